@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Brings every build and run dependency onto a Debian 12 machine.
+# Idempotent: a second run finds everything in place and changes nothing.
+set -euo pipefail
+
+REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+CACHE_DIR="${ZORVEK_CACHE_DIR:-$HOME/.cache/zorvek}"
+
+APT_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git unzip ca-certificates
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libqt6svg6 libqt6pdf6
+  libgl-dev libxkbcommon-dev
+  libsqlite3-dev libssl-dev libicu-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libtsl-ordered-map-dev
+  woff2
+)
+# npm and pip may come from elsewhere on the machine; take Debian's only when absent.
+command -v npm >/dev/null 2>&1 || APT_PACKAGES+=(npm)
+python3 -m pip --version >/dev/null 2>&1 || APT_PACKAGES+=(python3-pip)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for pkg in "${APT_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Telepítés (apt): ${missing[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+mkdir -p "$CACHE_DIR"
+
+# --- Inter 4.1 fonts (npm "inter-ui"), decompressed from WOFF2 to TrueType.
+INTER_VERSION="4.1.1"
+FONT_DIR="$REPO_ROOT/assets/fonts"
+if [ ! -f "$FONT_DIR/.inter-$INTER_VERSION" ]; then
+  work="$(mktemp -d)"
+  (cd "$work" && npm pack --silent "inter-ui@$INTER_VERSION" >/dev/null && tar xzf "inter-ui-$INTER_VERSION.tgz")
+  mkdir -p "$FONT_DIR"
+  for face in Regular Medium SemiBold; do
+    cp "$work/package/web/Inter-$face.woff2" "$work/Inter-$face.woff2"
+    woff2_decompress "$work/Inter-$face.woff2" >/dev/null
+    cp "$work/Inter-$face.ttf" "$FONT_DIR/Inter-$face.ttf"
+  done
+  cp "$work/package/LICENSE.txt" "$FONT_DIR/Inter-LICENSE.txt"
+  rm -rf "$work"
+  touch "$FONT_DIR/.inter-$INTER_VERSION"
+fi
+
+# --- Phosphor 2.1.1 icons (npm "@phosphor-icons/core"), one folder per weight.
+PHOSPHOR_VERSION="2.1.1"
+ICON_DIR="$REPO_ROOT/assets/icons/phosphor"
+if [ ! -f "$ICON_DIR/.phosphor-$PHOSPHOR_VERSION" ]; then
+  work="$(mktemp -d)"
+  (cd "$work" && npm pack --silent "@phosphor-icons/core@$PHOSPHOR_VERSION" >/dev/null && tar xzf "phosphor-icons-core-$PHOSPHOR_VERSION.tgz")
+  rm -rf "$ICON_DIR"
+  mkdir -p "$ICON_DIR"
+  cp -r "$work/package/assets/." "$ICON_DIR/"
+  cp "$work/package/LICENSE" "$ICON_DIR/LICENSE"
+  rm -rf "$work"
+  touch "$ICON_DIR/.phosphor-$PHOSPHOR_VERSION"
+fi
+
+# --- OR-Tools CP-SAT shared libraries, taken from the official wheel.
+ORTOOLS_VERSION="9.15.6755"
+ORTOOLS_DIR="$CACHE_DIR/ortools-$ORTOOLS_VERSION"
+if [ ! -f "$ORTOOLS_DIR/.complete" ]; then
+  work="$(mktemp -d)"
+  python3 -m pip download --quiet --no-deps --only-binary=:all: \
+    --platform manylinux_2_28_x86_64 --python-version 3.11 \
+    "ortools==$ORTOOLS_VERSION" -d "$work"
+  rm -rf "$ORTOOLS_DIR"
+  mkdir -p "$ORTOOLS_DIR/lib"
+  (cd "$work" && unzip -q -o ./*.whl 'ortools/.libs/*')
+  cp -a "$work/ortools/.libs/." "$ORTOOLS_DIR/lib/"
+  rm -rf "$work"
+  touch "$ORTOOLS_DIR/.complete"
+fi
+ln -sfn "$ORTOOLS_DIR" "$CACHE_DIR/ortools"
+
+echo "Minden függőség a helyén."
