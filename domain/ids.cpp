@@ -1,0 +1,15 @@
+#include "domain/ids.h"
+
+#include <QUuid>
+
+namespace zorvek {
+
+QString new_id() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+QString stable_id(const QString& kind, const QString& value) {
+  static const QUuid url_namespace(QStringLiteral("6ba7b811-9dad-11d1-80b4-00c04fd430c8"));
+  return QUuid::createUuidV5(url_namespace, QStringLiteral("zorvek-v2:%1:%2").arg(kind, value))
+      .toString(QUuid::WithoutBraces);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvek {
+
+// A new random (version 4) UUID as 36-character lower-case hyphenated text.
+QString new_id();
+
+// A reproducible id: the version 5 UUID in the URL namespace of "zorvek-v2:{kind}:{value}",
+// as lower-case hyphenated text. The same kind and value give the same id on every run.
+QString stable_id(const QString& kind, const QString& value);
+
+}  // namespace zorvek

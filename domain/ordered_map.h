@@ -1,0 +1,129 @@
+#pragma once
+
+#include <tsl/ordered_map.h>
+
+#include <atomic>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+
+// A map that keeps insertion order and copies in constant time: copies share one immutable
+// storage, and a copy clones it only when it writes (copy-on-write). Every edit of the project
+// copies the whole aggregate, so copies must be cheap while writes stay isolated.
+//
+// Reading (find, at, contains, iteration) never clones. Writing goes through insert_or_assign,
+// erase, clear, mutable_find and mutable_at, which clone shared storage first; a pointer or
+// reference from mutable_find/mutable_at stays valid until the next write to this map.
+//
+// Equality compares keys and values regardless of order.
+template <class K, class V>
+class OrderedMap {
+ public:
+  using Storage = tsl::ordered_map<K, V, std::hash<K>, std::equal_to<K>,
+                                   std::allocator<std::pair<K, V>>, std::vector<std::pair<K, V>>>;
+  using value_type = typename Storage::value_type;
+  using const_iterator = typename Storage::const_iterator;
+
+  OrderedMap() = default;
+  OrderedMap(std::initializer_list<value_type> items) {
+    for (const auto& [key, value] : items) insert_or_assign(key, value);
+  }
+
+  bool empty() const noexcept { return size() == 0; }
+  std::size_t size() const noexcept { return data_ ? data_->size() : 0; }
+  bool contains(const K& key) const { return data_ && data_->find(key) != data_->end(); }
+
+  // The value of key, or null when the key is absent.
+  const V* find(const K& key) const {
+    if (!data_) return nullptr;
+    const auto it = data_->find(key);
+    return it == data_->end() ? nullptr : &it->second;
+  }
+
+  const V& at(const K& key) const {
+    const V* value = find(key);
+    if (!value) throw std::out_of_range("OrderedMap::at: key not found");
+    return *value;
+  }
+
+  // The value of key for changing in place, or null when the key is absent.
+  V* mutable_find(const K& key) {
+    if (!contains(key)) return nullptr;
+    detach();
+    return &data_->find(key).value();
+  }
+
+  V& mutable_at(const K& key) {
+    V* value = mutable_find(key);
+    if (!value) throw std::out_of_range("OrderedMap::mutable_at: key not found");
+    return *value;
+  }
+
+  // A new key goes to the end; an existing key keeps its position and takes the new value.
+  void insert_or_assign(const K& key, V value) {
+    detach();
+    data_->insert_or_assign(key, std::move(value));
+  }
+
+  // Removes key keeping the order of the others; returns whether the key was present.
+  bool erase(const K& key) {
+    if (!contains(key)) return false;
+    detach();
+    data_->erase(key);
+    return true;
+  }
+
+  void clear() noexcept { data_.reset(); }
+
+  const_iterator begin() const noexcept { return data_ ? data_->cbegin() : empty_storage().cbegin(); }
+  const_iterator end() const noexcept { return data_ ? data_->cend() : empty_storage().cend(); }
+
+  // The entry at position index in insertion order.
+  const value_type& nth(std::size_t index) const { return *(begin() + static_cast<std::ptrdiff_t>(index)); }
+
+  std::vector<K> keys() const {
+    std::vector<K> result;
+    result.reserve(size());
+    for (const auto& entry : *this) result.push_back(entry.first);
+    return result;
+  }
+
+  // Whether both maps use the very same storage (no clone has happened between them).
+  bool shares_storage_with(const OrderedMap& other) const noexcept { return data_ == other.data_; }
+
+  friend bool operator==(const OrderedMap& left, const OrderedMap& right) {
+    if (left.data_ == right.data_) return true;
+    if (left.size() != right.size()) return false;
+    for (const auto& [key, value] : left) {
+      const V* other = right.find(key);
+      if (!other || !(*other == value)) return false;
+    }
+    return true;
+  }
+
+ private:
+  void detach() {
+    if (!data_) {
+      data_ = std::make_shared<Storage>();
+    } else if (data_.use_count() > 1) {
+      data_ = std::make_shared<Storage>(*data_);
+    } else {
+      // use_count() reads relaxed; pair it with the release of the last other owner so that
+      // its reads happen before our writes.
+      std::atomic_thread_fence(std::memory_order_acquire);
+    }
+  }
+
+  static const Storage& empty_storage() noexcept {
+    static const Storage storage;
+    return storage;
+  }
+
+  std::shared_ptr<Storage> data_;
+};
+
+}  // namespace zorvek

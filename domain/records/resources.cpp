@@ -1,0 +1,32 @@
+#include "domain/records/resources.h"
+
+#include "domain/colors.h"
+#include "domain/errors.h"
+
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+void normalize_entity_color(const QString& id, QString& mode, QString& value) {
+  try {
+    mode = normalize_color_mode(mode);
+    value = value.trimmed().isEmpty() ? default_entity_color(id) : normalize_hex_color(value);
+  } catch (const std::invalid_argument& refusal) {
+    throw ValidationError(QString::fromUtf8(refusal.what()));
+  }
+}
+
+}  // namespace
+
+Teacher make_teacher(Teacher fields) {
+  normalize_entity_color(fields.id, fields.color_mode, fields.color_value);
+  return fields;
+}
+
+NamedEntity make_named_entity(NamedEntity fields) {
+  normalize_entity_color(fields.id, fields.color_mode, fields.color_value);
+  return fields;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,67 @@
+#include "domain/text_rules.h"
+
+#include "domain/errors.h"
+
+#include <algorithm>
+
+namespace zorvek {
+
+qsizetype character_count(const QString& text) {
+  qsizetype count = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ++i;
+    ++count;
+  }
+  return count;
+}
+
+bool code_point_less(const QString& left, const QString& right) {
+  // UTF-16 order differs from code point order only where a surrogate meets a unit from
+  // U+E000 up; moving the surrogates above that range restores code point order.
+  const auto key = [](char16_t unit) -> int {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return unit + 0x2000;
+    if (unit >= 0xE000) return unit - 0x800;
+    return unit;
+  };
+  const qsizetype common = std::min(left.size(), right.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    const char16_t a = left.at(i).unicode();
+    const char16_t b = right.at(i).unicode();
+    if (a != b) return key(a) < key(b);
+  }
+  return left.size() < right.size();
+}
+
+QString required_text(const QString& value, const QString& label, int limit) {
+  const QString trimmed = value.trimmed();
+  if (trimmed.isEmpty()) {
+    throw ValidationError(QStringLiteral("A(z) „%1” mező nem lehet üres.").arg(label));
+  }
+  if (character_count(trimmed) > limit) {
+    throw ValidationError(
+        QStringLiteral("A(z) „%1” legfeljebb %2 karakter lehet.").arg(label, QString::number(limit)));
+  }
+  return trimmed;
+}
+
+QString optional_om_identifier(const QString& value) {
+  const QString trimmed = value.trimmed();
+  if (trimmed.isEmpty()) return trimmed;
+  bool six_digits = trimmed.size() == 6;
+  for (const QChar c : trimmed) six_digits = six_digits && c >= u'0' && c <= u'9';
+  if (!six_digits) {
+    throw ValidationError(
+        QStringLiteral("Az OM-azonosítónak pontosan 6 számjegyből kell állnia."));
+  }
+  return trimmed;
+}
+
+bool is_sha256_hex(const QString& value) {
+  if (value.size() != 64) return false;
+  for (const QChar c : value) {
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+  }
+  return true;
+}
+
+}  // namespace zorvek

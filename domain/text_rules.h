@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvek {
+
+// The number of characters (Unicode code points) of a text; a character outside the basic
+// plane counts once, as it does for the project file's length limits.
+qsizetype character_count(const QString& text);
+
+// Ascending order of texts by Unicode code point (not by UTF-16 unit, not by collation):
+// the order of stored id lists.
+bool code_point_less(const QString& left, const QString& right);
+
+// The value trimmed of white space at both ends. Raises ValidationError
+// "A(z) „{label}” mező nem lehet üres." when nothing is left and
+// "A(z) „{label}” legfeljebb {limit} karakter lehet." when more than limit characters are.
+QString required_text(const QString& value, const QString& label, int limit = 200);
+
+// The value trimmed; it must be empty or exactly six ASCII digits, else ValidationError.
+QString optional_om_identifier(const QString& value);
+
+// Whether the text is exactly 64 lower-case hexadecimal digits (a SHA-256 in hex).
+bool is_sha256_hex(const QString& value);
+
+}  // namespace zorvek
