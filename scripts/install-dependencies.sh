@@ -35,9 +35,10 @@ fi
 
 mkdir -p "$CACHE_DIR"
 
-# --- Inter 4.1 fonts (npm "inter-ui"), decompressed from WOFF2 to TrueType.
+# --- Inter 4.1 fonts (npm "inter-ui"), decompressed from WOFF2 to TrueType into the
+# folder the program reads them from.
 INTER_VERSION="4.1.1"
-FONT_DIR="$REPO_ROOT/assets/fonts"
+FONT_DIR="$REPO_ROOT/assets/fonts/inter"
 if [ ! -f "$FONT_DIR/.inter-$INTER_VERSION" ]; then
   work="$(mktemp -d)"
   (cd "$work" && npm pack --silent "inter-ui@$INTER_VERSION" >/dev/null && tar xzf "inter-ui-$INTER_VERSION.tgz")
@@ -47,23 +48,24 @@ if [ ! -f "$FONT_DIR/.inter-$INTER_VERSION" ]; then
     woff2_decompress "$work/Inter-$face.woff2" >/dev/null
     cp "$work/Inter-$face.ttf" "$FONT_DIR/Inter-$face.ttf"
   done
-  cp "$work/package/LICENSE.txt" "$FONT_DIR/Inter-LICENSE.txt"
+  cp "$work/package/LICENSE.txt" "$FONT_DIR/LICENSE.txt"
   rm -rf "$work"
   touch "$FONT_DIR/.inter-$INTER_VERSION"
 fi
 
-# --- Phosphor 2.1.1 icons (npm "@phosphor-icons/core"), one folder per weight.
+# --- Phosphor 2.1.1 icons (npm "@phosphor-icons/core"): the regular and duotone SVGs side
+# by side in one folder (duotone files end in "-duotone.svg", so the names never collide).
 PHOSPHOR_VERSION="2.1.1"
 ICON_DIR="$REPO_ROOT/assets/icons/phosphor"
-if [ ! -f "$ICON_DIR/.phosphor-$PHOSPHOR_VERSION" ]; then
+if [ ! -f "$ICON_DIR/.phosphor-$PHOSPHOR_VERSION-regular-duotone" ]; then
   work="$(mktemp -d)"
   (cd "$work" && npm pack --silent "@phosphor-icons/core@$PHOSPHOR_VERSION" >/dev/null && tar xzf "phosphor-icons-core-$PHOSPHOR_VERSION.tgz")
   rm -rf "$ICON_DIR"
   mkdir -p "$ICON_DIR"
-  cp -r "$work/package/assets/." "$ICON_DIR/"
+  cp "$work/package/assets/regular/"*.svg "$work/package/assets/duotone/"*.svg "$ICON_DIR/"
   cp "$work/package/LICENSE" "$ICON_DIR/LICENSE"
   rm -rf "$work"
-  touch "$ICON_DIR/.phosphor-$PHOSPHOR_VERSION"
+  touch "$ICON_DIR/.phosphor-$PHOSPHOR_VERSION-regular-duotone"
 fi
 
 # --- OR-Tools CP-SAT shared libraries, taken from the official wheel.

@@ -1,0 +1,64 @@
+#include "tests/ui_system/support/ui_test_support.h"
+
+#include "ui_system/font_loader.h"
+#include "ui_system/theme.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMutex>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace zorvek::testing {
+
+namespace {
+
+QMutex messages_mutex;
+QStringList collected_messages;
+
+void collect_message(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtDebugMsg || type == QtInfoMsg) {
+    return;
+  }
+  const QMutexLocker lock(&messages_mutex);
+  collected_messages.append(message);
+}
+
+}  // namespace
+
+void install_application_theme() {
+  static const bool installed = [] {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    register_inter_fonts(*app);
+    app->setStyleSheet(application_stylesheet());
+    QApplication::setPalette(light_application_palette());
+    return true;
+  }();
+  (void)installed;
+}
+
+void save_screenshot(QWidget& widget, const QString& name) {
+  const QDir folder(QStringLiteral(ZORVEK_SCREENSHOT_DIR));
+  ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+  widget.ensurePolished();
+  const QString path = folder.filePath(name + QStringLiteral(".png"));
+  EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+CapturedMessages::CapturedMessages() {
+  const QMutexLocker lock(&messages_mutex);
+  collected_messages.clear();
+  previous_ = qInstallMessageHandler(collect_message);
+}
+
+CapturedMessages::~CapturedMessages() { qInstallMessageHandler(previous_); }
+
+QStringList CapturedMessages::warnings() const {
+  const QMutexLocker lock(&messages_mutex);
+  return collected_messages;
+}
+
+}  // namespace zorvek::testing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtMessageHandler>
+
+class QWidget;
+
+namespace zorvek::testing {
+
+// Installs the program's look once per test run: Fusion style, Inter fonts, application
+// stylesheet and light palette, in the start-up order.
+void install_application_theme();
+
+// Saves a picture of a widget as <build>/tests/ui_system/screenshots/<name>.png.
+void save_screenshot(QWidget& widget, const QString& name);
+
+// Collects the warnings and errors that the toolkit logs while it lives.
+class CapturedMessages {
+ public:
+  CapturedMessages();
+  ~CapturedMessages();
+  CapturedMessages(const CapturedMessages&) = delete;
+  CapturedMessages& operator=(const CapturedMessages&) = delete;
+
+  QStringList warnings() const;
+
+ private:
+  QtMessageHandler previous_;
+};
+
+}  // namespace zorvek::testing

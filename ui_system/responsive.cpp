@@ -1,0 +1,35 @@
+#include "ui_system/responsive.h"
+
+#include "ui_system/metrics.h"
+
+namespace zorvek {
+
+QLatin1String responsive_mode_value(ResponsiveMode mode) {
+  switch (mode) {
+    case ResponsiveMode::COMPACT:
+      return QLatin1String("compact");
+    case ResponsiveMode::NORMAL:
+      return QLatin1String("normal");
+    case ResponsiveMode::WIDE:
+      return QLatin1String("wide");
+  }
+  return QLatin1String("normal");
+}
+
+ResponsiveMode ResponsivePolicy::mode_for(int width) const {
+  // The compact test comes first, so overlapping thresholds never answer wide for a
+  // width that is also compact.
+  if (width <= compact_max) {
+    return ResponsiveMode::COMPACT;
+  }
+  if (width >= wide_min) {
+    return ResponsiveMode::WIDE;
+  }
+  return ResponsiveMode::NORMAL;
+}
+
+int ResponsivePolicy::page_margin(int width) const {
+  return is_compact(width) ? SPACING.x3 : SPACING.x6;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,25 @@
+#include "ui_system/typography.h"
+
+#include <stdexcept>
+
+namespace zorvek {
+
+QStringList font_fallbacks() {
+  return {QStringLiteral("Inter"), QStringLiteral("Segoe UI Variable"), QStringLiteral("Segoe UI")};
+}
+
+QFont font_for(QStringView role) {
+  for (const TypographyRole& entry : TYPOGRAPHY_ROLES) {
+    if (entry.name == role) {
+      QFont font;
+      font.setFamilies(font_fallbacks());
+      font.setPixelSize(TYPOGRAPHY.*entry.pixel_size);
+      font.setWeight(entry.weight);
+      return font;
+    }
+  }
+  throw std::invalid_argument(
+      QStringLiteral("Ismeretlen tipográfiai szerep: %1").arg(role).toStdString());
+}
+
+}  // namespace zorvek
