@@ -1,0 +1,18 @@
+#pragma once
+
+#include "importing/fingerprints/canonical_data.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zorvek {
+
+// 64 lowercase hexadecimal digits: the SHA-256 of the given bytes.
+QString sha256_hex(const QByteArray& bytes);
+
+// The fingerprint of any value: SHA-256 of the UTF-8 canonical JSON text of its canonical
+// form. Plans, snapshots and results carry it to recognise stale work; it is stored in
+// project files, so the text that is hashed must never change.
+QString stable_fingerprint(const CanonicalData& value);
+
+}  // namespace zorvek
