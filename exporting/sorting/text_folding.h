@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvek {
+
+// The text in Unicode normalisation form C with full case folding applied (upper and lower
+// case become equal, ß becomes ss), independent of the process locale. Comparisons that
+// must ignore case and the way an accent was typed go through this one function.
+QString folded_text(const QString& text);
+
+}  // namespace zorvek
