@@ -1,7 +1,7 @@
 #include "exporting/export_contracts.h"
 
 #include "domain/errors.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "domain/text_rules.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "exporting/sorting/scope_entity_sort.h"
 
 #include "exporting/sorting/text_folding.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "domain/text_rules.h"
 
 #include <unicode/uchar.h>
 

@@ -1,12 +1,17 @@
 #include "importing/fingerprints/canonical_data.h"
 
-#include <QCryptographicHash>
+#include "domain/text_rules.h"
+
+#include "importing/fingerprints/sha256.h"
+
+#include <QCborValue>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace zorvek {
 namespace {
@@ -17,55 +22,70 @@ CanonicalData tagged(const char16_t* tag, QString text) {
   return CanonicalData(std::move(object));
 }
 
-// Maps UTF-16 code units to keys whose order is the code point order of the characters:
-// surrogates (U+D800..U+DFFF, the halves of characters above U+FFFF) move above U+FFFF.
-inline char16_t code_point_order_unit(char16_t unit) {
-  if (unit < 0xD800) return unit;
-  return unit >= 0xE000 ? static_cast<char16_t>(unit - 0x800)
-                        : static_cast<char16_t>(unit + 0x2000);
-}
-
-void append_json_string(QByteArray& out, const QString& text) {
+// Writes the text as a JSON string in UTF-8, straight from UTF-16 (no intermediate copy):
+// only the quotation mark, the backslash and control characters are escaped. A lone
+// surrogate, which has no UTF-8 form, is written as U+FFFD like Qt's own conversion does.
+void append_json_string(std::string& out, const QString& text) {
   static constexpr char HEX[] = "0123456789abcdef";
-  const QByteArray utf8 = text.toUtf8();
-  out.append('"');
-  const char* data = utf8.constData();
-  const qsizetype size = utf8.size();
-  qsizetype plain_from = 0;
+  const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+  const qsizetype size = text.size();
+  out.push_back('"');
   for (qsizetype i = 0; i < size; ++i) {
-    const auto byte = static_cast<unsigned char>(data[i]);
-    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-    out.append(data + plain_from, i - plain_from);
-    plain_from = i + 1;
-    switch (byte) {
-      case '"': out.append("\\\""); break;
-      case '\\': out.append("\\\\"); break;
-      case '\b': out.append("\\b"); break;
-      case '\f': out.append("\\f"); break;
-      case '\n': out.append("\\n"); break;
-      case '\r': out.append("\\r"); break;
-      case '\t': out.append("\\t"); break;
-      default: {
-        const char escaped[] = {'\\', 'u', '0', '0', HEX[byte >> 4], HEX[byte & 0xF]};
-        out.append(escaped, sizeof escaped);
+    // Most text is plain ASCII: copy such a run in one step.
+    qsizetype run_end = i;
+    while (run_end < size && units[run_end] >= 0x20 && units[run_end] < 0x80 &&
+           units[run_end] != u'"' && units[run_end] != u'\\') {
+      ++run_end;
+    }
+    if (run_end > i) {
+      const std::size_t old_size = out.size();
+      out.resize(old_size + static_cast<std::size_t>(run_end - i));
+      char* target = out.data() + old_size;
+      for (qsizetype j = i; j < run_end; ++j) *target++ = static_cast<char>(units[j]);
+      i = run_end - 1;
+      continue;
+    }
+    char32_t c = units[i];
+    if (c < 0x80) {
+      switch (c) {
+        case u'"': out.append("\\\"", 2); continue;
+        case u'\\': out.append("\\\\", 2); continue;
+        case u'\b': out.append("\\b", 2); continue;
+        case u'\f': out.append("\\f", 2); continue;
+        case u'\n': out.append("\\n", 2); continue;
+        case u'\r': out.append("\\r", 2); continue;
+        case u'\t': out.append("\\t", 2); continue;
+        default: break;
       }
+      const char escaped[] = {'\\', 'u', '0', '0', HEX[c >> 4], HEX[c & 0xF]};
+      out.append(escaped, sizeof escaped);
+      continue;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+      c = QChar::surrogateToUcs4(static_cast<char16_t>(c), units[++i]);
+    } else if (QChar::isSurrogate(c)) {
+      c = 0xFFFD;
+    }
+    if (c < 0x800) {
+      const char bytes[] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      out.append(bytes, 2);
+    } else if (c < 0x10000) {
+      const char bytes[] = {static_cast<char>(0xE0 | (c >> 12)),
+                            static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                            static_cast<char>(0x80 | (c & 0x3F))};
+      out.append(bytes, 3);
+    } else {
+      const char bytes[] = {static_cast<char>(0xF0 | (c >> 18)),
+                            static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                            static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                            static_cast<char>(0x80 | (c & 0x3F))};
+      out.append(bytes, 4);
     }
   }
-  out.append(data + plain_from, size - plain_from);
-  out.append('"');
+  out.push_back('"');
 }
 
 }  // namespace
-
-bool code_point_less(const QString& left, const QString& right) {
-  const qsizetype common = std::min(left.size(), right.size());
-  const char16_t* a = reinterpret_cast<const char16_t*>(left.constData());
-  const char16_t* b = reinterpret_cast<const char16_t*>(right.constData());
-  for (qsizetype i = 0; i < common; ++i) {
-    if (a[i] != b[i]) return code_point_order_unit(a[i]) < code_point_order_unit(b[i]);
-  }
-  return left.size() < right.size();
-}
 
 QString float_hex(double value) {
   static constexpr char HEX[] = "0123456789abcdef";
@@ -96,10 +116,45 @@ CanonicalData::CanonicalData(QDate date) {
   if (date.isValid()) *this = tagged(u"$iso", date.toString(Qt::ISODate));
 }
 
+CanonicalData::CanonicalData(const QJsonValue& value) {
+  switch (value.type()) {
+    case QJsonValue::Bool: value_ = value.toBool(); break;
+    case QJsonValue::Double: {
+      // A JSON number written without fraction or exponent stays an integer.
+      const QCborValue number = QCborValue::fromJsonValue(value);
+      if (number.isInteger()) {
+        value_ = number.toInteger();
+      } else {
+        *this = CanonicalData(value.toDouble());
+      }
+      break;
+    }
+    case QJsonValue::String: value_ = value.toString(); break;
+    case QJsonValue::Array: *this = CanonicalData(value.toArray()); break;
+    case QJsonValue::Object: *this = CanonicalData(value.toObject()); break;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: break;
+  }
+}
+
+CanonicalData::CanonicalData(const QJsonObject& object) {
+  Object members;
+  members.members.reserve(static_cast<std::size_t>(object.size()));
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    members.members.emplace_back(it.key(), CanonicalData(it.value()));
+  }
+  value_ = std::move(members);
+}
+
+CanonicalData::CanonicalData(const QJsonArray& array) {
+  List items;
+  items.reserve(static_cast<std::size_t>(array.size()));
+  for (const QJsonValue& item : array) items.emplace_back(item);
+  value_ = std::move(items);
+}
+
 CanonicalData CanonicalData::bytes(const QByteArray& data) {
-  return tagged(u"$bytes_sha256",
-                QString::fromLatin1(
-                    QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()));
+  return tagged(u"$bytes_sha256", sha256_hex(data));
 }
 
 CanonicalData CanonicalData::map(std::initializer_list<Member> members) {
@@ -119,27 +174,27 @@ CanonicalData CanonicalData::record(std::vector<Member> members) {
 }
 
 QByteArray CanonicalData::json() const {
-  QByteArray out;
-  append_json(out);
-  return out;
+  std::string out;
+  write_json(out);
+  return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-void CanonicalData::append_json(QByteArray& out) const {
+void CanonicalData::write_json(std::string& out) const {
   if (std::holds_alternative<std::monostate>(value_)) {
     out.append("null");
   } else if (const bool* flag = std::get_if<bool>(&value_)) {
     out.append(*flag ? "true" : "false");
   } else if (const qint64* number = std::get_if<qint64>(&value_)) {
-    out.append(QByteArray::number(*number));
+    out.append(std::to_string(*number));
   } else if (const QString* text = std::get_if<QString>(&value_)) {
     append_json_string(out, *text);
   } else if (const List* list = std::get_if<List>(&value_)) {
-    out.append('[');
+    out.push_back('[');
     for (std::size_t i = 0; i < list->size(); ++i) {
-      if (i != 0) out.append(',');
-      (*list)[i].append_json(out);
+      if (i != 0) out.push_back(',');
+      (*list)[i].write_json(out);
     }
-    out.append(']');
+    out.push_back(']');
   } else {
     const Object& object = std::get<Object>(value_);
     std::vector<const Member*> order;
@@ -148,18 +203,18 @@ void CanonicalData::append_json(QByteArray& out) const {
     std::stable_sort(order.begin(), order.end(), [](const Member* a, const Member* b) {
       return code_point_less(a->first, b->first);
     });
-    out.append('{');
+    out.push_back('{');
     bool first = true;
     for (std::size_t i = 0; i < order.size(); ++i) {
       // A key given twice keeps its last value, as a map built from the same pairs would.
       if (i + 1 < order.size() && order[i + 1]->first == order[i]->first) continue;
-      if (!first) out.append(',');
+      if (!first) out.push_back(',');
       first = false;
       append_json_string(out, order[i]->first);
-      out.append(':');
-      order[i]->second.append_json(out);
+      out.push_back(':');
+      order[i]->second.write_json(out);
     }
-    out.append('}');
+    out.push_back('}');
   }
 }
 

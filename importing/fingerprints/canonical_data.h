@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QDate>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -13,6 +16,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -61,6 +65,11 @@ class CanonicalData {
   CanonicalData(const char* utf8) : value_(QString::fromUtf8(utf8)) {}
   CanonicalData(const char16_t* text) : value_(QString::fromUtf16(text)) {}
   CanonicalData(QDate date);  // {"$iso": "YYYY-MM-DD"}; an invalid (null) date is null
+  // JSON values as they are, a JSON object as a map. Integers stay integers; Qt's JSON
+  // stores a floating-point number with a whole value as an integer, so it counts as one.
+  CanonicalData(const QJsonValue& value);
+  CanonicalData(const QJsonObject& object);
+  CanonicalData(const QJsonArray& array);
   CanonicalData(List items) : value_(std::move(items)) {}
   CanonicalData(Object object) : value_(std::move(object)) {}
 
@@ -87,6 +96,7 @@ class CanonicalData {
   // The tagged form of a byte string: the SHA-256 of its bytes, never the bytes themselves.
   static CanonicalData bytes(const QByteArray& data);
   // A map (keys kept whatever their text) and a record (one member per declared field).
+  // The initializer lists copy their members: for large nested values use ObjectBuilder.
   static CanonicalData map(std::initializer_list<Member> members);
   static CanonicalData record(std::initializer_list<Member> members);
   static CanonicalData map(std::vector<Member> members);
@@ -105,9 +115,10 @@ class CanonicalData {
 
   // The compact canonical JSON text of this value, UTF-8 encoded.
   QByteArray json() const;
-  void append_json(QByteArray& out) const;
 
  private:
+  void write_json(std::string& out) const;
+
   template <class Items>
   static List convert_items(const Items& items) {
     List list;
@@ -144,11 +155,36 @@ class CanonicalData {
   std::variant<std::monostate, bool, qint64, QString, List, Object> value_;
 };
 
+// Builds a record or a map member by member, moving each value in without a copy.
+class CanonicalObjectBuilder {
+ public:
+  static CanonicalObjectBuilder record(std::size_t expected_members = 0) {
+    return CanonicalObjectBuilder(true, expected_members);
+  }
+  static CanonicalObjectBuilder map(std::size_t expected_members = 0) {
+    return CanonicalObjectBuilder(false, expected_members);
+  }
+
+  CanonicalObjectBuilder& add(QString key, CanonicalData value) & {
+    object_.members.emplace_back(std::move(key), std::move(value));
+    return *this;
+  }
+  CanonicalObjectBuilder&& add(QString key, CanonicalData value) && {
+    object_.members.emplace_back(std::move(key), std::move(value));
+    return std::move(*this);
+  }
+  CanonicalData build() && { return CanonicalData(std::move(object_)); }
+
+ private:
+  CanonicalObjectBuilder(bool is_record, std::size_t expected_members) {
+    object_.is_record = is_record;
+    object_.members.reserve(expected_members);
+  }
+
+  CanonicalData::Object object_;
+};
+
 // The exact hexadecimal text of a finite double, such as 0x1.999999999999ap-4 for 0.1.
 QString float_hex(double value);
-
-// True when the first text precedes the second in Unicode code point order (which differs
-// from UTF-16 code unit order for characters above U+FFFF).
-bool code_point_less(const QString& left, const QString& right);
 
 }  // namespace zorvek

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "importing/fingerprints/canonical_data.h"
+#include "importing/fingerprints/sha256.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace zorvek {
-
-// 64 lowercase hexadecimal digits: the SHA-256 of the given bytes.
-QString sha256_hex(const QByteArray& bytes);
 
 // The fingerprint of any value: SHA-256 of the UTF-8 canonical JSON text of its canonical
 // form. Plans, snapshots and results carry it to recognise stale work; it is stored in

@@ -2,6 +2,8 @@
 #include "importing/fingerprints/semantic_project_data.h"
 #include "importing/fingerprints/stable_fingerprint.h"
 
+#include <QJsonDocument>
+
 #include <gtest/gtest.h>
 
 #include <tsl/ordered_map.h>
@@ -121,14 +123,31 @@ TEST(CanonicalJson, AccentedTextIsHashedOverItsUtf8Bytes) {
   const QString text = QString::fromUtf8("Ének-zene");
   EXPECT_EQ(json_of(text), QByteArray("\"Ének-zene\""));
   EXPECT_EQ(stable_fingerprint(text), sha256_hex(QByteArray("\"Ének-zene\"")));
+  // A lone surrogate has no UTF-8 form; it is written as the replacement character.
+  const QChar lone[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
+  EXPECT_EQ(json_of(QString(lone, 3)), QByteArray("\"a\xEF\xBF\xBD" "b\""));
 }
 
-TEST(CanonicalJson, KeysAreOrderedByCodePointNotByUtf16Unit) {
-  EXPECT_TRUE(code_point_less(QString::fromUtf8("\uFFFD"), QString::fromUtf8("\U0001F600")));
-  EXPECT_FALSE(code_point_less(QString::fromUtf8("\U0001F600"), QString::fromUtf8("\uFFFD")));
-  EXPECT_TRUE(code_point_less("ab", "abc"));
-  EXPECT_TRUE(code_point_less("Z", "a"));
-  EXPECT_FALSE(code_point_less("a", "a"));
+TEST(CanonicalJson, JsonValuesKeepIntegersApartFromFloats) {
+  const QJsonDocument document = QJsonDocument::fromJson(
+      R"({"max": 3, "ratio": 1.5, "whole": 2.0, "big": 9007199254740993, "ids": ["b", "a"],)"
+      R"( "on": true, "none": null, "nested": {"z": -1}})");
+  EXPECT_EQ(CanonicalData(document.object()).json(),
+            "{\"big\":9007199254740993,\"ids\":[\"b\",\"a\"],\"max\":3,"
+            "\"nested\":{\"z\":-1},\"none\":null,\"on\":true,"
+            "\"ratio\":{\"$float_hex\":\"0x1.8000000000000p+0\"},"
+            // Qt's JSON keeps no difference between 2.0 and 2; rule settings hold whole
+            // numbers, so such a value counts as the integer.
+            "\"whole\":2}");
+}
+
+TEST(CanonicalJson, BuilderMovesMembersIn) {
+  CanonicalObjectBuilder builder = CanonicalObjectBuilder::record(2);
+  builder.add(QStringLiteral("b"), QStringList{"x"}).add(QStringLiteral("a"), 1);
+  const CanonicalData value = std::move(builder).build();
+  ASSERT_NE(value.as_object(), nullptr);
+  EXPECT_TRUE(value.as_object()->is_record);
+  EXPECT_EQ(value.json(), "{\"a\":1,\"b\":[\"x\"]}");
 }
 
 TEST(SemanticProjectData, DropsChangeTimesOfRecordsAndTheTopCheckState) {
