@@ -71,15 +71,19 @@ fi
 # --- OR-Tools CP-SAT shared libraries, taken from the official wheel.
 ORTOOLS_VERSION="9.15.6755"
 ORTOOLS_DIR="$CACHE_DIR/ortools-$ORTOOLS_VERSION"
-if [ ! -f "$ORTOOLS_DIR/.complete" ]; then
+# The wheel's libraries find its vendored ortools.libs/ through RPATHs relative to
+# ortools/.libs/, so both keep the wheel's layout; lib links to ortools/.libs.
+if [ ! -f "$ORTOOLS_DIR/.complete" ] || [ ! -d "$ORTOOLS_DIR/ortools.libs" ]; then
   work="$(mktemp -d)"
   python3 -m pip download --quiet --no-deps --only-binary=:all: \
     --platform manylinux_2_28_x86_64 --python-version 3.11 \
     "ortools==$ORTOOLS_VERSION" -d "$work"
   rm -rf "$ORTOOLS_DIR"
-  mkdir -p "$ORTOOLS_DIR/lib"
-  (cd "$work" && unzip -q -o ./*.whl 'ortools/.libs/*')
-  cp -a "$work/ortools/.libs/." "$ORTOOLS_DIR/lib/"
+  mkdir -p "$ORTOOLS_DIR/ortools"
+  (cd "$work" && unzip -q -o ./*.whl 'ortools/.libs/*' 'ortools.libs/*')
+  cp -a "$work/ortools/.libs" "$ORTOOLS_DIR/ortools/.libs"
+  cp -a "$work/ortools.libs" "$ORTOOLS_DIR/ortools.libs"
+  ln -sfn "ortools/.libs" "$ORTOOLS_DIR/lib"
   rm -rf "$work"
   touch "$ORTOOLS_DIR/.complete"
 fi
