@@ -124,8 +124,8 @@ void validate_distribution(int total_hours, const QList<int>& durations, int max
         QStringLiteral("Még %1 tanóra hiányzik az elosztásból.").arg(total_hours - actual));
   }
   if (actual > total_hours) {
-    throw ValidationError(
-        QStringLiteral("Az elosztás %1 tanórával több a megengedettnél.").arg(actual - total_hours));
+    throw ValidationError(QStringLiteral("Az elosztás %1 tanórával több a megengedettnél.")
+                              .arg(actual - total_hours));
   }
 }
 

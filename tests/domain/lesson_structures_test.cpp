@@ -121,7 +121,8 @@ TEST(ValidateDistribution, DefaultsToTheLongestLessonCard) {
 TEST(DistributionSummary, CountsTheKindsOfOccurrence) {
   EXPECT_EQ(distribution_summary({1, 1, 2}),
             QStringLiteral("3 alkalom · 2 egyszeres · 1 dupla · összesen 4 tanóra"));
-  EXPECT_EQ(distribution_summary({4, 4}), QStringLiteral("2 alkalom · 2 egyéni · összesen 8 tanóra"));
+  EXPECT_EQ(distribution_summary({4, 4}),
+            QStringLiteral("2 alkalom · 2 egyéni · összesen 8 tanóra"));
   EXPECT_EQ(distribution_summary({3, 1, 5, 2, 3}),
             QStringLiteral(
                 "5 alkalom · 1 egyszeres · 1 dupla · 2 tripla · 1 egyéni · összesen 14 tanóra"));

@@ -1,0 +1,565 @@
+#include "domain/rule_validation.h"
+
+#include "domain/errors.h"
+#include "domain/rule_catalog.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace zorvek {
+namespace {
+
+const QString PARAMETER = QStringLiteral("Érvénytelen szabályparaméter: %1.");
+const QString TIME = QStringLiteral("Érvénytelen időpont: %1.");
+const QString BOOLEAN = QStringLiteral("Érvénytelen logikai szabályparaméter: %1.");
+const QString IDS = QStringLiteral("A(z) %1 stabil azonosítói legyenek rendezettek és egyediek.");
+const QString KEYS =
+    QStringLiteral("A szabály konfigurációja ismeretlen vagy hiányos mezőt tartalmaz.");
+const QString TARGETS = QStringLiteral("A szabályhoz nem megfelelő célpontok tartoznak.");
+
+TimetableRule rule_of(const QString& type, QJsonObject config, RuleTargets targets) {
+  TimetableRule rule;
+  rule.id = QStringLiteral("rule-1");
+  rule.name = QStringLiteral("Szabály");
+  rule.rule_type = type;
+  rule.requirement_level = QStringLiteral("mandatory");
+  rule.config = std::move(config);
+  rule.targets = std::move(targets);
+  return rule;
+}
+
+const RuleTargets A_TEACHER{.teachers = {"t1"}};
+const RuleTargets A_CLASS{.classes = {"c1"}};
+const RuleTargets TWO_GROUPS{.groups = {"g1", "g2"}};
+
+// One well-formed rule of every type of the catalogue.
+TimetableRule valid_rule(QStringView type) {
+  const QJsonObject unavailable{{"weekday", 1}, {"start_time", "08:00"}, {"end_time", "09:30"}};
+  const QHash<QString, std::pair<QJsonObject, RuleTargets>> rules{
+      {"teacher_daily_min", {{{"min_lessons_per_day", 1}}, A_TEACHER}},
+      {"teacher_daily_max", {{{"max_lessons_per_day", 24}}, A_TEACHER}},
+      {"teacher_weekly_days_max", {{{"max_days_per_week", 7}}, A_TEACHER}},
+      {"teacher_consecutive_max", {{{"max_consecutive_lessons", 3}}, A_TEACHER}},
+      {"teacher_daily_gaps_max", {{{"max_gaps_per_day", 0}}, A_TEACHER}},
+      {"teacher_weekly_gaps_max", {{{"max_gaps_per_week", 120}}, A_TEACHER}},
+      {"teacher_daily_site_transitions_max", {{{"max_site_transitions_per_day", 0}}, A_TEACHER}},
+      {"teacher_weekly_site_transitions_max",
+       {{{"max_site_transitions_per_week", 120}}, A_TEACHER}},
+      {"class_daily_max", {{{"max_lessons_per_day", 7}}, A_CLASS}},
+      {"class_daily_gaps_max", {{{"max_gaps_per_day", 1}}, {.groups = {"g1"}}}},
+      {"teacher_unavailable_time",
+       {{{"weekday", 5}, {"start_time", "00:00"}, {"end_time", "23:59"},
+         {"applies_to", "all_activities"}},
+        {.classes = {"c1"}, .schedule_profiles = {"p1"}}}},
+      {"room_unavailable_time", {unavailable, {.rooms = {"r1"}, .schedule_profiles = {"p1"}}}},
+      {"parallel_groups_same_time", {{}, TWO_GROUPS}},
+      {"student_conflict_groups_not_same_time", {{}, TWO_GROUPS}},
+      {"subject_time_window",
+       {{{"earliest_time", "07:45"}, {"latest_time", "12:00"}},
+        {.classes = {"c1"}, .subjects = {"s1"}}}},
+      {"consecutive_lessons_required",
+       {{{"block_size", 2}}, {.groups = {"g1"}, .subjects = {"s1"}}}},
+      {"consecutive_lessons_avoid", {{{"block_size", 6}}, {.subjects = {"s1", "s2"}}}},
+      {"time_window_weekly_max",
+       {{{"period_ids", QJsonArray{"b1", "b2"}},
+         {"max_per_week", 168},
+         {"week_mode", "every"},
+         {"count_mode", "period"}},
+        {.teachers = {"t1"}, .schedule_profiles = {"p1"}}}},
+      {"teacher_lunch_break_min",
+       {{{"start_time", "11:00"},
+         {"end_time", "14:00"},
+         {"min_free_minutes", 30},
+         {"weekdays", QJsonArray{1, 3}},
+         {"only_if_before_and_after", false}},
+        A_TEACHER}},
+      {"afternoon_load_limit",
+       {{{"metric", "weekly_days"}, {"maximum", 0}, {"week_mode", "A"}},
+        {.groups = {"g1"}, .schedule_profiles = {"p1"}}}},
+      {"daily_load_balance",
+       {{{"max_difference", 2},
+         {"include_empty_days", true},
+         {"weekdays", QJsonArray{1, 2, 3, 4, 5}},
+         {"week_mode", "B"}},
+        A_TEACHER}},
+      {"isolated_late_lesson",
+       {{{"min_gap_periods", 1}, {"week_mode", "every"}},
+        {.teachers = {"t1"}, .schedule_profiles = {"p1"}}}},
+      {"target_latest_period",
+       {{{"period_id", "b7"}, {"limit_mode", "finish"}, {"week_mode", "every"}}, A_CLASS}},
+      {"late_start_days_max",
+       {{{"earliest_period_id", "b2"}, {"max_days_per_week", 0}, {"week_mode", "every"}},
+        {.groups = {"g1"}}}},
+      {"weekly_distribution",
+       {{{"metric", "daily_occurrence_max"},
+         {"value", 20},
+         {"lesson_structure_ids", QJsonArray{}},
+         {"week_mode", "every"}},
+        {.subjects = {"s1"}}}},
+      {"lesson_relation",
+       {{{"relation", "alternating_same_time"},
+         {"first_card_ids", QJsonArray{"k1"}},
+         {"second_card_ids", QJsonArray{"k2"}},
+         {"minimum_periods", 0},
+         {"minimum_minutes", 1440},
+         {"directed", true},
+         {"same_day", false},
+         {"allowed_break_ids", QJsonArray{}},
+         {"week_mode", "every"}},
+        {}}},
+      {"block_start_window",
+       {{{"lesson_structure_ids", QJsonArray{"ls1"}},
+         {"durations", QJsonArray{2, 3}},
+         {"week_mode", "every"},
+         {"allowed_period_ids", QJsonArray{"b1"}}},
+        {}}},
+      {"block_forbidden_break",
+       {{{"lesson_structure_ids", QJsonArray{"ls1", "ls2"}},
+         {"durations", QJsonArray{3}},
+         {"week_mode", "A"},
+         {"break_ids", QJsonArray{"x1"}}},
+        {}}},
+      {"group_placement_policy",
+       {{{"mode", "after_source_classes"},
+         {"allowed_period_ids", QJsonArray{}},
+         {"weekdays", QJsonArray{1, 5}},
+         {"week_mode", "every"},
+         {"buffer_periods", 2}},
+        {.groups = {"g1"}}}},
+      {"room_preference_policy", {{}, {.subjects = {"s1"}, .rooms = {"r1", "r2"}}}},
+  };
+  const auto& [config, targets] = rules.value(type.toString());
+  return rule_of(type.toString(), config, targets);
+}
+
+TimetableRule with(TimetableRule rule, const QString& key, const QJsonValue& value) {
+  rule.config.insert(key, value);
+  return rule;
+}
+
+TimetableRule without(TimetableRule rule, const QString& key) {
+  rule.config.remove(key);
+  return rule;
+}
+
+TimetableRule targeting(TimetableRule rule, RuleTargets targets) {
+  rule.targets = std::move(targets);
+  return rule;
+}
+
+TimetableRule changed(TimetableRule rule, const std::function<void(TimetableRule&)>& change) {
+  change(rule);
+  return rule;
+}
+
+QString refusal(const TimetableRule& rule) {
+  try {
+    validate_rule_definition(rule);
+  } catch (const ValidationError& error) {
+    return error.message();
+  }
+  return {};
+}
+
+TEST(RuleValidation, AcceptsAWellFormedRuleOfEveryType) {
+  for (const QStringView type : RULE_TYPES) {
+    EXPECT_EQ(refusal(valid_rule(type)), QString()) << type.toString().toStdString();
+  }
+}
+
+struct Case {
+  const char* label;
+  TimetableRule rule;
+  QString message;  // empty: accepted
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+
+class RuleValidationCaseTest : public testing::TestWithParam<Case> {};
+
+TEST_P(RuleValidationCaseTest, GivesTheFirstFailure) {
+  EXPECT_EQ(refusal(GetParam().rule), GetParam().message);
+}
+
+TimetableRule base(const char* type) { return valid_rule(QString::fromLatin1(type)); }
+
+TimetableRule with_priority(int priority) {
+  TimetableRule rule = base("teacher_daily_max");
+  rule.priority = priority;
+  return rule;
+}
+
+const QJsonObject WEEKLY_MINIMUM{{"minimums_by_room", QJsonObject{{"r1", 2}}},
+                                 {"week_mode", "every"}};
+const RuleTargets WEEKLY_MINIMUM_TARGETS{.classes = {"c1", "c2"}, .subjects = {"s1"},
+                                         .rooms = {"r1", "r2"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    General, RuleValidationCaseTest,
+    testing::Values(
+        Case{"unknown type", changed(base("teacher_daily_max"), [](auto& r) { r.rule_type = "x"; }),
+             "Nem támogatott órarendi szabálytípus."},
+        Case{"unknown level",
+             changed(base("teacher_daily_max"), [](auto& r) { r.requirement_level = "optional"; }),
+             "A szabály szintje kötelező vagy ajánlott lehet."},
+        Case{"config version 2",
+             changed(base("teacher_daily_max"), [](auto& r) { r.config_version = 2; }),
+             "Nem támogatott szabálykonfiguráció."},
+        Case{"priority 1001", with_priority(1001), "A prioritás 0 és 1000 közé essen."},
+        Case{"priority -1", with_priority(-1), "A prioritás 0 és 1000 közé essen."},
+        Case{"priority 0", with_priority(0), ""},
+        Case{"priority 1000", with_priority(1000), ""},
+        Case{"blank name", changed(base("teacher_daily_max"), [](auto& r) { r.name = " \t "; }),
+             "A szabály neve nem lehet üres."},
+        Case{"descending teachers",
+             targeting(base("teacher_daily_max"), {.teachers = {"t2", "t1"}}),
+             "A szabály célpontjai legyenek rendezettek és egyediek."},
+        Case{"repeated room", targeting(base("room_preference_policy"),
+                                        {.subjects = {"s1"}, .rooms = {"r1", "r1"}}),
+             "A szabály célpontjai legyenek rendezettek és egyediek."},
+        Case{"extra key", with(base("teacher_daily_max"), "extra", 1), KEYS},
+        Case{"missing key", without(base("teacher_daily_max"), "max_lessons_per_day"), KEYS},
+        Case{"boolean as number", with(base("teacher_daily_max"), "max_lessons_per_day", true),
+             PARAMETER.arg("max_lessons_per_day")},
+        Case{"fraction as number", with(base("teacher_daily_max"), "max_lessons_per_day", 3.5),
+             PARAMETER.arg("max_lessons_per_day")},
+        Case{"text as number", with(base("teacher_daily_max"), "max_lessons_per_day", "3"),
+             PARAMETER.arg("max_lessons_per_day")},
+        Case{"missing target", targeting(base("teacher_daily_max"), A_CLASS), TARGETS}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RuleValidationCaseTest,
+    testing::Values(
+        Case{"daily min 0", with(base("teacher_daily_min"), "min_lessons_per_day", 0),
+             PARAMETER.arg("min_lessons_per_day")},
+        Case{"daily max 25", with(base("teacher_daily_max"), "max_lessons_per_day", 25),
+             PARAMETER.arg("max_lessons_per_day")},
+        Case{"weekly days 8", with(base("teacher_weekly_days_max"), "max_days_per_week", 8),
+             PARAMETER.arg("max_days_per_week")},
+        Case{"consecutive 0",
+             with(base("teacher_consecutive_max"), "max_consecutive_lessons", 0),
+             PARAMETER.arg("max_consecutive_lessons")},
+        Case{"daily gaps -1", with(base("teacher_daily_gaps_max"), "max_gaps_per_day", -1),
+             PARAMETER.arg("max_gaps_per_day")},
+        Case{"weekly gaps 121", with(base("teacher_weekly_gaps_max"), "max_gaps_per_week", 121),
+             PARAMETER.arg("max_gaps_per_week")},
+        Case{"daily transitions 25", with(base("teacher_daily_site_transitions_max"),
+                                          "max_site_transitions_per_day", 25),
+             PARAMETER.arg("max_site_transitions_per_day")},
+        Case{"weekly transitions 121", with(base("teacher_weekly_site_transitions_max"),
+                                            "max_site_transitions_per_week", 121),
+             PARAMETER.arg("max_site_transitions_per_week")},
+        Case{"class daily max 0", with(base("class_daily_max"), "max_lessons_per_day", 0),
+             PARAMETER.arg("max_lessons_per_day")},
+        Case{"class daily max on a group", targeting(base("class_daily_max"), {.groups = {"g1"}}),
+             TARGETS},
+        Case{"class gaps 25", with(base("class_daily_gaps_max"), "max_gaps_per_day", 25),
+             PARAMETER.arg("max_gaps_per_day")},
+        Case{"class gaps on a teacher", targeting(base("class_daily_gaps_max"), A_TEACHER),
+             TARGETS}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, RuleValidationCaseTest,
+    testing::Values(
+        Case{"unavailable without applies_to",
+             without(base("teacher_unavailable_time"), "applies_to"), ""},
+        Case{"unavailable applies_to outside its choices",
+             with(base("teacher_unavailable_time"), "applies_to", "lessons"),
+             PARAMETER.arg("applies_to")},
+        Case{"unavailable without weekday", without(base("teacher_unavailable_time"), "weekday"),
+             KEYS},
+        Case{"unavailable weekday 0", with(base("teacher_unavailable_time"), "weekday", 0),
+             PARAMETER.arg("weekday")},
+        Case{"one-digit hour", with(base("teacher_unavailable_time"), "start_time", "8:00"),
+             TIME.arg("start_time")},
+        Case{"hour 24", with(base("teacher_unavailable_time"), "start_time", "24:00"),
+             TIME.arg("start_time")},
+        Case{"minute 60", with(base("room_unavailable_time"), "end_time", "10:60"),
+             TIME.arg("end_time")},
+        Case{"time with other digits", with(base("room_unavailable_time"), "start_time", "٠٨:٠٠"),
+             TIME.arg("start_time")},
+        Case{"unavailable start equals end",
+             with(base("teacher_unavailable_time"), "end_time", "00:00"),
+             "A tiltott időszak kezdete előzze meg a végét."},
+        Case{"room unavailable end before start",
+             with(base("room_unavailable_time"), "end_time", "07:00"),
+             "A tiltott időszak kezdete előzze meg a végét."},
+        Case{"unavailable without a profile",
+             targeting(base("teacher_unavailable_time"), {.teachers = {"t1"}}), TARGETS},
+        Case{"unavailable with only a profile",
+             targeting(base("teacher_unavailable_time"), {.schedule_profiles = {"p1"}}), TARGETS},
+        Case{"room unavailable without a room",
+             targeting(base("room_unavailable_time"), {.schedule_profiles = {"p1"}}), TARGETS},
+        Case{"room unavailable with applies_to",
+             with(base("room_unavailable_time"), "applies_to", "all_activities"), KEYS},
+        Case{"time window reversed", with(base("subject_time_window"), "latest_time", "07:45"),
+             "A tantárgyi időablak kezdete előzze meg a végét."},
+        Case{"time window with two subjects",
+             targeting(base("subject_time_window"), {.classes = {"c1"}, .subjects = {"s1", "s2"}}),
+             TARGETS},
+        Case{"time window without a class", targeting(base("subject_time_window"),
+                                                      {.subjects = {"s1"}}),
+             TARGETS}));
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupsAndBlocks, RuleValidationCaseTest,
+    testing::Values(
+        Case{"parallel with one group", targeting(base("parallel_groups_same_time"),
+                                                  {.groups = {"g1"}}),
+             TARGETS},
+        Case{"parallel with a configuration", with(base("parallel_groups_same_time"), "x", 1),
+             KEYS},
+        Case{"parallel with a class too",
+             targeting(base("parallel_groups_same_time"),
+                       {.classes = {"c1"}, .groups = {"g1", "g2"}}),
+             ""},
+        Case{"recommended conflict group",
+             changed(base("student_conflict_groups_not_same_time"),
+                     [](auto& r) { r.requirement_level = "recommended"; }),
+             TARGETS},
+        Case{"conflict group with one group",
+             targeting(base("student_conflict_groups_not_same_time"), {.groups = {"g1"}}), TARGETS},
+        Case{"conflict group with a class",
+             targeting(base("student_conflict_groups_not_same_time"),
+                       {.classes = {"c1"}, .groups = {"g1", "g2"}}),
+             "Az ütközési csoport kizárólag ZORVEK-csoportokra hivatkozhat."},
+        Case{"block size 1", with(base("consecutive_lessons_required"), "block_size", 1),
+             PARAMETER.arg("block_size")},
+        Case{"block size 7", with(base("consecutive_lessons_avoid"), "block_size", 7),
+             PARAMETER.arg("block_size")},
+        Case{"required block without subject",
+             targeting(base("consecutive_lessons_required"), {.groups = {"g1"}}), TARGETS},
+        Case{"avoided block on a room", targeting(base("consecutive_lessons_avoid"),
+                                                  {.rooms = {"r1"}}),
+             TARGETS},
+        Case{"block start window durations 3, 2",
+             with(base("block_start_window"), "durations", QJsonArray{3, 2}),
+             "A blokkhossz csak rendezett 2/3 érték lehet."},
+        Case{"block start window duration 4",
+             with(base("block_start_window"), "durations", QJsonArray{2, 4}),
+             "A blokkhossz csak rendezett 2/3 érték lehet."},
+        Case{"block break durations empty",
+             with(base("block_forbidden_break"), "durations", QJsonArray{}),
+             "A blokkhossz csak rendezett 2/3 érték lehet."},
+        Case{"block start window without structures",
+             with(base("block_start_window"), "lesson_structure_ids", QJsonArray{}),
+             IDS.arg("lesson_structure_ids")},
+        Case{"block start window without periods",
+             with(base("block_start_window"), "allowed_period_ids", QJsonArray{}),
+             IDS.arg("allowed_period_ids")},
+        Case{"block break with repeated breaks",
+             with(base("block_forbidden_break"), "break_ids", QJsonArray{"x1", "x1"}),
+             IDS.arg("break_ids")},
+        Case{"block break week mode pending",
+             with(base("block_forbidden_break"), "week_mode", "pending"),
+             PARAMETER.arg("week_mode")}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Extended, RuleValidationCaseTest,
+    testing::Values(
+        Case{"time window without periods",
+             with(base("time_window_weekly_max"), "period_ids", QJsonArray{}),
+             IDS.arg("period_ids")},
+        Case{"time window with unsorted periods",
+             with(base("time_window_weekly_max"), "period_ids", QJsonArray{"b2", "b1"}),
+             IDS.arg("period_ids")},
+        Case{"time window with a number among periods",
+             with(base("time_window_weekly_max"), "period_ids", QJsonArray{"b1", 2}),
+             IDS.arg("period_ids")},
+        Case{"time window max 169", with(base("time_window_weekly_max"), "max_per_week", 169),
+             PARAMETER.arg("max_per_week")},
+        Case{"time window count mode", with(base("time_window_weekly_max"), "count_mode", "days"),
+             PARAMETER.arg("count_mode")},
+        Case{"time window without a profile",
+             targeting(base("time_window_weekly_max"), A_TEACHER), TARGETS},
+        Case{"lunch weekdays 3, 1",
+             with(base("teacher_lunch_break_min"), "weekdays", QJsonArray{3, 1}),
+             "Az ebédszünet napjai legyenek egyedi 1–7 értékek."},
+        Case{"lunch weekdays empty",
+             with(base("teacher_lunch_break_min"), "weekdays", QJsonArray{}),
+             "Az ebédszünet napjai legyenek egyedi 1–7 értékek."},
+        Case{"lunch weekday 8", with(base("teacher_lunch_break_min"), "weekdays", QJsonArray{1, 8}),
+             "Az ebédszünet napjai legyenek egyedi 1–7 értékek."},
+        Case{"lunch weekday as text",
+             with(base("teacher_lunch_break_min"), "weekdays", QJsonArray{"1"}),
+             "Az ebédszünet napjai legyenek egyedi 1–7 értékek."},
+        Case{"lunch window reversed", with(base("teacher_lunch_break_min"), "end_time", "10:00"),
+             "Az ebédablak kezdete előzze meg a végét."},
+        Case{"lunch minutes 241", with(base("teacher_lunch_break_min"), "min_free_minutes", 241),
+             PARAMETER.arg("min_free_minutes")},
+        Case{"lunch flag as 1",
+             with(base("teacher_lunch_break_min"), "only_if_before_and_after", 1),
+             BOOLEAN.arg("only_if_before_and_after")},
+        Case{"afternoon metric", with(base("afternoon_load_limit"), "metric", "days"),
+             PARAMETER.arg("metric")},
+        Case{"afternoon without a profile",
+             targeting(base("afternoon_load_limit"), {.groups = {"g1"}}), TARGETS},
+        Case{"balance weekdays repeated",
+             with(base("daily_load_balance"), "weekdays", QJsonArray{2, 2}),
+             "A terhelésvizsgálat napjai legyenek egyedi 1–7 értékek."},
+        Case{"balance flag as text", with(base("daily_load_balance"), "include_empty_days", "true"),
+             BOOLEAN.arg("include_empty_days")},
+        Case{"balance on a subject", targeting(base("daily_load_balance"), {.subjects = {"s1"}}),
+             TARGETS},
+        Case{"isolated late gap 0", with(base("isolated_late_lesson"), "min_gap_periods", 0),
+             PARAMETER.arg("min_gap_periods")},
+        Case{"latest period empty", with(base("target_latest_period"), "period_id", ""),
+             IDS.arg("ids")},
+        Case{"latest period as number", with(base("target_latest_period"), "period_id", 7),
+             IDS.arg("ids")},
+        Case{"latest period limit mode", with(base("target_latest_period"), "limit_mode", "end"),
+             PARAMETER.arg("limit_mode")},
+        Case{"late start empty period", with(base("late_start_days_max"), "earliest_period_id", ""),
+             IDS.arg("ids")},
+        Case{"late start days 8", with(base("late_start_days_max"), "max_days_per_week", 8),
+             PARAMETER.arg("max_days_per_week")},
+        Case{"late start on a teacher", targeting(base("late_start_days_max"), A_TEACHER),
+             TARGETS}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DistributionAndRelations, RuleValidationCaseTest,
+    testing::Values(
+        Case{"distinct days 8",
+             with(with(base("weekly_distribution"), "metric", "min_distinct_days"), "value", 8),
+             PARAMETER.arg("value")},
+        Case{"distinct days 7",
+             with(with(base("weekly_distribution"), "metric", "min_distinct_days"), "value", 7),
+             ""},
+        Case{"daily occurrence 25", with(base("weekly_distribution"), "value", 25),
+             PARAMETER.arg("value")},
+        Case{"distribution without targets or structures",
+             targeting(base("weekly_distribution"), {}), TARGETS},
+        Case{"distribution on structures alone",
+             targeting(with(base("weekly_distribution"), "lesson_structure_ids", QJsonArray{"ls1"}),
+                       {}),
+             ""},
+        Case{"distribution with unsorted structures",
+             with(base("weekly_distribution"), "lesson_structure_ids", QJsonArray{"b", "a"}),
+             IDS.arg("lesson_structure_ids")},
+        Case{"relation with targets",
+             targeting(base("lesson_relation"), {.teachers = {"t1"}, .rooms = {"r1"}}), ""},
+        Case{"alternating with two first cards",
+             with(base("lesson_relation"), "first_card_ids", QJsonArray{"k1", "k3"}),
+             "A váltott A/B időkapcsolathoz oldalanként pontosan egy órakártyát kell "
+             "kiválasztani."},
+        Case{"minimum gap with two first cards",
+             with(with(base("lesson_relation"), "relation", "minimum_gap"), "first_card_ids",
+                  QJsonArray{"k1", "k3"}),
+             ""},
+        Case{"relation without second cards",
+             with(base("lesson_relation"), "second_card_ids", QJsonArray{}),
+             IDS.arg("second_card_ids")},
+        Case{"relation minutes 1441", with(base("lesson_relation"), "minimum_minutes", 1441),
+             PARAMETER.arg("minimum_minutes")},
+        Case{"relation same_day as 0", with(base("lesson_relation"), "same_day", 0),
+             BOOLEAN.arg("same_day")},
+        Case{"relation kind", with(base("lesson_relation"), "relation", "before"),
+             PARAMETER.arg("relation")}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, RuleValidationCaseTest,
+    testing::Values(
+        Case{"placement after classes with a class target",
+             targeting(base("group_placement_policy"), {.classes = {"c1"}, .groups = {"g1"}}),
+             "A csoport automatikus elhelyezési szabálya csak csoportokra hivatkozhat."},
+        Case{"placement without groups", targeting(base("group_placement_policy"), A_CLASS),
+             TARGETS},
+        Case{"placement after classes with periods",
+             with(base("group_placement_policy"), "allowed_period_ids", QJsonArray{"b1"}),
+             "A tanórák utáni elhelyezéshez nem tartozhat fix perióduslista."},
+        Case{"placement in periods without a period",
+             with(with(base("group_placement_policy"), "mode", "allowed_periods"), "buffer_periods",
+                  0),
+             "A kijelölt periódusos elhelyezéshez legalább egy periódus szükséges."},
+        Case{"placement in periods with a buffer",
+             with(with(base("group_placement_policy"), "mode", "allowed_periods"),
+                  "allowed_period_ids", QJsonArray{"b1"}),
+             "A perióduspuffer csak a tanórák utáni elhelyezésnél használható."},
+        Case{"placement in periods",
+             with(with(with(base("group_placement_policy"), "mode", "allowed_periods"),
+                       "allowed_period_ids", QJsonArray{"b1"}),
+                  "buffer_periods", 0),
+             ""},
+        Case{"placement buffer 5", with(base("group_placement_policy"), "buffer_periods", 5),
+             PARAMETER.arg("buffer_periods")},
+        Case{"placement weekdays", with(base("group_placement_policy"), "weekdays", QJsonArray{0}),
+             "A csoport elhelyezési napjai legyenek egyedi 1–7 értékek."},
+        Case{"placement mode", with(base("group_placement_policy"), "mode", "anywhere"),
+             PARAMETER.arg("mode")},
+        Case{"room requirement for a teacher",
+             targeting(base("room_preference_policy"), {.teachers = {"t1"}, .rooms = {"r1"}}), ""},
+        Case{"room requirement for a subject and a teacher",
+             targeting(base("room_preference_policy"),
+                       {.teachers = {"t1"}, .subjects = {"s1"}, .rooms = {"r1"}}),
+             "A teremigényhez egy tantárgy vagy tanár és legalább egy terem szükséges."},
+        Case{"room requirement without a room",
+             targeting(base("room_preference_policy"), {.subjects = {"s1"}}),
+             "A teremigényhez egy tantárgy vagy tanár és legalább egy terem szükséges."},
+        Case{"room requirement with a class",
+             targeting(base("room_preference_policy"),
+                       {.classes = {"c1"}, .subjects = {"s1"}, .rooms = {"r1"}}),
+             "A teremigény csak egy tantárgyhoz vagy egy tanárhoz tartozhat."},
+        Case{"room preference with one of the two keys",
+             targeting(rule_of("room_preference_policy", {{"week_mode", "every"}},
+                               WEEKLY_MINIMUM_TARGETS),
+                       WEEKLY_MINIMUM_TARGETS),
+             KEYS},
+        Case{"weekly room minimum",
+             rule_of("room_preference_policy", WEEKLY_MINIMUM, WEEKLY_MINIMUM_TARGETS), ""},
+        Case{"weekly room minimum for groups",
+             rule_of("room_preference_policy", WEEKLY_MINIMUM,
+                     {.groups = {"g1"}, .subjects = {"s1"}, .rooms = {"r1"}}),
+             ""},
+        Case{"weekly room minimum for classes and groups",
+             rule_of("room_preference_policy", WEEKLY_MINIMUM,
+                     {.classes = {"c1"}, .groups = {"g1"}, .subjects = {"s1"}, .rooms = {"r1"}}),
+             "A heti teremminimumhoz egy tantárgy, osztályok vagy csoportok, valamint legalább "
+             "egy terem szükséges."},
+        Case{"weekly room minimum with a teacher",
+             rule_of("room_preference_policy", WEEKLY_MINIMUM,
+                     {.teachers = {"t1"}, .classes = {"c1"}, .subjects = {"s1"}, .rooms = {"r1"}}),
+             "A heti teremminimumhoz egy tantárgy, osztályok vagy csoportok, valamint legalább "
+             "egy terem szükséges."},
+        Case{"weekly room minimum for a room not targeted",
+             rule_of("room_preference_policy",
+                     {{"minimums_by_room", QJsonObject{{"r9", 2}}}, {"week_mode", "every"}},
+                     WEEKLY_MINIMUM_TARGETS),
+             "A heti teremminimumok 1 és 168 közötti értékek legyenek a kiválasztott termekhez."},
+        Case{"weekly room minimum of 169",
+             rule_of("room_preference_policy",
+                     {{"minimums_by_room", QJsonObject{{"r1", 169}}}, {"week_mode", "every"}},
+                     WEEKLY_MINIMUM_TARGETS),
+             "A heti teremminimumok 1 és 168 közötti értékek legyenek a kiválasztott termekhez."},
+        Case{"weekly room minimum map empty",
+             rule_of("room_preference_policy",
+                     {{"minimums_by_room", QJsonObject{}}, {"week_mode", "every"}},
+                     WEEKLY_MINIMUM_TARGETS),
+             "A heti teremminimumok 1 és 168 közötti értékek legyenek a kiválasztott termekhez."},
+        Case{"weekly room minimum week mode after the map",
+             rule_of("room_preference_policy",
+                     {{"minimums_by_room", QJsonObject{{"r1", 2}}}, {"week_mode", "pending"}},
+                     WEEKLY_MINIMUM_TARGETS),
+             PARAMETER.arg("week_mode")}));
+
+TEST(RuleCatalogue, LabelsEveryTypeInCatalogueOrder) {
+  ASSERT_EQ(RULE_TYPES.size(), 30U);
+  EXPECT_EQ(RULE_TYPES.front(), u"teacher_daily_min");
+  EXPECT_EQ(RULE_TYPES.back(), ROOM_PREFERENCE_RULE_TYPE);
+  EXPECT_EQ(rule_type_label(u"teacher_daily_min"), QStringLiteral("Tanár napi minimuma"));
+  EXPECT_EQ(rule_type_label(u"room_preference_policy"), QStringLiteral("Teremigény"));
+  EXPECT_EQ(rule_type_label(u"nonexistent"), QString());
+  for (const QStringView type : RULE_TYPES) {
+    const RuleTypeSpec* spec = rule_type_spec(type);
+    ASSERT_NE(spec, nullptr) << type.toString().toStdString();
+    EXPECT_EQ(spec->rule_type, type);
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
