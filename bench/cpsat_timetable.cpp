@@ -120,14 +120,16 @@ void check_solution(const Timetable& timetable, const CpSolverResult& result) {
   }
 }
 
-// Arg 0: automatic search; arg 1: fixed search in card order trying "placed" first (the
-// planner's exact first-solution mode).
+// First argument 0: automatic search; 1: fixed search in card order trying "placed" first
+// (the planner's exact first-solution mode). Second argument: workers, 0 for all processors
+// but one (the planner's upper limit).
 void BM_TimetableFirstFeasible(benchmark::State& state) {
   const bool fixed = state.range(0) == 1;
   const CpSatLibrary& library = CpSatLibrary::shared();
   const int processors = static_cast<int>(std::max(2U, std::thread::hardware_concurrency()));
   CpSolverParameters parameters;
-  parameters.num_workers = std::max(1, processors - 1);
+  parameters.num_workers =
+      state.range(1) > 0 ? static_cast<int>(state.range(1)) : std::max(1, processors - 1);
   parameters.interleave_search = *parameters.num_workers > 1;
   parameters.random_seed = 0;
   parameters.max_time_in_seconds = 120.0;
@@ -177,7 +179,11 @@ void BM_TimetableFirstFeasible(benchmark::State& state) {
   state.counters["workers"] = *parameters.num_workers;
   state.counters["peak_rss_MB"] = peak_rss_megabytes();
 }
-BENCHMARK(BM_TimetableFirstFeasible)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TimetableFirstFeasible)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fixed", "workers"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace zorvek

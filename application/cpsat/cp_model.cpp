@@ -73,17 +73,26 @@ std::int64_t shift_bound(std::int64_t bound, std::int64_t offset) {
   return shifted;
 }
 
+std::vector<std::int64_t> negated(std::vector<std::int64_t> coefficients) {
+  std::transform(coefficients.begin(), coefficients.end(), coefficients.begin(),
+                 [](std::int64_t c) { return -c; });
+  return coefficients;
+}
+
+std::vector<int> references(std::span<const CpBoolVar> literals) {
+  std::vector<int> result;
+  result.reserve(literals.size());
+  for (CpBoolVar literal : literals) {
+    result.push_back(literal.reference());
+  }
+  return result;
+}
+
 WireWriter linear_expression(const CpLinearExpr& expression, bool negate) {
   WireWriter writer;
   writer.add_packed(linear_expression_field::VARS, expression.variables());
-  if (negate) {
-    std::vector<std::int64_t> coefficients(expression.coefficients());
-    std::transform(coefficients.begin(), coefficients.end(), coefficients.begin(),
-                   [](std::int64_t c) { return -c; });
-    writer.add_packed(linear_expression_field::COEFFS, coefficients);
-  } else {
-    writer.add_packed(linear_expression_field::COEFFS, expression.coefficients());
-  }
+  writer.add_packed(linear_expression_field::COEFFS,
+                    negate ? negated(expression.coefficients()) : expression.coefficients());
   const std::int64_t offset = negate ? -expression.offset() : expression.offset();
   if (offset != 0) {
     writer.add_int(linear_expression_field::OFFSET, offset);
@@ -138,13 +147,8 @@ CpIntVar CpModel::new_int_var(std::int64_t lower_bound, std::int64_t upper_bound
 }
 
 void CpModel::add_bool_argument_constraint(int field, std::span<const CpBoolVar> literals) {
-  std::vector<int> references;
-  references.reserve(literals.size());
-  for (CpBoolVar literal : literals) {
-    references.push_back(literal.reference());
-  }
   WireWriter argument;
-  argument.add_packed(BOOL_ARGUMENT_LITERALS, references);
+  argument.add_packed(BOOL_ARGUMENT_LITERALS, references(literals));
   scratch_.clear();
   scratch_.add_message(field, argument);
   body_.add_message(cp_model_field::CONSTRAINTS, scratch_);
@@ -168,13 +172,8 @@ void CpModel::add_linear_constraint(const CpLinearExpr& expression, std::int64_t
                                  shift_bound(upper_bound, expression.offset())};
   linear.add_packed(linear_constraint_field::DOMAIN, domain);
 
-  std::vector<int> enforcement;
-  enforcement.reserve(enforcement_literals.size());
-  for (CpBoolVar literal : enforcement_literals) {
-    enforcement.push_back(literal.reference());
-  }
   scratch_.clear();
-  scratch_.add_packed(constraint_field::ENFORCEMENT_LITERAL, enforcement);
+  scratch_.add_packed(constraint_field::ENFORCEMENT_LITERAL, references(enforcement_literals));
   scratch_.add_message(constraint_field::LINEAR, linear);
   body_.add_message(cp_model_field::CONSTRAINTS, scratch_);
 }
@@ -215,11 +214,8 @@ void CpModel::maximize(const CpLinearExpr& objective) {
   // The solver minimises; it reports scaling_factor × (inner + offset), so minimising the
   // negation with a factor of −1 reports the maximised value and its bound unchanged.
   objective_.emplace();
-  std::vector<std::int64_t> coefficients(objective.coefficients());
-  std::transform(coefficients.begin(), coefficients.end(), coefficients.begin(),
-                 [](std::int64_t c) { return -c; });
   objective_->add_packed(objective_field::VARS, objective.variables());
-  objective_->add_packed(objective_field::COEFFS, coefficients);
+  objective_->add_packed(objective_field::COEFFS, negated(objective.coefficients()));
   if (objective.offset() != 0) {
     objective_->add_double(objective_field::OFFSET, -static_cast<double>(objective.offset()));
   }
@@ -268,9 +264,8 @@ void CpModel::add_hint(CpBoolVar literal, bool value) {
 void CpModel::add_assumption(CpBoolVar literal) { assumptions_.push_back(literal.reference()); }
 
 void CpModel::add_assumptions(std::span<const CpBoolVar> literals) {
-  for (CpBoolVar literal : literals) {
-    add_assumption(literal);
-  }
+  const std::vector<int> added = references(literals);
+  assumptions_.insert(assumptions_.end(), added.begin(), added.end());
 }
 
 std::string CpModel::serialize() const {

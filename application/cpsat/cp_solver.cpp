@@ -27,39 +27,39 @@ CpSolverParameters without_known_solver_faults(const CpModel& model,
 }  // namespace
 
 CpSolverResult CpSolver::solve(const CpModel& model, const CpSolverParameters& parameters) {
-  if (library_ == nullptr) {
-    library_ = &CpSatLibrary::shared();
-  }
+  const CpSatLibrary& library = CpSatLibrary::shared();
   const std::string model_bytes = model.serialize();
   const std::string parameter_bytes = without_known_solver_faults(model, parameters).serialize();
-  void* const env = library_->new_env();
+  void* const env = library.new_env();
 
   // The environment is published under the lock, and a stop already requested is passed on
   // under the same lock, so no stop falls between the check and the start of the search.
   {
     const std::lock_guard lock(mutex_);
     if (running_env_ != nullptr) {
-      library_->destroy_env(env);
+      library.destroy_env(env);
       throw std::logic_error("CpSolver::solve: a solve is already running on this solver");
     }
+    library_ = &library;
     running_env_ = env;
     if (stop_requested_) {
-      library_->stop_search(env);
+      library.stop_search(env);
     }
   }
   struct Detach {
     CpSolver& solver;
+    const CpSatLibrary& library;
     void* env;
     ~Detach() {
       {
         const std::lock_guard lock(solver.mutex_);
         solver.running_env_ = nullptr;
       }
-      solver.library_->destroy_env(env);
+      library.destroy_env(env);
     }
-  } detach{*this, env};
+  } detach{*this, library, env};
 
-  return CpSolverResult::parse(library_->solve(env, model_bytes, parameter_bytes));
+  return CpSolverResult::parse(library.solve(env, model_bytes, parameter_bytes));
 }
 
 void CpSolver::stop_search() {

@@ -14,9 +14,8 @@ class CpSatLibrary;
 // may be called from any thread.
 class CpSolver {
  public:
-  // Uses the process-wide library, loaded on the first solve.
+  // Uses the process-wide solver library, loaded on the first solve.
   CpSolver() = default;
-  explicit CpSolver(const CpSatLibrary& library) : library_(&library) {}
   CpSolver(const CpSolver&) = delete;
   CpSolver& operator=(const CpSolver&) = delete;
 
@@ -30,8 +29,8 @@ class CpSolver {
   void stop_search();
 
  private:
-  const CpSatLibrary* library_ = nullptr;
   std::mutex mutex_;
+  const CpSatLibrary* library_ = nullptr;  // set with running_env_
   void* running_env_ = nullptr;
   bool stop_requested_ = false;
 };

@@ -1,9 +1,9 @@
 #include "application/cpsat/cp_solver_result.h"
 
 #include "application/cpsat/protobuf_wire.h"
-#include "domain/errors.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace zorvek {
 
@@ -24,9 +24,7 @@ constexpr int SUFFICIENT_ASSUMPTIONS_FOR_INFEASIBILITY = 23;
 
 CpSolverStatus status_from_wire(std::int64_t value) {
   if (value < 0 || value > static_cast<std::int64_t>(CpSolverStatus::OPTIMAL)) {
-    throw ZorvekError(QStringLiteral("A CP-SAT megoldó válasza nem értelmezhető."),
-                      std::make_exception_ptr(std::runtime_error(
-                          "unknown solver status " + std::to_string(value))));
+    fail_unreadable_response("unknown solver status " + std::to_string(value));
   }
   return static_cast<CpSolverStatus>(value);
 }

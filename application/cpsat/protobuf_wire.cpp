@@ -52,42 +52,37 @@ void WireWriter::add_bytes(int field, std::string_view bytes) {
   bytes_.append(bytes);
 }
 
-void WireWriter::add_packed(int field, std::span<const std::int64_t> values) {
+template <typename Int>
+void WireWriter::put_packed(int field, std::span<const Int> values) {
   if (values.empty()) {
     return;
   }
+  // int32 values are sign-extended like int64 ones.
   std::uint64_t length = 0;
-  for (std::int64_t value : values) {
-    length += varint_size(static_cast<std::uint64_t>(value));
-  }
-  put_tag(field, WireType::LENGTH_DELIMITED);
-  put_varint(length);
-  for (std::int64_t value : values) {
-    put_varint(static_cast<std::uint64_t>(value));
-  }
-}
-
-void WireWriter::add_packed(int field, std::span<const int> values) {
-  if (values.empty()) {
-    return;
-  }
-  std::uint64_t length = 0;
-  for (int value : values) {
+  for (Int value : values) {
     length += varint_size(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
   }
   put_tag(field, WireType::LENGTH_DELIMITED);
   put_varint(length);
-  for (int value : values) {
+  for (Int value : values) {
     put_varint(static_cast<std::uint64_t>(static_cast<std::int64_t>(value)));
   }
 }
 
+void WireWriter::add_packed(int field, std::span<const std::int64_t> values) {
+  put_packed(field, values);
+}
+
+void WireWriter::add_packed(int field, std::span<const int> values) { put_packed(field, values); }
+
+void fail_unreadable_response(const std::string& reason) {
+  throw ZorvekError(QStringLiteral("A CP-SAT megoldó válasza nem értelmezhető."),
+                    std::make_exception_ptr(std::runtime_error(reason)));
+}
+
 void WireReader::fail(const char* what) const {
-  throw ZorvekError(
-      QStringLiteral("A CP-SAT megoldó válasza nem értelmezhető."),
-      std::make_exception_ptr(std::runtime_error(
-          std::string(what) + " at byte " + std::to_string(pos_) + " of " +
-          std::to_string(bytes_.size()))));
+  fail_unreadable_response(std::string(what) + " at byte " + std::to_string(pos_) + " of " +
+                           std::to_string(bytes_.size()));
 }
 
 std::uint64_t WireReader::read_varint() {
@@ -155,27 +150,22 @@ std::string_view WireReader::bytes() {
   return value;
 }
 
-void WireReader::append_repeated(std::vector<std::int64_t>& out) {
+template <typename Int>
+void WireReader::read_repeated(std::vector<Int>& out) {
+  // An int32 arrives sign-extended to 64 bits; the cast keeps its low half.
   if (type_ == WireType::VARINT) {
-    out.push_back(int64());
+    out.push_back(static_cast<Int>(read_varint()));
     return;
   }
   WireReader packed(bytes());
   while (packed.pos_ < packed.bytes_.size()) {
-    out.push_back(static_cast<std::int64_t>(packed.read_varint()));
+    out.push_back(static_cast<Int>(packed.read_varint()));
   }
 }
 
-void WireReader::append_repeated(std::vector<int>& out) {
-  if (type_ == WireType::VARINT) {
-    out.push_back(int32());
-    return;
-  }
-  WireReader packed(bytes());
-  while (packed.pos_ < packed.bytes_.size()) {
-    out.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(packed.read_varint())));
-  }
-}
+void WireReader::append_repeated(std::vector<std::int64_t>& out) { read_repeated(out); }
+
+void WireReader::append_repeated(std::vector<int>& out) { read_repeated(out); }
 
 void WireReader::skip() {
   switch (type_) {

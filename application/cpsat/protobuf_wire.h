@@ -38,9 +38,14 @@ class WireWriter {
  private:
   void put_tag(int field, WireType type);
   void put_varint(std::uint64_t value);
+  template <typename Int>
+  void put_packed(int field, std::span<const Int> values);
 
   std::string bytes_;
 };
+
+// The error for a solver response that cannot be read: ZorvekError with `reason` as its cause.
+[[noreturn]] void fail_unreadable_response(const std::string& reason);
 
 // Walks the fields of one message body in order. Malformed input raises ZorvekError.
 class WireReader {
@@ -65,6 +70,8 @@ class WireReader {
 
  private:
   std::uint64_t read_varint();
+  template <typename Int>
+  void read_repeated(std::vector<Int>& out);
   [[noreturn]] void fail(const char* what) const;
   void expect(WireType type) const;
 

@@ -255,6 +255,31 @@ TEST(CpSolver, EnforcementLiteralSwitchesALinearEqualityOnAndOff) {
   }
 }
 
+TEST(CpSolver, OpenSideOfALinearConstraintStaysOpenUnderAnOffset) {
+  constexpr std::int64_t OPEN_LOW = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t OPEN_HIGH = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    std::int64_t lower;
+    std::int64_t upper;
+    std::int64_t expected_max;
+    std::int64_t expected_min;
+  };
+  // x in [0, 10] and x + 2 in [lower, upper], with the offset moved onto the bounds.
+  const Case cases[] = {{OPEN_LOW, 5, 3, 0}, {5, OPEN_HIGH, 10, 3}, {OPEN_LOW, OPEN_HIGH, 10, 0}};
+  for (const Case& c : cases) {
+    for (const bool maximise : {true, false}) {
+      CpModel model;
+      const CpIntVar x = model.new_int_var(0, 10);
+      model.add_linear_constraint(CpLinearExpr(x).add_constant(2), c.lower, c.upper);
+      maximise ? model.maximize(x) : model.minimize(x);
+      const CpSolverResult result = CpSolver().solve(model, single_worker());
+      ASSERT_EQ(result.status, CpSolverStatus::OPTIMAL) << c.lower << ".." << c.upper;
+      EXPECT_EQ(result.value(x), maximise ? c.expected_max : c.expected_min)
+          << c.lower << ".." << c.upper;
+    }
+  }
+}
+
 TEST(CpSolver, MaxAndMinEqualitiesTakeTheExtremesOfTheirExpressions) {
   struct Case {
     std::int64_t x;
