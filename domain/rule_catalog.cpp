@@ -190,9 +190,9 @@ QString rule_type_label(QStringView rule_type) {
 
 const RuleTypeSpec* rule_type_spec(QStringView rule_type) {
   static const QList<RuleTypeSpec> catalogue = build_catalogue();
-  const auto entry = std::find_if(catalogue.begin(), catalogue.end(), [rule_type](const auto& spec) {
-    return spec.rule_type == rule_type;
-  });
+  const auto entry =
+      std::find_if(catalogue.begin(), catalogue.end(),
+                   [rule_type](const RuleTypeSpec& spec) { return spec.rule_type == rule_type; });
   return entry == catalogue.end() ? nullptr : &*entry;
 }
 
