@@ -71,9 +71,9 @@ constexpr TargetRequirement PERSON_AND_PROFILE{.any_of = TEACHERS_CLASSES_OR_GRO
                                                .all_of = TARGET_SCHEDULE_PROFILES};
 constexpr TargetRequirement NO_TARGETS{};
 
-QList<RuleTypeSpec> build_catalogue() {
+QList<RuleTypeEntry> build_catalogue() {
   const auto teacher_limit = [](QStringView type, QStringView key, int minimum, int maximum) {
-    return RuleTypeSpec{type, {integer(key, minimum, maximum)}, A_TEACHER};
+    return RuleTypeEntry{type, {integer(key, minimum, maximum)}, A_TEACHER};
   };
   return {
       teacher_limit(u"teacher_daily_min", u"min_lessons_per_day", 1, 24),
@@ -188,11 +188,11 @@ QString rule_type_label(QStringView rule_type) {
   return entry == RULE_TYPE_LABELS.end() ? QString() : entry->label.toString();
 }
 
-const RuleTypeSpec* rule_type_spec(QStringView rule_type) {
-  static const QList<RuleTypeSpec> catalogue = build_catalogue();
+const RuleTypeEntry* rule_type_entry(QStringView rule_type) {
+  static const QList<RuleTypeEntry> catalogue = build_catalogue();
   const auto entry =
       std::find_if(catalogue.begin(), catalogue.end(),
-                   [rule_type](const RuleTypeSpec& spec) { return spec.rule_type == rule_type; });
+                   [rule_type](const RuleTypeEntry& known) { return known.rule_type == rule_type; });
   return entry == catalogue.end() ? nullptr : &*entry;
 }
 

@@ -121,7 +121,7 @@ struct TargetRequirement {
   QStringView groups_only_message = {};  // refusal of any target other than groups
 };
 
-struct RuleTypeSpec {
+struct RuleTypeEntry {
   QStringView rule_type;
   // The configuration keys in the order their values are checked. The room preference type
   // lists its weekly-room-minimum variant; its room-requirement variant takes no keys.
@@ -130,6 +130,6 @@ struct RuleTypeSpec {
 };
 
 // The catalogue entry of a rule type, or nullptr for a type outside the catalogue.
-const RuleTypeSpec* rule_type_spec(QStringView rule_type);
+const RuleTypeEntry* rule_type_entry(QStringView rule_type);
 
 }  // namespace zorvek

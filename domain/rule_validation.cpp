@@ -173,12 +173,12 @@ void check_value(const ConfigCheck& check, const QJsonObject& config, const Rule
 }
 
 // The configuration holds exactly the keys of its type (an optional key may be left out).
-bool has_expected_keys(const RuleTypeSpec& spec, const QJsonObject& config) {
-  for (const ConfigCheck& check : spec.config) {
+bool has_expected_keys(const RuleTypeEntry& entry, const QJsonObject& config) {
+  for (const ConfigCheck& check : entry.config) {
     if (!check.key.isEmpty() && !check.optional && !config.contains(check.key)) return false;
   }
-  const auto known = [&spec](const QString& key) {
-    return std::any_of(spec.config.begin(), spec.config.end(),
+  const auto known = [&entry](const QString& key) {
+    return std::any_of(entry.config.begin(), entry.config.end(),
                        [&key](const ConfigCheck& check) { return check.key == key; });
   };
   const QStringList keys = config.keys();
@@ -224,8 +224,8 @@ bool meets(const TargetRequirement& requirement, const TimetableRule& rule) {
 }  // namespace
 
 void validate_rule_definition(const TimetableRule& rule) {
-  const RuleTypeSpec* spec = rule_type_spec(rule.rule_type);
-  if (!spec) refuse(u"Nem támogatott órarendi szabálytípus.");
+  const RuleTypeEntry* entry = rule_type_entry(rule.rule_type);
+  if (!entry) refuse(u"Nem támogatott órarendi szabálytípus.");
   if (std::find(REQUIREMENT_LEVELS.begin(), REQUIREMENT_LEVELS.end(), rule.requirement_level) ==
       REQUIREMENT_LEVELS.end()) {
     refuse(u"A szabály szintje kötelező vagy ajánlott lehet.");
@@ -237,20 +237,22 @@ void validate_rule_definition(const TimetableRule& rule) {
     refuse(u"A szabály célpontjai legyenek rendezettek és egyediek.");
   }
 
-  const bool room_preference = spec->rule_type == ROOM_PREFERENCE_RULE_TYPE;
+  const bool room_preference = entry->rule_type == ROOM_PREFERENCE_RULE_TYPE;
   const bool room_requirement = room_preference && rule.config.isEmpty();
-  if (!room_requirement && !has_expected_keys(*spec, rule.config)) {
+  if (!room_requirement && !has_expected_keys(*entry, rule.config)) {
     refuse(u"A szabály konfigurációja ismeretlen vagy hiányos mezőt tartalmaz.");
   }
   if (room_preference) check_room_preference_targets(rule.config, rule.targets);
   if (!room_requirement) {
-    for (const ConfigCheck& check : spec->config) check_value(check, rule.config, rule.targets);
+    for (const ConfigCheck& check : entry->config) {
+      check_value(check, rule.config, rule.targets);
+    }
   }
 
-  if (!meets(spec->targets, rule)) refuse(u"A szabályhoz nem megfelelő célpontok tartoznak.");
-  if (!spec->targets.groups_only_message.isEmpty() &&
+  if (!meets(entry->targets, rule)) refuse(u"A szabályhoz nem megfelelő célpontok tartoznak.");
+  if (!entry->targets.groups_only_message.isEmpty() &&
       (named_kinds(rule.targets) & ~unsigned{TARGET_GROUPS}) != 0) {
-    refuse(spec->targets.groups_only_message);
+    refuse(entry->targets.groups_only_message);
   }
 }
 

@@ -1,11 +1,10 @@
 #include "domain/lesson_structures.h"
 
-#include "domain/errors.h"
+#include "tests/domain/validation_message.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <ostream>
 
 namespace zorvek {
@@ -15,15 +14,6 @@ QStringList codes_of(const QList<LessonStructurePreset>& presets) {
   QStringList codes;
   for (const auto& preset : presets) codes.append(preset.code);
   return codes;
-}
-
-QString validation_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return {};
 }
 
 struct PresetCase {

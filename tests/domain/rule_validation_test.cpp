@@ -1,7 +1,7 @@
 #include "domain/rule_validation.h"
 
-#include "domain/errors.h"
 #include "domain/rule_catalog.h"
+#include "tests/domain/validation_message.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -159,12 +159,7 @@ TimetableRule changed(TimetableRule rule, const std::function<void(TimetableRule
 }
 
 QString refusal(const TimetableRule& rule) {
-  try {
-    validate_rule_definition(rule);
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return {};
+  return validation_message([&rule] { validate_rule_definition(rule); });
 }
 
 TEST(RuleValidation, AcceptsAWellFormedRuleOfEveryType) {
@@ -555,9 +550,9 @@ TEST(RuleCatalogue, LabelsEveryTypeInCatalogueOrder) {
   EXPECT_EQ(rule_type_label(u"room_preference_policy"), QStringLiteral("Teremigény"));
   EXPECT_EQ(rule_type_label(u"nonexistent"), QString());
   for (const QStringView type : RULE_TYPES) {
-    const RuleTypeSpec* spec = rule_type_spec(type);
-    ASSERT_NE(spec, nullptr) << type.toString().toStdString();
-    EXPECT_EQ(spec->rule_type, type);
+    const RuleTypeEntry* type_entry = rule_type_entry(type);
+    ASSERT_NE(type_entry, nullptr) << type.toString().toStdString();
+    EXPECT_EQ(type_entry->rule_type, type);
   }
 }
 
