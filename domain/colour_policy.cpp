@@ -1,0 +1,369 @@
+#include "domain/colour_policy.h"
+
+#include "domain/colors.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+constexpr std::array<double, 13> CLASS_FAMILY_HUES = {206, 162, 43, 281, 188, 326, 91,
+                                                      232, 27,  263, 132, 54, 309};
+
+struct ClassVariant {
+  double hue_offset;
+  double saturation;
+  double lightness;
+};
+
+constexpr std::array<ClassVariant, 6> CLASS_VARIANTS = {{{-18, 0.54, 0.47},
+                                                          {10, 0.57, 0.50},
+                                                          {30, 0.50, 0.43},
+                                                          {-36, 0.48, 0.53},
+                                                          {44, 0.55, 0.46},
+                                                          {-52, 0.45, 0.50}}};
+
+constexpr std::array<const char*, 8> NEUTRAL_GROUP_BASES = {
+    "#63788F", "#718096", "#5F7488", "#6B728E", "#587B83", "#766F86", "#64748B", "#6A7C75"};
+
+struct Rgb {
+  double red;
+  double green;
+  double blue;
+};
+
+// The remainder with the sign of the divisor, as floor division defines it.
+double floor_mod(double value, double divisor) {
+  double remainder = std::fmod(value, divisor);
+  if (remainder != 0.0 && ((divisor < 0) != (remainder < 0))) remainder += divisor;
+  return remainder;
+}
+
+// Rounds to the nearest whole number, a half to the even neighbour.
+double round_half_even(double value) {
+  const double lower = std::floor(value);
+  const double fraction = value - lower;
+  if (fraction > 0.5) return lower + 1;
+  if (fraction < 0.5) return lower;
+  return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1;
+}
+
+QString channels_hex(double red, double green, double blue) {
+  QString text = QStringLiteral("#");
+  for (double channel : {red, green, blue}) {
+    const int value = static_cast<int>(std::clamp(round_half_even(channel), 0.0, 255.0));
+    text += QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+  }
+  return text;
+}
+
+Rgb channels(const QString& color) {
+  const QString normal = normalize_hex_color(color);
+  const auto pair = [&normal](int at) { return static_cast<double>(normal.mid(at, 2).toInt(nullptr, 16)); };
+  return {pair(1), pair(3), pair(5)};
+}
+
+double hls_component(double m1, double m2, double hue) {
+  hue = floor_mod(hue, 1.0);
+  if (hue < 1.0 / 6.0) return m1 + (m2 - m1) * hue * 6.0;
+  if (hue < 0.5) return m2;
+  if (hue < 2.0 / 3.0) return m1 + (m2 - m1) * (2.0 / 3.0 - hue) * 6.0;
+  return m1;
+}
+
+// The colour of a hue in degrees, a saturation and a lightness (the standard HSL model).
+QString hsl_hex(double hue_degrees, double saturation, double lightness) {
+  const double hue = floor_mod(hue_degrees, 360.0) / 360.0;
+  const double l = std::clamp(lightness, 0.0, 1.0);
+  const double s = std::clamp(saturation, 0.0, 1.0);
+  Rgb rgb{l, l, l};
+  if (s != 0.0) {
+    const double m2 = l <= 0.5 ? l * (1.0 + s) : l + s - l * s;
+    const double m1 = 2.0 * l - m2;
+    rgb = {hls_component(m1, m2, hue + 1.0 / 3.0), hls_component(m1, m2, hue),
+           hls_component(m1, m2, hue - 1.0 / 3.0)};
+  }
+  return channels_hex(rgb.red * 255.0, rgb.green * 255.0, rgb.blue * 255.0);
+}
+
+struct Hls {
+  double hue;  // 0 to 1
+  double lightness;
+  double saturation;
+};
+
+Hls rgb_to_hls(const Rgb& rgb) {
+  const double r = rgb.red / 255.0;
+  const double g = rgb.green / 255.0;
+  const double b = rgb.blue / 255.0;
+  const double max = std::max({r, g, b});
+  const double min = std::min({r, g, b});
+  const double lightness = (max + min) / 2.0;
+  if (max == min) return {0.0, lightness, 0.0};
+  const double range = max - min;
+  const double saturation = lightness <= 0.5 ? range / (max + min) : range / (2.0 - max - min);
+  const double rc = (max - r) / range;
+  const double gc = (max - g) / range;
+  const double bc = (max - b) / range;
+  double hue = 0;
+  if (r == max) {
+    hue = bc - gc;
+  } else if (g == max) {
+    hue = 2.0 + rc - bc;
+  } else {
+    hue = 4.0 + gc - rc;
+  }
+  return {floor_mod(hue / 6.0, 1.0), lightness, saturation};
+}
+
+QString mix(const QString& first, const QString& second, double ratio) {
+  const double t = std::clamp(ratio, 0.0, 1.0);
+  const Rgb a = channels(first);
+  const Rgb b = channels(second);
+  return channels_hex(a.red * (1 - t) + b.red * t, a.green * (1 - t) + b.green * t,
+                      a.blue * (1 - t) + b.blue * t);
+}
+
+QString generated_candidate(const QString& key, qint64 attempt) {
+  const std::uint64_t seed = stable_int(key);
+  double hue = floor_mod(static_cast<double>(seed % 3600) / 10.0 +
+                             static_cast<double>(attempt) * 137.507764,
+                         360.0);
+  // Keeps generated colours away from red, which reads as an error.
+  if (hue < 24 || hue > 342) hue = floor_mod(hue + 38, 360.0);
+  const double saturation = 0.44 + static_cast<double>((seed >> 12) % 12) / 100.0;
+  const double lightness = 0.44 + static_cast<double>((seed >> 20) % 10) / 100.0;
+  return hsl_hex(hue, saturation, lightness);
+}
+
+QString first_available(const QStringList& candidates, const QStringList& colors_in_use,
+                        const QString& key, int reroll) {
+  const qint64 r = std::max(reroll, 0);
+  QSet<QString> used;
+  std::vector<QString> used_list;
+  for (const QString& color : colors_in_use) {
+    if (!matches_hex_color(color.trimmed())) continue;
+    const QString normal = normalize_hex_color(color);
+    if (!used.contains(normal)) used_list.push_back(normal);
+    used.insert(normal);
+  }
+  QStringList unique;
+  for (const QString& candidate : candidates) {
+    const QString normal = normalize_hex_color(candidate);
+    if (!unique.contains(normal)) unique << normal;
+  }
+  if (!unique.isEmpty()) {
+    const auto count = static_cast<std::uint64_t>(unique.size());
+    const std::uint64_t start = (stable_int(key) % count + static_cast<std::uint64_t>(r) % count) % count;
+    for (std::uint64_t step = 0; step < count; ++step) {
+      const QString& candidate = unique[static_cast<qsizetype>((start + step) % count)];
+      if (!used.contains(candidate)) return candidate;
+    }
+  }
+  double threshold = 42.0;
+  for (qint64 offset = 0; offset < 1440; ++offset) {
+    const QString color = generated_candidate(key, r + offset);
+    if (used.contains(color)) continue;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const QString& in_use : used_list) nearest = std::min(nearest, color_distance(color, in_use));
+    if (used_list.empty() || nearest >= threshold) return color;
+    if (offset >= 719) threshold = 30.0;
+  }
+  for (qint64 attempt = r + 1440;; ++attempt) {
+    const QString color = generated_candidate(key, attempt);
+    if (!used.contains(color)) return color;
+  }
+}
+
+QStringList palette() {
+  QStringList colors;
+  for (const char* color : SUBJECT_AUTO_PALETTE) colors << QString::fromLatin1(color);
+  return colors;
+}
+
+QStringList class_family_candidates(const QString& entity_id, std::optional<int> grade) {
+  const std::size_t family = grade ? static_cast<std::size_t>((*grade - 1) % 13)
+                                   : static_cast<std::size_t>(stable_int(QStringLiteral("class-family:") + entity_id) % 13);
+  QStringList candidates;
+  for (const ClassVariant& variant : CLASS_VARIANTS) {
+    candidates << hsl_hex(CLASS_FAMILY_HUES[family] + variant.hue_offset, variant.saturation,
+                          variant.lightness);
+  }
+  return candidates;
+}
+
+// A group's classes in order, each once: its source classes, or its own class.
+QStringList group_source_classes(const Group& group) {
+  QStringList classes;
+  for (const QString& id : group.class_ids()) {
+    if (!classes.contains(id)) classes << id;
+  }
+  return classes;
+}
+
+QString class_color(const ProjectAggregate& project, const QString& class_id) {
+  return normalize_hex_color(project.classes.at(class_id).color_value);
+}
+
+QString normalized_view_type(const QString& view_type) {
+  const QString type = view_type.toLower();
+  if (type.isEmpty() || type == u"summary" || type == u"all_classes") return QStringLiteral("class");
+  if (type == u"all_teachers") return QStringLiteral("teacher");
+  if (type == u"all_subjects") return QStringLiteral("subject");
+  if (type == u"all_rooms") return QStringLiteral("room");
+  return type;
+}
+
+QString subject_color_of(const LessonCard& card, const ProjectAggregate& project) {
+  const NamedEntity* subject = project.subjects.find(card.subject_id);
+  return subject ? normalize_hex_color(subject->color_value) : default_entity_color(card.subject_id);
+}
+
+QString teacher_color_of(const LessonCard& card, const ProjectAggregate& project,
+                         const QString& target_entity_id) {
+  const QStringList teachers = card.all_teacher_ids();
+  QString teacher_id = teachers.isEmpty() ? card.teacher_id : teachers.first();
+  if (!target_entity_id.isEmpty() && teachers.contains(target_entity_id)) teacher_id = target_entity_id;
+  if (const Teacher* teacher = project.teachers.find(teacher_id)) {
+    return normalize_hex_color(teacher->color_value);
+  }
+  return default_entity_color(teacher_id.isEmpty() ? card.id : teacher_id);
+}
+
+QString class_color_of(const LessonCard& card, const ProjectAggregate& project,
+                       const QString& target_entity_id) {
+  const Group* group = card.group_id ? project.groups.find(*card.group_id) : nullptr;
+  if (group != nullptr) {
+    const QStringList sources = group_source_classes(*group);
+    if (!target_entity_id.isEmpty() && sources.contains(target_entity_id) &&
+        project.classes.contains(target_entity_id)) {
+      return class_color(project, target_entity_id);
+    }
+    if (sources.size() == 1 && project.classes.contains(sources.first())) {
+      return class_color(project, sources.first());
+    }
+    return group_base_color(project, *group);
+  }
+  // A card of several classes shows the viewed class's colour in that class's timetable.
+  if (!target_entity_id.isEmpty() && card.all_class_ids().contains(target_entity_id) &&
+      project.classes.contains(target_entity_id)) {
+    return class_color(project, target_entity_id);
+  }
+  if (project.classes.contains(card.class_id)) return class_color(project, card.class_id);
+  return default_entity_color(card.class_id.isEmpty() ? card.id : card.class_id);
+}
+
+}  // namespace
+
+double color_distance(const QString& first, const QString& second) {
+  const Rgb a = channels(first);
+  const Rgb b = channels(second);
+  return std::sqrt((a.red - b.red) * (a.red - b.red) + (a.green - b.green) * (a.green - b.green) +
+                   (a.blue - b.blue) * (a.blue - b.blue));
+}
+
+QString suggest_subject_color(const QString& entity_id, const QStringList& colors_in_use, int reroll) {
+  return first_available(palette(), colors_in_use, QStringLiteral("subject:") + entity_id, reroll);
+}
+
+QString suggest_teacher_color(const QString& entity_id, const QStringList& colors_in_use, int reroll) {
+  return first_available(palette(), colors_in_use, QStringLiteral("teacher:") + entity_id, reroll);
+}
+
+QString suggest_class_color(const QString& entity_id, const QString& grade_label,
+                            const QString& name, const QStringList& colors_in_use, int reroll) {
+  const std::optional<int> grade = grade_number(grade_label, name);
+  const QString family = grade ? QString::number(*grade) : QStringLiteral("neutral");
+  return first_available(class_family_candidates(entity_id, grade), colors_in_use,
+                         QStringLiteral("class:") + family + u':' + entity_id, reroll);
+}
+
+std::optional<int> grade_number(const QString& grade_label, const QString& name) {
+  const QString text = grade_label + u' ' + name;
+  qsizetype at = 0;
+  while (at < text.size()) {
+    if (!text[at].isDigit()) {
+      ++at;
+      continue;
+    }
+    qsizetype end = at;
+    while (end < text.size() && text[end].isDigit()) ++end;
+    // A run of one or two ASCII digits without a leading zero, standing alone.
+    const QStringView run = QStringView(text).mid(at, end - at);
+    bool ascii = true;
+    for (QChar c : run) ascii = ascii && c >= u'0' && c <= u'9';
+    if (ascii && run.size() <= 2 && run[0] != u'0') {
+      const int number = run.toInt();
+      if (number >= 1 && number <= 13) return number;
+    }
+    at = end;
+  }
+  return std::nullopt;
+}
+
+CardColorRoles derive_card_color_roles(const QString& base_color) {
+  const QString base = normalize_hex_color(base_color);
+  const Hls hls = rgb_to_hls(channels(base));
+  const double lightness = std::clamp(hls.lightness, 0.35, 0.58);
+  const double saturation = std::clamp(hls.saturation, 0.32, 0.66);
+  const QString accent = hsl_hex(hls.hue * 360.0, saturation, lightness);
+  const QString white = QStringLiteral("#FFFFFF");
+  return {.base = base,
+          .background = mix(accent, white, 0.9),
+          .accent = accent,
+          .border = mix(accent, white, 0.58)};
+}
+
+QString group_base_color(const ProjectAggregate& project, const Group& group) {
+  QStringList classes;
+  for (const QString& id : group_source_classes(group)) {
+    if (project.classes.contains(id)) classes << id;
+  }
+  if (classes.size() == 1) return class_color(project, classes.first());
+  if (!classes.isEmpty()) {
+    std::optional<int> common;
+    bool same = true;
+    for (qsizetype i = 0; i < classes.size() && same; ++i) {
+      const NamedEntity& school_class = project.classes.at(classes[i]);
+      const std::optional<int> grade = grade_number(school_class.grade_label, school_class.name);
+      same = grade.has_value() && (i == 0 || grade == common);
+      common = grade;
+    }
+    if (same) {
+      const QStringList family = class_family_candidates(group.id, common);
+      return family[static_cast<qsizetype>(stable_int(QStringLiteral("group:") + group.id) % 6)];
+    }
+  }
+  return QString::fromLatin1(NEUTRAL_GROUP_BASES[stable_int(QStringLiteral("group-neutral:") + group.id) % 8]);
+}
+
+QString normalize_timetable_color_basis(const QString& basis) {
+  const QString normal = basis.trimmed().toLower();
+  for (const char* valid : VALID_TIMETABLE_COLOR_BASES) {
+    if (normal == QLatin1String(valid)) return normal;
+  }
+  return QStringLiteral("auto");
+}
+
+QString resolve_lesson_card_base_color(const LessonCard& card, const ProjectAggregate& project,
+                                       const CardColorView& view) {
+  const QString basis = normalize_timetable_color_basis(view.color_basis);
+  if (basis == u"subject") return subject_color_of(card, project);
+  if (basis == u"teacher") return teacher_color_of(card, project, view.target_entity_id);
+  if (basis == u"class") return class_color_of(card, project, view.target_entity_id);
+  return normalized_view_type(view.view_type) == u"class"
+             ? subject_color_of(card, project)
+             : class_color_of(card, project, view.target_entity_id);
+}
+
+CardColorRoles resolve_lesson_card_color(const LessonCard& card, const ProjectAggregate& project,
+                                         const CardColorView& view) {
+  return derive_card_color_roles(resolve_lesson_card_base_color(card, project, view));
+}
+
+}  // namespace zorvek

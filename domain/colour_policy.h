@@ -1,0 +1,72 @@
+#pragma once
+
+#include "domain/project_aggregate.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace zorvek {
+
+// Which entity colour paints the lesson cards of a timetable view.
+inline constexpr std::array<const char*, 4> VALID_TIMETABLE_COLOR_BASES = {"auto", "class",
+                                                                           "subject", "teacher"};
+
+// The colours of one lesson card, all derived from its one entity colour.
+struct CardColorRoles {
+  QString base{};  // the resolved entity colour
+  QString background{};
+  QString accent{};
+  QString border{};
+  QString primary_text = QStringLiteral("#10213C");
+  QString secondary_text = QStringLiteral("#405A73");
+
+  bool operator==(const CardColorRoles&) const = default;
+};
+
+// The Euclidean distance of two colours' RGB channels.
+double color_distance(const QString& first, const QString& second);
+
+// Suggested colours for a new entity that avoid the colours in use (texts that are not
+// colours are ignored); each step of reroll moves the choice on by one. Deterministic: the
+// same ids give the same colours on every machine.
+QString suggest_subject_color(const QString& entity_id, const QStringList& colors_in_use = {},
+                              int reroll = 0);
+QString suggest_teacher_color(const QString& entity_id, const QStringList& colors_in_use = {},
+                              int reroll = 0);
+// Classes of one grade share a colour family; a class without a grade takes its family from
+// its id.
+QString suggest_class_color(const QString& entity_id, const QString& grade_label,
+                            const QString& name, const QStringList& colors_in_use = {},
+                            int reroll = 0);
+
+// The grade 1 to 13 that stands alone (no digit right before or after it) first in the
+// grade label or else the name: "10.B" gives 10, "5/8" gives 5, "15" and "05" give none.
+std::optional<int> grade_number(const QString& grade_label, const QString& name = {});
+
+// Accent, background and border of a card painted from the base colour.
+CardColorRoles derive_card_color_roles(const QString& base_color);
+
+// A group's colour: its one class's colour, a colour of its classes' common grade family,
+// or a neutral colour.
+QString group_base_color(const ProjectAggregate& project, const Group& group);
+
+// One of VALID_TIMETABLE_COLOR_BASES; "auto" for anything else.
+QString normalize_timetable_color_basis(const QString& basis);
+
+struct CardColorView {
+  QString view_type{};         // "class", "teacher", "subject", "room", "summary", "all_…"
+  QString color_basis = QStringLiteral("auto");
+  QString target_entity_id{};  // the class, teacher, subject or room shown, if any
+};
+
+// The entity colour that paints the card in the view: with basis "auto" the subject colour
+// in class views and the class colour elsewhere.
+QString resolve_lesson_card_base_color(const LessonCard& card, const ProjectAggregate& project,
+                                       const CardColorView& view);
+CardColorRoles resolve_lesson_card_color(const LessonCard& card, const ProjectAggregate& project,
+                                         const CardColorView& view);
+
+}  // namespace zorvek

@@ -1,0 +1,181 @@
+#include "domain/colour_policy.h"
+
+#include "domain/colors.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <tuple>
+
+namespace zorvek {
+namespace {
+
+QStringList whole_palette() {
+  QStringList colors;
+  for (const char* color : SUBJECT_AUTO_PALETTE) colors << QString::fromLatin1(color);
+  return colors;
+}
+
+const QStringList GRADE_9_FAMILY = {"#B94B37", "#C89037", "#A49F37", "#C14E5F", "#9EB635", "#B94676"};
+
+TEST(ColourPolicy, SuggestsPaletteColoursByIdAndReroll) {
+  EXPECT_EQ(suggest_subject_color("abc"), "#347D98");  // palette position 14
+  EXPECT_EQ(suggest_teacher_color("abc"), "#5A8B3F");  // position 12
+  EXPECT_EQ(suggest_subject_color("abc", {}, 1), "#76558F");
+  EXPECT_EQ(suggest_teacher_color("abc", {}, 1), "#B0783B");
+  EXPECT_EQ(suggest_subject_color("abc", {}, -4), "#347D98");  // a negative reroll counts as 0
+  // A colour in use is skipped (in any case, with blanks); texts that are no colours are ignored.
+  EXPECT_EQ(suggest_subject_color("abc", {" #347d98 ", "kék", ""}), "#76558F");
+}
+
+TEST(ColourPolicy, FallsBackToGeneratedColoursWhenThePaletteIsUsedUp) {
+  EXPECT_EQ(suggest_subject_color("abc", whole_palette()), "#3EAABB");  // hue 188.6, 0.50, 0.49
+  EXPECT_EQ(suggest_teacher_color("abc", whole_palette(), 3), "#46C373");
+  const QString result = suggest_subject_color("abc", whole_palette() << "#3EAABB");
+  EXPECT_FALSE(whole_palette().contains(result));
+  EXPECT_NE(result, "#3EAABB");
+}
+
+TEST(ColourPolicy, ClassesOfOneGradeShareTheirFamily) {
+  // With all but one family colour in use, the suggestion must be the remaining one.
+  for (qsizetype i = 0; i < GRADE_9_FAMILY.size(); ++i) {
+    QStringList in_use = GRADE_9_FAMILY;
+    in_use.removeAt(i);
+    EXPECT_EQ(suggest_class_color("k9a", "9", "9.A", in_use), GRADE_9_FAMILY[i]);
+  }
+  EXPECT_EQ(suggest_class_color("k9a", "", "9.A"), "#9EB635");
+  EXPECT_EQ(suggest_class_color("k10", "", "10.A", {"#4237B9", "#8737C8", "#9837A4", "#4E67C1",
+                                                    "#B635A7"}),
+            "#467EB9");  // hue 263
+  EXPECT_EQ(suggest_class_color("k1", "1", "", {"#37A7B9", "#3771C8", "#373EA4", "#4EC1AE",
+                                                "#4A35B6"}),
+            "#46B987");  // hue 206
+  EXPECT_EQ(suggest_class_color("k13", "13", "", {"#A537B9", "#C8379A", "#A4375D", "#8D4EC1",
+                                                  "#B63544"}),
+            "#6746B9");  // hue 309
+  // Without a grade the family follows the id and the key says "neutral".
+  EXPECT_EQ(suggest_class_color("kx", "", "Kisgimnázium"), "#93B946");
+}
+
+TEST(ColourPolicy, RecognisesAGradeThatStandsAlone) {
+  const std::tuple<const char*, const char*, std::optional<int>> cases[] = {
+      {"10.B", "", 10}, {"9", "", 9},  {"15", "", std::nullopt}, {"05", "", std::nullopt},
+      {"5/8", "", 5},   {"", "9.A", 9}, {"", "Kisgimnázium", std::nullopt}, {"14", "12.C", 12},
+      {"", "13.A", 13}, {"", "123", std::nullopt}, {"", "a1b", 1}, {"", "0", std::nullopt}};
+  for (const auto& [label, name, grade] : cases) {
+    EXPECT_EQ(grade_number(QString::fromUtf8(label), QString::fromUtf8(name)), grade) << label << "|" << name;
+  }
+}
+
+TEST(ColourPolicy, DerivesQuietReadableCardColours) {
+  const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+      {"#2F74C0", "#2F74C0", "#EAF1F9", "#A8C5E5"},
+      {"#ffffff", "#B67272", "#F8F1F1", "#E0C4C4"},
+      {"#63788F", "#5277A0", "#EEF1F6", "#B6C6D7"},
+      {"#000000", "#763D3D", "#F1ECEC", "#C5AEAE"},
+      {" #c0ffee", "#4DDBB4", "#EDFBF8", "#B4F0E0"}};
+  for (const auto& [base, accent, background, border] : cases) {
+    const CardColorRoles roles = derive_card_color_roles(base);
+    EXPECT_EQ(roles.accent, accent) << base;
+    EXPECT_EQ(roles.background, background) << base;
+    EXPECT_EQ(roles.border, border) << base;
+    EXPECT_EQ(roles.base, QString::fromLatin1(base).trimmed().toUpper());
+    EXPECT_EQ(roles.primary_text, "#10213C");
+    EXPECT_EQ(roles.secondary_text, "#405A73");
+  }
+  EXPECT_THROW(derive_card_color_roles("#2F74C0FF"), std::invalid_argument);
+  EXPECT_DOUBLE_EQ(color_distance("#000000", "#030404"), std::sqrt(41.0));
+}
+
+TEST(ColourPolicy, NormalisesTheColourBasis) {
+  EXPECT_EQ(normalize_timetable_color_basis("  Teacher "), "teacher");
+  EXPECT_EQ(normalize_timetable_color_basis("room"), "auto");
+  EXPECT_EQ(normalize_timetable_color_basis(""), "auto");
+  EXPECT_EQ(normalize_timetable_color_basis("CLASS"), "class");
+}
+
+class CardColourTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    add_class("k9a", "9.A", "#111111");
+    add_class("k9b", "9.B", "#222222");
+    add_class("k10a", "10.A", "#333333");
+    project.subjects.insert_or_assign("s", NamedEntity{.id = "s", .name = "Matek", .code = "M",
+                                                       .color_value = "#444444"});
+    project.teachers.insert_or_assign("t1", Teacher{.id = "t1", .name = "A", .color_value = "#555555"});
+    project.teachers.insert_or_assign("t2", Teacher{.id = "t2", .name = "B", .color_value = "#666666"});
+    project.groups.insert_or_assign("g1", Group{.id = "g1", .class_id = "k9a", .name = "9AB",
+                                                .code = "g", .source_class_ids = {"k9a", "k9b"}});
+    project.groups.insert_or_assign("g2", Group{.id = "g2", .class_id = "k9a", .name = "vegyes",
+                                                .code = "g", .source_class_ids = {"k9a", "k10a"}});
+    project.groups.insert_or_assign("g3", Group{.id = "g3", .class_id = "k9b", .name = "egy",
+                                                .code = "g"});
+  }
+
+  void add_class(const char* id, const char* name, const char* color) {
+    project.classes.insert_or_assign(id, NamedEntity{.id = id, .name = name, .code = name,
+                                                     .color_value = color});
+  }
+
+  LessonCard card(std::optional<QString> group = std::nullopt) const {
+    return make_lesson_card({.id = "c", .subject_id = "s", .teacher_id = "t1", .class_id = "k9a",
+                             .group_id = std::move(group), .teacher_ids = {"t1", "t2"}});
+  }
+
+  QString color(const LessonCard& lesson, const char* view, const char* basis, const char* target = "") const {
+    return resolve_lesson_card_base_color(lesson, project, {view, basis, target});
+  }
+
+  ProjectAggregate project;
+};
+
+TEST_F(CardColourTest, AutoBasisShowsSubjectsToClassesAndClassesToOthers) {
+  const LessonCard lesson = card();
+  EXPECT_EQ(color(lesson, "class", "auto"), "#444444");
+  EXPECT_EQ(color(lesson, "summary", "auto"), "#444444");
+  EXPECT_EQ(color(lesson, "", "auto"), "#444444");
+  EXPECT_EQ(color(lesson, "All_Classes", "auto"), "#444444");
+  for (const char* view : {"teacher", "subject", "room", "all_teachers", "all_rooms"}) {
+    EXPECT_EQ(color(lesson, view, "auto"), "#111111") << view;
+  }
+  EXPECT_EQ(color(lesson, "teacher", " Subject "), "#444444");
+  EXPECT_EQ(color(lesson, "class", "room"), "#444444");  // read as "auto"
+}
+
+TEST_F(CardColourTest, TeacherBasisShowsTheViewedTeacher) {
+  const LessonCard lesson = card();
+  EXPECT_EQ(color(lesson, "teacher", "teacher", "t2"), "#666666");
+  EXPECT_EQ(color(lesson, "teacher", "teacher", "t9"), "#555555");
+  LessonCard orphan = lesson;
+  orphan.teacher_id = "gone";
+  orphan.teacher_ids = {"gone"};
+  EXPECT_EQ(color(orphan, "teacher", "teacher"), default_entity_color("gone"));
+}
+
+TEST_F(CardColourTest, GroupCardsShowTheViewedSourceClass) {
+  EXPECT_EQ(color(card("g1"), "all_classes", "class", "k9b"), "#222222");
+  EXPECT_EQ(color(card("g3"), "teacher", "class"), "#222222");  // a group of one class
+  // No class target: the group's own colour from the grade 9 family, chosen by its id.
+  EXPECT_TRUE(GRADE_9_FAMILY.contains(color(card("g1"), "teacher", "class")));
+  EXPECT_EQ(color(card("g1"), "teacher", "class"), group_base_color(project, project.groups.at("g1")));
+  LessonCard missing_class = card();
+  missing_class.class_id = "gone";
+  missing_class.class_ids = {"gone"};
+  EXPECT_EQ(color(missing_class, "room", "class"), default_entity_color("gone"));
+}
+
+TEST_F(CardColourTest, GroupColoursFollowTheirClasses) {
+  EXPECT_EQ(group_base_color(project, project.groups.at("g3")), "#222222");
+  const QString mixed = group_base_color(project, project.groups.at("g2"));
+  const QStringList neutral = {"#63788F", "#718096", "#5F7488", "#6B728E",
+                               "#587B83", "#766F86", "#64748B", "#6A7C75"};
+  EXPECT_TRUE(neutral.contains(mixed)) << mixed.toStdString();
+  Group same_grade{.id = "g1", .class_id = "k9a", .source_class_ids = {"k9a", "k9b", "k9a"}};
+  EXPECT_EQ(group_base_color(project, same_grade), "#B94676");  // "group:g1" picks position 5
+  Group neutral_group{.id = "g2", .class_id = "", .source_class_ids = {}};
+  EXPECT_EQ(group_base_color(project, neutral_group), "#63788F");
+}
+
+}  // namespace
+}  // namespace zorvek
