@@ -72,6 +72,8 @@ QString card_profile_id(const ProjectAggregate& project, const LessonCard& card)
 TimetableProfileScope timetable_profile_scope(const ProjectAggregate& project,
                                               const QString& profile_id) {
   TimetableProfileScope scope;
+  // Classes and cards without a profile belong to no profile's scope.
+  if (profile_id.isEmpty()) return scope;
   for (const auto& [id, school_class] : project.classes) {
     if (class_profile_id(project, id) == profile_id) scope.class_ids.insert(id);
   }
