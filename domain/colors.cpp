@@ -26,9 +26,9 @@ QString normalize_hex_color(const QString& value) {
 
 QString normalize_color_mode(const QString& value) {
   const QString mode = value.trimmed().toLower();
-  if (mode.isEmpty()) return QString::fromLatin1(AUTO_COLOR_MODE);
-  for (const char* valid : VALID_COLOR_MODES) {
-    if (mode == QLatin1String(valid)) return mode;
+  if (mode.isEmpty()) return AUTO_COLOR_MODE.toString();
+  for (const QStringView valid : VALID_COLOR_MODES) {
+    if (mode == valid) return mode;
   }
   throw std::invalid_argument("A színmód csak automatikus vagy egyéni lehet.");
 }
@@ -41,7 +41,7 @@ std::uint64_t stable_int(const QString& text) {
 }
 
 QString default_entity_color(const QString& entity_id) {
-  return QString::fromLatin1(SUBJECT_AUTO_PALETTE[stable_int(entity_id) % SUBJECT_AUTO_PALETTE.size()]);
+  return SUBJECT_AUTO_PALETTE[stable_int(entity_id) % SUBJECT_AUTO_PALETTE.size()].toString();
 }
 
 }  // namespace zorvek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <cstdint>
@@ -8,16 +9,16 @@
 namespace zorvek {
 
 // Stored colours are "#RRGGBB" in upper case, without alpha.
-inline constexpr const char* AUTO_COLOR_MODE = "auto";
-inline constexpr const char* CUSTOM_COLOR_MODE = "custom";
-inline constexpr std::array<const char*, 2> VALID_COLOR_MODES = {AUTO_COLOR_MODE, CUSTOM_COLOR_MODE};
+inline constexpr QStringView AUTO_COLOR_MODE = u"auto";
+inline constexpr QStringView CUSTOM_COLOR_MODE = u"custom";
+inline constexpr std::array<QStringView, 2> VALID_COLOR_MODES{AUTO_COLOR_MODE, CUSTOM_COLOR_MODE};
 
 // The automatic palette of subjects, teachers and fallback colours, in this order.
-inline constexpr std::array<const char*, 32> SUBJECT_AUTO_PALETTE = {
-    "#2F74C0", "#2A8C82", "#6F62B5", "#3E8F5B", "#A87320", "#387FA6", "#8A5AA8", "#4B8D6A",
-    "#9A6B32", "#4668B0", "#4B918E", "#7A66A8", "#5A8B3F", "#B0783B", "#347D98", "#76558F",
-    "#2E8771", "#8D7130", "#536FB8", "#5C8F78", "#8B629C", "#6D873B", "#A06F42", "#3F789F",
-    "#6571A8", "#3F8A65", "#80639E", "#77823B", "#9C704F", "#497F91", "#596E9D", "#528270",
+inline constexpr std::array<QStringView, 32> SUBJECT_AUTO_PALETTE{
+    u"#2F74C0", u"#2A8C82", u"#6F62B5", u"#3E8F5B", u"#A87320", u"#387FA6", u"#8A5AA8", u"#4B8D6A",
+    u"#9A6B32", u"#4668B0", u"#4B918E", u"#7A66A8", u"#5A8B3F", u"#B0783B", u"#347D98", u"#76558F",
+    u"#2E8771", u"#8D7130", u"#536FB8", u"#5C8F78", u"#8B629C", u"#6D873B", u"#A06F42", u"#3F789F",
+    u"#6571A8", u"#3F8A65", u"#80639E", u"#77823B", u"#9C704F", u"#497F91", u"#596E9D", u"#528270",
 };
 
 // Whether the text is "#" and six hexadecimal digits of either case, nothing around it.

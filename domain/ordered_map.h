@@ -1,15 +1,34 @@
 #pragma once
 
+#include <QString>
+
 #include <tsl/ordered_map.h>
 
 #include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace zorvek {
+
+// Keys are ids: short texts that this program made itself (UUIDs and stable ids). The
+// standard library's byte hash is several times faster here than Qt's AES-based one.
+struct IdHash {
+  std::size_t operator()(const QString& key) const noexcept {
+    return std::hash<std::u16string_view>{}(
+        std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()),
+                            static_cast<std::size_t>(key.size())));
+  }
+};
+
+// The hash of a map's keys: IdHash for text ids, the standard hash for other keys.
+template <class K>
+struct OrderedMapHash : std::hash<K> {};
+template <>
+struct OrderedMapHash<QString> : IdHash {};
 
 // A map that keeps insertion order and copies in constant time: copies share one immutable
 // storage, and a copy clones it only when it writes (copy-on-write). Every edit of the project
@@ -23,7 +42,7 @@ namespace zorvek {
 template <class K, class V>
 class OrderedMap {
  public:
-  using Storage = tsl::ordered_map<K, V, std::hash<K>, std::equal_to<K>,
+  using Storage = tsl::ordered_map<K, V, OrderedMapHash<K>, std::equal_to<K>,
                                    std::allocator<std::pair<K, V>>, std::vector<std::pair<K, V>>>;
   using value_type = typename Storage::value_type;
   using const_iterator = typename Storage::const_iterator;

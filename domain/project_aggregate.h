@@ -57,6 +57,11 @@ struct ProjectAggregate {
 
   bool operator==(const ProjectAggregate&) const = default;
 
+  // Checks every invariant that binds the records together and raises ValidationError with
+  // the Hungarian message of the first failure; a project that passes is also one that the
+  // project file accepts. Changes nothing.
+  void validate() const;
+
   // The effective site of a room: its assignment entry when there is one (possibly null),
   // else the room's own site_id. Null for an unknown room.
   std::optional<QString> room_site_id(const QString& room_id) const;

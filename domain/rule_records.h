@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <optional>
@@ -26,8 +27,6 @@ struct RuleTargets {
   RuleTargets normalized() const;
 };
 
-inline constexpr std::array<const char*, 2> REQUIREMENT_LEVEL_VALUES = {"mandatory", "recommended"};
-
 // A timetable rule of one of the catalogue's types.
 struct TimetableRule {
   QString id{};
@@ -47,8 +46,8 @@ struct TimetableRule {
 };
 
 // Severities from the most to the least serious; findings are presented in this order.
-inline constexpr std::array<const char*, 4> SEVERITIES = {"error", "warning", "suggestion",
-                                                          "information"};
+inline constexpr std::array<QStringView, 4> SEVERITIES{u"error", u"warning", u"suggestion",
+                                                       u"information"};
 
 // One finding of the checks; never stored in the project.
 struct CheckIssue {

@@ -2,6 +2,8 @@
 
 #include "domain/errors.h"
 
+#include <unicode/unistr.h>
+
 #include <algorithm>
 
 namespace zorvek {
@@ -32,16 +34,32 @@ bool code_point_less(const QString& left, const QString& right) {
   return left.size() < right.size();
 }
 
+QString case_folded(const QString& text) {
+  icu::UnicodeString folded(reinterpret_cast<const UChar*>(text.utf16()),
+                            static_cast<int32_t>(text.size()));
+  folded.foldCase();
+  return QString(reinterpret_cast<const QChar*>(folded.getBuffer()), folded.length());
+}
+
+QString nocase_key(const QString& text) {
+  QString key = text;
+  for (QChar& c : key) {
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  }
+  return key;
+}
+
 QString required_text(const QString& value, const QString& label, int limit) {
   const QString trimmed = value.trimmed();
   if (trimmed.isEmpty()) {
     throw ValidationError(QStringLiteral("A(z) „%1” mező nem lehet üres.").arg(label));
   }
-  if (character_count(trimmed) > limit) {
-    throw ValidationError(
-        QStringLiteral("A(z) „%1” legfeljebb %2 karakter lehet.").arg(label, QString::number(limit)));
-  }
+  if (character_count(trimmed) > limit) throw ValidationError(text_too_long_message(label, limit));
   return trimmed;
+}
+
+QString text_too_long_message(const QString& label, int limit) {
+  return QStringLiteral("A(z) „%1” legfeljebb %2 karakter lehet.").arg(label, QString::number(limit));
 }
 
 QString optional_om_identifier(const QString& value) {

@@ -12,10 +12,20 @@ qsizetype character_count(const QString& text);
 // the order of stored id lists.
 bool code_point_less(const QString& left, const QString& right);
 
+// The text under full Unicode case folding: "ignoring case" in the domain's own checks.
+QString case_folded(const QString& text);
+
+// The comparison key of the project file's NOCASE collation: only the ASCII letters A to Z
+// fold, so two texts collide in a NOCASE unique index exactly when their keys are equal.
+QString nocase_key(const QString& text);
+
 // The value trimmed of white space at both ends. Raises ValidationError
 // "A(z) „{label}” mező nem lehet üres." when nothing is left and
 // "A(z) „{label}” legfeljebb {limit} karakter lehet." when more than limit characters are.
 QString required_text(const QString& value, const QString& label, int limit = 200);
+
+// The message "A(z) „{label}” legfeljebb {limit} karakter lehet." of a text over its limit.
+QString text_too_long_message(const QString& label, int limit);
 
 // The value trimmed; it must be empty or exactly six ASCII digits, else ValidationError.
 QString optional_om_identifier(const QString& value);

@@ -4,15 +4,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <optional>
 
 namespace zorvek {
 
-inline constexpr std::array<const char*, 4> WEEK_MODES = {"every", "A", "B", "pending"};
-inline constexpr std::array<const char*, 3> PERIOD_SCOPE_KINDS = {"all_periods", "any_period",
-                                                                  "specific_period"};
+inline constexpr std::array<QStringView, 4> WEEK_MODES{u"every", u"A", u"B", u"pending"};
+inline constexpr std::array<QStringView, 3> PERIOD_SCOPE_KINDS{u"all_periods", u"any_period",
+                                                               u"specific_period"};
 
 // The weekly weight in half lessons: twice the duration every week, the duration in week A,
 // week B or while the week is pending. Raises ValidationError for a duration below 1

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <array>
 #include <optional>
@@ -49,8 +50,8 @@ struct NamedEntity {
   bool operator==(const NamedEntity&) const = default;
 };
 
-inline constexpr std::array<const char*, 5> GROUP_TYPES = {
-    "Egyéb", "Évfolyamcsoport", "Tantárgyi csoport", "Összevont csoport", "Bontott csoport"};
+inline constexpr std::array<QStringView, 5> GROUP_TYPES{
+    u"Egyéb", u"Évfolyamcsoport", u"Tantárgyi csoport", u"Összevont csoport", u"Bontott csoport"};
 
 // A teaching group.
 struct Group {

@@ -184,6 +184,14 @@ TEST(TextRulesTest, CodePointOrderPutsAstralCharactersAfterTheBasicPlane) {
   EXPECT_TRUE(code_point_less("a", "ab"));
 }
 
+TEST(TextRulesTest, CaseFoldingIsFullUnicodeAndNocaseIsAsciiOnly) {
+  EXPECT_EQ(case_folded("Straße"), case_folded("STRASSE"));
+  EXPECT_EQ(case_folded("ÉVFOLYAM"), case_folded("évfolyam"));
+  EXPECT_EQ(nocase_key("Főépület"), nocase_key("főépület"));
+  EXPECT_NE(nocase_key("FŐÉPÜLET"), nocase_key("Főépület"));
+  EXPECT_EQ(nocase_key("ABC xyz É"), QStringLiteral("abc xyz É"));
+}
+
 TEST(ColorsTest, NormalisesOrRefuses) {
   EXPECT_EQ(normalize_hex_color("  #2f74c0 "), QStringLiteral("#2F74C0"));
   for (const char* bad : {"#2F74C0FF", "2F74C0", "", "#2F74CG"}) {
