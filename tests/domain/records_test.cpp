@@ -5,26 +5,16 @@
 #include "domain/records/resources.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
+#include "tests/domain/validation_message.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
 namespace zorvek {
 namespace {
-
-// The message of the ValidationError that action raises, or empty when it raises none.
-QString validation_message(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return {};
-}
 
 struct WeightCase {
   int duration;

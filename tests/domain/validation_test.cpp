@@ -1,6 +1,6 @@
-#include "domain/errors.h"
 #include "domain/project_aggregate.h"
 #include "tests/domain/aggregate_fixture.h"
+#include "tests/domain/validation_message.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,8 @@ struct BrokenCase {
   const char* message;
 };
 
-QString validation_message(const ProjectAggregate& project) {
-  try {
-    project.validate();
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return {};
+QString refusal_of(const ProjectAggregate& project) {
+  return validation_message([&] { project.validate(); });
 }
 
 void expect_refusals(const std::vector<BrokenCase>& cases) {
@@ -33,13 +28,13 @@ void expect_refusals(const std::vector<BrokenCase>& cases) {
     SCOPED_TRACE(c.what);
     ProjectAggregate project = rich_project();
     c.mutate(project);
-    EXPECT_EQ(validation_message(project).toStdString(), std::string(c.message));
+    EXPECT_EQ(refusal_of(project).toStdString(), std::string(c.message));
   }
 }
 
 TEST(ValidationTest, RichProjectPasses) {
   const ProjectAggregate project = rich_project();
-  EXPECT_EQ(validation_message(project), QString());
+  EXPECT_EQ(refusal_of(project), QString());
   const ProjectAggregate copy = project;
   copy.validate();
   EXPECT_EQ(copy, project);
@@ -68,7 +63,7 @@ TEST(ValidationTest, EdgesThatPass) {
     SCOPED_TRACE(what);
     ProjectAggregate project = rich_project();
     mutate(project);
-    EXPECT_EQ(validation_message(project), QString());
+    EXPECT_EQ(refusal_of(project), QString());
   }
 }
 
@@ -586,7 +581,7 @@ TEST(ValidationTest, StagesRunInOrder) {
   project.check_state.last_error_count = -1;
   project.bell_periods.mutable_at("br1").start_time = "08:40";
   project.teaching_periods.mutable_at("tp1").sort_order = -1;
-  EXPECT_EQ(validation_message(project), QStringLiteral("A tanítási időszak sorrendje nem lehet negatív."));
+  EXPECT_EQ(refusal_of(project), QStringLiteral("A tanítási időszak sorrendje nem lehet negatív."));
 }
 
 }  // namespace
