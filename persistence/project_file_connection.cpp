@@ -1,0 +1,54 @@
+#include "persistence/project_file_connection.h"
+
+#include "persistence/sqlite/database_error.h"
+
+#include <QFile>
+
+#include <filesystem>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+std::filesystem::path native_path(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString qt_path(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+}  // namespace
+
+Connection connect(const QString& path, bool read_only) {
+  // Absolute paths start with "/", so SQLite never takes a user's file name for a URI.
+  QString open_path;
+  int flags = 0;
+  if (read_only) {
+    const std::filesystem::path resolved = std::filesystem::canonical(native_path(path));
+    if (std::filesystem::file_size(resolved) > static_cast<std::uintmax_t>(MAX_PROJECT_BYTES)) {
+      throw DatabaseError(QStringLiteral("A ZORVEK projektfájl túl nagy."), SQLITE_TOOBIG);
+    }
+    open_path = qt_path(resolved);
+    flags = SQLITE_OPEN_READONLY;
+  } else {
+    open_path = qt_path(std::filesystem::absolute(native_path(path)));
+    flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  }
+  Connection connection = Connection::open(open_path, flags);
+  sqlite3_busy_timeout(connection.handle(), BUSY_TIMEOUT_MS);
+  connection.execute("PRAGMA trusted_schema = OFF");
+  connection.execute("PRAGMA foreign_keys = ON");
+  connection.execute("PRAGMA busy_timeout = 5000");
+  if (read_only) {
+    connection.execute("PRAGMA query_only = ON");
+  } else {
+    connection.execute("PRAGMA journal_mode = DELETE");
+    connection.execute("PRAGMA synchronous = FULL");
+  }
+  return connection;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "persistence/sqlite/connection.h"
+
+#include <QString>
+
+namespace zorvek {
+
+// The largest file that a read-only connection opens: 512 MiB.
+inline constexpr qint64 MAX_PROJECT_BYTES = 536'870'912;
+
+// Opens a project file with the settings every project file connection shares: schema trust
+// off, foreign keys on and a 5000 ms busy time-out. A read-only connection also refuses files
+// over MAX_PROJECT_BYTES (DatabaseError "A ZORVEK projektfájl túl nagy."), never creates a
+// file and is query-only; a read-write connection creates a missing file and uses a
+// rollback journal deleted after each transaction with full synchronisation. Begins no
+// transaction. Failures reach the caller unchanged: DatabaseError from SQLite and
+// std::filesystem::filesystem_error for a file that cannot be examined.
+Connection connect(const QString& path, bool read_only = false);
+
+}  // namespace zorvek
