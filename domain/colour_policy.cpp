@@ -182,7 +182,7 @@ QString first_available(const QStringList& candidates, const QStringList& colors
 
 QStringList palette() {
   QStringList colors;
-  for (const char* color : SUBJECT_AUTO_PALETTE) colors << QString::fromLatin1(color);
+  for (QStringView color : SUBJECT_AUTO_PALETTE) colors << color.toString();
   return colors;
 }
 

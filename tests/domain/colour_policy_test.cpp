@@ -13,7 +13,7 @@ namespace {
 
 QStringList whole_palette() {
   QStringList colors;
-  for (const char* color : SUBJECT_AUTO_PALETTE) colors << QString::fromLatin1(color);
+  for (QStringView color : SUBJECT_AUTO_PALETTE) colors << color.toString();
   return colors;
 }
 
