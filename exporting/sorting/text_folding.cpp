@@ -1,5 +1,7 @@
 #include "exporting/sorting/text_folding.h"
 
+#include "domain/text_rules.h"
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -7,16 +9,15 @@ namespace zorvek {
 
 QString folded_text(const QString& text) {
   if (text.isEmpty()) return QString();
-  icu::UnicodeString unicode(false, reinterpret_cast<const UChar*>(text.utf16()),
-                             static_cast<int32_t>(text.size()));
+  const icu::UnicodeString unicode(false, reinterpret_cast<const UChar*>(text.utf16()),
+                                   static_cast<int32_t>(text.size()));
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  icu::UnicodeString normalised = U_SUCCESS(status) ? nfc->normalize(unicode, status) : unicode;
+  const icu::UnicodeString normalised = U_SUCCESS(status) ? nfc->normalize(unicode, status) : unicode;
   // The NFC instance is built into ICU; should it ever fail, folding the text as given
   // still yields a usable, deterministic key.
-  if (U_FAILURE(status)) normalised = unicode;
-  normalised.foldCase(U_FOLD_CASE_DEFAULT);
-  return QString(reinterpret_cast<const QChar*>(normalised.getBuffer()), normalised.length());
+  if (U_FAILURE(status)) return case_folded(text);
+  return case_folded(QString(reinterpret_cast<const QChar*>(normalised.getBuffer()), normalised.length()));
 }
 
 }  // namespace zorvek

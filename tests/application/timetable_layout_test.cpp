@@ -1,5 +1,7 @@
 #include "application/timetable_layout.h"
 
+#include "data/project_factory.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvek {
@@ -95,6 +97,20 @@ TEST(ImmediateFollow, TestsTheNextLessonStartOfTheFollowersProfile) {
   EXPECT_FALSE(follows("0930", "10:00"));
   EXPECT_FALSE(follows("", "10:00"));
   EXPECT_FALSE(follows("10:45", "11:00"));  // no lesson left
+}
+
+TEST(TimetableRows, TheBlankProfileShowsTheMorningBreakAsARow) {
+  const ProjectAggregate blank = blank_project("I", "D", "2026/2027", {.project_id = "p"});
+  QStringList rows;
+  for (const TimetableRow& row : profile_timetable_rows(blank, blank.selected_schedule_profile_id)) {
+    rows << QStringLiteral("%1 %2-%3").arg(row.label, row.start_time, row.end_time);
+  }
+  EXPECT_EQ(rows.join(u", ").toStdString(),
+            "1. 08:00-08:45, 2. 08:55-09:40, 3. 09:50-10:35, Szünet 10:35-10:50, 4. 10:50-11:35, "
+            "5. 11:45-12:30, 6. 12:40-13:25");
+  EXPECT_EQ(timetable_row_for_period(blank, blank.selected_schedule_profile_id,
+                                     blank.bell_periods.nth(3).first),
+            4);
 }
 
 }  // namespace
