@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace zorvek {
+
+// The program's data folder: the value of LOCALAPPDATA when it is set and not empty,
+// otherwise the home folder's "AppData/Local"; then "ZORVEK V2". Nothing is created.
+QString default_data_folder();
+
+// The data folder's "recovery" folder, home of the recovery snapshot and the autosave
+// backups. Nothing is created.
+QString default_recovery_directory();
+
+}  // namespace zorvek

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "persistence/sqlite/connection.h"
+
+#include <QString>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+
+namespace zorvek {
+
+// The file steps of storage code, behind one seam: production performs them on the real
+// file system, tests substitute operations that fail at a chosen step.
+class FileOperations {
+ public:
+  virtual ~FileOperations() = default;
+
+  // The shared production instance.
+  static FileOperations& standard();
+
+  // Opens a project file as a database with the shared connection settings.
+  virtual Connection open_database(const QString& path, bool read_only);
+  // Moves `from` over `to` in one atomic step, replacing `to`, and makes the move durable.
+  virtual void rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Removes a file; false when there was none. A file that cannot go raises filesystem_error.
+  virtual bool remove_file(const std::filesystem::path& path);
+  virtual void create_directories(const std::filesystem::path& folder);
+};
+
+std::filesystem::path to_fs_path(const QString& path);
+QString from_fs_path(const std::filesystem::path& path);
+
+// The name suffixes of the files that SQLite keeps beside a database while it writes.
+inline constexpr std::array<const char*, 3> DATABASE_COMPANION_SUFFIXES = {"-journal", "-wal", "-shm"};
+
+std::filesystem::path companion_path(const std::filesystem::path& database, const char* suffix);
+
+// A fresh temporary file name in the target's folder: ".", the target's name, ".",
+// 32 lower-case hexadecimal digits of a random UUID and ".tmp".
+std::filesystem::path temporary_path_beside(const std::filesystem::path& target);
+
+// Removes the companion files of a database and then the database file, each only if
+// present. Raises the first filesystem_error after trying every file.
+void remove_database_files(const std::filesystem::path& database, FileOperations& files);
+
+// The one way a file is written atomically: `write` creates and checks the temporary file
+// beside `target`, which then moves over the target in one step. On any failure the
+// temporary file and its companions are removed and the failure propagates, so the target
+// is exactly as it was.
+void write_atomically(const std::filesystem::path& target,
+                      const std::function<void(const std::filesystem::path& temporary)>& write,
+                      FileOperations& files);
+
+}  // namespace zorvek
