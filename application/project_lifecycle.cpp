@@ -2,7 +2,10 @@
 #include "application/project_service.h"
 
 #include "application/recovery_store.h"
+#include "data/demo_project.h"
+#include "data/project_factory.h"
 #include "domain/errors.h"
+#include "domain/text_rules.h"
 #include "domain/time_text.h"
 #include "persistence/sqlite_project_repository.h"
 
@@ -10,6 +13,7 @@
 #include <QtDebug>
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace zorvek {
@@ -33,9 +37,36 @@ void ProjectService::swap_in(OpenState state) {
   owns_recovery_ = state.owns_recovery;
 }
 
+void ProjectService::new_project(const QString& institution_name, const QString& display_name,
+                                 const QString& school_year, int teaching_day_count,
+                                 int periods_per_day) {
+  const QString institution = required_text(institution_name, QStringLiteral("Intézmény neve"));
+  const QString name = required_text(display_name, QStringLiteral("Projekt neve"));
+  const QString year = required_text(school_year, QStringLiteral("Tanév"), 20);
+  ProjectAggregate blank;
+  try {
+    blank = blank_project(institution, name, year, {teaching_day_count, periods_per_day});
+  } catch (const std::invalid_argument& refusal) {
+    // A school year that is not two consecutive years is the user's input: report it as such.
+    throw ValidationError(QString::fromUtf8(refusal.what()));
+  }
+  validate_candidate(blank);
+  swap_in({std::move(blank), std::nullopt, true, false});
+  state_change_.notify();
+  project_replaced_.notify();
+  domain_change_.notify();
+}
+
 void ProjectService::replace_with_new_project(const ProjectAggregate& candidate) {
   validate_candidate(candidate);
   swap_in({candidate, std::nullopt, true, false});
+  state_change_.notify();
+  project_replaced_.notify();
+  domain_change_.notify();
+}
+
+void ProjectService::reset_demo() {
+  swap_in({demo_project(), std::nullopt, true, false});
   state_change_.notify();
   project_replaced_.notify();
   domain_change_.notify();

@@ -1,6 +1,7 @@
 #include "application/project_service.h"
 
 #include "application/recovery_store.h"
+#include "data/demo_project.h"
 #include "domain/time_text.h"
 
 #include <QDir>
@@ -10,8 +11,8 @@ namespace zorvek {
 
 ProjectService::ProjectService(std::shared_ptr<const ProjectRepository> repository,
                                std::shared_ptr<const RecoveryStore> recovery_store,
-                               ProjectAggregate initial)
-    : project(std::move(initial)),
+                               std::optional<ProjectAggregate> initial)
+    : project(initial ? std::move(*initial) : demo_project()),
       repository_(std::move(repository)),
       recovery_store_(std::move(recovery_store)),
       project_backups_(repository_,

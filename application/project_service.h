@@ -51,8 +51,10 @@ enum class ReplacementPhase { none, prepare, rollback };
 // and on a listener's failure puts the previous project and dirty flag back.
 class ProjectService {
  public:
+  // Without `initial` the service holds the demonstration project.
   ProjectService(std::shared_ptr<const ProjectRepository> repository,
-                 std::shared_ptr<const RecoveryStore> recovery_store, ProjectAggregate initial);
+                 std::shared_ptr<const RecoveryStore> recovery_store,
+                 std::optional<ProjectAggregate> initial = std::nullopt);
 
   // The open project; services read it and assign a validated candidate to it.
   ProjectAggregate project;
@@ -99,7 +101,10 @@ class ProjectService {
                                    bool invalidates_editor_history = true);
 
   // Project lifecycle.
+  void new_project(const QString& institution_name, const QString& display_name,
+                   const QString& school_year, int teaching_day_count = 5, int periods_per_day = 6);
   void replace_with_new_project(const ProjectAggregate& candidate);
+  void reset_demo();
   static QString normalized_path(const QString& path);
   QString save(const std::optional<QString>& path = std::nullopt);
   QString save_as(const QString& path, bool overwrite = false);

@@ -1,5 +1,6 @@
 #include "application/project_service.h"
 
+#include "data/demo_project.h"
 #include "domain/errors.h"
 #include "tests/application/project_service_test_support.h"
 
@@ -143,6 +144,38 @@ TEST_F(ProjectServiceTest, FailingListenerRollsBackAndRetellsTheListeners) {
   EXPECT_FALSE(service().dirty);
   EXPECT_EQ(service().domain_revision(), 2);
   EXPECT_EQ(journal.text(), "history@1 placement:1:1@1 domain@2 state@2");
+}
+
+TEST(ProjectServiceReplacement, FreshServiceHoldsTheDemonstrationProject) {
+  const ProjectService service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")));
+  EXPECT_EQ(service.project.metadata.display_name, demo_project().metadata.display_name);
+  EXPECT_EQ(service.project.lesson_cards.size(), 35u);
+  EXPECT_EQ(service.domain_revision(), 0);
+  EXPECT_FALSE(service.dirty);
+  EXPECT_EQ(service.status_text(), "Nincs mentve");
+}
+
+TEST_F(ProjectServiceTest, NewProjectReplacesTheOpenOneAndTellsEveryView) {
+  service().new_project(QStringLiteral("  Példa Gimnázium "), QStringLiteral("Órarend"),
+                        QStringLiteral("2025/2026"), 5, 6);
+  EXPECT_EQ(service().project.metadata.institution_name, "Példa Gimnázium");
+  EXPECT_TRUE(service().dirty);
+  EXPECT_FALSE(service().is_file_backed());
+  EXPECT_EQ(journal.text(), "state@1 replaced@1 domain@1");
+
+  journal.calls.clear();
+  service().reset_demo();
+  EXPECT_EQ(journal.text(), "state@2 replaced@2 domain@2");
+}
+
+TEST_F(ProjectServiceTest, NewProjectRefusesBadTextsWithValidationErrors) {
+  const ProjectAggregate before = service().project;
+  EXPECT_THROW(service().new_project(QStringLiteral(" "), QStringLiteral("Órarend"), QStringLiteral("2025/2026")),
+               ValidationError);
+  EXPECT_THROW(service().new_project(QStringLiteral("Iskola"), QStringLiteral("Órarend"), QStringLiteral("2025/2027")),
+               ValidationError);
+  EXPECT_EQ(service().project, before);
+  EXPECT_EQ(service().domain_revision(), 0);
 }
 
 }  // namespace
