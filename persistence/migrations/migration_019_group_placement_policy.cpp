@@ -1,0 +1,8 @@
+#include "persistence/migrations/rule_catalogue_tables.h"
+#include "persistence/migrations/schema_steps.h"
+
+namespace zorvek::migrations::migration_019_group_placement_policy {
+
+void apply(Connection& connection) { rebuild_rule_tables(connection, VERSION); }
+
+}  // namespace zorvek::migrations::migration_019_group_placement_policy

@@ -1,0 +1,8 @@
+#include "persistence/migrations/rule_catalogue_tables.h"
+#include "persistence/migrations/schema_steps.h"
+
+namespace zorvek::migrations::migration_027_class_daily_gaps {
+
+void apply(Connection& connection) { rebuild_rule_tables(connection, VERSION); }
+
+}  // namespace zorvek::migrations::migration_027_class_daily_gaps
