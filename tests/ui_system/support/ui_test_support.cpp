@@ -44,6 +44,8 @@ void save_screenshot(QWidget& widget, const QString& name) {
   const QDir folder(QStringLiteral(ZORVEK_SCREENSHOT_DIR));
   ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
   widget.ensurePolished();
+  // Lay out what changed since the last pass, as the event loop would before painting.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QString path = folder.filePath(name + QStringLiteral(".png"));
   EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
 }

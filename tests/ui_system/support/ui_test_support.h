@@ -30,3 +30,9 @@ class CapturedMessages {
 };
 
 }  // namespace zorvek::testing
+
+#include <QString>
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

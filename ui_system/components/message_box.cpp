@@ -1,0 +1,139 @@
+#include "ui_system/components/message_box.h"
+
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/message_box_layout.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+void show_labels_as_plain_text(QMessageBox* box) {
+  for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+    if (auto* label = box->findChild<QLabel*>(QString::fromLatin1(name))) {
+      label->setTextFormat(Qt::PlainText);
+      label->setOpenExternalLinks(false);
+    }
+  }
+}
+
+}  // namespace
+
+void relabel_generated_buttons(QMessageBox* box, const std::function<void()>& repeat) {
+  for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+    const QString before = button->text();
+    button->setText(hungarian_button_text(before));
+    if (before.toCaseFolded().contains(QLatin1String("details")) &&
+        !button->property("zorvekDetailsRelocalize").toBool()) {
+      QObject::connect(button, &QAbstractButton::clicked, box,
+                       [box, repeat] { QTimer::singleShot(0, box, [repeat] { repeat(); }); });
+      button->setProperty("zorvekDetailsRelocalize", true);
+    }
+  }
+}
+
+ZorvekMessageBox::ZorvekMessageBox(QWidget* parent, const QString& tone) : QMessageBox(parent) {
+  setObjectName(QStringLiteral("ZorvekMessageBox"));
+  setProperty("dialogTone", tone);
+  setWindowModality(Qt::WindowModal);
+  setTextFormat(Qt::PlainText);
+  setTextInteractionFlags(Qt::TextSelectableByMouse);
+  if (parent != nullptr) {
+    setWindowIcon(parent->windowIcon());
+  }
+}
+
+void ZorvekMessageBox::showEvent(QShowEvent* event) {
+  QMessageBox::showEvent(event);
+  run_guarded("ZorvekMessageBox::showEvent", [this] {
+    show_labels_as_plain_text(this);
+    setMinimumWidth(560);
+    polish_message_box_layout(this);
+    remember_fit();
+    QTimer::singleShot(0, this, [this] {
+      run_guarded("ZorvekMessageBox settle", [this] {
+        polish_generated_buttons();
+        polish_message_box_layout(this);
+        remember_fit();
+      });
+    });
+  });
+}
+
+bool ZorvekMessageBox::event(QEvent* event) {
+  const bool handled = QMessageBox::event(event);
+  if (event->type() == QEvent::LayoutRequest && fitted_min_width_ > 0 && !keeping_size_) {
+    keeping_size_ = true;
+    run_guarded("ZorvekMessageBox layout", [this] { keep_fitted_size(); });
+    keeping_size_ = false;
+  }
+  return handled;
+}
+
+void ZorvekMessageBox::remember_fit() {
+  fitted_min_width_ = minimumWidth();
+  fitted_max_width_ = std::max(fitted_min_width_, maximumWidth());
+  keep_fitted_size();
+}
+
+void ZorvekMessageBox::keep_fitted_size() {
+  const int fitted_width = std::clamp(width(), fitted_min_width_, fitted_max_width_);
+  setMinimumWidth(fitted_min_width_);
+  setMaximumWidth(fitted_max_width_);
+  int fitted_height = height();
+  if (QLayout* box_layout = layout(); box_layout != nullptr && box_layout->hasHeightForWidth()) {
+    fitted_height = std::max(box_layout->totalMinimumSize().height(), box_layout->totalHeightForWidth(fitted_width));
+  }
+  setMinimumHeight(fitted_height);
+  setMaximumHeight(fitted_height);
+  resize(fitted_width, fitted_height);
+}
+
+void ZorvekMessageBox::polish_generated_buttons() {
+  const QList<QAbstractButton*> all = findChildren<QAbstractButton*>();
+  QList<QAbstractButton*> visible;
+  std::copy_if(all.begin(), all.end(), std::back_inserter(visible),
+               [this](QAbstractButton* button) { return button->isVisibleTo(this); });
+  if (visible.isEmpty()) {
+    return;
+  }
+  show_labels_as_plain_text(this);
+  QPointer<ZorvekMessageBox> self(this);
+  relabel_generated_buttons(this, [self] {
+    if (self) {
+      run_guarded("ZorvekMessageBox details", [&self] { self->polish_generated_buttons(); });
+    }
+  });
+  for (QAbstractButton* button : all) {
+    const QString plain = QString(button->text()).remove(QLatin1Char('&'));
+    button->setMinimumWidth(std::max(button->minimumWidth(), button->fontMetrics().horizontalAdvance(plain) + 36));
+  }
+
+  int row_width = 48 + 8 * static_cast<int>(visible.size() - 1);
+  for (QAbstractButton* button : visible) {
+    row_width += std::max(button->minimumWidth(), button->sizeHint().width());
+  }
+  const QScreen* current_screen = screen();
+  const int target = current_screen != nullptr
+                         ? std::min(current_screen->availableGeometry().width() - 32, std::max(560, row_width))
+                         : row_width;
+  setMinimumWidth(target);
+  if (width() < target) {
+    resize(target, height());
+  }
+  polish_message_box_layout(this);
+  adjustSize();
+  polish_message_box_layout(this);
+  remember_fit();
+}
+
+}  // namespace zorvek

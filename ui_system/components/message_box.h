@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+namespace zorvek {
+
+// The program's modal question and notice box: window-modal, selectable text, a tone in the
+// dynamic property `dialogTone` ("info", "warning", "danger"), and a layout that fits the
+// screen and the owning window. Its texts are shown as plain text, so a name that came from a
+// workbook or a file can never bring in markup or links.
+class ZorvekMessageBox : public QMessageBox {
+  Q_OBJECT
+
+ public:
+  explicit ZorvekMessageBox(QWidget* parent = nullptr, const QString& tone = QStringLiteral("info"));
+
+  // Relabels the generated buttons in Hungarian, widens them to their text and the box to its
+  // button row, and fits the layout again.
+  void polish_generated_buttons();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void remember_fit();
+  void keep_fitted_size();
+
+  // The width bounds of the last fitting pass. The toolkit's message box fixes its own size
+  // on every layout request; the fitted bounds are put back after it.
+  int fitted_min_width_ = 0;
+  int fitted_max_width_ = 0;
+  bool keeping_size_ = false;
+};
+
+// Passes every button of a message box through the Hungarian text map. A "details" button is
+// wired once (marked by "zorvekDetailsRelocalize") to run `repeat` 0 ms after each click, since
+// the box switches that button's text itself on every click.
+void relabel_generated_buttons(QMessageBox* box, const std::function<void()>& repeat);
+
+}  // namespace zorvek

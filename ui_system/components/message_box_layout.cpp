@@ -1,0 +1,123 @@
+#include "ui_system/components/message_box_layout.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace zorvek {
+
+MessageBoxWidths message_box_widths(int available_width) {
+  MessageBoxWidths widths;
+  widths.max_box = std::max(360, std::min(720, available_width - 32));
+  widths.desired_box = std::min(widths.max_box, 560);
+  widths.label_min = std::max(260, std::min(440, widths.max_box - 112));
+  widths.label_max = std::max(widths.label_min, widths.max_box - 96);
+  return widths;
+}
+
+QRect available_message_area(const QRect& screen_area, const std::optional<QRect>& owner_frame) {
+  if (owner_frame.has_value()) {
+    const QRect overlap = screen_area.intersected(*owner_frame);
+    if (overlap.width() >= 360 && overlap.height() >= 280) {
+      return overlap;
+    }
+  }
+  return screen_area;
+}
+
+QPoint fitted_message_position(const QRect& area, const QSize& frame_size) {
+  QRect frame(QPoint(0, 0), frame_size);
+  frame.moveCenter(area.center());
+  if (frame.left() < area.left()) {
+    frame.moveLeft(area.left());
+  }
+  if (frame.right() > area.right()) {
+    frame.moveRight(area.right());
+  }
+  if (frame.top() < area.top()) {
+    frame.moveTop(area.top());
+  }
+  if (frame.bottom() > area.bottom()) {
+    frame.moveBottom(area.bottom());
+  }
+  return frame.topLeft();
+}
+
+namespace {
+
+QRect available_area_of(const QMessageBox* box) {
+  const QScreen* screen = box->screen();
+  const QRect screen_area = screen != nullptr ? screen->availableGeometry() : QRect();
+  std::optional<QRect> owner_frame;
+  if (const QWidget* parent = box->parentWidget(); parent != nullptr && parent->window() != box) {
+    owner_frame = parent->window()->frameGeometry();
+  }
+  return available_message_area(screen_area, owner_frame);
+}
+
+}  // namespace
+
+void polish_message_box_layout(QMessageBox* box) {
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (label == nullptr) {
+    return;
+  }
+  const QRect area = available_area_of(box);
+  const MessageBoxWidths widths = message_box_widths(area.width());
+
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByKeyboard);
+  label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+  label->setMinimumWidth(widths.label_min);
+  label->setMaximumWidth(widths.label_max);
+  box->setMinimumWidth(widths.desired_box);
+  box->setMaximumWidth(widths.max_box);
+  if (QLayout* layout = box->layout()) {
+    layout->invalidate();
+    layout->activate();
+  }
+
+  const int effective = std::clamp(label->width(), widths.label_min, widths.label_max);
+  int required = std::max(label->heightForWidth(effective), label->heightForWidth(widths.label_min));
+  if (required < 0) {
+    required = label->sizeHint().height();
+  }
+  label->setMinimumHeight(std::max(label->minimumHeight(), required));
+  label->updateGeometry();
+  if (QLayout* layout = box->layout()) {
+    layout->activate();
+  }
+
+  box->adjustSize();
+  if (box->width() > widths.max_box) {
+    box->resize(widths.max_box, box->height());
+  }
+  if (area.isValid()) {
+    box->move(fitted_message_position(area, box->frameGeometry().size()));
+  }
+}
+
+QString hungarian_button_text(const QString& text) {
+  static const QHash<QString, QString> labels{
+      {QStringLiteral("show details"), QStringLiteral("Részletek")},
+      {QStringLiteral("show details..."), QStringLiteral("Részletek")},
+      {QStringLiteral("show details…"), QStringLiteral("Részletek")},
+      {QStringLiteral("hide details"), QStringLiteral("Részletek elrejtése")},
+      {QStringLiteral("hide details..."), QStringLiteral("Részletek elrejtése")},
+      {QStringLiteral("hide details…"), QStringLiteral("Részletek elrejtése")},
+      {QStringLiteral("ok"), QStringLiteral("Rendben")},
+      {QStringLiteral("cancel"), QStringLiteral("Mégse")},
+      {QStringLiteral("yes"), QStringLiteral("Igen")},
+      {QStringLiteral("no"), QStringLiteral("Nem")},
+      {QStringLiteral("close"), QStringLiteral("Bezárás")},
+  };
+  QString key = text;
+  key.remove(QLatin1Char('&'));
+  return labels.value(key.trimmed().toCaseFolded(), text);
+}
+
+}  // namespace zorvek
