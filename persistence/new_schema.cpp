@@ -16,7 +16,7 @@ void apply_new_schema(Connection& connection) {
   if (version != 0) {
     return;
   }
-  for (const std::string_view statement : migrations::migration_001_initial::STATEMENTS) {
+  for (const std::string& statement : migrations::migration_001_initial::STATEMENTS) {
     connection.execute(statement);
   }
   connection.execute(

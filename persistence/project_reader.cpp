@@ -288,6 +288,21 @@ void read_calendar(Connection& connection, ProjectAggregate& project) {
                });
 }
 
+// The fields that classes and subjects share; the colour columns are absent in old layouts.
+NamedEntity named_entity(const Row& row) {
+  NamedEntity entity;
+  entity.id = row.text(QStringLiteral("id"));
+  entity.name = row.text(QStringLiteral("name"));
+  entity.code = row.text(QStringLiteral("code"));
+  entity.active = row.flag(QStringLiteral("active"));
+  entity.created_at = row.text(QStringLiteral("created_at"));
+  entity.updated_at = row.text(QStringLiteral("updated_at"));
+  entity.sort_order = row.integer(QStringLiteral("sort_order"));
+  entity.color_mode = row.text_or(QStringLiteral("color_mode"), QStringLiteral("auto"));
+  entity.color_value = row.text_or(QStringLiteral("color_value"), QString());
+  return entity;
+}
+
 void read_master_data(Connection& connection, ProjectAggregate& project) {
   for_each_row(connection, "teachers", "ORDER BY sort_order, name", [&](const Row& row) {
     Teacher teacher;
@@ -305,37 +320,19 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
   });
 
   for_each_row(connection, "classes", "ORDER BY sort_order, name", [&](const Row& row) {
-    NamedEntity entity;
-    entity.id = row.text(QStringLiteral("id"));
-    entity.name = row.text(QStringLiteral("name"));
-    entity.code = row.text(QStringLiteral("code"));
-    entity.active = row.flag(QStringLiteral("active"));
-    entity.created_at = row.text(QStringLiteral("created_at"));
-    entity.updated_at = row.text(QStringLiteral("updated_at"));
-    entity.sort_order = row.integer(QStringLiteral("sort_order"));
+    NamedEntity entity = named_entity(row);
     entity.grade_label = row.text(QStringLiteral("grade_label"));
     entity.site_id = row.text(QStringLiteral("site_id"));
     entity.homeroom_teacher_id = row.optional_text(QStringLiteral("homeroom_teacher_id"));
     entity.student_count = row.optional_integer(QStringLiteral("student_count"));
     entity.notes = row.text(QStringLiteral("notes"));
-    entity.color_mode = row.text_or(QStringLiteral("color_mode"), QStringLiteral("auto"));
-    entity.color_value = row.text_or(QStringLiteral("color_value"), QString());
     project.classes.insert_or_assign(entity.id, make_named_entity(entity));
     project.class_branch_assignments.insert_or_assign(
         entity.id, row.text(QStringLiteral("education_branch_id")));
   });
 
   for_each_row(connection, "subjects", "ORDER BY sort_order, name", [&](const Row& row) {
-    NamedEntity entity;
-    entity.id = row.text(QStringLiteral("id"));
-    entity.name = row.text(QStringLiteral("name"));
-    entity.code = row.text(QStringLiteral("code"));
-    entity.active = row.flag(QStringLiteral("active"));
-    entity.created_at = row.text(QStringLiteral("created_at"));
-    entity.updated_at = row.text(QStringLiteral("updated_at"));
-    entity.sort_order = row.integer(QStringLiteral("sort_order"));
-    entity.color_mode = row.text_or(QStringLiteral("color_mode"), QStringLiteral("auto"));
-    entity.color_value = row.text_or(QStringLiteral("color_value"), QString());
+    const NamedEntity entity = named_entity(row);  // a subject keeps no class-only field
     project.subjects.insert_or_assign(entity.id, make_named_entity(entity));
   });
 

@@ -3,7 +3,7 @@
 
 namespace zorvek::migrations::migration_001_initial {
 
-const std::array<std::string_view, 13> STATEMENTS = {
+const std::array<std::string, 13> STATEMENTS = {
     R"sql(
 CREATE TABLE application_meta (
     key TEXT PRIMARY KEY,
@@ -101,24 +101,8 @@ CREATE TABLE bell_periods (
     sort_order INTEGER NOT NULL DEFAULT 0
 )
 )sql",
-    R"sql(
-CREATE TABLE lesson_cards (
-    id TEXT PRIMARY KEY,
-    subject_id TEXT NOT NULL REFERENCES subjects(id) ON DELETE RESTRICT,
-    teacher_id TEXT NOT NULL REFERENCES teachers(id) ON DELETE RESTRICT,
-    class_id TEXT NOT NULL REFERENCES classes(id) ON DELETE RESTRICT,
-    group_id TEXT REFERENCES groups(id) ON DELETE RESTRICT,
-    room_id TEXT REFERENCES rooms(id) ON DELETE RESTRICT,
-    colour_key TEXT NOT NULL DEFAULT '',
-    duration_units INTEGER NOT NULL DEFAULT 1 CHECK (duration_units BETWEEN 1 AND 12),
-    week_mode TEXT NOT NULL DEFAULT 'every' CHECK (week_mode IN ('every', 'A', 'B')),
-    title_override TEXT NOT NULL DEFAULT '',
-    notes TEXT NOT NULL DEFAULT '',
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL
-)
-)sql",
-    CREATE_PLACEMENTS_VERSION_1,
+    create_lesson_cards_sql(LessonCardShape::version_1),
+    create_placements_sql(false),
     "CREATE INDEX idx_lesson_cards_teacher ON lesson_cards(teacher_id)",
     "CREATE INDEX idx_placements_cell ON placements(teaching_day_id, bell_period_id, stack_order)",
 };

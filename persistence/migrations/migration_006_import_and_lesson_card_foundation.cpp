@@ -10,43 +10,6 @@ namespace zorvek::migrations::migration_006_import_and_lesson_card_foundation {
 
 namespace {
 
-constexpr std::string_view CREATE_LESSON_CARDS_VERSION_6 = R"sql(
-CREATE TABLE lesson_cards (
-    id TEXT PRIMARY KEY,
-    subject_id TEXT NOT NULL REFERENCES subjects(id) ON DELETE RESTRICT,
-    teacher_id TEXT NOT NULL REFERENCES teachers(id) ON DELETE RESTRICT,
-    class_id TEXT NOT NULL REFERENCES classes(id) ON DELETE RESTRICT,
-    group_id TEXT REFERENCES groups(id) ON DELETE RESTRICT,
-    room_id TEXT REFERENCES rooms(id) ON DELETE RESTRICT,
-    colour_key TEXT NOT NULL DEFAULT '',
-    duration_units INTEGER NOT NULL DEFAULT 1 CHECK (duration_units BETWEEN 1 AND 12),
-    week_mode TEXT NOT NULL DEFAULT 'every' CHECK (week_mode IN ('every', 'A', 'B', 'pending')),
-    weekly_weight_half_units INTEGER NOT NULL,
-    import_contract_kind TEXT,
-    import_contract_version INTEGER,
-    import_assignment_hmac TEXT,
-    import_unit_index INTEGER,
-    title_override TEXT NOT NULL DEFAULT '',
-    notes TEXT NOT NULL DEFAULT '',
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL,
-    CHECK (
-        weekly_weight_half_units >= 1
-        AND weekly_weight_half_units =
-            CASE WHEN week_mode = 'every' THEN 2 * duration_units ELSE duration_units END
-    ),
-    CHECK (
-        (import_contract_kind IS NULL AND import_contract_version IS NULL
-            AND import_assignment_hmac IS NULL AND import_unit_index IS NULL)
-        OR (import_contract_kind IS NOT NULL AND length(trim(import_contract_kind)) >= 1
-            AND import_contract_version IS NOT NULL AND import_contract_version >= 1
-            AND import_assignment_hmac IS NOT NULL AND length(import_assignment_hmac) = 64
-            AND import_assignment_hmac NOT GLOB '*[^0-9a-f]*'
-            AND import_unit_index IS NOT NULL AND import_unit_index >= 1)
-    )
-)
-)sql";
-
 constexpr std::string_view COPY_LESSON_CARDS = R"sql(
 INSERT INTO lesson_cards (id, subject_id, teacher_id, class_id, group_id, room_id, colour_key,
     duration_units, week_mode, weekly_weight_half_units, title_override, notes, created_at,
@@ -121,8 +84,8 @@ void apply(Connection& connection) {
               {
                   "ALTER TABLE placements RENAME TO placements_schema5",
                   "ALTER TABLE lesson_cards RENAME TO lesson_cards_schema5",
-                  CREATE_LESSON_CARDS_VERSION_6,
-                  CREATE_PLACEMENTS_VERSION_1,
+                  create_lesson_cards_sql(LessonCardShape::version_6),
+                  create_placements_sql(false),
                   COPY_LESSON_CARDS,
                   COPY_PLACEMENTS,
                   "DROP TABLE placements_schema5",

@@ -42,8 +42,8 @@ void apply(Connection& connection) {
                               "ALTER TABLE placements RENAME TO placements_schema6",
                               "ALTER TABLE lesson_cards RENAME TO lesson_cards_schema6",
                               CREATE_TEACHING_PERIODS_VERSION_7,
-                              CREATE_LESSON_CARDS_VERSION_7,
-                              CREATE_PLACEMENTS,
+                              create_lesson_cards_sql(LessonCardShape::version_7),
+                              create_placements_sql(true),
                           });
   if (const std::optional<QString> project_id = first_text(connection, "SELECT id FROM project")) {
     const QString now = utc_now();

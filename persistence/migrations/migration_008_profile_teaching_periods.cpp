@@ -236,8 +236,8 @@ void apply(Connection& connection) {
                               "ALTER TABLE lesson_cards RENAME TO lesson_cards_schema7",
                               "ALTER TABLE teaching_periods RENAME TO teaching_periods_schema7",
                               CREATE_TEACHING_PERIODS,
-                              CREATE_LESSON_CARDS_VERSION_7,
-                              CREATE_PLACEMENTS,
+                              create_lesson_cards_sql(LessonCardShape::version_7),
+                              create_placements_sql(true),
                           });
   if (project) {
     insert_period_copies(connection, *project, profile_ids, periods, copies);

@@ -30,7 +30,7 @@ struct MigrationDefaults {
 namespace migration_001_initial {
 inline constexpr int VERSION = 1;
 // The statements of the first schema, run one by one in this order.
-extern const std::array<std::string_view, 13> STATEMENTS;
+extern const std::array<std::string, 13> STATEMENTS;
 }  // namespace migration_001_initial
 
 namespace migration_002_institution_structure {

@@ -15,17 +15,7 @@ namespace zorvek {
 namespace {
 
 QStringList rows(const QString& path, const std::string& sql) {
-  Connection connection = connect(path, true);
-  Statement statement = connection.prepare(sql);
-  QStringList values;
-  while (statement.step()) {
-    QStringList fields;
-    for (int column = 0; column < statement.column_count(); ++column) {
-      fields.append(statement.is_null(column) ? QStringLiteral("NULL") : statement.text_at(column));
-    }
-    values.append(fields.join(QLatin1Char('|')));
-  }
-  return values;
+  return testing::query_rows(path, sql);
 }
 
 void save(const QString& path, const ProjectAggregate& project) {

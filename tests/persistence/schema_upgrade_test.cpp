@@ -25,7 +25,7 @@ const MigrationDefaults DEFAULTS{QStringLiteral("inst-1"), QStringLiteral("site-
 void create_version_1_file(const QString& path) {
   Connection connection = connect(path);
   Transaction transaction(connection);
-  for (const std::string_view statement : migrations::migration_001_initial::STATEMENTS) {
+  for (const std::string& statement : migrations::migration_001_initial::STATEMENTS) {
     connection.execute(statement);
   }
   testing::execute_sql(connection, {
@@ -87,17 +87,7 @@ void upgrade(const QString& path, int to, const std::optional<MigrationDefaults>
 }
 
 QStringList rows(const QString& path, const std::string& sql) {
-  Connection connection = connect(path, true);
-  Statement statement = connection.prepare(sql);
-  QStringList values;
-  while (statement.step()) {
-    QStringList fields;
-    for (int column = 0; column < statement.column_count(); ++column) {
-      fields.append(statement.is_null(column) ? QStringLiteral("NULL") : statement.text_at(column));
-    }
-    values.append(fields.join(QLatin1Char('|')));
-  }
-  return values;
+  return testing::query_rows(path, sql);
 }
 
 QString integrity_error(const std::function<void()>& run) {
