@@ -1,3 +1,4 @@
+#include "data/demo_project.h"
 #include "domain/errors.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/project_reader.h"
@@ -147,6 +148,17 @@ TEST_F(ProjectRoundTripTest, AFailedSaveKeepsThePreviousRows) {
       .afternoon_start_period_id = QStringLiteral("no-such-slot");
   EXPECT_THROW(save(path_, dangling_afternoon), IntegrityError);
   EXPECT_TRUE(testing::read_project_file(path_) == project_);
+}
+
+TEST(DemoProjectFileTest, TheDemonstrationProjectRoundTrips) {
+  testing::ScratchFolder folder;
+  const QString path = folder.file(QStringLiteral("demo.zorvek"));
+  const ProjectAggregate demo = demo_project();
+  testing::write_project_file(path, demo);
+  EXPECT_TRUE(testing::integrity_problems(path).isEmpty());
+  const ProjectAggregate read = testing::read_project_file(path);
+  EXPECT_TRUE(read == demo);
+  EXPECT_NO_THROW(read.validate());
 }
 
 TEST(ProjectReaderTest, FillsInWhatOldLayoutsLackAndRefusesDamagedValues) {
