@@ -1,10 +1,14 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "domain/project_summary.h"
 
 #include <QString>
 
 namespace zorvek {
+
+class Connection;
+class FileOperations;
 
 // The storage of project files that the project service and the backup and recovery stores
 // are given. `create_validated` is part of it because save-as and backup restore rely on it
@@ -25,6 +29,34 @@ class ProjectRepository {
   virtual void backup(const QString& source, const QString& destination) const = 0;
   // The file's schema version, unjudged.
   virtual int schema_version(const QString& path) const = 0;
+};
+
+// The project file store over SQLite. It keeps no state of its own; every operation opens
+// and closes its own connections. Every file step goes through `files`, the production
+// file operations unless a test injects failing ones.
+class SQLiteProjectRepository final : public ProjectRepository {
+ public:
+  SQLiteProjectRepository();
+  explicit SQLiteProjectRepository(FileOperations& files);
+
+  void create(const QString& path, const ProjectAggregate& project) const override;
+  void create_validated(const QString& path, const ProjectAggregate& project) const override;
+  void save(const QString& path, const ProjectAggregate& project) const override;
+  ProjectAggregate load(const QString& path) const override;
+  void backup(const QString& source, const QString& destination) const override;
+  int schema_version(const QString& path) const override;
+
+  // Counts and metadata of a file of schema 1 to 27, read-only.
+  ProjectSummary read_summary(const QString& path) const;
+  // Tolerant read of an older file for the schema upgrades; wraps no failure.
+  ProjectAggregate load_for_migration(const QString& path) const;
+
+ private:
+  void create_file(const QString& path, const ProjectAggregate& project, bool read_back) const;
+  ProjectAggregate load_checked(Connection& connection) const;
+  ProjectAggregate read_back_file(const QString& temporary_path) const;
+
+  FileOperations* files_;
 };
 
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 
 #include "application/project_service.h"
 #include "application/recovery_store.h"
+#include "persistence/sqlite_project_repository.h"
 #include "tests/domain/aggregate_fixture.h"
 
 #include <QTemporaryDir>
@@ -12,14 +13,24 @@
 namespace zorvek::testing {
 
 // A project service holding the rich test project, its recovery folder in a scratch folder.
-// Notification tests touch no file, so no repository is given.
 struct ServiceFixture {
   QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<RecoveryStore> recovery =
-      std::make_shared<RecoveryStore>(nullptr, folder.filePath("recovery"));
-  ProjectService service{nullptr, recovery, rich_project()};
+      std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
+  ProjectService service{repository, recovery, rich_project()};
 
   QString file(const QString& name) const { return folder.filePath(name); }
 };
+
+template <class Error>
+QString message_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error.message();
+  }
+  return QStringLiteral("(no error)");
+}
 
 }  // namespace zorvek::testing

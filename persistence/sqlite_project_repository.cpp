@@ -1,0 +1,270 @@
+#include "persistence/sqlite_project_repository.h"
+
+#include "domain/errors.h"
+#include "persistence/atomic_file.h"
+#include "persistence/new_schema.h"
+#include "persistence/project_reader.h"
+#include "persistence/project_writer.h"
+#include "persistence/sqlite_project_repository_read_back.h"
+#include "persistence/schema_gate.h"
+#include "persistence/sqlite/database_error.h"
+#include "persistence/sqlite/transaction.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <exception>
+
+namespace zorvek {
+namespace {
+
+const char* const CREATE_FAILED = "A projektfájl létrehozása nem sikerült.";
+const char* const SAVE_FAILED = "A projekt mentése nem sikerült; a korábbi állapot megmaradt.";
+const char* const BACKUP_FAILED = "A projekt biztonságos másolása nem sikerült.";
+const char* const LOAD_FAILED = "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.";
+const char* const SUMMARY_FAILED = "A projektfájl nem olvasható vagy nem Zorvek Ridevuz formátumú.";
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void require_regular_file(const QString& path) {
+  if (!QFileInfo(path).isFile()) throw InvalidProjectFileError(QStringLiteral("A projektfájl nem található."));
+}
+
+// A process that died in the middle of a save leaves a hot journal beside the file. A
+// read-only connection cannot roll it back and would refuse a file that is whole; a
+// read-write connection rolls the journal back, so the file is read in its last committed
+// state. When that is not possible the read that follows reports the file.
+void roll_back_interrupted_save(const QString& path, FileOperations& files) {
+  if (!QFileInfo::exists(path + QStringLiteral("-journal"))) return;
+  try {
+    Connection connection = files.open_database(path, false);
+    connection.execute("SELECT count(*) FROM sqlite_schema");
+  } catch (...) {
+  }
+}
+
+// Whether the first result of an integrity or quick check is "ok".
+bool passes_check(Connection& connection, std::string_view pragma) {
+  Statement check = connection.prepare(pragma);
+  return check.step() && check.text_at(0) == QStringLiteral("ok");
+}
+
+}  // namespace
+
+SQLiteProjectRepository::SQLiteProjectRepository() : files_(&FileOperations::standard()) {}
+
+SQLiteProjectRepository::SQLiteProjectRepository(FileOperations& files) : files_(&files) {}
+
+void SQLiteProjectRepository::create(const QString& path, const ProjectAggregate& project) const {
+  create_file(path, project, false);
+}
+
+void SQLiteProjectRepository::create_validated(const QString& path, const ProjectAggregate& project) const {
+  create_file(path, project, true);
+}
+
+// The new file is not the user's file: a failure to read it back means that creating it
+// failed, not that a project file is damaged.
+ProjectAggregate SQLiteProjectRepository::read_back_file(const QString& temporary_path) const {
+  try {
+    return load(temporary_path);
+  } catch (...) {
+    throw PersistenceError(text(CREATE_FAILED), std::current_exception());
+  }
+}
+
+void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggregate& project,
+                                          bool read_back) const {
+  project.validate();
+  const std::filesystem::path target = std::filesystem::absolute(to_fs_path(path));
+  files_->create_directories(target.parent_path());
+  try {
+    write_atomically(
+        target,
+        [&](const std::filesystem::path& temporary) {
+          const QString temporary_path = from_fs_path(temporary);
+          {
+            Connection connection = files_->open_database(temporary_path, false);
+            Transaction transaction(connection);
+            apply_new_schema(connection);
+            replace_all(connection, project);
+            transaction.commit();
+          }
+          if (read_back && !(read_back_shape(read_back_file(temporary_path)) == read_back_shape(project))) {
+            throw PersistenceError(
+                QStringLiteral("A célprojekt visszaolvasott tartalma eltér a mentendő állapottól."));
+          }
+        },
+        *files_);
+  } catch (const PersistenceError&) {
+    throw;
+  } catch (const InvalidProjectFileError&) {
+    throw;
+  } catch (...) {
+    throw PersistenceError(text(CREATE_FAILED), std::current_exception());
+  }
+}
+
+void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& project) const {
+  project.validate();
+  try {
+    // A read-write connection would create a missing file and leave an empty database.
+    if (!QFileInfo(path).isFile()) throw InvalidProjectFileError(QStringLiteral("A projektfájl nem található."));
+    Connection connection = files_->open_database(path, false);
+    validate_open_file(connection);
+    Transaction transaction(connection);
+    {
+      // Rows of another project are never replaced silently; save-as asks the user first.
+      Statement stored = connection.prepare("SELECT id FROM project LIMIT 1");
+      if (stored.step() && stored.text_at(0) != project.metadata.id) {
+        throw PersistenceError(QStringLiteral(
+            "A célfájl egy másik projektet tartalmaz; felülírni csak a Mentés másként "
+            "paranccsal, megerősítés után lehet."));
+      }
+    }
+    replace_all(connection, project);
+    transaction.commit();
+  } catch (const MigrationRequiredError&) {
+    throw;
+  } catch (const UnsupportedSchemaError&) {
+    throw;
+  } catch (const PersistenceError&) {
+    throw;
+  } catch (...) {
+    throw PersistenceError(text(SAVE_FAILED), std::current_exception());
+  }
+}
+
+ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
+  require_regular_file(path);
+  try {
+    roll_back_interrupted_save(path, *files_);
+    Connection connection = files_->open_database(path, true);
+    return load_checked(connection);
+  } catch (const UnsupportedSchemaError&) {
+    throw;
+  } catch (const MigrationRequiredError&) {
+    throw;
+  } catch (const InvalidProjectFileError&) {
+    throw;
+  } catch (const ValidationError&) {
+    throw;
+  } catch (...) {
+    throw InvalidProjectFileError(text(LOAD_FAILED), std::current_exception());
+  }
+}
+
+ProjectAggregate SQLiteProjectRepository::load_checked(Connection& connection) const {
+  validate_open_file(connection);
+  ProjectAggregate project = read_all(connection, false);
+  if (!passes_check(connection, "PRAGMA integrity_check")) {
+    throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
+  }
+  Statement foreign_keys = connection.prepare("PRAGMA foreign_key_check");
+  if (foreign_keys.step()) throw InvalidProjectFileError(QStringLiteral("A projekt idegen kulcsai sérültek."));
+  project.validate();
+  return project;
+}
+
+void SQLiteProjectRepository::backup(const QString& source, const QString& destination) const {
+  const std::filesystem::path target = std::filesystem::absolute(to_fs_path(destination));
+  files_->create_directories(target.parent_path());
+  try {
+    roll_back_interrupted_save(source, *files_);
+    write_atomically(
+        target,
+        [&](const std::filesystem::path& temporary) {
+          const QString temporary_path = from_fs_path(temporary);
+          {
+            Connection from = files_->open_database(source, true);
+            Connection to = files_->open_database(temporary_path, false);
+            validate_open_file(from);
+            sqlite3_backup* copy = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
+            if (!copy) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(to.handle())), sqlite3_errcode(to.handle()));
+            const int stepped = sqlite3_backup_step(copy, -1);
+            const int finished = sqlite3_backup_finish(copy);
+            if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+              throw DatabaseError(QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)),
+                                  stepped != SQLITE_DONE ? stepped : finished);
+            }
+          }
+          Connection copied = files_->open_database(temporary_path, true);
+          validate_open_file(copied);
+          if (!passes_check(copied, "PRAGMA integrity_check")) {
+            throw PersistenceError(QStringLiteral("A létrehozott projektmásolat sérült."));
+          }
+        },
+        *files_);
+  } catch (const PersistenceError&) {
+    throw;
+  } catch (...) {
+    throw PersistenceError(text(BACKUP_FAILED), std::current_exception());
+  }
+}
+
+int SQLiteProjectRepository::schema_version(const QString& path) const {
+  roll_back_interrupted_save(path, *files_);
+  return ::zorvek::schema_version(path);
+}
+
+ProjectSummary SQLiteProjectRepository::read_summary(const QString& path) const {
+  require_regular_file(path);
+  try {
+    roll_back_interrupted_save(path, *files_);
+    Connection connection = files_->open_database(path, true);
+    ProjectSummary summary;
+    summary.schema_version = validate_summary_file(connection);
+    summary.migration_required = summary.schema_version < CURRENT_SCHEMA_VERSION;
+    Statement header = connection.prepare(
+        "SELECT id, institution_name, display_name, school_year, state, updated_at FROM project LIMIT 1");
+    if (!header.step()) throw InvalidProjectFileError(QStringLiteral("A projekt metaadatai hiányoznak."));
+    summary.project_id = header.text_at(0);
+    summary.institution_name = header.text_at(1);
+    summary.display_name = header.text_at(2);
+    summary.school_year = header.text_at(3);
+    summary.workflow_state = header.text_at(4);
+    summary.updated_at = header.text_at(5);
+    const bool planning_column = connection.column_names(QStringLiteral("lesson_cards"))
+                                     .contains(QStringLiteral("planning_enabled"));
+    Statement counts = connection.prepare(
+        planning_column
+            ? "SELECT (SELECT count(*) FROM placements), (SELECT count(*) FROM lesson_cards c WHERE "
+              "c.planning_enabled = 1 AND c.id NOT IN (SELECT lesson_card_id FROM placements)), "
+              "(SELECT count(*) FROM teachers), (SELECT count(*) FROM classes), "
+              "(SELECT count(*) FROM groups), (SELECT count(*) FROM subjects), (SELECT count(*) FROM rooms)"
+            : "SELECT (SELECT count(*) FROM placements), (SELECT count(*) FROM lesson_cards c WHERE "
+              "c.id NOT IN (SELECT lesson_card_id FROM placements)), "
+              "(SELECT count(*) FROM teachers), (SELECT count(*) FROM classes), "
+              "(SELECT count(*) FROM groups), (SELECT count(*) FROM subjects), (SELECT count(*) FROM rooms)");
+    counts.step();
+    summary.placed_lessons = counts.int_at(0);
+    summary.unplaced_lessons = counts.int_at(1);
+    summary.teachers = counts.int_at(2);
+    summary.classes = counts.int_at(3);
+    summary.groups = counts.int_at(4);
+    summary.subjects = counts.int_at(5);
+    summary.rooms = counts.int_at(6);
+    if (!passes_check(connection, "PRAGMA quick_check")) {
+      throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
+    }
+    return summary;
+  } catch (const UnsupportedSchemaError&) {
+    throw;
+  } catch (const InvalidProjectFileError&) {
+    throw;
+  } catch (...) {
+    throw InvalidProjectFileError(text(SUMMARY_FAILED), std::current_exception());
+  }
+}
+
+ProjectAggregate SQLiteProjectRepository::load_for_migration(const QString& path) const {
+  roll_back_interrupted_save(path, *files_);
+  Connection connection = files_->open_database(path, true);
+  validate_format(connection);
+  ProjectAggregate project = read_all(connection, true);
+  project.validate();
+  return project;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,112 @@
+// A process killed in the middle of writing a project file: afterwards the file must load,
+// holding either the content before or the content after the interrupted write.
+#include "persistence/sqlite_project_repository.h"
+
+#include "persistence/sqlite_project_repository_read_back.h"
+#include "tests/domain/aggregate_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zorvek {
+namespace {
+
+class RepositoryCrashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    first = testing::rich_project();
+    first.metadata.notes = QStringLiteral("első");
+    second = first;
+    second.metadata.notes = QStringLiteral("második");
+    second.placements.clear();
+    path = folder.filePath("Iskola.zorvek");
+    repository.create(path, first);
+  }
+
+  // Starts a child that writes the two versions in turn until it is killed.
+  pid_t start_writer(bool atomic_create) {
+    const pid_t child = fork();
+    if (child == 0) {
+      try {
+        for (int round = 0;; ++round) {
+          const ProjectAggregate& version = round % 2 == 0 ? second : first;
+          if (atomic_create) {
+            repository.create(path, version);
+          } else {
+            repository.save(path, version);
+          }
+        }
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    return child;
+  }
+
+  void kill_writer_after(pid_t child, std::chrono::microseconds delay) {
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
+  }
+
+  // Whether the killed writer left a hot journal, which a plain read-only connection
+  // refuses to read past.
+  bool left_hot_journal() const {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema", -1, &statement, nullptr);
+    if (statement) sqlite3_step(statement);
+    const bool hot = sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return hot;
+  }
+
+  void expect_whole_file() {
+    const ProjectAggregate loaded = repository.load(path);
+    EXPECT_TRUE(loaded == read_back_shape(first) || loaded == read_back_shape(second));
+  }
+
+  QTemporaryDir folder;
+  QString path;
+  SQLiteProjectRepository repository;
+  ProjectAggregate first;
+  ProjectAggregate second;
+};
+
+TEST_F(RepositoryCrashTest, KilledInTheMiddleOfSaveLeavesALoadableFile) {
+  int interrupted_transactions = 0;
+  for (int attempt = 0; attempt < 40 && interrupted_transactions < 3; ++attempt) {
+    const pid_t child = start_writer(false);
+    kill_writer_after(child, std::chrono::microseconds(20'000 + 7'919 * attempt % 40'000));
+    if (left_hot_journal()) ++interrupted_transactions;
+    expect_whole_file();
+  }
+  // The kills must have hit committing transactions, or the test proved nothing.
+  EXPECT_GE(interrupted_transactions, 1);
+}
+
+TEST_F(RepositoryCrashTest, KilledInTheMiddleOfCreateLeavesTheTargetWhole) {
+  for (const int milliseconds : {5, 60, 150}) {
+    const pid_t child = start_writer(true);
+    kill_writer_after(child, std::chrono::milliseconds(milliseconds));
+    expect_whole_file();
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
