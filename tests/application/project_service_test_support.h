@@ -4,6 +4,7 @@
 #include "application/recovery_store.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/domain/aggregate_fixture.h"
+#include "tests/persistence/sqlite_project_repository_test_support.h"
 
 #include <QTemporaryDir>
 
@@ -22,15 +23,5 @@ struct ServiceFixture {
 
   QString file(const QString& name) const { return folder.filePath(name); }
 };
-
-template <class Error>
-QString message_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.message();
-  }
-  return QStringLiteral("(no error)");
-}
 
 }  // namespace zorvek::testing

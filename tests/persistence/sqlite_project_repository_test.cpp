@@ -18,16 +18,7 @@ namespace {
 
 using testing::file_bytes;
 using testing::files_below;
-
-template <class Error>
-QString message_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.message();
-  }
-  return QStringLiteral("(no error)");
-}
+using testing::message_of;
 
 class RepositoryTest : public ::testing::Test {
  protected:

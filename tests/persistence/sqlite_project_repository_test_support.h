@@ -19,6 +19,17 @@
 
 namespace zorvek::testing {
 
+// The message of the Error that the action raises, or a marker when it raises none.
+template <class Error>
+QString message_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error.message();
+  }
+  return QStringLiteral("(no error)");
+}
+
 inline QByteArray file_bytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
