@@ -50,6 +50,7 @@ function(zorvek_add_test_suite name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   endif()
+  target_link_libraries(${name} PRIVATE zorvek_test_support)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   zorvek_warnings(${name})
   gtest_discover_tests(${name}

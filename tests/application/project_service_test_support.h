@@ -3,7 +3,7 @@
 #include "application/project_service.h"
 #include "application/recovery_store.h"
 #include "persistence/sqlite_project_repository.h"
-#include "tests/domain/aggregate_fixture.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 
 #include <QTemporaryDir>

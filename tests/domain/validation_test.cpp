@@ -1,5 +1,5 @@
 #include "domain/project_aggregate.h"
-#include "tests/domain/aggregate_fixture.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tests/domain/validation_message.h"
 
 #include <gtest/gtest.h>

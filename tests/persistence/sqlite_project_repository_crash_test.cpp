@@ -3,7 +3,7 @@
 #include "persistence/sqlite_project_repository.h"
 
 #include "persistence/sqlite_project_repository_read_back.h"
-#include "tests/domain/aggregate_fixture.h"
+#include "tests/support/aggregate_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "persistence/sqlite_project_repository.h"
 
 #include "domain/errors.h"
-#include "tests/domain/aggregate_fixture.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 
 #include <QFile>

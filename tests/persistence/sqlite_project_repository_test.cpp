@@ -3,7 +3,7 @@
 #include "domain/errors.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite_project_repository_read_back.h"
-#include "tests/domain/aggregate_fixture.h"
+#include "tests/support/aggregate_fixture.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "tests/domain/aggregate_fixture.h"
+#include "tests/support/aggregate_fixture.h"
 
 #include <QJsonObject>
 
