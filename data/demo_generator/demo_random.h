@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zorvek::demo {
+
+// A small deterministic random source (SplitMix64). The standard distributions differ between
+// library implementations, so every choice of the demo generator draws from this one source
+// with plain integer arithmetic: the same seed gives the same school on every platform.
+class DemoRandom {
+ public:
+  explicit DemoRandom(std::uint64_t seed) : state_(seed) {}
+
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+
+  // A whole number from 0 to bound - 1; bound must be positive.
+  int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
+
+  // A whole number from low to high inclusive.
+  int between(int low, int high) { return low + below(high - low + 1); }
+
+  // True with the probability numerator / denominator.
+  bool chance(int numerator, int denominator) { return below(denominator) < numerator; }
+
+  template <class T>
+  void shuffle(std::vector<T>& items) {
+    for (std::size_t i = items.size(); i > 1; --i) {
+      std::swap(items[i - 1], items[static_cast<std::size_t>(below(static_cast<int>(i)))]);
+    }
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+}  // namespace zorvek::demo

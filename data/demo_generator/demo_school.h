@@ -1,0 +1,14 @@
+#pragma once
+
+#include "data/demo_generator/demo_school_spec.h"
+#include "domain/project_aggregate.h"
+
+namespace zorvek::demo {
+
+// The project of a described school: its records with stable ids and one fixed time stamp,
+// its lesson cards, and a timetable placed by the greedy placer and then thinned out to the
+// school's placement ratio. The same description always gives the same project, except for
+// nothing: even the import secret follows from the catalogue key.
+ProjectAggregate build_demo_school(const SchoolSpec& spec);
+
+}  // namespace zorvek::demo

@@ -1,0 +1,305 @@
+#include "data/demo_generator/demo_school_builder.h"
+
+#include "data/demo_generator/subject_codes.h"
+#include "data/demo_generator/teacher_names.h"
+#include "domain/ids.h"
+#include "domain/text_rules.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace zorvek::demo {
+namespace {
+
+// The day names of weekday keys 1 to 5.
+constexpr const char16_t* WEEKDAY_NAMES[] = {u"Hétfő", u"Kedd", u"Szerda", u"Csütörtök",
+                                             u"Péntek"};
+
+int clock_minutes(const char* text) {
+  const QString clock = QString::fromLatin1(text);
+  return clock.left(2).toInt() * 60 + clock.mid(3, 2).toInt();
+}
+
+}  // namespace
+
+DemoSchoolBuilder::DemoSchoolBuilder(const SchoolSpec& spec)
+    : spec_(spec), random_(spec.seed), stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {}
+
+QString DemoSchoolBuilder::id(const char* kind, const QString& value) const {
+  return stable_id(QString::fromLatin1(kind), spec_.key + u':' + value);
+}
+
+void DemoSchoolBuilder::add_header() {
+  ProjectMetadata& metadata = project_.metadata;
+  metadata.id = stable_id(QStringLiteral("project"), spec_.key);
+  metadata.institution_name = spec_.institution_name;
+  metadata.display_name = spec_.display_name;
+  metadata.school_year = spec_.school_year;
+  metadata.created_at = metadata.updated_at = stamp_;
+  metadata.ab_week_enabled = std::any_of(spec_.profiles.begin(), spec_.profiles.end(),
+                                         [](const ProfileSpec& p) { return p.ab_weeks; });
+
+  Institution institution;
+  institution.id = id("institution", QStringLiteral("institution"));
+  institution.name = spec_.institution_name;
+  institution.short_name = spec_.institution_short_name;
+  institution.created_at = institution.updated_at = stamp_;
+  project_.institution = institution;
+
+  // A shipped file must have the same bytes on every build, so its import secret follows from
+  // the catalogue key instead of the random source.
+  ImportMappingState& imports = project_.import_mapping_state;
+  imports.project_secret = QCryptographicHash::hash(
+      QStringLiteral("zorvek-demo-import-secret:%1").arg(spec_.key).toUtf8(),
+      QCryptographicHash::Sha256);
+  imports.created_at = imports.updated_at = stamp_;
+}
+
+void DemoSchoolBuilder::add_sites_and_travel() {
+  int order = 0;
+  for (const SiteSpec& spec : spec_.sites) {
+    Site site;
+    site.id = id("site", spec.key);
+    site.institution_id = project_.institution->id;
+    site.name = spec.name;
+    site.short_name = spec.short_name;
+    site.address = spec.address;
+    site.sort_order = order;
+    site.created_at = site.updated_at = stamp_;
+    site_ids_[spec.key] = site.id;
+    site_index_[site.id] = order++;
+    project_.sites.insert_or_assign(site.id, site);
+  }
+  const auto count = spec_.sites.size();
+  travel_.assign(count, std::vector<int>(count, -1));
+  for (std::size_t i = 0; i < count; ++i) travel_[i][i] = 0;
+  for (const TravelSpec& spec : spec_.travel) {
+    SiteTravelTime travel;
+    travel.id = id("site-travel-time", spec.from_site + u'>' + spec.to_site);
+    travel.from_site_id = site_ids_.at(spec.from_site);
+    travel.to_site_id = site_ids_.at(spec.to_site);
+    travel.travel_minutes = spec.minutes;
+    travel.created_at = travel.updated_at = stamp_;
+    project_.site_travel_times.insert_or_assign(travel.id, travel);
+    travel_[static_cast<std::size_t>(site_index_.at(travel.from_site_id))]
+           [static_cast<std::size_t>(site_index_.at(travel.to_site_id))] = spec.minutes;
+  }
+}
+
+void DemoSchoolBuilder::add_profiles() {
+  int order = 0;
+  for (const ProfileSpec& spec : spec_.profiles) {
+    ScheduleProfile profile;
+    profile.id = id("schedule-profile", spec.key);
+    profile.institution_id = project_.institution->id;
+    profile.name = spec.name;
+    profile.short_name = spec.short_name;
+    if (spec.ab_weeks) {
+      profile.week_cycle_mode = QStringLiteral("AB");
+      profile.first_week_type = QStringLiteral("A");
+    }
+    profile.sort_order = order;
+    profile.created_at = profile.updated_at = stamp_;
+
+    TeachingPeriod period;
+    period.id = id("teaching-period", spec.key + QStringLiteral(":whole-year"));
+    period.name = QStringLiteral("Egész tanév");
+    period.short_name = QStringLiteral("TANÉV");
+    period.schedule_profile_id = profile.id;
+    period.start_date = spec_.period_start;
+    period.end_date = spec_.period_end;
+    period.created_at = period.updated_at = stamp_;
+    project_.teaching_periods.insert_or_assign(period.id, period);
+
+    ProfileGrid grid;
+    for (int day = 0; day < 5; ++day) {
+      TeachingDay record;
+      record.id = id("day", spec.key + u':' + QString::number(day + 1));
+      record.schedule_profile_id = profile.id;
+      record.weekday_key = day + 1;
+      record.name = QString::fromUtf16(WEEKDAY_NAMES[day]);
+      record.sort_order = day;
+      grid.day_ids.push_back(record.id);
+      project_.teaching_days.insert_or_assign(record.id, record);
+    }
+    for (std::size_t row = 0; row < spec.bell_slots.size(); ++row) {
+      const BellSlotSpec& slot = spec.bell_slots[row];
+      BellPeriod period_slot;
+      const bool lesson = slot.lesson_number > 0;
+      period_slot.id = id("period", spec.key + u':' +
+                                        (lesson ? QString::number(slot.lesson_number)
+                                                : QStringLiteral("break-%1").arg(row)));
+      period_slot.schedule_profile_id = profile.id;
+      period_slot.slot_type = lesson ? QStringLiteral("lesson") : QStringLiteral("break");
+      if (lesson) {
+        period_slot.lesson_number = slot.lesson_number;
+        period_slot.period_index = slot.lesson_number;
+        period_slot.label = QStringLiteral("%1.").arg(slot.lesson_number);
+      } else {
+        period_slot.label = QStringLiteral("Nagyszünet");
+      }
+      period_slot.timetable_row = static_cast<int>(row);
+      period_slot.start_time = QString::fromLatin1(slot.start);
+      period_slot.end_time = QString::fromLatin1(slot.end);
+      period_slot.sort_order = static_cast<int>(row) + 1;
+      period_slot.created_at = period_slot.updated_at = stamp_;
+      project_.bell_periods.insert_or_assign(period_slot.id, period_slot);
+      if (lesson) {
+        const bool joins = row + 1 < spec.bell_slots.size() && spec.bell_slots[row + 1].lesson_number > 0;
+        grid.lessons.push_back(LessonSlot{period_slot.id, slot.lesson_number,
+                                          clock_minutes(slot.start), clock_minutes(slot.end),
+                                          joins});
+        if (slot.lesson_number == spec.afternoon_lesson) {
+          profile.afternoon_start_period_id = period_slot.id;
+        }
+      }
+    }
+    profile_ids_[spec.key] = profile.id;
+    profile_index_[profile.id] = order++;
+    grids_.push_back(std::move(grid));
+    project_.schedule_profiles.insert_or_assign(profile.id, profile);
+  }
+  project_.selected_schedule_profile_id = profile_ids_.at(spec_.profiles.front().key);
+}
+
+void DemoSchoolBuilder::add_branches() {
+  int order = 0;
+  std::vector<EducationBranchSite> links;
+  for (const BranchSpec& spec : spec_.branches) {
+    EducationBranch branch;
+    branch.id = id("education-branch", spec.key);
+    branch.institution_id = project_.institution->id;
+    branch.name = spec.name;
+    branch.short_name = spec.short_name;
+    branch.branch_type = spec.branch_type;
+    branch.grade_from = spec.grade_from;
+    branch.grade_to = spec.grade_to;
+    branch.grade_label = QStringLiteral("%1–%2. évfolyam").arg(spec.grade_from).arg(spec.grade_to);
+    branch.schedule_profile_id = profile_ids_.at(spec.profile_key);
+    branch.sort_order = order++;
+    branch.created_at = branch.updated_at = stamp_;
+    branch_ids_[spec.key] = branch.id;
+    project_.education_branches.insert_or_assign(branch.id, branch);
+    for (qsizetype i = 0; i < spec.site_keys.size(); ++i) {
+      links.push_back({branch.id, site_ids_.at(spec.site_keys.at(i)), i == 0});
+    }
+  }
+  // The order in which the project file gives the links back: by branch, the primary first.
+  std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) {
+    if (a.education_branch_id != b.education_branch_id) {
+      return a.education_branch_id < b.education_branch_id;
+    }
+    if (a.is_primary != b.is_primary) return a.is_primary;
+    return a.site_id < b.site_id;
+  });
+  project_.education_branch_sites = links;
+}
+
+void DemoSchoolBuilder::add_subjects() {
+  std::set<QString> names;
+  for (const auto& [branch, curriculum] : spec_.curricula) {
+    for (const auto& [grade, lines] : curriculum.by_grade) {
+      for (const SubjectLine& line : lines) {
+        names.insert(line.subject);
+        for (const GradeGroupSpec& group : line.grade_groups) names.insert(group.subject);
+      }
+    }
+  }
+  for (const FillerSpec& filler : spec_.fillers) names.insert(filler.subject);
+  int order = 0;
+  for (const QString& name : names) {
+    NamedEntity subject;
+    subject.id = id("subject", name);
+    subject.name = name;
+    subject.code = subject_code(name);
+    subject.sort_order = order++;
+    subject.created_at = subject.updated_at = stamp_;
+    subject_ids_[name] = subject.id;
+    project_.subjects.insert_or_assign(subject.id, make_named_entity(subject));
+  }
+}
+
+void DemoSchoolBuilder::add_rooms_and_classes() {
+  int room_order = 0;
+  const auto add_room = [&](Room room) {
+    room.sort_order = room_order++;
+    room.created_at = room.updated_at = stamp_;
+    room_ids_[room.name] = room.id;
+    project_.room_site_assignments.insert_or_assign(room.id, room.site_id);
+    project_.rooms.insert_or_assign(room.id, room);
+    return room.id;
+  };
+  for (const RoomSpec& spec : spec_.rooms) {
+    Room room;
+    room.id = id("room", spec.name);
+    room.name = spec.name;
+    room.code = spec.code;
+    room.site_id = site_ids_.at(spec.site_key);
+    room.room_type = spec.room_type;
+    room.capacity = spec.capacity;
+    pools_[spec.pool].push_back(add_room(room));
+  }
+  int class_order = 0;
+  for (const ClassSpec& spec : spec_.classes) {
+    NamedEntity school_class;
+    school_class.id = id("class", spec.name);
+    school_class.name = spec.name;
+    school_class.code = spec.name;
+    school_class.grade_label = QString::number(spec.grade);
+    school_class.site_id = site_ids_.at(spec.site_key);
+    school_class.student_count = spec.students;
+    school_class.sort_order = class_order++;
+    school_class.created_at = school_class.updated_at = stamp_;
+    class_ids_[spec.name] = school_class.id;
+    class_specs_[school_class.id] = &spec;
+    project_.classes.insert_or_assign(school_class.id, make_named_entity(school_class));
+    project_.class_branch_assignments.insert_or_assign(school_class.id,
+                                                       branch_ids_.at(spec.branch_key));
+    Room home;
+    home.id = id("room", spec.home_room);
+    home.name = spec.home_room;
+    home.code = spec.home_room;
+    home.site_id = school_class.site_id;
+    home.room_type = QStringLiteral("Tanterem");
+    home.capacity = spec.students + 2;
+    home.home_class_id = school_class.id;
+    add_room(home);
+  }
+}
+
+void DemoSchoolBuilder::add_teachers() {
+  int count = 0;
+  for (const TeacherSpec& spec : spec_.teachers) count += spec.count;
+  const QStringList names = invent_teacher_names(count, random_);
+  std::vector<RosterTeacher> roster;
+  for (const TeacherSpec& spec : spec_.teachers) {
+    const QString site = spec.home_site.isEmpty() ? spec_.sites.front().key : spec.home_site;
+    for (int i = 0; i < spec.count; ++i) {
+      const QString& name = names.at(static_cast<qsizetype>(roster.size()));
+      roster.push_back(RosterTeacher{id("teacher", name), name, spec.specialties,
+                                     site_index_.at(site_ids_.at(site)), 2 * spec.max_hours});
+    }
+  }
+  // Listed by name, as the staff list of the school office would be.
+  std::vector<const RosterTeacher*> by_name;
+  for (const RosterTeacher& teacher : roster) by_name.push_back(&teacher);
+  std::sort(by_name.begin(), by_name.end(), [](const RosterTeacher* a, const RosterTeacher* b) {
+    return code_point_less(a->name, b->name);
+  });
+  int order = 0;
+  for (const RosterTeacher* entry : by_name) {
+    Teacher teacher;
+    teacher.id = entry->id;
+    teacher.name = entry->name;
+    teacher.specialty = entry->specialties.join(QStringLiteral(", "));
+    teacher.sort_order = order++;
+    teacher.created_at = teacher.updated_at = stamp_;
+    project_.teachers.insert_or_assign(teacher.id, make_teacher(teacher));
+  }
+  roster_ = TeacherRoster(std::move(roster));
+}
+
+}  // namespace zorvek::demo
