@@ -43,6 +43,7 @@ ProjectAggregate DemoSchoolBuilder::build() {
   add_teachers();
   add_lessons();
   place_lessons();
+  project_.validate();
   return project_;
 }
 

@@ -12,7 +12,8 @@ namespace zorvek::demo {
 // The description of one demonstration school before it becomes project records. The three
 // demo builders fill it in; build_demo_school turns it into a placed, validated project.
 
-// One slot of a day: a lesson (number 1 and up) or the long break (number 0).
+// One slot of a day: a lesson (number 1 and up) or the long break (number 0), which no
+// double lesson may span.
 struct BellSlotSpec {
   int lesson_number;
   const char* start;  // "HH:MM"

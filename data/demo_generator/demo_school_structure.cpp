@@ -2,6 +2,7 @@
 
 #include "data/demo_generator/subject_codes.h"
 #include "data/demo_generator/teacher_names.h"
+#include "data/project_factory.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 
@@ -13,10 +14,6 @@
 
 namespace zorvek::demo {
 namespace {
-
-// The day names of weekday keys 1 to 5.
-constexpr const char16_t* WEEKDAY_NAMES[] = {u"Hétfő", u"Kedd", u"Szerda", u"Csütörtök",
-                                             u"Péntek"};
 
 int clock_minutes(const char* text) {
   const QString clock = QString::fromLatin1(text);
@@ -120,41 +117,35 @@ void DemoSchoolBuilder::add_profiles() {
       record.id = id("day", spec.key + u':' + QString::number(day + 1));
       record.schedule_profile_id = profile.id;
       record.weekday_key = day + 1;
-      record.name = QString::fromUtf16(WEEKDAY_NAMES[day]);
+      record.name = QString::fromUtf8(DAY_NAMES[static_cast<std::size_t>(day)]);
       record.sort_order = day;
       grid.day_ids.push_back(record.id);
       project_.teaching_days.insert_or_assign(record.id, record);
     }
+    // The long break keeps its timetable row free without a stored slot, as in every new
+    // project: the timetable layout draws the break row itself.
     for (std::size_t row = 0; row < spec.bell_slots.size(); ++row) {
       const BellSlotSpec& slot = spec.bell_slots[row];
-      BellPeriod period_slot;
-      const bool lesson = slot.lesson_number > 0;
-      period_slot.id = id("period", spec.key + u':' +
-                                        (lesson ? QString::number(slot.lesson_number)
-                                                : QStringLiteral("break-%1").arg(row)));
-      period_slot.schedule_profile_id = profile.id;
-      period_slot.slot_type = lesson ? QStringLiteral("lesson") : QStringLiteral("break");
-      if (lesson) {
-        period_slot.lesson_number = slot.lesson_number;
-        period_slot.period_index = slot.lesson_number;
-        period_slot.label = QStringLiteral("%1.").arg(slot.lesson_number);
-      } else {
-        period_slot.label = QStringLiteral("Nagyszünet");
-      }
-      period_slot.timetable_row = static_cast<int>(row);
-      period_slot.start_time = QString::fromLatin1(slot.start);
-      period_slot.end_time = QString::fromLatin1(slot.end);
-      period_slot.sort_order = static_cast<int>(row) + 1;
-      period_slot.created_at = period_slot.updated_at = stamp_;
-      project_.bell_periods.insert_or_assign(period_slot.id, period_slot);
-      if (lesson) {
-        const bool joins = row + 1 < spec.bell_slots.size() && spec.bell_slots[row + 1].lesson_number > 0;
-        grid.lessons.push_back(LessonSlot{period_slot.id, slot.lesson_number,
-                                          clock_minutes(slot.start), clock_minutes(slot.end),
-                                          joins});
-        if (slot.lesson_number == spec.afternoon_lesson) {
-          profile.afternoon_start_period_id = period_slot.id;
-        }
+      if (slot.lesson_number == 0) continue;
+      BellPeriod lesson;
+      lesson.id = id("period", spec.key + u':' + QString::number(slot.lesson_number));
+      lesson.schedule_profile_id = profile.id;
+      lesson.slot_type = QStringLiteral("lesson");
+      lesson.lesson_number = slot.lesson_number;
+      lesson.period_index = slot.lesson_number;
+      lesson.label = QStringLiteral("%1.").arg(slot.lesson_number);
+      lesson.timetable_row = static_cast<int>(row);
+      lesson.start_time = QString::fromLatin1(slot.start);
+      lesson.end_time = QString::fromLatin1(slot.end);
+      lesson.sort_order = slot.lesson_number;
+      lesson.created_at = lesson.updated_at = stamp_;
+      project_.bell_periods.insert_or_assign(lesson.id, lesson);
+      const bool joins =
+          row + 1 < spec.bell_slots.size() && spec.bell_slots[row + 1].lesson_number > 0;
+      grid.lessons.push_back(LessonSlot{lesson.id, slot.lesson_number, clock_minutes(slot.start),
+                                        clock_minutes(slot.end), joins});
+      if (slot.lesson_number == spec.afternoon_lesson) {
+        profile.afternoon_start_period_id = lesson.id;
       }
     }
     profile_ids_[spec.key] = profile.id;
