@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
 #include <stdexcept>
 
 namespace zorvek {
@@ -84,6 +85,37 @@ const DemoDescriptor& demo_by_key(const QString& key) {
     if (descriptor.key == key) return descriptor;
   }
   throw std::out_of_range("unknown demo key: " + key.toStdString());
+}
+
+QStringList demo_catalogue_mismatches(const DemoDescriptor& descriptor, const ProjectAggregate& project) {
+  const std::map<QString, double> counts{
+      {QStringLiteral("sites"), double(project.sites.size())},
+      {QStringLiteral("profiles"), double(project.schedule_profiles.size())},
+      {QStringLiteral("classes"), double(project.classes.size())},
+      {QStringLiteral("teachers"), double(project.teachers.size())},
+      {QStringLiteral("cards"), double(project.lesson_cards.size())},
+      {QStringLiteral("placement_ratio"),
+       project.lesson_cards.empty() ? 0.0
+                                    : double(project.placements.size()) / double(project.lesson_cards.size())}};
+  const std::map<QString, QString> headlines{
+      {QStringLiteral("osztályok"), QString::number(project.classes.size())},
+      {QStringLiteral("tanárok"), QString::number(project.teachers.size())},
+      {QStringLiteral("telephelyek"), QString::number(project.sites.size())},
+      {QStringLiteral("profilok"), QString::number(project.schedule_profiles.size())},
+      {QStringLiteral("órakártyák"), QString::number(project.lesson_cards.size())}};
+  QStringList mismatches;
+  for (const auto& [name, range] : descriptor.verification_contract) {
+    const double value = counts.at(name);
+    if (value < range.low || value > range.high) {
+      mismatches << QStringLiteral("%1: %2 outside %3..%4").arg(name).arg(value).arg(range.low).arg(range.high);
+    }
+  }
+  for (const auto& [name, text] : descriptor.headline_counts) {
+    if (headlines.at(name) != text) {
+      mismatches << QStringLiteral("%1: %2 instead of %3").arg(name, headlines.at(name), text);
+    }
+  }
+  return mismatches;
 }
 
 ProjectAggregate generate_basic_primary() { return demo::build_basic_demo(); }

@@ -42,6 +42,11 @@ extern const std::vector<DemoDescriptor> DEMO_CATALOG;
 // The descriptor of a catalogue key; raises std::out_of_range for another key.
 const DemoDescriptor& demo_by_key(const QString& key);
 
+// Where a project differs from its descriptor's verification contract and headline counts:
+// one line per differing count for the developer ("cards: 449 outside 450..550"), none when
+// the project meets them. The demo builder refuses to write a file that does not.
+QStringList demo_catalogue_mismatches(const DemoDescriptor& descriptor, const ProjectAggregate& project);
+
 ProjectAggregate generate_basic_primary();
 ProjectAggregate generate_combined_school();
 ProjectAggregate generate_expert_multisite();

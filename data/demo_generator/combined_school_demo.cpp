@@ -14,8 +14,6 @@ SchoolSpec complex_demo_spec() {
   spec.institution_short_name = QStringLiteral("Tiszaparti");
   spec.display_name = QStringLiteral("Általános iskola és gimnázium");
   spec.school_year = QStringLiteral("2026/2027");
-  spec.period_start = QStringLiteral("2026-09-01");
-  spec.period_end = QStringLiteral("2027-06-18");
   spec.sites = {{QStringLiteral("main"), QStringLiteral("Székhely"), QStringLiteral("SZH"),
                  QStringLiteral("Gát utca 4.")}};
   spec.profiles = {

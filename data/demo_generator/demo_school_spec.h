@@ -137,9 +137,7 @@ struct SchoolSpec {
   QString institution_name;
   QString institution_short_name;
   QString display_name;
-  QString school_year;
-  QString period_start;
-  QString period_end;
+  QString school_year;  // its whole-year teaching period has the default dates
   std::vector<SiteSpec> sites;
   std::vector<TravelSpec> travel;
   std::vector<ProfileSpec> profiles;

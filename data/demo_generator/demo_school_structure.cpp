@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <tuple>
 #include <set>
 #include <stdexcept>
 
@@ -106,8 +107,7 @@ void DemoSchoolBuilder::add_profiles() {
     period.name = QStringLiteral("Egész tanév");
     period.short_name = QStringLiteral("TANÉV");
     period.schedule_profile_id = profile.id;
-    period.start_date = spec_.period_start;
-    period.end_date = spec_.period_end;
+    std::tie(period.start_date, period.end_date) = school_year_period_dates(spec_.school_year);
     period.created_at = period.updated_at = stamp_;
     project_.teaching_periods.insert_or_assign(period.id, period);
 

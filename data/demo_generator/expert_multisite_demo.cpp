@@ -14,8 +14,6 @@ SchoolSpec expert_demo_spec() {
   spec.institution_short_name = QStringLiteral("Hármashegy");
   spec.display_name = QStringLiteral("Többtelephelyes szakértői demó");
   spec.school_year = QStringLiteral("2026/2027");
-  spec.period_start = QStringLiteral("2026-09-01");
-  spec.period_end = QStringLiteral("2027-06-18");
   spec.sites = {
       {QStringLiteral("central"), QStringLiteral("Központi épület"), QStringLiteral("KÖZP"),
        QStringLiteral("Hegyalja út 20.")},

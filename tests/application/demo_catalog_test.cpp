@@ -45,29 +45,18 @@ TEST(DemoCatalogTest, EachBuiltFileHoldsItsGeneratedProjectAndMeetsItsContract) 
     const ProjectAggregate project = repository.load(path);
     EXPECT_TRUE(project == descriptor.generator());
 
-    const std::map<QString, double> measured{
-        {QStringLiteral("sites"), double(project.sites.size())},
-        {QStringLiteral("profiles"), double(project.schedule_profiles.size())},
-        {QStringLiteral("classes"), double(project.classes.size())},
-        {QStringLiteral("teachers"), double(project.teachers.size())},
-        {QStringLiteral("cards"), double(project.lesson_cards.size())},
-        {QStringLiteral("placement_ratio"),
-         double(project.placements.size()) / double(project.lesson_cards.size())}};
-    ASSERT_EQ(descriptor.verification_contract.size(), measured.size());
-    for (const auto& [name, range] : descriptor.verification_contract) {
-      EXPECT_GE(measured.at(name), range.low) << qPrintable(name);
-      EXPECT_LE(measured.at(name), range.high) << qPrintable(name);
-    }
-    const std::map<QString, QString> headlines{
-        {QStringLiteral("osztályok"), QString::number(project.classes.size())},
-        {QStringLiteral("tanárok"), QString::number(project.teachers.size())},
-        {QStringLiteral("telephelyek"), QString::number(project.sites.size())},
-        {QStringLiteral("profilok"), QString::number(project.schedule_profiles.size())},
-        {QStringLiteral("órakártyák"), QString::number(project.lesson_cards.size())}};
-    for (const auto& [name, text] : descriptor.headline_counts) {
-      EXPECT_EQ(headlines.at(name), text) << qPrintable(name);
-    }
+    EXPECT_EQ(demo_catalogue_mismatches(descriptor, project), QStringList());
+    EXPECT_EQ(descriptor.verification_contract.size(), 6u);
+    EXPECT_EQ(descriptor.headline_counts.size(), 5u);
   }
+}
+
+TEST(DemoCatalogTest, AProjectOutsideItsContractIsReported) {
+  ProjectAggregate project = demo_by_key(QStringLiteral("basic_primary")).generator();
+  project.placements.clear();
+  project.lesson_cards.erase(project.lesson_cards.keys().front());
+  EXPECT_EQ(demo_catalogue_mismatches(demo_by_key(QStringLiteral("basic_primary")), project),
+            (QStringList{"placement_ratio: 0 outside 0.86..0.89", "órakártyák: 474 instead of 475"}));
 }
 
 TEST(DemoCatalogTest, TeachersAlwaysHaveTimeToTravelBetweenSites) {
