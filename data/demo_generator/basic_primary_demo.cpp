@@ -1,27 +1,27 @@
 #include "data/demo_generator/demo_projects.h"
 #include "data/demo_generator/demo_random.h"
 #include "data/demo_generator/demo_school.h"
-#include "data/demo_generator/demo_spec_helpers.h"
+#include "data/demo_generator/demo_plan_helpers.h"
 #include "data/demo_generator/school_curricula.h"
 
 namespace zorvek::demo {
 
-SchoolSpec basic_demo_spec() {
-  SchoolSpec spec;
-  spec.key = QStringLiteral("basic_primary");
-  spec.seed = 0x5A0001;
-  spec.institution_name = QStringLiteral("Napsugár Utcai Általános Iskola");
-  spec.institution_short_name = QStringLiteral("Napsugár");
-  spec.display_name = QStringLiteral("Alap általános iskola");
-  spec.school_year = QStringLiteral("2026/2027");
-  spec.sites = {{QStringLiteral("main"), QStringLiteral("Székhely"), QStringLiteral("SZH"),
+SchoolPlan basic_demo_plan() {
+  SchoolPlan plan;
+  plan.key = QStringLiteral("basic_primary");
+  plan.seed = 0x5A0001;
+  plan.institution_name = QStringLiteral("Napsugár Utcai Általános Iskola");
+  plan.institution_short_name = QStringLiteral("Napsugár");
+  plan.display_name = QStringLiteral("Alap általános iskola");
+  plan.school_year = QStringLiteral("2026/2027");
+  plan.sites = {{QStringLiteral("main"), QStringLiteral("Székhely"), QStringLiteral("SZH"),
                  QStringLiteral("Napsugár utca 12.")}};
-  spec.profiles = {{QStringLiteral("primary"), QStringLiteral("Általános iskola"),
+  plan.profiles = {{QStringLiteral("primary"), QStringLiteral("Általános iskola"),
                     QStringLiteral("ÁLT"), false, standard_bells(), 6}};
-  spec.branches = {{QStringLiteral("primary"), QStringLiteral("Általános iskola"),
+  plan.branches = {{QStringLiteral("primary"), QStringLiteral("Általános iskola"),
                     QStringLiteral("ÁI"), QStringLiteral("Általános iskola"), 1, 8,
                     QStringLiteral("primary"), {QStringLiteral("main")}}};
-  spec.rooms = {
+  plan.rooms = {
       room(u"Tornaterem", u"TT", "main", u"Tornaterem", 60, "gym"),
       room(u"Tornaszoba", u"TSZ", "main", u"Tornaterem", 30, "gym"),
       room(u"Sportudvar", u"SPU", "main", u"Sportpálya", 60, "gym"),
@@ -34,18 +34,18 @@ SchoolSpec basic_demo_spec() {
       room(u"Ének-zene terem", u"ÉNEK", "main", u"Szaktanterem", 32, "music"),
       room(u"Technika műhely", u"TECH", "main", u"Műhely", 32, "workshop"),
   };
-  spec.curricula[QStringLiteral("primary")] = primary_curriculum(false, 5);
-  DemoRandom sizes(spec.seed + 1);
+  plan.curricula[QStringLiteral("primary")] = primary_curriculum(false, 5);
+  DemoRandom sizes(plan.seed + 1);
   for (int grade = 1; grade <= 8; ++grade) {
     for (int letter = 0; letter < 2; ++letter) {
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'a' + letter));
       const int floor = grade <= 4 ? 1 : 2;
       const QString home = QString::number(floor * 100 + ((grade - 1) % 4) * 2 + letter + 1);
-      spec.classes.push_back({name, grade, QStringLiteral("primary"), QStringLiteral("main"),
+      plan.classes.push_back({name, grade, QStringLiteral("primary"), QStringLiteral("main"),
                               home, sizes.between(21, 28)});
     }
   }
-  spec.teachers = {
+  plan.teachers = {
       staff({u"Tanító"}, 16),
       staff({u"Magyar nyelv és irodalom", u"Történelem", u"Hon- és népismeret"}, 2),
       staff({u"Magyar nyelv és irodalom", u"Ének-zene"}, 1),
@@ -62,18 +62,18 @@ SchoolSpec basic_demo_spec() {
       staff({u"Vizuális kultúra", u"Technika és tervezés"}, 1),
       staff({u"Digitális kultúra", u"Technika és tervezés"}, 1),
   };
-  spec.fillers = {
+  plan.fillers = {
       offer(u"Szakkör", u"matematika szakkör", u"Matematika", "primary", {7, 8}),
       offer(u"Diáksport", u"diáksport", u"Testnevelés", "primary", {5, 6, 7, 8}),
       offer(u"Énekkar", u"énekkar", u"Ének-zene", "primary", {5, 6}),
   };
-  spec.card_count = 475;
-  spec.placement_ratio = 0.875;
-  spec.placement_ratio_min = 0.86;
-  spec.placement_ratio_max = 0.89;
-  return spec;
+  plan.card_count = 475;
+  plan.placement_ratio = 0.875;
+  plan.placement_ratio_min = 0.86;
+  plan.placement_ratio_max = 0.89;
+  return plan;
 }
 
-ProjectAggregate build_basic_demo() { return build_demo_school(basic_demo_spec()); }
+ProjectAggregate build_basic_demo() { return build_demo_school(basic_demo_plan()); }
 
 }  // namespace zorvek::demo

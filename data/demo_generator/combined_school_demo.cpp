@@ -1,35 +1,35 @@
 #include "data/demo_generator/demo_projects.h"
 #include "data/demo_generator/demo_random.h"
 #include "data/demo_generator/demo_school.h"
-#include "data/demo_generator/demo_spec_helpers.h"
+#include "data/demo_generator/demo_plan_helpers.h"
 #include "data/demo_generator/school_curricula.h"
 
 namespace zorvek::demo {
 
-SchoolSpec complex_demo_spec() {
-  SchoolSpec spec;
-  spec.key = QStringLiteral("combined_school");
-  spec.seed = 0x5A0002;
-  spec.institution_name = QStringLiteral("Tiszaparti Általános Iskola és Gimnázium");
-  spec.institution_short_name = QStringLiteral("Tiszaparti");
-  spec.display_name = QStringLiteral("Általános iskola és gimnázium");
-  spec.school_year = QStringLiteral("2026/2027");
-  spec.sites = {{QStringLiteral("main"), QStringLiteral("Székhely"), QStringLiteral("SZH"),
+SchoolPlan complex_demo_plan() {
+  SchoolPlan plan;
+  plan.key = QStringLiteral("combined_school");
+  plan.seed = 0x5A0002;
+  plan.institution_name = QStringLiteral("Tiszaparti Általános Iskola és Gimnázium");
+  plan.institution_short_name = QStringLiteral("Tiszaparti");
+  plan.display_name = QStringLiteral("Általános iskola és gimnázium");
+  plan.school_year = QStringLiteral("2026/2027");
+  plan.sites = {{QStringLiteral("main"), QStringLiteral("Székhely"), QStringLiteral("SZH"),
                  QStringLiteral("Gát utca 4.")}};
-  spec.profiles = {
+  plan.profiles = {
       {QStringLiteral("primary"), QStringLiteral("Általános iskolai órarend"),
        QStringLiteral("ÁLT"), true, standard_bells(), 6},
       {QStringLiteral("grammar"), QStringLiteral("Gimnáziumi órarend"), QStringLiteral("GIM"),
        true, grammar_bells(), 7},
   };
-  spec.branches = {
+  plan.branches = {
       {QStringLiteral("primary"), QStringLiteral("Általános iskola"), QStringLiteral("ÁI"),
        QStringLiteral("Általános iskola"), 1, 8, QStringLiteral("primary"),
        {QStringLiteral("main")}},
       {QStringLiteral("grammar"), QStringLiteral("Gimnázium"), QStringLiteral("GIM"),
        QStringLiteral("Gimnázium"), 9, 12, QStringLiteral("grammar"), {QStringLiteral("main")}},
   };
-  spec.rooms = {
+  plan.rooms = {
       room(u"Tornaterem", u"TT", "main", u"Tornaterem", 60, "gym"),
       room(u"Kistornaterem", u"KTT", "main", u"Tornaterem", 40, "gym"),
       room(u"Tornaszoba", u"TSZ", "main", u"Tornaterem", 30, "gym"),
@@ -48,30 +48,30 @@ SchoolSpec complex_demo_spec() {
       room(u"Ének-zene terem", u"ÉNEK", "main", u"Szaktanterem", 34, "music"),
       room(u"Technika műhely", u"TECH", "main", u"Műhely", 30, "workshop"),
   };
-  spec.curricula[QStringLiteral("primary")] = primary_curriculum(true, 4);
+  plan.curricula[QStringLiteral("primary")] = primary_curriculum(true, 4);
   GrammarOptions grammar;
   grammar.alternating_weeks = true;
-  const std::vector<GradeGroupSpec> four_languages{
+  const std::vector<GradeGroupPlan> four_languages{
       group(u"Német nyelv", u"német 1"), group(u"Német nyelv", u"német 2"),
       group(u"Francia nyelv", u"francia"), group(u"Spanyol nyelv", u"spanyol")};
-  const std::vector<GradeGroupSpec> three_languages{
+  const std::vector<GradeGroupPlan> three_languages{
       group(u"Német nyelv", u"német 1"), group(u"Német nyelv", u"német 2"),
       group(u"Francia nyelv", u"francia")};
   grammar.second_languages = {{9, four_languages}, {10, four_languages},
                               {11, three_languages}, {12, three_languages}};
-  const std::vector<GradeGroupSpec> electives{group(u"Matematika", u"emelt matematika"),
+  const std::vector<GradeGroupPlan> electives{group(u"Matematika", u"emelt matematika"),
                                               group(u"Biológia", u"emelt biológia"),
                                               group(u"Történelem", u"emelt történelem")};
   grammar.elective_bands = {{11, {electives}}, {12, {electives}}};
-  spec.curricula[QStringLiteral("grammar")] = grammar_curriculum(grammar);
+  plan.curricula[QStringLiteral("grammar")] = grammar_curriculum(grammar);
 
-  DemoRandom sizes(spec.seed + 1);
+  DemoRandom sizes(plan.seed + 1);
   for (int grade = 1; grade <= 8; ++grade) {
     for (int letter = 0; letter < 2; ++letter) {
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'a' + letter));
       const QString home = QString::number((grade <= 4 ? 100 : 200) + ((grade - 1) % 4) * 2 +
                                            letter + 1);
-      spec.classes.push_back({name, grade, QStringLiteral("primary"), QStringLiteral("main"),
+      plan.classes.push_back({name, grade, QStringLiteral("primary"), QStringLiteral("main"),
                               home, sizes.between(22, 28)});
     }
   }
@@ -80,11 +80,11 @@ SchoolSpec complex_demo_spec() {
     const int count = grade <= 10 ? 4 : 3;
     for (int letter = 0; letter < count; ++letter) {
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'A' + letter));
-      spec.classes.push_back({name, grade, QStringLiteral("grammar"), QStringLiteral("main"),
+      plan.classes.push_back({name, grade, QStringLiteral("grammar"), QStringLiteral("main"),
                               QString::number(grammar_room++), sizes.between(28, 34)});
     }
   }
-  spec.teachers = {
+  plan.teachers = {
       staff({u"Tanító"}, 16),
       staff({u"Magyar nyelv és irodalom", u"Történelem"}, 6),
       staff({u"Magyar nyelv és irodalom", u"Dráma és színház",
@@ -116,20 +116,20 @@ SchoolSpec complex_demo_spec() {
       staff({u"Kémia", u"Biológia"}, 1, 10),
       staff({u"Magyar nyelv és irodalom"}, 1, 10),
   };
-  spec.fillers = {
+  plan.fillers = {
       offer(u"Szakkör", u"robotika szakkör", u"Digitális kultúra", "grammar", {9, 10}),
       offer(u"Tehetséggondozás", u"tehetséggondozás", u"Matematika", "grammar", {11, 12}),
       offer(u"Diáksport", u"diáksport", u"Testnevelés", "primary", {5, 6, 7, 8}),
       offer(u"Énekkar", u"énekkar", u"Ének-zene", "primary", {5, 6}),
   };
-  spec.conflict_groups = true;
-  spec.card_count = 966;
-  spec.placement_ratio = 0.745;
-  spec.placement_ratio_min = 0.72;
-  spec.placement_ratio_max = 0.77;
-  return spec;
+  plan.conflict_groups = true;
+  plan.card_count = 966;
+  plan.placement_ratio = 0.745;
+  plan.placement_ratio_min = 0.72;
+  plan.placement_ratio_max = 0.77;
+  return plan;
 }
 
-ProjectAggregate build_complex_demo() { return build_demo_school(complex_demo_spec()); }
+ProjectAggregate build_complex_demo() { return build_demo_school(complex_demo_plan()); }
 
 }  // namespace zorvek::demo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/demo_generator/demo_school_spec.h"
+#include "data/demo_generator/demo_school_plan.h"
 #include "domain/project_aggregate.h"
 
 namespace zorvek::demo {
@@ -9,16 +9,16 @@ namespace zorvek::demo {
 // every call gives an equal project, with the same ids, names and timetable.
 
 // A one-site primary school of 16 classes, its timetable mostly placed.
-SchoolSpec basic_demo_spec();
+SchoolPlan basic_demo_plan();
 ProjectAggregate build_basic_demo();
 
 // A primary school and a grammar school on one site, each with its own A/B-week profile.
-SchoolSpec complex_demo_spec();
+SchoolPlan complex_demo_plan();
 ProjectAggregate build_complex_demo();
 
 // A grammar school and a technical school on three sites with travel times, different bell
 // schedules and elective bands.
-SchoolSpec expert_demo_spec();
+SchoolPlan expert_demo_plan();
 ProjectAggregate build_expert_demo();
 
 }  // namespace zorvek::demo

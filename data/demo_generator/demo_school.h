@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/demo_generator/demo_school_spec.h"
+#include "data/demo_generator/demo_school_plan.h"
 #include "domain/project_aggregate.h"
 
 namespace zorvek::demo {
@@ -9,6 +9,6 @@ namespace zorvek::demo {
 // its lesson cards, and a timetable placed by the greedy placer and then thinned out to the
 // school's placement ratio. The same description always gives the same project, except for
 // nothing: even the import secret follows from the catalogue key.
-ProjectAggregate build_demo_school(const SchoolSpec& spec);
+ProjectAggregate build_demo_school(const SchoolPlan& plan);
 
 }  // namespace zorvek::demo

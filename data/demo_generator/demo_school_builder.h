@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/demo_generator/demo_random.h"
-#include "data/demo_generator/demo_school_spec.h"
+#include "data/demo_generator/demo_school_plan.h"
 #include "data/demo_generator/teacher_roster.h"
 #include "data/demo_generator/timetable_placer.h"
 #include "domain/project_aggregate.h"
@@ -20,7 +20,7 @@ namespace zorvek::demo {
 // placement (demo_school_placement.cpp).
 class DemoSchoolBuilder {
  public:
-  explicit DemoSchoolBuilder(const SchoolSpec& spec);
+  explicit DemoSchoolBuilder(const SchoolPlan& plan);
   ProjectAggregate build();
 
  private:
@@ -39,9 +39,9 @@ class DemoSchoolBuilder {
   };
   // The classes of one grade of one branch.
   struct Grade {
-    const BranchSpec* branch;
+    const BranchPlan* branch;
     int number;
-    std::vector<const ClassSpec*> classes;
+    std::vector<const ClassPlan*> classes;
   };
   // A group of a parallel split with the rooms it prefers.
   struct SplitGroup {
@@ -66,14 +66,14 @@ class DemoSchoolBuilder {
   void add_lessons();
   std::vector<Grade> grades() const;
   void add_grade_lessons(const Grade& grade);
-  void add_class_line(const ClassSpec& school_class, const SubjectLine& line);
+  void add_class_line(const ClassPlan& school_class, const SubjectLine& line);
   void add_gender_pairs(const Grade& grade, const SubjectLine& line);
   void add_grade_groups(const Grade& grade, const SubjectLine& line);
-  void add_homeroom_lessons(const ClassSpec& school_class, const SubjectLine& line);
+  void add_homeroom_lessons(const ClassPlan& school_class, const SubjectLine& line);
   void add_fillers();
   void add_parallel_split(const QString& rule_name, const std::vector<SplitGroup>& groups,
                           const QStringList& class_ids, const SubjectLine& line, int rank);
-  void pair_alternating_weeks(const ClassSpec& school_class);
+  void pair_alternating_weeks(const ClassPlan& school_class);
   QString add_group(const QString& name, const QStringList& class_ids, const QString& group_type,
                     const QString& subject, int teacher, int students);
   std::size_t add_card(const QString& key, const QString& subject, int teacher,
@@ -96,14 +96,14 @@ class DemoSchoolBuilder {
                         const std::vector<QString>& resource_ids);
   int latest_lesson(const QStringList& class_ids) const;
 
-  const SchoolSpec& spec_;
+  const SchoolPlan& plan_;
   DemoRandom random_;
   QString stamp_;
   ProjectAggregate project_;
   TeacherRoster roster_;
   std::map<QString, QString> site_ids_, profile_ids_, branch_ids_, subject_ids_;
   std::map<QString, QString> class_ids_, room_ids_;  // by name
-  std::map<QString, const ClassSpec*> class_specs_;  // by id
+  std::map<QString, const ClassPlan*> class_plans_;  // by id
   std::map<QString, std::vector<QString>> pools_;     // pool → room ids
   std::map<QString, std::vector<int>> class_teachers_;  // class id → its form teachers (tanító)
   std::map<QString, int> half_week_toggle_;             // class id → next odd lesson is A (0)

@@ -43,10 +43,10 @@ int weekly_weight(int duration, int halves) { return duration * halves; }
 
 std::vector<DemoSchoolBuilder::Grade> DemoSchoolBuilder::grades() const {
   std::vector<Grade> result;
-  for (const BranchSpec& branch : spec_.branches) {
+  for (const BranchPlan& branch : plan_.branches) {
     for (int number = branch.grade_from; number <= branch.grade_to; ++number) {
       Grade grade{&branch, number, {}};
-      for (const ClassSpec& school_class : spec_.classes) {
+      for (const ClassPlan& school_class : plan_.classes) {
         if (school_class.branch_key == branch.key && school_class.grade == number) {
           grade.classes.push_back(&school_class);
         }
@@ -60,11 +60,11 @@ std::vector<DemoSchoolBuilder::Grade> DemoSchoolBuilder::grades() const {
 void DemoSchoolBuilder::add_lessons() {
   for (const Grade& grade : grades()) add_grade_lessons(grade);
   add_fillers();
-  if (cards_.size() != static_cast<std::size_t>(spec_.card_count)) {
+  if (cards_.size() != static_cast<std::size_t>(plan_.card_count)) {
     throw std::logic_error("the demo school has " + std::to_string(cards_.size()) +
-                           " lesson cards instead of " + std::to_string(spec_.card_count));
+                           " lesson cards instead of " + std::to_string(plan_.card_count));
   }
-  if (spec_.conflict_groups) {
+  if (plan_.conflict_groups) {
     // Grade-wide groups share students with the splits of each of their classes.
     for (const ParallelSet& wide : parallel_sets_) {
       if (!wide.whole_grade) continue;
@@ -82,7 +82,7 @@ void DemoSchoolBuilder::add_lessons() {
 }
 
 void DemoSchoolBuilder::add_grade_lessons(const Grade& grade) {
-  const auto& curriculum = spec_.curricula.at(grade.branch->key).by_grade;
+  const auto& curriculum = plan_.curricula.at(grade.branch->key).by_grade;
   const auto found = curriculum.find(grade.number);
   if (found == curriculum.end()) {
     throw std::logic_error("no curriculum for grade " + std::to_string(grade.number));
@@ -95,10 +95,10 @@ void DemoSchoolBuilder::add_grade_lessons(const Grade& grade) {
     } else if (line.split == Split::grade_groups) {
       add_grade_groups(grade, line);
     } else {
-      for (const ClassSpec* school_class : grade.classes) add_class_line(*school_class, line);
+      for (const ClassPlan* school_class : grade.classes) add_class_line(*school_class, line);
     }
   }
-  for (const ClassSpec* school_class : grade.classes) {
+  for (const ClassPlan* school_class : grade.classes) {
     const QString class_id = class_ids_.at(school_class->name);
     pair_alternating_weeks(*school_class);
     // The form teacher is the one who teaches the class most; in the lower grades the
@@ -151,7 +151,7 @@ std::vector<QString> DemoSchoolBuilder::pool_rooms(const QString& pool,
   if (pool == HOME_POOL) {
     std::vector<QString> rooms;
     for (const QString& class_id : class_ids) {
-      rooms.push_back(room_ids_.at(class_specs_.at(class_id)->home_room));
+      rooms.push_back(room_ids_.at(class_plans_.at(class_id)->home_room));
     }
     return rooms;
   }
@@ -160,7 +160,7 @@ std::vector<QString> DemoSchoolBuilder::pool_rooms(const QString& pool,
   return found->second;
 }
 
-void DemoSchoolBuilder::add_class_line(const ClassSpec& school_class, const SubjectLine& line) {
+void DemoSchoolBuilder::add_class_line(const ClassPlan& school_class, const SubjectLine& line) {
   const QString class_id = class_ids_.at(school_class.name);
   const QStringList classes{class_id};
   const int duration = line.duration;
@@ -286,7 +286,7 @@ void DemoSchoolBuilder::add_gender_pairs(const Grade& grade, const SubjectLine& 
 void DemoSchoolBuilder::add_grade_groups(const Grade& grade, const SubjectLine& line) {
   QStringList classes;
   int students = 0;
-  for (const ClassSpec* school_class : grade.classes) {
+  for (const ClassPlan* school_class : grade.classes) {
     classes.append(class_ids_.at(school_class->name));
     students += school_class->students;
   }
@@ -295,10 +295,10 @@ void DemoSchoolBuilder::add_grade_groups(const Grade& grade, const SubjectLine& 
   std::vector<SplitGroup> groups;
   std::vector<int> taken;
   for (std::size_t i = 0; i < line.grade_groups.size(); ++i) {
-    const GradeGroupSpec& spec = line.grade_groups[i];
+    const GradeGroupPlan& plan = line.grade_groups[i];
     SubjectLine group_line = line;
-    group_line.subject = spec.subject;
-    group_line.specialty = spec.specialty;
+    group_line.subject = plan.subject;
+    group_line.specialty = plan.specialty;
     const int teacher = teacher_for(group_line, classes.first(), weight, taken);
     roster_.assign(teacher, weight, classes);
     taken.push_back(teacher);
@@ -307,14 +307,14 @@ void DemoSchoolBuilder::add_grade_groups(const Grade& grade, const SubjectLine& 
     std::rotate(rooms.begin(), rooms.begin() + static_cast<std::ptrdiff_t>(i % rooms.size()),
                 rooms.end());
     const int size = students / static_cast<int>(line.grade_groups.size());
-    groups.push_back({add_group(prefix + spec.label, classes, QStringLiteral("Évfolyamcsoport"),
-                                spec.subject, teacher, size),
-                      teacher, spec.subject, rooms});
+    groups.push_back({add_group(prefix + plan.label, classes, QStringLiteral("Évfolyamcsoport"),
+                                plan.subject, teacher, size),
+                      teacher, plan.subject, rooms});
   }
   add_parallel_split(prefix + line.label, groups, classes, line, RANK_GRADE_GROUPS);
 }
 
-void DemoSchoolBuilder::add_homeroom_lessons(const ClassSpec& school_class,
+void DemoSchoolBuilder::add_homeroom_lessons(const ClassPlan& school_class,
                                              const SubjectLine& line) {
   const QString class_id = class_ids_.at(school_class.name);
   const int weight = weekly_weight(line.duration, line.weekly_halves);
@@ -331,7 +331,7 @@ void DemoSchoolBuilder::add_homeroom_lessons(const ClassSpec& school_class,
   }
 }
 
-void DemoSchoolBuilder::pair_alternating_weeks(const ClassSpec& school_class) {
+void DemoSchoolBuilder::pair_alternating_weeks(const ClassPlan& school_class) {
   // A week-A lesson and a week-B lesson of the class share one slot, so that the class has
   // no gap in either week.
   const QString class_id = class_ids_.at(school_class.name);
@@ -399,34 +399,34 @@ void DemoSchoolBuilder::add_parallel_split(const QString& rule_name,
 
 void DemoSchoolBuilder::add_fillers() {
   struct Slot {
-    const FillerSpec* spec;
+    const FillerPlan* plan;
     QString name;
     QStringList classes;
     int students;
   };
   std::vector<Slot> offers;
-  for (const FillerSpec& spec : spec_.fillers) {
+  for (const FillerPlan& plan : plan_.fillers) {
     for (const Grade& grade : grades()) {
-      if (grade.branch->key != spec.branch_key ||
-          std::find(spec.grades.begin(), spec.grades.end(), grade.number) == spec.grades.end()) {
+      if (grade.branch->key != plan.branch_key ||
+          std::find(plan.grades.begin(), plan.grades.end(), grade.number) == plan.grades.end()) {
         continue;
       }
-      if (spec.per_class) {
-        for (const ClassSpec* school_class : grade.classes) {
-          offers.push_back({&spec, school_class->name + u' ' + spec.label,
+      if (plan.per_class) {
+        for (const ClassPlan* school_class : grade.classes) {
+          offers.push_back({&plan, school_class->name + u' ' + plan.label,
                            {class_ids_.at(school_class->name)}, school_class->students / 3});
         }
         continue;
       }
-      Slot slot{&spec, QStringLiteral("%1. évf. %2").arg(grade.number).arg(spec.label), {}, 0};
-      for (const ClassSpec* school_class : grade.classes) {
+      Slot slot{&plan, QStringLiteral("%1. évf. %2").arg(grade.number).arg(plan.label), {}, 0};
+      for (const ClassPlan* school_class : grade.classes) {
         slot.classes.append(class_ids_.at(school_class->name));
         slot.students += school_class->students / 4;
       }
       offers.push_back(slot);
     }
   }
-  const auto missing = static_cast<std::ptrdiff_t>(spec_.card_count) -
+  const auto missing = static_cast<std::ptrdiff_t>(plan_.card_count) -
                        static_cast<std::ptrdiff_t>(cards_.size());
   if (missing < 0) {
     throw std::logic_error("the curriculum has " + std::to_string(-missing) + " cards too many");
@@ -438,10 +438,10 @@ void DemoSchoolBuilder::add_fillers() {
     const Slot& slot = offers[index];
     auto found = made.find(index);
     if (found == made.end()) {
-      const int teacher = roster_.pick(slot.spec->specialty, 2, slot.classes.first(),
+      const int teacher = roster_.pick(slot.plan->specialty, 2, slot.classes.first(),
                                        site_index_of_class(slot.classes.first()));
       const QString group = add_group(slot.name, slot.classes, QStringLiteral("Egyéb"),
-                                      slot.spec->subject, teacher, slot.students);
+                                      slot.plan->subject, teacher, slot.students);
       found = made.emplace(index, std::make_pair(group, teacher)).first;
     }
     const auto& [group, teacher] = found->second;
@@ -449,7 +449,7 @@ void DemoSchoolBuilder::add_fillers() {
       throw std::logic_error("the teacher of " + slot.name.toStdString() + " is overloaded");
     }
     roster_.assign(teacher, 2, slot.classes);
-    const std::size_t card = add_card(slot.name + u'|' + QString::number(i), slot.spec->subject,
+    const std::size_t card = add_card(slot.name + u'|' + QString::number(i), slot.plan->subject,
                                       teacher, slot.classes, group, 1, QStringLiteral("every"),
                                       pool_rooms(HOME_POOL, slot.classes));
     units_.push_back(DraftUnit{{card}, RANK_FILLER, false, true, 1});

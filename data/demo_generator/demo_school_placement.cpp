@@ -31,7 +31,7 @@ int unit_weeks(const PlacementUnit& unit) {
 
 }  // namespace
 
-ProjectAggregate build_demo_school(const SchoolSpec& spec) { return DemoSchoolBuilder(spec).build(); }
+ProjectAggregate build_demo_school(const SchoolPlan& plan) { return DemoSchoolBuilder(plan).build(); }
 
 ProjectAggregate DemoSchoolBuilder::build() {
   add_header();
@@ -53,7 +53,7 @@ int DemoSchoolBuilder::latest_lesson(const QStringList& class_ids) const {
     const QString& branch = project_.class_branch_assignments.at(class_id);
     const ScheduleProfile& profile =
         project_.schedule_profiles.at(project_.education_branches.at(branch).schedule_profile_id);
-    const int grade = class_specs_.at(class_id)->grade;
+    const int grade = class_plans_.at(class_id)->grade;
     const bool known = grade >= 1 && grade <= static_cast<int>(profile.latest_periods_by_grade.size());
     latest = std::min(latest, known ? profile.latest_periods_by_grade[static_cast<std::size_t>(grade - 1)]
                                     : profile.latest_period_unknown);
@@ -137,8 +137,8 @@ void DemoSchoolBuilder::place_lessons() {
 void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
                                  std::vector<UnitPlacement>& placements) {
   const double total = static_cast<double>(cards_.size());
-  const auto lowest = static_cast<std::size_t>(std::ceil(spec_.placement_ratio_min * total));
-  const auto target = static_cast<std::size_t>(std::lround(spec_.placement_ratio * total));
+  const auto lowest = static_cast<std::size_t>(std::ceil(plan_.placement_ratio_min * total));
+  const auto target = static_cast<std::size_t>(std::lround(plan_.placement_ratio * total));
   std::size_t placed = 0;
   // Ordinary lessons per (class, day, week) and the days with an after-lessons activity: an
   // activity must keep at least one lesson of its class before it.
@@ -192,7 +192,7 @@ void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
     placements[i].placed = false;
     placed -= unit.cards.size();
   }
-  const auto highest = static_cast<std::size_t>(std::floor(spec_.placement_ratio_max * total));
+  const auto highest = static_cast<std::size_t>(std::floor(plan_.placement_ratio_max * total));
   if (placed > highest) throw std::logic_error("could not leave enough cards unplaced");
 }
 

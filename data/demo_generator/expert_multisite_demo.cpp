@@ -1,20 +1,20 @@
 #include "data/demo_generator/demo_projects.h"
 #include "data/demo_generator/demo_random.h"
 #include "data/demo_generator/demo_school.h"
-#include "data/demo_generator/demo_spec_helpers.h"
+#include "data/demo_generator/demo_plan_helpers.h"
 #include "data/demo_generator/school_curricula.h"
 
 namespace zorvek::demo {
 
-SchoolSpec expert_demo_spec() {
-  SchoolSpec spec;
-  spec.key = QStringLiteral("expert_multisite");
-  spec.seed = 0x5A0003;
-  spec.institution_name = QStringLiteral("Hármashegy Gimnázium és Informatikai Technikum");
-  spec.institution_short_name = QStringLiteral("Hármashegy");
-  spec.display_name = QStringLiteral("Többtelephelyes szakértői demó");
-  spec.school_year = QStringLiteral("2026/2027");
-  spec.sites = {
+SchoolPlan expert_demo_plan() {
+  SchoolPlan plan;
+  plan.key = QStringLiteral("expert_multisite");
+  plan.seed = 0x5A0003;
+  plan.institution_name = QStringLiteral("Hármashegy Gimnázium és Informatikai Technikum");
+  plan.institution_short_name = QStringLiteral("Hármashegy");
+  plan.display_name = QStringLiteral("Többtelephelyes szakértői demó");
+  plan.school_year = QStringLiteral("2026/2027");
+  plan.sites = {
       {QStringLiteral("central"), QStringLiteral("Központi épület"), QStringLiteral("KÖZP"),
        QStringLiteral("Hegyalja út 20.")},
       {QStringLiteral("tech"), QStringLiteral("Műszaki tagintézmény"), QStringLiteral("MŰSZ"),
@@ -24,18 +24,18 @@ SchoolSpec expert_demo_spec() {
   };
   // Directed: the one-way streets make the trip to the technical site longer than back.
   const auto trip = [](const char* from, const char* to, int minutes) {
-    return TravelSpec{QString::fromLatin1(from), QString::fromLatin1(to), minutes};
+    return TravelPlan{QString::fromLatin1(from), QString::fromLatin1(to), minutes};
   };
-  spec.travel = {trip("central", "tech", 20), trip("tech", "central", 15),
+  plan.travel = {trip("central", "tech", 20), trip("tech", "central", 15),
                  trip("central", "sport", 10), trip("sport", "central", 10),
                  trip("tech", "sport", 25), trip("sport", "tech", 25)};
-  spec.profiles = {
+  plan.profiles = {
       {QStringLiteral("grammar"), QStringLiteral("Gimnáziumi csengetési rend"),
        QStringLiteral("GIM"), false, standard_bells(), 7},
       {QStringLiteral("technical"), QStringLiteral("Technikumi csengetési rend"),
        QStringLiteral("TECH"), false, technical_bells(), 7},
   };
-  spec.branches = {
+  plan.branches = {
       {QStringLiteral("grammar"), QStringLiteral("Gimnázium"), QStringLiteral("GIM"),
        QStringLiteral("Gimnázium"), 9, 12, QStringLiteral("grammar"),
        {QStringLiteral("central"), QStringLiteral("sport")}},
@@ -43,7 +43,7 @@ SchoolSpec expert_demo_spec() {
        QStringLiteral("TECH"), QStringLiteral("Technikum"), 9, 13, QStringLiteral("technical"),
        {QStringLiteral("tech"), QStringLiteral("sport")}},
   };
-  spec.rooms = {
+  plan.rooms = {
       room(u"Nyelvi 1", u"K-NY1", "central", u"Nyelvi terem", 16, "lang"),
       room(u"Nyelvi 2", u"K-NY2", "central", u"Nyelvi terem", 16, "lang"),
       room(u"Nyelvi 3", u"K-NY3", "central", u"Nyelvi terem", 16, "lang"),
@@ -80,12 +80,12 @@ SchoolSpec expert_demo_spec() {
   grammar.gym = QStringLiteral("sport");
   grammar.math_in_halves = true;
   grammar.arts_lessons = true;
-  const std::vector<GradeGroupSpec> languages{
+  const std::vector<GradeGroupPlan> languages{
       group(u"Német nyelv", u"német 1"), group(u"Német nyelv", u"német 2"),
       group(u"Francia nyelv", u"francia"), group(u"Spanyol nyelv", u"spanyol"),
       group(u"Olasz nyelv", u"olasz")};
   grammar.second_languages = {{9, languages}, {10, languages}, {11, languages}, {12, languages}};
-  const std::vector<std::vector<GradeGroupSpec>> bands{
+  const std::vector<std::vector<GradeGroupPlan>> bands{
       {group(u"Matematika", u"emelt matematika"), group(u"Biológia", u"emelt biológia"),
        group(u"Történelem", u"emelt történelem"), group(u"Fizika", u"emelt fizika"),
        group(u"Angol nyelv", u"emelt angol")},
@@ -94,15 +94,15 @@ SchoolSpec expert_demo_spec() {
        group(u"Német nyelv", u"emelt német")},
   };
   grammar.elective_bands = {{11, bands}, {12, bands}};
-  spec.curricula[QStringLiteral("grammar")] = grammar_curriculum(grammar);
-  spec.curricula[QStringLiteral("technical")] = technical_curriculum(QStringLiteral("gym_tech"));
+  plan.curricula[QStringLiteral("grammar")] = grammar_curriculum(grammar);
+  plan.curricula[QStringLiteral("technical")] = technical_curriculum(QStringLiteral("gym_tech"));
 
-  DemoRandom sizes(spec.seed + 1);
+  DemoRandom sizes(plan.seed + 1);
   for (int grade = 9; grade <= 12; ++grade) {
     for (int letter = 0; letter < 5; ++letter) {
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'A' + letter));
       const QString home = QStringLiteral("K-%1").arg((grade - 8) * 100 + letter + 1);
-      spec.classes.push_back({name, grade, QStringLiteral("grammar"),
+      plan.classes.push_back({name, grade, QStringLiteral("grammar"),
                               QStringLiteral("central"), home, sizes.between(28, 34)});
     }
   }
@@ -110,11 +110,11 @@ SchoolSpec expert_demo_spec() {
     for (int letter = 0; letter < 4; ++letter) {
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'F' + letter));
       const QString home = QStringLiteral("M-%1").arg((grade - 8) * 100 + letter + 1);
-      spec.classes.push_back({name, grade, QStringLiteral("technical"), QStringLiteral("tech"),
+      plan.classes.push_back({name, grade, QStringLiteral("technical"), QStringLiteral("tech"),
                               home, sizes.between(24, 32)});
     }
   }
-  spec.teachers = {
+  plan.teachers = {
       // The grammar school's staff at the central building.
       staff({u"Magyar nyelv és irodalom", u"Történelem"}, 8, 26, "central"),
       staff({u"Magyar nyelv és irodalom", u"Mozgóképkultúra és médiaismeret",
@@ -149,20 +149,20 @@ SchoolSpec expert_demo_spec() {
       staff({u"Programozás"}, 2, 10, "tech"),
       staff({u"Tanműhelyi gyakorlat"}, 1, 12, "sport"),
   };
-  spec.fillers = {
+  plan.fillers = {
       offer(u"Tehetséggondozás", u"tehetséggondozás", u"Matematika", "grammar", {9, 10, 11, 12}),
       offer(u"Szakkör", u"robotika szakkör", u"Programozás", "technical", {9, 10, 11}),
       offer(u"Diáksport", u"diáksport", u"Testnevelés", "grammar", {9, 10}),
       offer(u"Felzárkóztatás", u"matematika felzárkóztatás", u"Matematika", "technical", {9, 10}),
   };
-  spec.conflict_groups = true;
-  spec.card_count = 1376;
-  spec.placement_ratio = 0.68;
-  spec.placement_ratio_min = 0.66;
-  spec.placement_ratio_max = 0.70;
-  return spec;
+  plan.conflict_groups = true;
+  plan.card_count = 1376;
+  plan.placement_ratio = 0.68;
+  plan.placement_ratio_min = 0.66;
+  plan.placement_ratio_max = 0.70;
+  return plan;
 }
 
-ProjectAggregate build_expert_demo() { return build_demo_school(expert_demo_spec()); }
+ProjectAggregate build_expert_demo() { return build_demo_school(expert_demo_plan()); }
 
 }  // namespace zorvek::demo

@@ -42,7 +42,7 @@ SubjectLine gender_pair(const char16_t* subject, int weekly, const QString& pool
   return line;
 }
 
-SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupSpec> groups,
+SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupPlan> groups,
                          const QString& pool) {
   SubjectLine line = lessons(u"", weekly, pool);
   line.subject = groups.front().subject;
@@ -71,26 +71,26 @@ SubjectLine napkozi(int days, int duration, int earliest_lesson) {
   return line;
 }
 
-std::vector<BellSlotSpec> standard_bells() {
+std::vector<BellSlotPlan> standard_bells() {
   return {{1, "08:00", "08:45"}, {2, "08:55", "09:40"}, {3, "09:50", "10:35"},
           {0, "10:35", "10:50"}, {4, "10:50", "11:35"}, {5, "11:45", "12:30"},
           {6, "12:40", "13:25"}, {7, "13:35", "14:20"}, {8, "14:30", "15:15"}};
 }
 
-std::vector<BellSlotSpec> grammar_bells() {
+std::vector<BellSlotPlan> grammar_bells() {
   return {{1, "07:45", "08:30"}, {2, "08:40", "09:25"}, {3, "09:35", "10:20"},
           {0, "10:20", "10:40"}, {4, "10:40", "11:25"}, {5, "11:35", "12:20"},
           {6, "12:30", "13:15"}, {7, "13:25", "14:10"}, {8, "14:20", "15:05"}};
 }
 
-std::vector<BellSlotSpec> technical_bells() {
+std::vector<BellSlotPlan> technical_bells() {
   return {{1, "07:30", "08:15"}, {2, "08:20", "09:05"}, {3, "09:15", "10:00"},
           {0, "10:00", "10:20"}, {4, "10:20", "11:05"}, {5, "11:15", "12:00"},
           {6, "12:10", "12:55"}, {7, "13:05", "13:50"}, {8, "14:00", "14:45"},
           {9, "14:50", "15:35"}};
 }
 
-CurriculumSpec primary_curriculum(bool alternating_weeks, int napkozi_days) {
+CurriculumPlan primary_curriculum(bool alternating_weeks, int napkozi_days) {
   const QString gym = QStringLiteral("gym");
   const QString pc = QStringLiteral("pc");
   const QString lang = QStringLiteral("lang");
@@ -102,7 +102,7 @@ CurriculumSpec primary_curriculum(bool alternating_weeks, int napkozi_days) {
   const int half_art = alternating_weeks ? 1 : 2;
   const int half_tech = alternating_weeks ? 1 : 2;
 
-  CurriculumSpec curriculum;
+  CurriculumPlan curriculum;
   const std::vector<SubjectLine> first_grades{
       tanito(u"Magyar nyelv és irodalom", 7, 1), tanito(u"Matematika", 4, 1),
       tanito(u"Etika", 1, 1),                     tanito(u"Testnevelés", 5, 1, gym),
@@ -192,14 +192,14 @@ CurriculumSpec primary_curriculum(bool alternating_weeks, int napkozi_days) {
   return curriculum;
 }
 
-CurriculumSpec grammar_curriculum(const GrammarOptions& options) {
+CurriculumPlan grammar_curriculum(const GrammarOptions& options) {
   const QString pc = QStringLiteral("pc");
   const QString lang = QStringLiteral("lang");
   const QString science = QStringLiteral("science");
   const QString lab = QStringLiteral("lab");
   const QString music = QStringLiteral("music");
   const bool ab = options.alternating_weeks;
-  CurriculumSpec curriculum;
+  CurriculumPlan curriculum;
   curriculum.by_grade[9] = {
       lessons(u"Magyar nyelv és irodalom", 4),
       lessons(u"Matematika", 3),
@@ -286,11 +286,11 @@ CurriculumSpec grammar_curriculum(const GrammarOptions& options) {
   return curriculum;
 }
 
-CurriculumSpec technical_curriculum(const QString& gym) {
+CurriculumPlan technical_curriculum(const QString& gym) {
   const QString pc = QStringLiteral("pc_tech");
   const QString lang = QStringLiteral("lang_tech");
   const QString workshop = QStringLiteral("workshop");
-  CurriculumSpec curriculum;
+  CurriculumPlan curriculum;
   curriculum.by_grade[9] = {
       lessons(u"Magyar nyelv és irodalom", 3),
       halves(u"Matematika", 3, u"matematika", HOME_POOL, lang),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/demo_generator/demo_school_spec.h"
+#include "data/demo_generator/demo_school_plan.h"
 
 namespace zorvek::demo {
 
@@ -18,7 +18,7 @@ SubjectLine tanito(const char16_t* subject, int weekly, int which,
 SubjectLine halves(const char16_t* subject, int weekly, const char16_t* label,
                    const QString& pool, const QString& second_pool);
 SubjectLine gender_pair(const char16_t* subject, int weekly, const QString& pool);
-SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupSpec> groups,
+SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupPlan> groups,
                          const QString& pool = HOME_POOL);
 SubjectLine lab_ab(const char16_t* subject, const char16_t* label, int duration,
                    const QString& pool);
@@ -28,12 +28,12 @@ SubjectLine napkozi(int days, int duration, int earliest_lesson);
 // subject teachers from grade 5 with languages and digital culture in halves and physical
 // education of the two upper grades in boys' and girls' groups. With alternating weeks some
 // subjects of grades 5 to 8 come in half lessons. Napközi runs on the given number of days.
-CurriculumSpec primary_curriculum(bool alternating_weeks, int napkozi_days);
+CurriculumPlan primary_curriculum(bool alternating_weeks, int napkozi_days);
 
 struct GrammarOptions {
   bool alternating_weeks = false;
-  std::map<int, std::vector<GradeGroupSpec>> second_languages;  // groups of each grade
-  std::map<int, std::vector<std::vector<GradeGroupSpec>>> elective_bands;
+  std::map<int, std::vector<GradeGroupPlan>> second_languages;  // groups of each grade
+  std::map<int, std::vector<std::vector<GradeGroupPlan>>> elective_bands;
   bool math_in_halves = false;  // mathematics of grades 11 and 12 in halves
   bool arts_lessons = false;    // drama in grade 9 and music in grade 11
   QString gym = QStringLiteral("gym");
@@ -42,16 +42,16 @@ struct GrammarOptions {
 // Grades 9 to 12 of a four-year grammar school (gimnázium): English in halves, a second
 // foreign language in groups across the grade, laboratory doubles for alternating halves,
 // physical education in boys' and girls' groups, elective bands in the last two years.
-CurriculumSpec grammar_curriculum(const GrammarOptions& options);
+CurriculumPlan grammar_curriculum(const GrammarOptions& options);
 
 // Grades 9 to 13 of an IT technical school (technikum): general subjects, computing in the
 // computer rooms and long workshop blocks in the training workshops.
-CurriculumSpec technical_curriculum(const QString& gym);
+CurriculumPlan technical_curriculum(const QString& gym);
 
 // Bell schedules: the 8:00 day with the long break after the third lesson (eight lessons),
 // the grammar school's 7:45 day, and the technical school's 7:30 day of nine lessons.
-std::vector<BellSlotSpec> standard_bells();
-std::vector<BellSlotSpec> grammar_bells();
-std::vector<BellSlotSpec> technical_bells();
+std::vector<BellSlotPlan> standard_bells();
+std::vector<BellSlotPlan> grammar_bells();
+std::vector<BellSlotPlan> technical_bells();
 
 }  // namespace zorvek::demo

@@ -14,35 +14,35 @@ namespace zorvek::demo {
 
 // One slot of a day: a lesson (number 1 and up) or the long break (number 0), which no
 // double lesson may span.
-struct BellSlotSpec {
+struct BellSlotPlan {
   int lesson_number;
   const char* start;  // "HH:MM"
   const char* end;
 };
 
-struct ProfileSpec {
+struct ProfilePlan {
   QString key;
   QString name;
   QString short_name;
   bool ab_weeks = false;
-  std::vector<BellSlotSpec> bell_slots;
+  std::vector<BellSlotPlan> bell_slots;
   int afternoon_lesson = 0;  // the lesson with which the afternoon begins; 0 for none
 };
 
-struct SiteSpec {
+struct SitePlan {
   QString key;
   QString name;
   QString short_name;
   QString address;
 };
 
-struct TravelSpec {
+struct TravelPlan {
   QString from_site;
   QString to_site;
   int minutes;
 };
 
-struct BranchSpec {
+struct BranchPlan {
   QString key;
   QString name;
   QString short_name;
@@ -55,7 +55,7 @@ struct BranchSpec {
 
 // A room that is not a class's home room. Rooms sharing a pool are interchangeable for the
 // lessons that ask for that pool, tried in the order given.
-struct RoomSpec {
+struct RoomPlan {
   QString name;
   QString code;
   QString site_key;
@@ -78,7 +78,7 @@ enum class Split {
 inline const QString HOME_POOL = QStringLiteral("home");
 
 // One group of a grade_groups line.
-struct GradeGroupSpec {
+struct GradeGroupPlan {
   QString subject;
   QString label;  // "német 1", "emelt matematika"
   QString specialty;  // empty: the subject itself
@@ -96,14 +96,14 @@ struct SubjectLine {
   QString specialty{};    // who may teach it; empty: the subject itself
   int class_teacher = 0;  // 1 or 2: the class's first or second form teacher (tanító)
   int earliest_lesson = 1;
-  std::vector<GradeGroupSpec> grade_groups{};
+  std::vector<GradeGroupPlan> grade_groups{};
 };
 
-struct CurriculumSpec {
+struct CurriculumPlan {
   std::map<int, std::vector<SubjectLine>> by_grade;
 };
 
-struct ClassSpec {
+struct ClassPlan {
   QString name;
   int grade;
   QString branch_key;
@@ -113,7 +113,7 @@ struct ClassSpec {
 };
 
 // A number of teachers with the same subjects.
-struct TeacherSpec {
+struct TeacherPlan {
   QStringList specialties;
   int count;
   QString home_site{};  // empty: the school's first site
@@ -122,7 +122,7 @@ struct TeacherSpec {
 
 // Extracurricular sessions that complete the school's offer (clubs, choir, remedial and
 // talent lessons), one group per grade of the listed grades.
-struct FillerSpec {
+struct FillerPlan {
   QString subject;
   QString label;
   QString specialty;
@@ -131,22 +131,22 @@ struct FillerSpec {
   bool per_class = false;  // one group per class instead of one per grade
 };
 
-struct SchoolSpec {
+struct SchoolPlan {
   QString key;  // the catalogue key; prefixes every stable id
   std::uint64_t seed;
   QString institution_name;
   QString institution_short_name;
   QString display_name;
   QString school_year;  // its whole-year teaching period has the default dates
-  std::vector<SiteSpec> sites;
-  std::vector<TravelSpec> travel;
-  std::vector<ProfileSpec> profiles;
-  std::vector<BranchSpec> branches;
-  std::vector<RoomSpec> rooms;
-  std::map<QString, CurriculumSpec> curricula;  // by branch key
-  std::vector<ClassSpec> classes;
-  std::vector<TeacherSpec> teachers;
-  std::vector<FillerSpec> fillers;
+  std::vector<SitePlan> sites;
+  std::vector<TravelPlan> travel;
+  std::vector<ProfilePlan> profiles;
+  std::vector<BranchPlan> branches;
+  std::vector<RoomPlan> rooms;
+  std::map<QString, CurriculumPlan> curricula;  // by branch key
+  std::vector<ClassPlan> classes;
+  std::vector<TeacherPlan> teachers;
+  std::vector<FillerPlan> fillers;
   bool conflict_groups = false;  // declare the student conflict groups of the grade groups
   int card_count;                // exact number of lesson cards
   double placement_ratio;        // placed cards / cards to aim for

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/demo_generator/demo_school_spec.h"
+#include "data/demo_generator/demo_school_plan.h"
 
 #include <initializer_list>
 
@@ -8,12 +8,12 @@ namespace zorvek::demo {
 
 // Shorthands for the tables of the demo school descriptions.
 QStringList texts(std::initializer_list<const char16_t*> items);
-RoomSpec room(const char16_t* name, const char16_t* code, const char* site, const char16_t* type,
+RoomPlan room(const char16_t* name, const char16_t* code, const char* site, const char16_t* type,
               int capacity, const char* pool);
-TeacherSpec staff(std::initializer_list<const char16_t*> specialties, int count,
+TeacherPlan staff(std::initializer_list<const char16_t*> specialties, int count,
                   int max_hours = 26, const char* home_site = "");
-GradeGroupSpec group(const char16_t* subject, const char16_t* label);
-FillerSpec offer(const char16_t* subject, const char16_t* label, const char16_t* specialty,
+GradeGroupPlan group(const char16_t* subject, const char16_t* label);
+FillerPlan offer(const char16_t* subject, const char16_t* label, const char16_t* specialty,
                  const char* branch, std::vector<int> grades);
 
 }  // namespace zorvek::demo

@@ -1,4 +1,4 @@
-#include "data/demo_generator/demo_spec_helpers.h"
+#include "data/demo_generator/demo_plan_helpers.h"
 
 namespace zorvek::demo {
 
@@ -8,22 +8,22 @@ QStringList texts(std::initializer_list<const char16_t*> items) {
   return result;
 }
 
-RoomSpec room(const char16_t* name, const char16_t* code, const char* site, const char16_t* type,
+RoomPlan room(const char16_t* name, const char16_t* code, const char* site, const char16_t* type,
               int capacity, const char* pool) {
   return {QString::fromUtf16(name), QString::fromUtf16(code), QString::fromLatin1(site),
           QString::fromUtf16(type), capacity, QString::fromLatin1(pool)};
 }
 
-TeacherSpec staff(std::initializer_list<const char16_t*> specialties, int count, int max_hours,
+TeacherPlan staff(std::initializer_list<const char16_t*> specialties, int count, int max_hours,
                   const char* home_site) {
   return {texts(specialties), count, QString::fromLatin1(home_site), max_hours};
 }
 
-GradeGroupSpec group(const char16_t* subject, const char16_t* label) {
+GradeGroupPlan group(const char16_t* subject, const char16_t* label) {
   return {QString::fromUtf16(subject), QString::fromUtf16(label), {}};
 }
 
-FillerSpec offer(const char16_t* subject, const char16_t* label, const char16_t* specialty,
+FillerPlan offer(const char16_t* subject, const char16_t* label, const char16_t* specialty,
                  const char* branch, std::vector<int> grades) {
   return {QString::fromUtf16(subject), QString::fromUtf16(label), QString::fromUtf16(specialty),
           QString::fromLatin1(branch), std::move(grades)};
