@@ -2,10 +2,10 @@
 
 #include "domain/errors.h"
 #include "domain/text_rules.h"
+#include "importing/fingerprints/sha256.h"
 #include "persistence/atomic_file.h"
 #include "persistence/sqlite_project_repository.h"
 
-#include <QCryptographicHash>
 #include <QUuid>
 #include <QtDebug>
 
@@ -71,7 +71,7 @@ fs::path resolved(const QString& path) { return fs::weakly_canonical(fs::absolut
 
 QString backup_key(const QString& absolute_path, const QString& project_id, bool fold_case) {
   const QString text = (fold_case ? case_folded(absolute_path) : absolute_path) + QChar(u'\0') + project_id;
-  return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+  return sha256_hex(text.toUtf8());
 }
 
 bool file_system_ignores_case(const QString& path) {
@@ -117,6 +117,10 @@ ProjectBackup ProjectBackupStore::create(const QString& source, const QString& e
     throw PersistenceError(QStringLiteral(
         "A projektfájl időközben másik projektre változott; az automatikus mentés biztonsági okból leállt."));
   }
+  return copy_verified(source, expected_project_id);
+}
+
+ProjectBackup ProjectBackupStore::copy_verified(const QString& source, const QString& expected_project_id) const {
   const fs::path folder = to_fs_path(directory_for(source, expected_project_id));
   fs::create_directories(folder);
   const system_clock::time_point now = system_clock::now();
@@ -190,7 +194,7 @@ ProjectAggregate ProjectBackupStore::restore(const QString& source, const QStrin
     if (current->metadata.id != expected_project_id) {
       throw PersistenceError(QStringLiteral("A célfájl időközben másik projektre változott; nem írható felül."));
     }
-    create(source, expected_project_id);
+    copy_verified(source, expected_project_id);
   }
   repository_->create_validated(source, chosen);
   return chosen;

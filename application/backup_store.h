@@ -54,6 +54,8 @@ class ProjectBackupStore {
                            const QString& expected_project_id) const;
 
  private:
+  // The copy step of create, for a source whose project id was already checked.
+  ProjectBackup copy_verified(const QString& source, const QString& expected_project_id) const;
   void prune(const QString& folder) const;
 
   std::shared_ptr<const ProjectRepository> repository_;

@@ -195,7 +195,7 @@ ProjectAggregate ProjectService::restore_project_backup(const QString& backup_pa
   }
   if (dirty) throw PersistenceError(QStringLiteral("A visszaállítás előtt mentsd az aktuális módosításokat."));
   const QString target = *file_path_;
-  validate_candidate(project_backups_.load(target, backup_path, project.metadata.id));
+  // The store reads the backup with every check before it overwrites the file.
   ProjectAggregate restored = project_backups_.restore(target, backup_path, project.metadata.id);
   return open_prepared({target, std::move(restored)});
 }
