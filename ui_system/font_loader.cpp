@@ -1,6 +1,7 @@
 #include "ui_system/font_loader.h"
 
 #include "ui_system/asset_paths.h"
+#include "ui_system/elapsed_ms.h"
 #include "ui_system/typography.h"
 
 #include <QDir>
@@ -55,7 +56,7 @@ FontRegistration register_inter_fonts(QGuiApplication& app, const QString& font_
   application_font.setWeight(QFont::Normal);
   QGuiApplication::setFont(application_font);
 
-  const FontRegistration registration{true, families, static_cast<double>(clock.nsecsElapsed()) / 1e6};
+  const FontRegistration registration{true, families, elapsed_ms(clock)};
   app.setProperty("zorvekInterRegistration", QVariant::fromValue(registration));
   return registration;
 }

@@ -100,6 +100,24 @@ WireWriter linear_expression(const CpLinearExpr& expression, bool negate) {
   return writer;
 }
 
+// The solver minimises; it reports scaling_factor × (inner + offset), so a maximised
+// objective is written as its negation with a factor of −1, which reports the maximised value
+// and its bound unchanged.
+WireWriter objective_message(const CpLinearExpr& objective, bool maximize) {
+  WireWriter writer;
+  writer.add_packed(objective_field::VARS, objective.variables());
+  writer.add_packed(objective_field::COEFFS,
+                    maximize ? negated(objective.coefficients()) : objective.coefficients());
+  if (objective.offset() != 0) {
+    const auto offset = static_cast<double>(objective.offset());
+    writer.add_double(objective_field::OFFSET, maximize ? -offset : offset);
+  }
+  if (maximize) {
+    writer.add_double(objective_field::SCALING_FACTOR, -1.0);
+  }
+  return writer;
+}
+
 }  // namespace
 
 CpLinearExpr CpLinearExpr::sum(std::span<const CpBoolVar> literals) {
@@ -202,24 +220,11 @@ void CpModel::add_min_equality(const CpLinearExpr& target,
 }
 
 void CpModel::minimize(const CpLinearExpr& objective) {
-  objective_.emplace();
-  objective_->add_packed(objective_field::VARS, objective.variables());
-  objective_->add_packed(objective_field::COEFFS, objective.coefficients());
-  if (objective.offset() != 0) {
-    objective_->add_double(objective_field::OFFSET, static_cast<double>(objective.offset()));
-  }
+  objective_ = objective_message(objective, false);
 }
 
 void CpModel::maximize(const CpLinearExpr& objective) {
-  // The solver minimises; it reports scaling_factor × (inner + offset), so minimising the
-  // negation with a factor of −1 reports the maximised value and its bound unchanged.
-  objective_.emplace();
-  objective_->add_packed(objective_field::VARS, objective.variables());
-  objective_->add_packed(objective_field::COEFFS, negated(objective.coefficients()));
-  if (objective.offset() != 0) {
-    objective_->add_double(objective_field::OFFSET, -static_cast<double>(objective.offset()));
-  }
-  objective_->add_double(objective_field::SCALING_FACTOR, -1.0);
+  objective_ = objective_message(objective, true);
 }
 
 void CpModel::add_decision_strategy(std::vector<int> variables, CpVariableSelection selection,

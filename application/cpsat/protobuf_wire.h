@@ -55,11 +55,9 @@ class WireReader {
   // Moves to the next field; false at the end of the message.
   bool next();
   int field() const { return field_; }
-  WireType type() const { return type_; }
 
   std::uint64_t varint();
   std::int64_t int64() { return static_cast<std::int64_t>(varint()); }
-  std::int32_t int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(varint())); }
   double double_value();
   std::string_view bytes();
   // A repeated int32/int64 field, packed or not: appends this occurrence's values.

@@ -1,3 +1,4 @@
+#include "application/cpsat/cp_sat_library.h"
 #include "application/cpsat/cp_solver.h"
 
 #include <gtest/gtest.h>
@@ -493,10 +494,13 @@ TEST(CpSolver, StopFromAnotherThreadEndsTheSearchPromptly) {
 }
 
 TEST(CpSolver, StopRequestedBeforeTheSolveIsNotLost) {
+  // Loading the solver library and building the model are not part of the time measured.
+  CpSatLibrary::shared();
+  const CpModel model = hard_model();
   CpSolver solver;
   solver.stop_search();
   const Clock::time_point start = Clock::now();
-  const CpSolverResult result = solver.solve(hard_model(), single_worker());
+  const CpSolverResult result = solver.solve(model, single_worker());
   EXPECT_LT(Seconds(Clock::now() - start).count(), 0.2);
   EXPECT_EQ(result.status, CpSolverStatus::UNKNOWN);
 }

@@ -3,6 +3,7 @@
 #include "domain/program_version.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/elapsed_ms.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
@@ -32,7 +33,12 @@ constexpr int OVERFLOW_GAP = 8;    // SPACING.x2
 
 int horizontal_margin(bool compact) { return compact ? 14 : 16; }
 
-double elapsed_ms(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+// A menu entry shows the same help as its button: as tooltip, status tip and "what's this".
+void set_entry_help(QAction* entry, const QString& help) {
+  entry->setToolTip(help);
+  entry->setStatusTip(help);
+  entry->setWhatsThis(help);
+}
 
 ZorvekCommandAction row(const char* title, const char* description, const char* icon, const char* command,
                         const char* shortcut = "") {
@@ -241,9 +247,7 @@ void ZorvekActionToolbar::set_context(const QString& name) {
   for (const ZorvekCommandAction& command : rows_) {
     QAction* entry = menu->addAction(inline_icon(command.icon_name), command.title);
     entry->setData(command.command);
-    entry->setToolTip(command.description);
-    entry->setStatusTip(command.description);
-    entry->setWhatsThis(command.description);
+    set_entry_help(entry, command.description);
     if (!command.shortcut.isEmpty()) {
       entry->setProperty("shortcutText", command.shortcut);
     }
@@ -272,9 +276,7 @@ void ZorvekActionToolbar::set_command_enabled(const QString& command, bool enabl
     button->setEnabled(enabled);
     QAction* entry = overflow_actions_[index];
     entry->setEnabled(enabled);
-    entry->setToolTip(button->toolTip());
-    entry->setStatusTip(button->toolTip());
-    entry->setWhatsThis(button->toolTip());
+    set_entry_help(entry, button->toolTip());
   }
   if (!known) {
     throw std::out_of_range(QStringLiteral("Ismeretlen eszköztár-parancs: %1").arg(command).toStdString());
@@ -390,9 +392,7 @@ void ZorvekActionToolbar::apply_density() {
     QAction* entry = overflow_actions_[index];
     entry->setVisible(!in_row);
     entry->setEnabled(button->isEnabled());
-    entry->setToolTip(button->toolTip());
-    entry->setStatusTip(button->toolTip());
-    entry->setWhatsThis(button->toolTip());
+    set_entry_help(entry, button->toolTip());
   }
   overflow_button_->setVisible(any_in_menu);
   setFixedHeight(compact ? CONTROLS.toolbar_compact : CONTROLS.toolbar_normal);

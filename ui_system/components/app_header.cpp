@@ -1,7 +1,9 @@
 #include "ui_system/components/app_header.h"
 
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/elapsed_ms.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
 
@@ -23,21 +25,12 @@ namespace {
 
 constexpr int COMPACT_NAVIGATION_BELOW = 1180;
 
-double elapsed_ms(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
-
 bool is_unsaved_status(const QString& status) {
   return status == QStringLiteral("Mentetlen módosítások") || status == QStringLiteral("Nincs mentve");
 }
 
 // Profile names come from the project: an ampersand in them is text, not a mnemonic.
 QString without_mnemonic(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
-QLabel* header_label(const QString& name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
 
 // A navigation button that keeps its own width bounds through every polish: the stylesheet's
 // minimum and maximum widths count the padding as well and would otherwise replace them.
@@ -105,11 +98,11 @@ AppHeader::AppHeader(QWidget* parent)
       profile_button(new QToolButton(this)),
       about_button(new QToolButton(this)),
       help_menu(new QMenu(about_button)),
-      school_year_label(header_label(QStringLiteral("HeaderSchoolYear"), this)),
-      project_name_label(header_label(QStringLiteral("HeaderProjectName"), this)),
+      school_year_label(plain_label(QStringLiteral("HeaderSchoolYear"), this)),
+      project_name_label(plain_label(QStringLiteral("HeaderProjectName"), this)),
       context_separator(new QFrame(this)),
-      save_state_icon(header_label(QStringLiteral("HeaderSaveStateIcon"), status_widget)),
-      save_state_text(header_label(QStringLiteral("HeaderSaveStateText"), status_widget)) {
+      save_state_icon(plain_label(QStringLiteral("HeaderSaveStateIcon"), status_widget)),
+      save_state_text(plain_label(QStringLiteral("HeaderSaveStateText"), status_widget)) {
   QElapsedTimer clock;
   clock.start();
   setObjectName(QStringLiteral("ZorvekAppHeader"));

@@ -2,6 +2,7 @@
 
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -23,13 +24,6 @@ QWidget* required_parent(QWidget* parent) {
     throw std::invalid_argument("ZorvekBusyOverlay needs the widget that it covers as its parent");
   }
   return parent;
-}
-
-QLabel* plain_label(const QString& name, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setTextFormat(Qt::PlainText);
-  return label;
 }
 
 const QString DEFAULT_DETAIL = QStringLiteral("A ZORVEK ellenőrzi és előkészíti a munkafüzet adatait.");

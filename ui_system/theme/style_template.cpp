@@ -2,7 +2,7 @@
 
 #include "ui_system/asset_paths.h"
 #include "ui_system/metrics.h"
-#include "ui_system/theme/tokens.h"
+#include "ui_system/tokens.h"
 #include "ui_system/typography.h"
 
 #include <QDir>
