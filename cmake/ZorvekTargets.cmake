@@ -16,9 +16,7 @@ endfunction()
 # repository root, so that headers are included as "domain/records.h".
 function(zorvek_add_library name)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources)
     # A folder whose code has not arrived yet still offers its links to dependants.
@@ -33,11 +31,11 @@ function(zorvek_add_library name)
   zorvek_warnings(${name})
 endfunction()
 
-# zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...] [ENVIRONMENT <k=v>...])
+# zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
 # One GoogleTest program per test folder; every test case becomes a CTest test.
 # GUI suites get a main() that creates a QApplication (run offscreen).
 function(zorvek_add_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   if(NOT sources)
@@ -55,7 +53,7 @@ function(zorvek_add_test_suite name)
   zorvek_warnings(${name})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

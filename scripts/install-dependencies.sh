@@ -35,18 +35,24 @@ fi
 
 mkdir -p "$CACHE_DIR"
 
+# Unpacks an npm package into a new temporary folder and prints that folder.
+npm_unpack() {
+  local work
+  work="$(mktemp -d)"
+  (cd "$work" && tar xzf "$(npm pack --silent "$1")")
+  echo "$work"
+}
+
 # --- Inter 4.1 fonts (npm "inter-ui"), decompressed from WOFF2 to TrueType into the
 # folder the program reads them from.
 INTER_VERSION="4.1.1"
 FONT_DIR="$REPO_ROOT/assets/fonts/inter"
 if [ ! -f "$FONT_DIR/.inter-$INTER_VERSION" ]; then
-  work="$(mktemp -d)"
-  (cd "$work" && npm pack --silent "inter-ui@$INTER_VERSION" >/dev/null && tar xzf "inter-ui-$INTER_VERSION.tgz")
+  work="$(npm_unpack "inter-ui@$INTER_VERSION")"
   mkdir -p "$FONT_DIR"
   for face in Regular Medium SemiBold; do
-    cp "$work/package/web/Inter-$face.woff2" "$work/Inter-$face.woff2"
-    woff2_decompress "$work/Inter-$face.woff2" >/dev/null
-    cp "$work/Inter-$face.ttf" "$FONT_DIR/Inter-$face.ttf"
+    woff2_decompress "$work/package/web/Inter-$face.woff2" >/dev/null
+    cp "$work/package/web/Inter-$face.ttf" "$FONT_DIR/Inter-$face.ttf"
   done
   cp "$work/package/LICENSE.txt" "$FONT_DIR/LICENSE.txt"
   rm -rf "$work"
@@ -58,8 +64,7 @@ fi
 PHOSPHOR_VERSION="2.1.1"
 ICON_DIR="$REPO_ROOT/assets/icons/phosphor"
 if [ ! -f "$ICON_DIR/.phosphor-$PHOSPHOR_VERSION-regular-duotone" ]; then
-  work="$(mktemp -d)"
-  (cd "$work" && npm pack --silent "@phosphor-icons/core@$PHOSPHOR_VERSION" >/dev/null && tar xzf "phosphor-icons-core-$PHOSPHOR_VERSION.tgz")
+  work="$(npm_unpack "@phosphor-icons/core@$PHOSPHOR_VERSION")"
   rm -rf "$ICON_DIR"
   mkdir -p "$ICON_DIR"
   cp "$work/package/assets/regular/"*.svg "$work/package/assets/duotone/"*.svg "$ICON_DIR/"
@@ -73,7 +78,7 @@ ORTOOLS_VERSION="9.15.6755"
 ORTOOLS_DIR="$CACHE_DIR/ortools-$ORTOOLS_VERSION"
 # The wheel's libraries find its vendored ortools.libs/ through RPATHs relative to
 # ortools/.libs/, so both keep the wheel's layout; lib links to ortools/.libs.
-if [ ! -f "$ORTOOLS_DIR/.complete" ] || [ ! -d "$ORTOOLS_DIR/ortools.libs" ]; then
+if [ ! -f "$ORTOOLS_DIR/.wheel-layout-complete" ]; then
   work="$(mktemp -d)"
   python3 -m pip download --quiet --no-deps --only-binary=:all: \
     --platform manylinux_2_28_x86_64 --python-version 3.11 \
@@ -85,7 +90,7 @@ if [ ! -f "$ORTOOLS_DIR/.complete" ] || [ ! -d "$ORTOOLS_DIR/ortools.libs" ]; th
   cp -a "$work/ortools.libs" "$ORTOOLS_DIR/ortools.libs"
   ln -sfn "ortools/.libs" "$ORTOOLS_DIR/lib"
   rm -rf "$work"
-  touch "$ORTOOLS_DIR/.complete"
+  touch "$ORTOOLS_DIR/.wheel-layout-complete"
 fi
 ln -sfn "$ORTOOLS_DIR" "$CACHE_DIR/ortools"
 

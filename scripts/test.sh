@@ -5,5 +5,4 @@ REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${ZORVEK_BUILD_DIR:-$REPO_ROOT/build}"
 bash "$REPO_ROOT/scripts/install-dependencies.sh"
 bash "$REPO_ROOT/scripts/build.sh"
-export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" --timeout 600
