@@ -501,7 +501,9 @@ TEST(CpSolver, StopRequestedBeforeTheSolveIsNotLost) {
   solver.stop_search();
   const Clock::time_point start = Clock::now();
   const CpSolverResult result = solver.solve(model, single_worker());
-  EXPECT_LT(Seconds(Clock::now() - start).count(), 0.2);
+  // A lost stop would search for the whole 10 s limit; the solver's own start-up alone can
+  // pass 200 ms on a loaded two-core machine.
+  EXPECT_LT(Seconds(Clock::now() - start).count(), 2.0);
   EXPECT_EQ(result.status, CpSolverStatus::UNKNOWN);
 }
 
