@@ -60,7 +60,6 @@ inline constexpr std::array<QStringView, RULE_TYPE_LABELS.size()> RULE_TYPES = [
 
 inline constexpr std::array<QStringView, 2> REQUIREMENT_LEVELS{u"mandatory", u"recommended"};
 
-inline constexpr QStringView GROUP_PLACEMENT_RULE_TYPE = u"group_placement_policy";
 inline constexpr std::array<QStringView, 2> GROUP_PLACEMENT_MODES{u"allowed_periods",
                                                                   u"after_source_classes"};
 inline constexpr QStringView ROOM_PREFERENCE_RULE_TYPE = u"room_preference_policy";

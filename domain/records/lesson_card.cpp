@@ -13,6 +13,13 @@ QStringList distinct_non_empty(const QStringList& ids) {
   return result;
 }
 
+// The distinct non-empty ids, refused with the message when none is left.
+QStringList required_ids(const QStringList& ids, const QString& refusal) {
+  QStringList kept = distinct_non_empty(ids);
+  if (kept.isEmpty()) throw ValidationError(refusal);
+  return kept;
+}
+
 QStringList primary_first(const QString& primary, const QStringList& stored) {
   if (!primary.isEmpty() && (stored.isEmpty() || stored.first() != primary)) {
     QStringList result{primary};
@@ -37,21 +44,13 @@ int lesson_card_weekly_weight(int duration_units, const QString& week_mode) {
 }
 
 void LessonCard::set_teachers(const QStringList& ids) {
-  QStringList kept = distinct_non_empty(ids);
-  if (kept.isEmpty()) {
-    throw ValidationError(QStringLiteral("Az órakártyához legalább egy tanár szükséges."));
-  }
-  teacher_id = kept.first();
-  teacher_ids = std::move(kept);
+  teacher_ids = required_ids(ids, QStringLiteral("Az órakártyához legalább egy tanár szükséges."));
+  teacher_id = teacher_ids.first();
 }
 
 void LessonCard::set_classes(const QStringList& ids) {
-  QStringList kept = distinct_non_empty(ids);
-  if (kept.isEmpty()) {
-    throw ValidationError(QStringLiteral("Az órakártyához legalább egy osztály szükséges."));
-  }
-  class_id = kept.first();
-  class_ids = std::move(kept);
+  class_ids = required_ids(ids, QStringLiteral("Az órakártyához legalább egy osztály szükséges."));
+  class_id = class_ids.first();
 }
 
 void LessonCard::set_rooms(const QStringList& ids) {

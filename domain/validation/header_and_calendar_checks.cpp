@@ -56,10 +56,10 @@ void check_teaching_periods(const ProjectAggregate& project) {
     }
     check_stored_required_text(period.name, QStringLiteral("Tanítási időszak neve"), 200);
     check_stored_required_text(period.short_name, QStringLiteral("Tanítási időszak rövidítése"), 20);
-    const QString scope = period.schedule_profile_id + QChar(u'\0');
-    const QString name_key = scope + case_folded(period.name.trimmed());
+    const QString& scope = period.schedule_profile_id;
+    const QString name_key = joined_key({scope, case_folded(period.name.trimmed())});
     if (!names.insert(name_key).second) fail("A tanítási időszakok neve legyen egyedi.");
-    const QString short_key = scope + case_folded(period.short_name.trimmed());
+    const QString short_key = joined_key({scope, case_folded(period.short_name.trimmed())});
     if (!short_names.insert(short_key).second) fail("A tanítási időszakok rövidítése legyen egyedi.");
     if (period.sort_order < 0) fail("A tanítási időszak sorrendje nem lehet negatív.");
     if (!period.start_date || !period.end_date) {

@@ -4,14 +4,8 @@
 #include "domain/validation/stages.h"
 #include "domain/validation/validation_support.h"
 
-#include <QStringList>
-
 namespace zorvek::validation {
 namespace {
-
-QString joined_key(std::initializer_list<QString> parts) {
-  return QStringList(parts).join(QChar(u'\0'));
-}
 
 bool target_exists(const ProjectAggregate& project, const ImportMappingEntry& entry) {
   const QString& id = entry.target_entity_id;

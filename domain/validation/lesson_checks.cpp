@@ -112,7 +112,7 @@ void check_structure_occurrences(const ProjectAggregate& project) {
     if (!card) fail("Az órastruktúra egyik órakártyája hiányzik.");
     if (!cards.insert(occurrence.lesson_card_id).second) fail("Egy órakártya több struktúrához tartozik.");
     const QString position =
-        occurrence.structure_id + QChar(u'\0') + QString::number(occurrence.sort_order);
+        joined_key({occurrence.structure_id, QString::number(occurrence.sort_order)});
     if (occurrence.sort_order < 0 || positions.contains(position)) {
       fail("Az órastruktúra alkalomsorrendje ismétlődik.");
     }

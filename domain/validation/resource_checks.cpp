@@ -12,15 +12,11 @@
 namespace zorvek::validation {
 namespace {
 
-QString pair_key(const QString& first, const QString& second) {
-  return first + QChar(u'\0') + second;
-}
-
 // Every branch–site link as a searchable pair.
 TextSet branch_site_links(const ProjectAggregate& project) {
   TextSet links;
   for (const EducationBranchSite& link : project.education_branch_sites) {
-    links.insert(pair_key(link.education_branch_id, link.site_id));
+    links.insert(joined_key({link.education_branch_id, link.site_id}));
   }
   return links;
 }
@@ -29,8 +25,8 @@ TextSet branch_site_links(const ProjectAggregate& project) {
 class ScopedNamesAndCodes {
  public:
   bool add(const QString& scope, const QString& name, const QString& code) {
-    QString name_key = pair_key(scope, case_folded(name));
-    QString code_key = pair_key(scope, case_folded(code));
+    QString name_key = joined_key({scope, case_folded(name)});
+    QString code_key = joined_key({scope, case_folded(code)});
     if (names_.contains(name_key) || codes_.contains(code_key)) return false;
     names_.insert(std::move(name_key));
     codes_.insert(std::move(code_key));
@@ -85,7 +81,7 @@ void check_sites_and_branches(const ProjectAggregate& project) {
     if (travel.travel_minutes < 0 || travel.travel_minutes > 480) {
       fail("Az utazási idő 0 és 480 perc közötti egész szám legyen.");
     }
-    const QString pair = pair_key(travel.from_site_id, travel.to_site_id);
+    const QString pair = joined_key({travel.from_site_id, travel.to_site_id});
     if (!directed_pairs.insert(pair).second) fail("Ismétlődő irányított helyszínpár.");
   }
 
@@ -155,7 +151,7 @@ void check_classes(const ProjectAggregate& project) {
     if (!school_class.site_id.isEmpty() && !known_site) {
       fail("Az osztály feladatellátási helye nem található.");
     }
-    if (!school_class.site_id.isEmpty() && !links.contains(pair_key(*branch_id, school_class.site_id))) {
+    if (!school_class.site_id.isEmpty() && !links.contains(joined_key({*branch_id, school_class.site_id}))) {
       fail("Az osztály helyszíne nem tartozik a kiválasztott intézménytípushoz.");
     }
     if (names_missing(school_class.homeroom_teacher_id, project.teachers)) {

@@ -21,7 +21,7 @@ void check_days(const ProjectAggregate& project) {
     if (day.weekday_key < 1 || day.weekday_key > 7) {
       fail("A hét napjának kulcsa 1 és 7 közé kell essen.");
     }
-    const QString weekday = day.schedule_profile_id + QChar(u'\0') + QString::number(day.weekday_key);
+    const QString weekday = joined_key({day.schedule_profile_id, QString::number(day.weekday_key)});
     if (!weekdays.insert(weekday).second) fail("Egy profilon belül a tanítási napok nem ismétlődhetnek.");
     if (day.active) profiles_with_active_day.insert(day.schedule_profile_id);
   }

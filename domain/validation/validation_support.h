@@ -48,6 +48,21 @@ void check_nocase_unique_name(TextSet& seen, const QString& name, const QString&
 // Whether the text is a calendar date written exactly as YYYY-MM-DD.
 bool is_iso_date(const QString& text);
 
+// A key of several texts for a TextSet or TextMap: the parts joined by NUL, which no id or
+// name holds, so distinct part lists never share a key.
+// Built in one allocation: the checks make such a key for nearly every record.
+inline QString joined_key(std::initializer_list<QString> parts) {
+  qsizetype size = 0;
+  for (const QString& part : parts) size += part.size() + 1;
+  QString key;
+  key.reserve(size);
+  for (const QString& part : parts) {
+    if (&part != parts.begin()) key.append(QChar(u'\0'));
+    key.append(part);
+  }
+  return key;
+}
+
 // Whether the value is one of the given texts.
 inline bool one_of(const QString& value, std::initializer_list<const char16_t*> choices) {
   for (const char16_t* choice : choices) {

@@ -16,6 +16,8 @@
 namespace zorvek {
 namespace {
 
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
+
 CanonicalData tagged(const char16_t* tag, QString text) {
   CanonicalData::Object object;
   object.members.emplace_back(QString::fromUtf16(tag), CanonicalData(std::move(text)));
@@ -26,7 +28,6 @@ CanonicalData tagged(const char16_t* tag, QString text) {
 // only the quotation mark, the backslash and control characters are escaped. A lone
 // surrogate, which has no UTF-8 form, is written as U+FFFD like Qt's own conversion does.
 void append_json_string(std::string& out, const QString& text) {
-  static constexpr char HEX[] = "0123456789abcdef";
   const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
   const qsizetype size = text.size();
   out.push_back('"');
@@ -57,7 +58,7 @@ void append_json_string(std::string& out, const QString& text) {
         case u'\t': out.append("\\t", 2); continue;
         default: break;
       }
-      const char escaped[] = {'\\', 'u', '0', '0', HEX[c >> 4], HEX[c & 0xF]};
+      const char escaped[] = {'\\', 'u', '0', '0', HEX_DIGITS[c >> 4], HEX_DIGITS[c & 0xF]};
       out.append(escaped, sizeof escaped);
       continue;
     }
@@ -88,7 +89,6 @@ void append_json_string(std::string& out, const QString& text) {
 }  // namespace
 
 QString float_hex(double value) {
-  static constexpr char HEX[] = "0123456789abcdef";
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto exponent = static_cast<int>((bits >> 52) & 0x7FF);
@@ -97,7 +97,7 @@ QString float_hex(double value) {
   if (exponent == 0 && fraction == 0) return text + QStringLiteral("0.0p+0");
   text += exponent == 0 ? QLatin1String("0.") : QLatin1String("1.");
   for (int shift = 48; shift >= 0; shift -= 4) {
-    text += QLatin1Char(HEX[(fraction >> shift) & 0xF]);
+    text += QLatin1Char(HEX_DIGITS[(fraction >> shift) & 0xF]);
   }
   // Subnormal numbers keep the smallest normal exponent, as the exact hex form does.
   const int power = exponent == 0 ? -1022 : exponent - 1023;

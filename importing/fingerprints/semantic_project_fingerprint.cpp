@@ -7,7 +7,7 @@
 namespace zorvek {
 
 QString semantic_project_fingerprint(const ProjectAggregate& project) {
-  return sha256_hex(semantic_project_data(canonical_data(project)).json());
+  return stable_fingerprint(semantic_project_data(canonical_data(project)));
 }
 
 }  // namespace zorvek

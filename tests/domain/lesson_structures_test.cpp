@@ -1,6 +1,6 @@
 #include "domain/lesson_structures.h"
 
-#include "tests/domain/validation_message.h"
+#include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>
 

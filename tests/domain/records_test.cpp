@@ -5,7 +5,7 @@
 #include "domain/records/resources.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
-#include "tests/domain/validation_message.h"
+#include "tests/support/validation_message.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #include "domain/rule_validation.h"
 
 #include "domain/rule_catalog.h"
-#include "tests/domain/validation_message.h"
+#include "tests/support/validation_message.h"
 
 #include <QHash>
 #include <QJsonArray>

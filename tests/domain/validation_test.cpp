@@ -1,6 +1,6 @@
 #include "domain/project_aggregate.h"
 #include "tests/support/aggregate_fixture.h"
-#include "tests/domain/validation_message.h"
+#include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "exporting/export_contracts.h"
 
-#include "domain/errors.h"
+#include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,7 @@ namespace {
 
 // The message of the refusal, or "" when the plan is accepted.
 std::string refusal(ExportPlanFields fields) {
-  try {
-    ExportPlan plan(std::move(fields));
-  } catch (const ValidationError& error) {
-    return error.message().toStdString();
-  }
-  return {};
+  return validation_message([&fields] { ExportPlan plan(std::move(fields)); }).toStdString();
 }
 
 TEST(ExportContracts, EnumerationsKeepTheirStoredTexts) {
