@@ -1,18 +1,13 @@
 #include "persistence/new_schema.h"
 
-#include "domain/errors.h"
 #include "persistence/migrations/schema_steps.h"
+#include "persistence/schema_gate.h"
 
 namespace zorvek {
 
 void apply_new_schema(Connection& connection) {
   const int version = connection.user_version();
-  if (version > CURRENT_SCHEMA_VERSION) {
-    throw UnsupportedSchemaError(version);
-  }
-  if (version >= 1 && version < CURRENT_SCHEMA_VERSION) {
-    throw MigrationRequiredError(version);
-  }
+  reject_older_or_newer_schema(version);
   if (version != 0) {
     return;
   }

@@ -249,6 +249,15 @@ void insert_cards_and_structures(Connection& connection, const ProjectAggregate&
       "counts_towards_class_daily_max, is_locked, planning_enabled, created_at, updated_at) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
       "?19, ?20, ?21, ?22, ?23)");
+  Statement card_classes = connection.prepare(
+      "INSERT INTO lesson_card_classes (lesson_card_id, class_id, sort_order, is_primary) "
+      "VALUES (?1, ?2, ?3, ?4)");
+  Statement card_teachers = connection.prepare(
+      "INSERT INTO lesson_card_teachers (lesson_card_id, teacher_id, sort_order, is_primary) "
+      "VALUES (?1, ?2, ?3, ?4)");
+  Statement card_rooms = connection.prepare(
+      "INSERT INTO lesson_card_rooms (lesson_card_id, room_id, sort_order, is_primary) "
+      "VALUES (?1, ?2, ?3, ?4)");
   for (const auto& [id, card] : project.lesson_cards) {
     const QStringList teacher_ids = card.all_teacher_ids();
     const QStringList class_ids = card.all_class_ids();
@@ -262,6 +271,9 @@ void insert_cards_and_structures(Connection& connection, const ProjectAggregate&
                   card.import_assignment_hmac, card.import_unit_index, card.title_override,
                   card.notes, card.counts_towards_class_daily_max, card.is_locked,
                   card.planning_enabled, card.created_at, card.updated_at);
+    insert_links(card_classes, card.id, class_ids);
+    insert_links(card_teachers, card.id, teacher_ids);
+    insert_links(card_rooms, card.id, room_ids);
   }
 
   Statement placements = connection.prepare(
@@ -297,24 +309,6 @@ void insert_cards_and_structures(Connection& connection, const ProjectAggregate&
                         occurrence.active, occurrence.created_at, occurrence.updated_at);
   }
 
-  Statement card_classes = connection.prepare(
-      "INSERT INTO lesson_card_classes (lesson_card_id, class_id, sort_order, is_primary) "
-      "VALUES (?1, ?2, ?3, ?4)");
-  for (const auto& [id, card] : project.lesson_cards) {
-    insert_links(card_classes, card.id, card.all_class_ids());
-  }
-  Statement card_teachers = connection.prepare(
-      "INSERT INTO lesson_card_teachers (lesson_card_id, teacher_id, sort_order, is_primary) "
-      "VALUES (?1, ?2, ?3, ?4)");
-  for (const auto& [id, card] : project.lesson_cards) {
-    insert_links(card_teachers, card.id, card.all_teacher_ids());
-  }
-  Statement card_rooms = connection.prepare(
-      "INSERT INTO lesson_card_rooms (lesson_card_id, room_id, sort_order, is_primary) "
-      "VALUES (?1, ?2, ?3, ?4)");
-  for (const auto& [id, card] : project.lesson_cards) {
-    insert_links(card_rooms, card.id, card.all_room_ids());
-  }
 }
 
 }  // namespace

@@ -52,14 +52,18 @@ void validate_format(Connection& connection) {
   throw InvalidProjectFileError(not_a_project);
 }
 
-void validate_open_file(Connection& connection) {
-  const int version = connection.user_version();
+void reject_older_or_newer_schema(int version) {
   if (version > CURRENT_SCHEMA_VERSION) {
     throw UnsupportedSchemaError(version);
   }
   if (version >= 1 && version < CURRENT_SCHEMA_VERSION) {
     throw MigrationRequiredError(version);
   }
+}
+
+void validate_open_file(Connection& connection) {
+  const int version = connection.user_version();
+  reject_older_or_newer_schema(version);
   if (version != CURRENT_SCHEMA_VERSION) {
     throw InvalidProjectFileError(UNSUPPORTED_FILE);
   }

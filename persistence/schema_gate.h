@@ -13,6 +13,10 @@ namespace zorvek {
 // the version cannot be read (too large, not a database), with the failure as its cause.
 int schema_version(const QString& path);
 
+// Refuses a version that this program cannot write as it stands: newer than the current
+// one (UnsupportedSchemaError) or 1 to 26, which needs an upgrade (MigrationRequiredError).
+void reject_older_or_newer_schema(int version);
+
 // The format row must say "ZORVEK_V2"; otherwise InvalidProjectFileError
 // "A fájl nem Zorvek Ridevuz projekt.".
 void validate_format(Connection& connection);

@@ -91,7 +91,8 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
             replace_all(connection, project);
             transaction.commit();
           }
-          if (read_back && !(read_back_shape(read_back_file(temporary_path)) == read_back_shape(project))) {
+          // The reader already returns its own shape; only the aggregate being saved needs it.
+          if (read_back && !(read_back_file(temporary_path) == read_back_shape(project))) {
             throw PersistenceError(
                 QStringLiteral("A célprojekt visszaolvasott tartalma eltér a mentendő állapottól."));
           }
@@ -110,7 +111,7 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
   project.validate();
   try {
     // A read-write connection would create a missing file and leave an empty database.
-    if (!QFileInfo(path).isFile()) throw InvalidProjectFileError(QStringLiteral("A projektfájl nem található."));
+    require_regular_file(path);
     Connection connection = files_->open_database(path, false);
     validate_open_file(connection);
     Transaction transaction(connection);

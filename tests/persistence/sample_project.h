@@ -6,8 +6,8 @@
 // a larger scale.
 
 #include "domain/project_aggregate.h"
+#include "importing/fingerprints/sha256.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -27,10 +27,7 @@ inline QString numbered(const char* prefix, int number) {
 }
 
 // 64 lower-case hexadecimal digits, different for every seed.
-inline QString hex_digest(int seed) {
-  return QString::fromLatin1(
-      QCryptographicHash::hash(QByteArray::number(seed), QCryptographicHash::Sha256).toHex());
-}
+inline QString hex_digest(int seed) { return sha256_hex(QByteArray::number(seed)); }
 
 inline void add_profile_calendar(ProjectAggregate& project, const QString& profile_id,
                                  int profile_number) {
