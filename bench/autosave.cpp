@@ -1,10 +1,10 @@
 // One autosave of a file-backed project of about 1,400 lesson cards: the verified backup
 // copy of the file on disk (load with every check, online backup, integrity check, load of
 // the copy, pruning) and then the save in one transaction.
-#include "application/project_service.h"
-#include "application/recovery_store.h"
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
 #include "persistence/sqlite_project_repository.h"
-#include "tests/persistence/sample_project.h"
+#include "tests/support/sample_project.h"
 
 #include <QTemporaryDir>
 

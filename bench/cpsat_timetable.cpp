@@ -2,10 +2,10 @@
 // 45 weekly slots, one Boolean per (card, slot), exactly one slot per card, at most one card
 // per teacher and slot and per class and slot. Reports the time of each step, the share of our
 // own encoding and decoding, and the peak resident memory of the process.
-#include "application/cpsat/cp_model.h"
-#include "application/cpsat/cp_sat_library.h"
-#include "application/cpsat/cp_solver_parameters.h"
-#include "application/cpsat/cp_solver_result.h"
+#include "application/planning/cpsat/cp_model.h"
+#include "application/planning/cpsat/cp_sat_library.h"
+#include "application/planning/cpsat/cp_solver_parameters.h"
+#include "application/planning/cpsat/cp_solver_result.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,8 +88,8 @@ Timetable build_timetable(bool fixed_strategy) {
     timetable.model.add_at_most_one(group);
   }
   if (fixed_strategy) {
-    timetable.model.add_decision_strategy(order, CpVariableSelection::CHOOSE_FIRST,
-                                          CpDomainReduction::SELECT_MAX_VALUE);
+    timetable.model.add_decision_strategy(order, CpVariableSelection::ChooseFirst,
+                                          CpDomainReduction::SelectMaxValue);
   }
   return timetable;
 }
@@ -135,7 +135,7 @@ void BM_TimetableFirstFeasible(benchmark::State& state) {
   parameters.max_time_in_seconds = 120.0;
   parameters.stop_after_first_solution = true;
   parameters.search_branching =
-      fixed ? CpSearchBranching::FIXED_SEARCH : CpSearchBranching::AUTOMATIC_SEARCH;
+      fixed ? CpSearchBranching::FixedSearch : CpSearchBranching::AutomaticSearch;
 
   double build_ms = 0, encode_ms = 0, solve_ms = 0, decode_ms = 0, model_bytes = 0, branches = 0;
   for (auto _ : state) {

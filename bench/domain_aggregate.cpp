@@ -1,8 +1,8 @@
 // Copying and validating a school-sized project: every edit copies the aggregate and
 // validates the copy, so both must stay far below a frame. The project is the largest
 // shipped demonstration school (1,376 cards, 40 classes, 112 teachers, three sites).
-#include "data/demo_generator/demo_projects.h"
 #include "domain/project_aggregate.h"
+#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>
 

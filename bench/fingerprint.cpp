@@ -1,7 +1,7 @@
 // The semantic fingerprint is taken whenever a plan or snapshot is built and again when it
 // is applied, over a project of a large school: the largest shipped demonstration school.
-#include "data/demo_generator/demo_projects.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>
 

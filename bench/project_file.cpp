@@ -1,13 +1,17 @@
 // Saving and loading a school-sized project file: about 1,400 lesson cards with every table
 // filled. A save rewrites every row in one transaction with full synchronisation; a load
-// opens read-only, passes the schema gate and rebuilds the aggregate.
+// opens read-only, passes the schema gate and rebuilds the aggregate. The repository figures
+// use the largest demonstration school: a load with every check, and the creation of a new
+// file with its read-back, which save-as and the demonstration files go through.
 #include "persistence/new_schema.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/project_reader.h"
 #include "persistence/project_writer.h"
 #include "persistence/schema_gate.h"
 #include "persistence/sqlite/transaction.h"
-#include "tests/persistence/sample_project.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tests/support/sample_project.h"
+#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QTemporaryDir>
 
@@ -66,6 +70,54 @@ void BM_LoadProject(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+const ProjectAggregate& demonstration_school() {
+  static const ProjectAggregate project = demo::build_expert_demo();
+  return project;
+}
+
+void BM_RepositoryLoadDemonstrationSchool(benchmark::State& state) {
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("demo.zorvek"));
+  const SQLiteProjectRepository repository;
+  repository.create(path, demonstration_school());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(repository.load(path));
+  }
+  state.counters["cards"] = static_cast<double>(demonstration_school().lesson_cards.size());
+}
+BENCHMARK(BM_RepositoryLoadDemonstrationSchool)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_CreateValidatedDemonstrationSchool(benchmark::State& state) {
+  static QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("created.zorvek"));
+  const SQLiteProjectRepository repository;
+  for (auto _ : state) {
+    repository.create_validated(path, demonstration_school());
+  }
+  state.counters["cards"] = static_cast<double>(demonstration_school().lesson_cards.size());
+}
+BENCHMARK(BM_CreateValidatedDemonstrationSchool)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The 27 schema steps alone, on an empty database in memory.
+void BM_SchemaStepsInMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Connection connection = Connection::open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+    Transaction transaction(connection);
+    apply_new_schema(connection);
+    transaction.commit();
+  }
+}
+BENCHMARK(BM_SchemaStepsInMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What a new file is given instead: the steps' result, copied from the template.
+void BM_CopyNewSchemaInMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    Connection connection = Connection::open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+    copy_new_schema(connection);
+  }
+}
+BENCHMARK(BM_CopyNewSchemaInMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -11,15 +11,44 @@ function(zorvek_warnings target)
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 endfunction()
 
-# zorvek_add_library(<name> [LINKS <targets>...])
-# Builds every .cpp below the calling folder into one library whose include root is the
-# repository root, so that headers are included as "domain/records.h".
+# zorvek_folder_sources(<out-var> <extensions>...)
+# The files with the given extensions below the calling folder, without the sub-folders that
+# hold a CMakeLists.txt: such a sub-folder is a target of its own and builds its own files.
+function(zorvek_folder_sources out_var)
+  set(patterns)
+  foreach(extension IN LISTS ARGN)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.${extension}")
+  endforeach()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${patterns})
+  file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(own_list IN LISTS own_lists)
+    get_filename_component(own_folder "${own_list}" DIRECTORY)
+    set(kept)
+    foreach(file IN LISTS files)
+      string(FIND "${file}" "${own_folder}/" position)
+      if(NOT position EQUAL 0)
+        list(APPEND kept "${file}")
+      endif()
+    endforeach()
+    set(files ${kept})
+  endforeach()
+  set(${out_var} ${files} PARENT_SCOPE)
+endfunction()
+
+# zorvek_add_library(<name> [LINKS <targets>...] [PRIVATE_LINKS <targets>...])
+# Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
+# excepted) into one library whose include root is the repository root, so that headers are
+# included as "domain/records.h". LINKS are the layers and libraries that the library's
+# headers expose to its users; PRIVATE_LINKS are used by its .cpp files only.
+# A sub-folder that forms a layer of its own holds a CMakeLists.txt that the parent folder
+# adds; its target is named after the folder (application/project gives zorvek_project).
 function(zorvek_add_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+  zorvek_folder_sources(sources cpp)
+  zorvek_folder_sources(headers h)
   if(NOT sources)
-    # A folder whose code has not arrived yet still offers its links to dependants.
+    # A folder without code of its own (its sub-folders hold it, or it has not arrived yet)
+    # still offers its links to dependants.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} INTERFACE ${ARG_LINKS})
@@ -28,16 +57,17 @@ function(zorvek_add_library name)
   add_library(${name} STATIC ${sources} ${headers})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
   zorvek_warnings(${name})
 endfunction()
 
 # zorvek_add_test_suite(<name> [GUI] [LINKS <targets>...])
-# One GoogleTest program per test folder; every test case becomes a CTest test.
+# One GoogleTest program per test folder (sub-folders with a CMakeLists.txt of their own are
+# suites of their own); every test case becomes a CTest test.
 # GUI suites get a main() that creates a QApplication (run offscreen).
 function(zorvek_add_test_suite name)
   cmake_parse_arguments(ARG "GUI" "" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  zorvek_folder_sources(sources cpp h)
   if(NOT sources)
     return()
   endif()

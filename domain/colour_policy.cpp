@@ -141,6 +141,14 @@ QString generated_candidate(const QString& key, qint64 attempt) {
   return hsl_hex(hue, saturation, lightness);
 }
 
+double channel_distance(const Rgb& a, const Rgb& b) {
+  return std::sqrt((a.red - b.red) * (a.red - b.red) + (a.green - b.green) * (a.green - b.green) +
+                   (a.blue - b.blue) * (a.blue - b.blue));
+}
+
+// Further generated candidates tried when the nearly distinct ones are all taken.
+constexpr qint64 MAX_EXTRA_COLOR_ATTEMPTS = 100'000;
+
 QString first_available(const QStringList& candidates, const QStringList& colors_in_use,
                         const QString& key, int reroll) {
   const qint64 r = std::max(reroll, 0);
@@ -165,19 +173,29 @@ QString first_available(const QStringList& candidates, const QStringList& colors
       if (!used.contains(candidate)) return candidate;
     }
   }
+  // The colours in use are parsed once: a school with a hundred teachers asks for a hundred
+  // colours, each compared with all that came before over up to 1,440 candidates.
+  std::vector<Rgb> used_channels;
+  used_channels.reserve(used_list.size());
+  for (const QString& in_use : used_list) used_channels.push_back(channels(in_use));
   double threshold = 42.0;
   for (qint64 offset = 0; offset < 1440; ++offset) {
     const QString color = generated_candidate(key, r + offset);
     if (used.contains(color)) continue;
+    if (used_channels.empty()) return color;
+    const Rgb candidate = channels(color);
     double nearest = std::numeric_limits<double>::infinity();
-    for (const QString& in_use : used_list) nearest = std::min(nearest, color_distance(color, in_use));
-    if (used_list.empty() || nearest >= threshold) return color;
+    for (const Rgb& in_use : used_channels) nearest = std::min(nearest, channel_distance(candidate, in_use));
+    if (nearest >= threshold) return color;
     if (offset >= 719) threshold = 30.0;
   }
-  for (qint64 attempt = r + 1440;; ++attempt) {
+  // A key reaches only some hundreds of colours; once every one of them is in use the
+  // search stops and repeats its first candidate rather than running for ever.
+  for (qint64 attempt = r + 1440; attempt < r + 1440 + MAX_EXTRA_COLOR_ATTEMPTS; ++attempt) {
     const QString color = generated_candidate(key, attempt);
     if (!used.contains(color)) return color;
   }
+  return generated_candidate(key, r);
 }
 
 QStringList palette() {
@@ -261,10 +279,7 @@ QString class_color_of(const LessonCard& card, const ProjectAggregate& project,
 }  // namespace
 
 double color_distance(const QString& first, const QString& second) {
-  const Rgb a = channels(first);
-  const Rgb b = channels(second);
-  return std::sqrt((a.red - b.red) * (a.red - b.red) + (a.green - b.green) * (a.green - b.green) +
-                   (a.blue - b.blue) * (a.blue - b.blue));
+  return channel_distance(channels(first), channels(second));
 }
 
 QString suggest_subject_color(const QString& entity_id, const QStringList& colors_in_use, int reroll) {

@@ -6,10 +6,13 @@ namespace zorvek {
 
 QString new_id() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
-QString stable_id(const QString& kind, const QString& value) {
+QString url_name_uuid(const QString& name) {
   static const QUuid url_namespace(QStringLiteral("6ba7b811-9dad-11d1-80b4-00c04fd430c8"));
-  return QUuid::createUuidV5(url_namespace, QStringLiteral("zorvek-v2:%1:%2").arg(kind, value))
-      .toString(QUuid::WithoutBraces);
+  return QUuid::createUuidV5(url_namespace, name).toString(QUuid::WithoutBraces);
+}
+
+QString stable_id(const QString& kind, const QString& value) {
+  return url_name_uuid(QStringLiteral("zorvek-v2:%1:%2").arg(kind, value));
 }
 
 }  // namespace zorvek

@@ -7,6 +7,10 @@ namespace zorvek {
 // A new random (version 4) UUID as 36-character lower-case hyphenated text.
 QString new_id();
 
+// The version 5 (name-based, SHA-1) UUID of the text in the URL namespace of RFC 4122, as
+// lower-case hyphenated text.
+QString url_name_uuid(const QString& name);
+
 // A reproducible id: the version 5 UUID in the URL namespace of "zorvek-v2:{kind}:{value}",
 // as lower-case hyphenated text. The same kind and value give the same id on every run.
 QString stable_id(const QString& kind, const QString& value);

@@ -20,36 +20,36 @@ constexpr std::array<QStringView, 4> RELATIONS{u"minimum_gap", u"not_adjacent",
                                                u"immediately_follows", u"alternating_same_time"};
 
 constexpr ConfigCheck integer(QStringView key, int minimum, int maximum) {
-  return {.kind = Kind::INTEGER, .key = key, .minimum = minimum, .maximum = maximum};
+  return {.kind = Kind::Integer, .key = key, .minimum = minimum, .maximum = maximum};
 }
 
-constexpr ConfigCheck clock_time(QStringView key) { return {.kind = Kind::TIME, .key = key}; }
+constexpr ConfigCheck clock_time(QStringView key) { return {.kind = Kind::Time, .key = key}; }
 
 constexpr ConfigCheck clock_time_after(QStringView key, QStringView earlier_key,
                                        QStringView message) {
-  return {.kind = Kind::TIME_AFTER, .key = key, .message = message, .other_key = earlier_key};
+  return {.kind = Kind::TimeAfter, .key = key, .message = message, .other_key = earlier_key};
 }
 
-constexpr ConfigCheck boolean(QStringView key) { return {.kind = Kind::BOOLEAN, .key = key}; }
+constexpr ConfigCheck boolean(QStringView key) { return {.kind = Kind::Boolean, .key = key}; }
 
 constexpr ConfigCheck choice(QStringView key, std::span<const QStringView> choices) {
-  return {.kind = Kind::CHOICE, .key = key, .choices = choices};
+  return {.kind = Kind::Choice, .key = key, .choices = choices};
 }
 
 constexpr ConfigCheck week_mode() { return choice(u"week_mode", RULE_WEEK_MODES); }
 
 constexpr ConfigCheck ids(QStringView key, int minimum) {
-  return {.kind = Kind::IDS, .key = key, .minimum = minimum};
+  return {.kind = Kind::Ids, .key = key, .minimum = minimum};
 }
 
-constexpr ConfigCheck period_id(QStringView key) { return {.kind = Kind::PERIOD_ID, .key = key}; }
+constexpr ConfigCheck period_id(QStringView key) { return {.kind = Kind::PeriodId, .key = key}; }
 
 constexpr ConfigCheck weekdays(QStringView message) {
-  return {.kind = Kind::WEEKDAYS, .key = u"weekdays", .message = message};
+  return {.kind = Kind::Weekdays, .key = u"weekdays", .message = message};
 }
 
 constexpr ConfigCheck block_durations() {
-  return {.kind = Kind::BLOCK_DURATIONS,
+  return {.kind = Kind::BlockDurations,
           .key = u"durations",
           .message = u"A blokkhossz csak rendezett 2/3 érték lehet."};
 }
@@ -59,16 +59,16 @@ constexpr ConfigCheck unavailable_end() {
                           u"A tiltott időszak kezdete előzze meg a végét.");
 }
 
-constexpr unsigned TEACHERS = TARGET_TEACHERS;
-constexpr unsigned CLASSES_OR_GROUPS = TARGET_CLASSES | TARGET_GROUPS;
-constexpr unsigned TEACHERS_CLASSES_OR_GROUPS = TARGET_TEACHERS | CLASSES_OR_GROUPS;
+constexpr unsigned TEACHERS = TargetTeachers;
+constexpr unsigned CLASSES_OR_GROUPS = TargetClasses | TargetGroups;
+constexpr unsigned TEACHERS_CLASSES_OR_GROUPS = TargetTeachers | CLASSES_OR_GROUPS;
 
 constexpr TargetRequirement A_TEACHER{.all_of = TEACHERS};
 constexpr TargetRequirement A_CLASS_OR_GROUP{.any_of = CLASSES_OR_GROUPS};
 constexpr TargetRequirement ONE_SUBJECT_AND_CLASS_OR_GROUP{.any_of = CLASSES_OR_GROUPS,
                                                            .single_subject = true};
 constexpr TargetRequirement PERSON_AND_PROFILE{.any_of = TEACHERS_CLASSES_OR_GROUPS,
-                                               .all_of = TARGET_SCHEDULE_PROFILES};
+                                               .all_of = TargetScheduleProfiles};
 constexpr TargetRequirement NO_TARGETS{};
 
 QList<RuleTypeEntry> build_catalogue() {
@@ -85,15 +85,15 @@ QList<RuleTypeEntry> build_catalogue() {
       teacher_limit(u"teacher_daily_site_transitions_max", u"max_site_transitions_per_day", 0, 24),
       teacher_limit(u"teacher_weekly_site_transitions_max", u"max_site_transitions_per_week", 0,
                     120),
-      {u"class_daily_max", {integer(u"max_lessons_per_day", 1, 24)}, {.all_of = TARGET_CLASSES}},
+      {u"class_daily_max", {integer(u"max_lessons_per_day", 1, 24)}, {.all_of = TargetClasses}},
       {u"class_daily_gaps_max", {integer(u"max_gaps_per_day", 0, 24)}, A_CLASS_OR_GROUP},
       {u"teacher_unavailable_time",
        {integer(u"weekday", 1, 7), clock_time(u"start_time"), unavailable_end(),
-        {.kind = Kind::CHOICE, .key = u"applies_to", .choices = APPLIES_TO, .optional = true}},
+        {.kind = Kind::Choice, .key = u"applies_to", .choices = APPLIES_TO, .optional = true}},
        PERSON_AND_PROFILE},
       {u"room_unavailable_time",
        {integer(u"weekday", 1, 7), clock_time(u"start_time"), unavailable_end()},
-       {.all_of = TARGET_ROOMS | TARGET_SCHEDULE_PROFILES}},
+       {.all_of = TargetRooms | TargetScheduleProfiles}},
       {u"parallel_groups_same_time", {}, {.minimum_groups = 2}},
       {u"student_conflict_groups_not_same_time",
        {},
@@ -109,11 +109,11 @@ QList<RuleTypeEntry> build_catalogue() {
        ONE_SUBJECT_AND_CLASS_OR_GROUP},
       {u"consecutive_lessons_avoid",
        {integer(u"block_size", 2, 6)},
-       {.any_of = TEACHERS_CLASSES_OR_GROUPS | TARGET_SUBJECTS}},
+       {.any_of = TEACHERS_CLASSES_OR_GROUPS | TargetSubjects}},
       {u"time_window_weekly_max",
        {ids(u"period_ids", 1), integer(u"max_per_week", 0, 168), week_mode(),
         choice(u"count_mode", COUNT_MODES)},
-       {.all_of = TEACHERS | TARGET_SCHEDULE_PROFILES}},
+       {.all_of = TEACHERS | TargetScheduleProfiles}},
       {u"teacher_lunch_break_min",
        {clock_time(u"start_time"),
         clock_time_after(u"end_time", u"start_time", u"Az ebédablak kezdete előzze meg a végét."),
@@ -138,7 +138,7 @@ QList<RuleTypeEntry> build_catalogue() {
        A_CLASS_OR_GROUP},
       {u"weekly_distribution",
        {choice(u"metric", DISTRIBUTION_METRICS),
-        {.kind = Kind::INTEGER,
+        {.kind = Kind::Integer,
          .key = u"value",
          .minimum = 1,
          .maximum = 7,
@@ -146,10 +146,10 @@ QList<RuleTypeEntry> build_catalogue() {
          .other_value = u"daily_occurrence_max",
          .widened_maximum = 24},
         ids(u"lesson_structure_ids", 0), week_mode()},
-       {.any_of = CLASSES_OR_GROUPS | TARGET_SUBJECTS, .structures_suffice = true}},
+       {.any_of = CLASSES_OR_GROUPS | TargetSubjects, .structures_suffice = true}},
       {u"lesson_relation",
        {choice(u"relation", RELATIONS), ids(u"first_card_ids", 1), ids(u"second_card_ids", 1),
-        {.kind = Kind::ALTERNATING_SIDES,
+        {.kind = Kind::AlternatingSides,
          .message = u"A váltott A/B időkapcsolathoz oldalanként pontosan egy órakártyát kell "
                     u"kiválasztani."},
         integer(u"minimum_periods", 0, 24), integer(u"minimum_minutes", 0, 1440),
@@ -165,13 +165,13 @@ QList<RuleTypeEntry> build_catalogue() {
       {u"group_placement_policy",
        {choice(u"mode", GROUP_PLACEMENT_MODES), ids(u"allowed_period_ids", 0),
         weekdays(u"A csoport elhelyezési napjai legyenek egyedi 1–7 értékek."), week_mode(),
-        integer(u"buffer_periods", 0, 4), {.kind = Kind::GROUP_PLACEMENT_MODE}},
+        integer(u"buffer_periods", 0, 4), {.kind = Kind::GroupPlacementMode}},
        {.minimum_groups = 1,
         .groups_only_message =
             u"A csoport automatikus elhelyezési szabálya csak csoportokra hivatkozhat."}},
       // Its targets depend on the variant and are checked together with the configuration.
       {u"room_preference_policy",
-       {{.kind = Kind::ROOM_MINIMUMS,
+       {{.kind = Kind::RoomMinimums,
          .key = u"minimums_by_room",
          .message = u"A heti teremminimumok 1 és 168 közötti értékek legyenek a kiválasztott "
                     u"termekhez."},

@@ -70,18 +70,18 @@ QString rule_type_label(QStringView rule_type);
 // How one configuration value is checked. Each check reads the key it names, except the two
 // cross-checks that look at values already read.
 enum class ConfigCheckKind {
-  INTEGER,          // a whole number (not a boolean) from `minimum` to `maximum`
-  TIME,             // a "HH:MM" clock time
-  TIME_AFTER,       // a clock time later than the one under `other_key`, else `message`
-  BOOLEAN,          // a true boolean
-  CHOICE,           // a text among `choices`
-  IDS,              // an ascending id list without repeats and with at least `minimum` ids
-  PERIOD_ID,        // one non-empty id, checked as a one-element id list named "ids"
-  WEEKDAYS,         // a non-empty ascending list of distinct weekdays 1..7, else `message`
-  BLOCK_DURATIONS,  // a non-empty ascending list of distinct block lengths 2 and 3
-  ROOM_MINIMUMS,    // a non-empty map of target room ids to whole numbers 1..168
-  ALTERNATING_SIDES,     // an alternating relation names exactly one card on each side
-  GROUP_PLACEMENT_MODE,  // the period list and buffer suit the placement mode
+  Integer,          // a whole number (not a boolean) from `minimum` to `maximum`
+  Time,             // a "HH:MM" clock time
+  TimeAfter,        // a clock time later than the one under `other_key`, else `message`
+  Boolean,          // a true boolean
+  Choice,           // a text among `choices`
+  Ids,              // an ascending id list without repeats and with at least `minimum` ids
+  PeriodId,         // one non-empty id, checked as a one-element id list named "ids"
+  Weekdays,         // a non-empty ascending list of distinct weekdays 1..7, else `message`
+  BlockDurations,   // a non-empty ascending list of distinct block lengths 2 and 3
+  RoomMinimums,     // a non-empty map of target room ids to whole numbers 1..168
+  AlternatingSides,  // an alternating relation names exactly one card on each side
+  GroupPlacementMode,  // the period list and buffer suit the placement mode
 };
 
 struct ConfigCheck {
@@ -92,7 +92,7 @@ struct ConfigCheck {
   std::span<const QStringView> choices = {};
   QStringView message = {};
   QStringView other_key = {};
-  // An INTEGER bound widened to `widened_maximum` while `other_key` holds `other_value`.
+  // An Integer bound widened to `widened_maximum` while `other_key` holds `other_value`.
   QStringView other_value = {};
   int widened_maximum = 0;
   bool optional = false;  // the key may be left out of the configuration altogether
@@ -100,12 +100,12 @@ struct ConfigCheck {
 
 // Kinds of rule target, combinable as a bit set.
 enum TargetKind : unsigned {
-  TARGET_TEACHERS = 1U << 0U,
-  TARGET_CLASSES = 1U << 1U,
-  TARGET_GROUPS = 1U << 2U,
-  TARGET_SUBJECTS = 1U << 3U,
-  TARGET_ROOMS = 1U << 4U,
-  TARGET_SCHEDULE_PROFILES = 1U << 5U,
+  TargetTeachers = 1U << 0U,
+  TargetClasses = 1U << 1U,
+  TargetGroups = 1U << 2U,
+  TargetSubjects = 1U << 3U,
+  TargetRooms = 1U << 4U,
+  TargetScheduleProfiles = 1U << 5U,
 };
 
 // The targets a rule type needs. Kinds not mentioned are allowed in addition unless

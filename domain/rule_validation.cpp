@@ -79,12 +79,12 @@ bool is_id_list(const QJsonValue& value, int minimum) {
 
 unsigned named_kinds(const RuleTargets& targets) {
   unsigned kinds = 0;
-  if (!targets.teachers.isEmpty()) kinds |= TARGET_TEACHERS;
-  if (!targets.classes.isEmpty()) kinds |= TARGET_CLASSES;
-  if (!targets.groups.isEmpty()) kinds |= TARGET_GROUPS;
-  if (!targets.subjects.isEmpty()) kinds |= TARGET_SUBJECTS;
-  if (!targets.rooms.isEmpty()) kinds |= TARGET_ROOMS;
-  if (!targets.schedule_profiles.isEmpty()) kinds |= TARGET_SCHEDULE_PROFILES;
+  if (!targets.teachers.isEmpty()) kinds |= TargetTeachers;
+  if (!targets.classes.isEmpty()) kinds |= TargetClasses;
+  if (!targets.groups.isEmpty()) kinds |= TargetGroups;
+  if (!targets.subjects.isEmpty()) kinds |= TargetSubjects;
+  if (!targets.rooms.isEmpty()) kinds |= TargetRooms;
+  if (!targets.schedule_profiles.isEmpty()) kinds |= TargetScheduleProfiles;
   return kinds;
 }
 
@@ -106,7 +106,7 @@ void check_value(const ConfigCheck& check, const QJsonObject& config, const Rule
   if (check.optional && !config.contains(check.key)) return;
   const QJsonValue value = config.value(check.key);
   switch (check.kind) {
-    case ConfigCheckKind::INTEGER: {
+    case ConfigCheckKind::Integer: {
       const bool widened = !check.other_key.isEmpty() &&
                            config.value(check.other_key).toString() == check.other_value;
       const int maximum = widened ? check.widened_maximum : check.maximum;
@@ -114,42 +114,42 @@ void check_value(const ConfigCheck& check, const QJsonObject& config, const Rule
       if (!number || *number < check.minimum || *number > maximum) refuse_parameter(check.key);
       return;
     }
-    case ConfigCheckKind::TIME:
-    case ConfigCheckKind::TIME_AFTER:
+    case ConfigCheckKind::Time:
+    case ConfigCheckKind::TimeAfter:
       if (!is_clock_time(value)) {
         throw ValidationError(QStringLiteral("Érvénytelen időpont: %1.").arg(check.key));
       }
-      if (check.kind == ConfigCheckKind::TIME_AFTER &&
+      if (check.kind == ConfigCheckKind::TimeAfter &&
           !(config.value(check.other_key).toString() < value.toString())) {
         refuse(check.message);
       }
       return;
-    case ConfigCheckKind::BOOLEAN:
+    case ConfigCheckKind::Boolean:
       if (!value.isBool()) {
         throw ValidationError(
             QStringLiteral("Érvénytelen logikai szabályparaméter: %1.").arg(check.key));
       }
       return;
-    case ConfigCheckKind::CHOICE:
+    case ConfigCheckKind::Choice:
       if (!value.isString() ||
           std::find(check.choices.begin(), check.choices.end(), value.toString()) ==
               check.choices.end()) {
         refuse_parameter(check.key);
       }
       return;
-    case ConfigCheckKind::IDS:
+    case ConfigCheckKind::Ids:
       if (!is_id_list(value, check.minimum)) refuse_ids(check.key);
       return;
-    case ConfigCheckKind::PERIOD_ID:
+    case ConfigCheckKind::PeriodId:
       if (!value.isString() || value.toString().isEmpty()) refuse_ids(u"ids");
       return;
-    case ConfigCheckKind::WEEKDAYS:
+    case ConfigCheckKind::Weekdays:
       if (!is_ascending_number_list(value, 1, 7)) refuse(check.message);
       return;
-    case ConfigCheckKind::BLOCK_DURATIONS:
+    case ConfigCheckKind::BlockDurations:
       if (!is_ascending_number_list(value, 2, 3)) refuse(check.message);
       return;
-    case ConfigCheckKind::ROOM_MINIMUMS: {
+    case ConfigCheckKind::RoomMinimums: {
       const QJsonObject minimums = value.toObject();
       bool valid = value.isObject() && !minimums.isEmpty();
       for (auto entry = minimums.begin(); valid && entry != minimums.end(); ++entry) {
@@ -159,14 +159,14 @@ void check_value(const ConfigCheck& check, const QJsonObject& config, const Rule
       if (!valid) refuse(check.message);
       return;
     }
-    case ConfigCheckKind::ALTERNATING_SIDES:
+    case ConfigCheckKind::AlternatingSides:
       if (config.value(u"relation").toString() == u"alternating_same_time" &&
           (config.value(u"first_card_ids").toArray().size() != 1 ||
            config.value(u"second_card_ids").toArray().size() != 1)) {
         refuse(check.message);
       }
       return;
-    case ConfigCheckKind::GROUP_PLACEMENT_MODE:
+    case ConfigCheckKind::GroupPlacementMode:
       check_group_placement_mode(config);
       return;
   }
@@ -195,7 +195,7 @@ void check_room_preference_targets(const QJsonObject& config, const RuleTargets&
     if (!(one_subject || one_teacher) || targets.rooms.isEmpty()) {
       refuse(u"A teremigényhez egy tantárgy vagy tanár és legalább egy terem szükséges.");
     }
-    if (kinds & (TARGET_CLASSES | TARGET_GROUPS | TARGET_SCHEDULE_PROFILES)) {
+    if (kinds & (TargetClasses | TargetGroups | TargetScheduleProfiles)) {
       refuse(u"A teremigény csak egy tantárgyhoz vagy egy tanárhoz tartozhat.");
     }
     return;
@@ -203,7 +203,7 @@ void check_room_preference_targets(const QJsonObject& config, const RuleTargets&
   const bool classes_or_groups =
       targets.classes.isEmpty() != targets.groups.isEmpty();  // one kind, not both
   if (targets.subjects.size() != 1 || !classes_or_groups || targets.rooms.isEmpty() ||
-      (kinds & (TARGET_TEACHERS | TARGET_SCHEDULE_PROFILES))) {
+      (kinds & (TargetTeachers | TargetScheduleProfiles))) {
     refuse(u"A heti teremminimumhoz egy tantárgy, osztályok vagy csoportok, valamint legalább "
            u"egy terem szükséges.");
   }
@@ -251,7 +251,7 @@ void validate_rule_definition(const TimetableRule& rule) {
 
   if (!meets(entry->targets, rule)) refuse(u"A szabályhoz nem megfelelő célpontok tartoznak.");
   if (!entry->targets.groups_only_message.isEmpty() &&
-      (named_kinds(rule.targets) & ~unsigned{TARGET_GROUPS}) != 0) {
+      (named_kinds(rule.targets) & ~unsigned{TargetGroups}) != 0) {
     refuse(entry->targets.groups_only_message);
   }
 }

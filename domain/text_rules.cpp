@@ -49,6 +49,24 @@ QString nocase_key(const QString& text) {
   return key;
 }
 
+bool has_control_character(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n';
+  });
+}
+
+bool is_storable_text(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isNull() || c.isLowSurrogate()) return false;
+    if (c.isHighSurrogate()) {
+      if (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
 QString required_text(const QString& value, const QString& label, int limit) {
   const QString trimmed = value.trimmed();
   if (trimmed.isEmpty()) {

@@ -19,6 +19,14 @@ QString case_folded(const QString& text);
 // fold, so two texts collide in a NOCASE unique index exactly when their keys are equal.
 QString nocase_key(const QString& text);
 
+// Whether the text holds a control character other than tab and line feed (U+0000 to
+// U+001F, U+007F to U+009F): names and reasons are single texts for people to read.
+bool has_control_character(const QString& text);
+
+// Whether the text is well-formed UTF-16 without NUL: only such a text is stored exactly,
+// since a lone surrogate has no UTF-8 form and the project file holds no NUL.
+bool is_storable_text(const QString& text);
+
 // The value trimmed of white space at both ends. Raises ValidationError
 // "A(z) „{label}” mező nem lehet üres." when nothing is left and
 // "A(z) „{label}” legfeljebb {limit} karakter lehet." when more than limit characters are.

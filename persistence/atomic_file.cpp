@@ -2,9 +2,12 @@
 
 #include "persistence/project_file_connection.h"
 
-#include <QUuid>
+#include <QRandomGenerator>
 #include <QtDebug>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <system_error>
 
@@ -24,7 +27,29 @@ void sync_folder(const std::filesystem::path& folder) {
   ::fsync(descriptor);
   ::close(descriptor);
 }
+
+// Written data survives a crash only once it reaches the disk; the copy is then renamed over
+// a file that must never be lost.
+void sync_file(const std::filesystem::path& file) {
+  const int descriptor = ::open(file.c_str(), O_RDONLY);
+  if (descriptor < 0) throw std::filesystem::filesystem_error("open", file, std::error_code(errno, std::generic_category()));
+  const int synced = ::fsync(descriptor);
+  const int error = errno;
+  ::close(descriptor);
+  if (synced != 0) throw std::filesystem::filesystem_error("fsync", file, std::error_code(error, std::generic_category()));
+}
 #endif
+
+// The longest name the file system takes in the folder.
+std::size_t name_limit(const std::filesystem::path& folder) {
+#ifndef _WIN32
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  if (limit > 0) return static_cast<std::size_t>(limit);
+#else
+  (void)folder;
+#endif
+  return 255;
+}
 
 }  // namespace
 
@@ -41,6 +66,13 @@ void FileOperations::rename_over(const std::filesystem::path& from, const std::f
   std::filesystem::rename(from, to);
 #ifndef _WIN32
   sync_folder(to.parent_path());
+#endif
+}
+
+void FileOperations::copy_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::copy_file(from, to);
+#ifndef _WIN32
+  sync_file(to);
 #endif
 }
 
@@ -67,11 +99,15 @@ std::filesystem::path companion_path(const std::filesystem::path& database, cons
 }
 
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target) {
-  const QString digits = QUuid::createUuid().toString(QUuid::Id128);
-  std::filesystem::path name = ".";
-  name += target.filename();
-  name += to_fs_path(QStringLiteral(".%1.tmp").arg(digits));
-  return target.parent_path() / name;
+  const quint64 random = QRandomGenerator::system()->generate64();
+  const QString name = QStringLiteral(".zvk-%1.tmp").arg(random, 16, 16, QLatin1Char('0'));
+  return target.parent_path() / to_fs_path(name);
+}
+
+bool companion_names_fit(const std::filesystem::path& database) {
+  std::size_t longest_suffix = 0;
+  for (const char* suffix : DATABASE_COMPANION_SUFFIXES) longest_suffix = std::max(longest_suffix, std::strlen(suffix));
+  return database.filename().native().size() + longest_suffix <= name_limit(database.parent_path());
 }
 
 void remove_database_files(const std::filesystem::path& database, FileOperations& files) {

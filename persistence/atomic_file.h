@@ -23,6 +23,8 @@ class FileOperations {
   virtual Connection open_database(const QString& path, bool read_only);
   // Moves `from` over `to` in one atomic step, replacing `to`, and makes the move durable.
   virtual void rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Copies a file to a new name, which must not exist yet, and makes the copy durable.
+  virtual void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
   // Removes a file; false when there was none. A file that cannot go raises filesystem_error.
   virtual bool remove_file(const std::filesystem::path& path);
   virtual void create_directories(const std::filesystem::path& folder);
@@ -36,9 +38,14 @@ inline constexpr std::array<const char*, 3> DATABASE_COMPANION_SUFFIXES = {"-jou
 
 std::filesystem::path companion_path(const std::filesystem::path& database, const char* suffix);
 
-// A fresh temporary file name in the target's folder: ".", the target's name, ".",
-// 32 lower-case hexadecimal digits of a random UUID and ".tmp".
+// A fresh temporary file name in the target's folder: ".zvk-", 16 lower-case hexadecimal
+// digits of a random number and ".tmp". Its length does not depend on the target's name, so
+// that the temporary file and its journal fit in the folder whenever the target itself does.
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target);
+
+// Whether SQLite can create every companion file of the database in its folder: the longest
+// companion name must stay within the file system's limit for one name.
+bool companion_names_fit(const std::filesystem::path& database);
 
 // Removes the companion files of a database and then the database file, each only if
 // present. Raises the first filesystem_error after trying every file.

@@ -22,15 +22,19 @@ QString qt_path(const std::filesystem::path& path) {
 
 }  // namespace
 
+void require_readable_size(std::uintmax_t bytes) {
+  if (bytes > static_cast<std::uintmax_t>(MAX_PROJECT_BYTES)) {
+    throw DatabaseError(QStringLiteral("A ZORVEK projektfájl túl nagy."), SQLITE_TOOBIG);
+  }
+}
+
 Connection connect(const QString& path, bool read_only) {
   // Absolute paths start with "/", so SQLite never takes a user's file name for a URI.
   QString open_path;
   int flags = 0;
   if (read_only) {
     const std::filesystem::path resolved = std::filesystem::canonical(native_path(path));
-    if (std::filesystem::file_size(resolved) > static_cast<std::uintmax_t>(MAX_PROJECT_BYTES)) {
-      throw DatabaseError(QStringLiteral("A ZORVEK projektfájl túl nagy."), SQLITE_TOOBIG);
-    }
+    require_readable_size(std::filesystem::file_size(resolved));
     open_path = qt_path(resolved);
     flags = SQLITE_OPEN_READONLY;
   } else {

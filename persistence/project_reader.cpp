@@ -1,6 +1,8 @@
 #include "persistence/project_reader.h"
 
 #include "domain/errors.h"
+#include "domain/project_normal_form.h"
+#include "domain/time_text.h"
 #include "persistence/rule_config_json.h"
 
 #include <QHash>
@@ -10,8 +12,13 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zorvek {
 
@@ -20,61 +27,257 @@ namespace {
 constexpr int LATEST_PERIOD_MIN = 1;
 constexpr int LATEST_PERIOD_MAX = 24;
 
-// Column access by name on the current row of a `SELECT *` statement, so that one reader
-// serves every layout that has the columns it asks for.
+[[noreturn]] void refuse_stored_value(const std::string& detail) {
+  throw InvalidProjectFileError(
+      QStringLiteral("A projektfájl sérült vagy nem Zorvek Ridevuz formátumú."),
+      std::make_exception_ptr(std::runtime_error(detail)));
+}
+
+// The UTF-16 text of stored UTF-8 bytes; nothing for bytes that are not UTF-8 (overlong
+// forms, surrogates and values above U+10FFFF included) or that hold a NUL character.
+// Decoded here rather than by Qt, which replaces bad bytes and drops a leading byte order
+// mark.
+std::optional<QString> strict_utf8(const unsigned char* bytes, qsizetype size) {
+  qsizetype plain = 0;
+  while (plain < size && bytes[plain] != 0 && bytes[plain] < 0x80) ++plain;
+  if (plain == size) {
+    // Most stored texts (ids, codes, time stamps) are plain ASCII.
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes), size);
+  }
+  QString text(size, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  qsizetype length = 0;
+  qsizetype at = 0;
+  while (at < size) {
+    const unsigned lead = bytes[at];
+    if (lead == 0) return std::nullopt;
+    if (lead < 0x80) {
+      out[length++] = static_cast<char16_t>(lead);
+      ++at;
+      continue;
+    }
+    int extra = 0;
+    char32_t code = 0;
+    unsigned lowest = 0x80;
+    unsigned highest = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      code = lead & 0x0F;
+      if (lead == 0xE0) lowest = 0xA0;   // no overlong form
+      if (lead == 0xED) highest = 0x9F;  // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      code = lead & 0x07;
+      if (lead == 0xF0) lowest = 0x90;   // no overlong form
+      if (lead == 0xF4) highest = 0x8F;  // nothing above U+10FFFF
+    } else {
+      return std::nullopt;
+    }
+    if (at + extra >= size) return std::nullopt;  // the sequence is cut off
+    for (int index = 1; index <= extra; ++index) {
+      const unsigned next = bytes[at + index];
+      if (next < (index == 1 ? lowest : 0x80) || next > (index == 1 ? highest : 0xBF)) {
+        return std::nullopt;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    at += extra + 1;
+    if (code >= 0x10000) {
+      out[length++] = QChar::highSurrogate(code);
+      out[length++] = QChar::lowSurrogate(code);
+    } else {
+      out[length++] = static_cast<char16_t>(code);
+    }
+  }
+  text.truncate(length);
+  return text;
+}
+
+// Column access by name on the current row of a statement, with every stored value checked
+// against what its column may hold. A column that the statement lacks is one that an older
+// layout does not have.
 class Row {
  public:
-  explicit Row(const Statement& statement) : statement_(statement) {}
+  // `selected` names the statement's columns in order; without it they are asked for.
+  Row(const Statement& statement, const char* table, std::vector<const char*> selected = {})
+      : statement_(statement), table_(table), names_(std::move(selected)) {
+    if (names_.empty()) {
+      for (int column = 0; column < statement.column_count(); ++column) {
+        owned_names_.append(statement.column_name(column).toUtf8());
+      }
+      for (const QByteArray& name : owned_names_) names_.push_back(name.constData());
+    }
+  }
 
   const Statement& statement() const { return statement_; }
 
-  bool has(const QString& column) const { return statement_.find_column(column).has_value(); }
-  QString text(const QString& column) const { return statement_.text_at(index(column)); }
-  std::optional<QString> optional_text(const QString& column) const {
-    return statement_.optional_text_at(index(column));
-  }
-  int integer(const QString& column) const { return statement_.int_at(index(column)); }
-  std::optional<int> optional_integer(const QString& column) const {
-    return statement_.optional_int_at(index(column));
-  }
-  bool flag(const QString& column) const { return statement_.bool_at(index(column)); }
-  QByteArray blob(const QString& column) const { return statement_.blob_at(index(column)); }
+  bool has(const char* column) const { return find(column) >= 0; }
 
-  QString text_or(const QString& column, const QString& fallback) const {
+  QString text(const char* column) const {
+    const int at = index(column);
+    if (statement_.column_type(at) != SQLITE_TEXT) refuse(column, "is not a text");
+    const QByteArrayView bytes = statement_.bytes_at(at);
+    const std::optional<QString> text =
+        strict_utf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (!text) refuse(column, "is not UTF-8 text without NUL characters");
+    return *text;
+  }
+  std::optional<QString> optional_text(const char* column) const {
+    return statement_.is_null(index(column)) ? std::nullopt : std::optional<QString>(text(column));
+  }
+
+  // A time stamp: empty for a record that was never stamped, else an ISO date and time.
+  QString stamp(const char* column) const {
+    QString value = text(column);
+    if (!value.isEmpty() && !is_iso_timestamp(value)) refuse(column, "is not an ISO time stamp");
+    return value;
+  }
+  std::optional<QString> optional_stamp(const char* column) const {
+    return statement_.is_null(index(column)) ? std::nullopt : std::optional<QString>(stamp(column));
+  }
+
+  int integer(const char* column) const {
+    const int at = index(column);
+    if (statement_.column_type(at) != SQLITE_INTEGER) refuse(column, "is not a whole number");
+    const qint64 value = statement_.int64_at(at);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+      refuse(column, "is out of range");
+    }
+    return static_cast<int>(value);
+  }
+  std::optional<int> optional_integer(const char* column) const {
+    return statement_.is_null(index(column)) ? std::nullopt : std::optional<int>(integer(column));
+  }
+
+  bool flag(const char* column) const {
+    const int value = integer(column);
+    if (value != 0 && value != 1) refuse(column, "is not a flag of 0 or 1");
+    return value == 1;
+  }
+
+  QByteArray blob(const char* column) const {
+    const int at = index(column);
+    if (statement_.column_type(at) != SQLITE_BLOB) refuse(column, "is not binary data");
+    return statement_.blob_at(at);
+  }
+
+  // A stored choice, which must be one of the allowed values.
+  QString choice(const char* column, std::initializer_list<const char*> allowed) const {
+    QString value = text(column);
+    for (const char* candidate : allowed) {
+      if (value == QLatin1String(candidate)) return value;
+    }
+    refuse(column, "is not one of its choices");
+  }
+
+  // Columns that older layouts lack: the fallback stands in only for an absent column.
+  QString text_or(const char* column, const QString& fallback) const {
     return has(column) ? text(column) : fallback;
   }
-  bool flag_or(const QString& column, bool fallback) const {
+  bool flag_or(const char* column, bool fallback) const {
     return has(column) ? flag(column) : fallback;
   }
-  std::optional<QString> optional_text_or_null(const QString& column) const {
+  std::optional<QString> optional_text_or_null(const char* column) const {
     return has(column) ? optional_text(column) : std::nullopt;
   }
+  QString choice_or(const char* column, std::initializer_list<const char*> allowed,
+                    const QString& fallback) const {
+    return has(column) ? choice(column, allowed) : fallback;
+  }
+
   // The stored whole number when the column exists and holds an integer from 1 to 24.
-  std::optional<int> latest_period(const QString& column) const {
-    const std::optional<int> found = statement_.find_column(column);
-    if (!found || statement_.column_type(*found) != SQLITE_INTEGER) {
+  std::optional<int> latest_period(const char* column) const {
+    const int at = find(column);
+    if (at < 0 || statement_.column_type(at) != SQLITE_INTEGER) {
       return std::nullopt;
     }
-    const qint64 value = statement_.int64_at(*found);
+    const qint64 value = statement_.int64_at(at);
     if (value < LATEST_PERIOD_MIN || value > LATEST_PERIOD_MAX) {
       return std::nullopt;
     }
     return static_cast<int>(value);
   }
 
+  [[noreturn]] void refuse(const char* column, const char* problem) const {
+    refuse_stored_value(std::string(table_) + "." + column + " " + problem);
+  }
+
  private:
-  int index(const QString& column) const { return statement_.column(column); }
+  int find(const char* column) const {
+    // The reader asks with the very literals it selected, so a pointer mostly matches.
+    for (std::size_t at = 0; at < names_.size(); ++at) {
+      if (names_[at] == column) return static_cast<int>(at);
+    }
+    for (std::size_t at = 0; at < names_.size(); ++at) {
+      if (std::strcmp(names_[at], column) == 0) return static_cast<int>(at);
+    }
+    return -1;
+  }
+  int index(const char* column) const {
+    const int at = find(column);
+    if (at < 0) throw std::logic_error(std::string("the reader did not select ") + table_ + "." + column);
+    return at;
+  }
+
   const Statement& statement_;
+  const char* table_;
+  std::vector<const char*> names_;
+  QList<QByteArray> owned_names_;
 };
 
-// Runs `SELECT * FROM table clause` and calls `read(row)` for every row.
+// What one query reads: the columns named in `columns`, those of `if_present` only when the
+// table has them (older layouts lack them), in the order of `clause`.
+struct Select {
+  const char* table;
+  std::initializer_list<const char*> columns;
+  std::initializer_list<const char*> if_present = {};
+  const char* clause = "";
+};
+
+// The prepared query and the names of the columns it selects, in order.
+std::pair<Statement, std::vector<const char*>> prepare_select(Connection& connection,
+                                                              const Select& select) {
+  std::vector<const char*> selected(select.columns);
+  if (select.if_present.size() > 0) {
+    const QStringList present = connection.column_names(QString::fromLatin1(select.table));
+    for (const char* column : select.if_present) {
+      if (present.contains(QLatin1String(column))) selected.push_back(column);
+    }
+  }
+  std::string sql = "SELECT ";
+  for (const char* column : selected) {
+    sql += sql.size() > 7 ? ", " : "";
+    sql += column;
+  }
+  sql += std::string(" FROM ") + select.table + " " + select.clause;
+  return {connection.prepare(sql), std::move(selected)};
+}
+
+// Calls `read(row)` for every row of the query.
 template <class Read>
-void for_each_row(Connection& connection, const char* table, const char* clause, Read read) {
-  Statement statement = connection.prepare(std::string("SELECT * FROM ") + table + " " + clause);
-  const Row row(statement);
+void for_each_row(Connection& connection, const Select& select, Read read) {
+  auto [statement, selected] = prepare_select(connection, select);
+  const Row row(statement, select.table, std::move(selected));
   while (statement.step()) {
     read(row);
   }
+}
+
+// Reads the one row of a table that holds one row per project; false when it has none. A
+// second row is damage: which of two rows would count is not for the reader to guess.
+template <class Read>
+bool read_single_row(Connection& connection, const Select& select, Read read) {
+  auto [statement, selected] = prepare_select(connection, select);
+  const Row row(statement, select.table, std::move(selected));
+  if (!statement.step()) return false;
+  read(row);
+  if (statement.step()) {
+    refuse_stored_value(std::string(select.table) + " holds more than one row");
+  }
+  return true;
 }
 
 // Link rows of one table grouped by owner, each owner's ids in the query's order.
@@ -82,8 +285,8 @@ QHash<QString, QStringList> grouped_links(Connection& connection, const char* ta
                                           const char* owner, const char* target,
                                           const char* clause) {
   QHash<QString, QStringList> links;
-  for_each_row(connection, table, clause, [&](const Row& row) {
-    links[row.text(QString::fromLatin1(owner))].append(row.text(QString::fromLatin1(target)));
+  for_each_row(connection, Select{table, {owner, target}, {}, clause}, [&](const Row& row) {
+    links[row.text(owner)].append(row.text(target));
   });
   return links;
 }
@@ -98,89 +301,120 @@ QHash<QString, QStringList> optional_card_links(Connection& connection, const ch
 }
 
 void read_header(Connection& connection, ProjectAggregate& project) {
-  bool found = false;
-  for_each_row(connection, "project", "LIMIT 1", [&](const Row& row) {
-    found = true;
-    ProjectMetadata& metadata = project.metadata;
-    metadata.id = row.text(QStringLiteral("id"));
-    metadata.institution_name = row.text(QStringLiteral("institution_name"));
-    metadata.display_name = row.text(QStringLiteral("display_name"));
-    metadata.school_year = row.text(QStringLiteral("school_year"));
-    metadata.state = row.text(QStringLiteral("state"));
-    metadata.created_at = row.text(QStringLiteral("created_at"));
-    metadata.updated_at = row.text(QStringLiteral("updated_at"));
-    metadata.application_version = row.text(QStringLiteral("application_version"));
-    metadata.notes = row.text(QStringLiteral("notes"));
-    metadata.ab_week_enabled = row.flag(QStringLiteral("ab_week_enabled"));
-    project.selected_schedule_profile_id = row.text(QStringLiteral("selected_schedule_profile_id"));
-  });
+  const bool found = read_single_row(
+      connection,
+      {"project",
+       {"id", "institution_name", "display_name", "school_year", "state", "created_at",
+        "updated_at", "application_version", "notes", "ab_week_enabled",
+        "selected_schedule_profile_id"}},
+      [&](const Row& row) {
+        project.metadata = ProjectMetadata{
+            .id = row.text("id"),
+            .institution_name = row.text("institution_name"),
+            .display_name = row.text("display_name"),
+            .school_year = row.text("school_year"),
+            .state = row.text("state"),
+            .created_at = row.stamp("created_at"),
+            .updated_at = row.stamp("updated_at"),
+            .application_version = row.text("application_version"),
+            .notes = row.text("notes"),
+            .ab_week_enabled = row.flag("ab_week_enabled"),
+        };
+        // The aggregate's validation refuses a missing selection.
+        project.selected_schedule_profile_id =
+            row.optional_text("selected_schedule_profile_id").value_or(QString());
+      });
   if (!found) {
     throw InvalidProjectFileError(QStringLiteral("A projekt metaadatai hiányoznak."));
   }
 }
 
 void read_import_mapping(Connection& connection, ProjectAggregate& project) {
-  bool found = false;
-  for_each_row(connection, "project_import_mapping_state", "LIMIT 1", [&](const Row& row) {
-    found = true;
-    ImportMappingState& state = project.import_mapping_state;
-    state.project_secret = row.blob(QStringLiteral("project_secret"));
-    state.fingerprint_version = row.integer(QStringLiteral("fingerprint_version"));
-    state.created_at = row.text(QStringLiteral("created_at"));
-    state.updated_at = row.text(QStringLiteral("updated_at"));
-  });
+  const bool found = read_single_row(
+      connection,
+      {"project_import_mapping_state",
+       {"project_secret", "fingerprint_version", "created_at", "updated_at"}},
+      [&](const Row& row) {
+        project.import_mapping_state = ImportMappingState{
+            .project_secret = row.blob("project_secret"),
+            .fingerprint_version = row.integer("fingerprint_version"),
+            .created_at = row.stamp("created_at"),
+            .updated_at = row.stamp("updated_at"),
+        };
+      });
   if (!found) {
     throw InvalidProjectFileError(QStringLiteral("A projekt import-mapping állapota hiányzik."));
   }
-  for_each_row(connection, "import_mapping_entries", "ORDER BY created_at, id", [&](const Row& row) {
-    ImportMappingEntry entry;
-    entry.id = row.text(QStringLiteral("id"));
-    entry.source_contract_kind = row.text(QStringLiteral("source_contract_kind"));
-    entry.source_contract_version = row.integer(QStringLiteral("source_contract_version"));
-    entry.source_identity_kind = row.text(QStringLiteral("source_identity_kind"));
-    entry.source_identity_hmac = row.text(QStringLiteral("source_identity_hmac"));
-    entry.target_entity_type = row.text(QStringLiteral("target_entity_type"));
-    entry.target_entity_id = row.text(QStringLiteral("target_entity_id"));
-    entry.institution_scope_hash = row.text(QStringLiteral("institution_scope_hash"));
-    entry.school_year_scope_hash = row.text(QStringLiteral("school_year_scope_hash"));
-    entry.active = row.flag(QStringLiteral("active"));
-    entry.created_at = row.text(QStringLiteral("created_at"));
-    entry.last_used_at = row.optional_text(QStringLiteral("last_used_at"));
-    project.import_mappings.insert_or_assign(entry.id, entry);
-  });
+  for_each_row(
+      connection,
+      {"import_mapping_entries",
+       {"id", "source_contract_kind", "source_contract_version", "source_identity_kind",
+        "source_identity_hmac", "target_entity_type", "target_entity_id", "institution_scope_hash",
+        "school_year_scope_hash", "active", "created_at", "last_used_at"},
+       {},
+       "ORDER BY created_at, id"},
+      [&](const Row& row) {
+        ImportMappingEntry entry{
+            .id = row.text("id"),
+            .source_contract_kind = row.text("source_contract_kind"),
+            .source_contract_version = row.integer("source_contract_version"),
+            .source_identity_kind = row.text("source_identity_kind"),
+            .source_identity_hmac = row.text("source_identity_hmac"),
+            .target_entity_type = row.text("target_entity_type"),
+            .target_entity_id = row.text("target_entity_id"),
+            .institution_scope_hash = row.text("institution_scope_hash"),
+            .school_year_scope_hash = row.text("school_year_scope_hash"),
+            .active = row.flag("active"),
+            .created_at = row.stamp("created_at"),
+            .last_used_at = row.optional_stamp("last_used_at"),
+        };
+        project.import_mappings.insert_or_assign(entry.id, entry);
+      });
 }
 
 void read_institution_and_sites(Connection& connection, ProjectAggregate& project,
                                 bool allow_legacy) {
-  for_each_row(connection, "institutions", "LIMIT 1", [&](const Row& row) {
-    Institution institution;
-    institution.id = row.text(QStringLiteral("id"));
-    institution.name = row.text(QStringLiteral("name"));
-    institution.short_name = row.text(QStringLiteral("short_name"));
-    institution.om_identifier = row.text_or(QStringLiteral("om_identifier"), QString());
-    institution.notes = row.text(QStringLiteral("notes"));
-    institution.created_at = row.text(QStringLiteral("created_at"));
-    institution.updated_at = row.text(QStringLiteral("updated_at"));
-    project.institution = institution;
-  });
+  read_single_row(
+      connection,
+      {"institutions",
+       {"id", "name", "short_name", "notes", "created_at", "updated_at"},
+       {"om_identifier"}},
+      [&](const Row& row) {
+        project.institution = Institution{
+            .id = row.text("id"),
+            .name = row.text("name"),
+            .short_name = row.text("short_name"),
+            .om_identifier = row.text_or("om_identifier", QString()),
+            .notes = row.text("notes"),
+            .created_at = row.stamp("created_at"),
+            .updated_at = row.stamp("updated_at"),
+        };
+      });
   if (!project.institution) {
     throw InvalidProjectFileError(QStringLiteral("Az intézményi szerkezet hiányzik."));
   }
 
-  for_each_row(connection, "sites", "ORDER BY sort_order, name", [&](const Row& row) {
-    Site site;
-    site.id = row.text(QStringLiteral("id"));
-    site.institution_id = row.text(QStringLiteral("institution_id"));
-    site.name = row.text(QStringLiteral("name"));
-    site.short_name = row.text(QStringLiteral("short_name"));
-    site.address = row.text(QStringLiteral("address"));
-    site.notes = row.text(QStringLiteral("notes"));
-    site.active = row.flag(QStringLiteral("active"));
-    site.sort_order = row.integer(QStringLiteral("sort_order"));
-    site.created_at = row.text(QStringLiteral("created_at"));
-    site.updated_at = row.text(QStringLiteral("updated_at"));
-    project.sites.insert_or_assign(site.id, site);
-  });
+  for_each_row(connection,
+               {"sites",
+                {"id", "institution_id", "name", "short_name", "address", "notes", "active",
+                 "sort_order", "created_at", "updated_at"},
+                {},
+                "ORDER BY sort_order, name"},
+               [&](const Row& row) {
+                 Site site{
+                     .id = row.text("id"),
+                     .institution_id = row.text("institution_id"),
+                     .name = row.text("name"),
+                     .short_name = row.text("short_name"),
+                     .address = row.text("address"),
+                     .notes = row.text("notes"),
+                     .active = row.flag("active"),
+                     .sort_order = row.integer("sort_order"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 project.sites.insert_or_assign(site.id, site);
+               });
 
   if (!connection.has_table(QStringLiteral("site_travel_times"))) {
     if (!allow_legacy) {
@@ -188,223 +422,307 @@ void read_institution_and_sites(Connection& connection, ProjectAggregate& projec
     }
     return;
   }
-  for_each_row(connection, "site_travel_times", "ORDER BY from_site_id, to_site_id, id", [&](const Row& row) {
-    SiteTravelTime time;
-    time.id = row.text(QStringLiteral("id"));
-    time.from_site_id = row.text(QStringLiteral("from_site_id"));
-    time.to_site_id = row.text(QStringLiteral("to_site_id"));
-    time.travel_minutes = row.integer(QStringLiteral("travel_minutes"));
-    time.created_at = row.text(QStringLiteral("created_at"));
-    time.updated_at = row.text(QStringLiteral("updated_at"));
-    project.site_travel_times.insert_or_assign(time.id, time);
-  });
-}
-
-// A stored choice when it is one of the allowed values, else the default.
-QString choice_or(const Row& row, const QString& column, std::initializer_list<const char*> allowed,
-                  const QString& fallback) {
-  if (!row.has(column)) {
-    return fallback;
-  }
-  const QString value = row.text(column);
-  for (const char* candidate : allowed) {
-    if (value == QLatin1String(candidate)) {
-      return value;
-    }
-  }
-  return fallback;
-}
-
-void read_calendar(Connection& connection, ProjectAggregate& project) {
-  for_each_row(connection, "schedule_profiles", "ORDER BY sort_order, name", [&](const Row& row) {
-    ScheduleProfile profile;
-    profile.id = row.text(QStringLiteral("id"));
-    profile.institution_id = row.text(QStringLiteral("institution_id"));
-    profile.name = row.text(QStringLiteral("name"));
-    profile.short_name = row.text(QStringLiteral("short_name"));
-    profile.week_cycle_mode = row.text(QStringLiteral("week_cycle_mode"));
-    profile.first_week_type = row.optional_text(QStringLiteral("first_week_type"));
-    profile.afternoon_start_period_id =
-        row.optional_text_or_null(QStringLiteral("afternoon_start_period_id"));
-    profile.regular_zero_period_policy =
-        choice_or(row, QStringLiteral("regular_zero_period_policy"),
-                  {"avoid", "allowed", "forbidden"}, QStringLiteral("avoid"));
-    profile.student_gap_strength = choice_or(row, QStringLiteral("student_gap_strength"),
-                                             {"off", "normal", "strong"}, QStringLiteral("strong"));
-    profile.weekly_distribution_strength =
-        choice_or(row, QStringLiteral("weekly_distribution_strength"), {"off", "normal", "strong"},
-                  QStringLiteral("normal"));
-    profile.placement_preservation_strength =
-        choice_or(row, QStringLiteral("placement_preservation_strength"),
-                  {"off", "normal", "strong"}, QStringLiteral("normal"));
-    profile.latest_periods_by_grade = latest_periods_by_grade(row.statement());
-    profile.latest_period_unknown = latest_period_unknown(row.statement());
-    profile.notes = row.text(QStringLiteral("notes"));
-    profile.active = row.flag(QStringLiteral("active"));
-    profile.sort_order = row.integer(QStringLiteral("sort_order"));
-    profile.created_at = row.text(QStringLiteral("created_at"));
-    profile.updated_at = row.text(QStringLiteral("updated_at"));
-    project.schedule_profiles.insert_or_assign(profile.id, profile);
-  });
-
-  for_each_row(connection, "teaching_periods", "ORDER BY sort_order, name, id", [&](const Row& row) {
-    TeachingPeriod period;
-    period.id = row.text(QStringLiteral("id"));
-    period.name = row.text(QStringLiteral("name"));
-    period.schedule_profile_id = row.text(QStringLiteral("schedule_profile_id"));
-    period.short_name = row.text(QStringLiteral("short_name"));
-    period.start_date = row.optional_text(QStringLiteral("start_date"));
-    period.end_date = row.optional_text(QStringLiteral("end_date"));
-    period.sort_order = row.integer(QStringLiteral("sort_order"));
-    period.created_at = row.text(QStringLiteral("created_at"));
-    period.updated_at = row.text(QStringLiteral("updated_at"));
-    project.teaching_periods.insert_or_assign(period.id, period);
-  });
-
-  for_each_row(connection, "education_branches", "ORDER BY sort_order, name", [&](const Row& row) {
-    EducationBranch branch;
-    branch.id = row.text(QStringLiteral("id"));
-    branch.institution_id = row.text(QStringLiteral("institution_id"));
-    branch.name = row.text(QStringLiteral("name"));
-    branch.short_name = row.text(QStringLiteral("short_name"));
-    branch.branch_type = row.text(QStringLiteral("branch_type"));
-    branch.grade_from = row.optional_integer(QStringLiteral("grade_from"));
-    branch.grade_to = row.optional_integer(QStringLiteral("grade_to"));
-    branch.grade_label = row.text(QStringLiteral("grade_label"));
-    branch.schedule_profile_id = row.text(QStringLiteral("schedule_profile_id"));
-    branch.notes = row.text(QStringLiteral("notes"));
-    branch.active = row.flag(QStringLiteral("active"));
-    branch.sort_order = row.integer(QStringLiteral("sort_order"));
-    branch.created_at = row.text(QStringLiteral("created_at"));
-    branch.updated_at = row.text(QStringLiteral("updated_at"));
-    project.education_branches.insert_or_assign(branch.id, branch);
-  });
-
-  for_each_row(connection, "education_branch_sites", "ORDER BY education_branch_id, is_primary DESC, site_id",
+  for_each_row(connection,
+               {"site_travel_times",
+                {"id", "from_site_id", "to_site_id", "travel_minutes", "created_at", "updated_at"},
+                {},
+                "ORDER BY from_site_id, to_site_id, id"},
                [&](const Row& row) {
-                 project.education_branch_sites.push_back(
-                     {row.text(QStringLiteral("education_branch_id")),
-                      row.text(QStringLiteral("site_id")), row.flag(QStringLiteral("is_primary"))});
+                 SiteTravelTime time{
+                     .id = row.text("id"),
+                     .from_site_id = row.text("from_site_id"),
+                     .to_site_id = row.text("to_site_id"),
+                     .travel_minutes = row.integer("travel_minutes"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 project.site_travel_times.insert_or_assign(time.id, time);
                });
 }
 
-// The fields that classes and subjects share; the colour columns are absent in old layouts.
-NamedEntity named_entity(const Row& row) {
-  NamedEntity entity;
-  entity.id = row.text(QStringLiteral("id"));
-  entity.name = row.text(QStringLiteral("name"));
-  entity.code = row.text(QStringLiteral("code"));
-  entity.active = row.flag(QStringLiteral("active"));
-  entity.created_at = row.text(QStringLiteral("created_at"));
-  entity.updated_at = row.text(QStringLiteral("updated_at"));
-  entity.sort_order = row.integer(QStringLiteral("sort_order"));
-  entity.color_mode = row.text_or(QStringLiteral("color_mode"), QStringLiteral("auto"));
-  entity.color_value = row.text_or(QStringLiteral("color_value"), QString());
-  return entity;
+constexpr std::initializer_list<const char*> STRENGTHS = {"off", "normal", "strong"};
+
+void read_calendar(Connection& connection, ProjectAggregate& project) {
+  for_each_row(
+      connection,
+      {"schedule_profiles",
+       {"id", "institution_id", "name", "short_name", "week_cycle_mode", "first_week_type", "notes",
+        "active", "sort_order", "created_at", "updated_at"},
+       {"afternoon_start_period_id", "regular_zero_period_policy", "latest_periods_by_grade_json",
+        "latest_period_unknown", "latest_period_grade_1_4", "latest_period_grade_5_8",
+        "latest_period_grade_9_12", "student_gap_strength", "weekly_distribution_strength",
+        "placement_preservation_strength"},
+       "ORDER BY sort_order, name"},
+      [&](const Row& row) {
+        std::optional<std::vector<int>> grades = latest_periods_by_grade(row.statement());
+        if (!grades) {
+          refuse_stored_value("schedule_profiles.latest_periods_by_grade_json: "
+                              "Az évfolyamonkénti legkésőbbi órák tárolt értéke sérült.");
+        }
+        const std::optional<int> unknown = latest_period_unknown(row.statement());
+        if (!unknown) {
+          refuse_stored_value("schedule_profiles.latest_period_unknown: "
+                              "Az ismeretlen évfolyam legkésőbbi órájának tárolt értéke sérült.");
+        }
+        ScheduleProfile profile{
+            .id = row.text("id"),
+            .institution_id = row.text("institution_id"),
+            .name = row.text("name"),
+            .short_name = row.text("short_name"),
+            .week_cycle_mode = row.text("week_cycle_mode"),
+            .first_week_type = row.optional_text("first_week_type"),
+            .afternoon_start_period_id = row.optional_text_or_null("afternoon_start_period_id"),
+            .regular_zero_period_policy = row.choice_or(
+                "regular_zero_period_policy", {"avoid", "allowed", "forbidden"},
+                QStringLiteral("avoid")),
+            .latest_periods_by_grade = std::move(*grades),
+            .latest_period_unknown = *unknown,
+            .student_gap_strength =
+                row.choice_or("student_gap_strength", STRENGTHS, QStringLiteral("strong")),
+            .weekly_distribution_strength =
+                row.choice_or("weekly_distribution_strength", STRENGTHS, QStringLiteral("normal")),
+            .placement_preservation_strength = row.choice_or(
+                "placement_preservation_strength", STRENGTHS, QStringLiteral("normal")),
+            .notes = row.text("notes"),
+            .active = row.flag("active"),
+            .sort_order = row.integer("sort_order"),
+            .created_at = row.stamp("created_at"),
+            .updated_at = row.stamp("updated_at"),
+        };
+        project.schedule_profiles.insert_or_assign(profile.id, profile);
+      });
+
+  for_each_row(connection,
+               {"teaching_periods",
+                {"id", "name", "schedule_profile_id", "short_name", "start_date", "end_date",
+                 "sort_order", "created_at", "updated_at"},
+                {},
+                "ORDER BY sort_order, name, id"},
+               [&](const Row& row) {
+                 TeachingPeriod period{
+                     .id = row.text("id"),
+                     .name = row.text("name"),
+                     .schedule_profile_id = row.text("schedule_profile_id"),
+                     .short_name = row.text("short_name"),
+                     .start_date = row.optional_text("start_date"),
+                     .end_date = row.optional_text("end_date"),
+                     .sort_order = row.integer("sort_order"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 project.teaching_periods.insert_or_assign(period.id, period);
+               });
+
+  for_each_row(connection,
+               {"education_branches",
+                {"id", "institution_id", "name", "short_name", "branch_type", "grade_from",
+                 "grade_to", "grade_label", "schedule_profile_id", "notes", "active", "sort_order",
+                 "created_at", "updated_at"},
+                {},
+                "ORDER BY sort_order, name"},
+               [&](const Row& row) {
+                 EducationBranch branch{
+                     .id = row.text("id"),
+                     .institution_id = row.text("institution_id"),
+                     .name = row.text("name"),
+                     .short_name = row.text("short_name"),
+                     .branch_type = row.text("branch_type"),
+                     .grade_from = row.optional_integer("grade_from"),
+                     .grade_to = row.optional_integer("grade_to"),
+                     .grade_label = row.text("grade_label"),
+                     .schedule_profile_id = row.text("schedule_profile_id"),
+                     .notes = row.text("notes"),
+                     .active = row.flag("active"),
+                     .sort_order = row.integer("sort_order"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 project.education_branches.insert_or_assign(branch.id, branch);
+               });
+
+  for_each_row(connection,
+               {"education_branch_sites",
+                {"education_branch_id", "site_id", "is_primary"},
+                {},
+                "ORDER BY education_branch_id, is_primary DESC, site_id"},
+               [&](const Row& row) {
+                 project.education_branch_sites.push_back({
+                     .education_branch_id = row.text("education_branch_id"),
+                     .site_id = row.text("site_id"),
+                     .is_primary = row.flag("is_primary"),
+                 });
+               });
 }
 
 void read_master_data(Connection& connection, ProjectAggregate& project) {
-  for_each_row(connection, "teachers", "ORDER BY sort_order, name", [&](const Row& row) {
-    Teacher teacher;
-    teacher.id = row.text(QStringLiteral("id"));
-    teacher.name = row.text(QStringLiteral("name"));
-    teacher.specialty = row.text(QStringLiteral("specialty"));
-    teacher.email = row.text(QStringLiteral("email"));
-    teacher.active = row.flag(QStringLiteral("active"));
-    teacher.created_at = row.text(QStringLiteral("created_at"));
-    teacher.updated_at = row.text(QStringLiteral("updated_at"));
-    teacher.sort_order = row.integer(QStringLiteral("sort_order"));
-    teacher.color_mode = row.text_or(QStringLiteral("color_mode"), QStringLiteral("auto"));
-    teacher.color_value = row.text_or(QStringLiteral("color_value"), QString());
-    project.teachers.insert_or_assign(teacher.id, make_teacher(teacher));
-  });
+  for_each_row(connection,
+               {"teachers",
+                {"id", "name", "specialty", "email", "active", "created_at", "updated_at",
+                 "sort_order"},
+                {"color_mode", "color_value"},
+                "ORDER BY sort_order, name"},
+               [&](const Row& row) {
+                 Teacher teacher = make_teacher({
+                     .id = row.text("id"),
+                     .name = row.text("name"),
+                     .specialty = row.text("specialty"),
+                     .email = row.text("email"),
+                     .active = row.flag("active"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                     .sort_order = row.integer("sort_order"),
+                     .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
+                     .color_value = row.text_or("color_value", QString()),
+                 });
+                 project.teachers.insert_or_assign(teacher.id, teacher);
+               });
 
-  for_each_row(connection, "classes", "ORDER BY sort_order, name", [&](const Row& row) {
-    NamedEntity entity = named_entity(row);
-    entity.grade_label = row.text(QStringLiteral("grade_label"));
-    entity.site_id = row.text(QStringLiteral("site_id"));
-    entity.homeroom_teacher_id = row.optional_text(QStringLiteral("homeroom_teacher_id"));
-    entity.student_count = row.optional_integer(QStringLiteral("student_count"));
-    entity.notes = row.text(QStringLiteral("notes"));
-    project.classes.insert_or_assign(entity.id, make_named_entity(entity));
-    project.class_branch_assignments.insert_or_assign(
-        entity.id, row.text(QStringLiteral("education_branch_id")));
-  });
+  for_each_row(connection,
+               {"classes",
+                {"id", "name", "code", "active", "created_at", "updated_at", "sort_order",
+                 "grade_label", "site_id", "homeroom_teacher_id", "student_count", "notes",
+                 "education_branch_id"},
+                {"color_mode", "color_value"},
+                "ORDER BY sort_order, name"},
+               [&](const Row& row) {
+                 NamedEntity entity = make_named_entity({
+                     .id = row.text("id"),
+                     .name = row.text("name"),
+                     .code = row.text("code"),
+                     .active = row.flag("active"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                     .sort_order = row.integer("sort_order"),
+                     .grade_label = row.text("grade_label"),
+                     .site_id = row.optional_text("site_id").value_or(QString()),
+                     .homeroom_teacher_id = row.optional_text("homeroom_teacher_id"),
+                     .student_count = row.optional_integer("student_count"),
+                     .notes = row.text("notes"),
+                     .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
+                     .color_value = row.text_or("color_value", QString()),
+                 });
+                 project.class_branch_assignments.insert_or_assign(entity.id,
+                                                                   row.text("education_branch_id"));
+                 project.classes.insert_or_assign(entity.id, entity);
+               });
 
-  for_each_row(connection, "subjects", "ORDER BY sort_order, name", [&](const Row& row) {
-    const NamedEntity entity = named_entity(row);  // a subject keeps no class-only field
-    project.subjects.insert_or_assign(entity.id, make_named_entity(entity));
-  });
+  for_each_row(connection,
+               {"subjects",
+                {"id", "name", "code", "active", "created_at", "updated_at", "sort_order"},
+                {"color_mode", "color_value"},
+                "ORDER BY sort_order, name"},
+               [&](const Row& row) {
+                 // A subject keeps no class-only field.
+                 NamedEntity entity = make_named_entity({
+                     .id = row.text("id"),
+                     .name = row.text("name"),
+                     .code = row.text("code"),
+                     .active = row.flag("active"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                     .sort_order = row.integer("sort_order"),
+                     .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
+                     .color_value = row.text_or("color_value", QString()),
+                 });
+                 project.subjects.insert_or_assign(entity.id, entity);
+               });
 
-  for_each_row(connection, "rooms", "ORDER BY sort_order, name", [&](const Row& row) {
-    Room room;
-    room.id = row.text(QStringLiteral("id"));
-    room.name = row.text(QStringLiteral("name"));
-    room.code = row.text(QStringLiteral("code"));
-    room.site_id = row.text(QStringLiteral("site_id"));
-    room.room_type = row.text(QStringLiteral("room_type"));
-    room.capacity = row.optional_integer(QStringLiteral("capacity"));
-    room.active = row.flag(QStringLiteral("active"));
-    room.notes = row.text(QStringLiteral("notes"));
-    room.created_at = row.text(QStringLiteral("created_at"));
-    room.updated_at = row.text(QStringLiteral("updated_at"));
-    room.sort_order = row.integer(QStringLiteral("sort_order"));
-    room.home_class_id = row.optional_text_or_null(QStringLiteral("home_class_id"));
-    project.rooms.insert_or_assign(room.id, room);
-    project.room_site_assignments.insert_or_assign(room.id,
-                                                   row.optional_text(QStringLiteral("site_id")));
-  });
+  for_each_row(connection,
+               {"rooms",
+                {"id", "name", "code", "site_id", "room_type", "capacity", "active", "notes",
+                 "created_at", "updated_at", "sort_order"},
+                {"home_class_id"},
+                "ORDER BY sort_order, name"},
+               [&](const Row& row) {
+                 Room room{
+                     .id = row.text("id"),
+                     .name = row.text("name"),
+                     .code = row.text("code"),
+                     .site_id = row.optional_text("site_id").value_or(QString()),
+                     .room_type = row.text("room_type"),
+                     .capacity = row.optional_integer("capacity"),
+                     .active = row.flag("active"),
+                     .notes = row.text("notes"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                     .sort_order = row.integer("sort_order"),
+                     .home_class_id = row.optional_text_or_null("home_class_id"),
+                 };
+                 project.rooms.insert_or_assign(room.id, room);
+               });
+  normalize_room_sites(project);  // every room's stored site as its entry
 
   const QHash<QString, QStringList> source_classes =
       grouped_links(connection, "group_classes", "group_id", "class_id",
                     "ORDER BY group_id, sort_order, class_id");
-  for_each_row(connection, "groups", "ORDER BY sort_order, name", [&](const Row& row) {
-    Group group;
-    group.id = row.text(QStringLiteral("id"));
-    group.class_id = row.text(QStringLiteral("class_id"));
-    group.name = row.text(QStringLiteral("name"));
-    group.code = row.text(QStringLiteral("code"));
-    group.active = row.flag(QStringLiteral("active"));
-    group.created_at = row.text(QStringLiteral("created_at"));
-    group.updated_at = row.text(QStringLiteral("updated_at"));
-    group.sort_order = row.integer(QStringLiteral("sort_order"));
-    group.group_type = row.text(QStringLiteral("group_type"));
-    group.source_class_ids = source_classes.value(group.id, QStringList{group.class_id});
-    group.subject_id = row.optional_text(QStringLiteral("subject_id"));
-    group.teacher_id = row.optional_text(QStringLiteral("teacher_id"));
-    group.student_count = row.optional_integer(QStringLiteral("student_count"));
-    group.notes = row.text(QStringLiteral("notes"));
-    project.groups.insert_or_assign(group.id, group);
-  });
+  for_each_row(connection,
+               {"groups",
+                {"id", "class_id", "name", "code", "active", "created_at", "updated_at",
+                 "sort_order", "group_type", "subject_id", "teacher_id", "student_count", "notes"},
+                {},
+                "ORDER BY sort_order, name"},
+               [&](const Row& row) {
+                 Group group{
+                     .id = row.text("id"),
+                     .class_id = row.text("class_id"),
+                     .name = row.text("name"),
+                     .code = row.text("code"),
+                     .active = row.flag("active"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                     .sort_order = row.integer("sort_order"),
+                     .group_type = row.text("group_type"),
+                     .subject_id = row.optional_text("subject_id"),
+                     .teacher_id = row.optional_text("teacher_id"),
+                     .student_count = row.optional_integer("student_count"),
+                     .notes = row.text("notes"),
+                 };
+                 group.source_class_ids = source_classes.value(group.id, QStringList{group.class_id});
+                 project.groups.insert_or_assign(group.id, group);
+               });
 
-  for_each_row(connection, "teaching_days", "ORDER BY schedule_profile_id, sort_order", [&](const Row& row) {
-    TeachingDay day;
-    day.id = row.text(QStringLiteral("id"));
-    day.schedule_profile_id = row.text(QStringLiteral("schedule_profile_id"));
-    day.weekday_key = row.integer(QStringLiteral("weekday_key"));
-    day.name = row.text(QStringLiteral("name"));
-    day.active = row.flag(QStringLiteral("active"));
-    day.sort_order = row.integer(QStringLiteral("sort_order"));
-    project.teaching_days.insert_or_assign(day.id, day);
-  });
+  for_each_row(connection,
+               {"teaching_days",
+                {"id", "schedule_profile_id", "weekday_key", "name", "active", "sort_order"},
+                {},
+                "ORDER BY schedule_profile_id, sort_order"},
+               [&](const Row& row) {
+                 TeachingDay day{
+                     .id = row.text("id"),
+                     .schedule_profile_id = row.text("schedule_profile_id"),
+                     .weekday_key = row.integer("weekday_key"),
+                     .name = row.text("name"),
+                     .active = row.flag("active"),
+                     .sort_order = row.integer("sort_order"),
+                 };
+                 project.teaching_days.insert_or_assign(day.id, day);
+               });
 
-  for_each_row(connection, "bell_periods", "ORDER BY schedule_profile_id, sort_order", [&](const Row& row) {
-    BellPeriod slot;
-    slot.id = row.text(QStringLiteral("id"));
-    slot.schedule_profile_id = row.text(QStringLiteral("schedule_profile_id"));
-    slot.slot_type = row.text(QStringLiteral("slot_type"));
-    slot.lesson_number = row.optional_integer(QStringLiteral("lesson_number"));
-    slot.period_index = row.optional_integer(QStringLiteral("period_index"));
-    slot.timetable_row = row.optional_integer(QStringLiteral("timetable_row"));
-    slot.label = row.text(QStringLiteral("label"));
-    slot.start_time = row.text(QStringLiteral("start_time"));
-    slot.end_time = row.text(QStringLiteral("end_time"));
-    slot.sort_order = row.integer(QStringLiteral("sort_order"));
-    slot.active = row.flag_or(QStringLiteral("active"), true);
-    slot.created_at = row.text(QStringLiteral("created_at"));
-    slot.updated_at = row.text(QStringLiteral("updated_at"));
-    project.bell_periods.insert_or_assign(slot.id, slot);
-  });
+  for_each_row(connection,
+               {"bell_periods",
+                {"id", "schedule_profile_id", "slot_type", "lesson_number", "period_index",
+                 "timetable_row", "label", "start_time", "end_time", "sort_order", "created_at",
+                 "updated_at"},
+                {"active"},
+                "ORDER BY schedule_profile_id, sort_order"},
+               [&](const Row& row) {
+                 BellPeriod slot{
+                     .id = row.text("id"),
+                     .schedule_profile_id = row.text("schedule_profile_id"),
+                     .slot_type = row.text("slot_type"),
+                     .lesson_number = row.optional_integer("lesson_number"),
+                     .period_index = row.optional_integer("period_index"),
+                     .timetable_row = row.optional_integer("timetable_row"),
+                     .label = row.text("label"),
+                     .start_time = row.text("start_time"),
+                     .end_time = row.text("end_time"),
+                     .sort_order = row.integer("sort_order"),
+                     .active = row.flag_or("active", true),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 project.bell_periods.insert_or_assign(slot.id, slot);
+               });
 }
 
 void read_cards_and_structures(Connection& connection, ProjectAggregate& project) {
@@ -414,83 +732,113 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
       optional_card_links(connection, "lesson_card_classes", "class_id");
   const QHash<QString, QStringList> rooms =
       optional_card_links(connection, "lesson_card_rooms", "room_id");
-  for_each_row(connection, "lesson_cards", "ORDER BY created_at, id", [&](const Row& row) {
-    LessonCard card;
-    card.id = row.text(QStringLiteral("id"));
-    card.subject_id = row.text(QStringLiteral("subject_id"));
-    card.teacher_id = row.text(QStringLiteral("teacher_id"));
-    card.class_id = row.text(QStringLiteral("class_id"));
-    card.group_id = row.optional_text(QStringLiteral("group_id"));
-    card.room_id = row.optional_text(QStringLiteral("room_id"));
-    card.colour_key = row.text(QStringLiteral("colour_key"));
-    card.duration_units = row.integer(QStringLiteral("duration_units"));
-    card.week_mode = row.text(QStringLiteral("week_mode"));
-    card.period_scope_kind = row.text(QStringLiteral("period_scope_kind"));
-    card.teaching_period_id = row.optional_text(QStringLiteral("teaching_period_id"));
-    card.weekly_weight_half_units = row.optional_integer(QStringLiteral("weekly_weight_half_units"));
-    card.import_contract_kind = row.optional_text(QStringLiteral("import_contract_kind"));
-    card.import_contract_version = row.optional_integer(QStringLiteral("import_contract_version"));
-    card.import_assignment_hmac = row.optional_text(QStringLiteral("import_assignment_hmac"));
-    card.import_unit_index = row.optional_integer(QStringLiteral("import_unit_index"));
-    card.title_override = row.text(QStringLiteral("title_override"));
-    card.notes = row.text(QStringLiteral("notes"));
-    card.counts_towards_class_daily_max =
-        row.flag_or(QStringLiteral("counts_towards_class_daily_max"), true);
-    card.is_locked = row.flag_or(QStringLiteral("is_locked"), false);
-    card.planning_enabled = row.flag_or(QStringLiteral("planning_enabled"), true);
-    card.created_at = row.text(QStringLiteral("created_at"));
-    card.updated_at = row.text(QStringLiteral("updated_at"));
-    card.teacher_ids = teachers.value(card.id, QStringList{card.teacher_id});
-    card.class_ids = classes.value(card.id, QStringList{card.class_id});
-    card.room_ids = rooms.value(card.id, card.room_id ? QStringList{*card.room_id} : QStringList{});
-    project.lesson_cards.insert_or_assign(card.id, make_lesson_card(card));
-  });
+  for_each_row(
+      connection,
+      {"lesson_cards",
+       {"id", "subject_id", "teacher_id", "class_id", "group_id", "room_id", "colour_key",
+        "duration_units", "week_mode", "period_scope_kind", "teaching_period_id",
+        "weekly_weight_half_units", "import_contract_kind", "import_contract_version",
+        "import_assignment_hmac", "import_unit_index", "title_override", "notes", "created_at",
+        "updated_at"},
+       {"counts_towards_class_daily_max", "is_locked", "planning_enabled"},
+       "ORDER BY created_at, id"},
+      [&](const Row& row) {
+        LessonCard card{
+            .id = row.text("id"),
+            .subject_id = row.text("subject_id"),
+            .teacher_id = row.text("teacher_id"),
+            .class_id = row.text("class_id"),
+            .group_id = row.optional_text("group_id"),
+            .room_id = row.optional_text("room_id"),
+            .colour_key = row.text("colour_key"),
+            .duration_units = row.integer("duration_units"),
+            .week_mode = row.text("week_mode"),
+            .period_scope_kind = row.text("period_scope_kind"),
+            .teaching_period_id = row.optional_text("teaching_period_id"),
+            .weekly_weight_half_units = row.optional_integer("weekly_weight_half_units"),
+            .import_contract_kind = row.optional_text("import_contract_kind"),
+            .import_contract_version = row.optional_integer("import_contract_version"),
+            .import_assignment_hmac = row.optional_text("import_assignment_hmac"),
+            .import_unit_index = row.optional_integer("import_unit_index"),
+            .title_override = row.text("title_override"),
+            .notes = row.text("notes"),
+            .counts_towards_class_daily_max = row.flag_or("counts_towards_class_daily_max", true),
+            .is_locked = row.flag_or("is_locked", false),
+            .planning_enabled = row.flag_or("planning_enabled", true),
+            .created_at = row.stamp("created_at"),
+            .updated_at = row.stamp("updated_at"),
+        };
+        card.teacher_ids = teachers.value(card.id, QStringList{card.teacher_id});
+        card.class_ids = classes.value(card.id, QStringList{card.class_id});
+        card.room_ids = rooms.value(card.id, card.room_id ? QStringList{*card.room_id} : QStringList{});
+        const QString id = card.id;
+        project.lesson_cards.insert_or_assign(id, make_lesson_card(std::move(card)));
+      });
 
-  for_each_row(connection, "placements", "ORDER BY teaching_day_id, bell_period_id, stack_order",
+  for_each_row(connection,
+               {"placements",
+                {"id", "lesson_card_id", "teaching_day_id", "bell_period_id", "stack_order",
+                 "teaching_period_id", "created_at", "updated_at"},
+                {},
+                "ORDER BY teaching_day_id, bell_period_id, stack_order"},
                [&](const Row& row) {
-                 Placement placement;
-                 placement.id = row.text(QStringLiteral("id"));
-                 placement.lesson_card_id = row.text(QStringLiteral("lesson_card_id"));
-                 placement.teaching_day_id = row.text(QStringLiteral("teaching_day_id"));
-                 placement.bell_period_id = row.text(QStringLiteral("bell_period_id"));
-                 placement.stack_order = row.integer(QStringLiteral("stack_order"));
-                 placement.teaching_period_id = row.optional_text(QStringLiteral("teaching_period_id"));
-                 placement.created_at = row.text(QStringLiteral("created_at"));
-                 placement.updated_at = row.text(QStringLiteral("updated_at"));
-                 project.placements.insert_or_assign(placement.lesson_card_id, placement);
+                 Placement placement{
+                     .id = row.text("id"),
+                     .lesson_card_id = row.text("lesson_card_id"),
+                     .teaching_day_id = row.text("teaching_day_id"),
+                     .bell_period_id = row.text("bell_period_id"),
+                     .stack_order = row.integer("stack_order"),
+                     .teaching_period_id = row.optional_text("teaching_period_id"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 const QString card_id = placement.lesson_card_id;
+                 project.placements.insert_or_assign(card_id, std::move(placement));
                });
 
   if (connection.has_table(QStringLiteral("lesson_structures"))) {
-    for_each_row(connection, "lesson_structures", "ORDER BY created_at, id", [&](const Row& row) {
-      LessonStructure structure;
-      structure.id = row.text(QStringLiteral("id"));
-      structure.display_name = row.text(QStringLiteral("display_name"));
-      structure.mode = row.text(QStringLiteral("mode"));
-      structure.required_weekly_weight_half_units =
-          row.integer(QStringLiteral("required_weekly_weight_half_units"));
-      structure.preset_code = row.optional_text(QStringLiteral("preset_code"));
-      structure.template_code = row.text(QStringLiteral("template_code"));
-      structure.preferred_time_window = row.text(QStringLiteral("preferred_time_window"));
-      structure.created_at = row.text(QStringLiteral("created_at"));
-      structure.updated_at = row.text(QStringLiteral("updated_at"));
-      project.lesson_structures.insert_or_assign(structure.id, structure);
-    });
+    for_each_row(connection,
+                 {"lesson_structures",
+                  {"id", "display_name", "mode", "required_weekly_weight_half_units", "preset_code",
+                   "template_code", "preferred_time_window", "created_at", "updated_at"},
+                  {},
+                  "ORDER BY created_at, id"},
+                 [&](const Row& row) {
+                   LessonStructure structure{
+                       .id = row.text("id"),
+                       .display_name = row.text("display_name"),
+                       .mode = row.text("mode"),
+                       .required_weekly_weight_half_units =
+                           row.integer("required_weekly_weight_half_units"),
+                       .preset_code = row.optional_text("preset_code"),
+                       .template_code = row.text("template_code"),
+                       .preferred_time_window = row.text("preferred_time_window"),
+                       .created_at = row.stamp("created_at"),
+                       .updated_at = row.stamp("updated_at"),
+                   };
+                   project.lesson_structures.insert_or_assign(structure.id, structure);
+                 });
   }
   if (connection.has_table(QStringLiteral("lesson_structure_occurrences"))) {
-    for_each_row(connection, "lesson_structure_occurrences", "ORDER BY structure_id, sort_order, id",
+    for_each_row(connection,
+                 {"lesson_structure_occurrences",
+                  {"id", "structure_id", "lesson_card_id", "sort_order", "duration_units",
+                   "weekly_weight_half_units", "label", "active", "created_at", "updated_at"},
+                  {},
+                  "ORDER BY structure_id, sort_order, id"},
                  [&](const Row& row) {
-                   LessonStructureOccurrence occurrence;
-                   occurrence.id = row.text(QStringLiteral("id"));
-                   occurrence.structure_id = row.text(QStringLiteral("structure_id"));
-                   occurrence.lesson_card_id = row.text(QStringLiteral("lesson_card_id"));
-                   occurrence.sort_order = row.integer(QStringLiteral("sort_order"));
-                   occurrence.duration_units = row.integer(QStringLiteral("duration_units"));
-                   occurrence.weekly_weight_half_units =
-                       row.integer(QStringLiteral("weekly_weight_half_units"));
-                   occurrence.label = row.text(QStringLiteral("label"));
-                   occurrence.active = row.flag(QStringLiteral("active"));
-                   occurrence.created_at = row.text(QStringLiteral("created_at"));
-                   occurrence.updated_at = row.text(QStringLiteral("updated_at"));
+                   LessonStructureOccurrence occurrence{
+                       .id = row.text("id"),
+                       .structure_id = row.text("structure_id"),
+                       .lesson_card_id = row.text("lesson_card_id"),
+                       .sort_order = row.integer("sort_order"),
+                       .duration_units = row.integer("duration_units"),
+                       .weekly_weight_half_units = row.integer("weekly_weight_half_units"),
+                       .label = row.text("label"),
+                       .active = row.flag("active"),
+                       .created_at = row.stamp("created_at"),
+                       .updated_at = row.stamp("updated_at"),
+                   };
                    project.lesson_structure_occurrences.insert_or_assign(occurrence.id, occurrence);
                  });
   }
@@ -511,45 +859,68 @@ void read_rules_and_checks(Connection& connection, ProjectAggregate& project) {
   const QHash<QString, QStringList> profiles = grouped_links(
       connection, "rule_schedule_profiles", "rule_id", "target_id", TARGET_ORDER);
 
-  for_each_row(connection, "timetable_rules", "ORDER BY priority, name, id", [&](const Row& row) {
-    TimetableRule rule;
-    rule.id = row.text(QStringLiteral("id"));
-    rule.name = row.text(QStringLiteral("name"));
-    rule.rule_type = row.text(QStringLiteral("rule_type"));
-    rule.requirement_level = row.text(QStringLiteral("requirement_level"));
-    rule.config = decode_rule_config(row.text(QStringLiteral("config_json")));
-    rule.targets = RuleTargets{teachers.value(rule.id), classes.value(rule.id),
-                               groups.value(rule.id),   subjects.value(rule.id),
-                               rooms.value(rule.id),    profiles.value(rule.id)};
-    rule.active = row.flag(QStringLiteral("active"));
-    rule.priority = row.integer(QStringLiteral("priority"));
-    rule.config_version = row.integer(QStringLiteral("config_version"));
-    rule.notes = row.text(QStringLiteral("notes"));
-    rule.created_at = row.text(QStringLiteral("created_at"));
-    rule.updated_at = row.text(QStringLiteral("updated_at"));
-    project.timetable_rules.insert_or_assign(rule.id, rule);
-  });
+  for_each_row(connection,
+               {"timetable_rules",
+                {"id", "name", "rule_type", "requirement_level", "config_json", "active",
+                 "priority", "config_version", "notes", "created_at", "updated_at"},
+                {},
+                "ORDER BY priority, name, id"},
+               [&](const Row& row) {
+                 std::optional<QJsonObject> config = decode_rule_config(row.text("config_json"));
+                 if (!config) row.refuse("config_json", "is not a JSON object of whole numbers");
+                 const QString id = row.text("id");
+                 TimetableRule rule{
+                     .id = id,
+                     .name = row.text("name"),
+                     .rule_type = row.text("rule_type"),
+                     .requirement_level = row.text("requirement_level"),
+                     .config = std::move(*config),
+                     .targets = RuleTargets{teachers.value(id), classes.value(id),
+                                            groups.value(id), subjects.value(id), rooms.value(id),
+                                            profiles.value(id)},
+                     .active = row.flag("active"),
+                     .priority = row.integer("priority"),
+                     .config_version = row.integer("config_version"),
+                     .notes = row.text("notes"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 project.timetable_rules.insert_or_assign(id, std::move(rule));
+               });
 
-  for_each_row(connection, "check_issue_suppressions", "ORDER BY fingerprint", [&](const Row& row) {
-    IssueSuppression suppression;
-    suppression.fingerprint = row.text(QStringLiteral("fingerprint"));
-    suppression.reason = row.text(QStringLiteral("reason"));
-    suppression.created_at = row.text(QStringLiteral("created_at"));
-    suppression.updated_at = row.text(QStringLiteral("updated_at"));
-    project.issue_suppressions.insert_or_assign(suppression.fingerprint, suppression);
-  });
+  for_each_row(connection,
+               {"check_issue_suppressions",
+                {"fingerprint", "reason", "created_at", "updated_at"},
+                {},
+                "ORDER BY fingerprint"},
+               [&](const Row& row) {
+                 IssueSuppression suppression{
+                     .fingerprint = row.text("fingerprint"),
+                     .reason = row.text("reason"),
+                     .created_at = row.stamp("created_at"),
+                     .updated_at = row.stamp("updated_at"),
+                 };
+                 const QString fingerprint = suppression.fingerprint;
+                 project.issue_suppressions.insert_or_assign(fingerprint, std::move(suppression));
+               });
 
-  for_each_row(connection, "project_check_state", "LIMIT 1", [&](const Row& row) {
-    ProjectCheckState& state = project.check_state;
-    state.last_run_at = row.optional_text(QStringLiteral("last_run_at"));
-    state.last_run_signature = row.text(QStringLiteral("last_run_signature"));
-    state.last_error_count = row.integer(QStringLiteral("last_error_count"));
-    state.last_warning_count = row.integer(QStringLiteral("last_warning_count"));
-    state.last_suggestion_count = row.integer(QStringLiteral("last_suggestion_count"));
-  });
+  // A file without the row reads as checks that never ran.
+  read_single_row(connection,
+                  {"project_check_state",
+                   {"last_run_at", "last_run_signature", "last_error_count", "last_warning_count",
+                    "last_suggestion_count"}},
+                  [&](const Row& row) {
+                    project.check_state = ProjectCheckState{
+                        .last_run_at = row.optional_stamp("last_run_at"),
+                        .last_run_signature = row.text("last_run_signature"),
+                        .last_error_count = row.integer("last_error_count"),
+                        .last_warning_count = row.integer("last_warning_count"),
+                        .last_suggestion_count = row.integer("last_suggestion_count"),
+                    };
+                  });
 }
 
-// A JSON whole number (not a boolean, not written with a fraction) from 1 to 24.
+// A JSON whole number (not a boolean) from 1 to 24; the text was checked for fractions.
 std::optional<int> json_latest_period(const QJsonValue& value) {
   const QVariant variant = value.toVariant();
   if (variant.typeId() != QMetaType::LongLong) {
@@ -564,57 +935,53 @@ std::optional<int> json_latest_period(const QJsonValue& value) {
 
 }  // namespace
 
-std::vector<int> latest_periods_by_grade(const Statement& profile_row) {
-  const Row row(profile_row);
-  const QString json_column = QStringLiteral("latest_periods_by_grade_json");
-  if (row.has(json_column)) {
-    const auto damaged = [] {
-      return std::invalid_argument("Az évfolyamonkénti legkésőbbi órák tárolt értéke sérült.");
-    };
+std::optional<std::vector<int>> latest_periods_by_grade(const Statement& profile_row) {
+  const Row row(profile_row, "schedule_profiles");
+  if (row.has("latest_periods_by_grade_json")) {
+    if (profile_row.column_type(profile_row.column(QStringLiteral("latest_periods_by_grade_json"))) !=
+        SQLITE_TEXT) {
+      return std::nullopt;
+    }
+    const QByteArray json = profile_row.blob_at(
+        profile_row.column(QStringLiteral("latest_periods_by_grade_json")));
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(row.text(json_column).toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray() ||
-        document.array().size() != 12) {
-      throw damaged();
+        document.array().size() != 12 || json_writes_fraction(json)) {
+      return std::nullopt;
     }
     std::vector<int> values;
     for (const QJsonValue& value : document.array()) {
       const std::optional<int> period = json_latest_period(value);
       if (!period) {
-        throw damaged();
+        return std::nullopt;
       }
       values.push_back(*period);
     }
     return values;
   }
   const auto band = [&](const char* column, int fallback) {
-    const QString name = QString::fromLatin1(column);
-    return row.has(name) ? row.latest_period(name) : std::optional<int>(fallback);
+    return row.has(column) ? row.latest_period(column) : std::optional<int>(fallback);
   };
   const std::optional<int> lower = band("latest_period_grade_1_4", 5);
   const std::optional<int> middle = band("latest_period_grade_5_8", 8);
   const std::optional<int> upper = band("latest_period_grade_9_12", 9);
   if (!lower || !middle || !upper) {
-    return {DEFAULT_LATEST_PERIODS_BY_GRADE.begin(), DEFAULT_LATEST_PERIODS_BY_GRADE.end()};
+    return std::vector<int>(DEFAULT_LATEST_PERIODS_BY_GRADE.begin(),
+                            DEFAULT_LATEST_PERIODS_BY_GRADE.end());
   }
   // The same spread by which the schema step that added the list filled it.
   const int early_middle = std::max(1, *middle - 1);
-  return {*lower,  *lower,  *lower,  *lower,  early_middle, early_middle,
-          *middle, *middle, *upper,  *upper,  *upper,       *upper};
+  return std::vector<int>{*lower,  *lower,  *lower,  *lower,  early_middle, early_middle,
+                          *middle, *middle, *upper,  *upper,  *upper,       *upper};
 }
 
-int latest_period_unknown(const Statement& profile_row) {
-  const Row row(profile_row);
-  const QString column = QStringLiteral("latest_period_unknown");
-  if (row.has(column)) {
-    const std::optional<int> value = row.latest_period(column);
-    if (!value) {
-      throw std::invalid_argument(
-          "Az ismeretlen évfolyam legkésőbbi órájának tárolt értéke sérült.");
-    }
-    return *value;
+std::optional<int> latest_period_unknown(const Statement& profile_row) {
+  const Row row(profile_row, "schedule_profiles");
+  if (row.has("latest_period_unknown")) {
+    return row.latest_period("latest_period_unknown");
   }
-  return row.latest_period(QStringLiteral("latest_period_grade_9_12")).value_or(9);
+  return row.latest_period("latest_period_grade_9_12").value_or(9);
 }
 
 ProjectAggregate read_all(Connection& connection, bool allow_legacy) {

@@ -79,12 +79,15 @@ void insert_project_and_institution(Connection& connection, const ProjectAggrega
   const auto field = [&](QString Institution::*member) {
     return institution ? std::optional<QString>((*institution).*member) : std::nullopt;
   };
+  // Validation accepts an identifier with blanks around it; the file keeps the six digits.
+  const std::optional<QString> om_identifier =
+      institution ? std::optional<QString>(institution->om_identifier.trimmed()) : std::nullopt;
   connection
       .prepare(
           "INSERT INTO institutions (id, project_id, name, short_name, om_identifier, notes, "
           "created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
       .execute(field(&Institution::id), metadata.id, field(&Institution::name),
-               field(&Institution::short_name), field(&Institution::om_identifier),
+               field(&Institution::short_name), om_identifier,
                field(&Institution::notes), field(&Institution::created_at),
                field(&Institution::updated_at));
 }

@@ -5,8 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <stdexcept>
-
 namespace zorvek {
 
 QString encode_rule_config(const QJsonObject& config) {
@@ -15,13 +13,41 @@ QString encode_rule_config(const QJsonObject& config) {
   return QString::fromUtf8(CanonicalData(config).json());
 }
 
-QJsonObject decode_rule_config(const QString& text) {
+std::optional<QJsonObject> decode_rule_config(const QString& text) {
+  const QByteArray json = text.toUtf8();
   QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject()) {
-    throw std::invalid_argument("stored rule configuration is not a JSON object");
+  const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+  if (error.error != QJsonParseError::NoError || !document.isObject() || json_writes_fraction(json)) {
+    return std::nullopt;
   }
   return document.object();
+}
+
+bool json_writes_fraction(QByteArrayView json) {
+  bool in_string = false;
+  bool in_number = false;
+  for (qsizetype at = 0; at < json.size(); ++at) {
+    const char c = json[at];
+    if (in_string) {
+      if (c == '\\') {
+        ++at;  // the escaped character cannot end the string
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      in_string = true;
+      in_number = false;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      in_number = true;
+    } else if (in_number && (c == '.' || c == 'e' || c == 'E')) {
+      return true;
+    } else {
+      in_number = false;
+    }
+  }
+  return false;
 }
 
 }  // namespace zorvek

@@ -2,17 +2,19 @@
 
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
+#include "persistence/interrupted_save_recovery.h"
 #include "persistence/new_schema.h"
+#include "persistence/project_file_for_reading.h"
 #include "persistence/project_reader.h"
 #include "persistence/project_writer.h"
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "persistence/schema_gate.h"
+#include "persistence/schema_verification.h"
 #include "persistence/sqlite/database_error.h"
+#include "persistence/sqlite/online_copy.h"
 #include "persistence/sqlite/transaction.h"
 
 #include <QFileInfo>
-
-#include <sqlite3.h>
 
 #include <exception>
 
@@ -24,6 +26,7 @@ const char* const SAVE_FAILED = "A projekt mentése nem sikerült; a korábbi á
 const char* const BACKUP_FAILED = "A projekt biztonságos másolása nem sikerült.";
 const char* const LOAD_FAILED = "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.";
 const char* const SUMMARY_FAILED = "A projektfájl nem olvasható vagy nem Zorvek Ridevuz formátumú.";
+const char* const NOT_SQLITE = "A kiválasztott fájl nem olvasható SQLite projektként.";
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -31,23 +34,24 @@ void require_regular_file(const QString& path) {
   if (!QFileInfo(path).isFile()) throw InvalidProjectFileError(QStringLiteral("A projektfájl nem található."));
 }
 
-// A process that died in the middle of a save leaves a hot journal beside the file. A
-// read-only connection cannot roll it back and would refuse a file that is whole; a
-// read-write connection rolls the journal back, so the file is read in its last committed
-// state. When that is not possible the read that follows reports the file.
-void roll_back_interrupted_save(const QString& path, FileOperations& files) {
-  if (!QFileInfo::exists(path + QStringLiteral("-journal"))) return;
-  try {
-    Connection connection = files.open_database(path, false);
-    connection.execute("SELECT count(*) FROM sqlite_schema");
-  } catch (...) {
-  }
-}
-
 // Whether the first result of an integrity or quick check is "ok".
 bool passes_check(Connection& connection, std::string_view pragma) {
   Statement check = connection.prepare(pragma);
   return check.step() && check.text_at(0) == QStringLiteral("ok");
+}
+
+// Rows of another project are never replaced silently; save-as asks the user first. A file
+// without its one project row is damaged and is not written over either.
+void refuse_other_project(Connection& connection, const ProjectAggregate& project) {
+  Statement stored = connection.prepare("SELECT id FROM project LIMIT 2");
+  if (!stored.step()) throw InvalidProjectFileError(QStringLiteral("A projekt metaadatai hiányoznak."));
+  const QString stored_id = stored.text_at(0);
+  if (stored.step()) throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
+  if (stored_id != project.metadata.id) {
+    throw PersistenceError(QStringLiteral(
+        "A célfájl egy másik projektet tartalmaz; felülírni csak a Mentés másként "
+        "paranccsal, megerősítés után lehet."));
+  }
 }
 
 }  // namespace
@@ -64,40 +68,13 @@ void SQLiteProjectRepository::create_validated(const QString& path, const Projec
   create_file(path, project, true);
 }
 
-// The new file is not the user's file: a failure to read it back means that creating it
-// failed, not that a project file is damaged.
-ProjectAggregate SQLiteProjectRepository::read_back_file(const QString& temporary_path) const {
-  try {
-    return load(temporary_path);
-  } catch (...) {
-    throw PersistenceError(text(CREATE_FAILED), std::current_exception());
-  }
-}
-
 void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggregate& project,
                                           bool read_back) const {
   project.validate();
   const std::filesystem::path target = std::filesystem::absolute(to_fs_path(path));
   files_->create_directories(target.parent_path());
   try {
-    write_atomically(
-        target,
-        [&](const std::filesystem::path& temporary) {
-          const QString temporary_path = from_fs_path(temporary);
-          {
-            Connection connection = files_->open_database(temporary_path, false);
-            Transaction transaction(connection);
-            apply_new_schema(connection);
-            replace_all(connection, project);
-            transaction.commit();
-          }
-          // The reader already returns its own shape; only the aggregate being saved needs it.
-          if (read_back && !(read_back_file(temporary_path) == read_back_shape(project))) {
-            throw PersistenceError(
-                QStringLiteral("A célprojekt visszaolvasott tartalma eltér a mentendő állapottól."));
-          }
-        },
-        *files_);
+    write_new_file(target, project, read_back);
   } catch (const PersistenceError&) {
     throw;
   } catch (const InvalidProjectFileError&) {
@@ -107,25 +84,56 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
   }
 }
 
+void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target, const ProjectAggregate& project,
+                                             bool read_back) const {
+  write_atomically(
+      target,
+      [&](const std::filesystem::path& temporary) {
+        const QString temporary_path = from_fs_path(temporary);
+        {
+          Connection connection = files_->open_database(temporary_path, false);
+          copy_new_schema(connection);
+          Transaction transaction(connection);
+          replace_all(connection, project);
+          transaction.commit();
+        }
+        // The reader already returns its own shape; only the aggregate being saved needs it.
+        if (read_back && !(load(temporary_path) == read_back_shape(project))) {
+          throw PersistenceError(
+              QStringLiteral("A célprojekt visszaolvasott tartalma eltér a mentendő állapottól."));
+        }
+      },
+      *files_);
+}
+
 void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& project) const {
   project.validate();
   try {
     // A read-write connection would create a missing file and leave an empty database.
     require_regular_file(path);
-    Connection connection = files_->open_database(path, false);
-    validate_open_file(connection);
-    Transaction transaction(connection);
-    {
-      // Rows of another project are never replaced silently; save-as asks the user first.
-      Statement stored = connection.prepare("SELECT id FROM project LIMIT 1");
-      if (stored.step() && stored.text_at(0) != project.metadata.id) {
-        throw PersistenceError(QStringLiteral(
-            "A célfájl egy másik projektet tartalmaz; felülírni csak a Mentés másként "
-            "paranccsal, megerősítés után lehet."));
+    // A read-write connection would also roll a journal left beside the file back into it.
+    recover_interrupted_save(path, *files_);
+    const std::filesystem::path target = std::filesystem::absolute(to_fs_path(path));
+    if (companion_names_fit(target)) {
+      Connection connection = files_->open_database(path, false);
+      validate_open_file(connection);
+      verify_current_schema(connection);
+      Transaction transaction(connection);
+      refuse_other_project(connection, project);
+      replace_all(connection, project);
+      transaction.commit();
+    } else {
+      // No journal can stand beside a name this long, so the file is written anew beside it
+      // and moved over it in one step, after the same checks.
+      {
+        const ProjectFileForReading readable(path, *files_);
+        Connection connection = files_->open_database(readable.path(), true);
+        validate_open_file(connection);
+        verify_current_schema(connection);
+        refuse_other_project(connection, project);
       }
+      write_new_file(target, project, false);
     }
-    replace_all(connection, project);
-    transaction.commit();
   } catch (const MigrationRequiredError&) {
     throw;
   } catch (const UnsupportedSchemaError&) {
@@ -140,8 +148,8 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
 ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
   require_regular_file(path);
   try {
-    roll_back_interrupted_save(path, *files_);
-    Connection connection = files_->open_database(path, true);
+    const ProjectFileForReading readable(path, *files_);
+    Connection connection = files_->open_database(readable.path(), true);
     return load_checked(connection);
   } catch (const UnsupportedSchemaError&) {
     throw;
@@ -158,6 +166,8 @@ ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
 
 ProjectAggregate SQLiteProjectRepository::load_checked(Connection& connection) const {
   validate_open_file(connection);
+  verify_current_schema(connection);
+  verify_check_constraints(connection);
   ProjectAggregate project = read_all(connection, false);
   if (!passes_check(connection, "PRAGMA integrity_check")) {
     throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
@@ -172,23 +182,17 @@ void SQLiteProjectRepository::backup(const QString& source, const QString& desti
   const std::filesystem::path target = std::filesystem::absolute(to_fs_path(destination));
   files_->create_directories(target.parent_path());
   try {
-    roll_back_interrupted_save(source, *files_);
+    const ProjectFileForReading readable(source, *files_);
     write_atomically(
         target,
         [&](const std::filesystem::path& temporary) {
           const QString temporary_path = from_fs_path(temporary);
           {
-            Connection from = files_->open_database(source, true);
+            Connection from = files_->open_database(readable.path(), true);
             Connection to = files_->open_database(temporary_path, false);
             validate_open_file(from);
-            sqlite3_backup* copy = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
-            if (!copy) throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(to.handle())), sqlite3_errcode(to.handle()));
-            const int stepped = sqlite3_backup_step(copy, -1);
-            const int finished = sqlite3_backup_finish(copy);
-            if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
-              throw DatabaseError(QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)),
-                                  stepped != SQLITE_DONE ? stepped : finished);
-            }
+            verify_current_schema(from);
+            copy_database(from, to);
           }
           Connection copied = files_->open_database(temporary_path, true);
           validate_open_file(copied);
@@ -205,20 +209,26 @@ void SQLiteProjectRepository::backup(const QString& source, const QString& desti
 }
 
 int SQLiteProjectRepository::schema_version(const QString& path) const {
-  roll_back_interrupted_save(path, *files_);
-  return ::zorvek::schema_version(path);
+  try {
+    const ProjectFileForReading readable(path, *files_);
+    return ::zorvek::schema_version(readable.path());
+  } catch (const InvalidProjectFileError&) {
+    throw;
+  } catch (...) {
+    throw InvalidProjectFileError(text(NOT_SQLITE), std::current_exception());
+  }
 }
 
 ProjectSummary SQLiteProjectRepository::read_summary(const QString& path) const {
   require_regular_file(path);
   try {
-    roll_back_interrupted_save(path, *files_);
-    Connection connection = files_->open_database(path, true);
+    const ProjectFileForReading readable(path, *files_);
+    Connection connection = files_->open_database(readable.path(), true);
     ProjectSummary summary;
     summary.schema_version = validate_summary_file(connection);
     summary.migration_required = summary.schema_version < CURRENT_SCHEMA_VERSION;
     Statement header = connection.prepare(
-        "SELECT id, institution_name, display_name, school_year, state, updated_at FROM project LIMIT 1");
+        "SELECT id, institution_name, display_name, school_year, state, updated_at FROM project LIMIT 2");
     if (!header.step()) throw InvalidProjectFileError(QStringLiteral("A projekt metaadatai hiányoznak."));
     summary.project_id = header.text_at(0);
     summary.institution_name = header.text_at(1);
@@ -226,6 +236,8 @@ ProjectSummary SQLiteProjectRepository::read_summary(const QString& path) const 
     summary.school_year = header.text_at(3);
     summary.workflow_state = header.text_at(4);
     summary.updated_at = header.text_at(5);
+    // Which of two project rows the file is about is not for the summary to guess.
+    if (header.step()) throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
     const bool planning_column = connection.column_names(QStringLiteral("lesson_cards"))
                                      .contains(QStringLiteral("planning_enabled"));
     Statement counts = connection.prepare(
@@ -260,8 +272,8 @@ ProjectSummary SQLiteProjectRepository::read_summary(const QString& path) const 
 }
 
 ProjectAggregate SQLiteProjectRepository::load_for_migration(const QString& path) const {
-  roll_back_interrupted_save(path, *files_);
-  Connection connection = files_->open_database(path, true);
+  const ProjectFileForReading readable(path, *files_);
+  Connection connection = files_->open_database(readable.path(), true);
   validate_format(connection);
   ProjectAggregate project = read_all(connection, true);
   project.validate();

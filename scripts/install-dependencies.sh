@@ -12,6 +12,7 @@ APT_PACKAGES=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev libssl-dev libicu-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtsl-ordered-map-dev
+  libspdlog-dev libbackward-cpp-dev libdw-dev
   woff2
 )
 # npm and pip may come from elsewhere on the machine; take Debian's only when absent.

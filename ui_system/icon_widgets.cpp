@@ -14,7 +14,7 @@ void ZorvekNavigationIcon::apply(QToolButton* button, bool active) const {
 }
 
 void ZorvekStatusIcon::apply(QLabel* label, const QString& colour) const {
-  label->setPixmap(ZorvekIconRegistry::pixmap(semantic_key, IconRole::STATUS, colour, false, 15));
+  label->setPixmap(ZorvekIconRegistry::pixmap(semantic_key, IconRole::Status, colour, false, 15));
   label->setAccessibleName(accessible_name);
 }
 

@@ -14,7 +14,7 @@ namespace zorvek {
 struct ZorvekNavigationIcon {
   QString semantic_key;
   QString label;
-  IconRole role = IconRole::NAVIGATION;
+  IconRole role = IconRole::Navigation;
 
   void apply(QToolButton* button, bool active = false) const;
 };
@@ -33,7 +33,7 @@ class ZorvekIconButton : public QToolButton {
 
  public:
   ZorvekIconButton(const QString& semantic_key, const QString& accessible_name, QWidget* parent = nullptr,
-                   IconRole role = IconRole::INLINE, int size = CONTROLS.icon_button);
+                   IconRole role = IconRole::Inline, int size = CONTROLS.icon_button);
 
   const QString& semantic_key() const { return semantic_key_; }
 

@@ -106,17 +106,17 @@ QString number_text(double value) { return QString::number(value, 'g', 17); }
 
 QLatin1String icon_role_value(IconRole role) {
   switch (role) {
-    case IconRole::NAVIGATION:
+    case IconRole::Navigation:
       return QLatin1String("navigation");
-    case IconRole::SECONDARY_NAVIGATION:
+    case IconRole::SecondaryNavigation:
       return QLatin1String("secondary_navigation");
-    case IconRole::ACTION:
+    case IconRole::Action:
       return QLatin1String("action");
-    case IconRole::INLINE:
+    case IconRole::Inline:
       return QLatin1String("inline");
-    case IconRole::STATUS:
+    case IconRole::Status:
       return QLatin1String("status");
-    case IconRole::ILLUSTRATION:
+    case IconRole::Illustration:
       return QLatin1String("illustration");
   }
   return QLatin1String("inline");
@@ -124,17 +124,17 @@ QLatin1String icon_role_value(IconRole role) {
 
 int icon_size(IconRole role) {
   switch (role) {
-    case IconRole::NAVIGATION:
+    case IconRole::Navigation:
       return 21;
-    case IconRole::SECONDARY_NAVIGATION:
+    case IconRole::SecondaryNavigation:
       return 20;
-    case IconRole::ACTION:
+    case IconRole::Action:
       return 30;
-    case IconRole::INLINE:
+    case IconRole::Inline:
       return 18;
-    case IconRole::STATUS:
+    case IconRole::Status:
       return 15;
-    case IconRole::ILLUSTRATION:
+    case IconRole::Illustration:
       return 36;
   }
   return 18;
@@ -167,16 +167,16 @@ IconPalette ZorvekIconRegistry::palette(IconRole role, bool active, const QStrin
     return {colour, secondary.isEmpty() ? QString(COLORS.teal_600) : secondary, active ? 0.34 : 0.24};
   }
   switch (role) {
-    case IconRole::NAVIGATION:
+    case IconRole::Navigation:
       return {active ? QStringLiteral("#FFFFFF") : QStringLiteral("#F1F5F9"), QString(COLORS.header_accent),
               active ? 0.62 : 0.38};
-    case IconRole::SECONDARY_NAVIGATION:
+    case IconRole::SecondaryNavigation:
       return {QString(COLORS.navy_950), QString(active ? COLORS.teal_600 : COLORS.blue_500), active ? 0.44 : 0.25};
-    case IconRole::STATUS:
+    case IconRole::Status:
       return {QString(active ? COLORS.header_accent : COLORS.teal_600), QString(COLORS.header_accent), 0.34};
-    case IconRole::ACTION:
-    case IconRole::INLINE:
-    case IconRole::ILLUSTRATION:
+    case IconRole::Action:
+    case IconRole::Inline:
+    case IconRole::Illustration:
       break;
   }
   return {QString(COLORS.navy_950), QString(active ? COLORS.teal_600 : COLORS.blue_500), active ? 0.32 : 0.22};
@@ -287,15 +287,15 @@ QIcon zorvek_icon(const QString& kind, IconRole role, const QString& foreground,
 }
 
 QIcon navigation_icon(const QString& kind, bool active) {
-  return ZorvekIconRegistry::icon(kind, IconRole::NAVIGATION, QString(), active);
+  return ZorvekIconRegistry::icon(kind, IconRole::Navigation, QString(), active);
 }
 
-QIcon action_icon(const QString& kind) { return ZorvekIconRegistry::icon(kind, IconRole::ACTION); }
+QIcon action_icon(const QString& kind) { return ZorvekIconRegistry::icon(kind, IconRole::Action); }
 
-QIcon inline_icon(const QString& kind) { return ZorvekIconRegistry::icon(kind, IconRole::INLINE); }
+QIcon inline_icon(const QString& kind) { return ZorvekIconRegistry::icon(kind, IconRole::Inline); }
 
 QIcon status_icon(const QString& kind, const QString& colour) {
-  return ZorvekIconRegistry::icon(kind, IconRole::STATUS, colour);
+  return ZorvekIconRegistry::icon(kind, IconRole::Status, colour);
 }
 
 }  // namespace zorvek

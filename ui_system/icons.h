@@ -12,7 +12,7 @@ inline constexpr const char* ICON_SOURCE = "@phosphor-icons/core";
 inline constexpr const char* ICON_DEPENDENCY_VERSION = "2.1.1";
 
 // The role of an icon fixes its square logical size.
-enum class IconRole { NAVIGATION, SECONDARY_NAVIGATION, ACTION, INLINE, STATUS, ILLUSTRATION };
+enum class IconRole { Navigation, SecondaryNavigation, Action, Inline, Status, Illustration };
 
 QLatin1String icon_role_value(IconRole role);
 int icon_size(IconRole role);
@@ -46,10 +46,10 @@ class ZorvekIconRegistry {
   static IconPalette disabled_palette();
   static QPixmap render(const QString& key, int logical_size, double device_pixel_ratio,
                         const QString& primary, const QString& secondary, double secondary_opacity);
-  static QIcon icon(const QString& key, IconRole role = IconRole::INLINE, const QString& colour = QString(),
+  static QIcon icon(const QString& key, IconRole role = IconRole::Inline, const QString& colour = QString(),
                     bool active = false, const QString& secondary = QString());
   // `size` 0 takes the role's size; a ratio of 0 or below takes the primary screen's.
-  static QPixmap pixmap(const QString& key, IconRole role = IconRole::INLINE, const QString& colour = QString(),
+  static QPixmap pixmap(const QString& key, IconRole role = IconRole::Inline, const QString& colour = QString(),
                         bool active = false, int size = 0, double device_pixel_ratio = 0.0,
                         const QString& secondary = QString());
   static void clear_cache();
@@ -57,7 +57,7 @@ class ZorvekIconRegistry {
   static QStringList keys();
 };
 
-QIcon zorvek_icon(const QString& kind, IconRole role = IconRole::INLINE, const QString& foreground = QString(),
+QIcon zorvek_icon(const QString& kind, IconRole role = IconRole::Inline, const QString& foreground = QString(),
                   const QString& accent = QString());
 QIcon navigation_icon(const QString& kind, bool active = false);
 QIcon action_icon(const QString& kind);

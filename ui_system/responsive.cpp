@@ -6,11 +6,11 @@ namespace zorvek {
 
 QLatin1String responsive_mode_value(ResponsiveMode mode) {
   switch (mode) {
-    case ResponsiveMode::COMPACT:
+    case ResponsiveMode::Compact:
       return QLatin1String("compact");
-    case ResponsiveMode::NORMAL:
+    case ResponsiveMode::Normal:
       return QLatin1String("normal");
-    case ResponsiveMode::WIDE:
+    case ResponsiveMode::Wide:
       return QLatin1String("wide");
   }
   return QLatin1String("normal");
@@ -20,12 +20,12 @@ ResponsiveMode ResponsivePolicy::mode_for(int width) const {
   // The compact test comes first, so overlapping thresholds never answer wide for a
   // width that is also compact.
   if (width <= compact_max) {
-    return ResponsiveMode::COMPACT;
+    return ResponsiveMode::Compact;
   }
   if (width >= wide_min) {
-    return ResponsiveMode::WIDE;
+    return ResponsiveMode::Wide;
   }
-  return ResponsiveMode::NORMAL;
+  return ResponsiveMode::Normal;
 }
 
 int ResponsivePolicy::page_margin(int width) const {

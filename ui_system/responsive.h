@@ -6,7 +6,7 @@ namespace zorvek {
 
 // The three width modes; `responsive_mode_value` gives their text ("compact", "normal",
 // "wide"), which is also what widgets put into their `responsiveMode` property.
-enum class ResponsiveMode { COMPACT, NORMAL, WIDE };
+enum class ResponsiveMode { Compact, Normal, Wide };
 
 QLatin1String responsive_mode_value(ResponsiveMode mode);
 
@@ -16,8 +16,8 @@ struct ResponsivePolicy {
   int wide_min = 1500;
 
   ResponsiveMode mode_for(int width) const;
-  bool is_compact(int width) const { return mode_for(width) == ResponsiveMode::COMPACT; }
-  bool is_wide(int width) const { return mode_for(width) == ResponsiveMode::WIDE; }
+  bool is_compact(int width) const { return mode_for(width) == ResponsiveMode::Compact; }
+  bool is_wide(int width) const { return mode_for(width) == ResponsiveMode::Wide; }
   // Outer page margin: narrow in compact mode.
   int page_margin(int width) const;
 };

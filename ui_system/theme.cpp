@@ -46,7 +46,12 @@ QString main_stylesheet() {
   return main_global_rules(values) + main_header_rules(values) + main_toolbar_rules(values) +
          main_button_rules(values) + main_check_box_rules(values) + main_icon_button_rules(values) +
          main_input_rules(values) + main_card_rules(values) + main_table_badge_banner_rules(values) +
-         main_details_rules(values) + main_spin_box_rules(values) + main_message_box_rules(values);
+         main_details_rules(values) + main_spin_box_rules(values) + main_message_box_rules(values) +
+         main_timetable_toolbar_rules(values) + main_timetable_view_rules(values) + main_lesson_card_rules(values) +
+         main_rule_and_planning_rules(values) + main_checks_and_dialog_rules(values) +
+         main_timetable_zoom_and_priority_rules(values) + main_import_assignment_rules(values) +
+         main_update_and_about_rules(values) + main_data_center_navigation_rules(values) +
+         main_output_center_rules(values) + main_data_center_surface_rules(values);
 }
 
 }  // namespace

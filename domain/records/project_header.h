@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/program_version.h"
 #include "domain/time_text.h"
+#include "program_version.h"
 
 #include <QString>
 

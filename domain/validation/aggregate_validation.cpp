@@ -22,6 +22,8 @@ void ProjectAggregate::validate() const {
   check_placements(*this);
   check_import_ledger(*this);
   check_rules_and_check_state(*this);
+  check_stored_texts(*this);
+  check_time_stamps(*this);
 }
 
 }  // namespace zorvek

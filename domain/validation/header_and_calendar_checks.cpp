@@ -8,14 +8,6 @@
 #include <vector>
 
 namespace zorvek::validation {
-namespace {
-
-bool is_six_ascii_digits(const QString& text) {
-  if (text.size() != 6) return false;
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-}  // namespace
 
 void check_header_and_institution(const ProjectAggregate& project) {
   const ProjectMetadata& header = project.metadata;
@@ -27,12 +19,8 @@ void check_header_and_institution(const ProjectAggregate& project) {
   if (!project.institution) fail("A projekt intézményi struktúrája hiányzik.");
   const Institution& institution = *project.institution;
   check_stored_required_text(institution.name, QStringLiteral("Intézmény neve"), 200);
-  // The file stores the identifier as it is, so blanks around it are refused as well.
-  const QString& om = institution.om_identifier;
-  if ((!om.trimmed().isEmpty() && !is_six_ascii_digits(om.trimmed())) ||
-      (!om.isEmpty() && !is_six_ascii_digits(om))) {
-    fail("Az OM-azonosítónak pontosan 6 számjegyből kell állnia.");
-  }
+  // Blanks around the identifier pass; the file stores it trimmed.
+  optional_om_identifier(institution.om_identifier);
   if (institution.name != header.institution_name) {
     fail("A projekt és az intézmény neve nincs összhangban.");
   }

@@ -42,30 +42,33 @@ void check_card_import_ownership(const LessonCard& card) {
 }
 
 void check_card_references(const ProjectAggregate& project, const LessonCard& card) {
-  // The stored lists and the primary-first lists must both name existing entities without
-  // repeats, since either may reach the project file's link tables.
+  // The project file keeps a card's lists only in their primary-first form, so a list left
+  // stale by a direct change of the primary field is refused rather than rewritten.
   const QStringList teacher_ids = card.all_teacher_ids();
   if (teacher_ids.isEmpty()) fail("Az órakártyához legalább egy tanár szükséges.");
-  const auto unknown_teacher = [&](const QString& id) { return !project.teachers.contains(id); };
-  if (std::any_of(teacher_ids.begin(), teacher_ids.end(), unknown_teacher) ||
-      (card.teacher_ids != teacher_ids &&
-       std::any_of(card.teacher_ids.begin(), card.teacher_ids.end(), unknown_teacher))) {
+  if (std::any_of(teacher_ids.begin(), teacher_ids.end(),
+                  [&](const QString& id) { return !project.teachers.contains(id); })) {
     fail("Az órakártyához tartozó tanár nem található.");
   }
   if (has_repeats(card.teacher_ids)) fail("Az órakártya tanárai nem ismétlődhetnek.");
+  if (card.teacher_ids != teacher_ids || card.teacher_id != teacher_ids.first()) {
+    fail("Az órakártya tanárlistája nem egyezik az elsődleges tanárával.");
+  }
 
   const QStringList class_ids = card.all_class_ids();
   if (class_ids.isEmpty()) fail("Az órakártyához legalább egy osztály szükséges.");
-  const auto unknown_class = [&](const QString& id) { return !project.classes.contains(id); };
   if (!project.subjects.contains(card.subject_id) ||
-      std::any_of(class_ids.begin(), class_ids.end(), unknown_class) ||
-      (card.class_ids != class_ids &&
-       std::any_of(card.class_ids.begin(), card.class_ids.end(), unknown_class))) {
+      std::any_of(class_ids.begin(), class_ids.end(),
+                  [&](const QString& id) { return !project.classes.contains(id); })) {
     fail("Az órakártya törzsadata hiányos.");
   }
   if (has_repeats(card.class_ids)) fail("Az órakártya osztályai nem ismétlődhetnek.");
+  if (card.class_ids != class_ids || card.class_id != class_ids.first()) {
+    fail("Az órakártya osztálylistája nem egyezik az elsődleges osztályával.");
+  }
 
-  if (card.group_id) {
+  // An empty group or room means none; the file stores it as null.
+  if (card.group_id && !card.group_id->isEmpty()) {
     const Group* group = project.groups.find(*card.group_id);
     if (!group) fail("Az órakártya csoportja nem található.");
     const QStringList group_classes = group->class_ids();
@@ -91,8 +94,7 @@ void check_card_references(const ProjectAggregate& project, const LessonCard& ca
 
   const QStringList room_ids = card.all_room_ids();
   if (std::any_of(room_ids.begin(), room_ids.end(),
-                  [&](const QString& id) { return !project.rooms.contains(id); }) ||
-      (card.room_id && card.room_id->isEmpty())) {
+                  [&](const QString& id) { return !project.rooms.contains(id); })) {
     fail("Az órakártyához tartozó tanterem nem található.");
   }
   if (card.room_ids != room_ids) fail("Az órakártya teremlistája nem egyezik a termével.");

@@ -188,8 +188,11 @@ void check_groups(const ProjectAggregate& project) {
     if (!group.source_class_ids.isEmpty() && group.class_id != group.source_class_ids.first()) {
       fail("A csoport első forrásosztálya és elsődleges osztálya eltér.");
     }
-    if (names_missing(group.subject_id, project.subjects)) fail("A csoport tantárgya nem található.");
-    if (names_missing(group.teacher_id, project.teachers)) fail("A csoport tanára nem található.");
+    // A group may leave its subject or teacher empty; the file stores that as none.
+    if (names_missing(null_if_empty(group.subject_id), project.subjects)) {
+      fail("A csoport tantárgya nem található.");
+    }
+    if (names_missing(null_if_empty(group.teacher_id), project.teachers)) fail("A csoport tanára nem található.");
     if (group.student_count && *group.student_count < 0) fail("A csoportlétszám nem lehet negatív.");
     if (!group.active) continue;
 

@@ -1,6 +1,7 @@
 // Stage 17: timetable rules, issue suppressions and the check state.
 #include "domain/project_aggregate.h"
 #include "domain/rule_validation.h"
+#include "domain/text_rules.h"
 #include "domain/validation/stages.h"
 #include "domain/validation/validation_support.h"
 
@@ -30,7 +31,8 @@ void check_rules_and_check_state(const ProjectAggregate& project) {
     if (!targets_exist(project, rule.targets)) fail("A szabály egyik célpontja nem található.");
   }
   for (const auto& [key, suppression] : project.issue_suppressions) {
-    if (key != suppression.fingerprint || suppression.reason.trimmed().isEmpty()) {
+    if (key != suppression.fingerprint || suppression.reason.trimmed().isEmpty() ||
+        has_control_character(suppression.reason)) {
       fail("Érvénytelen probléma-elnyomás.");
     }
   }

@@ -25,5 +25,7 @@ void check_lesson_cards(const ProjectAggregate& project);
 void check_placements(const ProjectAggregate& project);
 void check_import_ledger(const ProjectAggregate& project);
 void check_rules_and_check_state(const ProjectAggregate& project);
+void check_stored_texts(const ProjectAggregate& project);
+void check_time_stamps(const ProjectAggregate& project);
 
 }  // namespace zorvek::validation

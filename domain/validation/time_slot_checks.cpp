@@ -1,5 +1,6 @@
-// Stage 10: teaching days and time profile_slots.
+// Stage 10: teaching days and time slots.
 #include "domain/project_aggregate.h"
+#include "domain/text_rules.h"
 #include "domain/validation/stages.h"
 #include "domain/validation/validation_support.h"
 
@@ -37,8 +38,11 @@ void check_profile_slots(std::vector<const BellPeriod*> profile_slots) {
                    [](const BellPeriod* slot) { return slot->slot_type == u"lesson"; })) {
     fail("Minden profilhoz legalább egy tanóra szükséges.");
   }
+  // Times compare as the project file compares them: by code point, the order of their
+  // UTF-8 bytes, which differs from UTF-16 order only beyond the basic plane.
   std::stable_sort(profile_slots.begin(), profile_slots.end(), [](const BellPeriod* a, const BellPeriod* b) {
-    return std::tie(a->start_time, a->sort_order) < std::tie(b->start_time, b->sort_order);
+    if (a->start_time != b->start_time) return code_point_less(a->start_time, b->start_time);
+    return a->sort_order < b->sort_order;
   });
   std::unordered_set<int> lesson_numbers;
   std::unordered_set<int> timetable_rows;
@@ -46,8 +50,8 @@ void check_profile_slots(std::vector<const BellPeriod*> profile_slots) {
   for (const BellPeriod* slot : profile_slots) {
     const bool lesson = slot->slot_type == u"lesson";
     if (!lesson && !one_of(slot->slot_type, {u"break", u"lunch"})) fail("Érvénytelen idősor-típus.");
-    if (!(slot->start_time < slot->end_time)) fail("Az idősáv kezdete előzze meg a végét.");
-    if (previous && slot->start_time < previous->end_time) {
+    if (!code_point_less(slot->start_time, slot->end_time)) fail("Az idősáv kezdete előzze meg a végét.");
+    if (previous && code_point_less(slot->start_time, previous->end_time)) {
       fail("Az órarendi idősorok nem fedhetik át egymást.");
     }
     previous = slot;

@@ -22,6 +22,10 @@ void check_stored_required_text(const QString& value, const QString& label, int 
   if (character_count(trimmed_spaces(value)) > limit) {
     throw ValidationError(text_too_long_message(label, limit));
   }
+  // The file measures a text only up to a NUL, and a name is one line for people to read.
+  if (has_control_character(value)) {
+    throw ValidationError(QStringLiteral("A(z) „%1” nem tartalmazhat vezérlőkaraktert.").arg(label));
+  }
 }
 
 void check_nocase_unique_name(TextSet& seen, const QString& name, const QString& label,

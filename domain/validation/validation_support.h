@@ -36,7 +36,8 @@ V value_or(const TextMap<V>& map, const QString& key, V fallback) {
 
 // A required text as the domain checks it (trimmed, not empty, at most limit characters),
 // also within the limit as the project file measures it: the file trims spaces only, so a
-// name padded with other white space must still fit when only spaces are removed.
+// name padded with other white space must still fit when only spaces are removed. No
+// control character other than tab and line feed is allowed.
 void check_stored_required_text(const QString& value, const QString& label, int limit);
 
 // A name that the project file keeps unique under its NOCASE collation: a stored required
@@ -83,6 +84,11 @@ inline bool has_repeats(const QStringList& ids) {
     if (ids.indexOf(ids.at(i)) < i) return true;
   }
   return false;
+}
+
+// An optional reference with the empty text read as none.
+inline std::optional<QString> null_if_empty(const std::optional<QString>& id) {
+  return id && id->isEmpty() ? std::nullopt : id;
 }
 
 // Whether an optional reference is set and names nothing in the collection. An empty id

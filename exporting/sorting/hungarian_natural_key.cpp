@@ -1,6 +1,6 @@
 #include "exporting/sorting/hungarian_natural_key.h"
 
-#include "exporting/sorting/text_folding.h"
+#include "domain/folded_text.h"
 
 #include <unicode/uchar.h>
 
@@ -60,7 +60,7 @@ std::strong_ordering DigitRunValue::operator<=>(const DigitRunValue& other) cons
 
 std::strong_ordering HungarianSortElement::operator<=>(const HungarianSortElement& other) const {
   if (kind != other.kind) return kind <=> other.kind;
-  if (kind == Kind::NUMBER) return number <=> other.number;
+  if (kind == Kind::Number) return number <=> other.number;
   return value <=> other.value;
 }
 
@@ -74,20 +74,20 @@ HungarianSortKey hungarian_natural_key(const QString& value) {
     const char32_t c = text[at];
     if (const std::size_t run_start = at; u_isdigit(static_cast<UChar32>(c))) {
       DigitRunValue number = DigitRunValue::read(text, at);
-      key.push_back({HungarianSortElement::Kind::NUMBER, std::move(number), 0});
-      key.push_back({HungarianSortElement::Kind::DIGIT_COUNT, {},
+      key.push_back({HungarianSortElement::Kind::Number, std::move(number), 0});
+      key.push_back({HungarianSortElement::Kind::DigitCount, {},
                      static_cast<std::int64_t>(at - run_start)});
       continue;
     }
     if (const auto [rank, length] = letter_at(text, at); length > 0) {
-      key.push_back({HungarianSortElement::Kind::LETTER, {}, rank});
+      key.push_back({HungarianSortElement::Kind::Letter, {}, rank});
       at += length;
       continue;
     }
     if (is_separator(c)) {
-      key.push_back({HungarianSortElement::Kind::SEPARATOR, {}, 0});
+      key.push_back({HungarianSortElement::Kind::Separator, {}, 0});
     } else {
-      key.push_back({HungarianSortElement::Kind::OTHER, {}, static_cast<std::int64_t>(c)});
+      key.push_back({HungarianSortElement::Kind::Other, {}, static_cast<std::int64_t>(c)});
     }
     ++at;
   }

@@ -32,9 +32,9 @@ class DigitRunValue {
 // One element of a Hungarian sort key; kinds compare in the order declared, so numbers come
 // before letters, letters before separators and separators before any other character.
 struct HungarianSortElement {
-  enum class Kind : std::uint8_t { NUMBER, DIGIT_COUNT, LETTER, SEPARATOR, OTHER };
+  enum class Kind : std::uint8_t { Number, DigitCount, Letter, Separator, Other };
 
-  Kind kind = Kind::SEPARATOR;
+  Kind kind = Kind::Separator;
   DigitRunValue number;     // NUMBER: the run's value
   std::int64_t value = 0;   // DIGIT_COUNT: digits in the run; LETTER: rank; OTHER: code point
 

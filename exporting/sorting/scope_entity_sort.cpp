@@ -1,6 +1,6 @@
 #include "exporting/sorting/scope_entity_sort.h"
 
-#include "exporting/sorting/text_folding.h"
+#include "domain/folded_text.h"
 #include "domain/text_rules.h"
 
 #include <unicode/uchar.h>
@@ -71,7 +71,7 @@ std::strong_ordering ScopeEntitySortKey::operator<=>(const ScopeEntitySortKey& o
 ScopeEntitySortKey scope_entity_sort_key(TimetableScope scope, const ScopeEntityFields& item) {
   ScopeEntitySortKey key;
   key.id = item.id;
-  if (scope != TimetableScope::CLASSES) {
+  if (scope != TimetableScope::Classes) {
     key.primary = hungarian_natural_key(item.name);
     key.secondary = hungarian_natural_key(item.code);
     key.sort_order = item.sort_order;

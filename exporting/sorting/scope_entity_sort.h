@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exporting/export_contracts.h"
+#include "exporting/sorting/export_contracts.h"
 #include "exporting/sorting/hungarian_natural_key.h"
 
 #include <QString>

@@ -108,6 +108,9 @@ class CanonicalData {
   }
 
   bool is_null() const { return std::holds_alternative<std::monostate>(value_); }
+  const bool* as_bool() const { return std::get_if<bool>(&value_); }
+  const qint64* as_integer() const { return std::get_if<qint64>(&value_); }
+  const QString* as_text() const { return std::get_if<QString>(&value_); }
   const List* as_list() const { return std::get_if<List>(&value_); }
   const Object* as_object() const { return std::get_if<Object>(&value_); }
   Object* as_object() { return std::get_if<Object>(&value_); }

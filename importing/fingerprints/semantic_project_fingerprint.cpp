@@ -1,5 +1,6 @@
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 
+#include "domain/project_normal_form.h"
 #include "importing/fingerprints/project_canonical_data.h"
 #include "importing/fingerprints/semantic_project_data.h"
 #include "importing/fingerprints/stable_fingerprint.h"
@@ -7,7 +8,8 @@
 namespace zorvek {
 
 QString semantic_project_fingerprint(const ProjectAggregate& project) {
-  return stable_fingerprint(semantic_project_data(canonical_data(project)));
+  // Taken over the normal form, so that a project and its saved and reopened copy agree.
+  return stable_fingerprint(semantic_project_data(canonical_data(normal_form(project))));
 }
 
 }  // namespace zorvek

@@ -18,8 +18,8 @@ std::string table_sql(std::string_view table, const std::vector<std::string_view
 }  // namespace
 
 std::string create_lesson_cards_sql(LessonCardShape shape) {
-  const bool weighted = shape != LessonCardShape::version_1;
-  const bool scoped = shape == LessonCardShape::version_7;
+  const bool weighted = shape != LessonCardShape::Version1;
+  const bool scoped = shape == LessonCardShape::Version7;
   std::vector<std::string_view> parts = {
       "id TEXT PRIMARY KEY",
       "subject_id TEXT NOT NULL REFERENCES subjects(id) ON DELETE RESTRICT",

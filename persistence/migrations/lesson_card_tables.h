@@ -10,7 +10,7 @@ namespace zorvek::migrations {
 // The shapes of the cards table over the steps: version 1; version 6 with weekly weight,
 // import ownership and pending weeks; version 7 with the period scope. Later steps add the
 // three flags as columns.
-enum class LessonCardShape { version_1, version_6, version_7 };
+enum class LessonCardShape { Version1, Version6, Version7 };
 std::string create_lesson_cards_sql(LessonCardShape shape);
 
 // The placements of version 1, one card per cell position (steps 1 and 6), or the final

@@ -101,7 +101,7 @@ CREATE TABLE bell_periods (
     sort_order INTEGER NOT NULL DEFAULT 0
 )
 )sql",
-    create_lesson_cards_sql(LessonCardShape::version_1),
+    create_lesson_cards_sql(LessonCardShape::Version1),
     create_placements_sql(false),
     "CREATE INDEX idx_lesson_cards_teacher ON lesson_cards(teacher_id)",
     "CREATE INDEX idx_placements_cell ON placements(teaching_day_id, bell_period_id, stack_order)",

@@ -84,7 +84,7 @@ void apply(Connection& connection) {
               {
                   "ALTER TABLE placements RENAME TO placements_schema5",
                   "ALTER TABLE lesson_cards RENAME TO lesson_cards_schema5",
-                  create_lesson_cards_sql(LessonCardShape::version_6),
+                  create_lesson_cards_sql(LessonCardShape::Version6),
                   create_placements_sql(false),
                   COPY_LESSON_CARDS,
                   COPY_PLACEMENTS,

@@ -42,7 +42,7 @@ void apply(Connection& connection) {
                               "ALTER TABLE placements RENAME TO placements_schema6",
                               "ALTER TABLE lesson_cards RENAME TO lesson_cards_schema6",
                               CREATE_TEACHING_PERIODS_VERSION_7,
-                              create_lesson_cards_sql(LessonCardShape::version_7),
+                              create_lesson_cards_sql(LessonCardShape::Version7),
                               create_placements_sql(true),
                           });
   if (const std::optional<QString> project_id = first_text(connection, "SELECT id FROM project")) {

@@ -236,7 +236,7 @@ void apply(Connection& connection) {
                               "ALTER TABLE lesson_cards RENAME TO lesson_cards_schema7",
                               "ALTER TABLE teaching_periods RENAME TO teaching_periods_schema7",
                               CREATE_TEACHING_PERIODS,
-                              create_lesson_cards_sql(LessonCardShape::version_7),
+                              create_lesson_cards_sql(LessonCardShape::Version7),
                               create_placements_sql(true),
                           });
   if (project) {

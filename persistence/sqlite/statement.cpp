@@ -177,4 +177,10 @@ QByteArray Statement::blob_at(int column) const {
   return data == nullptr ? QByteArray() : QByteArray(data, bytes);
 }
 
+QByteArrayView Statement::bytes_at(int column) const {
+  const auto* data = static_cast<const char*>(sqlite3_column_blob(statement_, column));
+  const int bytes = sqlite3_column_bytes(statement_, column);
+  return data == nullptr ? QByteArrayView() : QByteArrayView(data, bytes);
+}
+
 }  // namespace zorvek

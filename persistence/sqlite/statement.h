@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -78,6 +79,8 @@ class Statement {
   std::optional<QString> optional_text_at(int column) const;
   std::optional<int> optional_int_at(int column) const;
   QByteArray blob_at(int column) const;
+  // The stored bytes of a text or blob without copying them; valid until the next step.
+  QByteArrayView bytes_at(int column) const;
 
  private:
   [[noreturn]] void fail() const;

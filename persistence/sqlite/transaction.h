@@ -8,9 +8,9 @@ namespace zorvek {
 // goes away without a commit (also while an exception unwinds).
 class Transaction {
  public:
-  enum class Mode { deferred, immediate };
+  enum class Mode { Deferred, Immediate };
 
-  explicit Transaction(Connection& connection, Mode mode = Mode::deferred);
+  explicit Transaction(Connection& connection, Mode mode = Mode::Deferred);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -2,7 +2,11 @@
 
 #include "domain/colors.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <stdexcept>
@@ -35,6 +39,45 @@ TEST(ColourPolicy, FallsBackToGeneratedColoursWhenThePaletteIsUsedUp) {
   const QString result = suggest_subject_color("abc", whole_palette() << "#3EAABB");
   EXPECT_FALSE(whole_palette().contains(result));
   EXPECT_NE(result, "#3EAABB");
+}
+
+// Every colour that the subject key "abc" can generate (saturation 0.50, lightness 0.49, any
+// hue), each also one step off in every channel so that no rounding slips through.
+QStringList every_generated_colour_of_abc() {
+  QSet<QString> colours;
+  for (int step = 0; step < 36000; ++step) {
+    const double hue = step / 36000.0;
+    const double l = 0.49;
+    const double m2 = l * 1.5;
+    const double m1 = 2.0 * l - m2;
+    const auto component = [&](double h) {
+      h -= std::floor(h);
+      if (h < 1.0 / 6.0) return m1 + (m2 - m1) * h * 6.0;
+      if (h < 0.5) return m2;
+      if (h < 2.0 / 3.0) return m1 + (m2 - m1) * (2.0 / 3.0 - h) * 6.0;
+      return m1;
+    };
+    const int red = static_cast<int>(std::lround(component(hue + 1.0 / 3.0) * 255.0));
+    const int green = static_cast<int>(std::lround(component(hue) * 255.0));
+    const int blue = static_cast<int>(std::lround(component(hue - 1.0 / 3.0) * 255.0));
+    for (int dr = -1; dr <= 1; ++dr)
+      for (int dg = -1; dg <= 1; ++dg)
+        for (int db = -1; db <= 1; ++db)
+          colours.insert(QStringLiteral("#%1%2%3")
+                             .arg(std::clamp(red + dr, 0, 255), 2, 16, QLatin1Char('0'))
+                             .arg(std::clamp(green + dg, 0, 255), 2, 16, QLatin1Char('0'))
+                             .arg(std::clamp(blue + db, 0, 255), 2, 16, QLatin1Char('0'))
+                             .toUpper());
+  }
+  return QStringList(colours.begin(), colours.end());
+}
+
+// With every colour of the key taken the search ends and repeats a colour in use instead of
+// looking for ever; callers that need distinct colours check for repeats themselves.
+TEST(ColourPolicy, ASuggestionEndsWhenEveryColourOfTheKeyIsTaken) {
+  const QStringList taken = whole_palette() + every_generated_colour_of_abc();
+  const QString suggested = suggest_subject_color("abc", taken);
+  EXPECT_TRUE(taken.contains(suggested)) << suggested.toStdString();
 }
 
 TEST(ColourPolicy, ClassesOfOneGradeShareTheirFamily) {

@@ -226,6 +226,35 @@ TEST(TimeTextTest, UtcNowHasWholeSecondsAndTheZeroOffset) {
   const QRegularExpression form(
       QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\+00:00$"));
   EXPECT_TRUE(form.match(utc_now()).hasMatch()) << utc_now().toStdString();
+  EXPECT_TRUE(is_iso_timestamp(utc_now()));
+}
+
+TEST(TimeTextTest, RecognisesIsoTimeStampsOfRealDaysAndTimes) {
+  struct Case {
+    const char16_t* text;
+    bool iso;
+  };
+  for (const Case& test : {
+           Case{u"2025-09-01T07:45:00+00:00", true},
+           Case{u"2024-02-29T23:59:59Z", true},
+           Case{u"2025-09-01T07:45:00.123456+02:00", true},
+           Case{u"2025-09-01T07:45:00-05:30", true},
+           Case{u"2025-09-01T07:45:00", true},
+           Case{u"", false},
+           Case{u"tegnap", false},
+           Case{u"2025-02-29T07:45:00+00:00", false},
+           Case{u"2025-13-01T07:45:00+00:00", false},
+           Case{u"2025-09-01T24:00:00+00:00", false},
+           Case{u"2025-09-01T07:60:00+00:00", false},
+           Case{u"2025-09-01 07:45:00+00:00", false},
+           Case{u"2025-09-01T07:45:00.+00:00", false},
+           Case{u"2025-09-01T07:45:00+0000", false},
+           Case{u"2025-09-01T07:45:00+00:00 ", false},
+           Case{u"2025-09-01", false},
+           Case{u"2025-09-01T07:45:0\u0660+00:00", false},
+       }) {
+    EXPECT_EQ(is_iso_timestamp(QStringView(test.text)), test.iso) << QString::fromUtf16(test.text).toStdString();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/validation_message.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,6 +55,24 @@ TEST(ValidationTest, EdgesThatPass) {
       {"period names equal in two profiles",
        [](auto& p) { p.teaching_periods.mutable_at("tp3").name = "Első félév"; }},
       {"an OM identifier may be empty", [](auto& p) { p.institution->om_identifier = ""; }},
+      {"an OM identifier with blanks around it", [](auto& p) { p.institution->om_identifier = " 012345\t"; }},
+      {"a group without subject or teacher, given as empty texts",
+       [](auto& p) {
+         p.groups.mutable_at("g1").subject_id = "";
+         p.groups.mutable_at("g1").teacher_id = "";
+       }},
+      {"a card whose group and room are empty texts",
+       [](auto& p) {
+         p.lesson_cards.mutable_at("c1").group_id = "";
+         p.lesson_cards.mutable_at("c3").room_id = "";
+       }},
+      {"a name with a tab and a line feed", [](auto& p) { p.teachers.mutable_at("t2").name = "Kiss\tAnna\nné"; }},
+      {"times beyond the basic plane ordered by code point",
+       [](auto& p) {
+         // U+FF11 before U+1D7D9, as the file compares them; UTF-16 order is the reverse.
+         p.bell_periods.mutable_at("br1").start_time = QString::fromUtf8("\uFF11");
+         p.bell_periods.mutable_at("br1").end_time = QString::fromUtf8("\U0001D7D9");
+       }},
       {"equal branch grades", [](auto& p) { p.education_branches.mutable_at("b1").grade_to = 9; }},
       {"travel minutes at both bounds",
        [](auto& p) {
@@ -85,8 +106,8 @@ TEST(ValidationTest, HeaderAndInstitution) {
        "A projekt intézményi struktúrája hiányzik."},
       {"five-digit OM identifier", [](auto& p) { p.institution->om_identifier = "12345"; },
        "Az OM-azonosítónak pontosan 6 számjegyből kell állnia."},
-      {"OM identifier with blanks around it",
-       [](auto& p) { p.institution->om_identifier = " 012345"; },
+      {"OM identifier of non-ASCII digits",
+       [](auto& p) { p.institution->om_identifier = QString::fromUtf8("０１２３４５"); },
        "Az OM-azonosítónak pontosan 6 számjegyből kell állnia."},
       {"institution name with a trailing blank",
        [](auto& p) { p.institution->name = "Példa Gimnázium "; },
@@ -281,9 +302,7 @@ TEST(ValidationTest, Groups) {
        "A csoport első forrásosztálya és elsődleges osztálya eltér."},
       {"unknown subject", [](auto& p) { p.groups.mutable_at("g1").subject_id = "x"; },
        "A csoport tantárgya nem található."},
-      {"empty subject", [](auto& p) { p.groups.mutable_at("g1").subject_id = ""; },
-       "A csoport tantárgya nem található."},
-      {"empty teacher", [](auto& p) { p.groups.mutable_at("g1").teacher_id = ""; },
+      {"unknown teacher", [](auto& p) { p.groups.mutable_at("g1").teacher_id = "x"; },
        "A csoport tanára nem található."},
       {"negative group size", [](auto& p) { p.groups.mutable_at("g1").student_count = -2; },
        "A csoportlétszám nem lehet negatív."},
@@ -356,6 +375,12 @@ TEST(ValidationTest, DaysAndSlots) {
        "Az idősáv kezdete előzze meg a végét."},
       {"break overlapping a lesson", [](auto& p) { p.bell_periods.mutable_at("br1").start_time = "08:40"; },
        "Az órarendi idősorok nem fedhetik át egymást."},
+      {"start after end by code point though before it in UTF-16",
+       [](auto& p) {
+         p.bell_periods.mutable_at("br1").start_time = QString::fromUtf8("\U0001D7D9");
+         p.bell_periods.mutable_at("br1").end_time = QString::fromUtf8("\uFF11");
+       },
+       "Az idősáv kezdete előzze meg a végét."},
       {"repeated lesson number",
        [](auto& p) {
          BellPeriod& slot = p.bell_periods.mutable_at("l6");
@@ -378,6 +403,10 @@ TEST(ValidationTest, DaysAndSlots) {
       {"teacher key", [](auto& p) { p.teachers.mutable_at("t2").id = "x"; }, "A tanár azonosítója sérült."},
       {"blank teacher name", [](auto& p) { p.teachers.mutable_at("t2").name = ""; },
        "A(z) „Tanár neve” mező nem lehet üres."},
+      {"teacher name starting with NUL", [](auto& p) { p.teachers.mutable_at("t2").name = QString(u'\0') + "Kiss"; },
+       "A(z) „Tanár neve” nem tartalmazhat vezérlőkaraktert."},
+      {"teacher name with a carriage return", [](auto& p) { p.teachers.mutable_at("t2").name = "Kiss\rAnna"; },
+       "A(z) „Tanár neve” nem tartalmazhat vezérlőkaraktert."},
   });
 }
 
@@ -461,7 +490,13 @@ TEST(ValidationTest, LessonCards) {
        "Az órakártyához tartozó tanár nem található."},
       {"stored teacher list behind a changed primary",
        [&](auto& p) { card(p, "c2").teacher_ids = {"x", "t4"}; },
-       "Az órakártyához tartozó tanár nem található."},
+       "Az órakártya tanárlistája nem egyezik az elsődleges tanárával."},
+      {"primary teacher changed without the list",
+       [&](auto& p) { card(p, "c2").teacher_id = "t1"; },
+       "Az órakártya tanárlistája nem egyezik az elsődleges tanárával."},
+      {"primary class changed without the list",
+       [&](auto& p) { card(p, "c2").class_id = "k2"; },
+       "Az órakártya osztálylistája nem egyezik az elsődleges osztályával."},
       {"no teacher",
        [&](auto& p) {
          card(p, "c1").teacher_id = "";
@@ -474,7 +509,6 @@ TEST(ValidationTest, LessonCards) {
       {"repeated class", [&](auto& p) { card(p, "c2").class_ids = {"k1", "k2", "k2"}; },
        "Az órakártya osztályai nem ismétlődhetnek."},
       {"unknown group", [&](auto& p) { card(p, "c1").group_id = "x"; }, "Az órakártya csoportja nem található."},
-      {"empty group", [&](auto& p) { card(p, "c1").group_id = ""; }, "Az órakártya csoportja nem található."},
       {"class outside the group", [&](auto& p) { card(p, "c1").group_id = "g3"; },
        "Az órakártya egyik osztálya nem forrásosztálya a csoportnak."},
       {"classes of two branches", [&](auto& p) { card(p, "c1").class_ids = {"k1", "k3"}; },
@@ -482,8 +516,6 @@ TEST(ValidationTest, LessonCards) {
       {"period of another profile", [&](auto& p) { card(p, "c5").class_ids = {"k4"}; card(p, "c5").class_id = "k4"; },
        "Az órakártya tanítási időszaka más órarendi profilhoz tartozik."},
       {"unknown room", [&](auto& p) { card(p, "c1").room_id = "x"; card(p, "c1").room_ids = {"x"}; },
-       "Az órakártyához tartozó tanterem nem található."},
-      {"empty room", [&](auto& p) { card(p, "c3").room_id = ""; },
        "Az órakártyához tartozó tanterem nem található."},
       {"room list out of step", [&](auto& p) { card(p, "c1").room_ids = {"r1", "r2"}; },
        "Az órakártya teremlistája nem egyezik a termével."},
@@ -570,9 +602,61 @@ TEST(ValidationTest, ImportLedgerRulesAndCheckState) {
       {"suppression reason of blanks",
        [](auto& p) { p.issue_suppressions.mutable_at(QString(64, u'b')).reason = "   "; },
        "Érvénytelen probléma-elnyomás."},
+      {"suppression reason starting with NUL",
+       [](auto& p) { p.issue_suppressions.mutable_at(QString(64, u'b')).reason = QString(u'\0') + "ok"; },
+       "Érvénytelen probléma-elnyomás."},
+      {"suppression reason with an escape character",
+       [](auto& p) { p.issue_suppressions.mutable_at(QString(64, u'b')).reason = "ok\x1b"; },
+       "Érvénytelen probléma-elnyomás."},
       {"negative check count", [](auto& p) { p.check_state.last_suggestion_count = -1; },
        "Az ellenőrzési összesítés nem lehet negatív."},
   });
+}
+
+TEST(ValidationTest, TimeStampsThatTheFileCannotReadBack) {
+  expect_refusals({
+      {"a word", [](auto& p) { p.teachers.mutable_at("t1").created_at = "tegnap"; },
+       "Érvénytelen időbélyeg: „tegnap”."},
+      {"no real day", [](auto& p) { p.lesson_cards.mutable_at("c1").updated_at = "2025-02-30T10:00:00+00:00"; },
+       "Érvénytelen időbélyeg: „2025-02-30T10:00:00+00:00”."},
+      {"last use without a time", [](auto& p) { p.import_mappings.mutable_at("im1").last_used_at = "2025-09-01"; },
+       "Érvénytelen időbélyeg: „2025-09-01”."},
+      {"checks run at no time", [](auto& p) { p.check_state.last_run_at = " "; }, "Érvénytelen időbélyeg: „ ”."},
+  });
+  // A record that was never stamped passes.
+  ProjectAggregate project = rich_project();
+  project.placements.mutable_at("c1").created_at.clear();
+  EXPECT_EQ(refusal_of(project), QString());
+}
+
+TEST(ValidationTest, TextsThatTheFileCannotHoldExactly) {
+  const char* const message = "A projekt egyik szövege nem menthető karaktert tartalmaz.";
+  const QString lone_high = QString(QChar(0xD835));
+  const QString lone_low = QString(QChar(0xDFD9));
+  expect_refusals({
+      {"lone high surrogate in card notes", [&](auto& p) { p.lesson_cards.mutable_at("c1").notes = "a" + lone_high; },
+       message},
+      {"lone low surrogate in a class name", [&](auto& p) { p.classes.mutable_at("k1").name = lone_low + "9.a"; },
+       message},
+      {"NUL inside site notes", [](auto& p) { p.sites.mutable_at("s1").notes = QString("a") + QChar(u'\0') + "b"; },
+       message},
+      {"lone surrogate in a rule configuration",
+       [&](auto& p) {
+         put(p.timetable_rules,
+             TimetableRule{.id = "rule3", .name = "Heti keret", .rule_type = "time_window_weekly_max",
+                           .requirement_level = "mandatory",
+                           .config = QJsonObject{{"period_ids", QJsonArray{"l1" + lone_high}},
+                                                 {"max_per_week", 3}, {"week_mode", "every"},
+                                                 {"count_mode", "period"}},
+                           .targets = RuleTargets{.teachers = {"t1"}, .schedule_profiles = {"pr1"}}});
+       },
+       message},
+      {"lone surrogate in a suppression reason",
+       [&](auto& p) { p.issue_suppressions.mutable_at(QString(64, u'b')).reason = "ok" + lone_low; }, message},
+  });
+  ProjectAggregate project = rich_project();
+  project.lesson_cards.mutable_at("c1").notes = QString::fromUtf8("pár \U0001D7D9 jel");  // a whole pair passes
+  EXPECT_EQ(refusal_of(project), QString());
 }
 
 TEST(ValidationTest, StagesRunInOrder) {

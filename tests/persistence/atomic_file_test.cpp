@@ -34,13 +34,24 @@ class AtomicFileTest : public ::testing::Test {
   testing::FaultyFileOperations files;
 };
 
-TEST_F(AtomicFileTest, TemporaryNameSitsBesideTheTarget) {
-  const std::filesystem::path temporary = temporary_path_beside(to_fs_path(target));
-  EXPECT_EQ(temporary.parent_path(), to_fs_path(folder.path()));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.Iskola\\.zorvek\\.[0-9a-f]{32}\\.tmp$"))
-                  .match(from_fs_path(temporary.filename()))
-                  .hasMatch());
-  EXPECT_NE(temporary, temporary_path_beside(to_fs_path(target)));
+// The name does not grow with the target's, so a target of any length has room for it.
+TEST_F(AtomicFileTest, TemporaryNameSitsBesideTheTargetAndIsShort) {
+  for (const QString& name : {QStringLiteral("Iskola.zorvek"), QString(121, u'é') + QStringLiteral(".zorvek")}) {
+    const std::filesystem::path temporary = temporary_path_beside(to_fs_path(folder.filePath(name)));
+    EXPECT_EQ(temporary.parent_path(), to_fs_path(folder.path()));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.zvk-[0-9a-f]{16}\\.tmp$"))
+                    .match(from_fs_path(temporary.filename()))
+                    .hasMatch())
+        << temporary;
+    EXPECT_NE(temporary, temporary_path_beside(to_fs_path(folder.filePath(name))));
+  }
+}
+
+TEST_F(AtomicFileTest, CompanionNamesFitUpToTheNameLimit) {
+  const auto name_of_bytes = [&](int bytes) { return to_fs_path(folder.filePath(QString(bytes - 7, u'a') + ".zorvek")); };
+  EXPECT_TRUE(companion_names_fit(name_of_bytes(247)));
+  EXPECT_FALSE(companion_names_fit(name_of_bytes(248)));
+  EXPECT_FALSE(companion_names_fit(name_of_bytes(255)));
 }
 
 TEST_F(AtomicFileTest, SuccessfulWriteReplacesTheTarget) {
@@ -52,7 +63,7 @@ TEST_F(AtomicFileTest, SuccessfulWriteReplacesTheTarget) {
 
 TEST_F(AtomicFileTest, FailedWriteOrRenameRemovesEveryTemporaryFile) {
   for (const bool fail_in_rename : {false, true}) {
-    files.fail_at = fail_in_rename ? testing::WriteStep::rename : testing::WriteStep::none;
+    files.fail_at = fail_in_rename ? testing::WriteStep::Rename : testing::WriteStep::None;
     EXPECT_ANY_THROW(write_atomically(
         to_fs_path(target),
         [&](const auto& temporary) {

@@ -1,83 +1,124 @@
 #include "domain/errors.h"
+#include "persistence/atomic_file.h"
+#include "persistence/current_schema_version.h"
 #include "persistence/project_file_connection.h"
-#include "persistence/project_reader.h"
-#include "persistence/schema_gate.h"
-#include "persistence/sqlite/database_error.h"
+#include "persistence/project_writer.h"
+#include "persistence/sqlite_project_repository.h"
 #include "tests/persistence/project_file_support.h"
-#include "tests/persistence/sample_project.h"
+#include "tests/persistence/sqlite_project_repository_test_support.h"
+#include "tests/support/sample_project.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <map>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace zorvek {
 namespace {
 
-enum class Outcome { read, refused };
+const QString DAMAGED = QStringLiteral("A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.");
+const QString BROKEN_ROWS = QStringLiteral("A projektfájl sérült.");
 
-// Opens, gates and reads a file the way loading a project does. Every failure must be one
-// that loading reports as a damaged or foreign file: a project file error, a database error,
-// a damaged stored value or a record that refuses its fields; anything else fails the test.
-Outcome open_and_read(const QString& path) {
+// How loading a file ended: loaded, or refused with the user's message and the text of the
+// failure kept as its cause.
+struct Outcome {
+  bool loaded = false;
+  QString message{};
+  std::string cause{};
+};
+
+std::string cause_text(const std::exception_ptr& cause) {
+  if (!cause) return {};
   try {
-    schema_version(path);
-    Connection connection = connect(path, true);
-    validate_open_file(connection);
-    read_all(connection);
-    testing::integrity_problems(path);
-    return Outcome::read;
-  } catch (const ZorvekError&) {
-    return Outcome::refused;
-  } catch (const DatabaseError&) {
-    return Outcome::refused;
-  } catch (const std::invalid_argument&) {
-    return Outcome::refused;
+    std::rethrow_exception(cause);
+  } catch (const std::exception& error) {
+    return error.what();
   }
 }
 
-void write_bytes(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(bytes), bytes.size());
+// Loads the file as opening a project does. Only a loaded project that validates or a
+// refusal of the project file family passes; an English database error, an invalid
+// argument or anything else that escapes fails the test.
+Outcome load(const QString& path) {
+  try {
+    const ProjectAggregate project = SQLiteProjectRepository().load(path);
+    EXPECT_NO_THROW(project.validate());
+    return {.loaded = true};
+  } catch (const ZorvekError& error) {
+    return {.message = error.message(), .cause = cause_text(error.cause())};
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << "escaped as " << typeid(error).name() << ": " << error.what();
+  }
+  return {};
+}
+
+// Hungarian messages of this program carry accented letters; SQLite's and the standard
+// library's English texts do not.
+bool is_hungarian(const QString& message) {
+  return message.contains(QRegularExpression(QStringLiteral("[áéíóöőúüű]")));
 }
 
 class DamagedFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const QString path = folder_.file(QStringLiteral("valid.zorvek"));
-    testing::write_project_file(path, sample::sample_project());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    valid_ = file.readAll();
+    path_ = folder_.file(QStringLiteral("valid.zorvek"));
+    testing::write_project_file(path_, sample::sample_project());
+    valid_ = testing::file_bytes(path_);
     ASSERT_GT(valid_.size(), 8192);
+    ASSERT_TRUE(load(path_).loaded);
+  }
+
+  void expect_loaded_or_refused_in_hungarian(const QString& path, const std::string& label) {
+    const Outcome outcome = load(path);
+    if (!outcome.loaded) {
+      EXPECT_TRUE(is_hungarian(outcome.message)) << label << ": " << outcome.message.toStdString();
+    }
+  }
+
+  // Changes the valid file with statements that the program's own connections would refuse:
+  // no defensive mode, so that the schema can be edited, and no CHECK or foreign key. Each
+  // statement gets a connection of its own, which reads the schema as the last one left it.
+  void tamper(const QStringList& statements) {
+    for (const QString& statement : statements) {
+      Connection connection = connect(path_);
+      ASSERT_EQ(sqlite3_db_config(connection.handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr),
+                SQLITE_OK);
+      testing::execute_sql(connection, {QStringLiteral("PRAGMA foreign_keys = OFF"),
+                                        QStringLiteral("PRAGMA ignore_check_constraints = ON"),
+                                        QStringLiteral("PRAGMA writable_schema = ON"), statement});
+    }
   }
 
   testing::ScratchFolder folder_;
+  QString path_;
   QByteArray valid_;
 };
 
-TEST_F(DamagedFileTest, TruncatedCopiesAreRefusedWithoutCrashing) {
+TEST_F(DamagedFileTest, TruncatedCopiesAreRefusedInHungarian) {
   const QString path = folder_.file(QStringLiteral("truncated.zorvek"));
-  int refused = 0;
   for (const qsizetype length : {qsizetype{0}, qsizetype{1}, qsizetype{15}, qsizetype{16},
                                  qsizetype{99}, qsizetype{100}, qsizetype{512}, qsizetype{4095},
                                  qsizetype{4096}, qsizetype{4097}, valid_.size() / 3,
                                  valid_.size() / 2, valid_.size() - 4096, valid_.size() - 1}) {
-    write_bytes(path, valid_.left(length));
-    if (open_and_read(path) == Outcome::refused) {
-      ++refused;
-    }
+    testing::write_bytes(path, valid_.left(length));
+    const Outcome outcome = load(path);
+    EXPECT_FALSE(outcome.loaded) << length;
+    EXPECT_TRUE(is_hungarian(outcome.message)) << length << ": " << outcome.message.toStdString();
   }
-  EXPECT_GE(refused, 12);
 }
 
-TEST_F(DamagedFileTest, BitFlippedCopiesNeverEscapeTheProjectFileErrors) {
+TEST_F(DamagedFileTest, BitFlippedCopiesLoadValidOrAreRefusedInHungarian) {
   const QString path = folder_.file(QStringLiteral("flipped.zorvek"));
   QRandomGenerator random(20251215);
-  int refused = 0;
   for (int round = 0; round < 120; ++round) {
     QByteArray bytes = valid_;
     // Mostly the header and the first pages, where the schema lives; some anywhere.
@@ -86,22 +127,448 @@ TEST_F(DamagedFileTest, BitFlippedCopiesNeverEscapeTheProjectFileErrors) {
       const auto position = static_cast<qsizetype>(random.bounded(static_cast<quint32>(limit)));
       bytes[position] = static_cast<char>(bytes[position] ^ (1 << random.bounded(8)));
     }
-    write_bytes(path, bytes);
-    if (open_and_read(path) == Outcome::refused) {
-      ++refused;
-    }
+    testing::write_bytes(path, bytes);
+    expect_loaded_or_refused_in_hungarian(path, "round " + std::to_string(round));
   }
-  EXPECT_GT(refused, 0);
 }
 
-TEST_F(DamagedFileTest, ForeignFilesAreRefused) {
+TEST_F(DamagedFileTest, ForeignFilesAreRefusedInHungarian) {
   const QString path = folder_.file(QStringLiteral("foreign.zorvek"));
   for (const QByteArray& bytes : {QByteArray("SQLite format 3"), QByteArray(100, '\0'),
                                   QByteArray("PK\x03\x04 not a database").repeated(300),
                                   QByteArray("SQLite format 3\0", 16) + QByteArray(5000, '\xff')}) {
-    write_bytes(path, bytes);
-    EXPECT_EQ(open_and_read(path), Outcome::refused);
+    testing::write_bytes(path, bytes);
+    const Outcome outcome = load(path);
+    EXPECT_FALSE(outcome.loaded);
+    EXPECT_TRUE(is_hungarian(outcome.message)) << outcome.message.toStdString();
   }
+}
+
+// A file whose definitions differ from the current schema, or whose rows hold values that
+// this program never writes, made from a valid file by SQL.
+struct Hostile {
+  const char* name;
+  QStringList statements;
+  QString message;
+  const char* cause;  // what the cause must say: which check refused, and where
+};
+
+const QString SCHEMA_DIFFERS = DAMAGED;
+
+std::vector<Hostile> hostile_files() {
+  const auto in = [](const char* table, const char* from, const char* to) {
+    return QStringLiteral("UPDATE sqlite_schema SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
+        .arg(QString::fromUtf8(from), QString::fromUtf8(to), QString::fromUtf8(table));
+  };
+  return {
+      // The schema: compared before any row is read.
+      {"missing table", {"DROP TABLE lesson_card_classes"}, SCHEMA_DIFFERS, "lesson_card_classes"},
+      {"missing column", {"ALTER TABLE lesson_cards DROP COLUMN planning_enabled"}, SCHEMA_DIFFERS,
+       "lesson_cards"},
+      {"NOT NULL removed",
+       {in("teachers", "name TEXT NOT NULL CHECK", "name TEXT CHECK"),
+        "UPDATE teachers SET name = NULL"},
+       SCHEMA_DIFFERS, "teachers"},
+      {"reference removed",
+       {in("groups", "class_id TEXT NOT NULL REFERENCES classes(id) ON DELETE RESTRICT",
+           "class_id TEXT NOT NULL"),
+        "UPDATE groups SET class_id = 'no-such-class'"},
+       SCHEMA_DIFFERS, "groups"},
+      {"trigger", {"CREATE TRIGGER keep AFTER DELETE ON teachers BEGIN SELECT 1; END"},
+       SCHEMA_DIFFERS, "keep"},
+      {"view", {"CREATE VIEW everything AS SELECT * FROM lesson_cards"}, SCHEMA_DIFFERS,
+       "everything"},
+      {"extra index", {"CREATE INDEX idx_teachers_email ON teachers(email)"}, SCHEMA_DIFFERS,
+       "idx_teachers_email"},
+      // Evaluating this column fails ("integer overflow"), so the refusal must come from the
+      // schema, before anything computes it.
+      {"virtual generated column",
+       {"ALTER TABLE lesson_cards ADD COLUMN heavy INTEGER AS (abs(-9223372036854775807 - 1)) VIRTUAL"},
+       SCHEMA_DIFFERS, "lesson_cards"},
+      // CHECK constraints, which a read-only connection does not enforce.
+      {"flag of 5", {"UPDATE teachers SET active = 5 WHERE id = 'teacher-0001'"}, BROKEN_ROWS,
+       "teachers"},
+      {"primary site flag of 2", {"UPDATE education_branch_sites SET is_primary = 2"}, BROKEN_ROWS,
+       "education_branch_sites"},
+      {"travel minutes as text", {"UPDATE site_travel_times SET travel_minutes = '15 perc'"},
+       BROKEN_ROWS, "site_travel_times"},
+      {"latest period 0", {"UPDATE schedule_profiles SET latest_period_grade_1_4 = 0"}, BROKEN_ROWS,
+       "schedule_profiles"},
+      {"unknown choice", {"UPDATE schedule_profiles SET student_gap_strength = 'extreme'"},
+       BROKEN_ROWS, "schedule_profiles"},
+      // Whole numbers: storage type and range.
+      {"integer above 32 bits", {"UPDATE teachers SET sort_order = 4294967297"}, DAMAGED,
+       "teachers.sort_order is out of range"},
+      {"integer just above int", {"UPDATE rooms SET capacity = 2147483648"}, DAMAGED,
+       "rooms.capacity is out of range"},
+      {"fraction", {"UPDATE teachers SET sort_order = 2.5"}, DAMAGED,
+       "teachers.sort_order is not a whole number"},
+      {"text for a number", {"UPDATE rooms SET capacity = 'abc'"}, DAMAGED,
+       "rooms.capacity is not a whole number"},
+      // Tables of one row per project.
+      {"second project row",
+       {"INSERT INTO project SELECT 'other-project', institution_name, display_name, school_year, "
+        "state, created_at, updated_at, application_version, notes, ab_week_enabled, NULL "
+        "FROM project"},
+       DAMAGED, "project holds more than one row"},
+      {"second institution",
+       {"INSERT INTO institutions (id, project_id, name, created_at, updated_at) "
+        "SELECT 'other-institution', 'ghost', name, created_at, updated_at FROM institutions"},
+       DAMAGED, "institutions holds more than one row"},
+      {"second import mapping state",
+       {"INSERT INTO project_import_mapping_state SELECT 'ghost', project_secret, "
+        "fingerprint_version, created_at, updated_at FROM project_import_mapping_state"},
+       DAMAGED, "project_import_mapping_state holds more than one row"},
+      {"second check state",
+       {"INSERT INTO project_check_state VALUES ('ghost', NULL, '', 0, 0, 0)"}, DAMAGED,
+       "project_check_state holds more than one row"},
+      // Texts, time stamps, secrets and JSON.
+      {"invalid UTF-8", {"UPDATE teachers SET name = CAST(X'4B697373C3' AS TEXT) WHERE id = 'teacher-0001'"},
+       DAMAGED, "teachers.name is not UTF-8"},
+      {"encoded surrogate",
+       {"UPDATE teachers SET name = CAST(X'4B697373EDA080' AS TEXT) WHERE id = 'teacher-0001'"}, DAMAGED,
+       "teachers.name is not UTF-8"},
+      {"embedded NUL",
+       {"UPDATE teachers SET name = CAST(X'4B69737300416E6E61' AS TEXT) WHERE id = 'teacher-0001'"},
+       DAMAGED, "teachers.name is not UTF-8"},
+      {"blob for a text", {"UPDATE teachers SET name = X'4B697373' WHERE id = 'teacher-0001'"}, DAMAGED,
+       "teachers.name is not a text"},
+      {"time stamp that is no time", {"UPDATE teachers SET created_at = 'tegnap'"}, DAMAGED,
+       "teachers.created_at is not an ISO time stamp"},
+      {"time stamp of no real day",
+       {"UPDATE lesson_cards SET updated_at = '2025-02-30T10:00:00+00:00'"}, DAMAGED,
+       "lesson_cards.updated_at is not an ISO time stamp"},
+      {"secret as text", {"UPDATE project_import_mapping_state SET project_secret = hex(project_secret)"},
+       DAMAGED, "project_secret is not binary data"},
+      {"whole number written with a fraction in a rule",
+       {"UPDATE timetable_rules SET config_json = replace(config_json, ':6}', "
+        "':6.0}') WHERE id = 'rule-0001'"},
+       DAMAGED, "timetable_rules.config_json"},
+      {"whole number written with a fraction in the grade list",
+       {"UPDATE schedule_profiles SET latest_periods_by_grade_json = '[5.0,5,5,5,7,7,8,8,9,9,9,9]'"},
+       DAMAGED, "latest_periods_by_grade_json"},
+  };
+}
+
+TEST_F(DamagedFileTest, HostileFilesAreRefusedByTheCheckThatFindsThem) {
+  for (const Hostile& hostile : hostile_files()) {
+    testing::write_bytes(path_, valid_);
+    tamper(hostile.statements);
+    const Outcome outcome = load(path_);
+    EXPECT_FALSE(outcome.loaded) << hostile.name;
+    EXPECT_EQ(outcome.message, hostile.message) << hostile.name;
+    EXPECT_THAT(outcome.cause, ::testing::HasSubstr(hostile.cause)) << hostile.name;
+  }
+}
+
+TEST_F(DamagedFileTest, ASaveDoesNotWriteIntoAFileItCouldNotLoad) {
+  const ProjectAggregate project = SQLiteProjectRepository().load(path_);
+  for (const QStringList& statements :
+       {QStringList{"ALTER TABLE lesson_cards DROP COLUMN planning_enabled"},
+        QStringList{"CREATE TRIGGER keep AFTER DELETE ON teachers BEGIN SELECT 1; END"},
+        QStringList{"INSERT INTO project SELECT 'other-project', institution_name, display_name, "
+                    "school_year, state, created_at, updated_at, application_version, notes, "
+                    "ab_week_enabled, NULL FROM project"},
+        QStringList{"DELETE FROM project"}}) {
+    testing::write_bytes(path_, valid_);
+    tamper(statements);
+    const QByteArray before = testing::file_bytes(path_);
+    try {
+      SQLiteProjectRepository().save(path_, project);
+      ADD_FAILURE() << statements.join(' ').toStdString();
+    } catch (const PersistenceError& error) {
+      EXPECT_EQ(error.message(),
+                QStringLiteral("A projekt mentése nem sikerült; a korábbi állapot megmaradt."));
+    }
+    EXPECT_TRUE(testing::file_bytes(path_) == before) << statements.join(' ').toStdString();
+  }
+}
+
+// Journals and write-ahead logs beside a project file. Reading must leave the file and its
+// folder as they were, except that the journal of a save interrupted by a crash is rolled
+// back, and only when the result is this file's project as it was before that save.
+
+const char* const RECOVERY_REFUSED =
+    "A projektfájl mellett egy félbeszakadt mentés naplója van, amely nem állítható vissza "
+    "biztonságosan; a fájl és a napló változatlan maradt.";
+
+// The files of a folder with their contents.
+std::map<QString, QByteArray> folder_contents(const QString& folder) {
+  std::map<QString, QByteArray> contents;
+  for (const QString& name : testing::files_below(folder)) contents[name] = testing::file_bytes(folder + u'/' + name);
+  return contents;
+}
+
+// The messages of a failure and of its causes, outermost first.
+QStringList message_chain(std::exception_ptr failure) {
+  QStringList chain;
+  while (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const ZorvekError& error) {
+      chain << error.message();
+      failure = error.cause();
+    } catch (const std::exception& error) {
+      chain << QString::fromUtf8(error.what());
+      failure = nullptr;
+    }
+  }
+  return chain;
+}
+
+void copy_file(const QString& from, const QString& to) { testing::write_bytes(to, testing::file_bytes(from)); }
+
+// Copies a database, and its journal, as they are in the middle of a change that a crash
+// interrupted. The change runs in one transaction with a tiny page cache, so that SQLite
+// has already written changed pages into the database file; then it is rolled back. An
+// empty `database_copy` copies the journal alone.
+void copy_in_the_middle_of(const QString& database, const std::function<void(Connection&)>& change,
+                           const QString& database_copy, const QString& journal_copy) {
+  Connection connection = connect(database, false);
+  connection.execute("PRAGMA cache_size = 1");
+  connection.execute("BEGIN");
+  change(connection);
+  if (!database_copy.isEmpty()) copy_file(database, database_copy);
+  copy_file(database + QStringLiteral("-journal"), journal_copy);
+  connection.execute("ROLLBACK");
+}
+
+// A save of the project with new notes and without placements: every row is rewritten.
+std::function<void(Connection&)> save_of(ProjectAggregate project) {
+  project.metadata.notes = QStringLiteral("félbeszakadt mentés");
+  project.placements.clear();
+  return [project](Connection& connection) { replace_all(connection, project); };
+}
+
+// A change of a few pages only.
+void change_a_few_pages(Connection& connection) {
+  testing::execute_sql(connection, {QStringLiteral("UPDATE project SET notes = 'félbeszakadt'"),
+                                    QStringLiteral("DELETE FROM placements"),
+                                    QStringLiteral("DELETE FROM lesson_card_rooms")});
+}
+
+enum class Expect {
+  Recovered,      // the read succeeds; the file is its state before the save, the journal is gone
+  Refused,        // the read is refused; the folder is exactly as it was
+  NotFound,       // "A projektfájl nem található."; the folder is exactly as it was
+  ReadInPlace,    // the read succeeds; the folder is exactly as it was
+};
+
+// The generated projects from which each case builds its files.
+struct Sources {
+  ProjectAggregate project;
+  QString project_file;        // the project as saved
+  ProjectAggregate other;      // another project of the same shape: same pages, another id
+  QString other_file;
+  QString larger_shape_file;   // the same project id with more rows: pages laid out differently
+};
+
+struct CompanionCase {
+  const char* name;
+  // Builds "Iskola.zorvek" and whatever lies beside it in the folder.
+  std::function<void(const Sources&, const QString& target, const QString& work)> build;
+  Expect expect;
+  const char* reason;  // for refusals, the reason given as the cause
+  const char* notes;   // for reads that succeed, the project notes read
+};
+
+const char* const SAVED_NOTES = "Megjegyzés: „idézőjel” és ékezetek.";
+
+const CompanionCase COMPANION_CASES[] = {
+    {"journal_of_an_interrupted_save",
+     [](const Sources& sources, const QString& target, const QString&) {
+       copy_in_the_middle_of(sources.project_file, save_of(sources.project), target,
+                             target + QStringLiteral("-journal"));
+     },
+     Expect::Recovered, "", SAVED_NOTES},
+    {"stale_journal_of_another_project",
+     [](const Sources& sources, const QString& target, const QString&) {
+       copy_file(sources.project_file, target);
+       copy_in_the_middle_of(sources.other_file, save_of(sources.other), {}, target + QStringLiteral("-journal"));
+     },
+     Expect::Refused, "A napló egy másik projekthez tartozik.", ""},
+    {"stale_journal_of_a_differently_laid_out_file",
+     [](const Sources& sources, const QString& target, const QString&) {
+       copy_file(sources.project_file, target);
+       copy_in_the_middle_of(sources.larger_shape_file, change_a_few_pages, {}, target + QStringLiteral("-journal"));
+     },
+     Expect::Refused, "A visszagörgetett másolat sérült.", ""},
+    // Left for the newer program that wrote it, which knows how to check it.
+    {"journal_of_an_interrupted_save_of_a_newer_schema",
+     [](const Sources& sources, const QString& target, const QString& work) {
+       copy_file(sources.project_file, work);
+       connect(work, false).execute("PRAGMA user_version = 28");
+       copy_in_the_middle_of(work, save_of(sources.project), target, target + QStringLiteral("-journal"));
+     },
+     Expect::Refused, "Nem támogatott ZORVEK projektverzió: 28.", ""},
+    {"journal_beside_a_missing_file",
+     [](const Sources& sources, const QString& target, const QString& work) {
+       copy_in_the_middle_of(sources.project_file, save_of(sources.project), work,
+                             target + QStringLiteral("-journal"));
+     },
+     Expect::NotFound, "", ""},
+    {"write_ahead_log_mode",
+     [](const Sources& sources, const QString& target, const QString&) {
+       copy_file(sources.project_file, target);
+       Connection connection = connect(target, false);
+       connection.execute("PRAGMA journal_mode = WAL");
+     },
+     Expect::ReadInPlace, "", SAVED_NOTES},
+    {"write_ahead_log_with_committed_changes",
+     [](const Sources& sources, const QString& target, const QString& work) {
+       copy_file(sources.project_file, work);
+       Connection connection = connect(work, false);
+       testing::execute_sql(connection, {QStringLiteral("PRAGMA journal_mode = WAL"),
+                                         QStringLiteral("PRAGMA wal_autocheckpoint = 0"),
+                                         QStringLiteral("UPDATE project SET notes = 'a naplóban'")});
+       copy_file(work, target);
+       copy_file(work + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
+     },
+     Expect::ReadInPlace, "", "a naplóban"},
+};
+
+enum class Read { SchemaVersion, Summary, Load, Backup };
+
+class CompanionFileTest : public ::testing::TestWithParam<CompanionCase> {
+ protected:
+  static void SetUpTestSuite() {
+    sources_folder = new testing::ScratchFolder;
+    sources = new Sources{.project = sample::sample_project(),
+                          .project_file = sources_folder->file(QStringLiteral("project.zorvek")),
+                          .other = {},
+                          .other_file = sources_folder->file(QStringLiteral("other.zorvek")),
+                          .larger_shape_file = sources_folder->file(QStringLiteral("larger.zorvek"))};
+    sources->other = sources->project;
+    sources->other.metadata.id = QStringLiteral("project-0002");
+    testing::write_project_file(sources->project_file, sources->project);
+    testing::write_project_file(sources->other_file, sources->other);
+    testing::write_project_file(sources->larger_shape_file, sample::sample_project({.classes = 9, .teachers = 11}));
+  }
+  static void TearDownTestSuite() {
+    delete sources;
+    delete sources_folder;
+  }
+
+  // Builds the case in a fresh folder, runs one read and checks what it left.
+  void check(Read read) {
+    testing::ScratchFolder folder;
+    testing::ScratchFolder work;
+    testing::ScratchFolder destination;
+    const QString target = folder.file(QStringLiteral("Iskola.zorvek"));
+    const QString folder_path = QFileInfo(target).absolutePath();
+    GetParam().build(*sources, target, work.file(QStringLiteral("work.zorvek")));
+    const std::map<QString, QByteArray> before = folder_contents(folder_path);
+    const QString copy = destination.file(QStringLiteral("copy.zorvek"));
+
+    SQLiteProjectRepository repository;
+    std::exception_ptr failure;
+    QString notes;
+    try {
+      switch (read) {
+        case Read::SchemaVersion: EXPECT_EQ(repository.schema_version(target), CURRENT_SCHEMA_VERSION); break;
+        case Read::Summary: EXPECT_EQ(repository.read_summary(target).project_id, "project-0001"); break;
+        case Read::Load: notes = repository.load(target).metadata.notes; break;
+        case Read::Backup:
+          repository.backup(target, copy);
+          notes = repository.load(copy).metadata.notes;
+          break;
+      }
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const QStringList messages = message_chain(failure);
+    const CompanionCase& expected = GetParam();
+
+    switch (expected.expect) {
+      case Expect::Recovered:
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(folder_contents(folder_path),
+                  (std::map<QString, QByteArray>{{"Iskola.zorvek", testing::file_bytes(sources->project_file)}}));
+        break;
+      case Expect::ReadInPlace:
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(folder_contents(folder_path), before);
+        break;
+      case Expect::Refused:
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(RECOVERY_REFUSED))) << messages.join(u'\n').toStdString();
+        EXPECT_TRUE(messages.contains(QString::fromUtf8(expected.reason))) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(folder_contents(folder_path), before);
+        break;
+      case Expect::NotFound:
+        // A backup reports every failure of its source in its own words.
+        EXPECT_EQ(messages.value(0), read == Read::Backup ? "A projekt biztonságos másolása nem sikerült."
+                                                          : "A projektfájl nem található.")
+            << messages.join(u'\n').toStdString();
+        EXPECT_EQ(folder_contents(folder_path), before);
+        break;
+    }
+    if ((read == Read::Load || read == Read::Backup) && messages.isEmpty()) {
+      EXPECT_EQ(notes, QString::fromUtf8(expected.notes));
+    }
+    if (!messages.isEmpty()) {
+      EXPECT_FALSE(QFile::exists(copy));
+    }
+  }
+
+  inline static testing::ScratchFolder* sources_folder = nullptr;
+  inline static Sources* sources = nullptr;
+};
+
+TEST_P(CompanionFileTest, SchemaVersion) { check(Read::SchemaVersion); }
+TEST_P(CompanionFileTest, Summary) { check(Read::Summary); }
+TEST_P(CompanionFileTest, Load) { check(Read::Load); }
+TEST_P(CompanionFileTest, Backup) { check(Read::Backup); }
+
+std::string companion_case_name(const ::testing::TestParamInfo<CompanionCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(BesideTheProjectFile, CompanionFileTest, ::testing::ValuesIn(COMPANION_CASES),
+                         companion_case_name);
+
+// Another process that writes the file while its journal is rolled back into the copy.
+class FileWrittenDuringRecovery final : public FileOperations {
+ public:
+  void copy_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    FileOperations::copy_file(from, to);
+    const std::string journal_suffix = "-journal";
+    if (from.native().ends_with(journal_suffix)) {
+      const std::filesystem::path file = from.native().substr(0, from.native().size() - journal_suffix.size());
+      std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+    }
+  }
+};
+
+TEST(InterruptedSaveRecovery, AFileWrittenMeanwhileIsLeftToItsWriter) {
+  testing::ScratchFolder sources;
+  testing::ScratchFolder folder;
+  const QString project = sources.file(QStringLiteral("project.zorvek"));
+  const QString target = folder.file(QStringLiteral("Iskola.zorvek"));
+  testing::write_project_file(project, sample::sample_project());
+  copy_in_the_middle_of(project, save_of(sample::sample_project()), target, target + QStringLiteral("-journal"));
+  const QString folder_path = QFileInfo(target).absolutePath();
+
+  FileWrittenDuringRecovery files;
+  std::exception_ptr failure;
+  const std::map<QString, QByteArray> before = folder_contents(folder_path);
+  try {
+    SQLiteProjectRepository(files).load(target);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  EXPECT_EQ(message_chain(failure),
+            (QStringList{QString::fromUtf8(RECOVERY_REFUSED),
+                         QStringLiteral("A fájl vagy a napló a helyreállítás közben megváltozott.")}));
+  EXPECT_EQ(folder_contents(folder_path), before);
+}
+
+// The copy of a file in the middle of a save must really be torn, or the recovery case
+// above would prove nothing.
+TEST(InterruptedSaveFixture, TheCopiedFileIsTornWithoutItsJournal) {
+  testing::ScratchFolder folder;
+  const QString project = folder.file(QStringLiteral("project.zorvek"));
+  const QString torn = folder.file(QStringLiteral("torn.zorvek"));
+  testing::write_project_file(project, sample::sample_project());
+  copy_in_the_middle_of(project, save_of(sample::sample_project()), torn, folder.file(QStringLiteral("journal")));
+  EXPECT_NE(testing::file_bytes(torn), testing::file_bytes(project));
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "persistence/sqlite/transaction.h"
 #include "tests/persistence/project_file_support.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -170,6 +173,51 @@ TEST_F(NewSchemaTest, HasTheNamedIndexesWithTheirUniquenessAndConditions) {
   EXPECT_TRUE(query_column(connection, "SELECT name FROM sqlite_master WHERE sql LIKE '%_schema%' "
                                        "OR sql LIKE '%_v2%'")
                   .isEmpty());
+}
+
+// Everything that makes up a database's schema and layout, as text: the schema table with
+// the root page of every object, the header values and the rows of application_meta.
+QStringList database_shape(const QString& path) {
+  Connection connection = connect(path, true);
+  QStringList shape = testing::query_rows(
+      path, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_schema ORDER BY rowid");
+  shape += testing::query_rows(path, "SELECT * FROM application_meta ORDER BY rowid");
+  for (const char* pragma : {"user_version", "page_size", "page_count", "freelist_count",
+                             "encoding", "auto_vacuum", "application_id"}) {
+    shape += QString::fromLatin1(pragma) + QLatin1Char('=') +
+             testing::query_rows(path, std::string("PRAGMA ") + pragma).join(QLatin1Char(','));
+  }
+  return shape;
+}
+
+TEST(CopyNewSchemaTest, GivesANewFileExactlyWhatTheStepsBuild) {
+  testing::ScratchFolder folder;
+  const QString stepped = folder.file(QStringLiteral("stepped.zorvek"));
+  testing::create_project_file(stepped);
+  const QString copied = folder.file(QStringLiteral("copied.zorvek"));
+  for (int round = 0; round < 2; ++round) {  // the second copy comes from the kept template
+    QFile::remove(copied);
+    {
+      Connection connection = connect(copied);
+      copy_new_schema(connection);
+    }
+    EXPECT_EQ(database_shape(copied), database_shape(stepped));
+    // Page by page: the same bytes after the header, which only counts changes.
+    QFile stepped_file(stepped);
+    QFile copied_file(copied);
+    ASSERT_TRUE(stepped_file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(copied_file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(stepped_file.readAll().mid(100) == copied_file.readAll().mid(100));
+  }
+}
+
+TEST(CopyNewSchemaTest, RefusesADatabaseThatIsNotEmpty) {
+  testing::ScratchFolder folder;
+  const QString path = folder.file(QStringLiteral("used.zorvek"));
+  testing::create_project_file(path);
+  Connection connection = connect(path);
+  EXPECT_THROW(copy_new_schema(connection), std::logic_error);
+  EXPECT_EQ(connection.user_version(), CURRENT_SCHEMA_VERSION);
 }
 
 TEST(ApplyNewSchemaTest, JudgesTheUserVersionBeforeBuilding) {

@@ -6,10 +6,11 @@
 #include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/transaction.h"
 #include "tests/persistence/project_file_support.h"
-#include "tests/persistence/sample_project.h"
+#include "tests/support/sample_project.h"
 
 #include <QJsonObject>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace zorvek {
@@ -126,6 +127,22 @@ TEST_F(ProjectRoundTripTest, WritesTheColumnConversions) {
             (QStringList{"profile-0001-lesson-7", "NULL"}));
 }
 
+TEST_F(ProjectRoundTripTest, TextsAndTimeStampsReadBackExactlyAsWritten) {
+  // A leading byte order mark, characters beyond the basic plane, accents, blanks and a
+  // stamp with a fraction and an offset: the reader neither drops nor replaces anything.
+  Teacher& teacher = project_.teachers.mutable_at(sample::numbered("teacher", 1));
+  teacher.name = QStringLiteral("\uFEFFKiss Anna");
+  teacher.specialty = QStringLiteral("Ének-zene \U0001F3B5 és \u200Bdráma");
+  teacher.email = QStringLiteral("  ");
+  teacher.updated_at = QStringLiteral("2025-09-01T07:45:00.5+02:00");
+  testing::write_project_file(path_, project_);
+  const Teacher& read = testing::read_project_file(path_).teachers.at(teacher.id);
+  EXPECT_EQ(read.name, teacher.name);
+  EXPECT_EQ(read.specialty, teacher.specialty);
+  EXPECT_EQ(read.email, teacher.email);
+  EXPECT_EQ(read.updated_at, teacher.updated_at);
+}
+
 TEST_F(ProjectRoundTripTest, AProjectWhoseChecksNeverRanStillGetsItsCheckStateRow) {
   project_.check_state = ProjectCheckState{};
   testing::write_project_file(path_, project_);
@@ -183,26 +200,26 @@ TEST(ProjectReaderTest, FillsInWhatOldLayoutsLackAndRefusesDamagedValues) {
             project.lesson_cards.at("card-0001").room_ids);
   EXPECT_TRUE(read.check_state == ProjectCheckState{});
 
-  struct Damage {
-    const char* value;
-    const char* message;
-  };
-  const char* grades = "Az évfolyamonkénti legkésőbbi órák tárolt értéke sérült.";
-  for (const Damage& damage : {Damage{"'[5,5,5,5,7,7,8,8,9,9,9]'", grades},
-                               Damage{"'[0,5,5,5,7,7,8,8,9,9,9,9]'", grades},
-                               Damage{"'[25,5,5,5,7,7,8,8,9,9,9,9]'", grades},
-                               Damage{"'[true,5,5,5,7,7,8,8,9,9,9,9]'", grades},
-                               Damage{"'[5.5,5,5,5,7,7,8,8,9,9,9,9]'", grades},
-                               Damage{"'nem json'", grades}}) {
+  // A damaged list is refused, never replaced by the default: a whole number written with a
+  // fraction as well, since saving it again would change the stored text.
+  for (const char* damage : {"'[5,5,5,5,7,7,8,8,9,9,9]'", "'[0,5,5,5,7,7,8,8,9,9,9,9]'",
+                             "'[25,5,5,5,7,7,8,8,9,9,9,9]'", "'[true,5,5,5,7,7,8,8,9,9,9,9]'",
+                             "'[5.5,5,5,5,7,7,8,8,9,9,9,9]'", "'[5.0,5,5,5,7,7,8,8,9,9,9,9]'",
+                             "'[5e0,5,5,5,7,7,8,8,9,9,9,9]'", "'nem json'"}) {
     Connection connection = connect(path);
     connection.execute(std::string("UPDATE schedule_profiles SET latest_periods_by_grade_json = ") +
-                       damage.value);
+                       damage);
     Connection reader = connect(path, true);
     try {
       read_all(reader);
-      FAIL() << damage.value;
-    } catch (const std::invalid_argument& error) {
-      EXPECT_STREQ(error.what(), damage.message);
+      FAIL() << damage;
+    } catch (const InvalidProjectFileError& error) {
+      EXPECT_EQ(error.message(), QStringLiteral("A projektfájl sérült vagy nem Zorvek Ridevuz formátumú."));
+      try {
+        std::rethrow_exception(error.cause());
+      } catch (const std::runtime_error& cause) {
+        EXPECT_THAT(cause.what(), ::testing::HasSubstr("Az évfolyamonkénti legkésőbbi órák tárolt értéke sérült."));
+      }
     }
   }
 }

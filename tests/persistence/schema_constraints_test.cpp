@@ -2,7 +2,7 @@
 #include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/transaction.h"
 #include "tests/persistence/project_file_support.h"
-#include "tests/persistence/sample_project.h"
+#include "tests/support/sample_project.h"
 
 #include <gtest/gtest.h>
 

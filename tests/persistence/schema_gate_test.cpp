@@ -19,20 +19,20 @@ const QString MIGRATION = QStringLiteral(
     "A projekt a ZORVEK korábbi adatmodelljét használja; a megnyitáshoz biztonsági mentés és "
     "frissítés szükséges.");
 
-enum class Format { none, missing_table, missing_row, wrong_value, correct };
+enum class Format { None, MissingTable, MissingRow, WrongValue, Correct };
 
 QString make_file(const testing::ScratchFolder& folder, int version, Format format) {
   static int counter = 0;
   const QString path = folder.file(QStringLiteral("gate-%1.zorvek").arg(++counter));
   Connection connection = connect(path);
   connection.set_user_version(version);
-  if (format != Format::missing_table && format != Format::none) {
+  if (format != Format::MissingTable && format != Format::None) {
     connection.execute("CREATE TABLE application_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)");
     connection.execute("INSERT INTO application_meta VALUES ('schema_name', 'ZORVEK V2 schema 27')");
   }
-  if (format == Format::wrong_value) {
+  if (format == Format::WrongValue) {
     connection.execute("INSERT INTO application_meta VALUES ('format', 'ZORVEK_V1')");
-  } else if (format == Format::correct) {
+  } else if (format == Format::Correct) {
     connection.execute("INSERT INTO application_meta VALUES ('format', 'ZORVEK_V2')");
   }
   return path;
@@ -62,16 +62,16 @@ TEST(SchemaGateTest, JudgesTheVersionBeforeTheFormatRow) {
   };
   const QString unsupported_28 = QStringLiteral("unsupported 28: Nem támogatott ZORVEK projektverzió: 28.");
   const QList<Case> cases = {
-      {27, Format::correct, QStringLiteral("ok"), QStringLiteral("ok 27")},
-      {27, Format::missing_table, "invalid: " + NOT_A_PROJECT, "invalid: " + NOT_A_PROJECT},
-      {27, Format::missing_row, "invalid: " + NOT_A_PROJECT, "invalid: " + NOT_A_PROJECT},
-      {27, Format::wrong_value, "invalid: " + NOT_A_PROJECT, "invalid: " + NOT_A_PROJECT},
-      {28, Format::none, unsupported_28, unsupported_28},
-      {5, Format::none, "migration 5: " + MIGRATION, "invalid: " + NOT_A_PROJECT},
-      {1, Format::correct, "migration 1: " + MIGRATION, QStringLiteral("ok 1")},
-      {26, Format::correct, "migration 26: " + MIGRATION, QStringLiteral("ok 26")},
-      {0, Format::correct, "invalid: " + UNSUPPORTED, "invalid: " + UNSUPPORTED},
-      {-1, Format::correct, "invalid: " + UNSUPPORTED, "invalid: " + UNSUPPORTED},
+      {27, Format::Correct, QStringLiteral("ok"), QStringLiteral("ok 27")},
+      {27, Format::MissingTable, "invalid: " + NOT_A_PROJECT, "invalid: " + NOT_A_PROJECT},
+      {27, Format::MissingRow, "invalid: " + NOT_A_PROJECT, "invalid: " + NOT_A_PROJECT},
+      {27, Format::WrongValue, "invalid: " + NOT_A_PROJECT, "invalid: " + NOT_A_PROJECT},
+      {28, Format::None, unsupported_28, unsupported_28},
+      {5, Format::None, "migration 5: " + MIGRATION, "invalid: " + NOT_A_PROJECT},
+      {1, Format::Correct, "migration 1: " + MIGRATION, QStringLiteral("ok 1")},
+      {26, Format::Correct, "migration 26: " + MIGRATION, QStringLiteral("ok 26")},
+      {0, Format::Correct, "invalid: " + UNSUPPORTED, "invalid: " + UNSUPPORTED},
+      {-1, Format::Correct, "invalid: " + UNSUPPORTED, "invalid: " + UNSUPPORTED},
   };
   for (const Case& test : cases) {
     const QString path = make_file(folder, test.version, test.format);
@@ -88,8 +88,8 @@ TEST(SchemaGateTest, JudgesTheVersionBeforeTheFormatRow) {
 
 TEST(SchemaVersionTest, ReadsAnyVersionAndReportsUnreadableFilesInHungarian) {
   testing::ScratchFolder folder;
-  EXPECT_EQ(schema_version(make_file(folder, 31, Format::none)), 31);
-  EXPECT_EQ(schema_version(make_file(folder, 4, Format::correct)), 4);
+  EXPECT_EQ(schema_version(make_file(folder, 31, Format::None)), 31);
+  EXPECT_EQ(schema_version(make_file(folder, 4, Format::Correct)), 4);
 
   const QString empty = folder.file(QStringLiteral("empty.zorvek"));
   QFile(empty).open(QIODevice::WriteOnly);
@@ -109,7 +109,7 @@ TEST(SchemaVersionTest, ReadsAnyVersionAndReportsUnreadableFilesInHungarian) {
       QStringLiteral("invalid: A kiválasztott fájl nem olvasható SQLite projektként.");
   EXPECT_EQ(outcome([&] { schema_version(text); }), unreadable);
 
-  const QString large = make_file(folder, 27, Format::correct);
+  const QString large = make_file(folder, 27, Format::Correct);
   ASSERT_TRUE(QFile(large).resize(536'870'913));
   EXPECT_EQ(outcome([&] { schema_version(large); }), unreadable);
 

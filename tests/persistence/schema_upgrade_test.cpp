@@ -71,7 +71,7 @@ void upgrade(const QString& path, int to, const std::optional<MigrationDefaults>
       connection.execute("PRAGMA foreign_keys = OFF");
       connection.execute("PRAGMA legacy_alter_table = ON");
     }
-    Transaction transaction(connection, Transaction::Mode::immediate);
+    Transaction transaction(connection, Transaction::Mode::Immediate);
     if (institution_step) {
       migrations::migration_002_institution_structure::apply(connection, defaults);
     } else {

@@ -48,7 +48,7 @@ TEST_F(SqliteLayerTest, TransactionCommitsOnlyWhenAsked) {
   }
   EXPECT_EQ(count("parent"), 0);
 
-  Transaction transaction(*connection_, Transaction::Mode::immediate);
+  Transaction transaction(*connection_, Transaction::Mode::Immediate);
   connection_->execute("INSERT INTO parent (id) VALUES ('kept')");
   transaction.commit();
   EXPECT_EQ(count("parent"), 1);

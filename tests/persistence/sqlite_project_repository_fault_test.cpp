@@ -17,17 +17,18 @@ namespace {
 using testing::FaultyFileOperations;
 using testing::WriteStep;
 
-enum class Operation { create, create_validated, save, backup };
+enum class Operation { Create, CreateValidated, Save, Backup };
 
 struct FaultCase {
   Operation operation;
   WriteStep step;
-  const char* message;  // the message of the PersistenceError that reports the failure
+  const char* message;  // the message of the error that reports the failure
 };
 
 const char* const CREATE_FAILED = "A projektfájl létrehozása nem sikerült.";
 const char* const SAVE_FAILED = "A projekt mentése nem sikerült; a korábbi állapot megmaradt.";
 const char* const BACKUP_FAILED = "A projekt biztonságos másolása nem sikerült.";
+const char* const LOAD_FAILED = "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.";
 
 std::string case_name(const ::testing::TestParamInfo<FaultCase>& info) {
   static const char* const operations[] = {"create", "create_validated", "save", "backup"};
@@ -63,10 +64,10 @@ class RepositoryFaultTest : public ::testing::TestWithParam<FaultCase> {
 
   void run(Operation operation, SQLiteProjectRepository& repository) {
     switch (operation) {
-      case Operation::create: repository.create(target, new_project); break;
-      case Operation::create_validated: repository.create_validated(target, new_project); break;
-      case Operation::save: repository.save(target, new_project); break;
-      case Operation::backup: repository.backup(source, target); break;
+      case Operation::Create: repository.create(target, new_project); break;
+      case Operation::CreateValidated: repository.create_validated(target, new_project); break;
+      case Operation::Save: repository.save(target, new_project); break;
+      case Operation::Backup: repository.backup(source, target); break;
     }
   }
 
@@ -89,7 +90,7 @@ TEST_P(RepositoryFaultTest, FailureLeavesTheTargetAsItWasAndNothingBesideIt) {
   try {
     run(GetParam().operation, repository);
     FAIL() << "the injected failure was not reported";
-  } catch (const PersistenceError& error) {
+  } catch (const ZorvekError& error) {
     EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
   }
 
@@ -101,27 +102,28 @@ TEST_P(RepositoryFaultTest, FailureLeavesTheTargetAsItWasAndNothingBesideIt) {
 INSTANTIATE_TEST_SUITE_P(
     EveryWriteStep, RepositoryFaultTest,
     ::testing::Values(
-        FaultCase{Operation::create, WriteStep::temporary_file, CREATE_FAILED},
-        FaultCase{Operation::create, WriteStep::transaction, CREATE_FAILED},
-        FaultCase{Operation::create, WriteStep::rows, CREATE_FAILED},
-        FaultCase{Operation::create, WriteStep::rename, CREATE_FAILED},
-        FaultCase{Operation::create_validated, WriteStep::temporary_file, CREATE_FAILED},
-        FaultCase{Operation::create_validated, WriteStep::transaction, CREATE_FAILED},
-        FaultCase{Operation::create_validated, WriteStep::rename, CREATE_FAILED},
-        FaultCase{Operation::create_validated, WriteStep::read_back, CREATE_FAILED},
-        FaultCase{Operation::create_validated, WriteStep::read_back_differs,
+        FaultCase{Operation::Create, WriteStep::TemporaryFile, CREATE_FAILED},
+        FaultCase{Operation::Create, WriteStep::Transaction, CREATE_FAILED},
+        FaultCase{Operation::Create, WriteStep::Rows, CREATE_FAILED},
+        FaultCase{Operation::Create, WriteStep::Rename, CREATE_FAILED},
+        FaultCase{Operation::CreateValidated, WriteStep::TemporaryFile, CREATE_FAILED},
+        FaultCase{Operation::CreateValidated, WriteStep::Transaction, CREATE_FAILED},
+        FaultCase{Operation::CreateValidated, WriteStep::Rename, CREATE_FAILED},
+        // The read-back reports an unreadable new file as loading does.
+        FaultCase{Operation::CreateValidated, WriteStep::ReadBack, LOAD_FAILED},
+        FaultCase{Operation::CreateValidated, WriteStep::ReadBackDiffers,
                   "A célprojekt visszaolvasott tartalma eltér a mentendő állapottól."},
-        FaultCase{Operation::save, WriteStep::transaction, SAVE_FAILED},
-        FaultCase{Operation::save, WriteStep::rows, SAVE_FAILED},
-        FaultCase{Operation::backup, WriteStep::temporary_file, BACKUP_FAILED},
-        FaultCase{Operation::backup, WriteStep::rename, BACKUP_FAILED},
-        FaultCase{Operation::backup, WriteStep::read_back, BACKUP_FAILED}),
+        FaultCase{Operation::Save, WriteStep::Transaction, SAVE_FAILED},
+        FaultCase{Operation::Save, WriteStep::Rows, SAVE_FAILED},
+        FaultCase{Operation::Backup, WriteStep::TemporaryFile, BACKUP_FAILED},
+        FaultCase{Operation::Backup, WriteStep::Rename, BACKUP_FAILED},
+        FaultCase{Operation::Backup, WriteStep::ReadBack, BACKUP_FAILED}),
     case_name);
 
 // A save stopped at many points in the middle of its rows never leaves a partial file.
 TEST_F(RepositoryFaultTest, SaveStoppedAnywhereInTheRowsKeepsEveryRow) {
   FaultyFileOperations files;
-  files.fail_at = WriteStep::rows;
+  files.fail_at = WriteStep::Rows;
   SQLiteProjectRepository repository(files);
   int failures = 0;
   for (const int steps : {50, 400, 1500, 4000, 9000, 20000}) {

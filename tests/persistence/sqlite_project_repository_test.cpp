@@ -70,15 +70,26 @@ TEST_F(RepositoryTest, SaveReplacesTheRowsOfTheSameProject) {
   EXPECT_EQ(files_below(folder.path()), QStringList{"Iskola.zorvek"});
 }
 
+// A name too long for a journal beside it is saved by writing the file anew; the checks of
+// a save in place hold for it as well.
 TEST_F(RepositoryTest, SaveNeverReplacesAnotherProjectsRows) {
-  repository.create(file("Masik.zorvek"), project);
-  const QByteArray before = file_bytes(file("Masik.zorvek"));
-  ProjectAggregate other = project;
-  other.metadata.id = QStringLiteral("another-project");
-  EXPECT_EQ(message_of<PersistenceError>([&] { repository.save(file("Masik.zorvek"), other); }),
-            "A célfájl egy másik projektet tartalmaz; felülírni csak a Mentés másként paranccsal, "
-            "megerősítés után lehet.");
-  EXPECT_EQ(file_bytes(file("Masik.zorvek")), before);
+  for (const QString& name : {QStringLiteral("Masik.zorvek"), QString(248, u'm') + QStringLiteral(".zorvek")}) {
+    const QString path = file(name);
+    repository.create(path, project);
+    const QByteArray before = file_bytes(path);
+    ProjectAggregate other = project;
+    other.metadata.id = QStringLiteral("another-project");
+    EXPECT_EQ(message_of<PersistenceError>([&] { repository.save(path, other); }),
+              "A célfájl egy másik projektet tartalmaz; felülírni csak a Mentés másként paranccsal, "
+              "megerősítés után lehet.");
+    EXPECT_EQ(file_bytes(path), before);
+
+    ProjectAggregate changed = project;
+    changed.metadata.notes = QStringLiteral("ugyanaz a projekt");
+    repository.save(path, changed);
+    EXPECT_EQ(repository.load(path), read_back_shape(changed));
+    EXPECT_EQ(files_below(folder.path()).filter(QStringLiteral(".tmp")), QStringList{});
+  }
 }
 
 TEST_F(RepositoryTest, SaveToAMissingFileCreatesNothing) {
@@ -180,16 +191,27 @@ TEST_F(RepositoryTest, SummaryCountsTheFileAndFlagsOlderSchemas) {
             static_cast<int>(project.lesson_cards.size() - project.placements.size()));
 }
 
-TEST_F(RepositoryTest, SummaryWithoutProjectRow) {
-  const QString path = file("Ures.zorvek");
-  repository.create(path, project);
-  {
-    Connection connection = connect(path, false);
-    connection.execute("PRAGMA foreign_keys = OFF");
-    connection.execute("DELETE FROM project");
+TEST_F(RepositoryTest, SummaryNeedsExactlyOneProjectRow) {
+  struct Case {
+    const char* sql;
+    const char* message;
+  };
+  for (const Case& test :
+       {Case{"DELETE FROM project", "A projekt metaadatai hiányoznak."},
+        Case{"INSERT INTO project SELECT 'other-project', institution_name, display_name, "
+             "school_year, state, created_at, updated_at, application_version, notes, "
+             "ab_week_enabled, NULL FROM project",
+             "A projektfájl sérült."}}) {
+    const QString path = file("Egy.zorvek");
+    repository.create(path, project);
+    {
+      Connection connection = connect(path, false);
+      connection.execute("PRAGMA foreign_keys = OFF");
+      connection.execute(test.sql);
+    }
+    EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.read_summary(path); }),
+              test.message);
   }
-  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.read_summary(path); }),
-            "A projekt metaadatai hiányoznak.");
 }
 
 }  // namespace

@@ -57,13 +57,13 @@ inline QStringList files_below(const QString& folder) {
 
 // The write steps at which a failure can be injected.
 enum class WriteStep {
-  none,
-  temporary_file,  // the temporary file is created, then the open fails
-  transaction,     // the commit of the write transaction is refused
-  rows,            // the statements stop in the middle of writing rows
-  rename,          // the move over the target fails
-  read_back,       // opening the written temporary file for reading fails
-  read_back_differs,  // the temporary file changes before it is read back
+  None,
+  TemporaryFile,   // the temporary file is created, then the open fails
+  Transaction,     // the commit of the write transaction is refused
+  Rows,            // the statements stop in the middle of writing rows
+  Rename,          // the move over the target fails
+  ReadBack,        // opening the written temporary file for reading fails
+  ReadBackDiffers,  // the temporary file changes before it is read back
 };
 
 inline bool is_temporary(const QString& path) { return path.endsWith(QStringLiteral(".tmp")); }
@@ -71,26 +71,26 @@ inline bool is_temporary(const QString& path) { return path.endsWith(QStringLite
 // File operations that fail once at `fail_at` and otherwise behave as in production.
 class FaultyFileOperations final : public FileOperations {
  public:
-  WriteStep fail_at = WriteStep::none;
+  WriteStep fail_at = WriteStep::None;
   int rows_before_failure = 2000;  // virtual machine steps before the rows stop
 
   Connection open_database(const QString& path, bool read_only) override {
-    if (!read_only && fail_at == WriteStep::temporary_file && is_temporary(path)) {
+    if (!read_only && fail_at == WriteStep::TemporaryFile && is_temporary(path)) {
       FileOperations::open_database(path, false);  // leaves the new file behind
       throw DatabaseError(QStringLiteral("injected: temporary file"), SQLITE_IOERR);
     }
-    if (read_only && is_temporary(path) && fail_at == WriteStep::read_back) {
+    if (read_only && is_temporary(path) && fail_at == WriteStep::ReadBack) {
       throw DatabaseError(QStringLiteral("injected: read-back"), SQLITE_IOERR);
     }
-    if (read_only && is_temporary(path) && fail_at == WriteStep::read_back_differs) {
+    if (read_only && is_temporary(path) && fail_at == WriteStep::ReadBackDiffers) {
       Connection writer = FileOperations::open_database(path, false);
       writer.execute("UPDATE project SET notes = 'changed behind the writer'");
     }
     Connection connection = FileOperations::open_database(path, read_only);
-    if (!read_only && fail_at == WriteStep::transaction) {
+    if (!read_only && fail_at == WriteStep::Transaction) {
       sqlite3_commit_hook(connection.handle(), [](void*) { return 1; }, nullptr);
     }
-    if (!read_only && fail_at == WriteStep::rows) {
+    if (!read_only && fail_at == WriteStep::Rows) {
       countdown_ = rows_before_failure;
       sqlite3_progress_handler(
           connection.handle(), 1,
@@ -100,7 +100,7 @@ class FaultyFileOperations final : public FileOperations {
   }
 
   void rename_over(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (fail_at == WriteStep::rename) {
+    if (fail_at == WriteStep::Rename) {
       throw std::filesystem::filesystem_error("injected: rename", from, to,
                                               std::make_error_code(std::errc::permission_denied));
     }

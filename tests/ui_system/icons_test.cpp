@@ -15,8 +15,8 @@
 namespace zorvek {
 namespace {
 
-constexpr IconRole ALL_ROLES[] = {IconRole::NAVIGATION, IconRole::SECONDARY_NAVIGATION, IconRole::ACTION,
-                                  IconRole::INLINE,     IconRole::STATUS,               IconRole::ILLUSTRATION};
+constexpr IconRole ALL_ROLES[] = {IconRole::Navigation, IconRole::SecondaryNavigation, IconRole::Action,
+                                  IconRole::Inline,     IconRole::Status,               IconRole::Illustration};
 
 bool has_visible_pixels(const QPixmap& pixmap) {
   const QImage image = pixmap.toImage();
@@ -86,16 +86,16 @@ TEST(IconRegistry, PaletteRules) {
     QString expected_secondary;
     double opacity;
   } cases[] = {
-      {IconRole::INLINE, false, "#112233", "", "#112233", COLORS.teal_600, 0.24},
-      {IconRole::NAVIGATION, true, "#112233", "#445566", "#112233", "#445566", 0.34},
-      {IconRole::NAVIGATION, false, "", "#445566", "#F1F5F9", COLORS.header_accent, 0.38},
-      {IconRole::NAVIGATION, true, "", "", "#FFFFFF", COLORS.header_accent, 0.62},
-      {IconRole::SECONDARY_NAVIGATION, false, "", "", COLORS.navy_950, COLORS.blue_500, 0.25},
-      {IconRole::SECONDARY_NAVIGATION, true, "", "", COLORS.navy_950, COLORS.teal_600, 0.44},
-      {IconRole::STATUS, false, "", "", COLORS.teal_600, COLORS.header_accent, 0.34},
-      {IconRole::STATUS, true, "", "", COLORS.header_accent, COLORS.header_accent, 0.34},
-      {IconRole::ACTION, false, "", "", COLORS.navy_950, COLORS.blue_500, 0.22},
-      {IconRole::ILLUSTRATION, true, "", "", COLORS.navy_950, COLORS.teal_600, 0.32},
+      {IconRole::Inline, false, "#112233", "", "#112233", COLORS.teal_600, 0.24},
+      {IconRole::Navigation, true, "#112233", "#445566", "#112233", "#445566", 0.34},
+      {IconRole::Navigation, false, "", "#445566", "#F1F5F9", COLORS.header_accent, 0.38},
+      {IconRole::Navigation, true, "", "", "#FFFFFF", COLORS.header_accent, 0.62},
+      {IconRole::SecondaryNavigation, false, "", "", COLORS.navy_950, COLORS.blue_500, 0.25},
+      {IconRole::SecondaryNavigation, true, "", "", COLORS.navy_950, COLORS.teal_600, 0.44},
+      {IconRole::Status, false, "", "", COLORS.teal_600, COLORS.header_accent, 0.34},
+      {IconRole::Status, true, "", "", COLORS.header_accent, COLORS.header_accent, 0.34},
+      {IconRole::Action, false, "", "", COLORS.navy_950, COLORS.blue_500, 0.22},
+      {IconRole::Illustration, true, "", "", COLORS.navy_950, COLORS.teal_600, 0.32},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(icon_role_value(c.role).data());
@@ -113,8 +113,8 @@ TEST(IconRegistry, KeysSharingAFileGiveTheSamePixels) {
   };
   for (const auto& [first, second] : pairs) {
     SCOPED_TRACE(first);
-    EXPECT_EQ(ZorvekIconRegistry::pixmap(first, IconRole::ACTION, "", false, 0, 2.0).toImage(),
-              ZorvekIconRegistry::pixmap(second, IconRole::ACTION, "", false, 0, 2.0).toImage());
+    EXPECT_EQ(ZorvekIconRegistry::pixmap(first, IconRole::Action, "", false, 0, 2.0).toImage(),
+              ZorvekIconRegistry::pixmap(second, IconRole::Action, "", false, 0, 2.0).toImage());
   }
 }
 
@@ -129,13 +129,13 @@ TEST(IconRegistry, RegularAssetChangesOnlyItsPrimaryColour) {
 }
 
 TEST(IconRegistry, PixmapSizeAndRatioDefaults) {
-  EXPECT_EQ(ZorvekIconRegistry::pixmap("edit", IconRole::ACTION, "", false, 0, 1.0).size(), QSize(30, 30));
-  EXPECT_EQ(ZorvekIconRegistry::pixmap("edit", IconRole::ACTION, "", false, 44, 1.0).size(), QSize(44, 44));
-  const QPixmap doubled = ZorvekIconRegistry::pixmap("edit", IconRole::INLINE, "", false, 0, 2.0);
+  EXPECT_EQ(ZorvekIconRegistry::pixmap("edit", IconRole::Action, "", false, 0, 1.0).size(), QSize(30, 30));
+  EXPECT_EQ(ZorvekIconRegistry::pixmap("edit", IconRole::Action, "", false, 44, 1.0).size(), QSize(44, 44));
+  const QPixmap doubled = ZorvekIconRegistry::pixmap("edit", IconRole::Inline, "", false, 0, 2.0);
   EXPECT_EQ(doubled.size(), QSize(36, 36));
   EXPECT_DOUBLE_EQ(doubled.devicePixelRatio(), 2.0);
   // Without a ratio the screen's is taken (1.0 on the offscreen platform).
-  const QPixmap screen = ZorvekIconRegistry::pixmap("edit", IconRole::INLINE, "", false, 0, -1.0);
+  const QPixmap screen = ZorvekIconRegistry::pixmap("edit", IconRole::Inline, "", false, 0, -1.0);
   EXPECT_EQ(screen.size(), QSize(18, 18));
   // 18 x 1.25 = 22.5 rounds to the even neighbour.
   EXPECT_EQ(ZorvekIconRegistry::render("edit", 18, 1.25, "#000000", "#000000", 0.2).width(), 22);
@@ -143,15 +143,15 @@ TEST(IconRegistry, PixmapSizeAndRatioDefaults) {
 
 TEST(IconRegistry, IconHoldsThreeModesAtTwoRatiosAndIsRemembered) {
   ZorvekIconRegistry::clear_cache();
-  const QIcon icon = zorvek_icon("trash", IconRole::INLINE, "#9C302C");
+  const QIcon icon = zorvek_icon("trash", IconRole::Inline, "#9C302C");
   for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active, QIcon::Disabled}) {
     EXPECT_EQ(icon.availableSizes(mode, QIcon::Off).size(), 2) << mode;
     EXPECT_TRUE(icon.availableSizes(mode, QIcon::On).isEmpty()) << mode;
   }
-  EXPECT_EQ(zorvek_icon("trash", IconRole::INLINE, "#9C302C").cacheKey(), icon.cacheKey());
-  EXPECT_NE(zorvek_icon("trash", IconRole::INLINE, "#24713B").cacheKey(), icon.cacheKey());
+  EXPECT_EQ(zorvek_icon("trash", IconRole::Inline, "#9C302C").cacheKey(), icon.cacheKey());
+  EXPECT_NE(zorvek_icon("trash", IconRole::Inline, "#24713B").cacheKey(), icon.cacheKey());
   ZorvekIconRegistry::clear_cache();
-  EXPECT_NE(zorvek_icon("trash", IconRole::INLINE, "#9C302C").cacheKey(), icon.cacheKey());
+  EXPECT_NE(zorvek_icon("trash", IconRole::Inline, "#9C302C").cacheKey(), icon.cacheKey());
 }
 
 TEST(IconWidgets, NavigationIconStates) {

@@ -19,13 +19,9 @@ class KitAppHeader : public ::testing::Test {
   void SetUp() override { testing::install_application_theme(); }
 };
 
-ScheduleProfile profile(const char* id, const char* name, int sort_order = 0, bool active = true) {
-  ScheduleProfile result;
-  result.id = QString::fromLatin1(id);
-  result.name = QString::fromUtf8(name);
-  result.sort_order = sort_order;
-  result.active = active;
-  return result;
+ProfileChoice profile(const char* id, const char* name, int sort_order = 0, bool active = true) {
+  return ProfileChoice{
+      .id = QString::fromLatin1(id), .name = QString::fromUtf8(name), .active = active, .sort_order = sort_order};
 }
 
 QStringList menu_texts(const QToolButton* button) {

@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,18 +20,28 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimeEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +112,63 @@ QWidget* widget_for(const QString& class_name, QWidget* parent) {
          auto* bar = new QProgressBar(p);
          bar->setValue(40);
          return bar;
+       }},
+      {"QDialog", [](QWidget* p) { return new QDialog(p); }},
+      {"QMenu", [](QWidget* p) {
+         auto* menu = new QMenu(p);
+         menu->addAction(QStringLiteral("Elem"));
+         return menu;
+       }},
+      {"QScrollArea", [](QWidget* p) {
+         auto* area = new QScrollArea(p);
+         area->setWidget(new QLabel(QStringLiteral("Tartalom")));
+         return area;
+       }},
+      {"QStackedWidget", [](QWidget* p) { return new QStackedWidget(p); }},
+      {"QSplitter", [](QWidget* p) {
+         auto* splitter = new QSplitter(p);
+         splitter->addWidget(new QLabel(QStringLiteral("Bal")));
+         splitter->addWidget(new QLabel(QStringLiteral("Jobb")));
+         return splitter;
+       }},
+      {"QTabWidget", [](QWidget* p) {
+         auto* tabs = new QTabWidget(p);
+         tabs->addTab(new QWidget, QStringLiteral("Első"));
+         tabs->addTab(new QWidget, QStringLiteral("Második"));
+         return tabs;
+       }},
+      {"QCheckBox", [](QWidget* p) {
+         auto* box = new QCheckBox(QStringLiteral("Jelölő"), p);
+         box->setChecked(true);
+         return box;
+       }},
+      {"QRadioButton", [](QWidget* p) {
+         auto* radio = new QRadioButton(QStringLiteral("Választó"), p);
+         radio->setChecked(true);
+         return radio;
+       }},
+      {"QSpinBox", [](QWidget* p) { return new QSpinBox(p); }},
+      {"QDateEdit", [](QWidget* p) { return new QDateEdit(p); }},
+      {"QTimeEdit", [](QWidget* p) { return new QTimeEdit(p); }},
+      {"QSlider", [](QWidget* p) { return new QSlider(Qt::Horizontal, p); }},
+      {"QListView", [](QWidget* p) { return new QListView(p); }},
+      {"QTextBrowser", [](QWidget* p) { return new QTextBrowser(p); }},
+      {"QDialogButtonBox", [](QWidget* p) {
+         return new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, p);
+       }},
+      {"QTableWidget", [](QWidget* p) {
+         auto* table = new QTableWidget(2, 2, p);
+         auto* check = new QTableWidgetItem(QStringLiteral("Jelölt"));
+         check->setCheckState(Qt::Checked);
+         table->setItem(0, 0, check);
+         table->setCurrentCell(1, 1);
+         return table;
+       }},
+      {"QTreeWidget", [](QWidget* p) {
+         auto* tree = new QTreeWidget(p);
+         tree->setHeaderLabels({QStringLiteral("Név"), QStringLiteral("Érték")});
+         tree->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Sor"), QStringLiteral("1")}));
+         return tree;
        }},
   };
   const auto found = factories.find(class_name);
@@ -196,6 +265,93 @@ TEST(ApplicationStylesheet, CascadeFollowsTheRuleOrder) {
   badge->style()->unpolish(badge);
   badge->style()->polish(badge);
   EXPECT_EQ(text_colour_of(*badge), QColor::fromString(COLORS.success));
+}
+
+// A widget of the sheet's vocabulary with the look that the sheet resolves for it.
+struct ResolvedLook {
+  const char* what;
+  std::function<QWidget*(QWidget*)> make;
+  QPalette::ColorRole role;
+  const char* colour;  // literal: a mistyped token must not pass by being read back
+};
+
+QWidget* named(QWidget* widget, const char* object_name,
+               std::initializer_list<std::pair<const char*, const char*>> properties = {}) {
+  widget->setObjectName(QString::fromLatin1(object_name));
+  for (const auto& [name, value] : properties) widget->setProperty(name, QString::fromLatin1(value));
+  return widget;
+}
+
+TEST(ApplicationStylesheet, ResolvesTheDesignedColours) {
+  const ResolvedLook looks[] = {
+      {"plain label text", [](QWidget* p) { return new QLabel("x", p); }, QPalette::WindowText, "#10213C"},
+      {"base card", [](QWidget* p) { return named(new QFrame(p), "Card"); }, QPalette::Window, "#FFFFFF"},
+      {"primary button", [](QWidget* p) { return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}}); },
+       QPalette::Button, "#078B80"},
+      {"primary button text", [](QWidget* p) { return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}}); },
+       QPalette::ButtonText, "#FFFFFF"},
+      {"blue primary button", [](QWidget* p) {
+         return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "primary"}, {"accent", "blue"}});
+       }, QPalette::Button, "#2673D9"},
+      {"danger button text", [](QWidget* p) { return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "danger"}}); },
+       QPalette::ButtonText, "#9C302C"},
+      {"warning badge", [](QWidget* p) { return named(new QLabel("x", p), "ZorvekStatusBadge", {{"state", "warning"}}); },
+       QPalette::Window, "#FFF2D9"},
+      {"info card", [](QWidget* p) { return named(new QFrame(p), "ZorvekCard", {{"cardRole", "info"}}); },
+       QPalette::Window, "#F1F7FF"},
+      {"text field", [](QWidget* p) { return named(new QLineEdit(p), "ZorvekTextField"); }, QPalette::Base, "#FFFFFF"},
+      {"text field text", [](QWidget* p) { return named(new QLineEdit(p), "ZorvekTextField"); }, QPalette::Text, "#10213C"},
+      {"header", [](QWidget* p) { return named(new QWidget(p), "ZorvekAppHeader"); }, QPalette::Window, "#061A33"},
+  };
+  QWidget root;
+  root.setStyleSheet(application_stylesheet());
+  for (const ResolvedLook& look : looks) {
+    QWidget* widget = look.make(&root);
+    widget->ensurePolished();
+    EXPECT_EQ(widget->palette().color(look.role).name(QColor::HexRgb).toUpper(), QString::fromLatin1(look.colour)) << look.what;
+  }
+}
+
+// Heights are content heights; the buttons and fields below add a 1 px border on each side.
+TEST(ApplicationStylesheet, ResolvesTheDesignedSizes) {
+  struct Size {
+    const char* what;
+    std::function<QWidget*(QWidget*)> make;
+    std::function<int(const QWidget&)> measure;
+    int expected;
+  };
+  const auto button = [](const char* variant) {
+    return [variant](QWidget* p) {
+      return named(new QPushButton("x", p), "ZorvekButton", {{"uiRole", "secondary"}, {"sizeVariant", variant}});
+    };
+  };
+  const auto min_height = [](const QWidget& w) { return w.minimumSizeHint().height(); };
+  const auto max_height = [](const QWidget& w) { return w.maximumHeight(); };
+  const auto pixel_size = [](const QWidget& w) { return w.font().pixelSize(); };
+  const Size sizes[] = {
+      {"plain label font", [](QWidget* p) { return new QLabel("x", p); }, pixel_size, 12},
+      {"default button", button("default"), min_height, 38 + 2},
+      {"compact button", button("compact"), max_height, 34 + 2},
+      {"large button", button("large"), max_height, 42 + 2},
+      {"compact text field",
+       [](QWidget* p) { return named(new QLineEdit(p), "ZorvekTextField", {{"sizeVariant", "compact"}}); },
+       max_height, 36 + 2},
+      {"status badge font", [](QWidget* p) { return named(new QLabel("x", p), "ZorvekStatusBadge"); }, pixel_size, 12},
+      {"status badge weight", [](QWidget* p) { return named(new QLabel("x", p), "ZorvekStatusBadge"); },
+       [](const QWidget& w) { return w.font().weight(); }, 700},
+      {"vertical scroll bar", [](QWidget* p) { return new QScrollBar(Qt::Vertical, p); },
+       [](const QWidget& w) { return w.sizeHint().width(); }, 9},
+      {"horizontal scroll bar", [](QWidget* p) { return new QScrollBar(Qt::Horizontal, p); },
+       [](const QWidget& w) { return w.sizeHint().height(); }, 9},
+      {"busy progress", [](QWidget* p) { return named(new QProgressBar(p), "ZorvekBusyProgress"); }, max_height, 7},
+  };
+  QWidget root;
+  root.setStyleSheet(application_stylesheet());
+  for (const Size& size : sizes) {
+    QWidget* widget = size.make(&root);
+    widget->ensurePolished();
+    EXPECT_EQ(size.measure(*widget), size.expected) << size.what;
+  }
 }
 
 TEST(StyleTemplate, FillsKnownNamesAndKeepsUnknownOnes) {

@@ -2,8 +2,9 @@
 // Each project is generated from its fixed seed, checked against its verification contract
 // and headline counts, and written through the repository with a read-back comparison.
 
-#include "application/demo_catalog.h"
+#include "application/project/demo_catalog.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QDir>
 #include <QString>
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   try {
     const SQLiteProjectRepository repository;
     for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-      const ProjectAggregate project = descriptor.generator();
+      const ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
       const QStringList mismatches = demo_catalogue_mismatches(descriptor, project);
       if (!mismatches.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(descriptor.key),

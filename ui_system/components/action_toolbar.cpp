@@ -1,6 +1,6 @@
 #include "ui_system/components/action_toolbar.h"
 
-#include "domain/program_version.h"
+#include "program_version.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/elapsed_ms.h"
@@ -140,7 +140,7 @@ void ZorvekCommandButton::set_disabled_reason(const QString& reason) {
 void ZorvekCommandButton::refresh_icon() {
   const bool enabled = isEnabled();
   const QString grey = enabled ? QString() : QString(COLORS.disabled);
-  icon_label_->setPixmap(ZorvekIconRegistry::pixmap(command_.icon_name, IconRole::ACTION, grey, false,
+  icon_label_->setPixmap(ZorvekIconRegistry::pixmap(command_.icon_name, IconRole::Action, grey, false,
                                                     compact_ ? 24 : 26, 0.0, grey));
 }
 
@@ -371,7 +371,7 @@ void ZorvekActionToolbar::apply_density() {
   const int available = available_width();
   const ResponsiveMode mode = responsive_policy.mode_for(
       window_width_.has_value() && *window_width_ != 0 ? *window_width_ : available);
-  const bool compact = mode == ResponsiveMode::COMPACT;
+  const bool compact = mode == ResponsiveMode::Compact;
   const QSet<QString> direct = direct_commands_for_width(available, compact);
   if (last_density_.has_value() && last_density_->first == mode && last_density_->second == direct) {
     return;

@@ -200,7 +200,7 @@ void AppHeader::build_profile_button() {
   profile_button->setObjectName(QStringLiteral("ZorvekHeaderProfileButton"));
   profile_button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   profile_button->setPopupMode(QToolButton::InstantPopup);
-  profile_button->setIcon(zorvek_icon(QStringLiteral("calendar"), IconRole::INLINE, QString(COLORS.header_accent)));
+  profile_button->setIcon(zorvek_icon(QStringLiteral("calendar"), IconRole::Inline, QString(COLORS.header_accent)));
   profile_button->setIconSize(QSize(15, 15));
   profile_button->setFixedHeight(32);
   profile_button->setMinimumWidth(118);
@@ -214,7 +214,7 @@ void AppHeader::build_profile_button() {
 
 void AppHeader::build_help_button() {
   about_button->setObjectName(QStringLiteral("ZorvekHeaderAboutButton"));
-  about_button->setIcon(zorvek_icon(QStringLiteral("help"), IconRole::INLINE, QString(COLORS.header_accent)));
+  about_button->setIcon(zorvek_icon(QStringLiteral("help"), IconRole::Inline, QString(COLORS.header_accent)));
   about_button->setIconSize(QSize(18, 18));
   about_button->setFixedSize(32, 32);
   about_button->setFocusPolicy(Qt::TabFocus);
@@ -358,14 +358,14 @@ void AppHeader::show_no_project() {
   profile_button->hide();
 }
 
-void AppHeader::configure_profiles(const std::vector<ScheduleProfile>& profiles, const QString& selected_profile_id) {
-  std::vector<const ScheduleProfile*> active;
-  for (const ScheduleProfile& profile : profiles) {
+void AppHeader::configure_profiles(const std::vector<ProfileChoice>& profiles, const QString& selected_profile_id) {
+  std::vector<const ProfileChoice*> active;
+  for (const ProfileChoice& profile : profiles) {
     if (profile.active) {
       active.push_back(&profile);
     }
   }
-  std::sort(active.begin(), active.end(), [](const ScheduleProfile* a, const ScheduleProfile* b) {
+  std::sort(active.begin(), active.end(), [](const ProfileChoice* a, const ProfileChoice* b) {
     if (a->sort_order != b->sort_order) {
       return a->sort_order < b->sort_order;
     }
@@ -384,7 +384,7 @@ void AppHeader::configure_profiles(const std::vector<ScheduleProfile>& profiles,
   auto* choices = new QActionGroup(menu);
   choices->setExclusive(true);
   QString selected_name = active.front()->name;
-  for (const ScheduleProfile* profile : active) {
+  for (const ProfileChoice* profile : active) {
     QAction* entry = menu->addAction(without_mnemonic(profile->name));
     entry->setCheckable(true);
     entry->setChecked(profile->id == selected_profile_id);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "domain/records/calendar.h"
 #include "ui_system/icon_widgets.h"
 
 #include <QButtonGroup>
@@ -28,6 +27,14 @@ struct NavItem {
   QString icon_key;
 };
 
+// One schedule profile as the header offers it for choice; the host fills it from the project.
+struct ProfileChoice {
+  QString id;
+  QString name;
+  bool active = true;
+  int sort_order = 0;
+};
+
 // The seven navigation targets, in order.
 const QList<NavItem>& nav_items();
 // The label shown for an internal name (the name itself where they do not differ).
@@ -47,7 +54,7 @@ class AppHeader : public QWidget {
   void update_project(const QString& school_year, const QString& project_name, const QString& status, bool unsaved);
   void show_no_project();
   // Lists the active profiles by sort order, folded name and id; hidden with one or none.
-  void configure_profiles(const std::vector<ScheduleProfile>& profiles, const QString& selected_profile_id);
+  void configure_profiles(const std::vector<ProfileChoice>& profiles, const QString& selected_profile_id);
   // Checks the button of an internal name without emitting; an unknown name changes nothing.
   void select_navigation(const QString& name);
   // Icon-only navigation below 1180 px, labelled from there.

@@ -94,7 +94,7 @@ ZorvekBusyOverlay::ZorvekBusyOverlay(QWidget* parent)
 }
 
 void ZorvekBusyOverlay::show_icon(const QString& icon_name) {
-  icon->setPixmap(ZorvekIconRegistry::pixmap(icon_name, IconRole::ACTION, QString(COLORS.teal_700), false, 30, 0.0,
+  icon->setPixmap(ZorvekIconRegistry::pixmap(icon_name, IconRole::Action, QString(COLORS.teal_700), false, 30, 0.0,
                                              QString(COLORS.teal_500)));
 }
 

@@ -46,7 +46,7 @@ void RoleButton::set_size_variant(const QString& size) {
 void RoleButton::set_icon_kind(const QString& kind) {
   const bool primary = property("uiRole").toString() == QLatin1String("primary");
   const QString white = primary ? QString(COLORS.text_inverse) : QString();
-  setIcon(zorvek_icon(kind, IconRole::INLINE, white, white));
+  setIcon(zorvek_icon(kind, IconRole::Inline, white, white));
   setIconSize(QSize(18, 18));
 }
 
@@ -61,7 +61,7 @@ void RoleButton::keyPressEvent(QKeyEvent* event) {
 
 IconButton::IconButton(const QString& kind, const QString& accessible_name, QWidget* parent, const QString& role,
                        bool compact)
-    : ZorvekIconButton(kind, accessible_name, parent, IconRole::INLINE,
+    : ZorvekIconButton(kind, accessible_name, parent, IconRole::Inline,
                        compact ? CONTROLS.control_compact : CONTROLS.icon_button) {
   setProperty("uiRole", role);
   setProperty("sizeVariant", compact ? QStringLiteral("compact") : QStringLiteral("default"));

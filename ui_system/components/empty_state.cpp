@@ -16,7 +16,7 @@ EmptyState::EmptyState(const QString& title_text, const QString& message_text, c
   layout->setAlignment(Qt::AlignVCenter);
 
   icon->setObjectName(QStringLiteral("ZorvekEmptyStateIcon"));
-  icon->setPixmap(ZorvekIconRegistry::pixmap(icon_kind, IconRole::ILLUSTRATION, QString(), false, 40));
+  icon->setPixmap(ZorvekIconRegistry::pixmap(icon_kind, IconRole::Illustration, QString(), false, 40));
   icon->setFixedSize(40, 40);
   icon->setAlignment(Qt::AlignCenter);
 

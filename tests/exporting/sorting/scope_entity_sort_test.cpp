@@ -36,21 +36,21 @@ TEST(ScopeEntitySort, ClassesGoByGradeThenPlainEntryThenSuffix) {
       cls("7", "9.a"),          cls("8", "Alsó tagozat"),
       cls("9", "123456789012345678901234567890.C"), cls("10", " 11 / osztály"),
       cls("11", "9-Ny")};
-  EXPECT_EQ(names_of(sorted_scope_entities(TimetableScope::CLASSES, classes)),
+  EXPECT_EQ(names_of(sorted_scope_entities(TimetableScope::Classes, classes)),
             "A#6, 9. évfolyam#5, 9.A#4, 9.a#7, 9.B#2, 9-Ny#11, 10.A#1,  11 / osztály#10, "
             "123456789012345678901234567890.C#9, Alsó tagozat#8, Kisgimnázium#3");
 }
 
 TEST(ScopeEntitySort, EqualClassesFallBackToTheIdAndOtherScopesIgnoreGrades) {
-  EXPECT_LT(scope_entity_sort_key(TimetableScope::CLASSES, cls("a", "9.a")),
-            scope_entity_sort_key(TimetableScope::CLASSES, cls("b", "9.A")));
-  EXPECT_GT(scope_entity_sort_key(TimetableScope::CLASSES, cls("b", "9.a")),
-            scope_entity_sort_key(TimetableScope::CLASSES, cls("a", "9.A")));
+  EXPECT_LT(scope_entity_sort_key(TimetableScope::Classes, cls("a", "9.a")),
+            scope_entity_sort_key(TimetableScope::Classes, cls("b", "9.A")));
+  EXPECT_GT(scope_entity_sort_key(TimetableScope::Classes, cls("b", "9.a")),
+            scope_entity_sort_key(TimetableScope::Classes, cls("a", "9.A")));
   // Outside the classes scope names sort naturally: "10.A" after "9.B", and the letter
   // after "9." comes before the blank of "9. évfolyam".
   const std::vector<ClassRow> rooms = {cls("1", "10.A"), cls("2", "9.B"), cls("3", "Kis"),
                                        cls("4", "9. évfolyam")};
-  EXPECT_EQ(names_of(sorted_scope_entities(TimetableScope::ROOMS, rooms)),
+  EXPECT_EQ(names_of(sorted_scope_entities(TimetableScope::Rooms, rooms)),
             "9.B#2, 9. évfolyam#4, 10.A#1, Kis#3");
 }
 
@@ -60,7 +60,7 @@ TEST(ScopeEntitySort, TeachersWithEqualNamesGoByCodeSortOrderAndId) {
                                       {"x", "Kiss Anna", "KA1", "", 5},
                                       {"w", "Kiss Anna", "KA1", "", 1},
                                       {"v", "Kis Anna", "ZZ", "", 9}};
-  EXPECT_EQ(names_of(sorted_scope_entities(TimetableScope::TEACHERS, rows)),
+  EXPECT_EQ(names_of(sorted_scope_entities(TimetableScope::Teachers, rows)),
             // A letter sorts before a blank, so "Kiss" comes before "Kis Anna".
             "Kiss Anna#w, Kiss Anna#x, Kiss Anna#y, Kiss Anna#z, Kis Anna#v");
 }
@@ -71,7 +71,7 @@ TEST(ScopeEntitySort, ReadsOnlyTheFieldsARecordHasAndKeepsTiesInGivenOrder) {
   const TeacherRow earlier{"b", QString::fromUtf8("Oláh"), 3};
   const std::vector<const TeacherRow*> pointers = {&first, &second, &earlier};
   const std::vector<const TeacherRow*> sorted =
-      sorted_scope_entities(TimetableScope::TEACHERS, pointers);
+      sorted_scope_entities(TimetableScope::Teachers, pointers);
   ASSERT_EQ(sorted.size(), 3u);
   EXPECT_EQ(sorted[0], &earlier);
   EXPECT_EQ(sorted[1], &first);

@@ -23,6 +23,9 @@ ProjectAggregate small_project() {
   project.teachers.insert_or_assign(
       "t2", Teacher{.id = "t2", .name = "Nagy Béla", .created_at = STAMP, .updated_at = STAMP,
                     .color_value = "#2A8C82"});
+  project.rooms.insert_or_assign(
+      "r1", Room{.id = "r1", .name = "101", .code = "101", .site_id = "s1", .created_at = STAMP,
+                 .updated_at = STAMP});  // no entry in the room-to-site map
   project.lesson_cards.insert_or_assign(
       "c1", make_lesson_card({.id = "c1", .subject_id = "s1", .teacher_id = "t1",
                               .class_id = "k1", .created_at = STAMP, .updated_at = STAMP}));
@@ -69,6 +72,16 @@ TEST(SemanticProjectFingerprint, IgnoresChangeTimesUseTimesAndTheCheckState) {
          p.check_state.last_run_at = STAMP;
          p.check_state.last_error_count = 3;
        }},
+      // The file reader gives every room its site as an entry and reads empty references
+      // as none: a reopened project must keep its fingerprint.
+      {"room's own site given as its entry",
+       [](ProjectAggregate& p) { p.room_site_assignments.insert_or_assign("r1", QString("s1")); }},
+      {"room's site held by its entry only",
+       [](ProjectAggregate& p) {
+         p.room_site_assignments.insert_or_assign("r1", QString("s1"));
+         p.rooms.mutable_at("r1").site_id = "s2";
+       }},
+      {"empty group as text", [](ProjectAggregate& p) { p.lesson_cards.mutable_at("c1").group_id = ""; }},
       {"map insertion order",
        [](ProjectAggregate& p) {
          const Teacher first = p.teachers.at("t1");
@@ -87,6 +100,10 @@ TEST(SemanticProjectFingerprint, IgnoresChangeTimesUseTimesAndTheCheckState) {
       {"placement",
        [](ProjectAggregate& p) { p.placements.mutable_at("c1").bell_period_id = "b2"; }},
       {"secret", [](ProjectAggregate& p) { p.import_mapping_state.project_secret[0] = 'j'; }},
+      {"room moved by its entry",
+       [](ProjectAggregate& p) { p.room_site_assignments.insert_or_assign("r1", QString("s2")); }},
+      {"room's site removed by its entry",
+       [](ProjectAggregate& p) { p.room_site_assignments.insert_or_assign("r1", std::nullopt); }},
   };
   for (const auto& [what, change] : changing) {
     ProjectAggregate changed = base;

@@ -1,0 +1,270 @@
+// The checks that hold for every project whatever its rules: overlaps, references, slots,
+// profiles and end-of-day activities.
+
+#include "application/checks/check_service.h"
+#include "application/checks/group_scheduling_intent.h"
+#include "domain/text_rules.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+const QString ERROR = QStringLiteral("error");
+const QString COLLISION = QStringLiteral("Ütközés");
+const QString MISSING_DATA = QStringLiteral("Tantárgyfelosztás / hiányzó adat");
+const QString OTHER = QStringLiteral("Egyéb");
+const QString GROUP_PLACEMENT = QStringLiteral("Csoport elhelyezése");
+
+// Facts grouped by (key, weekday) in order of first appearance, each group in the facts' order.
+class FactGroups {
+ public:
+  using Key = std::pair<QString, int>;
+
+  void add(const QString& key, const PlacementFact* fact) {
+    const Key day_key{key, fact->weekday.value_or(0)};
+    auto found = index_.constFind(day_key);
+    if (found == index_.constEnd()) {
+      found = index_.insert(day_key, groups_.size());
+      groups_.push_back({key, {}});
+    }
+    groups_[*found].second.push_back(fact);
+  }
+  // Each group with its key (without the weekday).
+  const std::vector<std::pair<QString, std::vector<const PlacementFact*>>>& groups() const { return groups_; }
+
+ private:
+  QHash<Key, std::size_t> index_;
+  std::vector<std::pair<QString, std::vector<const PlacementFact*>>> groups_;
+};
+
+bool declared_parallel(const CardPairSet& pairs, const PlacementFact& first, const PlacementFact& second) {
+  const QString& a = first.card->id;
+  const QString& b = second.card->id;
+  return pairs.contains(code_point_less(a, b) ? std::pair{a, b} : std::pair{b, a});
+}
+
+bool share_any(const QStringList& first, const QStringList& second) {
+  return std::any_of(first.begin(), first.end(), [&second](const QString& id) { return second.contains(id); });
+}
+
+template <class Record>
+bool missing_or_inactive(const OrderedMap<QString, Record>& records, const QString& id) {
+  const Record* record = records.find(id);
+  return record == nullptr || !record->active;
+}
+
+bool card_reference_broken(const ProjectAggregate& project, const LessonCard& card) {
+  const QStringList teachers = card.all_teacher_ids();
+  const QStringList classes = card.all_class_ids();
+  const QStringList rooms = card.all_room_ids();
+  return std::any_of(teachers.begin(), teachers.end(), [&](const QString& id) { return missing_or_inactive(project.teachers, id); }) ||
+         std::any_of(classes.begin(), classes.end(), [&](const QString& id) { return missing_or_inactive(project.classes, id); }) ||
+         missing_or_inactive(project.subjects, card.subject_id) ||
+         std::any_of(rooms.begin(), rooms.end(), [&](const QString& id) { return missing_or_inactive(project.rooms, id); }) ||
+         (card.group_id && missing_or_inactive(project.groups, *card.group_id));
+}
+
+bool slot_outside_profile(const PlacementFact& fact) {
+  return !fact.day->active || !fact.slot->active || fact.slot->slot_type != u"lesson" ||
+         fact.slot->schedule_profile_id != fact.day->schedule_profile_id || fact.invalid_span;
+}
+
+bool profile_mapping_broken(const ProjectAggregate& project, const PlacementFact& fact) {
+  const QString* branch_id = project.class_branch_assignments.find(fact.card->class_id);
+  const EducationBranch* branch = branch_id ? project.education_branches.find(*branch_id) : nullptr;
+  return branch == nullptr || branch->schedule_profile_id != fact.day->schedule_profile_id;
+}
+
+}  // namespace
+
+std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, const std::vector<PlacementFact>& facts) {
+  std::vector<const PlacementFact*> valid;
+  for (const PlacementFact& fact : facts) {
+    if (fact.has_card_day_and_slot()) valid.push_back(&fact);
+  }
+  const CardPairSet pairs = parallel_card_pairs(project);
+  std::vector<CheckIssue> issues;
+
+  // Teachers first, then rooms.
+  for (const bool teachers : {true, false}) {
+    FactGroups groups;
+    for (const PlacementFact* fact : valid) {
+      for (const QString& id : teachers ? fact->card->all_teacher_ids() : fact->card->all_room_ids()) {
+        groups.add(id, fact);
+      }
+    }
+    for (const auto& [resource, members] : groups.groups()) {
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t j = i + 1; j < members.size(); ++j) {
+          const PlacementFact& first = *members[i];
+          const PlacementFact& second = *members[j];
+          if (!facts_collide(first, second)) continue;
+          if (declared_parallel(pairs, first, second)) {
+            // A parallel unit may share a room, and a teacher when it does not need two rooms.
+            if (!teachers) continue;
+            const QStringList first_rooms = first.card->all_room_ids();
+            const QStringList second_rooms = second.card->all_room_ids();
+            if (first_rooms.isEmpty() || second_rooms.isEmpty() || share_any(first_rooms, second_rooms)) continue;
+          }
+          issues.push_back(issue({.check_type = teachers ? QStringLiteral("teacher_time_overlap")
+                                                         : QStringLiteral("room_time_overlap"),
+                                  .severity = ERROR,
+                                  .category = COLLISION,
+                                  .description = QStringLiteral("%1: ugyanaz az erőforrás egy időben több órán szerepel.")
+                                                     .arg(teachers ? QStringLiteral("Tanári ütközés")
+                                                                   : QStringLiteral("Teremütközés")),
+                                  .facts = {&first, &second},
+                                  .affected_ids = {resource}}));
+        }
+      }
+    }
+  }
+
+  FactGroups audiences;
+  for (const PlacementFact* fact : valid) {
+    for (const QString& class_id : fact_class_ids(project, *fact)) {
+      audiences.add(QStringLiteral("class:") + class_id, fact);
+    }
+    if (fact->card->group_id) audiences.add(QStringLiteral("group:") + *fact->card->group_id, fact);
+  }
+  for (const auto& [audience, members] : audiences.groups()) {
+    const bool class_key = audience.startsWith(u"class:");
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      for (std::size_t j = i + 1; j < members.size(); ++j) {
+        const PlacementFact& first = *members[i];
+        const PlacementFact& second = *members[j];
+        if (!facts_collide(first, second)) continue;
+        if (class_key && declared_parallel(pairs, first, second)) continue;
+        issues.push_back(issue({.check_type = QStringLiteral("class_or_group_time_overlap"),
+                                .severity = ERROR,
+                                .category = COLLISION,
+                                .description = QStringLiteral("Az osztály vagy csoport egy időben több órán szerepel."),
+                                .facts = {&first, &second},
+                                .affected_ids = {audience}}));
+      }
+    }
+  }
+
+  for (const PlacementFact& fact : facts) {
+    if (!fact.has_card_day_and_slot()) {
+      issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
+                              .severity = ERROR,
+                              .category = MISSING_DATA,
+                              .description = QStringLiteral("Az elhelyezés egyik kötelező hivatkozása hiányzik."),
+                              .facts = {&fact},
+                              .affected_ids = {fact.placement.lesson_card_id}}));
+      continue;
+    }
+    if (slot_outside_profile(fact)) {
+      issues.push_back(issue(
+          {.check_type = QStringLiteral("placement_outside_active_profile_slot"),
+           .severity = ERROR,
+           .category = OTHER,
+           .description = fact.invalid_span
+                              ? QStringLiteral("Az órakártya teljes hossza nem fér el az aktív, érvényes profil-idősávokban.")
+                              : QStringLiteral("Az órakártya nem aktív, érvényes profil-idősávban van."),
+           .facts = {&fact},
+           .affected_ids = {fact.card->id}}));
+    }
+    if (card_reference_broken(project, *fact.card)) {
+      issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
+                              .severity = ERROR,
+                              .category = MISSING_DATA,
+                              .description = QStringLiteral("Az órakártya inaktív vagy hiányzó törzsadatra hivatkozik."),
+                              .facts = {&fact},
+                              .affected_ids = {fact.card->id}}));
+    }
+    if (profile_mapping_broken(project, fact)) {
+      issues.push_back(issue(
+          {.check_type = QStringLiteral("invalid_profile_time_mapping"),
+           .severity = ERROR,
+           .category = OTHER,
+           .description = QStringLiteral("Az óra profilja nem egyezik az osztály intézménytípusának profiljával."),
+           .facts = {&fact},
+           .affected_ids = fact.card->all_class_ids()}));
+    }
+  }
+
+  const std::vector<CheckIssue> terminal = terminal_activity_issues(project, valid);
+  issues.insert(issues.end(), terminal.begin(), terminal.end());
+  return issues;
+}
+
+std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggregate& project,
+                                                               const std::vector<const PlacementFact*>& facts) {
+  std::vector<const PlacementFact*> kept;
+  for (const PlacementFact* fact : facts) {
+    if (fact->has_card_day_and_slot()) kept.push_back(fact);
+  }
+  QHash<QString, bool> terminal_cards;
+  const auto terminal = [&](const PlacementFact& fact) {
+    auto found = terminal_cards.constFind(fact.card->id);
+    if (found == terminal_cards.constEnd()) {
+      found = terminal_cards.insert(fact.card->id, card_is_terminal_activity(project, fact.card));
+    }
+    return *found;
+  };
+  QHash<int, std::vector<const PlacementFact*>> by_weekday;
+  for (const PlacementFact* fact : kept) by_weekday[fact->weekday.value_or(0)].push_back(fact);
+
+  std::vector<CheckIssue> issues;
+  CardPairSet pairs;
+  bool pairs_loaded = false;
+  QSet<std::pair<QString, QString>> reported;
+  for (const PlacementFact* activity : kept) {
+    if (!terminal(*activity)) continue;
+    const QStringList& classes = fact_class_ids(project, *activity);
+    const std::vector<const PlacementFact*>& same_day = by_weekday.value(activity->weekday.value_or(0));
+    const auto meets = [&](const PlacementFact& other) {
+      return fact_periods_overlap(*activity, other) && weeks_overlap(activity->week_mode, other.week_mode) &&
+             share_any(classes, fact_class_ids(project, other));
+    };
+    const bool lesson_before = std::any_of(same_day.begin(), same_day.end(), [&](const PlacementFact* other) {
+      return other->card->id != activity->card->id && !terminal(*other) && meets(*other) && other->end <= activity->start;
+    });
+    if (!lesson_before) {
+      issues.push_back(issue({.check_type = QStringLiteral("terminal_activity_before_source"),
+                              .severity = ERROR,
+                              .category = GROUP_PLACEMENT,
+                              .description = QStringLiteral("A napközi vagy tanulószoba csak az érintett osztály aznapi tanórái után kezdődhet."),
+                              .facts = {activity},
+                              .affected_ids = classes}));
+    }
+    for (const PlacementFact* other : same_day) {
+      const LessonCard& own = *activity->card;
+      const LessonCard& card = *other->card;
+      if (card.id == own.id || terminal(*other)) continue;
+      if (own.group_id && card.group_id && *own.group_id == *card.group_id) continue;
+      if (own.group_id && card.group_id && activity->start == other->start && activity->end == other->end) {
+        if (!pairs_loaded) {
+          pairs = parallel_card_pairs(project);
+          pairs_loaded = true;
+        }
+        if (declared_parallel(pairs, *activity, *other)) continue;
+      }
+      const std::pair<QString, QString> pair = code_point_less(own.id, card.id) ? std::pair{own.id, card.id}
+                                                                                : std::pair{card.id, own.id};
+      if (reported.contains(pair) || !meets(*other) || other->end <= activity->start) continue;
+      reported.insert(pair);
+      QStringList shared;
+      for (const QString& class_id : fact_class_ids(project, *other)) {
+        if (classes.contains(class_id)) shared << QStringLiteral("class:") + class_id;
+      }
+      issues.push_back(issue(
+          {.check_type = QStringLiteral("terminal_activity_not_last"),
+           .severity = ERROR,
+           .category = GROUP_PLACEMENT,
+           .description = QStringLiteral("A napközi vagy tanulószoba után az érintett osztálynak már nem lehet más órája vagy foglalkozása."),
+           .facts = {activity, other},
+           .affected_ids = shared,
+           .context = {{QStringLiteral("terminal_group_id"), own.group_id},
+                       {QStringLiteral("other_card_id"), card.id}}}));
+    }
+  }
+  return issues;
+}
+
+}  // namespace zorvek

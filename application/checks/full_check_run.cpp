@@ -1,0 +1,68 @@
+// The full check of the open project, as the checks page asks for it.
+
+#include "application/checks/check_service.h"
+#include "importing/fingerprints/sha256.h"
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+int severity_rank(const QString& severity) {
+  const auto found = std::find(SEVERITIES.begin(), SEVERITIES.end(), severity);
+  return static_cast<int>(found - SEVERITIES.begin());
+}
+
+template <class Issues>
+void append(std::vector<CheckIssue>& all, Issues&& issues) {
+  all.insert(all.end(), std::make_move_iterator(issues.begin()), std::make_move_iterator(issues.end()));
+}
+
+}  // namespace
+
+std::vector<CheckIssue> CheckService::run() {
+  const ProjectAggregate& project = reader_->project();
+  const std::vector<PlacementFact> facts = placement_facts(project);
+  std::vector<const PlacementFact*> pointers;
+  pointers.reserve(facts.size());
+  for (const PlacementFact& fact : facts) pointers.push_back(&fact);
+
+  std::vector<CheckIssue> issues = builtins(project, facts);
+  append(issues, travel_issues(project, facts));
+  append(issues, structure_issues(project));
+  append(issues, student_conflict_group_issues(project, facts));
+  for (const TimetableRule& rule : effective_rules(project)) {
+    // The conflict group rules were judged above, together.
+    if (rule.rule_type == u"student_conflict_groups_not_same_time") continue;
+    append(issues, evaluate_rule(project, pointers, rule));
+  }
+
+  for (CheckIssue& issue : issues) {
+    const IssueSuppression* suppression = project.issue_suppressions.find(issue.fingerprint);
+    issue.suppressed = suppression != nullptr;
+    issue.suppression_reason = suppression ? suppression->reason : QString();
+  }
+  std::stable_sort(issues.begin(), issues.end(), [](const CheckIssue& first, const CheckIssue& second) {
+    const int first_rank = severity_rank(first.severity);
+    const int second_rank = severity_rank(second.severity);
+    if (first_rank != second_rank) return first_rank < second_rank;
+    if (first.check_type != second.check_type) return first.check_type < second.check_type;
+    return first.fingerprint < second.fingerprint;
+  });
+
+  QByteArray fingerprints;
+  fingerprints.reserve(static_cast<qsizetype>(issues.size()) * 64);
+  ProjectCheckState state{.last_run_at = utc_now()};
+  for (const CheckIssue& issue : issues) {
+    fingerprints += issue.fingerprint.toLatin1();
+    if (issue.severity == u"error") ++state.last_error_count;
+    if (issue.severity == u"warning") ++state.last_warning_count;
+    if (issue.severity == u"suggestion") ++state.last_suggestion_count;
+  }
+  state.last_run_signature = sha256_hex(fingerprints);
+  check_state_ = std::move(state);
+  last_issues_ = issues;
+  return issues;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,27 @@
+#include "application/editing/project_reader.h"
+
+#include "application/project/project_service.h"
+
+namespace zorvek {
+
+const ProjectAggregate& ProjectServiceReader::project() const { return service_.project; }
+
+int ProjectServiceReader::domain_revision() const { return service_.domain_revision(); }
+
+const ProjectAggregate& ProjectServiceWriter::project() const { return service_.project; }
+
+int ProjectServiceWriter::domain_revision() const { return service_.domain_revision(); }
+
+ProjectAggregate& ProjectServiceWriter::live_project() { return service_.project; }
+
+void ProjectServiceWriter::mark_placements_changed(const std::vector<PlacementDiff>& changes) {
+  const bool previous_dirty = service_.dirty;
+  try {
+    service_.mark_placements_changed(changes);
+  } catch (...) {
+    service_.dirty = previous_dirty;
+    throw;
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "application/project/project_service.h"
+#include "domain/project_aggregate.h"
+
+#include <vector>
+
+namespace zorvek {
+
+// What reading services need of the object that owns a project: the current project and its
+// revision. The open project's ProjectService offers it through ProjectServiceReader; a
+// detached owner over a copy of a project offers it where no change may be published.
+class ProjectReader {
+ public:
+  virtual ~ProjectReader() = default;
+
+  virtual const ProjectAggregate& project() const = 0;
+  virtual int domain_revision() const = 0;
+};
+
+// Reads through a ProjectService, so that a replaced or edited project is seen at once.
+class ProjectServiceReader final : public ProjectReader {
+ public:
+  explicit ProjectServiceReader(const ProjectService& service) : service_(service) {}
+
+  const ProjectAggregate& project() const override;
+  int domain_revision() const override;
+
+ private:
+  const ProjectService& service_;
+};
+
+// What the services that change placements in place need of the owner: the live project to
+// change and the one call that publishes the change as a placement batch.
+class ProjectWriter : public ProjectReader {
+ public:
+  virtual ProjectAggregate& live_project() = 0;
+  // Publishes a change already made to live_project(). When a listener fails, the owner's
+  // dirty flag is back as it was before the call and the failure propagates; the caller puts
+  // its records back.
+  virtual void mark_placements_changed(const std::vector<PlacementDiff>& changes) = 0;
+};
+
+// Writes through the open project's ProjectService.
+class ProjectServiceWriter final : public ProjectWriter {
+ public:
+  explicit ProjectServiceWriter(ProjectService& service) : service_(service) {}
+
+  const ProjectAggregate& project() const override;
+  int domain_revision() const override;
+  ProjectAggregate& live_project() override;
+  void mark_placements_changed(const std::vector<PlacementDiff>& changes) override;
+
+ private:
+  ProjectService& service_;
+};
+
+}  // namespace zorvek

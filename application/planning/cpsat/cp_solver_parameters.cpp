@@ -1,0 +1,50 @@
+#include "application/planning/cpsat/cp_solver_parameters.h"
+
+#include "application/planning/cpsat/protobuf_wire.h"
+
+namespace zorvek {
+
+namespace {
+
+// Field numbers of sat_parameters.proto (OR-Tools 9.15).
+namespace sat_parameters_field {
+constexpr int RANDOM_SEED = 31;
+constexpr int MAX_TIME_IN_SECONDS = 36;
+constexpr int SEARCH_BRANCHING = 82;
+constexpr int STOP_AFTER_FIRST_SOLUTION = 98;
+constexpr int CATCH_SIGINT_SIGNAL = 135;
+constexpr int INTERLEAVE_SEARCH = 136;
+constexpr int NUM_WORKERS = 206;
+}  // namespace sat_parameters_field
+
+}  // namespace
+
+std::string CpSolverParameters::serialize() const {
+  using namespace sat_parameters_field;
+  WireWriter writer;
+  // By default the solver takes over SIGINT for the length of a solve and then resets it to
+  // the default action, dropping the program's own handler; a SIGINT that reaches another
+  // thread meanwhile even terminates the process. The program keeps its signals.
+  writer.add_bool(CATCH_SIGINT_SIGNAL, false);
+  if (random_seed) {
+    writer.add_int(RANDOM_SEED, *random_seed);
+  }
+  if (max_time_in_seconds) {
+    writer.add_double(MAX_TIME_IN_SECONDS, *max_time_in_seconds);
+  }
+  if (search_branching) {
+    writer.add_int(SEARCH_BRANCHING, static_cast<int>(*search_branching));
+  }
+  if (stop_after_first_solution) {
+    writer.add_bool(STOP_AFTER_FIRST_SOLUTION, *stop_after_first_solution);
+  }
+  if (interleave_search) {
+    writer.add_bool(INTERLEAVE_SEARCH, *interleave_search);
+  }
+  if (num_workers) {
+    writer.add_int(NUM_WORKERS, *num_workers);
+  }
+  return writer.bytes();
+}
+
+}  // namespace zorvek

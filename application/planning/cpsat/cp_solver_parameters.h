@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zorvek {
+
+enum class CpSearchBranching { AutomaticSearch = 0, FixedSearch = 1 };
+
+// The solver parameters the planners set. A parameter left empty keeps the solver's default
+// (so the seed is sent, and honoured, even when it is 0). The solver is always told to leave
+// the process's SIGINT handling alone.
+struct CpSolverParameters {
+  std::optional<int> num_workers;
+  std::optional<bool> interleave_search;
+  std::optional<int> random_seed;
+  std::optional<CpSearchBranching> search_branching;
+  std::optional<double> max_time_in_seconds;
+  std::optional<bool> stop_after_first_solution;
+
+  // The serialised SatParameters.
+  std::string serialize() const;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,228 @@
+// The operations of ProjectService that replace the open project or move it to and from disk.
+#include "application/project/project_service.h"
+
+#include "application/project/recovery_store.h"
+#include "data/demo_project.h"
+#include "data/project_factory.h"
+#include "domain/errors.h"
+#include "domain/text_rules.h"
+#include "domain/time_text.h"
+#include "persistence/project_repository.h"
+
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace zorvek {
+namespace {
+
+std::filesystem::path fs_path(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+// Whether two paths name the same existing file, links followed.
+bool same_file(const QString& left, const QString& right) {
+  std::error_code error;
+  return std::filesystem::equivalent(fs_path(left), fs_path(right), error) && !error;
+}
+
+QString target_exists_message() {
+  return QStringLiteral("A célfájl már létezik; a felülíráshoz explicit megerősítés szükséges.");
+}
+
+}  // namespace
+
+void ProjectService::swap_in(OpenState state) {
+  ++revision_;
+  project = std::move(state.project);
+  file_path_ = std::move(state.file_path);
+  dirty = state.dirty;
+  owns_recovery_ = state.owns_recovery;
+}
+
+void ProjectService::new_project(const QString& institution_name, const QString& display_name,
+                                 const QString& school_year, int teaching_day_count,
+                                 int periods_per_day) {
+  const QString institution = required_text(institution_name, QStringLiteral("Intézmény neve"));
+  const QString name = required_text(display_name, QStringLiteral("Projekt neve"));
+  const QString year = required_text(school_year, QStringLiteral("Tanév"), 20);
+  ProjectAggregate blank;
+  try {
+    blank = blank_project(institution, name, year, {teaching_day_count, periods_per_day});
+  } catch (const std::invalid_argument& refusal) {
+    // A school year that is not two consecutive years is the user's input: report it as such.
+    throw ValidationError(QString::fromUtf8(refusal.what()));
+  }
+  validate_candidate(blank);
+  swap_in({std::move(blank), std::nullopt, true, false});
+  state_change_.notify();
+  project_replaced_.notify();
+  domain_change_.notify();
+}
+
+void ProjectService::replace_with_new_project(const ProjectAggregate& candidate) {
+  validate_candidate(candidate);
+  swap_in({candidate, std::nullopt, true, false});
+  state_change_.notify();
+  project_replaced_.notify();
+  domain_change_.notify();
+}
+
+void ProjectService::reset_demo() {
+  swap_in({demo_project(), std::nullopt, true, false});
+  state_change_.notify();
+  project_replaced_.notify();
+  domain_change_.notify();
+}
+
+QString ProjectService::normalized_path(const QString& path) {
+  const QString extension = QStringLiteral(".zorvek");
+  const qsizetype name_start = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+  const qsizetype dot = path.lastIndexOf(u'.');
+  // A dot that begins the name (".zorvekrc") or ends it marks no extension.
+  if (dot > name_start && dot < path.size() - 1) {
+    if (path.mid(dot).compare(extension, Qt::CaseInsensitive) == 0) return path;
+    return path.left(dot) + extension;
+  }
+  return path + extension;
+}
+
+QString ProjectService::save(const std::optional<QString>& path) {
+  const std::optional<QString> target = path ? std::optional(normalized_path(*path)) : file_path_;
+  if (!target) throw PersistenceError(QStringLiteral("A még nem mentett projekthez fájlnevet kell választani."));
+  // Only the project's own file is written in place (the repository still checks that it
+  // holds this project). Any other file at the target is replaced only through save-as,
+  // after the user has confirmed it.
+  const bool own_file = file_path_ && same_file(*target, *file_path_);
+  if (!own_file && QFileInfo::exists(*target)) throw PersistenceError(target_exists_message());
+  const QString previous_updated_at = project.metadata.updated_at;
+  project.metadata.updated_at = utc_now();
+  try {
+    if (own_file) {
+      repository_->save(*target, project);
+    } else {
+      repository_->create(*target, project);
+    }
+  } catch (...) {
+    project.metadata.updated_at = previous_updated_at;
+    throw;
+  }
+  file_path_ = *target;
+  dirty = false;
+  release_recovery_snapshot();
+  state_change_.notify();
+  return *target;
+}
+
+QString ProjectService::save_as(const QString& path, bool overwrite) {
+  const QString target = normalized_path(path);
+  if (file_path_ && same_file(target, *file_path_)) {
+    throw PersistenceError(QStringLiteral("A Mentés másként célja nem lehet az aktív projektfájl."));
+  }
+  if (QFileInfo::exists(target) && !overwrite) throw PersistenceError(target_exists_message());
+  const ProjectAggregate copy = project;
+  repository_->create_validated(target, copy);
+  file_path_ = target;
+  dirty = false;
+  release_recovery_snapshot();
+  state_change_.notify();
+  return target;
+}
+
+void ProjectService::release_recovery_snapshot() {
+  if (!owns_recovery_) return;
+  try {
+    if (recovery_store_->clear_if_project(project.metadata.id)) owns_recovery_ = false;
+  } catch (const std::exception& failure) {
+    // The project is saved by now; a snapshot left behind must not turn that into a failure.
+    qWarning().noquote() << "A mentett projekthez tartozó recovery nem törölhető." << failure.what();
+  }
+}
+
+PreparedProjectOpen ProjectService::prepare_open(const QString& path) const {
+  ProjectAggregate loaded = repository_->load(path);
+  validate_candidate(loaded);
+  return {path, std::move(loaded)};
+}
+
+ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
+                                               const std::function<void()>& publish,
+                                               const std::function<void()>& rollback_publish) {
+  validate_candidate(prepared.project);
+  OpenState previous{project, file_path_, dirty, owns_recovery_};
+  swap_in({std::move(prepared.project), prepared.target, false, false});
+  replacement_phase_ = ReplacementPhase::Prepare;
+  try {
+    state_change_.notify();
+    project_replaced_.notify();
+    if (publish) publish();
+  } catch (...) {
+    swap_in(std::move(previous));
+    replacement_phase_ = ReplacementPhase::Rollback;
+    try {
+      state_change_.notify();
+      project_replaced_.notify();
+      if (rollback_publish) rollback_publish();
+    } catch (const std::exception& failure) {
+      qCritical().noquote() << "A projektmegnyitás UI-visszagörgetése hibázott." << failure.what();
+    } catch (...) {
+      qCritical().noquote() << "A projektmegnyitás UI-visszagörgetése hibázott.";
+    }
+    replacement_phase_ = ReplacementPhase::None;
+    throw;
+  }
+  replacement_phase_ = ReplacementPhase::None;
+  replacement_committed_.notify();
+  return project;
+}
+
+ProjectAggregate ProjectService::open(const QString& path) { return open_prepared(prepare_open(path)); }
+
+void ProjectService::autosave() {
+  if (!dirty) return;
+  if (file_path_) {
+    project_backups_.create(*file_path_, project.metadata.id);
+    save();
+    return;
+  }
+  recovery_store_->write(project);
+  owns_recovery_ = true;
+}
+
+std::vector<ProjectBackup> ProjectService::list_project_backups() const {
+  if (!file_path_) return {};
+  return project_backups_.list(*file_path_, project.metadata.id);
+}
+
+ProjectAggregate ProjectService::restore_project_backup(const QString& backup_path) {
+  if (!file_path_) {
+    throw PersistenceError(QStringLiteral("Csak fájlba mentett projekthez állítható vissza korábbi állapot."));
+  }
+  if (dirty) throw PersistenceError(QStringLiteral("A visszaállítás előtt mentsd az aktuális módosításokat."));
+  const QString target = *file_path_;
+  // The store reads the backup with every check before it overwrites the file.
+  ProjectAggregate restored = project_backups_.restore(target, backup_path, project.metadata.id);
+  return open_prepared({target, std::move(restored)});
+}
+
+void ProjectService::recover() {
+  ProjectAggregate snapshot = recovery_store_->load();
+  validate_candidate(snapshot);
+  swap_in({std::move(snapshot), std::nullopt, true, true});
+  state_change_.notify();
+  project_replaced_.notify();
+}
+
+void ProjectService::discard_recovery() {
+  recovery_store_->clear();
+  owns_recovery_ = false;
+}
+
+bool ProjectService::discard_current_recovery() {
+  const bool cleared = recovery_store_->clear_if_project(project.metadata.id);
+  if (cleared) owns_recovery_ = false;
+  return cleared;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,93 @@
+#include "application/project/project_service.h"
+
+#include "application/project/recovery_store.h"
+#include "data/demo_project.h"
+#include "domain/time_text.h"
+
+#include <QDir>
+#include <QtDebug>
+
+namespace zorvek {
+
+ProjectService::ProjectService(std::shared_ptr<const ProjectRepository> repository,
+                               std::shared_ptr<const RecoveryStore> recovery_store,
+                               std::optional<ProjectAggregate> initial)
+    : project(initial ? std::move(*initial) : demo_project()),
+      repository_(std::move(repository)),
+      recovery_store_(std::move(recovery_store)),
+      project_backups_(repository_,
+                       QDir(recovery_store_->directory()).filePath(QStringLiteral("project_backups"))) {}
+
+QString ProjectService::status_text() const {
+  if (dirty) return QStringLiteral("Mentetlen módosítások");
+  return is_file_backed() ? QStringLiteral("Mentve") : QStringLiteral("Nincs mentve");
+}
+
+void ProjectService::validate_candidate(const ProjectAggregate& candidate) const { candidate.validate(); }
+
+void ProjectService::mark_domain_changed(bool invalidates_editor_history) {
+  ++revision_;
+  dirty = true;
+  project.metadata.updated_at = utc_now();
+  if (invalidates_editor_history) history_invalidation_.notify();
+  domain_change_.notify();
+  state_change_.notify();
+}
+
+void ProjectService::mark_placements_changed(const std::vector<PlacementDiff>& changes,
+                                             bool invalidates_editor_history) {
+  PlacementBatchDiff batch;
+  for (const PlacementDiff& change : changes) {
+    if (change.old_placement != change.new_placement) batch.changes.push_back(change);
+  }
+  if (batch.changes.empty()) return;
+  ++revision_;
+  dirty = true;
+  project.metadata.updated_at = utc_now();
+  if (invalidates_editor_history) history_invalidation_.notify();
+  batch.revision = revision_;
+  placement_change_.notify(batch);
+  domain_change_.notify();
+  state_change_.notify();
+}
+
+void ProjectService::publish_candidate(ProjectAggregate candidate, bool invalidates_editor_history) {
+  validate_candidate(candidate);
+  publish_with_rollback(std::move(candidate),
+                        [&] { mark_domain_changed(invalidates_editor_history); });
+}
+
+void ProjectService::publish_placement_candidate(ProjectAggregate candidate,
+                                                 const std::vector<PlacementDiff>& changes,
+                                                 bool invalidates_editor_history) {
+  validate_candidate(candidate);
+  publish_with_rollback(std::move(candidate),
+                        [&] { mark_placements_changed(changes, invalidates_editor_history); });
+}
+
+void ProjectService::publish_with_rollback(ProjectAggregate candidate,
+                                           const std::function<void()>& publish) {
+  ProjectAggregate previous = project;
+  const bool previous_dirty = dirty;
+  try {
+    project = std::move(candidate);
+    publish();
+  } catch (...) {
+    project = std::move(previous);
+    dirty = previous_dirty;
+    // Listeners before the failing one have already shown the discarded state; a new
+    // revision makes every projection keyed by the revision rebuild from the restored one.
+    ++revision_;
+    try {
+      domain_change_.notify();
+      state_change_.notify();
+    } catch (const std::exception& failure) {
+      qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott:" << failure.what();
+    } catch (...) {
+      qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott.";
+    }
+    throw;
+  }
+}
+
+}  // namespace zorvek

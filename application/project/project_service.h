@@ -1,0 +1,154 @@
+#pragma once
+
+#include "application/project/backup_store.h"
+#include "application/project/project_service_listeners.h"
+#include "domain/project_aggregate.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+class ProjectRepository;
+class RecoveryStore;
+
+// The placement change of one lesson card, with copies of the placement before and after
+// (null while unplaced) and, when the same edit changed the card too, of the card.
+struct PlacementDiff {
+  QString lesson_card_id{};
+  std::optional<Placement> old_placement{};
+  std::optional<Placement> new_placement{};
+  std::optional<LessonCard> old_card{};
+  std::optional<LessonCard> new_card{};
+
+  bool operator==(const PlacementDiff&) const = default;
+};
+
+// One published placement-only change: the revision after it and its effective diffs.
+struct PlacementBatchDiff {
+  int revision = 0;
+  std::vector<PlacementDiff> changes{};
+
+  bool operator==(const PlacementBatchDiff&) const = default;
+};
+
+// A loaded and validated open candidate.
+struct PreparedProjectOpen {
+  QString target{};  // the project file, as the caller named it
+  ProjectAggregate project{};
+};
+
+enum class ReplacementPhase { None, Prepare, Rollback };
+
+// The single owner of the open project: the aggregate, its file, the dirty flag, the domain
+// revision and the listeners through which every view learns of a change. Services change
+// the project by the edit protocol: copy `project`, change and validate the copy, then hand
+// it to `publish_candidate` (or `publish_placement_candidate`), which swaps it in, notifies,
+// and on a listener's failure puts the previous project and dirty flag back.
+class ProjectService {
+ public:
+  // Without `initial` the service holds the demonstration project.
+  ProjectService(std::shared_ptr<const ProjectRepository> repository,
+                 std::shared_ptr<const RecoveryStore> recovery_store,
+                 std::optional<ProjectAggregate> initial = std::nullopt);
+
+  // The open project; services read it and assign a validated candidate to it.
+  ProjectAggregate project;
+  // Unsaved changes exist; services read it and put it back on failure.
+  bool dirty = false;
+
+  const std::shared_ptr<const ProjectRepository>& repository() const noexcept { return repository_; }
+  const std::shared_ptr<const RecoveryStore>& recovery_store() const noexcept { return recovery_store_; }
+  const ProjectBackupStore& project_backups() const noexcept { return project_backups_; }
+  const std::optional<QString>& file_path() const noexcept { return file_path_; }
+  ReplacementPhase replacement_phase() const noexcept { return replacement_phase_; }
+  int domain_revision() const noexcept { return revision_; }
+  bool is_file_backed() const noexcept { return file_path_.has_value(); }
+  bool owns_recovery_snapshot() const noexcept { return owns_recovery_; }
+  // "Mentetlen módosítások", "Mentve" or "Nincs mentve".
+  QString status_text() const;
+
+  void on_domain_change(std::function<void()> callback) { domain_change_.add(std::move(callback)); }
+  void on_history_invalidation(std::function<void()> callback) { history_invalidation_.add(std::move(callback)); }
+  void on_state_change(std::function<void()> callback) { state_change_.add(std::move(callback)); }
+  void on_placement_change(std::function<void(const PlacementBatchDiff&)> callback) {
+    placement_change_.add(std::move(callback));
+  }
+  void on_project_replaced(std::function<void()> callback) { project_replaced_.add(std::move(callback)); }
+  void on_project_replacement_committed(std::function<void()> callback) {
+    replacement_committed_.add(std::move(callback));
+  }
+
+  // The full validation of a detached candidate; changes nothing.
+  void validate_candidate(const ProjectAggregate& candidate) const;
+  // Publish a change already made to `project`.
+  void mark_domain_changed(bool invalidates_editor_history = true);
+  void mark_placements_changed(const std::vector<PlacementDiff>& changes,
+                               bool invalidates_editor_history = true);
+
+  // Steps 3 to 7 of the edit protocol for a candidate made from a copy of `project`:
+  // validate, swap in, publish. When publishing fails, the previous project and dirty flag
+  // come back, the revision is raised once more and the domain-change and state-change
+  // listeners are told again, so that no view keeps the discarded state; then the failure
+  // propagates.
+  void publish_candidate(ProjectAggregate candidate, bool invalidates_editor_history = true);
+  void publish_placement_candidate(ProjectAggregate candidate,
+                                   const std::vector<PlacementDiff>& changes,
+                                   bool invalidates_editor_history = true);
+
+  // Project lifecycle.
+  void new_project(const QString& institution_name, const QString& display_name,
+                   const QString& school_year, int teaching_day_count = 5, int periods_per_day = 6);
+  void replace_with_new_project(const ProjectAggregate& candidate);
+  void reset_demo();
+  static QString normalized_path(const QString& path);
+  // Writes the project's own file in place, or creates a file where none exists; refuses a
+  // target that holds any other file (save_as with overwrite replaces it after the user
+  // has confirmed).
+  QString save(const std::optional<QString>& path = std::nullopt);
+  QString save_as(const QString& path, bool overwrite = false);
+  PreparedProjectOpen prepare_open(const QString& path) const;
+  ProjectAggregate open_prepared(PreparedProjectOpen prepared,
+                                 const std::function<void()>& publish = {},
+                                 const std::function<void()>& rollback_publish = {});
+  ProjectAggregate open(const QString& path);
+  void autosave();
+  std::vector<ProjectBackup> list_project_backups() const;
+  ProjectAggregate restore_project_backup(const QString& backup_path);
+  void recover();
+  void discard_recovery();
+  bool discard_current_recovery();
+
+ private:
+  struct OpenState {
+    ProjectAggregate project;
+    std::optional<QString> file_path;
+    bool dirty;
+    bool owns_recovery;
+  };
+
+  void publish_with_rollback(ProjectAggregate candidate, const std::function<void()>& publish);
+  void swap_in(OpenState state);
+  void release_recovery_snapshot();
+
+  std::shared_ptr<const ProjectRepository> repository_;
+  std::shared_ptr<const RecoveryStore> recovery_store_;
+  ProjectBackupStore project_backups_;
+  std::optional<QString> file_path_;
+  ReplacementPhase replacement_phase_ = ReplacementPhase::None;
+  int revision_ = 0;
+  bool owns_recovery_ = false;
+
+  ListenerList<> domain_change_;
+  ListenerList<> history_invalidation_;
+  ListenerList<> state_change_;
+  ListenerList<PlacementBatchDiff> placement_change_;
+  ListenerList<> project_replaced_;
+  ListenerList<> replacement_committed_;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,87 @@
+#include "application/upgrades/single_step_frame.h"
+
+#include "application/upgrades/online_copy_backup.h"
+#include "application/upgrades/upgrade_files.h"
+#include "application/upgrades/upgrade_messages.h"
+#include "application/upgrades/upgrade_restore_error.h"
+#include "application/upgrades/upgrade_validation.h"
+#include "domain/errors.h"
+#include "persistence/sqlite/database_error.h"
+#include "persistence/sqlite/transaction.h"
+
+#include <exception>
+
+namespace zorvek::upgrades {
+
+CountMap SingleStepPlan::check_counts(Connection& connection, const CountMap& baseline) {
+  QStringList tables;
+  for (const auto& entry : baseline) {
+    tables.append(entry.first);
+  }
+  CountMap differences = count_differences(baseline, count_rows(connection, tables));
+  if (!all_zero(differences)) {
+    throw IntegrityError(QStringLiteral("Domain count changed during schema-%1 migration: %2")
+                             .arg(QString::number(step()), format_count_map(differences)));
+  }
+  return differences;
+}
+
+SingleStepOutcome migrate_single_step(int step, const UpgradeContext& context, const QString& path) {
+  const int version = context.repository->schema_version(path);
+  if (version > step) {
+    throw UnsupportedSchemaError(version);
+  }
+  if (version == step) {
+    return {};
+  }
+  if (version != step - 1) {
+    throw InvalidProjectFileError(gate_refusal_message(step));
+  }
+  const FileValidation validate_source = [&](const QString& file) {
+    validate_project_file(context, file, step - 1);
+  };
+  validate_source(path);
+  const std::unique_ptr<SingleStepPlan> plan = make_single_step_plan(step, context);
+  const CountMap baseline = [&] {
+    Connection connection = context.open_read_only(path);
+    return count_rows(connection, user_tables(connection));
+  }();
+  plan->read_baseline(path);
+
+  const QString backup = backup_path_for(path, step);
+  const bool full_form = plan->full_backup_form();
+  write_online_backup(
+      context, path, backup, validate_source,
+      {.copy_failure_message = full_form ? std::optional<QString>(
+                                               QStringLiteral("A schema-%1 biztonsági mentése nem sikerült.").arg(step))
+                                         : std::nullopt,
+       .validate_after_rename = full_form});
+
+  CountMap deltas;
+  {
+    Connection connection = context.open_read_write(path);
+    Transaction transaction(connection, Transaction::Mode::Immediate);
+    plan->apply(connection);
+    deltas = plan->check_counts(connection, baseline);
+    plan->check_inside(connection);
+    connection.set_user_version(step);
+    transaction.commit();
+  }
+  try {
+    validate_project_file(context, path, step);
+    plan->check_after(path);
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    try {
+      // Every step restores through a verified temporary copy and one rename, so that an
+      // interrupted restore never leaves a half-written project file.
+      restore_online_backup(context, backup, path, validate_source, false);
+    } catch (...) {
+      throw_restore_error(step, failure, std::current_exception());
+    }
+    std::rethrow_exception(failure);
+  }
+  return {.migrated = true, .backup_path = backup, .count_deltas = deltas};
+}
+
+}  // namespace zorvek::upgrades

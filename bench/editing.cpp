@@ -1,0 +1,71 @@
+// The placement writes of the editing services over the largest demonstration school. One
+// move of a lesson card (structural tests, stack order, in-place store and one published
+// placement batch) should stay under 5 ms.
+
+#include "application/editing/timetable_service.h"
+#include "application/project/demo_catalog.h"
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "tools/demo_builder/generator/demo_projects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+ProjectAggregate largest_demo() {
+  ProjectAggregate largest;
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
+    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
+  }
+  return largest;
+}
+
+// Moves one placed card back and forth between its own cell and another one that fits it.
+void BM_MoveLesson(benchmark::State& state) {
+  ProjectService service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
+                         largest_demo());
+  ProjectServiceWriter owner(service);
+  TimetableService timetable(owner);
+  QString card_id;
+  GridCell cells[2]{};
+  for (const auto& [id, placement] : service.project.placements) {
+    const LessonCard& card = service.project.lesson_cards.at(id);
+    if (card.is_locked || card.week_mode == u"pending") continue;
+    for (int row = 0; row < 10 && card_id.isEmpty(); ++row) {
+      for (int column = 0; column < 5 && card_id.isEmpty(); ++column) {
+        if (timetable.can_place_lesson(id, {row, column}, std::nullopt, placement.teaching_period_id)) {
+          card_id = id;
+          cells[0] = {row, column};
+        }
+      }
+    }
+    if (!card_id.isEmpty()) break;
+  }
+  if (card_id.isEmpty()) {
+    state.SkipWithError("no movable card");
+    return;
+  }
+  const std::optional<QString> period = service.project.placements.at(card_id).teaching_period_id;
+  for (int column = 0; column < 5; ++column) {
+    if (column != cells[0].column && timetable.can_place_lesson(card_id, {cells[0].row, column}, std::nullopt, period)) {
+      cells[1] = {cells[0].row, column};
+      break;
+    }
+  }
+  int flip = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(timetable.move_lesson(card_id, cells[flip], std::nullopt, period));
+    flip = 1 - flip;
+  }
+  state.counters["placements"] = static_cast<double>(service.project.placements.size());
+}
+
+}  // namespace
+}  // namespace zorvek
+
+BENCHMARK(zorvek::BM_MoveLesson)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,95 @@
+# Fails when a header or source includes a folder above its own layer.
+#   cmake -DSOURCE_DIR=<repository root> -P check_include_direction.cmake
+#
+# Every line `#include "folder/…"` whose first folder exists in SOURCE_DIR is checked. A file
+# belongs to the layer of the longest entry of the table below that its path starts with; so
+# does an included path. Includes within the same layer are always allowed, which lets the
+# sub-folders of application use application/project and each other. Folders that are not in
+# the table (ui, tools, bench, tests, the program's entry) may include anything and are not read.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(ZORVEK_LAYER_TABLE
+  "domain:"
+  "importing/fingerprints:domain"
+  "exporting/sorting:domain"
+  "data:domain"
+  "persistence:domain,importing/fingerprints"
+  "application:domain,importing/fingerprints,exporting/sorting,data,persistence"
+  # The import engine and the output core are services beside application and may use it.
+  "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
+  "exporting:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
+  "ui_system:"
+  "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
+  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,importing,exporting,local_logging"
+)
+
+if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
+  message(FATAL_ERROR "SOURCE_DIR must name the repository root")
+endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+
+set(layers)
+foreach(entry IN LISTS ZORVEK_LAYER_TABLE)
+  string(FIND "${entry}" ":" colon)
+  string(SUBSTRING "${entry}" 0 ${colon} layer)
+  math(EXPR rest "${colon} + 1")
+  string(SUBSTRING "${entry}" ${rest} -1 allowed)
+  string(REPLACE "," ";" allowed "${allowed}")
+  list(APPEND layers "${layer}")
+  set("allowed_${layer}" ${allowed})
+endforeach()
+
+# The layer of a repository-relative path: the longest table entry it lies in, else empty.
+function(layer_of path out_var)
+  set(best "")
+  string(LENGTH "${best}" best_length)
+  foreach(layer IN LISTS layers)
+    string(FIND "${path}" "${layer}/" position)
+    string(LENGTH "${layer}" length)
+    if(position EQUAL 0 AND length GREATER best_length)
+      set(best "${layer}")
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out_var} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(files)
+foreach(layer IN LISTS layers)
+  if(IS_DIRECTORY "${SOURCE_DIR}/${layer}")
+    file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${layer}/*.h"
+      "${SOURCE_DIR}/${layer}/*.cpp")
+    list(APPEND files ${found})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES files)
+list(SORT files)
+
+set(violations 0)
+foreach(file IN LISTS files)
+  layer_of("${file}" own)
+  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    string(REGEX REPLACE "/.*$" "" first_folder "${included}")
+    if(NOT IS_DIRECTORY "${SOURCE_DIR}/${first_folder}")
+      continue()  # a third-party header written with quotes
+    endif()
+    layer_of("${included}" target)
+    if(target STREQUAL own OR target IN_LIST "allowed_${own}")
+      continue()
+    endif()
+    if(target STREQUAL "")
+      set(target "${first_folder}")
+    endif()
+    message("${file}: includes \"${included}\" of layer ${target}, which layer ${own} may not use")
+    math(EXPR violations "${violations} + 1")
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} include(s) point up the layer table")
+endif()
+list(LENGTH files checked)
+message("Include direction: ${checked} files checked, every include points down the layer table")

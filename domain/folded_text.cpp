@@ -1,0 +1,23 @@
+#include "domain/folded_text.h"
+
+#include "domain/text_rules.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+namespace zorvek {
+
+QString folded_text(const QString& text) {
+  if (text.isEmpty()) return QString();
+  const icu::UnicodeString unicode(false, reinterpret_cast<const UChar*>(text.utf16()),
+                                   static_cast<int32_t>(text.size()));
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  const icu::UnicodeString normalised = U_SUCCESS(status) ? nfc->normalize(unicode, status) : unicode;
+  // The NFC instance is built into ICU; should it ever fail, folding the text as given
+  // still yields a usable, deterministic key.
+  if (U_FAILURE(status)) return case_folded(text);
+  return case_folded(QString(reinterpret_cast<const QChar*>(normalised.getBuffer()), normalised.length()));
+}
+
+}  // namespace zorvek

@@ -1,0 +1,154 @@
+#include "application/checks/check_service.h"
+#include "tests/application/checks/check_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+using testing::CheckProject;
+using testing::put;
+
+// A read-only owner over a fixed project.
+class FixedOwner final : public ProjectReader {
+ public:
+  explicit FixedOwner(ProjectAggregate held) : held_(std::move(held)) {}
+  const ProjectAggregate& project() const override { return held_; }
+  int domain_revision() const override { return 1; }
+
+ private:
+  ProjectAggregate held_;
+};
+
+QStringList summary(const std::vector<CheckIssue>& issues) {
+  QStringList lines;
+  for (const CheckIssue& issue : issues) {
+    lines << issue.check_type + u' ' + issue.affected_ids.join(u',') + u' ' + issue.lesson_card_ids.join(u',');
+  }
+  return lines;
+}
+
+std::vector<CheckIssue> builtins_of(const ProjectAggregate& project) {
+  const FixedOwner owner(project);
+  CheckService service(owner);
+  const std::vector<PlacementFact> facts = placement_facts(owner.project());
+  return service.builtins(owner.project(), facts);
+}
+
+class BuiltinChecksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    school.add_group("g", "Angol A");
+    school.add_group("h", "Angol B");
+  }
+  CheckProject school;
+};
+
+TEST_F(BuiltinChecksTest, ATeacherInTwoLessonsCollidesUnlessTheWeeksDiffer) {
+  school.add_card("a", {.room = "r1", .week_mode = "A"});
+  school.add_card("b", {.class_id = "k2", .room = "r2", .week_mode = "B"});
+  school.add_class("k2");
+  school.place("a", "d1", "l1");
+  school.place("b", "d1", "l1");
+  EXPECT_TRUE(builtins_of(school.project).empty());
+  school.project.lesson_cards.mutable_at("b").week_mode = "every";
+  EXPECT_EQ(summary(builtins_of(school.project)), QStringList{"teacher_time_overlap t1 a,b"});
+}
+
+TEST_F(BuiltinChecksTest, AParallelUnitMayShareRoomsAndClassesButNotTwoRoomsForOneTeacher) {
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  struct Case {
+    const char* name;
+    std::optional<QString> g_room;
+    std::optional<QString> h_room;
+    QString h_teacher;
+    QStringList expected;
+  };
+  const std::vector<Case> cases{
+      {"same room, own teachers", QString("r1"), QString("r1"), "t2", {}},
+      {"one teacher, one room", QString("r1"), QString("r1"), "t1", {}},
+      {"one teacher, one card without room", QString("r1"), std::nullopt, "t1", {}},
+      {"one teacher, two rooms", QString("r1"), QString("r2"), "t1", {"teacher_time_overlap t1 gc,hc"}},
+  };
+  for (const Case& test : cases) {
+    CheckProject copy = school;
+    copy.add_card("gc", {.room = test.g_room, .group = "g"});
+    copy.add_card("hc", {.teacher = test.h_teacher, .room = test.h_room, .group = "h"});
+    copy.place("gc", "d2", "l3");
+    copy.place("hc", "d2", "l3");
+    EXPECT_EQ(summary(builtins_of(copy.project)), test.expected) << test.name;
+  }
+}
+
+TEST_F(BuiltinChecksTest, TwoLessonsOfOneGroupAlwaysCollide) {
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  school.add_card("g1", {.group = "g"});
+  school.add_card("g2", {.teacher = "t2", .group = "g"});
+  school.place("g1", "d1", "l1");
+  school.place("g2", "d1", "l1");
+  EXPECT_EQ(summary(builtins_of(school.project)),
+            (QStringList{"class_or_group_time_overlap class:k1 g1,g2", "class_or_group_time_overlap group:g g1,g2"}));
+}
+
+TEST_F(BuiltinChecksTest, BrokenReferencesSlotsAndProfilesBecomeFindings) {
+  school.add_card("noday", {});
+  school.add_card("late", {.teacher = "t2", .duration = 2});
+  school.add_card("inactive", {.class_id = "kx", .room = "r2"});
+  put(school.project.classes, NamedEntity{.id = "kx", .name = "KX"});  // without a branch
+  school.project.rooms.mutable_at("r2").active = false;
+  school.project.placements.insert_or_assign("noday", Placement{.id = "p-noday", .lesson_card_id = "noday",
+                                                                .teaching_day_id = "deleted", .bell_period_id = "l1"});
+  school.place("late", "d3", "l6");
+  school.place("inactive", "d4", "l1");
+  const std::vector<CheckIssue> issues = builtins_of(school.project);
+  EXPECT_EQ(summary(issues), (QStringList{"inactive_or_missing_required_reference noday noday",
+                                          "placement_outside_active_profile_slot late late",
+                                          "inactive_or_missing_required_reference inactive inactive",
+                                          "invalid_profile_time_mapping kx inactive"}));
+  EXPECT_EQ(issues[1].description, "Az órakártya teljes hossza nem fér el az aktív, érvényes profil-idősávokban.");
+}
+
+TEST_F(BuiltinChecksTest, AStudyHallMustComeAfterItsClassesLessonsAndLast) {
+  school.add_group("nk", "Napközi");
+  school.add_card("hall", {.teacher = "t2", .group = "nk"});
+  school.add_card("lesson", {});
+  school.place("lesson", "d1", "l1");
+  school.place("hall", "d1", "l2");
+  EXPECT_TRUE(builtins_of(school.project).empty());
+  school.add_card("after", {});
+  school.place("after", "d1", "l3");
+  EXPECT_EQ(summary(builtins_of(school.project)), QStringList{"terminal_activity_not_last class:k1 after,hall"});
+  school.place("hall", "d2", "l2");
+  const QStringList alone = summary(builtins_of(school.project));
+  EXPECT_EQ(alone, QStringList{"terminal_activity_before_source k1 hall"});
+}
+
+TEST_F(BuiltinChecksTest, ConflictGroupsAreValidatedAndKeptApartPerWeek) {
+  school.add_rule("bad", "student_conflict_groups_not_same_time", {.groups = {"g", "missing"}});
+  school.add_rule("off", "student_conflict_groups_not_same_time", {.groups = {"g"}}).active = false;
+  school.add_rule("con", "student_conflict_groups_not_same_time", {.groups = {"g", "h"}});
+  school.add_card("gc", {.group = "g"});
+  school.add_card("hc", {.teacher = "t2", .group = "h", .week_mode = "A"});
+  school.place("gc", "d1", "l1");
+  school.place("hc", "d1", "l1");
+  const FixedOwner owner(school.project);
+  CheckService service(owner);
+  const std::vector<CheckIssue> issues = service.student_conflict_group_issues(owner.project(), placement_facts(owner.project()));
+  EXPECT_EQ(summary(issues), (QStringList{"student_conflict_group_invalid g,missing ",
+                                          "student_conflict_group_overlap g,h gc,hc"}));
+  EXPECT_EQ(CheckService::student_conflict_invalid_reasons(owner.project(), owner.project().timetable_rules.at("bad")),
+            (QStringList{"fewer_than_two_active_members", "orphan_target"}));
+  school.project.lesson_cards.mutable_at("hc").week_mode = "every";
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  const FixedOwner both(school.project);
+  CheckService second(both);
+  QStringList types;
+  for (const CheckIssue& issue : second.student_conflict_group_issues(both.project(), placement_facts(both.project()))) {
+    types << issue.check_type;
+  }
+  EXPECT_EQ(types, (QStringList{"student_conflict_group_invalid", "student_conflict_group_parallel_contradiction",
+                                "student_conflict_group_overlap", "student_conflict_group_overlap"}));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,205 @@
+#include "application/checks/compound_planning_graph.h"
+#include "tests/application/checks/check_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+using testing::CheckProject;
+using testing::put;
+
+QStringList issue_codes(const CompoundPlanningGraph& graph) {
+  QStringList codes;
+  for (const CompoundGraphIssue& issue : graph.issues) codes << issue.code;
+  return codes;
+}
+
+QStringList relations(const CompoundPlanningGraph& graph) {
+  QStringList found;
+  for (const CompoundPlanningComponent& component : graph.components) {
+    for (const CompoundRelation& relation : component.relations) found << relation.kind + u':' + relation.card_ids.join(u',');
+  }
+  return found;
+}
+
+// Two groups "g" and "h" of class k1.
+CheckProject two_groups() {
+  CheckProject school;
+  school.add_group("g", "Angol A");
+  school.add_group("h", "Angol B");
+  return school;
+}
+
+void add_lessons(CheckProject& school, const QString& group, int count, const QString& week = "every",
+                 const QString& teacher = "t1") {
+  for (int i = 1; i <= count; ++i) {
+    school.add_card(QStringLiteral("%1%2").arg(group).arg(i), {.teacher = teacher, .group = group, .week_mode = week});
+  }
+}
+
+class CompoundGraphTest : public ::testing::Test {
+ protected:
+  void lessons(const QString& group, int count, const QString& week = "every", const QString& teacher = "t1") {
+    add_lessons(school, group, count, week, teacher);
+  }
+  CompoundPlanningGraph graph() const { return compile_compound_planning_graph(school.project); }
+  CheckProject school = two_groups();
+};
+
+TEST_F(CompoundGraphTest, MatchingLessonsOfParallelGroupsFormReadyUnitsWithAStableFingerprint) {
+  lessons("g", 3);
+  lessons("h", 3, "every", "t2");
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  const CompoundPlanningGraph compiled = graph();
+  ASSERT_EQ(compiled.components.size(), 3);
+  for (const CompoundPlanningComponent& component : compiled.components) {
+    EXPECT_TRUE(component.ready());
+    EXPECT_EQ(component.start_offsets, (QList<int>{0, 0}));
+    EXPECT_EQ(component.relation_kinds, QStringList{"parallel"});
+  }
+  EXPECT_EQ(relations(compiled), (QStringList{"parallel:g1,h1", "parallel:g2,h2", "parallel:g3,h3"}));
+  EXPECT_TRUE(compiled.issues.isEmpty());
+  const CompoundPlanningGraph again = graph();
+  EXPECT_EQ(again.fingerprint, compiled.fingerprint);
+  EXPECT_EQ(again.components[0].identifier, compiled.components[0].identifier);
+  EXPECT_EQ(compiled.fingerprint.size(), 64);
+  EXPECT_EQ(mandatory_parallel_card_pairs(compiled),
+            (CardPairSet{{"g1", "h1"}, {"g2", "h2"}, {"g3", "h3"}}));
+}
+
+TEST_F(CompoundGraphTest, ParallelPairingCases) {
+  struct Case {
+    const char* name;
+    int g_count;
+    const char* g_week;
+    int h_count;
+    const char* h_week;
+    QStringList relations;
+    QStringList issues;
+  };
+  const std::vector<Case> cases{
+      {"the smaller group fully matched", 3, "every", 2, "every", {"parallel:g1,h1", "parallel:g2,h2"}, {}},
+      {"a group without lessons", 1, "every", 0, "every", {}, {"parallel_unit_incomplete"}},
+      {"weeks A and B alternate", 1, "A", 1, "B", {"alternating:g1,h1"}, {}},
+      {"every against week A", 1, "every", 1, "A", {}, {"parallel_unit_incomplete"}},
+  };
+  for (const Case& test : cases) {
+    CheckProject fixture = two_groups();
+    add_lessons(fixture, "g", test.g_count, test.g_week);
+    add_lessons(fixture, "h", test.h_count, test.h_week, "t2");
+    fixture.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+    const CompoundPlanningGraph compiled = compile_compound_planning_graph(fixture.project);
+    EXPECT_EQ(relations(compiled), test.relations) << test.name;
+    EXPECT_EQ(issue_codes(compiled), test.issues) << test.name;
+  }
+}
+
+TEST_F(CompoundGraphTest, LessonsPairInOccurrenceOrderWhateverTheNumberOfDigits) {
+  lessons("g", 2);
+  lessons("h", 2, "every", "t2");
+  put(school.project.lesson_structures, LessonStructure{.id = "sg"});
+  put(school.project.lesson_structures, LessonStructure{.id = "sh"});
+  const auto occurrence = [this](const QString& structure, const QString& card, int order) {
+    put(school.project.lesson_structure_occurrences,
+        LessonStructureOccurrence{.id = "o" + card, .structure_id = structure, .lesson_card_id = card, .sort_order = order});
+  };
+  occurrence("sg", "g1", 100000000);  // nine digits: after 99999999, though its text sorts first
+  occurrence("sg", "g2", 99999999);
+  occurrence("sh", "h1", 1);
+  occurrence("sh", "h2", 2);
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  EXPECT_EQ(relations(graph()), (QStringList{"parallel:g1,h2", "parallel:g2,h1"}));
+}
+
+TEST_F(CompoundGraphTest, AMissingGroupIsNamedInTheMessage) {
+  lessons("g", 1);
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  ASSERT_EQ(graph().issues.size(), 1);
+  EXPECT_TRUE(graph().issues[0].message_hu.startsWith(u"A „Angol B” csoport szerepel a párhuzamos kapcsolatban"));
+}
+
+TEST_F(CompoundGraphTest, ALargerGroupIsSharedOutAmongTwoPartnersWithoutReuse) {
+  school.add_group("i", "Angol C");
+  lessons("g", 6);
+  lessons("h", 4, "every", "t2");
+  lessons("i", 2, "every", "t2");
+  school.add_rule("r1", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  school.add_rule("r2", "parallel_groups_same_time", {.groups = {"g", "i"}});
+  const CompoundPlanningGraph compiled = graph();
+  EXPECT_EQ(relations(compiled), (QStringList{"parallel:g1,h1", "parallel:g2,h2", "parallel:g3,h3", "parallel:g4,h4",
+                                              "parallel:g5,i1", "parallel:g6,i2"}));
+  EXPECT_TRUE(compiled.issues.isEmpty());
+}
+
+TEST_F(CompoundGraphTest, ASharedTeacherInTwoRoomsMakesTheUnitNotReady) {
+  school.add_card("g1", {.room = "r1", .group = "g"});
+  school.add_card("h1", {.room = "r2", .group = "h"});
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  const CompoundPlanningGraph compiled = graph();
+  EXPECT_EQ(issue_codes(compiled), QStringList{"parallel_shared_teacher_room_conflict"});
+  EXPECT_EQ(compiled.issues[0].message_hu,
+            "A párhuzamos órákat T1 tartaná, de az órákhoz eltérő terem tartozik: R1, R2. Állíts be közös termet, vagy "
+            "rendelj külön tanárt az egyik foglalkozáshoz.");
+  ASSERT_EQ(compiled.components.size(), 1);
+  EXPECT_FALSE(compiled.components[0].ready());
+}
+
+TEST_F(CompoundGraphTest, ConsecutiveBlocksFollowTheStructureOrder) {
+  put(school.project.lesson_structures, LessonStructure{.id = "s"});
+  for (int i = 1; i <= 4; ++i) {
+    const QString id = QStringLiteral("c%1").arg(i);
+    school.add_card(id, {});
+    put(school.project.lesson_structure_occurrences,
+        LessonStructureOccurrence{.id = "o" + id, .structure_id = "s", .lesson_card_id = id, .sort_order = 5 - i});
+  }
+  school.add_rule("block", "consecutive_lessons_required", {.classes = {"k1"}}, "mandatory", QJsonObject{{"block_size", 2}});
+  CompoundPlanningGraph compiled = graph();
+  EXPECT_EQ(relations(compiled), (QStringList{"consecutive:c2,c1", "consecutive:c4,c3"}));
+  EXPECT_TRUE(compiled.components[0].ready());
+  EXPECT_EQ(compiled.components[0].start_offsets, (QList<int>{1, 0}));
+  school.project.lesson_cards.erase("c4");
+  EXPECT_EQ(issue_codes(graph()), QStringList{"consecutive_unit_incomplete"});
+}
+
+TEST_F(CompoundGraphTest, OppositeImmediateFollowsContradictEachOther) {
+  school.add_card("a", {});
+  school.add_card("b", {});
+  const QJsonObject forward{{"relation", "immediately_follows"}, {"first_card_ids", QJsonArray{"a"}},
+                            {"second_card_ids", QJsonArray{"b"}}};
+  QJsonObject backward = forward;
+  backward["first_card_ids"] = QJsonArray{"b"};
+  backward["second_card_ids"] = QJsonArray{"a"};
+  school.add_rule("r1", "lesson_relation", {}, "mandatory", forward);
+  school.add_rule("r2", "lesson_relation", {}, "mandatory", backward);
+  EXPECT_EQ(issue_codes(graph()), QStringList{"compound_offset_contradiction"});
+  EXPECT_EQ(graph().issues[0].rule_ids, QStringList{"r2"});
+}
+
+TEST_F(CompoundGraphTest, ACardInTwoOccurrencesIsAnIssueButNoComponent) {
+  school.add_card("c", {});
+  put(school.project.lesson_structures, LessonStructure{.id = "s"});
+  for (const char* id : {"o1", "o2"}) {
+    put(school.project.lesson_structure_occurrences,
+        LessonStructureOccurrence{.id = id, .structure_id = "s", .lesson_card_id = "c"});
+  }
+  const CompoundPlanningGraph compiled = graph();
+  EXPECT_EQ(issue_codes(compiled), QStringList{"compound_occurrence_duplicate"});
+  EXPECT_TRUE(compiled.components.isEmpty());
+}
+
+TEST_F(CompoundGraphTest, AManagedRuleGivesWayToExplicitPairs) {
+  school.add_group("i", "Angol C");
+  lessons("g", 1);
+  lessons("h", 1, "every", "t2");
+  lessons("i", 1, "every", "t2");
+  school.add_rule("m", "parallel_groups_same_time", {.groups = {"g", "h", "i"}}).notes = "Csoportpárhuzam-szerkesztő";
+  school.add_rule("x1", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  school.add_rule("x2", "parallel_groups_same_time", {.groups = {"g", "i"}});
+  QStringList rule_ids;
+  for (const CompoundPlanningComponent& component : graph().components) rule_ids += component.rule_ids;
+  EXPECT_FALSE(rule_ids.contains("m"));
+}
+
+}  // namespace
+}  // namespace zorvek

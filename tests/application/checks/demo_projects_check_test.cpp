@@ -1,0 +1,66 @@
+#include "application/checks/check_service.h"
+#include "application/checks/group_scheduling_intent.h"
+#include "application/project/demo_catalog.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+class FixedOwner final : public ProjectReader {
+ public:
+  explicit FixedOwner(ProjectAggregate held) : held_(std::move(held)) {}
+  const ProjectAggregate& project() const override { return held_; }
+  int domain_revision() const override { return 7; }
+
+ private:
+  ProjectAggregate held_;
+};
+
+QString built_demo_folder() {
+  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+  do {
+    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
+  } while (folder.cdUp());
+  return {};
+}
+
+// Every check of a project, as fingerprints in the order found.
+QStringList all_findings(const ProjectAggregate& project) {
+  const FixedOwner owner(project);
+  CheckService checks(owner);
+  const std::vector<PlacementFact> facts = placement_facts(owner.project());
+  QStringList found;
+  const auto add = [&found](const std::vector<CheckIssue>& issues) {
+    for (const CheckIssue& issue : issues) found << issue.check_type + u':' + issue.fingerprint;
+  };
+  add(checks.builtins(owner.project(), facts));
+  add(checks.student_conflict_group_issues(owner.project(), facts));
+  add(CheckService::structure_issues(owner.project()));
+  add(CheckService::travel_issues(owner.project(), facts));
+  for (const auto& [id, group] : owner.project().groups) {
+    found << id + u':' + compile_group_scheduling_intent(owner.project(), id).automation_class;
+  }
+  found << checks.compound_graph(owner.project())->fingerprint;
+  return found;
+}
+
+TEST(DemoProjectChecksTest, EveryShippedDemoGoesThroughEveryCheckTheSameWayTwice) {
+  const QString folder = built_demo_folder();
+  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
+  const SQLiteProjectRepository repository;
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    SCOPED_TRACE(qPrintable(descriptor.key));
+    const ProjectAggregate project = repository.load(QDir(folder).absoluteFilePath(descriptor.filename));
+    QStringList first;
+    ASSERT_NO_THROW(first = all_findings(project));
+    EXPECT_EQ(all_findings(project), first);
+  }
+}
+
+}  // namespace
+}  // namespace zorvek

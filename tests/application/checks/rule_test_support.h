@@ -1,0 +1,62 @@
+#pragma once
+
+#include "application/checks/check_service.h"
+#include "application/editing/project_reader.h"
+#include "tests/application/checks/check_fixture.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace zorvek::testing {
+
+class HeldOwner final : public ProjectReader {
+ public:
+  explicit HeldOwner(ProjectAggregate held) : held_(std::move(held)) {}
+  const ProjectAggregate& project() const override { return held_; }
+  int domain_revision() const override { return 1; }
+
+ private:
+  ProjectAggregate held_;
+};
+
+// The findings of one rule of the project over all of its placements.
+inline std::vector<CheckIssue> rule_findings(const ProjectAggregate& project, const QString& rule_id,
+                                             bool allow_incomplete_relations = false) {
+  const HeldOwner owner(project);
+  CheckService checks(owner);
+  const std::vector<PlacementFact> facts = placement_facts(owner.project());
+  return checks.evaluate_rule(owner.project(), facts, owner.project().timetable_rules.at(rule_id),
+                              allow_incomplete_relations);
+}
+
+// Each finding as "check type:violation value:affected ids", in the order found.
+inline QStringList outline(const std::vector<CheckIssue>& issues) {
+  QStringList lines;
+  for (const CheckIssue& issue : issues) {
+    lines << QStringLiteral("%1:%2:%3").arg(issue.check_type).arg(issue.violation_value).arg(issue.affected_ids.join(u','));
+  }
+  return lines;
+}
+
+// One school set up by `build`, whose rule "r" is expected to give `expected` findings.
+struct RuleCase {
+  const char* name;
+  std::function<void(CheckProject&)> build;
+  QStringList expected;
+};
+
+inline void expect_rule_cases(const std::vector<RuleCase>& cases) {
+  for (const RuleCase& rule_case : cases) {
+    SCOPED_TRACE(rule_case.name);
+    CheckProject school;
+    rule_case.build(school);
+    EXPECT_EQ(outline(rule_findings(school.project, "r")).join(u" | ").toStdString(),
+              rule_case.expected.join(u" | ").toStdString());
+  }
+}
+
+}  // namespace zorvek::testing

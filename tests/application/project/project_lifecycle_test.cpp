@@ -1,0 +1,305 @@
+#include "application/project/project_service.h"
+
+#include "domain/errors.h"
+#include "persistence/project_file_connection.h"
+#include "persistence/sqlite_project_repository_read_back.h"
+#include "tests/application/project/project_service_test_support.h"
+#include "tests/persistence/sqlite_project_repository_test_support.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+using testing::message_of;
+
+class ProjectLifecycleTest : public ::testing::Test {
+ protected:
+  ProjectService& service() { return fixture.service; }
+  void edit() {
+    service().project.metadata.notes += QStringLiteral("!");
+    service().mark_domain_changed();
+  }
+
+  testing::ServiceFixture fixture;
+  QStringList calls;
+};
+
+TEST(NormalizedPath, EnforcesTheProjectExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/tmp/terv", "/tmp/terv.zorvek"},           {"/tmp/terv.txt", "/tmp/terv.zorvek"},
+      {"/tmp/Terv.ZORVEK", "/tmp/Terv.ZORVEK"},     {"/tmp/terv 1.2", "/tmp/terv 1.zorvek"},
+      {"/tmp/v1.0/terv", "/tmp/v1.0/terv.zorvek"}, {"C:\\munka\\terv.db", "C:\\munka\\terv.zorvek"},
+  };
+  for (const auto& [given, expected] : cases) {
+    EXPECT_EQ(ProjectService::normalized_path(QString::fromUtf8(given)), QString::fromUtf8(expected)) << given;
+  }
+}
+
+TEST_F(ProjectLifecycleTest, SaveWithoutAnyTargetIsRefused) {
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().save(); }),
+            "A még nem mentett projekthez fájlnevet kell választani.");
+}
+
+TEST_F(ProjectLifecycleTest, SaveCreatesThenRewritesTheFile) {
+  edit();
+  const QString path = service().save(fixture.file("Iskola"));
+  EXPECT_EQ(path, fixture.file("Iskola.zorvek"));
+  EXPECT_EQ(service().status_text(), "Mentve");
+  EXPECT_FALSE(service().dirty);
+  edit();
+  const int revision = service().domain_revision();
+  service().save();
+  EXPECT_EQ(service().domain_revision(), revision);
+  EXPECT_EQ(fixture.repository->load(path), read_back_shape(service().project));
+
+  // A file deleted meanwhile is created again.
+  QFile::remove(path);
+  edit();
+  service().save();
+  EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(ProjectLifecycleTest, FailedSaveKeepsStampPathAndDirtyFlag) {
+  service().save(fixture.file("Iskola.zorvek"));
+  {
+    Connection connection = connect(fixture.file("Iskola.zorvek"), false);
+    connection.execute("PRAGMA user_version = 26");
+  }
+  edit();
+  service().project.metadata.updated_at = QStringLiteral("2001-01-01T00:00:00+00:00");
+  EXPECT_THROW(service().save(), MigrationRequiredError);
+  EXPECT_EQ(service().project.metadata.updated_at, "2001-01-01T00:00:00+00:00");
+  EXPECT_TRUE(service().dirty);
+  EXPECT_EQ(service().file_path(), fixture.file("Iskola.zorvek"));
+}
+
+TEST_F(ProjectLifecycleTest, SaveAsGuardsTheOpenFileAndExistingFiles) {
+  service().save(fixture.file("Iskola.zorvek"));
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().save_as(fixture.file("./Iskola.zorvek")); }),
+            "A Mentés másként célja nem lehet az aktív projektfájl.");
+  testing::write_bytes(fixture.file("Masik.zorvek"), "valami");
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().save_as(fixture.file("Masik.zorvek")); }),
+            "A célfájl már létezik; a felülíráshoz explicit megerősítés szükséges.");
+
+  edit();
+  const QString stamp = service().project.metadata.updated_at;
+  service().save_as(fixture.file("Masik.zorvek"), true);
+  EXPECT_EQ(service().file_path(), fixture.file("Masik.zorvek"));
+  EXPECT_EQ(service().project.metadata.updated_at, stamp);
+  EXPECT_FALSE(service().dirty);
+}
+
+// Save writes only the project's own file; any other file at the target, be it another
+// project, an older copy of this one or no project at all, needs save-as and a confirmation.
+TEST_F(ProjectLifecycleTest, SaveNeverReplacesAFileThatIsNotTheProjectsOwn) {
+  ProjectAggregate other = service().project;
+  other.metadata.id = QStringLiteral("another-project");
+  fixture.repository->create(fixture.file("Masik.zorvek"), other);
+  fixture.repository->create(fixture.file("Masolat.zorvek"), service().project);
+  testing::write_bytes(fixture.file("Jegyzet.zorvek"), "nem projekt");
+
+  for (const bool file_backed : {false, true}) {
+    if (file_backed) service().save(fixture.file("Iskola.zorvek"));
+    for (const char* name : {"Masik.zorvek", "Masolat.zorvek", "Jegyzet.zorvek"}) {
+      SCOPED_TRACE(std::string(name) + (file_backed ? " from a saved project" : " from a new project"));
+      edit();
+      const QString target = fixture.file(name);
+      const QByteArray before = testing::file_bytes(target);
+      const QString stamp = service().project.metadata.updated_at;
+      const std::optional<QString> path = service().file_path();
+      EXPECT_EQ(message_of<PersistenceError>([&] { service().save(target); }),
+                "A célfájl már létezik; a felülíráshoz explicit megerősítés szükséges.");
+      EXPECT_EQ(testing::file_bytes(target), before);
+      EXPECT_EQ(service().project.metadata.updated_at, stamp);
+      EXPECT_EQ(service().file_path(), path);
+      EXPECT_TRUE(service().dirty);
+    }
+  }
+
+  // The confirmed way replaces the file.
+  service().save_as(fixture.file("Masik.zorvek"), true);
+  EXPECT_EQ(fixture.repository->load(fixture.file("Masik.zorvek")).metadata.id, service().project.metadata.id);
+}
+
+TEST_F(ProjectLifecycleTest, SaveIntoTheOwnFileHoldingAnotherProjectIsRefused) {
+  service().save(fixture.file("Iskola.zorvek"));
+  ProjectAggregate other = service().project;
+  other.metadata.id = QStringLiteral("another-project");
+  fixture.repository->create(fixture.file("Iskola.zorvek"), other);  // replaced behind our back
+  const QByteArray before = testing::file_bytes(fixture.file("Iskola.zorvek"));
+  edit();
+  EXPECT_THROW(service().save(), PersistenceError);
+  EXPECT_EQ(testing::file_bytes(fixture.file("Iskola.zorvek")), before);
+  EXPECT_TRUE(service().dirty);
+}
+
+TEST_F(ProjectLifecycleTest, OpenOfAnOlderSchemaChangesNothing) {
+  service().save(fixture.file("Regi.zorvek"));
+  {
+    Connection connection = connect(fixture.file("Regi.zorvek"), false);
+    connection.execute("PRAGMA user_version = 12");
+  }
+  const QByteArray bytes = testing::file_bytes(fixture.file("Regi.zorvek"));
+  testing::ServiceFixture other;
+  const int revision = other.service.domain_revision();
+  EXPECT_THROW(other.service.open(fixture.file("Regi.zorvek")), MigrationRequiredError);
+  EXPECT_EQ(other.service.domain_revision(), revision);
+  EXPECT_FALSE(other.service.is_file_backed());
+  EXPECT_EQ(testing::file_bytes(fixture.file("Regi.zorvek")), bytes);
+}
+
+TEST_F(ProjectLifecycleTest, FailedPublishRollsTheOpenBack) {
+  service().save(fixture.file("Iskola.zorvek"));
+  testing::ServiceFixture other;
+  ProjectService& target = other.service;
+  target.project.metadata.notes = QStringLiteral("korábbi");
+  target.dirty = true;
+  target.on_project_replaced([&] {
+    calls << (target.replacement_phase() == ReplacementPhase::Prepare ? "prepare" : "rollback");
+  });
+  const ProjectAggregate before = target.project;
+  const PreparedProjectOpen prepared = target.prepare_open(fixture.file("Iskola.zorvek"));
+  bool rolled_back = false;
+  EXPECT_THROW(target.open_prepared(
+                   prepared, [] { throw std::runtime_error("publish failed"); },
+                   [&] {
+                     rolled_back = true;
+                     throw std::runtime_error("rollback failed too");
+                   }),
+               std::runtime_error);
+  EXPECT_EQ(calls, (QStringList{"prepare", "rollback"}));
+  EXPECT_TRUE(rolled_back);
+  EXPECT_EQ(target.project, before);
+  EXPECT_TRUE(target.dirty);
+  EXPECT_FALSE(target.is_file_backed());
+  EXPECT_EQ(target.replacement_phase(), ReplacementPhase::None);
+  EXPECT_EQ(target.domain_revision(), 2);
+
+  target.dirty = false;
+  target.open(fixture.file("Iskola.zorvek"));
+  EXPECT_EQ(target.file_path(), fixture.file("Iskola.zorvek"));
+  EXPECT_EQ(target.domain_revision(), 3);
+}
+
+TEST_F(ProjectLifecycleTest, AutosaveWithoutFileWritesTheSnapshotThatSaveReleases) {
+  service().autosave();
+  EXPECT_FALSE(fixture.recovery->exists());  // nothing to save
+  edit();
+  service().autosave();
+  EXPECT_TRUE(fixture.recovery->exists());
+  EXPECT_TRUE(service().dirty);
+  EXPECT_TRUE(service().owns_recovery_snapshot());
+  service().save(fixture.file("Iskola.zorvek"));
+  EXPECT_FALSE(fixture.recovery->exists());
+  EXPECT_FALSE(service().owns_recovery_snapshot());
+}
+
+TEST_F(ProjectLifecycleTest, RecoverTakesTheSnapshotWithoutDomainListeners) {
+  edit();
+  service().autosave();
+  ProjectService recovering(fixture.repository, fixture.recovery, testing::rich_project());
+  recovering.on_domain_change([&] { calls << "domain"; });
+  recovering.on_project_replaced([&] { calls << "replaced"; });
+  recovering.recover();
+  EXPECT_EQ(calls, QStringList{"replaced"});
+  EXPECT_EQ(recovering.project.metadata.notes, service().project.metadata.notes);
+  EXPECT_TRUE(recovering.dirty);
+  EXPECT_TRUE(recovering.owns_recovery_snapshot());
+}
+
+TEST_F(ProjectLifecycleTest, FileBackedAutosaveBacksUpThenSaves) {
+  service().save(fixture.file("Iskola.zorvek"));
+  edit();
+  service().autosave();
+  EXPECT_FALSE(service().dirty);
+  const std::vector<ProjectBackup> backups = service().list_project_backups();
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_NE(fixture.repository->load(backups[0].path).metadata.notes, service().project.metadata.notes);
+
+  edit();
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().restore_project_backup(backups[0].path); }),
+            "A visszaállítás előtt mentsd az aktuális módosításokat.");
+  service().save();
+  const ProjectAggregate restored = service().restore_project_backup(backups[0].path);
+  EXPECT_EQ(service().project, restored);
+  EXPECT_EQ(fixture.repository->load(fixture.file("Iskola.zorvek")), read_back_shape(restored));
+  EXPECT_EQ(service().list_project_backups().size(), 2u);  // the state replaced by the restore
+}
+
+TEST_F(ProjectLifecycleTest, RestoreNeedsAFile) {
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().restore_project_backup(fixture.file("x")); }),
+            "Csak fájlba mentett projekthez állítható vissza korábbi állapot.");
+}
+
+TEST_F(ProjectLifecycleTest, ReplaceWithNewProjectValidatesThenSwapsInACopy) {
+  service().save(fixture.file("Iskola.zorvek"));
+  service().on_state_change([&] { calls << "state"; });
+  service().on_project_replaced([&] { calls << "replaced"; });
+  service().on_domain_change([&] { calls << "domain"; });
+  const ProjectAggregate before = service().project;
+
+  ProjectAggregate broken = before;
+  broken.metadata.display_name = QStringLiteral("  ");
+  EXPECT_THROW(service().replace_with_new_project(broken), ValidationError);
+  EXPECT_EQ(service().project, before);
+  EXPECT_EQ(service().domain_revision(), 0);
+  EXPECT_TRUE(service().is_file_backed());
+  EXPECT_TRUE(calls.isEmpty());
+
+  ProjectAggregate wizard = before;
+  wizard.metadata.id = QStringLiteral("wizard-project");
+  service().replace_with_new_project(wizard);
+  wizard.metadata.notes = QStringLiteral("changed after the hand-over");
+  EXPECT_EQ(service().project.metadata.id, "wizard-project");
+  EXPECT_EQ(service().project.metadata.notes, before.metadata.notes);
+  EXPECT_FALSE(service().is_file_backed());
+  EXPECT_TRUE(service().dirty);
+  EXPECT_FALSE(service().owns_recovery_snapshot());
+  EXPECT_EQ(service().domain_revision(), 1);
+  EXPECT_EQ(calls, (QStringList{"state", "replaced", "domain"}));
+}
+
+TEST_F(ProjectLifecycleTest, DiscardCurrentRecoveryRemovesOnlyTheOpenProjectsSnapshot) {
+  edit();
+  service().autosave();
+  ASSERT_TRUE(fixture.recovery->exists());
+
+  ProjectService stranger(fixture.repository, fixture.recovery, testing::rich_project());
+  stranger.project.metadata.id = QStringLiteral("another-project");
+  EXPECT_FALSE(stranger.discard_current_recovery());
+  EXPECT_TRUE(fixture.recovery->exists());
+
+  const int revision = service().domain_revision();
+  EXPECT_TRUE(service().discard_current_recovery());
+  EXPECT_FALSE(fixture.recovery->exists());
+  EXPECT_FALSE(service().owns_recovery_snapshot());
+  EXPECT_TRUE(service().dirty);
+  EXPECT_EQ(service().domain_revision(), revision);
+  EXPECT_FALSE(service().discard_current_recovery());  // nothing left to remove
+}
+
+TEST_F(ProjectLifecycleTest, DiscardRecoveryClearsAnySnapshotAndTheOwnership) {
+  edit();
+  service().autosave();
+  ProjectService stranger(fixture.repository, fixture.recovery, testing::rich_project());
+  stranger.project.metadata.id = QStringLiteral("another-project");
+  stranger.discard_recovery();  // the user chose to throw away whatever the snapshot held
+  EXPECT_FALSE(fixture.recovery->exists());
+  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { stranger.recover(); }),
+            "Nincs helyreállítható projektmunka.");
+
+  service().autosave();
+  EXPECT_TRUE(service().owns_recovery_snapshot());
+  service().discard_recovery();
+  EXPECT_FALSE(fixture.recovery->exists());
+  EXPECT_FALSE(service().owns_recovery_snapshot());
+  EXPECT_TRUE(service().dirty);
+}
+
+}  // namespace
+}  // namespace zorvek

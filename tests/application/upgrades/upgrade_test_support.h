@@ -1,0 +1,134 @@
+#pragma once
+
+#include "persistence/atomic_file.h"
+#include "persistence/project_file_connection.h"
+#include "persistence/sqlite/statement.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace zorvek::testing {
+
+// A folder that lives as long as the test.
+class UpgradeFolder {
+ public:
+  QString file(const QString& name) const { return dir_.filePath(name); }
+  // The names of the files in the folder, sorted.
+  QStringList names() const {
+    QStringList found;
+    for (const auto& entry : std::filesystem::directory_iterator(to_fs_path(dir_.path()))) {
+      found.append(from_fs_path(entry.path().filename()));
+    }
+    found.sort();
+    return found;
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+inline int user_version_of(const QString& path) {
+  Connection connection = connect(path, true);
+  return connection.user_version();
+}
+
+inline QByteArray bytes_of(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+  return file.readAll();
+}
+
+// The rows of a query, each as its column texts joined by "|" (null as "NULL").
+inline QStringList rows_of(const QString& path, const std::string& sql) {
+  Connection connection = connect(path, true);
+  Statement statement = connection.prepare(sql);
+  QStringList rows;
+  while (statement.step()) {
+    QStringList columns;
+    for (int column = 0; column < statement.column_count(); ++column) {
+      columns.append(statement.is_null(column) ? QStringLiteral("NULL") : statement.text_at(column));
+    }
+    rows.append(columns.join(QLatin1Char('|')));
+  }
+  return rows;
+}
+
+// Every row of every table, as SQL literals: two files with the same dump hold the same data.
+inline QStringList dump_of(const QString& path) {
+  QStringList dump;
+  for (const QString& table : rows_of(path, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+    const std::string quoted = "\"" + table.toStdString() + "\"";
+    dump.append(QStringLiteral("table ") + table);
+    dump.append(rows_of(path, "SELECT * FROM " + quoted + " ORDER BY 1"));
+  }
+  return dump;
+}
+
+// Runs statements on the file outside any upgrade, with foreign keys off so that a test can
+// plant broken references.
+inline void change_file(const QString& path, std::initializer_list<const char*> statements) {
+  Connection connection = connect(path);
+  connection.execute("PRAGMA foreign_keys = OFF");
+  for (const char* statement : statements) {
+    connection.execute(statement);
+  }
+}
+
+// File operations that let a test act at chosen moments: before a file is opened (to fail
+// or to change files) and after a rename.
+class HookedFileOperations final : public FileOperations {
+ public:
+  std::function<void(const QString& path, bool read_only)> before_open;
+  std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)> instead_of_rename;
+  std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)> after_rename;
+
+  Connection open_database(const QString& path, bool read_only) override {
+    if (before_open) {
+      before_open(QFileInfo(path).absoluteFilePath(), read_only);
+    }
+    return FileOperations::open_database(path, read_only);
+  }
+
+  void rename_over(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (instead_of_rename) {
+      instead_of_rename(from, to);
+    }
+    FileOperations::rename_over(from, to);
+    if (after_rename) {
+      after_rename(from, to);
+    }
+  }
+
+  // From the first read-write open of `project` on, the `nth` read-only open of it fails
+  // (1 = the next one): a failure injected after the transaction of a step.
+  void fail_after_write(const QString& project, int nth = 1) {
+    const QString target = QFileInfo(project).absoluteFilePath();
+    before_open = [this, target, nth](const QString& path, bool read_only) {
+      if (path != target) return;
+      if (!read_only) {
+        written_ = true;
+        return;
+      }
+      if (written_ && ++reads_after_write_ == nth) {
+        throw std::runtime_error("injected failure after the commit");
+      }
+    };
+  }
+
+ private:
+  bool written_ = false;
+  int reads_after_write_ = 0;
+};
+
+}  // namespace zorvek::testing

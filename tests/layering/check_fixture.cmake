@@ -1,0 +1,27 @@
+# Runs the include-direction check over the fixture tree and fails unless it refuses exactly
+# the upward includes planted there (and none of the allowed ones beside them).
+cmake_minimum_required(VERSION 3.25)
+
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -DSOURCE_DIR=${FIXTURE} -P "${CHECKER}"
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE output)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the check passed a tree with upward includes:\n${output}")
+endif()
+
+string(REGEX MATCHALL "[^\n]*: includes \"[^\"]+\"" refused "${output}")
+set(expected
+  "application/project/project_service.h: includes \"models/session.h\""
+  "domain/reads_files.h: includes \"persistence/project_reader.h\""
+  "exporting/sorting/sort.h: includes \"data/demo.h\""
+  "importing/fingerprints/uses_engine.h: includes \"importing/engine.h\""
+  "models/session.h: includes \"ui/main_window.h\""
+  "persistence/writer.cpp: includes \"application/project/project_service.h\""
+  "ui_system/header.h: includes \"domain/project_aggregate.h\"")
+if(NOT refused STREQUAL expected)
+  string(REPLACE ";" "\n" refused_lines "${refused}")
+  string(REPLACE ";" "\n" expected_lines "${expected}")
+  message(FATAL_ERROR "refused:\n${refused_lines}\nexpected:\n${expected_lines}\n\n${output}")
+endif()

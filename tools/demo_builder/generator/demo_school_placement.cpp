@@ -1,0 +1,247 @@
+#include "tools/demo_builder/generator/demo_school.h"
+
+#include "tools/demo_builder/generator/demo_school_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <tuple>
+
+namespace zorvek::demo {
+namespace {
+
+int weeks_of(const QString& week_mode) {
+  if (week_mode == u"A") return WEEK_A;
+  if (week_mode == u"B") return WEEK_B;
+  return EVERY_WEEK;
+}
+
+std::set<int> unit_classes(const PlacementUnit& unit) {
+  std::set<int> classes;
+  for (const UnitCard& card : unit.cards) classes.insert(card.classes.begin(), card.classes.end());
+  return classes;
+}
+
+int unit_weeks(const PlacementUnit& unit) {
+  int weeks = 0;
+  for (const UnitCard& card : unit.cards) weeks |= card.weeks;
+  return weeks;
+}
+
+}  // namespace
+
+ProjectAggregate build_demo_school(const SchoolPlan& plan) { return DemoSchoolBuilder(plan).build(); }
+
+ProjectAggregate DemoSchoolBuilder::build() {
+  add_header();
+  add_sites_and_travel();
+  add_profiles();
+  add_branches();
+  add_subjects();
+  add_rooms_and_classes();
+  add_teachers();
+  add_lessons();
+  place_lessons();
+  project_.validate();
+  return project_;
+}
+
+int DemoSchoolBuilder::latest_lesson(const QStringList& class_ids) const {
+  int latest = 99;
+  for (const QString& class_id : class_ids) {
+    const QString& branch = project_.class_branch_assignments.at(class_id);
+    const ScheduleProfile& profile =
+        project_.schedule_profiles.at(project_.education_branches.at(branch).schedule_profile_id);
+    const int grade = class_plans_.at(class_id)->grade;
+    const bool known = grade >= 1 && grade <= static_cast<int>(profile.latest_periods_by_grade.size());
+    latest = std::min(latest, known ? profile.latest_periods_by_grade[static_cast<std::size_t>(grade - 1)]
+                                    : profile.latest_period_unknown);
+  }
+  return latest;
+}
+
+std::vector<PlacementUnit> DemoSchoolBuilder::placement_units(
+    const std::map<QString, int>& resources) const {
+  std::map<QString, int> subjects;
+  for (const auto& [subject_id, subject] : project_.subjects) {
+    subjects.emplace(subject_id, static_cast<int>(subjects.size()));
+  }
+  std::vector<PlacementUnit> units;
+  for (const DraftUnit& draft : units_) {
+    const LessonCard& first = cards_[draft.cards.front()].card;
+    const QString& branch = project_.class_branch_assignments.at(first.class_id);
+    PlacementUnit unit;
+    unit.profile = profile_index_.at(project_.education_branches.at(branch).schedule_profile_id);
+    unit.duration = first.duration_units;
+    unit.earliest_lesson = draft.earliest_lesson;
+    unit.terminal = draft.terminal;
+    unit.late = draft.late;
+    QStringList all_classes;
+    for (std::size_t index : draft.cards) {
+      const DraftCard& draft_card = cards_[index];
+      const LessonCard& card = draft_card.card;
+      UnitCard entry;
+      entry.card_id = card.id;
+      entry.weeks = weeks_of(card.week_mode);
+      entry.subject = subjects.at(card.subject_id);
+      for (const QString& teacher : card.all_teacher_ids()) entry.teachers.push_back(resources.at(teacher));
+      for (const QString& class_id : card.all_class_ids()) {
+        entry.classes.push_back(resources.at(class_id));
+        all_classes.append(class_id);
+      }
+      entry.audiences = entry.classes;
+      if (card.group_id) entry.audiences.push_back(resources.at(*card.group_id));
+      for (const QString& room : draft_card.room_choices) entry.room_choices.push_back(resources.at(room));
+      unit.cards.push_back(std::move(entry));
+    }
+    unit.latest_lesson = draft.terminal ? 99 : latest_lesson(all_classes);
+    units.push_back(std::move(unit));
+  }
+  return units;
+}
+
+void DemoSchoolBuilder::place_lessons() {
+  std::map<QString, int> resources;
+  std::vector<QString> resource_ids;
+  std::vector<int> room_sites;
+  const auto add = [&](const QString& resource_id, int site) {
+    resources.emplace(resource_id, static_cast<int>(resource_ids.size()));
+    resource_ids.push_back(resource_id);
+    room_sites.push_back(site);
+  };
+  for (const auto& [room_id, room] : project_.rooms) add(room_id, site_index_.at(room.site_id));
+  for (const auto& [teacher_id, teacher] : project_.teachers) add(teacher_id, -1);
+  for (const auto& [class_id, school_class] : project_.classes) add(class_id, -1);
+  for (const auto& [group_id, group] : project_.groups) add(group_id, -1);
+
+  const std::vector<PlacementUnit> drafted = placement_units(resources);
+  // Harder units first; within one rank a seeded shuffle mixes classes and subjects.
+  std::vector<std::tuple<int, std::uint64_t, std::size_t>> order;
+  for (std::size_t i = 0; i < units_.size(); ++i) order.emplace_back(units_[i].rank, random_.next(), i);
+  std::sort(order.begin(), order.end());
+  std::vector<PlacementUnit> units;
+  std::vector<DraftUnit> drafts;
+  for (const auto& [rank, key, index] : order) {
+    units.push_back(drafted[index]);
+    drafts.push_back(units_[index]);
+  }
+  units_ = std::move(drafts);
+
+  TimetablePlacer placer(grids_, room_sites, travel_);
+  std::vector<UnitPlacement> placements = placer.place(units);
+  thin_out(units, placements);
+  write_placements(units, placements, resource_ids);
+}
+
+void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
+                                 std::vector<UnitPlacement>& placements) {
+  const double total = static_cast<double>(cards_.size());
+  const auto lowest = static_cast<std::size_t>(std::ceil(plan_.placement_ratio_min * total));
+  const auto target = static_cast<std::size_t>(std::lround(plan_.placement_ratio * total));
+  std::size_t placed = 0;
+  // Ordinary lessons per (class, day, week) and the days with an after-lessons activity: an
+  // activity must keep at least one lesson of its class before it.
+  std::map<std::tuple<int, int, int>, int> ordinary;
+  std::set<std::pair<int, int>> terminal_days;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (!placements[i].placed) continue;
+    placed += units[i].cards.size();
+    for (int class_resource : unit_classes(units[i])) {
+      if (units[i].terminal) {
+        terminal_days.emplace(class_resource, placements[i].day);
+        continue;
+      }
+      for (int week : {WEEK_A, WEEK_B}) {
+        if (unit_weeks(units[i]) & week) ++ordinary[{class_resource, placements[i].day, week}];
+      }
+    }
+  }
+  if (placed < lowest) {
+    throw std::logic_error("the placer placed only " + std::to_string(placed) + " of " +
+                           std::to_string(cards_.size()) + " cards");
+  }
+  // The lessons left on the shelf: a seeded choice among the placed ones, single cards first.
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (placements[i].placed && !units[i].terminal) candidates.push_back(i);
+  }
+  random_.shuffle(candidates);
+  std::stable_partition(candidates.begin(), candidates.end(),
+                        [&](std::size_t i) { return units[i].cards.size() == 1; });
+  for (std::size_t i : candidates) {
+    if (placed <= target) break;
+    const PlacementUnit& unit = units[i];
+    if (placed - unit.cards.size() < lowest) continue;
+    const int day = placements[i].day;
+    bool keeps_activity_source = true;
+    for (int class_resource : unit_classes(unit)) {
+      for (int week : {WEEK_A, WEEK_B}) {
+        if ((unit_weeks(unit) & week) && terminal_days.count({class_resource, day}) &&
+            ordinary[{class_resource, day, week}] <= 1) {
+          keeps_activity_source = false;
+        }
+      }
+    }
+    if (!keeps_activity_source) continue;
+    for (int class_resource : unit_classes(unit)) {
+      for (int week : {WEEK_A, WEEK_B}) {
+        if (unit_weeks(unit) & week) --ordinary[{class_resource, day, week}];
+      }
+    }
+    placements[i].placed = false;
+    placed -= unit.cards.size();
+  }
+  const auto highest = static_cast<std::size_t>(std::floor(plan_.placement_ratio_max * total));
+  if (placed > highest) throw std::logic_error("could not leave enough cards unplaced");
+}
+
+void DemoSchoolBuilder::write_placements(const std::vector<PlacementUnit>& units,
+                                         const std::vector<UnitPlacement>& placements,
+                                         const std::vector<QString>& resource_ids) {
+  std::map<QString, std::size_t> card_positions;
+  for (std::size_t i = 0; i < cards_.size(); ++i) card_positions.emplace(cards_[i].card.id, i);
+  std::map<std::pair<QString, QString>, int> stack;  // (day, slot) → next stack order
+  std::vector<Placement> written;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const PlacementUnit& unit = units[i];
+    const UnitPlacement& placement = placements[i];
+    const ProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
+    std::vector<QString> chosen;
+    for (std::size_t k = 0; k < unit.cards.size(); ++k) {
+      DraftCard& draft = cards_[card_positions.at(unit.cards[k].card_id)];
+      if (draft.room_choices.empty()) continue;
+      QString room;
+      if (placement.placed || placement.rooms.size() == unit.cards.size()) {
+        room = resource_ids[static_cast<std::size_t>(placement.rooms[k])];
+      } else {
+        // A lesson the placer found no time for keeps a room that its unit partners don't.
+        const auto free = std::find_if(draft.room_choices.begin(), draft.room_choices.end(),
+                                       [&](const QString& r) {
+                                         return std::find(chosen.begin(), chosen.end(), r) ==
+                                                chosen.end();
+                                       });
+        room = free == draft.room_choices.end() ? draft.room_choices.front() : *free;
+      }
+      chosen.push_back(room);
+      draft.card.set_rooms({room});
+    }
+    if (!placement.placed) continue;
+    const QString& day_id = grid.day_ids[static_cast<std::size_t>(placement.day)];
+    const QString& slot_id = grid.lessons[static_cast<std::size_t>(placement.slot)].bell_period_id;
+    for (const UnitCard& card : unit.cards) {
+      Placement record;
+      record.id = id("placement", card.card_id);
+      record.lesson_card_id = card.card_id;
+      record.teaching_day_id = day_id;
+      record.bell_period_id = slot_id;
+      record.stack_order = stack[{day_id, slot_id}]++;
+      record.created_at = record.updated_at = stamp_;
+      written.push_back(record);
+    }
+  }
+  for (const DraftCard& draft : cards_) project_.lesson_cards.insert_or_assign(draft.card.id, draft.card);
+  for (const Placement& record : written) project_.placements.insert_or_assign(record.lesson_card_id, record);
+}
+
+}  // namespace zorvek::demo

@@ -1,0 +1,296 @@
+#include "tools/demo_builder/generator/demo_school_builder.h"
+
+#include "data/project_factory.h"
+#include "domain/ids.h"
+#include "domain/text_rules.h"
+#include "tools/demo_builder/generator/subject_codes.h"
+#include "tools/demo_builder/generator/teacher_names.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <tuple>
+#include <set>
+#include <stdexcept>
+
+namespace zorvek::demo {
+namespace {
+
+int clock_minutes(const char* text) {
+  const QString clock = QString::fromLatin1(text);
+  return clock.left(2).toInt() * 60 + clock.mid(3, 2).toInt();
+}
+
+}  // namespace
+
+DemoSchoolBuilder::DemoSchoolBuilder(const SchoolPlan& plan)
+    : plan_(plan), random_(plan.seed), stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {}
+
+QString DemoSchoolBuilder::id(const char* kind, const QString& value) const {
+  return stable_id(QString::fromLatin1(kind), plan_.key + u':' + value);
+}
+
+void DemoSchoolBuilder::add_header() {
+  ProjectMetadata& metadata = project_.metadata;
+  metadata.id = stable_id(QStringLiteral("project"), plan_.key);
+  metadata.institution_name = plan_.institution_name;
+  metadata.display_name = plan_.display_name;
+  metadata.school_year = plan_.school_year;
+  metadata.created_at = metadata.updated_at = stamp_;
+  metadata.ab_week_enabled = std::any_of(plan_.profiles.begin(), plan_.profiles.end(),
+                                         [](const ProfilePlan& p) { return p.ab_weeks; });
+
+  Institution institution;
+  institution.id = id("institution", QStringLiteral("institution"));
+  institution.name = plan_.institution_name;
+  institution.short_name = plan_.institution_short_name;
+  institution.created_at = institution.updated_at = stamp_;
+  project_.institution = institution;
+
+  // A shipped file must have the same bytes on every build, so its import secret follows from
+  // the catalogue key instead of the random source.
+  ImportMappingState& imports = project_.import_mapping_state;
+  imports.project_secret = QCryptographicHash::hash(
+      QStringLiteral("zorvek-demo-import-secret:%1").arg(plan_.key).toUtf8(),
+      QCryptographicHash::Sha256);
+  imports.created_at = imports.updated_at = stamp_;
+}
+
+void DemoSchoolBuilder::add_sites_and_travel() {
+  int order = 0;
+  for (const SitePlan& plan : plan_.sites) {
+    Site site;
+    site.id = id("site", plan.key);
+    site.institution_id = project_.institution->id;
+    site.name = plan.name;
+    site.short_name = plan.short_name;
+    site.address = plan.address;
+    site.sort_order = order;
+    site.created_at = site.updated_at = stamp_;
+    site_ids_[plan.key] = site.id;
+    site_index_[site.id] = order++;
+    project_.sites.insert_or_assign(site.id, site);
+  }
+  const auto count = plan_.sites.size();
+  travel_.assign(count, std::vector<int>(count, -1));
+  for (std::size_t i = 0; i < count; ++i) travel_[i][i] = 0;
+  for (const TravelPlan& plan : plan_.travel) {
+    SiteTravelTime travel;
+    travel.id = id("site-travel-time", plan.from_site + u'>' + plan.to_site);
+    travel.from_site_id = site_ids_.at(plan.from_site);
+    travel.to_site_id = site_ids_.at(plan.to_site);
+    travel.travel_minutes = plan.minutes;
+    travel.created_at = travel.updated_at = stamp_;
+    project_.site_travel_times.insert_or_assign(travel.id, travel);
+    travel_[static_cast<std::size_t>(site_index_.at(travel.from_site_id))]
+           [static_cast<std::size_t>(site_index_.at(travel.to_site_id))] = plan.minutes;
+  }
+}
+
+void DemoSchoolBuilder::add_profiles() {
+  int order = 0;
+  for (const ProfilePlan& plan : plan_.profiles) {
+    ScheduleProfile profile;
+    profile.id = id("schedule-profile", plan.key);
+    profile.institution_id = project_.institution->id;
+    profile.name = plan.name;
+    profile.short_name = plan.short_name;
+    if (plan.ab_weeks) {
+      profile.week_cycle_mode = QStringLiteral("AB");
+      profile.first_week_type = QStringLiteral("A");
+    }
+    profile.sort_order = order;
+    profile.created_at = profile.updated_at = stamp_;
+
+    TeachingPeriod period;
+    period.id = id("teaching-period", plan.key + QStringLiteral(":whole-year"));
+    period.name = QStringLiteral("Egész tanév");
+    period.short_name = QStringLiteral("TANÉV");
+    period.schedule_profile_id = profile.id;
+    std::tie(period.start_date, period.end_date) = school_year_period_dates(plan_.school_year);
+    period.created_at = period.updated_at = stamp_;
+    project_.teaching_periods.insert_or_assign(period.id, period);
+
+    ProfileGrid grid;
+    for (int day = 0; day < 5; ++day) {
+      TeachingDay record;
+      record.id = id("day", plan.key + u':' + QString::number(day + 1));
+      record.schedule_profile_id = profile.id;
+      record.weekday_key = day + 1;
+      record.name = QString::fromUtf8(DAY_NAMES[static_cast<std::size_t>(day)]);
+      record.sort_order = day;
+      grid.day_ids.push_back(record.id);
+      project_.teaching_days.insert_or_assign(record.id, record);
+    }
+    // The long break keeps its timetable row free without a stored slot, as in every new
+    // project: the timetable layout draws the break row itself.
+    for (std::size_t row = 0; row < plan.bell_slots.size(); ++row) {
+      const BellSlotPlan& slot = plan.bell_slots[row];
+      if (slot.lesson_number == 0) continue;
+      BellPeriod lesson;
+      lesson.id = id("period", plan.key + u':' + QString::number(slot.lesson_number));
+      lesson.schedule_profile_id = profile.id;
+      lesson.slot_type = QStringLiteral("lesson");
+      lesson.lesson_number = slot.lesson_number;
+      lesson.period_index = slot.lesson_number;
+      lesson.label = QStringLiteral("%1.").arg(slot.lesson_number);
+      lesson.timetable_row = static_cast<int>(row);
+      lesson.start_time = QString::fromLatin1(slot.start);
+      lesson.end_time = QString::fromLatin1(slot.end);
+      lesson.sort_order = slot.lesson_number;
+      lesson.created_at = lesson.updated_at = stamp_;
+      project_.bell_periods.insert_or_assign(lesson.id, lesson);
+      const bool joins =
+          row + 1 < plan.bell_slots.size() && plan.bell_slots[row + 1].lesson_number > 0;
+      grid.lessons.push_back(LessonSlot{lesson.id, slot.lesson_number, clock_minutes(slot.start),
+                                        clock_minutes(slot.end), joins});
+      if (slot.lesson_number == plan.afternoon_lesson) {
+        profile.afternoon_start_period_id = lesson.id;
+      }
+    }
+    profile_ids_[plan.key] = profile.id;
+    profile_index_[profile.id] = order++;
+    grids_.push_back(std::move(grid));
+    project_.schedule_profiles.insert_or_assign(profile.id, profile);
+  }
+  project_.selected_schedule_profile_id = profile_ids_.at(plan_.profiles.front().key);
+}
+
+void DemoSchoolBuilder::add_branches() {
+  int order = 0;
+  std::vector<EducationBranchSite> links;
+  for (const BranchPlan& plan : plan_.branches) {
+    EducationBranch branch;
+    branch.id = id("education-branch", plan.key);
+    branch.institution_id = project_.institution->id;
+    branch.name = plan.name;
+    branch.short_name = plan.short_name;
+    branch.branch_type = plan.branch_type;
+    branch.grade_from = plan.grade_from;
+    branch.grade_to = plan.grade_to;
+    branch.grade_label = QStringLiteral("%1–%2. évfolyam").arg(plan.grade_from).arg(plan.grade_to);
+    branch.schedule_profile_id = profile_ids_.at(plan.profile_key);
+    branch.sort_order = order++;
+    branch.created_at = branch.updated_at = stamp_;
+    branch_ids_[plan.key] = branch.id;
+    project_.education_branches.insert_or_assign(branch.id, branch);
+    for (qsizetype i = 0; i < plan.site_keys.size(); ++i) {
+      links.push_back({branch.id, site_ids_.at(plan.site_keys.at(i)), i == 0});
+    }
+  }
+  // The order in which the project file gives the links back: by branch, the primary first.
+  std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) {
+    if (a.education_branch_id != b.education_branch_id) {
+      return a.education_branch_id < b.education_branch_id;
+    }
+    if (a.is_primary != b.is_primary) return a.is_primary;
+    return a.site_id < b.site_id;
+  });
+  project_.education_branch_sites = links;
+}
+
+void DemoSchoolBuilder::add_subjects() {
+  std::set<QString> names;
+  for (const auto& [branch, curriculum] : plan_.curricula) {
+    for (const auto& [grade, lines] : curriculum.by_grade) {
+      for (const SubjectLine& line : lines) {
+        names.insert(line.subject);
+        for (const GradeGroupPlan& group : line.grade_groups) names.insert(group.subject);
+      }
+    }
+  }
+  for (const FillerPlan& filler : plan_.fillers) names.insert(filler.subject);
+  int order = 0;
+  for (const QString& name : names) {
+    NamedEntity subject;
+    subject.id = id("subject", name);
+    subject.name = name;
+    subject.code = subject_code(name);
+    subject.sort_order = order++;
+    subject.created_at = subject.updated_at = stamp_;
+    subject_ids_[name] = subject.id;
+    project_.subjects.insert_or_assign(subject.id, make_named_entity(subject));
+  }
+}
+
+void DemoSchoolBuilder::add_rooms_and_classes() {
+  int room_order = 0;
+  const auto add_room = [&](Room room) {
+    room.sort_order = room_order++;
+    room.created_at = room.updated_at = stamp_;
+    room_ids_[room.name] = room.id;
+    project_.room_site_assignments.insert_or_assign(room.id, room.site_id);
+    project_.rooms.insert_or_assign(room.id, room);
+    return room.id;
+  };
+  for (const RoomPlan& plan : plan_.rooms) {
+    Room room;
+    room.id = id("room", plan.name);
+    room.name = plan.name;
+    room.code = plan.code;
+    room.site_id = site_ids_.at(plan.site_key);
+    room.room_type = plan.room_type;
+    room.capacity = plan.capacity;
+    pools_[plan.pool].push_back(add_room(room));
+  }
+  int class_order = 0;
+  for (const ClassPlan& plan : plan_.classes) {
+    NamedEntity school_class;
+    school_class.id = id("class", plan.name);
+    school_class.name = plan.name;
+    school_class.code = plan.name;
+    school_class.grade_label = QString::number(plan.grade);
+    school_class.site_id = site_ids_.at(plan.site_key);
+    school_class.student_count = plan.students;
+    school_class.sort_order = class_order++;
+    school_class.created_at = school_class.updated_at = stamp_;
+    class_ids_[plan.name] = school_class.id;
+    class_plans_[school_class.id] = &plan;
+    project_.classes.insert_or_assign(school_class.id, make_named_entity(school_class));
+    project_.class_branch_assignments.insert_or_assign(school_class.id,
+                                                       branch_ids_.at(plan.branch_key));
+    Room home;
+    home.id = id("room", plan.home_room);
+    home.name = plan.home_room;
+    home.code = plan.home_room;
+    home.site_id = school_class.site_id;
+    home.room_type = QStringLiteral("Tanterem");
+    home.capacity = plan.students + 2;
+    home.home_class_id = school_class.id;
+    add_room(home);
+  }
+}
+
+void DemoSchoolBuilder::add_teachers() {
+  int count = 0;
+  for (const TeacherPlan& plan : plan_.teachers) count += plan.count;
+  const QStringList names = invent_teacher_names(count, random_);
+  std::vector<RosterTeacher> roster;
+  for (const TeacherPlan& plan : plan_.teachers) {
+    const QString site = plan.home_site.isEmpty() ? plan_.sites.front().key : plan.home_site;
+    for (int i = 0; i < plan.count; ++i) {
+      const QString& name = names.at(static_cast<qsizetype>(roster.size()));
+      roster.push_back(RosterTeacher{id("teacher", name), name, plan.specialties,
+                                     site_index_.at(site_ids_.at(site)), 2 * plan.max_hours});
+    }
+  }
+  // Listed by name, as the staff list of the school office would be.
+  std::vector<const RosterTeacher*> by_name;
+  for (const RosterTeacher& teacher : roster) by_name.push_back(&teacher);
+  std::sort(by_name.begin(), by_name.end(), [](const RosterTeacher* a, const RosterTeacher* b) {
+    return code_point_less(a->name, b->name);
+  });
+  int order = 0;
+  for (const RosterTeacher* entry : by_name) {
+    Teacher teacher;
+    teacher.id = entry->id;
+    teacher.name = entry->name;
+    teacher.specialty = entry->specialties.join(QStringLiteral(", "));
+    teacher.sort_order = order++;
+    teacher.created_at = teacher.updated_at = stamp_;
+    project_.teachers.insert_or_assign(teacher.id, make_teacher(teacher));
+  }
+  roster_ = TeacherRoster(std::move(roster));
+}
+
+}  // namespace zorvek::demo

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tools/demo_builder/generator/demo_school_plan.h"
+
+namespace zorvek::demo {
+
+// Shorthands for the curriculum tables of the demo schools. Lessons are weekly lessons;
+// a subject taught one and a half lessons a week is written with half_lessons.
+
+SubjectLine lessons(const char16_t* subject, int weekly, const QString& pool = HOME_POOL);
+SubjectLine half_lessons(const char16_t* subject, int weekly_halves,
+                         const QString& pool = HOME_POOL);
+SubjectLine double_lessons(const char16_t* subject, int blocks, int duration,
+                           const QString& pool);
+// A lesson of the class's first or second tanító.
+SubjectLine tanito(const char16_t* subject, int weekly, int which,
+                   const QString& pool = HOME_POOL);
+SubjectLine halves(const char16_t* subject, int weekly, const char16_t* label,
+                   const QString& pool, const QString& second_pool);
+SubjectLine gender_pair(const char16_t* subject, int weekly, const QString& pool);
+SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupPlan> groups,
+                         const QString& pool = HOME_POOL);
+SubjectLine lab_ab(const char16_t* subject, const char16_t* label, int duration,
+                   const QString& pool);
+SubjectLine napkozi(int days, int duration, int earliest_lesson);
+
+// Grades 1 to 8 of a Hungarian primary school: two tanítók per lower class with napközi,
+// subject teachers from grade 5 with languages and digital culture in halves and physical
+// education of the two upper grades in boys' and girls' groups. With alternating weeks some
+// subjects of grades 5 to 8 come in half lessons. Napközi runs on the given number of days.
+CurriculumPlan primary_curriculum(bool alternating_weeks, int napkozi_days);
+
+struct GrammarOptions {
+  bool alternating_weeks = false;
+  std::map<int, std::vector<GradeGroupPlan>> second_languages;  // groups of each grade
+  std::map<int, std::vector<std::vector<GradeGroupPlan>>> elective_bands;
+  bool math_in_halves = false;  // mathematics of grades 11 and 12 in halves
+  bool arts_lessons = false;    // drama in grade 9 and music in grade 11
+  QString gym = QStringLiteral("gym");
+};
+
+// Grades 9 to 12 of a four-year grammar school (gimnázium): English in halves, a second
+// foreign language in groups across the grade, laboratory doubles for alternating halves,
+// physical education in boys' and girls' groups, elective bands in the last two years.
+CurriculumPlan grammar_curriculum(const GrammarOptions& options);
+
+// Grades 9 to 13 of an IT technical school (technikum): general subjects, computing in the
+// computer rooms and long workshop blocks in the training workshops.
+CurriculumPlan technical_curriculum(const QString& gym);
+
+// Bell schedules: the 8:00 day with the long break after the third lesson (eight lessons),
+// the grammar school's 7:45 day, and the technical school's 7:30 day of nine lessons.
+std::vector<BellSlotPlan> standard_bells();
+std::vector<BellSlotPlan> grammar_bells();
+std::vector<BellSlotPlan> technical_bells();
+
+}  // namespace zorvek::demo

@@ -1,0 +1,234 @@
+#include "ui/start_center/quick_overview_card.h"
+
+#include "ui/start_center/soft_shadow.h"
+#include "ui/start_center/start_center_texts.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/plain_label.h"
+#include "ui_system/components/repolish.h"
+#include "ui_system/icons.h"
+#include "ui_system/tokens.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace zorvek::start_center {
+
+namespace {
+
+const QString EMPTY_NAME = QStringLiteral("Nincs kiválasztott projekt");
+const QString EMPTY_MESSAGE = QStringLiteral("Válassz egy projektet a részletek megtekintéséhez.");
+
+QLabel* wrapped_label(const QString& name, const QString& text, QWidget* parent) {
+  auto* label = plain_label(name, parent);
+  label->setText(text);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+Readiness readiness_for(const ProjectSummary& summary) {
+  if (summary.migration_required) {
+    return {QStringLiteral("attention"), QStringLiteral("A projekt formátumát frissíteni kell"),
+            QStringLiteral("nyisd meg a projektet; a ZORVEK biztonsági másolat után frissíti.")};
+  }
+  QStringList missing;
+  if (summary.teachers == 0) missing << QStringLiteral("tanárok");
+  if (summary.classes == 0) missing << QStringLiteral("osztályok");
+  if (summary.subjects == 0) missing << QStringLiteral("tantárgyak");
+  if (!missing.isEmpty()) {
+    return {QStringLiteral("attention"), QStringLiteral("Hiányzó alapadatok: ") + missing.join(QStringLiteral(", ")),
+            QStringLiteral("nyisd meg az Adatok oldalt, és pótold vagy importáld ezeket.")};
+  }
+  if (summary.placed_lessons + summary.unplaced_lessons == 0) {
+    return {QStringLiteral("attention"), QStringLiteral("Még nincsenek órakártyák"),
+            QStringLiteral("importáld a tanítási feladatokat, vagy hozz létre órakártyákat.")};
+  }
+  if (summary.unplaced_lessons > 0) {
+    return {QStringLiteral("progress"), QStringLiteral("%1 órakártya még elhelyezésre vár").arg(summary.unplaced_lessons),
+            QStringLiteral("folytasd a kézi vagy automatikus elhelyezést.")};
+  }
+  return {QStringLiteral("ready"), QStringLiteral("Minden órakártya el van helyezve"),
+          QStringLiteral("futtasd le az Ellenőrzéseket, majd készítsd el a kiadást.")};
+}
+
+QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
+  setObjectName(QStringLiteral("QuickOverviewCard"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setMinimumHeight(438);
+  setMaximumHeight(468);
+  add_soft_shadow(this);
+
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(24, 22, 24, 22);
+  layout_->setSpacing(12);
+  auto* heading = new QHBoxLayout();
+  heading->addWidget(wrapped_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Projekt áttekintése"), this));
+  heading->addStretch();
+  // The card's way to the read-only details of what it shows.
+  details_ = new GhostButton(QStringLiteral("Részletek"), this);
+  details_->setObjectName(QStringLiteral("LinkButton"));
+  details_->setAccessibleDescription(QStringLiteral("A projekt adatai csak olvasható nézetben."));
+  connect(details_, &QPushButton::clicked, this, &QuickOverviewCard::detailsRequested);
+  heading->addWidget(details_);
+  layout_->addLayout(heading);
+
+  name_ = wrapped_label(QStringLiteral("QuickProjectName"), EMPTY_NAME, this);
+  layout_->addWidget(name_);
+  message_ = wrapped_label(QStringLiteral("QuickOverviewMessage"), EMPTY_MESSAGE, this);
+  layout_->addWidget(message_);
+
+  readiness_ = new QFrame(this);
+  readiness_->setObjectName(QStringLiteral("QuickReadinessBlock"));
+  readiness_->setProperty("state", QString());
+  auto* readiness_layout = new QVBoxLayout(readiness_);
+  readiness_layout->setContentsMargins(12, 9, 12, 9);
+  readiness_layout->setSpacing(3);
+  readiness_status_ =
+      wrapped_label(QStringLiteral("QuickReadinessStatus"), QStringLiteral("A projekt még nincs kiválasztva"), readiness_);
+  readiness_layout->addWidget(readiness_status_);
+  next_step_ = wrapped_label(QStringLiteral("QuickNextStep"),
+                             QStringLiteral("Következő ajánlott lépés: válassz egy projektet."), readiness_);
+  readiness_layout->addWidget(next_step_);
+  layout_->addWidget(readiness_);
+
+  progress_block_ = new QFrame(this);
+  progress_block_->setObjectName(QStringLiteral("QuickProgressBlock"));
+  auto* progress_layout = new QVBoxLayout(progress_block_);
+  progress_layout->setContentsMargins(12, 10, 12, 10);
+  progress_layout->setSpacing(5);
+  auto* totals = new QHBoxLayout();
+  totals->setSpacing(8);
+  total_ = plain_label(QStringLiteral("QuickProgressTotal"), progress_block_);
+  total_->setText(QStringLiteral("0 órakártya"));
+  totals->addWidget(total_);
+  percent_ = plain_label(QStringLiteral("QuickProgressPercent"), progress_block_);
+  percent_->setText(QStringLiteral("0% elhelyezve"));
+  percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  totals->addWidget(percent_);
+  progress_layout->addLayout(totals);
+  bar_ = new QProgressBar(progress_block_);
+  bar_->setObjectName(QStringLiteral("QuickProgressBar"));
+  bar_->setRange(0, 100);
+  bar_->setValue(0);
+  bar_->setTextVisible(false);
+  bar_->setAccessibleName(QStringLiteral("Ridevuz készültsége"));
+  progress_layout->addWidget(bar_);
+  updated_ = plain_label(QStringLiteral("QuickUpdatedAt"), progress_block_);
+  updated_->setText(QStringLiteral("Utolsó módosítás: nem elérhető"));
+  progress_layout->addWidget(updated_);
+  layout_->addWidget(progress_block_);
+
+  metrics_ = new QFrame(this);
+  metrics_->setObjectName(QStringLiteral("QuickMetrics"));
+  auto* metrics_layout = new QHBoxLayout(metrics_);
+  metrics_layout->setContentsMargins(0, 0, 0, 0);
+  metrics_layout->setSpacing(8);
+  placed_ = add_tile(metrics_, QStringLiteral("placed"), QStringLiteral("calendar"), QStringLiteral("Elhelyezett"),
+                     COLORS.teal_600);
+  unplaced_ = add_tile(metrics_, QStringLiteral("unplaced"), QStringLiteral("cards"), QStringLiteral("Hátralévő"),
+                       COLORS.blue_500);
+  teachers_ = add_tile(metrics_, QStringLiteral("teachers"), QStringLiteral("people"), QStringLiteral("Tanárok"),
+                       COLORS.purple_500);
+  layout_->addWidget(metrics_);
+  layout_->addStretch();
+  set_compact(false);
+  show_empty();
+}
+
+QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const QString& icon, const QString& caption,
+                                    const QString& colour) {
+  auto* tile = new QFrame(metrics);
+  tile->setObjectName(QStringLiteral("QuickMetricTile"));
+  tile->setProperty("metricKind", kind);
+  tile->setMinimumHeight(92);
+  auto* layout = new QVBoxLayout(tile);
+  layout->setContentsMargins(9, 9, 9, 8);
+  layout->setSpacing(4);
+  auto* row = new QHBoxLayout();
+  row->setSpacing(6);
+  auto* icon_label = new QLabel(tile);
+  icon_label->setObjectName(QStringLiteral("QuickMetricIcon"));
+  icon_label->setProperty("metricKind", kind);
+  icon_label->setFixedSize(34, 34);
+  icon_label->setAlignment(Qt::AlignCenter);
+  icon_label->setPixmap(zorvek_icon(icon, IconRole::Action, colour).pixmap(22, 22));
+  row->addWidget(icon_label);
+  auto* value = plain_label(QStringLiteral("QuickMetricValue"), tile);
+  value->setText(QStringLiteral("0"));
+  value->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
+  value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  row->addWidget(value);
+  row->addStretch();
+  layout->addLayout(row);
+  auto* caption_label = wrapped_label(QStringLiteral("QuickMetricLabel"), caption, tile);
+  caption_label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(caption_label);
+  tiles_.append(tile);
+  metrics->layout()->addWidget(tile);
+  return value;
+}
+
+void QuickOverviewCard::show_empty(const QString& message) {
+  name_->setText(EMPTY_NAME);
+  name_->setToolTip(QString());
+  message_->setText(message.isEmpty() ? EMPTY_MESSAGE : message);
+  readiness_->hide();
+  progress_block_->hide();
+  metrics_->hide();
+  details_->hide();
+}
+
+void QuickOverviewCard::show_summary(const ProjectSummary& summary) {
+  name_->setText(summary.display_name);
+  name_->setToolTip(summary.display_name);
+  QStringList facts{summary.institution_name, summary.school_year};
+  if (!summary.workflow_state.isEmpty() && summary.workflow_state != QLatin1String("draft")) {
+    facts << summary.workflow_state;
+  }
+  message_->setText(facts.join(QStringLiteral(" · ")));
+
+  const int total = summary.placed_lessons + summary.unplaced_lessons;
+  const int completion = completion_percent(summary.placed_lessons, summary.unplaced_lessons);
+  total_->setText(QStringLiteral("%1 órakártya összesen").arg(total));
+  percent_->setText(QStringLiteral("%1% elhelyezve").arg(completion));
+  bar_->setValue(completion);
+  bar_->setAccessibleDescription(
+      QStringLiteral("%1 elhelyezett órakártya %2 órakártyából").arg(summary.placed_lessons).arg(total));
+  updated_->setText(QStringLiteral("Utolsó módosítás: ") +
+                    local_minute_text(summary.updated_at).value_or(QStringLiteral("nem elérhető")));
+  placed_->setText(QString::number(summary.placed_lessons));
+  unplaced_->setText(QString::number(summary.unplaced_lessons));
+  teachers_->setText(QString::number(summary.teachers));
+
+  const Readiness readiness = readiness_for(summary);
+  readiness_->setProperty("state", readiness.state);
+  readiness_status_->setText(readiness.status);
+  next_step_->setText(QStringLiteral("Következő ajánlott lépés: ") + readiness.next_step);
+  readiness_->setAccessibleName(QStringLiteral("Projektkészültség"));
+  readiness_->setAccessibleDescription(
+      QStringLiteral("%1. Következő ajánlott lépés: %2").arg(readiness.status, readiness.next_step));
+  repolish(readiness_);
+  readiness_->show();
+  progress_block_->show();
+  metrics_->show();
+  details_->show();
+}
+
+void QuickOverviewCard::set_compact(bool compact) {
+  setMinimumHeight(compact ? 390 : 438);
+  setMaximumHeight(compact ? 420 : 468);
+  if (compact) {
+    layout_->setContentsMargins(16, 13, 16, 13);
+  } else {
+    layout_->setContentsMargins(24, 22, 24, 22);
+  }
+  layout_->setSpacing(compact ? 7 : 12);
+  const int tile_height = compact ? 78 : 92;
+  metrics_->setFixedHeight(tile_height);
+  for (QFrame* tile : tiles_) tile->setFixedHeight(tile_height);
+  updated_->setVisible(!compact);
+}
+
+}  // namespace zorvek::start_center

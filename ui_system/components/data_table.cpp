@@ -1,0 +1,152 @@
+#include "ui_system/components/data_table.h"
+
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/table_delegates.h"
+#include "ui_system/icons.h"
+#include "ui_system/metrics.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int COMPACT_ROW = 44;
+constexpr int CARET_SIZE = 14;
+constexpr int CARET_RIGHT_GAP = 10;
+
+}  // namespace
+
+ZorvekTableHeader::ZorvekTableHeader(Qt::Orientation orientation, QWidget* parent)
+    : QHeaderView(orientation, parent),
+      caret_down_(
+          ZorvekIconRegistry::pixmap(QStringLiteral("caret-down"), IconRole::Inline, QString(), false, CARET_SIZE)),
+      caret_up_(caret_down_.transformed(QTransform().rotate(180), Qt::SmoothTransformation)) {
+  setObjectName(QStringLiteral("ZorvekTableHeader"));
+  caret_up_.setDevicePixelRatio(caret_down_.devicePixelRatio());
+  setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setFixedHeight(CONTROLS.table_header);
+  setSectionsClickable(true);
+  setHighlightSections(false);
+  setSortIndicatorShown(false);
+}
+
+void ZorvekTableHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
+  // The platform's section painting leaves the painter clipped to nothing; the caret is drawn
+  // with the state the section started with.
+  painter->save();
+  QHeaderView::paintSection(painter, rect, logical_index);
+  painter->restore();
+  if (logical_index != sortIndicatorSection()) {
+    return;
+  }
+  const QPixmap& caret = sortIndicatorOrder() == Qt::AscendingOrder ? caret_up_ : caret_down_;
+  const QSizeF size = caret.deviceIndependentSize();
+  const int x = rect.right() - static_cast<int>(size.width()) - CARET_RIGHT_GAP;
+  const int y = rect.center().y() - static_cast<int>(size.height()) / 2;
+  painter->drawPixmap(x, y, caret);
+}
+
+ZorvekDataTable::ZorvekDataTable(QWidget* parent) : QTableView(parent) {
+  setObjectName(QStringLiteral("ZorvekDataTable"));
+  setProperty("compactRows", false);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setAlternatingRowColors(false);
+  setShowGrid(false);
+  setWordWrap(false);
+  setMouseTracking(true);
+  verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(COMPACT_ROW);
+  verticalHeader()->setDefaultSectionSize(CONTROLS.table_row);
+  auto* header = new ZorvekTableHeader(Qt::Horizontal, this);
+  header->setMinimumHeight(CONTROLS.table_header);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(false);
+  setHorizontalHeader(header);
+  setSortingEnabled(true);
+  // Turning sorting on shows the platform indicator again; the header paints its own caret.
+  header->setSortIndicatorShown(false);
+  // The toolkit starts with column 0 marked as sorted although no model has been sorted yet;
+  // no column carries the caret until the table is sorted.
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void ZorvekDataTable::configure_presentation(int status_column, int action_column, bool info_action,
+                                             int checkable_column) {
+  action_column_ = action_column;
+  info_action_ = info_action;
+  QAbstractItemDelegate* previous = itemDelegate();
+  if (checkable_column >= 0) {
+    setItemDelegate(
+        new ZorvekCheckableColumnDelegate(this, checkable_column, status_column, action_column, info_action));
+  } else {
+    setItemDelegate(new ZorvekTableDelegate(this, status_column, action_column, info_action));
+  }
+  if (previous != nullptr && previous->parent() == this) {
+    previous->deleteLater();
+  }
+}
+
+void ZorvekDataTable::set_compact_rows(bool compact) {
+  setProperty("compactRows", compact);
+  verticalHeader()->setDefaultSectionSize(compact ? COMPACT_ROW : CONTROLS.table_row);
+  viewport()->update();
+}
+
+void ZorvekDataTable::stretch_column(int column) {
+  horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+void ZorvekDataTable::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint position = event->position().toPoint();
+  const QModelIndex index = indexAt(position);
+  QTableView::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton || !index.isValid() || action_column_ < 0 ||
+      index.column() != action_column_) {
+    return;
+  }
+  run_guarded("ZorvekDataTable row button", [&] {
+    selectRow(index.row());
+    const QRect cell = visualRect(index);
+    const auto [info, action] = ZorvekRowActionButton::rects_for(cell, info_action_);
+    if (info_action_ && info.contains(position)) {
+      emit rowInfoRequested(index);
+    } else {
+      emit rowActionRequested(index, viewport()->mapToGlobal(cell.center()));
+    }
+  });
+}
+
+void ZorvekDataTable::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const QModelIndex current = currentIndex();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && current.isValid() &&
+      action_column_ >= 0 && current.column() == action_column_ && info_action_) {
+    event->accept();
+    run_guarded("ZorvekDataTable info key", [&] { emit rowInfoRequested(current); });
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void ZorvekDataTable::contextMenuEvent(QContextMenuEvent* event) {
+  const QModelIndex index = indexAt(event->pos());
+  if (!index.isValid()) {
+    QTableView::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  run_guarded("ZorvekDataTable context menu", [&] {
+    selectRow(index.row());
+    emit rowActionRequested(index, event->globalPos());
+  });
+}
+
+}  // namespace zorvek
