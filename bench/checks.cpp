@@ -5,7 +5,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
-#include "application/editing/project_reader.h"
+#include "application/project/project_reader.h"
 #include "application/project/demo_catalog.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 

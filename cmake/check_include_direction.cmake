@@ -4,8 +4,9 @@
 # Every line `#include "folder/…"` whose first folder exists in SOURCE_DIR is checked. A file
 # belongs to the layer of the longest entry of the table below that its path starts with; so
 # does an included path. Includes within the same layer are always allowed, which lets the
-# sub-folders of application use application/project and each other. Folders that are not in
-# the table (ui, tools, bench, tests, the program's entry) may include anything and are not read.
+# lower sub-folders of application (project, timetable, the solver, upgrades) use each other.
+# Folders that are not in the table (ui, tools, bench, tests, the program's entry) may include
+# anything and are not read.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -16,12 +17,16 @@ set(ZORVEK_LAYER_TABLE
   "data:domain"
   "persistence:domain,importing/fingerprints"
   "application:domain,importing/fingerprints,exporting/sorting,data,persistence"
+  # Inside application the check engine sits above the project, timetable, solver and upgrade
+  # folders, and the editing services above the checks.
+  "application/checks:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
+  "application/editing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks"
   # The import engine and the output core are services beside application and may use it.
-  "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
-  "exporting:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
+  "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
+  "exporting:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
   "ui_system:"
-  "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
-  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,importing,exporting,local_logging"
+  "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
+  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,importing,exporting,local_logging"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")

@@ -21,18 +21,18 @@ QStringList sorted_unique(QStringList ids) {
 
 }  // namespace
 
-CheckService::CheckService(ProjectService& projects, std::shared_ptr<const RuleService> rules)
+CheckService::CheckService(ProjectService& projects, std::shared_ptr<const RuleReadService> rules)
     : CheckService(nullptr, std::make_unique<ProjectServiceReader>(projects), &projects, std::move(rules)) {}
 
-CheckService::CheckService(const ProjectReader& projects, std::shared_ptr<const RuleService> rules)
+CheckService::CheckService(const ProjectReader& projects, std::shared_ptr<const RuleReadService> rules)
     : CheckService(&projects, nullptr, nullptr, std::move(rules)) {}
 
 CheckService::CheckService(const ProjectReader* reader, std::unique_ptr<ProjectReader> owned_reader,
-                           ProjectService* writer, std::shared_ptr<const RuleService> rules)
+                           ProjectService* writer, std::shared_ptr<const RuleReadService> rules)
     : owned_reader_(std::move(owned_reader)),
       reader_(owned_reader_ ? owned_reader_.get() : reader),
       writer_(writer),
-      rules_(rules ? std::move(rules) : std::make_shared<const RuleService>(*reader_)),
+      rules_(rules ? std::move(rules) : std::make_shared<const RuleReadService>(*reader_)),
       check_state_(reader_->project().check_state) {}
 
 ProjectService& CheckService::writer(const char* operation) const {

@@ -3,8 +3,8 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/issue_fingerprint.h"
 #include "application/checks/placement_fact.h"
-#include "application/editing/project_reader.h"
-#include "application/editing/rule_service.h"
+#include "application/project/project_reader.h"
+#include "application/checks/rule_read_service.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>
@@ -43,15 +43,15 @@ struct FactIssueSpec {
 class CheckService {
  public:
   // Over the open project: everything, suppressions included.
-  explicit CheckService(ProjectService& projects, std::shared_ptr<const RuleService> rules = nullptr);
+  explicit CheckService(ProjectService& projects, std::shared_ptr<const RuleReadService> rules = nullptr);
   // Over a read-only owner (a detached copy): checks and previews, no suppressions.
-  explicit CheckService(const ProjectReader& projects, std::shared_ptr<const RuleService> rules = nullptr);
+  explicit CheckService(const ProjectReader& projects, std::shared_ptr<const RuleReadService> rules = nullptr);
 
   CheckService(const CheckService&) = delete;
   CheckService& operator=(const CheckService&) = delete;
 
   const ProjectReader& projects() const { return *reader_; }
-  const RuleService& rules() const { return *rules_; }
+  const RuleReadService& rules() const { return *rules_; }
   // The sorted findings and the summary of the last full run; the stored state at first.
   const std::vector<CheckIssue>& last_issues() const { return last_issues_; }
   const ProjectCheckState& check_state() const { return check_state_; }
@@ -153,13 +153,13 @@ class CheckService {
   };
 
   CheckService(const ProjectReader* reader, std::unique_ptr<ProjectReader> owned_reader, ProjectService* writer,
-               std::shared_ptr<const RuleService> rules);
+               std::shared_ptr<const RuleReadService> rules);
   ProjectService& writer(const char* operation) const;
 
   std::unique_ptr<ProjectReader> owned_reader_;
   const ProjectReader* reader_;
   ProjectService* writer_;
-  std::shared_ptr<const RuleService> rules_;
+  std::shared_ptr<const RuleReadService> rules_;
   std::vector<CheckIssue> last_issues_;
   ProjectCheckState check_state_;
 

@@ -1,4 +1,4 @@
-#include "application/editing/project_reader.h"
+#include "application/project/project_reader.h"
 
 #include "application/project/project_service.h"
 

@@ -1,4 +1,4 @@
-#include "application/editing/rule_service.h"
+#include "application/checks/rule_read_service.h"
 
 #include "domain/text_rules.h"
 #include "domain/folded_text.h"
@@ -8,7 +8,7 @@
 
 namespace zorvek {
 
-QList<TimetableRule> RuleService::rules(bool include_inactive) const {
+QList<TimetableRule> RuleReadService::rules(bool include_inactive) const {
   struct Keyed {
     int priority;
     QString folded_name;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "application/project/project_reader.h"
+#include "domain/project_aggregate.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+// A cell of one schedule profile's weekly grid, counted from 0. The row is the position
+// among the profile's timetable rows (breaks included); the column is the position of an
+// active teaching day among the profile's active days by weekday, sort order and id.
+struct GridCell {
+  int row = 0;
+  int column = 0;
+
+  bool operator==(const GridCell&) const = default;
+};
+
+// Where a card is put: a cell of the grid, or no cell for the card shelf (the unplaced state).
+using GridTarget = std::optional<GridCell>;
+
+// The reading half of the timetable service: whether a lesson card fits a cell of the weekly
+// grid structurally (day, slot, span, teaching period) and which placement a move there would
+// store. Conflicts between lessons are the check service's work. It stands over any owner,
+// a read-only one included, so the previews can judge targets on a detached copy; the
+// editing layer's TimetableService adds the operations that store placements. Every
+// operation reads the owner's current project anew.
+class TimetableReadService {
+ public:
+  explicit TimetableReadService(const ProjectReader& projects) : projects_(projects) {}
+  virtual ~TimetableReadService() = default;
+
+  const ProjectReader& projects() const noexcept { return projects_; }
+  const ProjectAggregate& project() const { return projects_.project(); }
+
+  // Whether the card exists and fits the cell in the profile (the selected one when none or
+  // empty is given) with the teaching period resolved. Never raises.
+  bool can_place_lesson(const QString& lesson_id, GridCell target,
+                        const std::optional<QString>& profile_id = std::nullopt,
+                        const std::optional<QString>& teaching_period_id = std::nullopt) const;
+
+  // The placement that a move of the card to the cell would store; nothing is stored. A
+  // placed card keeps its placement id and creation time; an unplaced one gets the id
+  // "preview-" + card id and the creation time "preview". Raises ValidationError with the
+  // message of the first failed test.
+  Placement preview_placement(const QString& lesson_id, GridCell target,
+                              const std::optional<QString>& profile_id = std::nullopt,
+                              const std::optional<QString>& teaching_period_id = std::nullopt) const;
+
+  // The day and bell period of a cell, as the grid labels it. Raise ValidationError.
+  TeachingDay day_for_column(int column, const std::optional<QString>& profile_id = std::nullopt) const;
+  BellPeriod period_for_row(int row, const std::optional<QString>& profile_id = std::nullopt) const;
+
+ protected:
+  // The card, or ValidationError "Az órakártya nem található.".
+  static const LessonCard& existing_card(const ProjectAggregate& project, const QString& lesson_id);
+  QString profile_or_selected(const std::optional<QString>& profile_id) const;
+  TeachingDay day_in_profile(int column, const QString& profile_id) const;
+  BellPeriod period_in_profile(int row, const QString& profile_id) const;
+  std::vector<BellPeriod> validate_card_span(const QString& lesson_id, const QString& profile_id,
+                                             const QString& start_period_id) const;
+  std::optional<QString> resolved_placement_period(const QString& lesson_id,
+                                                   const std::optional<QString>& selected_period_id,
+                                                   const QString& profile_id) const;
+  Placement placement_for_target(const QString& lesson_id, GridCell target, const QString& profile_id,
+                                 const std::optional<QString>& teaching_period_id,
+                                 const Placement& previous) const;
+
+ private:
+  const ProjectReader& projects_;
+};
+
+// Whether two placements can be taught at the same time: either has no teaching period, or
+// both have the same one.
+bool placement_periods_overlap(const Placement& first, const Placement& second);
+
+}  // namespace zorvek
