@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include <signal.h>
@@ -34,12 +35,18 @@ class RepositoryCrashTest : public ::testing::Test {
     repository.create(path, first);
   }
 
-  // Starts a child that writes the two versions in turn until it is killed.
+  // Starts a child that writes the two versions in turn until it is killed. Before each
+  // write it sends one byte through progress_, so that the parent can time its kills by the
+  // writer's real pace, which varies a lot with the machine's load.
   pid_t start_writer(bool atomic_create) {
+    if (pipe(progress_) != 0) throw std::runtime_error("pipe");
     const pid_t child = fork();
     if (child == 0) {
+      close(progress_[0]);
       try {
         for (int round = 0;; ++round) {
+          const char mark = 'w';
+          if (write(progress_[1], &mark, 1) != 1) break;
           const ProjectAggregate& version = round % 2 == 0 ? second : first;
           if (atomic_create) {
             repository.create(path, version);
@@ -51,14 +58,37 @@ class RepositoryCrashTest : public ::testing::Test {
       }
       _exit(1);
     }
+    close(progress_[1]);
     return child;
+  }
+
+  // Waits until the writer begins its second write, then kills it the given fraction of one
+  // write's duration later.
+  void kill_writer_within_a_write(pid_t child, double fraction) {
+    using Clock = std::chrono::steady_clock;
+    wait_for_progress();
+    const Clock::time_point first_write = Clock::now();
+    wait_for_progress();
+    const Clock::duration one_write = Clock::now() - first_write;
+    std::this_thread::sleep_for(std::chrono::duration_cast<Clock::duration>(one_write * fraction));
+    stop_writer(child);
   }
 
   void kill_writer_after(pid_t child, std::chrono::microseconds delay) {
     std::this_thread::sleep_for(delay);
+    stop_writer(child);
+  }
+
+  void wait_for_progress() {
+    char mark = 0;
+    ASSERT_EQ(read(progress_[0], &mark, 1), 1) << "the writer stopped before it was killed";
+  }
+
+  void stop_writer(pid_t child) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    close(progress_[0]);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
   }
 
@@ -86,13 +116,15 @@ class RepositoryCrashTest : public ::testing::Test {
   SQLiteProjectRepository repository;
   ProjectAggregate first;
   ProjectAggregate second;
+  int progress_[2] = {-1, -1};
 };
 
 TEST_F(RepositoryCrashTest, KilledInTheMiddleOfSaveLeavesALoadableFile) {
   int interrupted_transactions = 0;
   for (int attempt = 0; attempt < 40 && interrupted_transactions < 3; ++attempt) {
     const pid_t child = start_writer(false);
-    kill_writer_after(child, std::chrono::microseconds(20'000 + 7'919 * attempt % 40'000));
+    // Fractions spread over the whole write, most of them late, where the commit is.
+    kill_writer_within_a_write(child, 0.3 + 0.7 * ((attempt * 37) % 100) / 100.0);
     if (left_hot_journal()) ++interrupted_transactions;
     expect_whole_file();
   }
