@@ -55,6 +55,12 @@ class CheckService {
   // The sorted findings and the summary of the last full run; the stored state at first.
   const std::vector<CheckIssue>& last_issues() const { return last_issues_; }
   const ProjectCheckState& check_state() const { return check_state_; }
+  // Puts a saved result back, or starts afresh from a newly opened project's stored state
+  // with no findings; the editing session does this across a project replacement.
+  void restore_run_state(ProjectCheckState check_state, std::vector<CheckIssue> last_issues) {
+    check_state_ = std::move(check_state);
+    last_issues_ = std::move(last_issues);
+  }
 
   // Hides a warning or suggestion under its fingerprint with the trimmed reason, replacing
   // an earlier reason. Raises ValidationError for other severities, a blank reason or a

@@ -1,0 +1,253 @@
+#include "models/prototype_session.h"
+
+#include "application/project/recovery_store.h"
+#include "domain/errors.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QMetaObject>
+
+#include <exception>
+#include <utility>
+
+namespace zorvek {
+
+// The project service of a session built without one.
+struct PrototypeSession::OwnedProjects {
+  explicit OwnedProjects(const QString& recovery_directory)
+      : repository(std::make_shared<SQLiteProjectRepository>()),
+        service(repository, std::make_shared<RecoveryStore>(repository, recovery_directory)) {}
+
+  std::shared_ptr<const SQLiteProjectRepository> repository;
+  ProjectService service;
+};
+
+PrototypeSession::PrototypeSession(ProjectService& projects, PendingWeekSelector selector,
+                                   bool enable_preview_workers, QObject* parent)
+    : PrototypeSession(nullptr, &projects, std::move(selector), enable_preview_workers, parent) {}
+
+PrototypeSession::PrototypeSession(const QString& recovery_directory, PendingWeekSelector selector,
+                                   bool enable_preview_workers, QObject* parent)
+    : PrototypeSession(std::make_unique<OwnedProjects>(recovery_directory), nullptr, std::move(selector),
+                       enable_preview_workers, parent) {}
+
+PrototypeSession::PrototypeSession(std::unique_ptr<OwnedProjects> owned, ProjectService* projects,
+                                   PendingWeekSelector selector, bool enable_preview_workers, QObject* parent)
+    : QObject(parent),
+      pending_week_selector(std::move(selector)),
+      owned_(std::move(owned)),
+      projects_(owned_ ? owned_->service : *projects),
+      writer_(projects_),
+      timetable_service_(writer_),
+      rule_service_(std::make_shared<RuleService>(writer_)),
+      check_service_(projects_, rule_service_),
+      site_travel_edit_service_(projects_),
+      enable_preview_workers_(enable_preview_workers),
+      view_(default_session_view(projects_.project)) {
+  projects_.on_domain_change([this] { domain_changed(); });
+  projects_.on_placement_change([this](const PlacementBatchDiff& batch) {
+    placements_changed(batch);
+  });
+  projects_.on_history_invalidation([this] { invalidate_editor_history(); });
+  projects_.on_project_replaced([this] { project_replaced(); });
+  projects_.on_project_replacement_committed([this] { project_replacement_committed(); });
+  projects_.on_state_change([this] { emit projectStateChanged(); });
+  rebuild();
+}
+
+PrototypeSession::~PrototypeSession() = default;
+
+// --- View state -------------------------------------------------------------------------
+
+bool PrototypeSession::change_view(const SessionView& view) {
+  if (view == view_) return true;
+  view_ = view;
+  rebuild();
+  emit changed();
+  return true;
+}
+
+void PrototypeSession::set_view_and_rebuild(const SessionView& view) {
+  view_ = view;
+  rebuild();
+}
+
+bool PrototypeSession::set_view_profile(const QString& profile_id) {
+  const ProjectAggregate& current = project();
+  if (!current.schedule_profiles.contains(profile_id)) return false;
+  if (profile_id == view_.schedule_profile_id) return true;
+  SessionView next = view_;
+  next.schedule_profile_id = profile_id;
+  next.filters = filters_for_profile(current, view_.filters, profile_id);
+  next.teaching_period_id = default_teaching_period_id(current, profile_id);
+  return change_view(next);
+}
+
+bool PrototypeSession::set_view_teaching_period(const QString& teaching_period_id) {
+  if (!ordered_teaching_period_ids(project(), view_.schedule_profile_id).contains(teaching_period_id)) return false;
+  SessionView next = view_;
+  next.teaching_period_id = teaching_period_id;
+  return change_view(next);
+}
+
+bool PrototypeSession::set_view_week_scope(const QString& week_scope) {
+  if (!WEEK_SCOPES.contains(week_scope)) return false;
+  SessionView next = view_;
+  next.week_scope = week_scope;
+  return change_view(next);
+}
+
+bool PrototypeSession::set_view_week_start(QDate date) {
+  SessionView next = view_;
+  next.week_start = monday_of(date);
+  return change_view(next);
+}
+
+bool PrototypeSession::set_view_filters(const std::optional<QString>& class_id,
+                                        const std::optional<QString>& teacher_id,
+                                        const std::optional<QString>& room_id,
+                                        const std::optional<QString>& group_id,
+                                        const std::optional<QString>& subject_id) {
+  SessionView next = view_;
+  if (class_id) next.filters.class_id = *class_id;
+  if (teacher_id) next.filters.teacher_id = *teacher_id;
+  if (room_id) next.filters.room_id = *room_id;
+  if (group_id) next.filters.group_id = *group_id;
+  if (subject_id) next.filters.subject_id = *subject_id;
+  return change_view(next);
+}
+
+bool PrototypeSession::clear_view_filters() {
+  SessionView next = view_;
+  next.filters = {};
+  return change_view(next);
+}
+
+QString PrototypeSession::effective_view_week_type() const { return effective_week_type(project(), view_); }
+
+bool PrototypeSession::card_is_visible(const QString& lesson_id, bool include_pending) const {
+  return card_is_visible_in(project(), view_, lesson_id, include_pending);
+}
+
+QStringList PrototypeSession::visible_unplaced() const {
+  QStringList visible;
+  for (const QString& id : projection_.unplaced) {
+    if (card_is_visible(id, /*include_pending=*/true)) visible.push_back(id);
+  }
+  return visible;
+}
+
+GridTarget PrototypeSession::location_of(const QString& lesson_id) const {
+  if (projection_.unplaced.contains(lesson_id)) return std::nullopt;
+  for (const auto& [cell, ids] : projection_.all_grid_starts) {
+    if (ids.contains(lesson_id)) return cell;
+  }
+  return std::nullopt;
+}
+
+QStringList PrototypeSession::stack_order_ids(const QString& lesson_id) const {
+  const GridTarget cell = location_of(lesson_id);
+  if (!cell) return {};
+  return projection_.all_grid_starts.at(*cell);
+}
+
+// --- Projection -------------------------------------------------------------------------
+
+std::vector<GridCell> PrototypeSession::placement_cells(const QString& lesson_id, const Placement* placement) const {
+  return GridGeometry(project(), view_.schedule_profile_id).covered_cells(project(), lesson_id, placement);
+}
+
+GridTarget PrototypeSession::placement_cell(const Placement* placement) const {
+  return GridGeometry(project(), view_.schedule_profile_id).start_cell(placement);
+}
+
+void PrototypeSession::rebuild() { projection_ = build_grid_projection(project(), view_); }
+
+// --- Changes ----------------------------------------------------------------------------
+
+void PrototypeSession::apply_undoable_change(const std::function<void()>& change) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& value) : depth(value) { ++depth; }
+    ~Depth() { --depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+  } depth(undo_command_depth_);
+  change();
+}
+
+void PrototypeSession::apply_move(const QString& lesson_id, GridTarget target,
+                                  const std::optional<QString>& teaching_period_id, const QString& profile_id) {
+  apply_undoable_change([&] { timetable_service_.move_lesson(lesson_id, target, profile_id, teaching_period_id); });
+}
+
+void PrototypeSession::run_command_step(const std::function<void()>& step) {
+  try {
+    step();
+    return;
+  } catch (const ZorvekError& error) {
+    emit placementBlocked(error.message());
+  } catch (const std::exception& error) {
+    emit placementBlocked(QString::fromUtf8(error.what()));
+  }
+  // The stack is running the failed step: empty it once that step has returned.
+  QMetaObject::invokeMethod(this, [this] { undo_stack_.clear(); }, Qt::QueuedConnection);
+}
+
+void PrototypeSession::domain_changed() {
+  if (handled_placement_revision_ && *handled_placement_revision_ == projects_.domain_revision()) {
+    // The tail of a placement batch that has already been patched.
+    handled_placement_revision_.reset();
+    emit domainEdited();
+    return;
+  }
+  rebuild();
+  emit changed();
+  emit domainEdited();
+}
+
+void PrototypeSession::placements_changed(const PlacementBatchDiff& batch) {
+  handled_placement_revision_ = batch.revision;
+  const ProjectAggregate& current = project();
+  patch_grid_projection(projection_, current, view_, batch.changes);
+  const GridGeometry geometry(current, view_.schedule_profile_id);
+  for (const PlacementDiff& change : batch.changes) {
+    const GridTarget old_cell = geometry.start_cell(change.old_placement ? &*change.old_placement : nullptr);
+    const GridTarget new_cell = geometry.start_cell(change.new_placement ? &*change.new_placement : nullptr);
+    emit placementChanged(change.lesson_card_id, change.old_placement, change.new_placement, old_cell, new_cell,
+                          batch.revision);
+  }
+}
+
+void PrototypeSession::invalidate_editor_history() {
+  if (undo_command_depth_ == 0 && undo_stack_.count() > 0) undo_stack_.clear();
+}
+
+void PrototypeSession::project_replaced() {
+  const ReplacementPhase phase = projects_.replacement_phase();
+  if (phase == ReplacementPhase::Prepare && !replacement_snapshot_) {
+    replacement_snapshot_ = ReplacementSnapshot{.view = view_,
+                                                .check_state = check_service_.check_state(),
+                                                .last_issues = check_service_.last_issues()};
+  }
+  if (phase == ReplacementPhase::Rollback && replacement_snapshot_) {
+    ReplacementSnapshot saved = std::move(*replacement_snapshot_);
+    replacement_snapshot_.reset();
+    view_ = saved.view;
+    check_service_.restore_run_state(std::move(saved.check_state), std::move(saved.last_issues));
+    rebuild();
+    emit changed();
+    return;
+  }
+  if (phase == ReplacementPhase::None) undo_stack_.clear();
+  check_service_.restore_run_state(project().check_state, {});
+  view_ = default_session_view(project());
+  rebuild();
+  emit changed();
+}
+
+void PrototypeSession::project_replacement_committed() {
+  undo_stack_.clear();
+  replacement_snapshot_.reset();
+}
+
+}  // namespace zorvek
