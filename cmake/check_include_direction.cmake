@@ -21,12 +21,16 @@ set(ZORVEK_LAYER_TABLE
   # folders, and the editing services above the checks.
   "application/checks:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
   "application/editing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks"
+  # The automatic planning services sit above the editing services; the solver wrapper below
+  # them is a layer of its own that needs nothing of application.
+  "application/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
+  "application/planning/cpsat:domain,importing/fingerprints,exporting/sorting,data,persistence"
   # The import engine and the output core are services beside application and may use it.
   "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
   "exporting:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
   "ui_system:"
   "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
-  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,importing,exporting,local_logging"
+  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")

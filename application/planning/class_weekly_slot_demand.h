@@ -1,0 +1,21 @@
+#pragma once
+
+#include "application/checks/compound_planning_graph.h"
+#include "domain/project_aggregate.h"
+
+#include <QStringList>
+
+#include <map>
+
+namespace zorvek {
+
+// How many lesson slots a week the chosen cards keep each class busy, in half units (week A
+// and week B counted separately and added). A card touches its classes and the source classes
+// of its group; cards of one ready linked unit that run in the same week share their slots,
+// so parallel group lessons of a class count once. Pending cards run in neither week: a class
+// that only they touch is present with 0. Ids of missing cards are ignored; the graph is
+// compiled from the project when none is given.
+std::map<QString, int> class_weekly_slot_demand(const ProjectAggregate& project, const QStringList& card_ids,
+                                                const CompoundPlanningGraph* graph = nullptr);
+
+}  // namespace zorvek
