@@ -1,0 +1,36 @@
+// The program's entry: a child process started for the splash runs only that; the main
+// process sets up its logs and application and runs the main window.
+#include "local_logging/local_logging.h"
+#include "ui/program_start.h"
+#include "ui/splash_process.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+int main(int argc, char** argv) {
+  for (int index = 1; index < argc; ++index) {
+    if (std::strcmp(argv[index], zorvek::SPLASH_CHILD_ARGUMENT) == 0) return zorvek::run_splash_process();
+  }
+  zorvek::configure_logging();
+  try {
+    QApplication app(argc, argv);
+    zorvek::set_up_application(app);
+    return zorvek::run_main_window(app);
+  } catch (...) {
+    // The start failed before the window could report anything: the log keeps the cause and
+    // the terminal shows it.
+    zorvek::log_failure(*zorvek::unit_logger(), spdlog::level::critical, QStringLiteral("A program indítása nem sikerült"),
+                        std::current_exception());
+    try {
+      throw;
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "A ZORVEK Ridevuz nem indult el: %s\n", failure.what());
+    } catch (...) {
+      std::fprintf(stderr, "A ZORVEK Ridevuz nem indult el.\n");
+    }
+    return 1;
+  }
+}

@@ -1,0 +1,103 @@
+#include "tests/ui/main_window/window_fixture.h"
+
+#include "tests/support/aggregate_fixture.h"
+
+#include <QFile>
+
+namespace zorvek::testing {
+
+namespace {
+
+template <typename Answer>
+Answer next(std::deque<Answer>& queue, Answer otherwise) {
+  if (queue.empty()) return otherwise;
+  Answer answer = queue.front();
+  queue.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
+  const auto file = [&answers](QWidget*, const QString& caption, const QString& start, const QString&) {
+    answers.asked << caption;
+    answers.starts << start;
+    return next(answers.files, QString());
+  };
+  return {
+      .open_file = file,
+      .save_file = file,
+      .choose_folder = [&answers](QWidget*, const QString& caption,
+                                  const QString&) { return answers.asked << caption, next(answers.files, QString()); },
+      .unsaved_changes =
+          [&answers](QWidget*) {
+            answers.asked << QStringLiteral("unsaved");
+            return next(answers.unsaved, UnsavedChangesDecision::Cancel);
+          },
+      .recovery =
+          [&answers](QWidget*) {
+            answers.asked << QStringLiteral("recovery");
+            return next(answers.recovery, RecoveryDecision::Cancel);
+          },
+      .ask =
+          [&answers](QWidget*, const WindowQuestion& question) {
+            answers.asked << question.title;
+            return next(answers.questions, false);
+          },
+      .choose_item =
+          [&answers](QWidget*, const QString& title, const QString&, const QStringList&) -> std::optional<int> {
+            answers.asked << title;
+            return 0;
+          },
+      .notify = [&answers](QWidget*, QMessageBox::Icon, const QString& title,
+                           const QString&) { answers.asked << title; },
+      .choose_demo =
+          [&answers](QWidget*) {
+            answers.asked << QStringLiteral("demo");
+            const QString answer = next(answers.demos, QString());
+            if (answer == QStringLiteral("new")) return DemoChoice{.new_project_requested = true};
+            if (answer.isEmpty()) return DemoChoice{};
+            return DemoChoice{.demo_key = answer};
+          },
+  };
+}
+
+void WindowFixture::SetUp() {
+  ASSERT_TRUE(folder_.isValid());
+  settings_ = std::make_shared<QSettingsStore>(
+      std::make_unique<QSettings>(folder_.filePath(QStringLiteral("beallitasok.ini")), QSettings::IniFormat));
+  settings_->setValue(QStringLiteral("files/preferredProjectFolder"), folder_.filePath(QStringLiteral("Projektek")));
+  service_ = std::make_shared<ProjectService>(
+      repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
+}
+
+void WindowFixture::TearDown() { window_.reset(); }
+
+FoundationMainWindow& WindowFixture::make_window(bool interactive_prompts) {
+  window_.reset();
+  window_ = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
+      .settings = settings_,
+      .project_service = service_,
+      .interactive_prompts = interactive_prompts,
+      .dialogs = scripted_dialogs(answers_),
+      .today = [] { return QDate(2031, 9, 2); },
+      .demo_locations = DemoSearchLocations{.package_data_folder = QString(), .executable_folder = QStringLiteral(ZORVEK_BUILD_ROOT), .source_root = QString()},
+  });
+  return *window_;
+}
+
+QString WindowFixture::project_file(const QString& name) { return project_file(name, rich_project()); }
+
+QString WindowFixture::project_file(const QString& name, const ProjectAggregate& project) {
+  const QString file = path(name);
+  repository_->create(file, project);
+  return file;
+}
+
+QByteArray WindowFixture::file_bytes(const QString& file) const {
+  QFile input(file);
+  if (!input.open(QIODevice::ReadOnly)) return {};
+  return input.readAll();
+}
+
+}  // namespace zorvek::testing

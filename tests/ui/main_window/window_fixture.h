@@ -1,0 +1,60 @@
+#pragma once
+
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "application/project/settings_store.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/main_window/foundation_main_window.h"
+
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace zorvek::testing {
+
+// Answers for the window's questions, given in advance, and a record of what was asked.
+struct ScriptedAnswers {
+  std::deque<QString> files;  // answers of the open and save dialogs, in order
+  std::deque<bool> questions;  // answers of the yes-or-cancel questions
+  std::deque<UnsavedChangesDecision> unsaved;
+  std::deque<RecoveryDecision> recovery;
+  std::deque<QString> demos;  // a demo key, "new" for an own project, empty for closing
+  QStringList asked;  // the titles of every question and box shown, in order
+  QStringList starts;  // where each file dialog started
+};
+
+WindowDialogs scripted_dialogs(ScriptedAnswers& answers);
+
+// A main window over scratch folders: its settings, recovery folder and project folder live in
+// one temporary folder, and its questions are answered from `answers`.
+class WindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new window; the previous one (if any) is destroyed first. The project service is shared
+  // between windows made by one test, as the program's one service would be.
+  FoundationMainWindow& make_window(bool interactive_prompts = false);
+  QString path(const QString& name) const { return folder_.filePath(name); }
+  // A current project file of rich_project() (or `project`) at `name`.
+  QString project_file(const QString& name);
+  QString project_file(const QString& name, const ProjectAggregate& project);
+  QString status() const { return window_->statusBar()->currentMessage(); }
+  QByteArray file_bytes(const QString& file) const;
+
+  QTemporaryDir folder_;
+  std::shared_ptr<QSettingsStore> settings_;
+  std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
+  std::shared_ptr<ProjectService> service_;
+  ScriptedAnswers answers_;
+  std::unique_ptr<FoundationMainWindow> window_;
+};
+
+}  // namespace zorvek::testing

@@ -1,0 +1,94 @@
+#include "domain/errors.h"
+#include "tests/ui/main_window/window_fixture.h"
+#include "ui/main_window/project_required_page.h"
+#include "ui/main_window/school_year.h"
+#include "ui/start_center/start_center_page.h"
+#include "ui_system/components/app_header.h"
+
+#include <QStackedWidget>
+
+#include <stdexcept>
+
+namespace zorvek::testing {
+namespace {
+
+using FrameTest = WindowFixture;
+
+TEST_F(FrameTest, DefaultWindowStartsOnTheStartCenterWithElevenPages) {
+  FoundationMainWindow& window = make_window();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz"));
+  EXPECT_EQ(status(), QStringLiteral("Kezdőlap · Projektközpont"));
+  EXPECT_EQ(window.pages()->count(), 11);
+  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+  EXPECT_FALSE(window.has_active_project());
+  EXPECT_FALSE(window.header()->has_project());
+  EXPECT_EQ(window.page(FoundationMainWindow::AutomaticPlanningIndex)->objectName(),
+            QStringLiteral("LazyAutomaticPlanning"));
+}
+
+TEST_F(FrameTest, PagesBuiltOnFirstUseAreBuiltOnceInTheirPlaceholdersPlace) {
+  FoundationMainWindow& window = make_window();
+  window.pages()->setCurrentIndex(FoundationMainWindow::OutputCenterIndex);
+  QWidget* first = window.output_center();
+  QWidget* second = window.output_center();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(window.pages()->indexOf(first), FoundationMainWindow::OutputCenterIndex);
+  EXPECT_EQ(window.pages()->currentWidget(), first);
+  EXPECT_EQ(window.pages()->count(), 11);
+  EXPECT_NE(first->objectName(), QStringLiteral("LazyOutputCenter"));
+}
+
+TEST_F(FrameTest, ErrorsAndNoticesGoToTheStatusBarWithoutPrompts) {
+  FoundationMainWindow& window = make_window();
+  window.show_error(QStringLiteral("A projekt mentése nem sikerült"),
+                    std::make_exception_ptr(PersistenceError(QStringLiteral("A lemez megtelt."))));
+  EXPECT_EQ(status(), QStringLiteral("A projekt mentése nem sikerült: A lemez megtelt."));
+  EXPECT_EQ(window.last_notice(), QStringLiteral("A lemez megtelt."));
+  window.run_command(QStringLiteral("about"));
+  EXPECT_EQ(window.last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27"));
+  EXPECT_TRUE(answers_.asked.isEmpty());
+  EXPECT_THROW(window.run_command(QStringLiteral("no_such_command")), std::out_of_range);
+}
+
+TEST_F(FrameTest, WithoutAProjectEveryWorkspaceLeadsToTheProjectRequiredPage) {
+  FoundationMainWindow& window = make_window();
+  for (const QString& name : {QStringLiteral("Kapcsolatok"), QStringLiteral("Adatok"), QStringLiteral("Export")}) {
+    window.set_primary_context(name);
+    EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::ProjectRequiredIndex) << name.toStdString();
+    EXPECT_EQ(window.current_context(), name);
+    EXPECT_EQ(status(), QStringLiteral("%1 · Nincs megnyitott projekt · Hozz létre újat, vagy nyiss meg egy meglévőt")
+                            .arg(name));
+  }
+  EXPECT_FALSE(window.show_relationships());
+  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+  EXPECT_FALSE(window.show_editor());
+}
+
+TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
+  const QString file = project_file(QStringLiteral("iskola.zorvek"));
+  FoundationMainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(file));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — %1").arg(service_->project.metadata.display_name));
+  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  window.set_primary_context(QStringLiteral("Ridevuz"));
+  EXPECT_EQ(status(), QStringLiteral("Ridevuz · Projektmunkatér"));
+  window.set_primary_context(QStringLiteral("Kapcsolatok"));
+  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::RelationshipsIndex);
+  EXPECT_EQ(status(), QStringLiteral("Kapcsolatok · Órarendi szabályok"));
+  window.set_primary_context(QStringLiteral("Főmenü"));
+  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+}
+
+TEST(PlannedSchoolYear, FollowsTheDateNotAFixedYear) {
+  struct Case {
+    QDate today;
+    const char* year;
+  };
+  for (const Case& c : {Case{QDate(2026, 5, 31), "2025/2026"}, Case{QDate(2026, 6, 1), "2026/2027"},
+                        Case{QDate(2031, 12, 24), "2031/2032"}, Case{QDate(2032, 1, 2), "2031/2032"}}) {
+    EXPECT_EQ(planned_school_year(c.today), QString::fromLatin1(c.year)) << c.today.toString(Qt::ISODate).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zorvek::testing

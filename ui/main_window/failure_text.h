@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+namespace zorvek {
+
+// The text that the user reads for a failure: the Hungarian message of the program's own
+// errors, the system's text of any other.
+QString failure_text(std::exception_ptr error);
+
+}  // namespace zorvek

@@ -1,0 +1,196 @@
+#include "ui/main_window/foundation_main_window.h"
+
+#include "application/project/autosave_service.h"
+#include "application/project/project_folder.h"
+#include "application/project/project_service.h"
+#include "application/project/project_summary_service.h"
+#include "application/project/recent_projects.h"
+#include "application/project/recovery_store.h"
+#include "application/project/settings_store.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/main_window/project_required_page.h"
+#include "ui/main_window/unavailable_page.h"
+#include "ui/start_center/start_center_page.h"
+#include "ui_system/asset_paths.h"
+#include "ui_system/components/action_toolbar.h"
+#include "ui_system/components/app_header.h"
+#include "ui_system/windows_chrome.h"
+
+#include <QIcon>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+namespace {
+
+const QString APP_TITLE = QStringLiteral("ZORVEK Ridevuz");
+
+// The names under which the not-yet-built workspaces are shown to the user.
+struct UnavailableWorkspace {
+  FoundationMainWindow::PageIndex index;
+  const char* name;
+};
+
+}  // namespace
+
+FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(options.settings ? std::move(options.settings) : std::make_shared<QSettingsStore>()),
+      repository_(std::make_shared<SQLiteProjectRepository>()),
+      dialogs_(options.dialogs ? std::move(*options.dialogs) : standard_window_dialogs()),
+      today_(options.today ? std::move(options.today) : [] { return QDate::currentDate(); }),
+      demo_locations_(options.demo_locations ? std::move(*options.demo_locations)
+                                             : DemoSearchLocations::of_running_program()),
+      listener_target_(std::make_shared<FoundationMainWindow*>(this)) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(APP_TITLE);
+  setWindowIcon(QIcon(asset_logo_path()));
+  resize(1600, 900);
+  setMinimumSize(800, 450);
+  setAccessibleName(APP_TITLE);
+
+  project_service_ = options.project_service
+                         ? std::move(options.project_service)
+                         : std::make_shared<ProjectService>(
+                               repository_, std::make_shared<RecoveryStore>(repository_, options.recovery_directory));
+  has_active_project_ = options.active_project.value_or(project_service_->is_file_backed());
+  current_context_ = has_active_project_ ? QStringLiteral("Ridevuz") : QStringLiteral("Főmenü");
+  interactive_prompts_ = options.interactive_prompts;
+
+  recent_projects_ = std::make_unique<RecentProjectsService>(*settings_);
+  const std::shared_ptr<SQLiteProjectRepository> summary_repository = repository_;
+  project_summaries_ = std::make_unique<ProjectSummaryService>(
+      [summary_repository](const QString& path) { return summary_repository->read_summary(path); });
+  project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
+  autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
+
+  autosave_timer_ = new QTimer(this);
+  autosave_timer_->setSingleShot(true);
+  autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
+  connect(autosave_timer_, &QTimer::timeout, this, [this] { guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); }); });
+
+  auto* root = new QWidget(this);
+  root->setObjectName(QStringLiteral("AppRoot"));
+  root->setFocusPolicy(Qt::ClickFocus);
+  auto* root_layout = new QVBoxLayout(root);
+  root_layout->setContentsMargins(0, 0, 0, 6);
+  root_layout->setSpacing(7);
+  setCentralWidget(root);
+  // No input field starts with the focus.
+  QTimer::singleShot(0, root, [root] { root->setFocus(); });
+
+  header_ = new AppHeader(root);
+  toolbar_ = new ZorvekActionToolbar(root);
+  toolbar_->hide();
+  root_layout->addWidget(header_);
+  root_layout->addWidget(toolbar_);
+
+  pages_ = new QStackedWidget(root);
+  pages_->setObjectName(QStringLiteral("WorkspacePages"));
+  build_pages();
+  root_layout->addWidget(pages_, 1);
+  statusBar()->addPermanentWidget(header_->status_widget);
+
+  connect_requests();
+  create_shortcuts();
+  update_project_header();
+  show_status(QStringLiteral("Kezdőlap · Projektközpont"), 0);
+  apply_responsive_mode();
+  if (has_active_project_) {
+    header_->select_navigation(QStringLiteral("Ridevuz"));
+    show_editor();
+  } else {
+    header_->show_no_project();
+    show_start_center();
+  }
+}
+
+FoundationMainWindow::~FoundationMainWindow() { *listener_target_ = nullptr; }
+
+void FoundationMainWindow::build_pages() {
+  start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
+                                                    *project_service_, pages_);
+  project_required_page_ = new ProjectRequiredPage(pages_);
+  const UnavailableWorkspace at_once[] = {
+      {ImportCenterIndex, "Importközpont"}, {DataCenterIndex, "Adatközpont"},
+      {RelationshipsIndex, "Kapcsolatok és órarendi szabályok"}, {ChecksIndex, "Problémaközpont"},
+      {EditorIndex, "Órarendszerkesztő"}, {OverviewIndex, "Órarendi áttekintés"}};
+  const char* lazy_names[] = {"LazyOutputCenter", "LazyPrintingCenter", "LazyAutomaticPlanning"};
+  for (int index = 0; index < PAGE_COUNT; ++index) {
+    QWidget* page = nullptr;
+    if (index == StartCenterIndex) page = start_center_;
+    if (index == ProjectRequiredIndex) page = project_required_page_;
+    for (const UnavailableWorkspace& workspace : at_once) {
+      if (workspace.index == index) page = new UnavailablePage(QString::fromUtf8(workspace.name), pages_);
+    }
+    if (index == OutputCenterIndex || index == PrintingCenterIndex || index == AutomaticPlanningIndex) {
+      page = new QWidget(pages_);
+      page->setObjectName(QString::fromLatin1(lazy_names[index == OutputCenterIndex     ? 0
+                                                          : index == PrintingCenterIndex ? 1
+                                                                                         : 2]));
+    }
+    pages_->addWidget(page);
+  }
+}
+
+QWidget* FoundationMainWindow::page(PageIndex index) const { return pages_->widget(index); }
+
+QWidget* FoundationMainWindow::lazy_page(PageIndex index) {
+  QPointer<QWidget>& member = index == OutputCenterIndex     ? output_center_
+                              : index == PrintingCenterIndex ? printing_center_
+                                                             : automatic_planning_workspace_;
+  if (member) return member;
+  const QString name = index == OutputCenterIndex     ? QStringLiteral("Export")
+                       : index == PrintingCenterIndex ? QStringLiteral("Nyomtatási központ")
+                                                      : QStringLiteral("Automatikus tervezés");
+  QWidget* built = new UnavailablePage(name, pages_);
+  QWidget* placeholder = pages_->widget(index);
+  const bool was_current = pages_->currentWidget() == placeholder;
+  pages_->removeWidget(placeholder);
+  pages_->insertWidget(index, built);
+  if (was_current) pages_->setCurrentWidget(built);
+  placeholder->deleteLater();
+  member = built;
+  return built;
+}
+
+QWidget* FoundationMainWindow::output_center() { return lazy_page(OutputCenterIndex); }
+QWidget* FoundationMainWindow::printing_center() { return lazy_page(PrintingCenterIndex); }
+QWidget* FoundationMainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
+
+void FoundationMainWindow::guarded(const QString& title, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (...) {
+    show_error(title, std::current_exception());
+  }
+}
+
+void FoundationMainWindow::show_status(const QString& text, int timeout_ms) {
+  statusBar()->showMessage(text, timeout_ms);
+}
+
+void FoundationMainWindow::refresh_start_center() { start_center_->refresh(has_active_project_); }
+
+void FoundationMainWindow::update_project_header() {
+  if (!has_active_project_) {
+    header_->show_no_project();
+    if (action_save_) action_save_->setEnabled(false);
+    setWindowTitle(APP_TITLE);
+    apply_native_title_bar(this);
+    return;
+  }
+  const ProjectMetadata& metadata = project_service_->project.metadata;
+  const bool file_backed = project_service_->is_file_backed();
+  header_->update_project(metadata.school_year, metadata.display_name, project_service_->status_text(), !file_backed);
+  if (header_->save_as_action) header_->save_as_action->setEnabled(true);
+  if (header_->restore_backup_action) header_->restore_backup_action->setEnabled(file_backed);
+  if (action_save_) action_save_->setEnabled(true);
+  setWindowTitle(QStringLiteral("%1 — %2").arg(APP_TITLE, metadata.display_name));
+  apply_native_title_bar(this);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "application/project/demo_catalog.h"
+#include "domain/project_aggregate.h"
+#include "ui/main_window/window_dialogs.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QDialog;
+class QStackedWidget;
+class QTimer;
+
+namespace zorvek {
+
+class AppHeader;
+class AutosaveService;
+class ProjectFolderService;
+class ProjectRequiredPage;
+class ProjectService;
+class ProjectSummaryService;
+class RecentProjectsService;
+class SQLiteProjectRepository;
+class SettingsStore;
+class ZorvekActionToolbar;
+
+namespace start_center {
+class StartCenterPage;
+}
+
+// What the main window is built over; every member may stay empty for the program's own
+// defaults: the platform settings store, a new project service over the window's repository
+// and the recovery folder, interactive prompts and the platform's dialogs.
+struct FoundationWindowOptions {
+  QString recovery_directory{};
+  std::shared_ptr<SettingsStore> settings{};
+  std::shared_ptr<ProjectService> project_service{};
+  // Without a value: true exactly when the project service already has a file.
+  std::optional<bool> active_project{};
+  bool interactive_prompts = true;
+  std::optional<WindowDialogs> dialogs{};
+  // Today's date, for the school year of a new project.
+  std::function<QDate()> today{};
+  // Where the shipped demonstration files are looked for; the running program's folders
+  // when empty.
+  std::optional<DemoSearchLocations> demo_locations{};
+};
+
+// The one main window: the header, the page stack with every workspace page, and the project
+// workflow (open with upgrade, save, autosave, backups, recovery, new projects, recent
+// projects and demo copies). Pages and the header only emit requests; the window carries them
+// out and reports every expected failure in Hungarian without ending the program.
+class FoundationMainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  static constexpr int AUTOSAVE_DELAY_MS = 1500;
+  // Page indices of the stack; they stay fixed, also when a page is built on first use.
+  enum PageIndex {
+    StartCenterIndex = 0,
+    ProjectRequiredIndex,
+    ImportCenterIndex,
+    DataCenterIndex,
+    RelationshipsIndex,
+    ChecksIndex,
+    OutputCenterIndex,
+    PrintingCenterIndex,
+    EditorIndex,
+    OverviewIndex,
+    AutomaticPlanningIndex,
+    PAGE_COUNT
+  };
+
+  explicit FoundationMainWindow(FoundationWindowOptions options = {}, QWidget* parent = nullptr);
+  ~FoundationMainWindow() override;
+
+  SettingsStore& settings() const { return *settings_; }
+  ProjectService& project_service() const { return *project_service_; }
+  const SQLiteProjectRepository& repository() const { return *repository_; }
+  RecentProjectsService& recent_projects() const { return *recent_projects_; }
+  ProjectSummaryService& project_summaries() const { return *project_summaries_; }
+  ProjectFolderService& project_folders() const { return *project_folders_; }
+  QTimer* autosave_timer() const { return autosave_timer_; }
+  AppHeader* header() const { return header_; }
+  ZorvekActionToolbar* toolbar() const { return toolbar_; }
+  QStackedWidget* pages() const { return pages_; }
+  start_center::StartCenterPage* start_center() const { return start_center_; }
+  ProjectRequiredPage* project_required_page() const { return project_required_page_; }
+  QWidget* page(PageIndex index) const;
+  // The pages built on first use: the first read builds the page in its placeholder's place.
+  QWidget* output_center();
+  QWidget* printing_center();
+  QWidget* automatic_planning_workspace();
+  bool has_active_project() const { return has_active_project_; }
+  bool interactive_prompts() const { return interactive_prompts_; }
+  const QString& current_context() const { return current_context_; }
+  // The text of the last notice or error shown, also when no box opened.
+  const QString& last_notice() const { return last_notice_; }
+
+  // Navigation and commands.
+  void set_primary_context(const QString& name);
+  // Runs the operation of a command key; an unknown key is a programming error
+  // (std::out_of_range).
+  void run_command(const QString& command);
+  bool show_editor();
+  bool show_overview();
+  bool show_start_center();
+  bool show_data_center();
+  bool show_lesson_card_manager();
+  bool show_import_center();
+  bool show_relationships();
+  bool show_checks();
+  bool show_checks_and_run();
+  bool show_output_center(bool print_mode);
+  void focus_recent_projects();
+  void update_project_header();
+  void apply_responsive_mode();
+  void toggle_fullscreen();
+
+  // Notices and errors.
+  void show_error(const QString& title, std::exception_ptr error);
+  void info_notice(const QString& title, const QString& text);
+
+  // Saving.
+  bool save_project(const std::optional<QString>& path = std::nullopt);
+  bool save_as_project(const std::optional<QString>& path = std::nullopt,
+                       std::optional<bool> overwrite_confirmed = std::nullopt);
+  void perform_autosave();
+  QString dialog_initial_folder() const;
+
+  // Opening, backups and the unsaved-changes decision.
+  bool open_project(const std::optional<QString>& path = std::nullopt,
+                    std::optional<UnsavedChangesDecision> unsaved = std::nullopt,
+                    std::optional<bool> migration_decision = std::nullopt);
+  bool restore_project_backup(const std::optional<QString>& backup_path = std::nullopt);
+  bool confirm_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt);
+  UnsavedChangesDecision unsaved_decision(std::optional<UnsavedChangesDecision> decision = std::nullopt);
+  // "save", "discard" or "cancel" in any letter case; any other text is cancel.
+  static UnsavedChangesDecision decision_from_text(const QString& text);
+
+  // New projects. Without a candidate a blank project for today's school year is made.
+  bool new_project(const std::optional<ProjectAggregate>& candidate = std::nullopt);
+
+  // Recent projects, the project folder, details and recovery.
+  bool remove_recent_project(const QString& path, std::optional<bool> confirm = std::nullopt);
+  bool relink_recent_project(const QString& old_path, const std::optional<QString>& new_path = std::nullopt);
+  void copy_project_path(const QString& path);
+  bool change_project_folder(const std::optional<QString>& folder = std::nullopt);
+  bool open_os_folder(const QString& folder, std::optional<bool> create = std::nullopt);
+  QDialog* show_project_details(const QString& path);
+  bool restore_recovery();
+  bool discard_recovery(std::optional<bool> confirm = std::nullopt);
+
+  // Demo projects.
+  bool show_demo_projects();
+  bool open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved = std::nullopt);
+
+  // The shutdown gate and the final stop.
+  bool prepare_shutdown(bool for_update = false);
+  void finish_shutdown();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void build_pages();
+  void connect_requests();
+  void create_shortcuts();
+  QWidget* lazy_page(PageIndex index);
+  void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
+  void show_status(const QString& text, int timeout_ms);
+  void refresh_start_center();
+  void domain_edited();
+  void record_recent(const QString& path);
+  void publish_open_ui();
+  bool upgrade_file(const QString& path, int version, std::optional<bool> migration_decision);
+  bool prepare_recovery_for_new_project();
+  bool activate_new_project(const ProjectAggregate& candidate);
+  ProjectAggregate blank_candidate() const;
+  bool settle_unsaved_for_demo(std::optional<UnsavedChangesDecision>& decision);
+  QString suggested_file_name() const;
+  bool confirm_overwrite();
+  // Runs an operation for a slot; any failure is logged and shown under `title`.
+  void guarded(const QString& title, const std::function<void()>& body);
+
+  std::shared_ptr<SettingsStore> settings_;
+  std::shared_ptr<SQLiteProjectRepository> repository_;
+  std::shared_ptr<ProjectService> project_service_;
+  std::unique_ptr<RecentProjectsService> recent_projects_;
+  std::unique_ptr<ProjectSummaryService> project_summaries_;
+  std::unique_ptr<ProjectFolderService> project_folders_;
+  std::unique_ptr<AutosaveService> autosave_service_;
+  WindowDialogs dialogs_;
+  std::function<QDate()> today_;
+  DemoSearchLocations demo_locations_;
+  // Cleared when the window goes, so that a project service that outlives it calls nothing.
+  std::shared_ptr<FoundationMainWindow*> listener_target_;
+
+  QTimer* autosave_timer_ = nullptr;
+  AppHeader* header_ = nullptr;
+  ZorvekActionToolbar* toolbar_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  start_center::StartCenterPage* start_center_ = nullptr;
+  ProjectRequiredPage* project_required_page_ = nullptr;
+  QPointer<QWidget> output_center_;
+  QPointer<QWidget> printing_center_;
+  QPointer<QWidget> automatic_planning_workspace_;
+  QPointer<QDialog> active_dialog_;
+  QAction* action_save_ = nullptr;
+
+  bool has_active_project_ = false;
+  bool interactive_prompts_ = true;
+  QString current_context_;
+  QString last_notice_;
+  bool shutdown_prepared_ = false;
+  bool shutdown_discard_selected_ = false;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,106 @@
+// A new project: the earlier recovery snapshot settled, the open project's unsaved changes
+// settled, then the new project installed without a file and its recovery snapshot written.
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "data/project_factory.h"
+#include "domain/errors.h"
+#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/school_year.h"
+
+#include <QTimer>
+
+namespace zorvek {
+
+namespace {
+
+const QString NOT_CREATED = QStringLiteral("Az új projekt nem hozható létre");
+
+}  // namespace
+
+ProjectAggregate FoundationMainWindow::blank_candidate() const {
+  return blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"), planned_school_year(today_()));
+}
+
+bool FoundationMainWindow::prepare_recovery_for_new_project() {
+  const RecoveryStore& recovery = *project_service_->recovery_store();
+  if (!recovery.exists()) return true;
+  QString snapshot_id;
+  try {
+    snapshot_id = recovery.load().metadata.id;
+  } catch (...) {
+    show_error(QStringLiteral("Az új projekt nem indítható"), std::current_exception());
+    return false;
+  }
+  // The open project's own snapshot is settled together with its unsaved changes.
+  if (has_active_project_ && project_service_->dirty && snapshot_id == project_service_->project.metadata.id) {
+    return true;
+  }
+  if (!interactive_prompts_) {
+    show_status(QStringLiteral("Az új projekt előtt állítsd vissza vagy vesd el a korábbi helyreállítási pillanatképet."),
+                8000);
+    return false;
+  }
+  switch (dialogs_.recovery(this)) {
+    case RecoveryDecision::Restore:
+      restore_recovery();
+      return false;
+    case RecoveryDecision::Discard:
+      return discard_recovery(false);
+    case RecoveryDecision::Cancel:
+      return false;
+  }
+  return false;
+}
+
+bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidate) {
+  try {
+    project_service_->validate_candidate(candidate);
+  } catch (...) {
+    show_error(NOT_CREATED, std::current_exception());
+    return false;
+  }
+  const std::optional<QString> replaced_id =
+      has_active_project_ ? std::optional(project_service_->project.metadata.id) : std::nullopt;
+  if (has_active_project_ && !confirm_unsaved()) return false;
+  try {
+    const RecoveryStore& recovery = *project_service_->recovery_store();
+    if (recovery.exists()) {
+      // Only the snapshot of the project being replaced may go without the user's word.
+      const QString snapshot_id = recovery.load().metadata.id;
+      if (!replaced_id || snapshot_id != *replaced_id || !recovery.clear_if_project(*replaced_id)) {
+        throw PersistenceError(QStringLiteral(
+            "A korábbi helyreállítási pillanatkép nem oldható fel biztonságosan. Állítsd vissza vagy vesd el az "
+            "új projekt létrehozása előtt."));
+      }
+    }
+    project_service_->replace_with_new_project(candidate);
+  } catch (...) {
+    show_error(NOT_CREATED, std::current_exception());
+    return false;
+  }
+  has_active_project_ = true;
+  return true;
+}
+
+bool FoundationMainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
+  if (!prepare_recovery_for_new_project()) return false;
+  std::optional<ProjectAggregate> project = candidate;
+  if (!project) {
+    try {
+      project = blank_candidate();
+    } catch (...) {
+      show_error(NOT_CREATED, std::current_exception());
+      return false;
+    }
+  }
+  if (!activate_new_project(*project)) return false;
+  update_project_header();
+  // The new project has no file: its recovery snapshot is written at once.
+  autosave_timer_->stop();
+  perform_autosave();
+  show_editor();
+  show_status(QStringLiteral("Új, még nem mentett projekt létrehozva"), 0);
+  return true;
+}
+
+}  // namespace zorvek

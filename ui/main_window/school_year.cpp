@@ -1,0 +1,10 @@
+#include "ui/main_window/school_year.h"
+
+namespace zorvek {
+
+QString planned_school_year(const QDate& today) {
+  const int first = today.month() >= 6 ? today.year() : today.year() - 1;
+  return QStringLiteral("%1/%2").arg(first).arg(first + 1);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,87 @@
+#include "ui/main_window/window_dialogs.h"
+
+#include "ui/main_window/demo_chooser.h"
+#include "ui_system/components/message_box.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPushButton>
+
+#include <memory>
+
+namespace zorvek {
+
+namespace {
+
+bool ask_question(QWidget* parent, const WindowQuestion& question) {
+  const auto box = std::make_unique<ZorvekMessageBox>(parent, question.tone);
+  box->setIcon(question.tone == QStringLiteral("warning") ? QMessageBox::Warning : QMessageBox::Question);
+  box->setWindowTitle(question.title);
+  box->setText(question.text);
+  if (!question.informative_text.isEmpty()) box->setInformativeText(question.informative_text);
+  QAbstractButton* accept = nullptr;
+  if (!question.accept_text.isEmpty()) {
+    accept = box->addButton(question.accept_text, QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Mégse"), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+  } else {
+    box->setStandardButtons(question.accept | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    accept = box->button(question.accept);
+    box->polish_generated_buttons();
+  }
+  box->exec();
+  return box->clickedButton() == accept;
+}
+
+std::optional<int> choose_from_list(QWidget* parent, const QString& title, const QString& prompt,
+                                    const QStringList& labels) {
+  bool accepted = false;
+  const QString chosen = QInputDialog::getItem(parent, title, prompt, labels, 0, false, &accepted);
+  if (!accepted) return std::nullopt;
+  const qsizetype index = labels.indexOf(chosen);
+  if (index < 0) return std::nullopt;
+  return static_cast<int>(index);
+}
+
+void notify_user(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+  const auto box = std::make_unique<ZorvekMessageBox>(
+      parent, icon == QMessageBox::Critical   ? QStringLiteral("danger")
+              : icon == QMessageBox::Warning ? QStringLiteral("warning")
+                                              : QStringLiteral("info"));
+  box->setIcon(icon);
+  box->setWindowTitle(title);
+  box->setText(text);
+  box->setStandardButtons(QMessageBox::Ok);
+  box->polish_generated_buttons();
+  box->exec();
+}
+
+DemoChoice choose_demo_project(QWidget* parent) {
+  DemoProjectSelectorDialog dialog(parent);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return {.demo_key = dialog.selected_demo_key(), .new_project_requested = dialog.new_project_requested()};
+}
+
+}  // namespace
+
+WindowDialogs standard_window_dialogs() {
+  return {
+      .open_file = [](QWidget* parent, const QString& caption, const QString& start,
+                      const QString& filter) { return QFileDialog::getOpenFileName(parent, caption, start, filter); },
+      .save_file = [](QWidget* parent, const QString& caption, const QString& start,
+                      const QString& filter) { return QFileDialog::getSaveFileName(parent, caption, start, filter); },
+      .choose_folder = [](QWidget* parent, const QString& caption,
+                          const QString& start) { return QFileDialog::getExistingDirectory(parent, caption, start); },
+      .unsaved_changes = [](QWidget* parent) { return ask_unsaved_changes(parent); },
+      .recovery = [](QWidget* parent) { return ask_recovery(parent); },
+      .ask = ask_question,
+      .choose_item = choose_from_list,
+      .notify = notify_user,
+      .choose_demo = choose_demo_project,
+  };
+}
+
+}  // namespace zorvek

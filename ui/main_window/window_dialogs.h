@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ui/decision_dialogs.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace zorvek {
+
+// A yes-or-cancel question of the project workflow. With `accept_text` the box carries that
+// button and "Mégse"; otherwise the standard button `accept` beside Cancel. Cancel is always
+// the default, so Enter and Esc never change anything.
+struct WindowQuestion {
+  QString title;
+  QString text;
+  QString informative_text{};
+  QString tone = QStringLiteral("info");
+  QString accept_text{};
+  QMessageBox::StandardButton accept = QMessageBox::Yes;
+};
+
+// The demo chooser's answer.
+struct DemoChoice {
+  std::optional<QString> demo_key{};
+  bool new_project_requested = false;
+};
+
+// Every modal exchange of the main window with the user: file choosers, questions and boxes.
+// The defaults open the platform's dialogs; tests give answers instead.
+struct WindowDialogs {
+  // caption, start (folder or suggested file), filter; an empty answer is a cancel.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> open_file;
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> save_file;
+  // caption, start folder.
+  std::function<QString(QWidget*, const QString&, const QString&)> choose_folder;
+  std::function<UnsavedChangesDecision(QWidget*)> unsaved_changes;
+  std::function<RecoveryDecision(QWidget*)> recovery;
+  // true only for the accepting button.
+  std::function<bool(QWidget*, const WindowQuestion&)> ask;
+  // title, prompt, labels; the chosen index, nothing when cancelled.
+  std::function<std::optional<int>(QWidget*, const QString&, const QString&, const QStringList&)> choose_item;
+  // icon, title, text.
+  std::function<void(QWidget*, QMessageBox::Icon, const QString&, const QString&)> notify;
+  std::function<DemoChoice(QWidget*)> choose_demo;
+};
+
+// The platform's dialogs and the program's own question boxes.
+WindowDialogs standard_window_dialogs();
+
+}  // namespace zorvek

@@ -1,0 +1,298 @@
+// Navigation, page switching, commands, shortcuts and the width handling of the main window.
+#include "application/project/project_service.h"
+#include "persistence/current_schema_version.h"
+#include "program_version.h"
+#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/project_required_page.h"
+#include "ui/start_center/start_center_page.h"
+#include "ui_system/components/action_toolbar.h"
+#include "ui_system/components/app_header.h"
+#include "ui_system/windows_chrome.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+const QStringList HEADER_ITEMS{QStringLiteral("Főmenü"),      QStringLiteral("Ridevuz"),      QStringLiteral("Adatok"),
+                               QStringLiteral("Kapcsolatok"), QStringLiteral("Ellenőrzések"), QStringLiteral("Export"),
+                               QStringLiteral("Nyomtatás")};
+
+const QString EDITOR_STATUS = QStringLiteral(
+    "Szerkesztő · Válassz órakártyát, majd célcellát · J: hely ajánlása · Enter: elhelyezés · N: következő kártya");
+
+}  // namespace
+
+void FoundationMainWindow::show_page(PageIndex index, const QString& context, const QString& navigation,
+                                     const QString& status) {
+  toolbar_->hide();
+  pages_->setCurrentIndex(index);
+  current_context_ = context;
+  header_->select_navigation(navigation);
+  show_status(status, 0);
+}
+
+void FoundationMainWindow::set_primary_context(const QString& name) {
+  if (name == QStringLiteral("Főmenü")) {
+    show_start_center();
+    return;
+  }
+  if (!has_active_project_) {
+    show_page(ProjectRequiredIndex, name, name,
+              QStringLiteral("%1 · Nincs megnyitott projekt · Hozz létre újat, vagy nyiss meg egy meglévőt").arg(name));
+    return;
+  }
+  if (name == QStringLiteral("Adatok")) {
+    show_data_center();
+  } else if (name == QStringLiteral("Kapcsolatok")) {
+    show_relationships();
+  } else if (name == QStringLiteral("Ellenőrzések")) {
+    show_checks();
+  } else if (name == QStringLiteral("Export")) {
+    show_output_center(false);
+  } else if (name == QStringLiteral("Nyomtatás")) {
+    show_output_center(true);
+  } else {
+    if (name == QStringLiteral("Ridevuz")) show_editor();
+    current_context_ = name;
+    show_status(QStringLiteral("%1 · Projektmunkatér").arg(name), 0);
+  }
+}
+
+bool FoundationMainWindow::show_editor() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  show_page(EditorIndex, QStringLiteral("Ridevuz"), QStringLiteral("Ridevuz"), EDITOR_STATUS);
+  return true;
+}
+
+bool FoundationMainWindow::show_overview() { return show_editor(); }
+
+bool FoundationMainWindow::show_start_center() {
+  refresh_start_center();
+  show_page(StartCenterIndex, QStringLiteral("Kezdőlap"), QStringLiteral("Főmenü"),
+            QStringLiteral("Kezdőlap · Projektközpont"));
+  return true;
+}
+
+bool FoundationMainWindow::show_data_center() {
+  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"),
+            has_active_project_ ? QStringLiteral("Adatok · Törzsadatok")
+                                : QStringLiteral("Adatok · Nincs megnyitott projekt"));
+  return true;
+}
+
+bool FoundationMainWindow::show_lesson_card_manager() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), QStringLiteral("Adatok · Órakártyák"));
+  return true;
+}
+
+bool FoundationMainWindow::show_import_center() {
+  show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
+            QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
+  return true;
+}
+
+bool FoundationMainWindow::show_relationships() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  show_page(RelationshipsIndex, QStringLiteral("Kapcsolatok"), QStringLiteral("Kapcsolatok"),
+            QStringLiteral("Kapcsolatok · Órarendi szabályok"));
+  return true;
+}
+
+bool FoundationMainWindow::show_checks() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  show_page(ChecksIndex, QStringLiteral("Ellenőrzések"), QStringLiteral("Ellenőrzések"),
+            QStringLiteral("Ellenőrzések · Problémaközpont"));
+  return true;
+}
+
+// The checks themselves arrive with the problem center; until then this shows its page.
+bool FoundationMainWindow::show_checks_and_run() { return show_checks(); }
+
+bool FoundationMainWindow::show_output_center(bool print_mode) {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  output_center();
+  const QString context = print_mode ? QStringLiteral("Nyomtatás") : QStringLiteral("Export");
+  show_page(OutputCenterIndex, context, context, QStringLiteral("%1 · Kimenetek").arg(context));
+  return true;
+}
+
+void FoundationMainWindow::run_command(const QString& command) {
+  using Operation = void (*)(FoundationMainWindow&);
+  static const QHash<QString, Operation> operations{
+      {QStringLiteral("new"), [](FoundationMainWindow& w) { w.new_project(); }},
+      {QStringLiteral("open"), [](FoundationMainWindow& w) { w.open_project(); }},
+      {QStringLiteral("import"), [](FoundationMainWindow& w) { w.show_import_center(); }},
+      {QStringLiteral("save"), [](FoundationMainWindow& w) { w.save_project(); }},
+      {QStringLiteral("save_as"), [](FoundationMainWindow& w) { w.save_as_project(); }},
+      {QStringLiteral("restore_backup"), [](FoundationMainWindow& w) { w.restore_project_backup(); }},
+      {QStringLiteral("print"), [](FoundationMainWindow& w) { w.show_output_center(true); }},
+      {QStringLiteral("export"), [](FoundationMainWindow& w) { w.show_output_center(false); }},
+      {QStringLiteral("validate"), [](FoundationMainWindow& w) { w.show_checks_and_run(); }},
+      // The settings and teachers dialogs come with the data center.
+      {QStringLiteral("settings"), [](FoundationMainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
+      {QStringLiteral("teachers"), [](FoundationMainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
+      {QStringLiteral("relationships"), [](FoundationMainWindow& w) { w.show_relationships(); }},
+      {QStringLiteral("not_implemented"),
+       [](FoundationMainWindow& w) {
+         w.info_notice(QStringLiteral("Későbbi fejlesztés"),
+                       QStringLiteral("Ez az adatnézet ebben a fejlesztési körben még nem szerkeszthető."));
+       }},
+      {QStringLiteral("editor"), [](FoundationMainWindow& w) { w.show_editor(); }},
+      {QStringLiteral("overview"), [](FoundationMainWindow& w) { w.show_overview(); }},
+      {QStringLiteral("home"), [](FoundationMainWindow& w) { w.show_start_center(); }},
+      {QStringLiteral("about"),
+       [](FoundationMainWindow& w) {
+         w.info_notice(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("Verzió: %1\nProjektformátum: %2")
+                                                             .arg(QString::fromLatin1(PROGRAM_VERSION))
+                                                             .arg(CURRENT_SCHEMA_VERSION));
+       }},
+  };
+  const auto found = operations.find(command);
+  if (found == operations.end()) {
+    throw std::out_of_range("unknown window command: " + command.toStdString());
+  }
+  found.value()(*this);
+}
+
+void FoundationMainWindow::focus_recent_projects() {
+  show_start_center();
+  start_center_->focus_recent_list();
+}
+
+void FoundationMainWindow::apply_responsive_mode() {
+  const int window_width = width();
+  header_->apply_width_mode(window_width);
+  toolbar_->set_window_width(window_width);
+  start_center_->apply_width_mode(window_width);
+}
+
+void FoundationMainWindow::toggle_fullscreen() {
+  if (isFullScreen()) {
+    showNormal();
+  } else {
+    showFullScreen();
+  }
+}
+
+void FoundationMainWindow::create_shortcuts() {
+  const auto add_action = [this](const QString& text, const QKeySequence& keys, const QString& title,
+                                 std::function<void()> body) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, title, body = std::move(body)] { guarded(title, body); });
+    addAction(action);
+    return action;
+  };
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
+  action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
+  add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
+  add_action(QStringLiteral("Új projekt"), QKeySequence::New, failure, [this] { new_project(); });
+  QAction* print = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
+                              [this] { show_output_center(true); });
+  print->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
+  QAction* export_action = add_action(QStringLiteral("Export"), QKeySequence(QStringLiteral("Ctrl+E")), failure,
+                                      [this] { show_output_center(false); });
+  export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
+
+  auto* recent = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), this);
+  recent->setObjectName(QStringLiteral("FocusRecentProjectsShortcut"));
+  connect(recent, &QShortcut::activated, this, [this, failure] { guarded(failure, [this] { focus_recent_projects(); }); });
+  auto* fullscreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+  fullscreen->setObjectName(QStringLiteral("FullscreenShortcut"));
+  connect(fullscreen, &QShortcut::activated, this, [this, failure] { guarded(failure, [this] { toggle_fullscreen(); }); });
+}
+
+void FoundationMainWindow::connect_requests() {
+  const auto request = [this](const QString& title, std::function<void()> body) {
+    return [this, title, body = std::move(body)] { guarded(title, body); };
+  };
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  connect(header_, &AppHeader::navigationChanged, this,
+          [this, failure](const QString& name) { guarded(failure, [this, name] { set_primary_context(name); }); });
+  connect(header_, &AppHeader::projectCommandRequested, this,
+          [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
+  connect(header_, &AppHeader::aboutRequested, this,
+          request(failure, [this] { run_command(QStringLiteral("about")); }));
+  connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
+  connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
+          [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
+
+  using start_center::StartCenterPage;
+  connect(start_center_, &StartCenterPage::newRequested, this, request(failure, [this] { new_project(); }));
+  connect(start_center_, &StartCenterPage::openRequested, this, request(failure, [this] { open_project(); }));
+  connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
+  connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { open_project(path); });
+  });
+  connect(start_center_, &StartCenterPage::recentRemoveRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { remove_recent_project(path); });
+  });
+  connect(start_center_, &StartCenterPage::recentRelinkRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { relink_recent_project(path); });
+  });
+  connect(start_center_, &StartCenterPage::folderOpenRequested, this, [this, failure](const QString& folder) {
+    guarded(failure, [this, folder] { open_os_folder(folder); });
+  });
+  connect(start_center_, &StartCenterPage::folderChangeRequested, this,
+          request(failure, [this] { change_project_folder(); }));
+  connect(start_center_, &StartCenterPage::copyPathRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { copy_project_path(path); });
+  });
+  connect(start_center_, &StartCenterPage::restoreRequested, this, request(failure, [this] { restore_recovery(); }));
+  connect(start_center_, &StartCenterPage::discardRecoveryRequested, this,
+          request(failure, [this] { discard_recovery(); }));
+  connect(start_center_, &StartCenterPage::detailsRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { show_project_details(path); });
+  });
+  connect(project_required_page_, &ProjectRequiredPage::newRequested, this, request(failure, [this] { new_project(); }));
+  connect(project_required_page_, &ProjectRequiredPage::openRequested, this,
+          request(failure, [this] { open_project(); }));
+
+  // The project service outlives no window of its own, but one passed in may outlive this
+  // one: the listeners reach the window only while it exists.
+  const std::weak_ptr<FoundationMainWindow*> target = listener_target_;
+  project_service_->on_domain_change([target] {
+    if (const auto window = target.lock(); window && *window) (*window)->domain_edited();
+  });
+  project_service_->on_state_change([target] {
+    if (const auto window = target.lock(); window && *window) (*window)->update_project_header();
+  });
+}
+
+void FoundationMainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_responsive_mode(); });
+}
+
+void FoundationMainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  apply_native_title_bar(this);
+}
+
+}  // namespace zorvek

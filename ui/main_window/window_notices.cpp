@@ -1,0 +1,45 @@
+// How the main window presents notices and expected failures.
+#include "domain/errors.h"
+#include "local_logging/local_logging.h"
+#include "ui/main_window/failure_text.h"
+#include "ui/main_window/foundation_main_window.h"
+
+#include <QStatusBar>
+
+#include <exception>
+
+namespace zorvek {
+
+QString failure_text(std::exception_ptr error) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const ZorvekError& failure) {
+    return failure.message();
+  } catch (const std::exception& failure) {
+    return QString::fromUtf8(failure.what());
+  } catch (...) {
+    return QStringLiteral("Ismeretlen hiba történt.");
+  }
+  return QStringLiteral("Ismeretlen hiba történt.");
+}
+
+void FoundationMainWindow::show_error(const QString& title, std::exception_ptr error) {
+  log_failure(*unit_logger(), spdlog::level::err, title, error);
+  last_notice_ = failure_text(error);
+  if (interactive_prompts_) {
+    dialogs_.notify(this, QMessageBox::Critical, title, last_notice_);
+  } else {
+    show_status(QStringLiteral("%1: %2").arg(title, last_notice_), 6000);
+  }
+}
+
+void FoundationMainWindow::info_notice(const QString& title, const QString& text) {
+  last_notice_ = text;
+  if (interactive_prompts_) {
+    dialogs_.notify(this, QMessageBox::Information, title, text);
+  } else {
+    show_status(text, 5000);
+  }
+}
+
+}  // namespace zorvek
