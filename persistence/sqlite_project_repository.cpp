@@ -1,5 +1,6 @@
 #include "persistence/sqlite_project_repository.h"
 
+#include "domain/error_wrapping.h"
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
 #include "persistence/interrupted_save_recovery.h"
@@ -75,12 +76,8 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
   files_->create_directories(target.parent_path());
   try {
     write_new_file(target, project, read_back);
-  } catch (const PersistenceError&) {
-    throw;
-  } catch (const InvalidProjectFileError&) {
-    throw;
   } catch (...) {
-    throw PersistenceError(text(CREATE_FAILED), std::current_exception());
+    rethrow_passed_or_wrap<PersistenceError, PersistenceError, InvalidProjectFileError>(text(CREATE_FAILED));
   }
 }
 
@@ -134,14 +131,9 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       }
       write_new_file(target, project, false);
     }
-  } catch (const MigrationRequiredError&) {
-    throw;
-  } catch (const UnsupportedSchemaError&) {
-    throw;
-  } catch (const PersistenceError&) {
-    throw;
   } catch (...) {
-    throw PersistenceError(text(SAVE_FAILED), std::current_exception());
+    rethrow_passed_or_wrap<PersistenceError, MigrationRequiredError, UnsupportedSchemaError, PersistenceError>(
+        text(SAVE_FAILED));
   }
 }
 
@@ -151,16 +143,9 @@ ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
     const ProjectFileForReading readable(path, *files_);
     Connection connection = files_->open_database(readable.path(), true);
     return load_checked(connection);
-  } catch (const UnsupportedSchemaError&) {
-    throw;
-  } catch (const MigrationRequiredError&) {
-    throw;
-  } catch (const InvalidProjectFileError&) {
-    throw;
-  } catch (const ValidationError&) {
-    throw;
   } catch (...) {
-    throw InvalidProjectFileError(text(LOAD_FAILED), std::current_exception());
+    rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, MigrationRequiredError,
+                           InvalidProjectFileError, ValidationError>(text(LOAD_FAILED));
   }
 }
 
@@ -201,10 +186,8 @@ void SQLiteProjectRepository::backup(const QString& source, const QString& desti
           }
         },
         *files_);
-  } catch (const PersistenceError&) {
-    throw;
   } catch (...) {
-    throw PersistenceError(text(BACKUP_FAILED), std::current_exception());
+    rethrow_passed_or_wrap<PersistenceError, PersistenceError>(text(BACKUP_FAILED));
   }
 }
 
@@ -212,10 +195,8 @@ int SQLiteProjectRepository::schema_version(const QString& path) const {
   try {
     const ProjectFileForReading readable(path, *files_);
     return ::zorvek::schema_version(readable.path());
-  } catch (const InvalidProjectFileError&) {
-    throw;
   } catch (...) {
-    throw InvalidProjectFileError(text(NOT_SQLITE), std::current_exception());
+    rethrow_passed_or_wrap<InvalidProjectFileError, InvalidProjectFileError>(text(NOT_SQLITE));
   }
 }
 
@@ -262,12 +243,9 @@ ProjectSummary SQLiteProjectRepository::read_summary(const QString& path) const 
       throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
     }
     return summary;
-  } catch (const UnsupportedSchemaError&) {
-    throw;
-  } catch (const InvalidProjectFileError&) {
-    throw;
   } catch (...) {
-    throw InvalidProjectFileError(text(SUMMARY_FAILED), std::current_exception());
+    rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, InvalidProjectFileError>(
+        text(SUMMARY_FAILED));
   }
 }
 

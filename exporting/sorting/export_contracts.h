@@ -13,7 +13,7 @@ enum class TimetableScope { CurrentView, Classes, Teachers, Rooms, Subjects };
 
 enum class ExportKind { PrintPreview, Print, Pdf, HumanXlsx, KretaTimetableXlsx };
 
-// Which A/B weeks an output shows; CURRENT needs the current week named explicitly.
+// Which A/B weeks an output shows; Current needs the current week named explicitly.
 enum class WeekSelection { Current, A, B, Both };
 
 // What happens when the target file of an output already exists.

@@ -35,8 +35,8 @@ struct HungarianSortElement {
   enum class Kind : std::uint8_t { Number, DigitCount, Letter, Separator, Other };
 
   Kind kind = Kind::Separator;
-  DigitRunValue number;     // NUMBER: the run's value
-  std::int64_t value = 0;   // DIGIT_COUNT: digits in the run; LETTER: rank; OTHER: code point
+  DigitRunValue number;     // Number: the run's value
+  std::int64_t value = 0;   // DigitCount: digits in the run; Letter: rank; Other: code point
 
   std::strong_ordering operator<=>(const HungarianSortElement& other) const;
   bool operator==(const HungarianSortElement& other) const = default;

@@ -1,6 +1,6 @@
 #include "application/planning/cpsat/cp_sat_library.h"
 
-#include "domain/errors.h"
+#include "application/planning/cpsat/solver_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +62,7 @@ CpSatLibrary::CpSatLibrary(const QStringList& folders) {
   if (folders.isEmpty()) {
     reasons = "no folder to search";
   }
-  throw ZorvekError(LOAD_FAILED, std::make_exception_ptr(std::runtime_error(reasons)));
+  throw SolverError(LOAD_FAILED, std::make_exception_ptr(std::runtime_error(reasons)));
 }
 
 QStringList CpSatLibrary::default_folders() {
@@ -89,7 +89,7 @@ std::string CpSatLibrary::solve(void* env, const std::string& model,
                                 const std::string& parameters) const {
   constexpr std::size_t LIMIT = std::numeric_limits<int>::max();
   if (model.size() > LIMIT || parameters.size() > LIMIT) {
-    throw ZorvekError(QStringLiteral("A CP-SAT modell túl nagy a megoldó számára."));
+    throw SolverError(QStringLiteral("A CP-SAT modell túl nagy a megoldó számára."));
   }
   void* response = nullptr;
   int response_length = 0;
@@ -98,7 +98,7 @@ std::string CpSatLibrary::solve(void* env, const std::string& model,
   // The library hands over a malloc'ed copy that the caller frees.
   const std::unique_ptr<void, decltype(&std::free)> owned(response, &std::free);
   if (response == nullptr || response_length < 0) {
-    throw ZorvekError(QStringLiteral("A CP-SAT megoldó nem adott választ."));
+    throw SolverError(QStringLiteral("A CP-SAT megoldó nem adott választ."));
   }
   return std::string(static_cast<const char*>(response), static_cast<std::size_t>(response_length));
 }

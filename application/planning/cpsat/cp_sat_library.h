@@ -25,7 +25,7 @@ class CpSatLibrary {
  public:
   static constexpr const char* FILE_NAME = "libortools.so.9";
 
-  // Loads the library from the first folder that holds a loadable one; ZorvekError when none
+  // Loads the library from the first folder that holds a loadable one; SolverError when none
   // does, with every path tried and the loader's reason kept as the cause.
   explicit CpSatLibrary(const QStringList& folders);
   CpSatLibrary(const CpSatLibrary&) = delete;

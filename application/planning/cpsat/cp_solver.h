@@ -20,7 +20,7 @@ class CpSolver {
   CpSolver& operator=(const CpSolver&) = delete;
 
   // Blocks until the solver ends: by its own answer, a limit of the parameters, or a stop.
-  // ZorvekError when the solver library cannot be loaded or its answer cannot be read.
+  // SolverError when the solver library cannot be loaded or its answer cannot be read.
   CpSolverResult solve(const CpModel& model, const CpSolverParameters& parameters = {});
 
   // Ends the running solve as soon as the solver notices (it then reports what it has). The

@@ -45,7 +45,7 @@ struct CpSolverResult {
   bool value(CpBoolVar literal) const;
   std::int64_t value(const CpLinearExpr& expression) const;
 
-  // Decodes a serialised CpSolverResponse; malformed bytes raise ZorvekError.
+  // Decodes a serialised CpSolverResponse; malformed bytes raise SolverError.
   static CpSolverResult parse(std::string_view bytes);
 };
 

@@ -1,6 +1,6 @@
 #include "application/planning/cpsat/protobuf_wire.h"
 
-#include "domain/errors.h"
+#include "application/planning/cpsat/solver_error.h"
 
 #include <bit>
 #include <stdexcept>
@@ -76,7 +76,7 @@ void WireWriter::add_packed(int field, std::span<const std::int64_t> values) {
 void WireWriter::add_packed(int field, std::span<const int> values) { put_packed(field, values); }
 
 void fail_unreadable_response(const std::string& reason) {
-  throw ZorvekError(QStringLiteral("A CP-SAT megoldó válasza nem értelmezhető."),
+  throw SolverError(QStringLiteral("A CP-SAT megoldó válasza nem értelmezhető."),
                     std::make_exception_ptr(std::runtime_error(reason)));
 }
 

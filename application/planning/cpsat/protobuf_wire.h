@@ -44,10 +44,10 @@ class WireWriter {
   std::string bytes_;
 };
 
-// The error for a solver response that cannot be read: ZorvekError with `reason` as its cause.
+// The error for a solver response that cannot be read: SolverError with `reason` as its cause.
 [[noreturn]] void fail_unreadable_response(const std::string& reason);
 
-// Walks the fields of one message body in order. Malformed input raises ZorvekError.
+// Walks the fields of one message body in order. Malformed input raises SolverError.
 class WireReader {
  public:
   explicit WireReader(std::string_view bytes) : bytes_(bytes) {}

@@ -1,6 +1,6 @@
 #include "application/planning/cpsat/cp_sat_library.h"
 
-#include "domain/errors.h"
+#include "application/planning/cpsat/solver_error.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +60,7 @@ TEST(CpSatLibrary, UnusableFolderGivesTheHungarianErrorWithTheReason) {
     try {
       CpSatLibrary library({folder.path()});
       ADD_FAILURE() << c.name << ": loaded " << library.path().toStdString();
-    } catch (const ZorvekError& error) {
+    } catch (const SolverError& error) {
       EXPECT_EQ(error.message(), QStringLiteral("A CP-SAT megoldó könyvtára nem tölthető be."))
           << c.name;
       const std::string cause = cause_text(error);

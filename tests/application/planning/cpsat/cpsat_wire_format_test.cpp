@@ -2,7 +2,7 @@
 #include "application/planning/cpsat/cp_solver_result.h"
 #include "application/planning/cpsat/protobuf_wire.h"
 
-#include "domain/errors.h"
+#include "application/planning/cpsat/solver_error.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ TEST(CpSolverResult, MalformedResponseIsAHungarianError) {
     try {
       CpSolverResult::parse(encoded);
       ADD_FAILURE() << "accepted " << testing::PrintToString(encoded);
-    } catch (const ZorvekError& error) {
+    } catch (const SolverError& error) {
       EXPECT_EQ(error.message(), QStringLiteral("A CP-SAT megoldó válasza nem értelmezhető."));
     }
   }
