@@ -1,21 +1,18 @@
 #include "data/project_factory.h"
 
+#include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/time_text.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-int year_of(const QString& text, const QString& school_year) {
+std::optional<int> year_of(QStringView text) {
   bool ok = false;
   const int year = text.trimmed().toInt(&ok);
-  if (!ok || year < 1 || year > 9999) {
-    throw std::invalid_argument(
-        QStringLiteral("Érvénytelen tanév: „%1”.").arg(school_year).toStdString());
-  }
+  if (!ok || year < 1 || year > 9999) return std::nullopt;
   return year;
 }
 
@@ -26,20 +23,17 @@ QString four_digits(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLa
 std::pair<QString, QString> school_year_period_dates(const QString& school_year) {
   const QString text = school_year.trimmed();
   const qsizetype slash = text.indexOf(u'/');
-  if (slash < 0) {
-    throw std::invalid_argument(
-        QStringLiteral("Érvénytelen tanév: „%1”.").arg(school_year).toStdString());
-  }
-  const int first = year_of(text.left(slash), school_year);
-  const int second = year_of(text.mid(slash + 1), school_year);
-  if (second != first + 1) throw std::invalid_argument("A tanév két egymást követő évből áll.");
-  return {four_digits(first) + QStringLiteral("-09-01"), four_digits(second) + QStringLiteral("-06-18")};
+  const std::optional<int> first = slash < 0 ? std::nullopt : year_of(QStringView(text).left(slash));
+  const std::optional<int> second = slash < 0 ? std::nullopt : year_of(QStringView(text).mid(slash + 1));
+  if (!first || !second) throw ValidationError(QStringLiteral("Érvénytelen tanév: „%1”.").arg(school_year));
+  if (*second != *first + 1) throw ValidationError(QStringLiteral("A tanév két egymást követő évből áll."));
+  return {four_digits(*first) + QStringLiteral("-09-01"), four_digits(*second) + QStringLiteral("-06-18")};
 }
 
 ProjectAggregate blank_project(const QString& institution_name, const QString& display_name,
                                const QString& school_year, const BlankProjectOptions& options) {
   if (options.teaching_day_count > static_cast<int>(DAY_NAMES.size())) {
-    throw std::invalid_argument("Legfeljebb hét tanítási nap lehet.");
+    throw ValidationError(QStringLiteral("Legfeljebb hét tanítási nap lehet."));
   }
   const auto [period_start, period_end] = school_year_period_dates(school_year);
   const QString stamp = options.timestamp.value_or(utc_now());

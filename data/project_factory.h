@@ -33,9 +33,9 @@ inline constexpr std::array<const char*, 7> DAY_NAMES = {"Hétfő",   "Kedd",   
                                                          "Péntek",  "Szombat", "Vasárnap"};
 
 // The default first and last day of a school year "YYYY/YYYY": 1 September of the first
-// year and 18 June of the second. Raises std::invalid_argument "A tanév két egymást követő
-// évből áll." when the years are not consecutive, and another Hungarian message when the
-// text is not two years (1 to 9999) separated by "/".
+// year and 18 June of the second. Raises ValidationError "A tanév két egymást követő évből
+// áll." when the years are not consecutive, and "Érvénytelen tanév: „{text}”." when the text
+// is not two years (1 to 9999) separated by "/".
 std::pair<QString, QString> school_year_period_dates(const QString& school_year);
 
 struct BlankProjectOptions {
@@ -48,8 +48,8 @@ struct BlankProjectOptions {
 // The project every new project starts from: one institution, site, schedule profile,
 // education branch and whole-year teaching period, the teaching days and default lesson
 // slots. Ids of the records follow from the project id. The texts are used unchanged
-// (callers clean them first); the result is not validated. Raises std::invalid_argument
-// for a malformed school year or more than seven days.
+// (callers clean them first); the result is not validated. Raises ValidationError for a
+// malformed school year or more than seven days ("Legfeljebb hét tanítási nap lehet.").
 ProjectAggregate blank_project(const QString& institution_name, const QString& display_name,
                                const QString& school_year, const BlankProjectOptions& options = {});
 

@@ -1,8 +1,8 @@
 #include "domain/colors.h"
 
-#include <QCryptographicHash>
+#include "domain/errors.h"
 
-#include <stdexcept>
+#include <QCryptographicHash>
 
 namespace zorvek {
 
@@ -16,21 +16,31 @@ bool matches_hex_color(const QString& text) {
   return true;
 }
 
-QString normalize_hex_color(const QString& value) {
+std::optional<QString> parse_hex_color(const QString& value) {
   const QString trimmed = value.trimmed();
-  if (!matches_hex_color(trimmed)) {
-    throw std::invalid_argument("A szín csak #RRGGBB formátumú, alfa nélküli hex érték lehet.");
-  }
+  if (!matches_hex_color(trimmed)) return std::nullopt;
   return trimmed.toUpper();
 }
 
-QString normalize_color_mode(const QString& value) {
+std::optional<QString> parse_color_mode(const QString& value) {
   const QString mode = value.trimmed().toLower();
   if (mode.isEmpty()) return AUTO_COLOR_MODE.toString();
   for (const QStringView valid : VALID_COLOR_MODES) {
     if (mode == valid) return mode;
   }
-  throw std::invalid_argument("A színmód csak automatikus vagy egyéni lehet.");
+  return std::nullopt;
+}
+
+QString normalize_hex_color(const QString& value) {
+  std::optional<QString> color = parse_hex_color(value);
+  if (!color) throw ValidationError(HEX_COLOR_REFUSED.toString());
+  return *std::move(color);
+}
+
+QString normalize_color_mode(const QString& value) {
+  std::optional<QString> mode = parse_color_mode(value);
+  if (!mode) throw ValidationError(COLOR_MODE_REFUSED.toString());
+  return *std::move(mode);
 }
 
 std::uint64_t stable_int(const QString& text) {

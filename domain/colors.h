@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace zorvek {
 
@@ -24,13 +25,19 @@ inline constexpr std::array<QStringView, 32> SUBJECT_AUTO_PALETTE{
 // Whether the text is "#" and six hexadecimal digits of either case, nothing around it.
 bool matches_hex_color(const QString& text);
 
-// The trimmed, upper-cased colour. Throws std::invalid_argument
-// "A szín csak #RRGGBB formátumú, alfa nélküli hex érték lehet." for anything else
-// (a null text counts as empty, and is refused).
-QString normalize_hex_color(const QString& value);
+inline constexpr QStringView HEX_COLOR_REFUSED = u"A szín csak #RRGGBB formátumú, alfa nélküli hex érték lehet.";
+inline constexpr QStringView COLOR_MODE_REFUSED = u"A színmód csak automatikus vagy egyéni lehet.";
 
-// The trimmed, lower-cased mode, "auto" for an empty value. Throws std::invalid_argument
-// "A színmód csak automatikus vagy egyéni lehet." for anything but "auto" and "custom".
+// The trimmed, upper-cased colour, or null for anything else (a null text counts as empty).
+std::optional<QString> parse_hex_color(const QString& value);
+
+// The trimmed, lower-cased mode, "auto" for an empty value, or null for anything but "auto"
+// and "custom".
+std::optional<QString> parse_color_mode(const QString& value);
+
+// The same for a colour or mode that must be valid: ValidationError HEX_COLOR_REFUSED or
+// COLOR_MODE_REFUSED for anything else.
+QString normalize_hex_color(const QString& value);
 QString normalize_color_mode(const QString& value);
 
 // The first eight bytes of the SHA-256 of the text's UTF-8 form, read big-endian. Choices

@@ -1,12 +1,12 @@
 #include "application/checks/lesson_card_dependencies.h"
 
+#include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 const QString FIRST_CARDS = QStringLiteral("first_card_ids");
 const QString SECOND_CARDS = QStringLiteral("second_card_ids");
 
-[[noreturn]] void refuse(const QString& message) { throw std::invalid_argument(message.toStdString()); }
+[[noreturn]] void refuse(const QString& message) { throw ValidationError(message); }
 
 QStringList text_list(const QJsonValue& value) {
   QStringList texts;

@@ -20,14 +20,14 @@ struct LessonCardDependencyReport {
   bool has_dependencies() const { return has_placement || !structure_ids.isEmpty() || !rule_ids.isEmpty(); }
 };
 
-// Raises std::invalid_argument "Az órakártya nem található." for a card that does not exist.
+// Raises ValidationError "Az órakártya nem található." for a card that does not exist.
 LessonCardDependencyReport analyze_lesson_card_dependencies(const ProjectAggregate& project, const QString& card_id);
 
 // A copy of the project without the card, its placement and its mentions in lesson
 // relations (a relation left without first or second cards goes too). Refuses, with
-// std::invalid_argument and a Hungarian message, a card of a lesson structure (it goes only
-// with its teaching task), a card or rule that changed since the report, and a rule of another
-// type; a copy that fails validation raises its ValidationError. The project is never changed.
+// ValidationError, a card of a lesson structure (it goes only with its teaching task), a card
+// or rule that changed since the report, and a rule of another type; a copy that fails
+// validation raises its own ValidationError. The project is never changed.
 ProjectAggregate remove_card_with_direct_relations(const ProjectAggregate& project,
                                                    const LessonCardDependencyReport& report);
 

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <stdexcept>
 #include <system_error>
 
 namespace zorvek {
@@ -94,7 +93,7 @@ bool file_system_ignores_case(const QString& path) {
 ProjectBackupStore::ProjectBackupStore(std::shared_ptr<const ProjectRepository> repository, QString root,
                                        int retention)
     : repository_(std::move(repository)), root_(std::move(root)), retention_(retention) {
-  if (retention < 1) throw std::invalid_argument("Legalább egy projekt-backupot meg kell tartani.");
+  if (retention < 1) throw ValidationError(QStringLiteral("Legalább egy projekt-backupot meg kell tartani."));
 }
 
 QString ProjectBackupStore::directory_for(const QString& source, const QString& project_id) const {

@@ -34,7 +34,7 @@ bool file_system_ignores_case(const QString& path);
 // one folder per file and project, the newest `retention` kept.
 class ProjectBackupStore {
  public:
-  // A retention below 1 raises std::invalid_argument
+  // A retention below 1 raises ValidationError
   // "Legalább egy projekt-backupot meg kell tartani.".
   ProjectBackupStore(std::shared_ptr<const ProjectRepository> repository, QString root,
                      int retention = 10);

@@ -77,7 +77,7 @@ QString available_copy_path(const QString& directory, const QString& display_nam
 // when missing); returns its path. The copy's name comes from the project's display name made
 // safe for a file name, so it always lies directly in the destination folder, and it is
 // reserved by exclusive creation, so two copies made at once never share a name. Raises
-// std::invalid_argument "A csomagolt demó sémája {schema}, az alkalmazás által elvárt séma
+// InvalidProjectFileError "A csomagolt demó sémája {schema}, az alkalmazás által elvárt séma
 // {current}." before copying a shipped file of another schema, and "A demó munkapéldányának
 // sémája megsérült." when the copy does not verify; the repository's and validation's
 // failures pass through. From the reservation on, a failure leaves no file behind. Without a

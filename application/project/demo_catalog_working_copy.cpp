@@ -1,5 +1,6 @@
 #include "application/project/demo_catalog.h"
 
+#include "domain/errors.h"
 #include "persistence/atomic_file.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
@@ -10,7 +11,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 namespace zorvek {
@@ -79,11 +79,9 @@ QString create_demo_working_copy(const QString& key, const QString& destination_
 
   const int schema = files.schema_version(shipped);
   if (schema != CURRENT_SCHEMA_VERSION) {
-    throw std::invalid_argument(
-        QStringLiteral("A csomagolt demó sémája %1, az alkalmazás által elvárt séma %2.")
-            .arg(schema)
-            .arg(CURRENT_SCHEMA_VERSION)
-            .toStdString());
+    throw InvalidProjectFileError(QStringLiteral("A csomagolt demó sémája %1, az alkalmazás által elvárt séma %2.")
+                                      .arg(schema)
+                                      .arg(CURRENT_SCHEMA_VERSION));
   }
   const ProjectAggregate project = files.load(shipped);
   project.validate();
@@ -96,7 +94,7 @@ QString create_demo_working_copy(const QString& key, const QString& destination_
     std::filesystem::copy_file(to_fs_path(shipped), to_fs_path(copy),
                                std::filesystem::copy_options::overwrite_existing);
     if (files.schema_version(copy) != CURRENT_SCHEMA_VERSION) {
-      throw std::invalid_argument("A demó munkapéldányának sémája megsérült.");
+      throw InvalidProjectFileError(QStringLiteral("A demó munkapéldányának sémája megsérült."));
     }
     files.load(copy).validate();
   } catch (...) {

@@ -47,13 +47,7 @@ void ProjectService::new_project(const QString& institution_name, const QString&
   const QString institution = required_text(institution_name, QStringLiteral("Intézmény neve"));
   const QString name = required_text(display_name, QStringLiteral("Projekt neve"));
   const QString year = required_text(school_year, QStringLiteral("Tanév"), 20);
-  ProjectAggregate blank;
-  try {
-    blank = blank_project(institution, name, year, {teaching_day_count, periods_per_day});
-  } catch (const std::invalid_argument& refusal) {
-    // A school year that is not two consecutive years is the user's input: report it as such.
-    throw ValidationError(QString::fromUtf8(refusal.what()));
-  }
+  ProjectAggregate blank = blank_project(institution, name, year, {teaching_day_count, periods_per_day});
   validate_candidate(blank);
   swap_in({std::move(blank), std::nullopt, true, false});
   state_change_.notify();

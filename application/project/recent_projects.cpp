@@ -1,6 +1,7 @@
 #include "application/project/recent_projects.h"
 
 #include "application/project/settings_store.h"
+#include "domain/errors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <system_error>
 
 namespace zorvek {
@@ -197,7 +197,7 @@ RecentProjectEntry RecentProjectsService::relink(const QString& old_path, const 
   });
   if (old_entry != list.end() && !old_entry->project_id.isEmpty() &&
       old_entry->project_id != summary.project_id) {
-    throw std::invalid_argument("A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza.");
+    throw ValidationError(QStringLiteral("A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza."));
   }
   const RecentProjectEntry entry =
       entry_of(new_path, old_entry != list.end() ? old_entry->last_opened : QString(), summary);

@@ -45,7 +45,7 @@ class RecentProjectsService {
   // Puts the project at the top with the current time and returns its entry.
   RecentProjectEntry record(const QString& path, const ProjectSummary& summary);
   void remove(const QString& path);
-  // Points an entry at a moved file of the same project. Raises std::invalid_argument
+  // Points an entry at a moved file of the same project. Raises ValidationError
   // "A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza." for another project.
   RecentProjectEntry relink(const QString& old_path, const QString& new_path,
                             const ProjectSummary& summary);

@@ -203,14 +203,10 @@ class Step13 final : public SingleStepPlan {
       if (mode != AUTO_COLOR_MODE && mode != CUSTOM_COLOR_MODE) {
         fail_inside(QStringLiteral("A schema-13 migráció érvénytelen színmódot hozott létre."));
       }
-      QString colour;
-      try {
-        colour = normalize_hex_color(rows.is_null(1) ? QString() : rows.text_at(1));
-      } catch (const std::invalid_argument& refused) {
-        fail_inside(QString::fromUtf8(refused.what()));
-      }
-      repeated = repeated || seen.contains(colour);
-      seen.insert(colour);
+      const std::optional<QString> colour = parse_hex_color(rows.is_null(1) ? QString() : rows.text_at(1));
+      if (!colour) fail_inside(HEX_COLOR_REFUSED.toString());
+      repeated = repeated || seen.contains(*colour);
+      seen.insert(*colour);
     }
     if (repeated) {
       fail_inside(QStringLiteral("A schema-13 migráció ismétlődő %1 színt hozott létre.").arg(table));

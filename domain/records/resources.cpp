@@ -1,20 +1,13 @@
 #include "domain/records/resources.h"
 
 #include "domain/colors.h"
-#include "domain/errors.h"
-
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
 
 void normalize_entity_color(const QString& id, QString& mode, QString& value) {
-  try {
-    mode = normalize_color_mode(mode);
-    value = value.trimmed().isEmpty() ? default_entity_color(id) : normalize_hex_color(value);
-  } catch (const std::invalid_argument& refusal) {
-    throw ValidationError(QString::fromUtf8(refusal.what()));
-  }
+  mode = normalize_color_mode(mode);
+  value = value.trimmed().isEmpty() ? default_entity_color(id) : normalize_hex_color(value);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "domain/validation/validation_support.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek::validation {
 namespace {
@@ -39,16 +38,13 @@ class ScopedNamesAndCodes {
 };
 
 void check_entity_colour(const QString& mode, const QString& value, const char* label) {
-  QString normal_mode;
-  QString normal_value;
-  try {
-    normal_mode = normalize_color_mode(mode);
-    normal_value = normalize_hex_color(value);
-  } catch (const std::invalid_argument& refusal) {
+  const std::optional<QString> normal_mode = parse_color_mode(mode);
+  const std::optional<QString> normal_value = parse_hex_color(value);
+  if (!normal_mode || !normal_value) {
     throw ValidationError(QStringLiteral("A(z) %1 színe érvénytelen: %2")
-                              .arg(QString::fromUtf8(label), QString::fromUtf8(refusal.what())));
+                              .arg(QString::fromUtf8(label), normal_mode ? HEX_COLOR_REFUSED : COLOR_MODE_REFUSED));
   }
-  if (normal_mode != mode || normal_value != value) {
+  if (*normal_mode != mode || *normal_value != value) {
     throw ValidationError(QStringLiteral("A(z) %1 színe nem normalizált #RRGGBB érték.")
                               .arg(QString::fromUtf8(label)));
   }

@@ -1,21 +1,15 @@
 #include "data/project_factory.h"
 
 #include "domain/ids.h"
+#include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-std::string refusal(const QString& school_year) {
-  try {
-    school_year_period_dates(school_year);
-  } catch (const std::invalid_argument& error) {
-    return error.what();
-  }
-  return {};
+QString refusal(const QString& school_year) {
+  return validation_message([&] { school_year_period_dates(school_year); });
 }
 
 TEST(SchoolYearPeriodDates, GivesTheFirstAndLastDayOfTheYear) {
@@ -24,9 +18,9 @@ TEST(SchoolYearPeriodDates, GivesTheFirstAndLastDayOfTheYear) {
   EXPECT_EQ(school_year_period_dates("999/1000").first, "0999-09-01");
   EXPECT_EQ(refusal("2026/2028"), "A tanév két egymást követő évből áll.");
   EXPECT_EQ(refusal("2027/2026"), "A tanév két egymást követő évből áll.");
-  for (const char* malformed : {"2026", "2026-2027", "ab/cd", "2026/", "/2027", "", "0/1"}) {
-    EXPECT_FALSE(refusal(malformed).empty()) << malformed;
-    EXPECT_NE(refusal(malformed), "A tanév két egymást követő évből áll.") << malformed;
+  for (const char* malformed : {"2026", "2026-2027", "ab/cd", "2026/", "/2027", "", "0/1", "2026/10000"}) {
+    EXPECT_EQ(refusal(malformed), QStringLiteral("Érvénytelen tanév: „%1”.").arg(QString::fromUtf8(malformed)))
+        << malformed;
   }
 }
 
@@ -87,8 +81,10 @@ TEST(BlankProject, ShapesDaysAndPeriods) {
   EXPECT_EQ(week.teaching_days.nth(6).second.weekday_key, 7);
   EXPECT_EQ(week.bell_periods.size(), 6u);
   EXPECT_TRUE(blank_project("I", "D", "2026/2027", {.periods_per_day = 0}).bell_periods.empty());
-  EXPECT_THROW(blank_project("I", "D", "2026/2027", {.teaching_day_count = 8}), std::invalid_argument);
-  EXPECT_THROW(blank_project("I", "D", "2026/2028"), std::invalid_argument);
+  EXPECT_EQ(validation_message([] { blank_project("I", "D", "2026/2027", {.teaching_day_count = 8}); }),
+            QStringLiteral("Legfeljebb hét tanítási nap lehet."));
+  EXPECT_EQ(validation_message([] { blank_project("I", "D", "2026/2028"); }),
+            QStringLiteral("A tanév két egymást követő évből áll."));
 }
 
 }  // namespace

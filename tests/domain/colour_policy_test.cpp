@@ -1,6 +1,7 @@
 #include "domain/colour_policy.h"
 
 #include "domain/colors.h"
+#include "tests/support/validation_message.h"
 
 #include <QSet>
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 
 #include <cmath>
-#include <stdexcept>
 #include <tuple>
 
 namespace zorvek {
@@ -127,7 +127,8 @@ TEST(ColourPolicy, DerivesQuietReadableCardColours) {
     EXPECT_EQ(roles.primary_text, "#10213C");
     EXPECT_EQ(roles.secondary_text, "#405A73");
   }
-  EXPECT_THROW(derive_card_color_roles("#2F74C0FF"), std::invalid_argument);
+  EXPECT_EQ(validation_message([] { derive_card_color_roles("#2F74C0FF"); }),
+            QStringLiteral("A szín csak #RRGGBB formátumú, alfa nélküli hex érték lehet."));
   EXPECT_DOUBLE_EQ(color_distance("#000000", "#030404"), std::sqrt(41.0));
 }
 

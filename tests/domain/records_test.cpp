@@ -182,14 +182,25 @@ TEST(TextRulesTest, CaseFoldingIsFullUnicodeAndNocaseIsAsciiOnly) {
   EXPECT_EQ(nocase_key("ABC xyz É"), QStringLiteral("abc xyz É"));
 }
 
-TEST(ColorsTest, NormalisesOrRefuses) {
-  EXPECT_EQ(normalize_hex_color("  #2f74c0 "), QStringLiteral("#2F74C0"));
-  for (const char* bad : {"#2F74C0FF", "2F74C0", "", "#2F74CG"}) {
-    EXPECT_THROW(normalize_hex_color(bad), std::invalid_argument) << bad;
+TEST(ColorsTest, ParsersNormaliseOrGiveNothing) {
+  EXPECT_EQ(parse_hex_color("  #2f74c0 "), QStringLiteral("#2F74C0"));
+  for (const char* bad : {"#2F74C0FF", "2F74C0", "", "#2F74CG", " # 2F74C0"}) {
+    EXPECT_EQ(parse_hex_color(bad), std::nullopt) << bad;
   }
-  EXPECT_EQ(normalize_color_mode(""), QStringLiteral("auto"));
-  EXPECT_EQ(normalize_color_mode(" Custom "), QStringLiteral("custom"));
-  EXPECT_THROW(normalize_color_mode("kézi"), std::invalid_argument);
+  EXPECT_EQ(parse_hex_color(QString()), std::nullopt);
+  EXPECT_EQ(parse_color_mode(""), QStringLiteral("auto"));
+  EXPECT_EQ(parse_color_mode(" Custom "), QStringLiteral("custom"));
+  for (const char* bad : {"kézi", "automatic", "auto custom"}) {
+    EXPECT_EQ(parse_color_mode(bad), std::nullopt) << bad;
+  }
+}
+
+TEST(ColorsTest, NormalisingRefusesWithAValidationError) {
+  EXPECT_EQ(normalize_hex_color(" #a0b1c2"), QStringLiteral("#A0B1C2"));
+  EXPECT_EQ(validation_message([] { normalize_hex_color("#2F74C0FF"); }),
+            QStringLiteral("A szín csak #RRGGBB formátumú, alfa nélküli hex érték lehet."));
+  EXPECT_EQ(validation_message([] { normalize_color_mode("kézi"); }),
+            QStringLiteral("A színmód csak automatikus vagy egyéni lehet."));
 }
 
 TEST(ColorsTest, DefaultColourComesFromTheStableNumberOfTheId) {

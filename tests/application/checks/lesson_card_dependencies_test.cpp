@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace zorvek {
 namespace {
 
@@ -41,8 +39,8 @@ QStringList standalone_cards(const ProjectAggregate& project) {
 QString refusal(const std::function<void()>& action) {
   try {
     action();
-  } catch (const std::invalid_argument& error) {
-    return QString::fromStdString(error.what());
+  } catch (const ValidationError& error) {
+    return error.message();
   }
   return {};
 }

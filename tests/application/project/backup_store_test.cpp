@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "tests/application/project/project_service_test_support.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
+#include "tests/support/validation_message.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -37,12 +37,8 @@ class BackupStoreTest : public ::testing::Test {
 };
 
 TEST_F(BackupStoreTest, RetentionBelowOneIsRefused) {
-  try {
-    ProjectBackupStore(fixture.repository, fixture.file("b"), 0);
-    FAIL();
-  } catch (const std::invalid_argument& error) {
-    EXPECT_STREQ(error.what(), "Legalább egy projekt-backupot meg kell tartani.");
-  }
+  EXPECT_EQ(validation_message([&] { ProjectBackupStore(fixture.repository, fixture.file("b"), 0); }),
+            QStringLiteral("Legalább egy projekt-backupot meg kell tartani."));
 }
 
 TEST_F(BackupStoreTest, ElevenAutosavesKeepTheTenNewestVerifiedBackups) {

@@ -129,43 +129,62 @@ TEST(DemoCatalogTest, AShippedFileOfAnotherSchemaIsRefusedBeforeAnyCopy) {
   try {
     demo.copy();
     FAIL() << "the old demo was copied";
-  } catch (const std::invalid_argument& error) {
-    EXPECT_STREQ(error.what(), "A csomagolt demó sémája 26, az alkalmazás által elvárt séma 27.");
+  } catch (const InvalidProjectFileError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("A csomagolt demó sémája 26, az alkalmazás által elvárt séma 27."));
   }
   EXPECT_FALSE(QFileInfo::exists(demo.destination()));
 }
 
-// A repository that refuses to load anything but the shipped file.
+// A repository that reads anything but the shipped file as damaged: either its load refuses it,
+// or it reports an older schema for it.
 class CopyRefusingRepository final : public ProjectRepository {
  public:
-  explicit CopyRefusingRepository(QString shipped) : shipped_(std::move(shipped)) {}
+  enum class Refusal { Load, SchemaVersion };
+
+  CopyRefusingRepository(QString shipped, Refusal refusal) : shipped_(std::move(shipped)), refusal_(refusal) {}
   void create(const QString& path, const ProjectAggregate& project) const override { real_.create(path, project); }
   void create_validated(const QString& path, const ProjectAggregate& project) const override {
     real_.create_validated(path, project);
   }
   void save(const QString& path, const ProjectAggregate& project) const override { real_.save(path, project); }
   ProjectAggregate load(const QString& path) const override {
-    if (path != shipped_) throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
+    if (path != shipped_ && refusal_ == Refusal::Load) {
+      throw InvalidProjectFileError(QStringLiteral("A projektfájl sérült."));
+    }
     return real_.load(path);
   }
   void backup(const QString& source, const QString& destination) const override {
     real_.backup(source, destination);
   }
-  int schema_version(const QString& path) const override { return real_.schema_version(path); }
+  int schema_version(const QString& path) const override {
+    if (path != shipped_ && refusal_ == Refusal::SchemaVersion) return CURRENT_SCHEMA_VERSION - 1;
+    return real_.schema_version(path);
+  }
 
  private:
   SQLiteProjectRepository real_;
   QString shipped_;
+  Refusal refusal_;
 };
 
 TEST(DemoCatalogTest, ACopyThatDoesNotVerifyLeavesNoFileBehind) {
-  ShippedDemo demo;
-  const CopyRefusingRepository repository(QFileInfo(demo.shipped).absoluteFilePath());
-  EXPECT_THROW(create_demo_working_copy(QStringLiteral("basic_primary"), demo.destination(),
-                                        &repository, demo.locations),
-               InvalidProjectFileError);
-  EXPECT_TRUE(QFileInfo(demo.destination()).isDir());
-  EXPECT_EQ(files_below(demo.destination()), QStringList());
+  using Refusal = CopyRefusingRepository::Refusal;
+  const std::pair<Refusal, const char*> cases[] = {
+      {Refusal::Load, "A projektfájl sérült."},
+      {Refusal::SchemaVersion, "A demó munkapéldányának sémája megsérült."},
+  };
+  for (const auto& [refusal, message] : cases) {
+    ShippedDemo demo;
+    const CopyRefusingRepository repository(QFileInfo(demo.shipped).absoluteFilePath(), refusal);
+    try {
+      create_demo_working_copy(QStringLiteral("basic_primary"), demo.destination(), &repository, demo.locations);
+      ADD_FAILURE() << message << ": the copy was accepted";
+    } catch (const InvalidProjectFileError& error) {
+      EXPECT_EQ(error.message(), QString::fromUtf8(message));
+    }
+    EXPECT_TRUE(QFileInfo(demo.destination()).isDir()) << message;
+    EXPECT_EQ(files_below(demo.destination()), QStringList()) << message;
+  }
 }
 
 TEST(DemoCatalogTest, WorkingCopyNamesAreSafeFileNamesInTheDestination) {

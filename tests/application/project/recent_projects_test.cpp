@@ -1,5 +1,6 @@
 #include "application/project/recent_projects.h"
 #include "application/project/settings_store.h"
+#include "tests/support/validation_message.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -7,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -128,7 +128,8 @@ TEST(RecentProjectsTest, RelinkKeepsTheEntryOfTheSameProjectOnly) {
   const RecentProjectEntry first = settings.recent.record(old_path, summary_of("p1", "Régi"));
   settings.recent.record(other, summary_of("p3", "Másik"));
 
-  EXPECT_THROW(settings.recent.relink(old_path, new_path, summary_of("p9", "Idegen")), std::invalid_argument);
+  EXPECT_EQ(validation_message([&] { settings.recent.relink(old_path, new_path, summary_of("p9", "Idegen")); }),
+            QStringLiteral("A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza."));
   EXPECT_EQ(paths_of(settings.recent.entries()), (QStringList{other, old_path, new_path}));
 
   const RecentProjectEntry moved = settings.recent.relink(old_path, new_path, summary_of("p1", "Régi"));
