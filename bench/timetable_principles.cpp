@@ -56,7 +56,7 @@ QString busiest_card(const ProjectAggregate& project) {
 std::vector<GridTarget> every_cell(const ProjectAggregate& project, const QString& profile_id) {
   int days = 0;
   for (const auto& [id, day] : project.teaching_days) days += day.active && day.schedule_profile_id == profile_id;
-  const int rows = static_cast<int>(profile_timetable_rows(project, profile_id).size());
+  const int rows = static_cast<int>(profile_timetable_rows(project, profile_id).value().size());
   std::vector<GridTarget> cells;
   for (int column = 0; column < days; ++column) {
     for (int row = 0; row < rows; ++row) cells.push_back({.row = row, .column = column});

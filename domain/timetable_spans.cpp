@@ -3,36 +3,32 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-int whole_number(QStringView text, const QString& clock_text) {
+std::optional<int> whole_number(QStringView text) {
   bool ok = false;
   const int number = text.trimmed().toInt(&ok);
-  if (!ok) {
-    throw std::invalid_argument(
-        QStringLiteral("Érvénytelen időpont: „%1”.").arg(clock_text).toStdString());
-  }
+  if (!ok) return std::nullopt;
   return number;
 }
 
 }  // namespace
 
-int clock_minute(const QString& clock_text) {
+std::optional<int> clock_minute(const QString& clock_text) {
   const qsizetype colon = clock_text.indexOf(u':');
-  if (colon < 0) {
-    throw std::invalid_argument(
-        QStringLiteral("Érvénytelen időpont: „%1”.").arg(clock_text).toStdString());
-  }
+  if (colon < 0) return std::nullopt;
   const QStringView text(clock_text);
-  return whole_number(text.left(colon), clock_text) * 60 +
-         whole_number(text.mid(colon + 1), clock_text);
+  const std::optional<int> hours = whole_number(text.left(colon));
+  const std::optional<int> minutes = whole_number(text.mid(colon + 1));
+  if (!hours || !minutes) return std::nullopt;
+  return *hours * 60 + *minutes;
 }
 
-std::vector<BellPeriod> ordered_profile_periods(const ProjectAggregate& project,
-                                                const QString& profile_id, bool lessons_only) {
+std::optional<std::vector<BellPeriod>> ordered_profile_periods(const ProjectAggregate& project,
+                                                               const QString& profile_id,
+                                                               bool lessons_only) {
   struct Keyed {
     int start;
     int end;
@@ -42,7 +38,10 @@ std::vector<BellPeriod> ordered_profile_periods(const ProjectAggregate& project,
   for (const auto& [id, period] : project.bell_periods) {
     if (period.schedule_profile_id != profile_id || !period.active) continue;
     if (lessons_only && period.slot_type != u"lesson") continue;
-    keyed.push_back({clock_minute(period.start_time), clock_minute(period.end_time), &period});
+    const std::optional<int> start = clock_minute(period.start_time);
+    const std::optional<int> end = clock_minute(period.end_time);
+    if (!start || !end) return std::nullopt;
+    keyed.push_back({*start, *end, &period});
   }
   std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
     if (a.start != b.start) return a.start < b.start;
@@ -59,8 +58,9 @@ std::vector<BellPeriod> ordered_profile_periods(const ProjectAggregate& project,
 std::vector<BellPeriod> occupied_lesson_periods(const ProjectAggregate& project,
                                                 const QString& profile_id,
                                                 const QString& start_period_id, int duration) {
-  return occupied_from_ordered_lessons(ordered_profile_periods(project, profile_id, true),
-                                       start_period_id, duration);
+  const std::optional<std::vector<BellPeriod>> lessons = ordered_profile_periods(project, profile_id, true);
+  if (!lessons) return {};
+  return occupied_from_ordered_lessons(*lessons, start_period_id, duration);
 }
 
 }  // namespace zorvek

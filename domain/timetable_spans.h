@@ -4,20 +4,21 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace zorvek {
 
 // The minute of the day of a clock text "H:MM" or "HH:MM" (hours times 60 plus minutes, a
-// leading zero or not). Raises std::invalid_argument for text without ":" or with parts
-// that are not whole numbers.
-int clock_minute(const QString& clock_text);
+// leading zero or not), or null for text without ":" or with parts that are not whole numbers.
+std::optional<int> clock_minute(const QString& clock_text);
 
 // The profile's active bell periods in chronological order (start minute, sort order, end
-// minute, id); with lessons_only, only the lesson slots.
-std::vector<BellPeriod> ordered_profile_periods(const ProjectAggregate& project,
-                                                const QString& profile_id,
-                                                bool lessons_only = false);
+// minute, id); with lessons_only, only the lesson slots. Null when a start or end of one of
+// those periods cannot be read: such a profile has no order its slots could be trusted in.
+std::optional<std::vector<BellPeriod>> ordered_profile_periods(const ProjectAggregate& project,
+                                                               const QString& profile_id,
+                                                               bool lessons_only = false);
 
 // The slots that a card of `duration` lesson slots occupies when it starts at `start_id`,
 // taken from an ordered sequence of lesson slots (any record with a text `id`). A span is
@@ -36,7 +37,7 @@ std::vector<Slot> occupied_from_ordered_lessons(const std::vector<Slot>& ordered
 }
 
 // The lesson slots of the profile that a card starting at `start_period_id` occupies, in
-// order; empty when the span does not fit.
+// order; empty when the span does not fit or the profile's lesson times cannot be read.
 std::vector<BellPeriod> occupied_lesson_periods(const ProjectAggregate& project,
                                                 const QString& profile_id,
                                                 const QString& start_period_id, int duration);

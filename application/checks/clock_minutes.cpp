@@ -6,7 +6,6 @@
 
 #include <list>
 #include <mutex>
-#include <stdexcept>
 #include <utility>
 
 namespace zorvek {
@@ -24,7 +23,7 @@ class MinutesMemo {
         return order_.front().second;
       }
     }
-    const std::optional<int> minutes = parse(text);
+    const std::optional<int> minutes = clock_minute(text);
     const std::lock_guard lock(mutex_);
     if (!index_.contains(text)) {
       order_.emplace_front(text, minutes);
@@ -44,14 +43,6 @@ class MinutesMemo {
 
  private:
   using Entry = std::pair<QString, std::optional<int>>;
-
-  static std::optional<int> parse(const QString& text) {
-    try {
-      return clock_minute(text);
-    } catch (const std::invalid_argument&) {
-      return std::nullopt;
-    }
-  }
 
   std::mutex mutex_;
   std::list<Entry> order_;

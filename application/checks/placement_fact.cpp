@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <set>
-#include <stdexcept>
 #include <tuple>
 
 namespace zorvek {
@@ -23,14 +22,6 @@ const QString NO_END_DATE = QStringLiteral("9999-12-31");
 // Lower-case, trimmed names of subjects that are no ordinary lessons.
 constexpr std::array<QStringView, 4> EXTRACURRICULAR_SUBJECT_NAMES{u"napközi", u"szakkör", u"felzárkóztatás",
                                                                    u"tehetséggondozás"};
-
-std::optional<int> readable_minute(const QString& clock_text) {
-  try {
-    return clock_minute(clock_text);
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
-  }
-}
 
 DateRange range_of(const TeachingPeriod& period) {
   return {period.start_date.value_or(NO_START_DATE), period.end_date.value_or(NO_END_DATE)};
@@ -89,13 +80,9 @@ class FactBuilder {
     auto found = slots_.find(profile_id);
     if (found != slots_.end()) return *found;
     std::vector<SlotRef> ordered;
-    try {
-      for (const BellPeriod& period : ordered_profile_periods(project_, profile_id, true)) {
-        ordered.push_back({period.id, project_.bell_periods.find(period.id)});
-      }
-    } catch (const std::invalid_argument&) {
-      // A profile with an unreadable clock text offers no slot a span could be trusted on.
-      ordered.clear();
+    // A profile with an unreadable clock text offers no slot a span could be trusted on.
+    if (const auto periods = ordered_profile_periods(project_, profile_id, true)) {
+      for (const BellPeriod& period : *periods) ordered.push_back({period.id, project_.bell_periods.find(period.id)});
     }
     return *slots_.insert(profile_id, std::move(ordered));
   }
@@ -114,8 +101,8 @@ struct TimedFact {
 };
 
 std::optional<TimedFact> timed(const PlacementFact& fact) {
-  const std::optional<int> start = readable_minute(fact.start);
-  const std::optional<int> end = readable_minute(fact.end);
+  const std::optional<int> start = clock_minute(fact.start);
+  const std::optional<int> end = clock_minute(fact.end);
   if (!start || !end) return std::nullopt;
   return TimedFact{fact.weekday.value_or(0), *start, *end, &fact};
 }

@@ -9,7 +9,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -70,13 +69,8 @@ class ProfileSlots {
   const std::vector<TimetableRow>& rows(const QString& profile_id) {
     auto found = rows_.find(profile_id);
     if (found == rows_.end()) {
-      std::vector<TimetableRow> rows;
-      try {
-        rows = profile_timetable_rows(project_, profile_id);
-      } catch (const std::invalid_argument&) {
-        rows.clear();
-      }
-      found = rows_.insert(profile_id, std::move(rows));
+      found = rows_.insert(profile_id,
+                           profile_timetable_rows(project_, profile_id).value_or(std::vector<TimetableRow>{}));
     }
     return *found;
   }
@@ -84,13 +78,8 @@ class ProfileSlots {
   const std::vector<BellPeriod>& lessons(const QString& profile_id) {
     auto found = lessons_.find(profile_id);
     if (found == lessons_.end()) {
-      std::vector<BellPeriod> lessons;
-      try {
-        lessons = ordered_profile_periods(project_, profile_id, true);
-      } catch (const std::invalid_argument&) {
-        lessons.clear();
-      }
-      found = lessons_.insert(profile_id, std::move(lessons));
+      found = lessons_.insert(
+          profile_id, ordered_profile_periods(project_, profile_id, true).value_or(std::vector<BellPeriod>{}));
     }
     return *found;
   }

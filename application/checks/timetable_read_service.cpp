@@ -17,24 +17,10 @@ const QString CARD_NOT_FOUND = QStringLiteral("Az órakártya nem található.")
 const QString PERIOD_OF_OTHER_PROFILE =
     QStringLiteral("A tanítási időszak nem a kiválasztott órarendi profilhoz tartozik.");
 
-// A profile whose clock texts cannot be read has no usable slots: the cell is refused
-// instead of the failure escaping as a programming error.
+// A profile whose clock texts cannot be read has no usable slots, so every cell of it is
+// refused.
 std::vector<TimetableRow> readable_rows(const ProjectAggregate& project, const QString& profile_id) {
-  try {
-    return profile_timetable_rows(project, profile_id);
-  } catch (const std::invalid_argument&) {
-    return {};
-  }
-}
-
-std::vector<BellPeriod> readable_occupied_periods(const ProjectAggregate& project,
-                                                  const QString& profile_id,
-                                                  const QString& start_period_id, int duration) {
-  try {
-    return occupied_lesson_periods(project, profile_id, start_period_id, duration);
-  } catch (const std::invalid_argument&) {
-    return {};
-  }
+  return profile_timetable_rows(project, profile_id).value_or(std::vector<TimetableRow>{});
 }
 
 }  // namespace
@@ -87,7 +73,7 @@ std::vector<BellPeriod> TimetableReadService::validate_card_span(const QString& 
                                                              const QString& start_period_id) const {
   const LessonCard& card = existing_card(project(), lesson_id);
   std::vector<BellPeriod> occupied =
-      readable_occupied_periods(project(), profile_id, start_period_id, card.duration_units);
+      occupied_lesson_periods(project(), profile_id, start_period_id, card.duration_units);
   if (occupied.empty() || static_cast<int>(occupied.size()) != card.duration_units) {
     throw ValidationError(
         QStringLiteral("Az órakártya teljes hossza nem fér el a kiválasztott kezdő idősávtól."));

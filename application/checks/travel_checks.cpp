@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -70,10 +69,7 @@ QString profile_label(const ProjectAggregate& project, const PlacementFact* fact
 std::vector<Placement> timed_placements(const ProjectAggregate& project, const std::vector<PlacementFact>& facts) {
   QSet<QString> untimed_profiles;
   for (const auto& [id, period] : project.bell_periods) {
-    try {
-      clock_minute(period.start_time);
-      clock_minute(period.end_time);
-    } catch (const std::invalid_argument&) {
+    if (!clock_minute(period.start_time) || !clock_minute(period.end_time)) {
       untimed_profiles.insert(period.schedule_profile_id);
     }
   }

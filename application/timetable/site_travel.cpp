@@ -225,8 +225,10 @@ std::vector<TeacherOccurrence> build_daily_teacher_occurrences(
     if (card == nullptr || day == nullptr) continue;
     auto lessons = lessons_by_profile.find(day->schedule_profile_id);
     if (lessons == lessons_by_profile.end()) {
-      lessons = lessons_by_profile.insert(day->schedule_profile_id,
-                                          ordered_profile_periods(project, day->schedule_profile_id, true));
+      // A profile whose lesson times cannot be read has no slot to time a placement by.
+      lessons = lessons_by_profile.insert(
+          day->schedule_profile_id,
+          ordered_profile_periods(project, day->schedule_profile_id, true).value_or(std::vector<BellPeriod>{}));
     }
     const std::vector<BellPeriod> occupied =
         occupied_from_ordered_lessons(*lessons, placement.bell_period_id, card->duration_units);
@@ -238,8 +240,9 @@ std::vector<TeacherOccurrence> build_daily_teacher_occurrences(
     for (const BellPeriod& period : occupied) period_ids << period.id;
     const SiteResolution site = resolve_lesson_card_site(project, *card);
     const std::vector<DateRange> ranges = period_ranges(project, placement);
-    const int start = clock_minute(occupied.front().start_time);
-    const int end = clock_minute(occupied.back().end_time);
+    // The ordering of the profile has read these times already.
+    const int start = clock_minute(occupied.front().start_time).value();
+    const int end = clock_minute(occupied.back().end_time).value();
     for (const QString& teacher_id : card->all_teacher_ids()) {
       for (const QString& week : weeks) {
         occurrences.push_back({teacher_id, card->id, placement.id, day->weekday_key, week, start,

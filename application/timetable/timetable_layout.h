@@ -30,17 +30,18 @@ struct TimetableRow {
 
 // The profile's grid rows with inserted break rows, indexed 0, 1, 2, … without holes. Row
 // indices count the rows that take no lessons too, so that placement, undo and the checks
-// translate between rows and periods alike.
-std::vector<TimetableRow> profile_timetable_rows(const ProjectAggregate& project,
-                                                 const QString& profile_id);
+// translate between rows and periods alike. Null when a clock text of the profile's periods
+// cannot be read, so the rows cannot be ordered.
+std::optional<std::vector<TimetableRow>> profile_timetable_rows(const ProjectAggregate& project,
+                                                                const QString& profile_id);
 
-// The index of the row that shows the period, or null.
+// The index of the row that shows the period, or null (also when the rows cannot be ordered).
 std::optional<int> timetable_row_for_period(const ProjectAggregate& project,
                                             const QString& profile_id,
                                             const QString& period_id);
 
 // The bell period of a row that accepts lessons, or null (an inserted row, a break or lunch
-// row, an index outside the rows).
+// row, an index outside the rows, rows that cannot be ordered).
 std::optional<BellPeriod> timetable_period_for_row(const ProjectAggregate& project,
                                                    const QString& profile_id, int row_index);
 
@@ -55,7 +56,8 @@ struct ImmediateFollow {
 
 // Whether the follower starts at the very next lesson start of its own profile after the
 // first lesson ends. Clock times, not rows, are compared, since the rows of different
-// profiles are not comparable; an unreadable clock text gives false.
+// profiles are not comparable; an unreadable clock text, of the query or of the follower's
+// profile, gives false.
 bool lesson_start_immediately_follows(const ProjectAggregate& project, const ImmediateFollow& query);
 
 }  // namespace zorvek

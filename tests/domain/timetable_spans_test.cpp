@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 namespace zorvek {
 namespace {
 
@@ -19,14 +17,41 @@ QStringList ids(const std::vector<BellPeriod>& periods) {
   return result;
 }
 
+QStringList ids(const std::optional<std::vector<BellPeriod>>& periods) {
+  return periods ? ids(*periods) : QStringList{"unordered"};
+}
+
 TEST(ClockMinute, ReadsClockTextsWithOrWithoutLeadingZero) {
   EXPECT_EQ(clock_minute("8:05"), 485);
   EXPECT_EQ(clock_minute("08:05"), 485);
   EXPECT_EQ(clock_minute("00:00"), 0);
   EXPECT_EQ(clock_minute("23:59"), 1439);
-  for (const char* bad : {"0805", "", "8:xx", "a:05", "8:05:00", ":"}) {
-    EXPECT_THROW(clock_minute(bad), std::invalid_argument) << bad;
+  for (const char* bad : {"0805", "", "8:xx", "a:05", "8:05:00", ":", "8:", ":05"}) {
+    EXPECT_EQ(clock_minute(bad), std::nullopt) << bad;
   }
+}
+
+TEST(OccupiedSpans, AnUnreadableClockTextLeavesItsProfileUnordered) {
+  ProjectAggregate project;
+  BellPeriod lunch{.id = "lunch", .schedule_profile_id = "p", .slot_type = "lunch", .label = "Ebéd",
+                   .start_time = "9:40", .end_time = "10 óra"};
+  BellPeriod broken_other = lesson("q1", 1, "7:00", "7:4x");
+  broken_other.schedule_profile_id = "q";
+  for (const BellPeriod& period : {lesson("l1", 1, "08:00", "08:45"), lesson("l2", 2, "08:55", "09:40"),
+                                   lesson("off", 3, "x", "y", false), lunch, broken_other}) {
+    project.bell_periods.insert_or_assign(period.id, period);
+  }
+  EXPECT_EQ(ids(ordered_profile_periods(project, "p")), QStringList{"unordered"});
+  // Only the periods asked for are read: neither the lunch, nor an inactive slot, nor another profile.
+  EXPECT_EQ(ids(ordered_profile_periods(project, "p", true)), QStringList({"l1", "l2"}));
+  EXPECT_EQ(ids(occupied_lesson_periods(project, "p", "l1", 2)), QStringList({"l1", "l2"}));
+  EXPECT_EQ(ids(ordered_profile_periods(project, "q", true)), QStringList{"unordered"});
+  project.bell_periods.insert_or_assign("q2", [] {
+    BellPeriod second = lesson("q2", 2, "8:00", "8:45");
+    second.schedule_profile_id = "q";
+    return second;
+  }());
+  EXPECT_TRUE(occupied_lesson_periods(project, "q", "q2", 1).empty());
 }
 
 TEST(OccupiedSpans, ExpandsOverLessonsOnlyAndNeverCutsShort) {

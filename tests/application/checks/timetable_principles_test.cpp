@@ -67,7 +67,7 @@ TEST(TimetablePrinciples, TargetsThatHoldNoLessonAreProhibited) {
   school.add_card("c", {});
   school.add_card("orphan", {.class_id = "nobranch"});
   const TimetablePrinciplesEvaluator evaluator(school.project);
-  const int rows = static_cast<int>(profile_timetable_rows(school.project, "p").size());
+  const int rows = static_cast<int>(profile_timetable_rows(school.project, "p").value().size());
 
   struct Case {
     const char* name;

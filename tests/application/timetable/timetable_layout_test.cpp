@@ -23,9 +23,10 @@ ProjectAggregate project_of(std::initializer_list<BellPeriod> periods) {
   return project;
 }
 
-std::string describe(const std::vector<TimetableRow>& rows) {
+std::string describe(const std::optional<std::vector<TimetableRow>>& rows) {
+  if (!rows) return "unordered";
   QStringList parts;
-  for (const TimetableRow& row : rows) {
+  for (const TimetableRow& row : *rows) {
     parts << QStringLiteral("%1:%2:%3-%4%5")
                  .arg(row.index)
                  .arg(row.period_id.value_or(row.label), row.start_time, row.end_time,
@@ -38,7 +39,7 @@ TEST(TimetableRows, InsertOneBreakRowWhereStoredRowsLeaveAGap) {
   const ProjectAggregate gap = project_of({slot("l1", "lesson", 1, "08:00", "08:45", 1),
                                            slot("l2", "lesson", 2, "08:55", "09:40", 2),
                                            slot("l4", "lesson", 4, "10:00", "10:45", 3)});
-  const std::vector<TimetableRow> rows = profile_timetable_rows(gap, "p");
+  const std::vector<TimetableRow> rows = profile_timetable_rows(gap, "p").value();
   EXPECT_EQ(describe(rows), "0:l1:08:00-08:45 1:l2:08:55-09:40 2:Szünet:09:40-10:00* 3:l4:10:00-10:45");
   EXPECT_EQ(rows[2].slot_type, "break");
   EXPECT_FALSE(rows[2].lesson_number.has_value());
@@ -76,6 +77,38 @@ TEST(TimetableRows, TranslateBetweenRowsAndPeriods) {
   for (int row : {-1, 1, 3, 5}) EXPECT_FALSE(timetable_period_for_row(project, "p", row).has_value()) << row;
 }
 
+TEST(TimetableRows, AProfileWithAnUnreadableClockTextHasNoRows) {
+  struct Case {
+    const char* name;
+    BellPeriod unreadable;
+    std::string rows;
+  };
+  BellPeriod inactive = slot("off", "lesson", 5, "13:xx", "13:45", 5);
+  inactive.active = false;
+  BellPeriod elsewhere = slot("q1", "lesson", 1, "8", "08:45", 1);
+  elsewhere.schedule_profile_id = "q";
+  const Case cases[] = {
+      {"a lesson start without a colon", slot("l3", "lesson", 3, "1000", "10:45", 3), "unordered"},
+      {"a lesson end with letters", slot("l3", "lesson", 3, "10:00", "10:4x", 3), "unordered"},
+      {"a break", slot("br", "break", std::nullopt, "09:40", "", 3), "unordered"},
+      {"an inactive lesson", inactive, "0:l1:08:00-08:45 1:l2:08:55-09:40"},
+      {"another profile", elsewhere, "0:l1:08:00-08:45 1:l2:08:55-09:40"},
+  };
+  for (const Case& c : cases) {
+    const ProjectAggregate project = project_of({slot("l1", "lesson", 1, "08:00", "08:45", 1),
+                                                 slot("l2", "lesson", 2, "08:55", "09:40", 2), c.unreadable});
+    const bool ordered = c.rows != "unordered";
+    EXPECT_EQ(describe(profile_timetable_rows(project, "p")), c.rows) << c.name;
+    EXPECT_EQ(timetable_row_for_period(project, "p", "l2"), ordered ? std::optional<int>(1) : std::nullopt)
+        << c.name;
+    EXPECT_EQ(timetable_period_for_row(project, "p", 0).has_value(), ordered) << c.name;
+    EXPECT_EQ(lesson_start_immediately_follows(
+                  project, {.first_end_time = "08:45", .follower_profile_id = "p", .follower_start_time = "08:55"}),
+              ordered)
+        << c.name;
+  }
+}
+
 TEST(ImmediateFollow, TestsTheNextLessonStartOfTheFollowersProfile) {
   const ProjectAggregate project = project_of({slot("l1", "lesson", 1, "08:00", "08:45", 1),
                                                slot("l2", "lesson", 2, "08:45", "09:30", 2),
@@ -101,8 +134,9 @@ TEST(ImmediateFollow, TestsTheNextLessonStartOfTheFollowersProfile) {
 
 TEST(TimetableRows, TheBlankProfileShowsTheMorningBreakAsARow) {
   const ProjectAggregate blank = blank_project("I", "D", "2026/2027", {.project_id = "p"});
+  const std::vector<TimetableRow> blank_rows = profile_timetable_rows(blank, blank.selected_schedule_profile_id).value();
   QStringList rows;
-  for (const TimetableRow& row : profile_timetable_rows(blank, blank.selected_schedule_profile_id)) {
+  for (const TimetableRow& row : blank_rows) {
     rows << QStringLiteral("%1 %2-%3").arg(row.label, row.start_time, row.end_time);
   }
   EXPECT_EQ(rows.join(u", ").toStdString(),

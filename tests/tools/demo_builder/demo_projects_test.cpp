@@ -48,8 +48,8 @@ std::vector<Fact> facts_of(const ProjectAggregate& project) {
                                                placement.bell_period_id, card.duration_units);
     EXPECT_EQ(span.size(), static_cast<std::size_t>(card.duration_units)) << qPrintable(card_id);
     if (span.empty()) continue;
-    Fact fact{&card, day.weekday_key, clock_minute(span.front().start_time),
-              clock_minute(span.back().end_time), week_bits(card.week_mode), {}};
+    Fact fact{&card, day.weekday_key, clock_minute(span.front().start_time).value(),
+              clock_minute(span.back().end_time).value(), week_bits(card.week_mode), {}};
     for (const QString& id : card.all_teacher_ids()) fact.keys << QStringLiteral("teacher:") + id;
     for (const QString& id : card.all_room_ids()) fact.keys << QStringLiteral("room:") + id;
     QStringList classes = card.all_class_ids();
