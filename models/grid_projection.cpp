@@ -7,29 +7,20 @@
 #include <QSet>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
 
 // The rows of a profile whose clock texts cannot be read are no rows: its grid is empty.
 std::vector<TimetableRow> rows_or_none(const ProjectAggregate& project, const QString& profile_id) {
-  try {
-    return profile_timetable_rows(project, profile_id);
-  } catch (const std::invalid_argument&) {
-    return {};
-  }
+  return profile_timetable_rows(project, profile_id).value_or(std::vector<TimetableRow>{});
 }
 
 // The lesson covered that a card's span covers from its start slot; the start slot alone when
 // the span does not fit there (the card still shows where it starts).
 QStringList occupied_slot_ids(const ProjectAggregate& project, const QString& profile_id,
                               const QString& start_period_id, int duration) {
-  std::vector<BellPeriod> covered;
-  try {
-    covered = occupied_lesson_periods(project, profile_id, start_period_id, duration);
-  } catch (const std::invalid_argument&) {
-  }
+  const std::vector<BellPeriod> covered = occupied_lesson_periods(project, profile_id, start_period_id, duration);
   if (covered.empty()) return {start_period_id};
   QStringList ids;
   for (const BellPeriod& slot : covered) ids.push_back(slot.id);
