@@ -39,11 +39,7 @@ bool FoundationMainWindow::relink_recent_project(const QString& old_path, const 
   }
   try {
     const ProjectSummary summary = project_summaries_->from_file(target, true);
-    try {
-      recent_projects_->relink(old_path, target, summary);
-    } catch (const std::invalid_argument& refusal) {
-      throw ValidationError(QString::fromUtf8(refusal.what()));
-    }
+    recent_projects_->relink(old_path, target, summary);
   } catch (...) {
     show_error(QStringLiteral("A projekt új helye nem fogadható el"), std::current_exception());
     return false;
