@@ -12,7 +12,8 @@
 namespace zorvek {
 namespace {
 
-const QString ERROR = QStringLiteral("error");
+// Not named ERROR: Windows headers define that as a macro.
+const QString SEVERITY_OF_ERRORS = QStringLiteral("error");
 const QString COLLISION = QStringLiteral("Ütközés");
 const QString MISSING_DATA = QStringLiteral("Tantárgyfelosztás / hiányzó adat");
 const QString OTHER = QStringLiteral("Egyéb");
@@ -111,7 +112,7 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
           }
           issues.push_back(issue({.check_type = teachers ? QStringLiteral("teacher_time_overlap")
                                                          : QStringLiteral("room_time_overlap"),
-                                  .severity = ERROR,
+                                  .severity = SEVERITY_OF_ERRORS,
                                   .category = COLLISION,
                                   .description = QStringLiteral("%1: ugyanaz az erőforrás egy időben több órán szerepel.")
                                                      .arg(teachers ? QStringLiteral("Tanári ütközés")
@@ -139,7 +140,7 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
         if (!facts_collide(first, second)) continue;
         if (class_key && declared_parallel(pairs, first, second)) continue;
         issues.push_back(issue({.check_type = QStringLiteral("class_or_group_time_overlap"),
-                                .severity = ERROR,
+                                .severity = SEVERITY_OF_ERRORS,
                                 .category = COLLISION,
                                 .description = QStringLiteral("Az osztály vagy csoport egy időben több órán szerepel."),
                                 .facts = {&first, &second},
@@ -151,7 +152,7 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
   for (const PlacementFact& fact : facts) {
     if (!fact.has_card_day_and_slot()) {
       issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
-                              .severity = ERROR,
+                              .severity = SEVERITY_OF_ERRORS,
                               .category = MISSING_DATA,
                               .description = QStringLiteral("Az elhelyezés egyik kötelező hivatkozása hiányzik."),
                               .facts = {&fact},
@@ -161,7 +162,7 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
     if (slot_outside_profile(fact)) {
       issues.push_back(issue(
           {.check_type = QStringLiteral("placement_outside_active_profile_slot"),
-           .severity = ERROR,
+           .severity = SEVERITY_OF_ERRORS,
            .category = OTHER,
            .description = fact.invalid_span
                               ? QStringLiteral("Az órakártya teljes hossza nem fér el az aktív, érvényes profil-idősávokban.")
@@ -171,7 +172,7 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
     }
     if (card_reference_broken(project, *fact.card)) {
       issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
-                              .severity = ERROR,
+                              .severity = SEVERITY_OF_ERRORS,
                               .category = MISSING_DATA,
                               .description = QStringLiteral("Az órakártya inaktív vagy hiányzó törzsadatra hivatkozik."),
                               .facts = {&fact},
@@ -180,7 +181,7 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
     if (profile_mapping_broken(project, fact)) {
       issues.push_back(issue(
           {.check_type = QStringLiteral("invalid_profile_time_mapping"),
-           .severity = ERROR,
+           .severity = SEVERITY_OF_ERRORS,
            .category = OTHER,
            .description = QStringLiteral("Az óra profilja nem egyezik az osztály intézménytípusának profiljával."),
            .facts = {&fact},
@@ -227,7 +228,7 @@ std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggr
     });
     if (!lesson_before) {
       issues.push_back(issue({.check_type = QStringLiteral("terminal_activity_before_source"),
-                              .severity = ERROR,
+                              .severity = SEVERITY_OF_ERRORS,
                               .category = GROUP_PLACEMENT,
                               .description = QStringLiteral("A napközi vagy tanulószoba csak az érintett osztály aznapi tanórái után kezdődhet."),
                               .facts = {activity},
@@ -255,7 +256,7 @@ std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggr
       }
       issues.push_back(issue(
           {.check_type = QStringLiteral("terminal_activity_not_last"),
-           .severity = ERROR,
+           .severity = SEVERITY_OF_ERRORS,
            .category = GROUP_PLACEMENT,
            .description = QStringLiteral("A napközi vagy tanulószoba után az érintett osztálynak már nem lehet más órája vagy foglalkozása."),
            .facts = {activity, other},

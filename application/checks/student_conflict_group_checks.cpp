@@ -13,7 +13,8 @@
 namespace zorvek {
 namespace {
 
-const QString ERROR = QStringLiteral("error");
+// Not named ERROR: Windows headers define that as a macro.
+const QString SEVERITY_OF_ERRORS = QStringLiteral("error");
 const QString CATEGORY = QStringLiteral("Ütközési csoportok");
 
 QStringList rule_ids(const QList<TimetableRule>& rules) {
@@ -67,7 +68,7 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
     const QStringList reasons = student_conflict_invalid_reasons(project, *rule);
     if (reasons.isEmpty()) continue;
     issues.push_back(issue({.check_type = INVALID_CHECK_CODE.toString(),
-                            .severity = ERROR,
+                            .severity = SEVERITY_OF_ERRORS,
                             .category = CATEGORY,
                             .description = QStringLiteral("Az ütközési csoport beállítása hiányos vagy érvénytelen."),
                             .rule_id = rule->id,
@@ -83,7 +84,7 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
     const QStringList parallel_ids = rule_ids(*parallel_rules);
     for (const TimetableRule& rule : rules) {
       issues.push_back(issue({.check_type = PARALLEL_CONTRADICTION_CHECK_CODE.toString(),
-                              .severity = ERROR,
+                              .severity = SEVERITY_OF_ERRORS,
                               .category = CATEGORY,
                               .description = QStringLiteral("Ez az ütközési csoport ellentmond egy meglévő kötelező párhuzamos szabálynak."),
                               .rule_id = rule.id,
@@ -148,7 +149,7 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
                                             : QStringList{second->card->id, first->card->id};
           for (const QString& week : common) {
             issues.push_back(issue({.check_type = OVERLAP_CHECK_CODE.toString(),
-                                    .severity = ERROR,
+                                    .severity = SEVERITY_OF_ERRORS,
                                     .category = CATEGORY,
                                     .description = description,
                                     .facts = {first, second},

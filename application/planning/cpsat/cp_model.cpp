@@ -18,7 +18,7 @@ constexpr int ASSUMPTIONS = 7;
 }  // namespace cp_model_field
 namespace variable_field {
 constexpr int NAME = 1;
-constexpr int DOMAIN = 2;
+constexpr int DOMAIN_VALUES = 2;
 }  // namespace variable_field
 namespace constraint_field {
 constexpr int ENFORCEMENT_LITERAL = 2;
@@ -31,7 +31,7 @@ constexpr int BOOL_ARGUMENT_LITERALS = 1;
 namespace linear_constraint_field {
 constexpr int VARS = 1;
 constexpr int COEFFS = 2;
-constexpr int DOMAIN = 3;
+constexpr int DOMAIN_VALUES = 3;
 }  // namespace linear_constraint_field
 namespace linear_argument_field {
 constexpr int TARGET = 1;
@@ -159,7 +159,7 @@ CpIntVar CpModel::new_int_var(std::int64_t lower_bound, std::int64_t upper_bound
     scratch_.add_bytes(variable_field::NAME, name.toStdString());
   }
   const std::int64_t domain[] = {lower_bound, upper_bound};
-  scratch_.add_packed(variable_field::DOMAIN, domain);
+  scratch_.add_packed(variable_field::DOMAIN_VALUES, domain);
   body_.add_message(cp_model_field::VARIABLES, scratch_);
   return CpIntVar(variable_count_++);
 }
@@ -188,7 +188,7 @@ void CpModel::add_linear_constraint(const CpLinearExpr& expression, std::int64_t
   linear.add_packed(linear_constraint_field::COEFFS, expression.coefficients());
   const std::int64_t domain[] = {shift_bound(lower_bound, expression.offset()),
                                  shift_bound(upper_bound, expression.offset())};
-  linear.add_packed(linear_constraint_field::DOMAIN, domain);
+  linear.add_packed(linear_constraint_field::DOMAIN_VALUES, domain);
 
   scratch_.clear();
   scratch_.add_packed(constraint_field::ENFORCEMENT_LITERAL, references(enforcement_literals));
