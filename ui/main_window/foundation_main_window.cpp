@@ -7,6 +7,7 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
+#include "models/prototype_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
@@ -43,8 +44,7 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
       dialogs_(options.dialogs ? std::move(*options.dialogs) : standard_window_dialogs()),
       today_(options.today ? std::move(options.today) : [] { return QDate::currentDate(); }),
       demo_locations_(options.demo_locations ? std::move(*options.demo_locations)
-                                             : DemoSearchLocations::of_running_program()),
-      listener_target_(std::make_shared<FoundationMainWindow*>(this)) {
+                                             : DemoSearchLocations::of_running_program()) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(APP_TITLE);
   setWindowIcon(QIcon(asset_logo_path()));
@@ -66,6 +66,7 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
       [summary_repository](const QString& path) { return summary_repository->read_summary(path); });
   project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
   autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
+  session_ = std::make_unique<PrototypeSession>(*project_service_);
 
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
@@ -108,7 +109,7 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   }
 }
 
-FoundationMainWindow::~FoundationMainWindow() { *listener_target_ = nullptr; }
+FoundationMainWindow::~FoundationMainWindow() = default;
 
 void FoundationMainWindow::build_pages() {
   start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
@@ -189,8 +190,17 @@ void FoundationMainWindow::update_project_header() {
   if (header_->save_as_action) header_->save_as_action->setEnabled(true);
   if (header_->restore_backup_action) header_->restore_backup_action->setEnabled(file_backed);
   if (action_save_) action_save_->setEnabled(true);
+  std::vector<ProfileChoice> profiles;
+  for (const auto& [id, profile] : project_service_->project.schedule_profiles) {
+    profiles.push_back({.id = profile.id, .name = profile.name, .active = profile.active, .sort_order = profile.sort_order});
+  }
+  header_->configure_profiles(profiles, session_->view().schedule_profile_id);
   setWindowTitle(QStringLiteral("%1 — %2").arg(APP_TITLE, metadata.display_name));
   apply_native_title_bar(this);
+}
+
+void FoundationMainWindow::change_view_profile(const QString& profile_id) {
+  if (session_->set_view_profile(profile_id)) update_project_header();
 }
 
 }  // namespace zorvek

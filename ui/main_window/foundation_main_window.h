@@ -27,6 +27,7 @@ class ProjectFolderService;
 class ProjectRequiredPage;
 class ProjectService;
 class ProjectSummaryService;
+class PrototypeSession;
 class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
@@ -43,6 +44,8 @@ struct FoundationWindowOptions {
   QString recovery_directory{};
   std::shared_ptr<SettingsStore> settings{};
   std::shared_ptr<ProjectService> project_service{};
+  // The editing session registers itself with the service for good: a service given here
+  // belongs to this window and must not be handed to another.
   // Without a value: true exactly when the project service already has a file.
   std::optional<bool> active_project{};
   bool interactive_prompts = true;
@@ -84,6 +87,7 @@ class FoundationMainWindow : public QMainWindow {
 
   SettingsStore& settings() const { return *settings_; }
   ProjectService& project_service() const { return *project_service_; }
+  PrototypeSession& session() const { return *session_; }
   const SQLiteProjectRepository& repository() const { return *repository_; }
   RecentProjectsService& recent_projects() const { return *recent_projects_; }
   ProjectSummaryService& project_summaries() const { return *project_summaries_; }
@@ -122,6 +126,8 @@ class FoundationMainWindow : public QMainWindow {
   bool show_output_center(bool print_mode);
   void focus_recent_projects();
   void update_project_header();
+  // The schedule profile that the timetable views show.
+  void change_view_profile(const QString& profile_id);
   void apply_responsive_mode();
   void toggle_fullscreen();
 
@@ -200,11 +206,11 @@ class FoundationMainWindow : public QMainWindow {
   std::unique_ptr<ProjectSummaryService> project_summaries_;
   std::unique_ptr<ProjectFolderService> project_folders_;
   std::unique_ptr<AutosaveService> autosave_service_;
+  // Declared after the project service, so that it goes first.
+  std::unique_ptr<PrototypeSession> session_;
   WindowDialogs dialogs_;
   std::function<QDate()> today_;
   DemoSearchLocations demo_locations_;
-  // Cleared when the window goes, so that a project service that outlives it calls nothing.
-  std::shared_ptr<FoundationMainWindow*> listener_target_;
 
   QTimer* autosave_timer_ = nullptr;
   AppHeader* header_ = nullptr;

@@ -1,5 +1,6 @@
 // Navigation, page switching, commands, shortcuts and the width handling of the main window.
 #include "application/project/project_service.h"
+#include "models/prototype_session.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
 #include "ui/main_window/foundation_main_window.h"
@@ -220,6 +221,13 @@ void FoundationMainWindow::create_shortcuts() {
                                       [this] { show_output_center(false); });
   export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
 
+  QAction* undo = session_->undo_stack().createUndoAction(this, QStringLiteral("Visszavonás"));
+  undo->setShortcut(QKeySequence::Undo);
+  addAction(undo);
+  QAction* redo = session_->undo_stack().createRedoAction(this, QStringLiteral("Ismét"));
+  redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(QStringLiteral("Ctrl+Y"))});
+  addAction(redo);
+
   auto* recent = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), this);
   recent->setObjectName(QStringLiteral("FocusRecentProjectsShortcut"));
   connect(recent, &QShortcut::activated, this, [this, failure] { guarded(failure, [this] { focus_recent_projects(); }); });
@@ -274,15 +282,12 @@ void FoundationMainWindow::connect_requests() {
   connect(project_required_page_, &ProjectRequiredPage::openRequested, this,
           request(failure, [this] { open_project(); }));
 
-  // The project service outlives no window of its own, but one passed in may outlive this
-  // one: the listeners reach the window only while it exists.
-  const std::weak_ptr<FoundationMainWindow*> target = listener_target_;
-  project_service_->on_domain_change([target] {
-    if (const auto window = target.lock(); window && *window) (*window)->domain_edited();
+  connect(header_, &AppHeader::profileChanged, this, [this, failure](const QString& profile_id) {
+    guarded(failure, [this, profile_id] { change_view_profile(profile_id); });
   });
-  project_service_->on_state_change([target] {
-    if (const auto window = target.lock(); window && *window) (*window)->update_project_header();
-  });
+  connect(session_.get(), &PrototypeSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
+  connect(session_.get(), &PrototypeSession::projectStateChanged, this,
+          request(failure, [this] { update_project_header(); }));
 }
 
 void FoundationMainWindow::resizeEvent(QResizeEvent* event) {

@@ -117,8 +117,6 @@ TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesB
   EXPECT_EQ(status(), QStringLiteral("Helyreállítási pillanatkép frissítve"));
 
   // The next run finds the snapshot and restores it as unsaved work without a file.
-  service_ = std::make_shared<ProjectService>(
-      repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
   FoundationMainWindow& next = make_window();
   ASSERT_FALSE(next.has_active_project());
   ASSERT_TRUE(next.restore_recovery());

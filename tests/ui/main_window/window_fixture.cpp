@@ -67,14 +67,16 @@ void WindowFixture::SetUp() {
   settings_ = std::make_shared<QSettingsStore>(
       std::make_unique<QSettings>(folder_.filePath(QStringLiteral("beallitasok.ini")), QSettings::IniFormat));
   settings_->setValue(QStringLiteral("files/preferredProjectFolder"), folder_.filePath(QStringLiteral("Projektek")));
-  service_ = std::make_shared<ProjectService>(
-      repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
 }
 
 void WindowFixture::TearDown() { window_.reset(); }
 
 FoundationMainWindow& WindowFixture::make_window(bool interactive_prompts) {
   window_.reset();
+  // A window's session stays registered with its project service: every window gets its own,
+  // over the same files and recovery folder, as the next run of the program would.
+  service_ = std::make_shared<ProjectService>(
+      repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
   window_ = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
       .settings = settings_,
       .project_service = service_,

@@ -39,8 +39,7 @@ class WindowFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A new window; the previous one (if any) is destroyed first. The project service is shared
-  // between windows made by one test, as the program's one service would be.
+  // A new window over a new project service; the previous window (if any) goes first.
   FoundationMainWindow& make_window(bool interactive_prompts = false);
   QString path(const QString& name) const { return folder_.filePath(name); }
   // A current project file of rich_project() (or `project`) at `name`.

@@ -47,9 +47,7 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
   };
   for (const Case& c : {Case{RecoveryDecision::Cancel, false, true}, Case{RecoveryDecision::Discard, true, false},
                         Case{RecoveryDecision::Restore, false, true}}) {
-    service_->recovery_store()->write(rich_project());
-    service_ = std::make_shared<ProjectService>(
-        repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
+    RecoveryStore(repository_, folder_.filePath(QStringLiteral("recovery"))).write(rich_project());
     FoundationMainWindow& window = make_window(true);
     answers_.recovery = {c.answer};
     EXPECT_EQ(window.new_project(), c.created);
