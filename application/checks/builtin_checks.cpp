@@ -3,6 +3,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@
 namespace zorvek {
 namespace {
 
-// Not named ERROR: Windows headers define that as a macro.
+// Not named SEVERITY_OF_ERRORS: Windows headers define that as a macro.
 const QString SEVERITY_OF_ERRORS = QStringLiteral("error");
 const QString COLLISION = QStringLiteral("Ütközés");
 const QString MISSING_DATA = QStringLiteral("Tantárgyfelosztás / hiányzó adat");
@@ -81,10 +82,79 @@ bool profile_mapping_broken(const ProjectAggregate& project, const PlacementFact
 
 }  // namespace
 
+CheckIssue CheckService::overlap_issue(OverlapKind kind, const PlacementFact& first, const PlacementFact& second,
+                                       const QString& resource) {
+  if (kind == OverlapKind::Audience) {
+    return issue({.check_type = QStringLiteral("class_or_group_time_overlap"),
+                  .severity = SEVERITY_OF_ERRORS,
+                  .category = COLLISION,
+                  .description = QStringLiteral("Az osztály vagy csoport egy időben több órán szerepel."),
+                  .facts = {&first, &second},
+                  .affected_ids = {resource}});
+  }
+  const bool teacher = kind == OverlapKind::Teacher;
+  return issue({.check_type = teacher ? QStringLiteral("teacher_time_overlap") : QStringLiteral("room_time_overlap"),
+                .severity = SEVERITY_OF_ERRORS,
+                .category = COLLISION,
+                .description = QStringLiteral("%1: ugyanaz az erőforrás egy időben több órán szerepel.")
+                                   .arg(teacher ? QStringLiteral("Tanári ütközés") : QStringLiteral("Teremütközés")),
+                .facts = {&first, &second},
+                .affected_ids = {resource}});
+}
+
+std::vector<CheckIssue> CheckService::placement_record_issues(const ProjectAggregate& project, const PlacementFact& fact) {
+  if (!fact.has_card_day_and_slot()) {
+    return {issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
+                   .severity = SEVERITY_OF_ERRORS,
+                   .category = MISSING_DATA,
+                   .description = QStringLiteral("Az elhelyezés egyik kötelező hivatkozása hiányzik."),
+                   .facts = {&fact},
+                   .affected_ids = {fact.placement.lesson_card_id}})};
+  }
+  std::vector<CheckIssue> issues;
+  if (slot_outside_profile(fact)) {
+    issues.push_back(issue(
+        {.check_type = QStringLiteral("placement_outside_active_profile_slot"),
+         .severity = SEVERITY_OF_ERRORS,
+         .category = OTHER,
+         .description = fact.invalid_span
+                            ? QStringLiteral("Az órakártya teljes hossza nem fér el az aktív, érvényes profil-idősávokban.")
+                            : QStringLiteral("Az órakártya nem aktív, érvényes profil-idősávban van."),
+         .facts = {&fact},
+         .affected_ids = {fact.card->id}}));
+  }
+  if (card_reference_broken(project, *fact.card)) {
+    issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
+                            .severity = SEVERITY_OF_ERRORS,
+                            .category = MISSING_DATA,
+                            .description = QStringLiteral("Az órakártya inaktív vagy hiányzó törzsadatra hivatkozik."),
+                            .facts = {&fact},
+                            .affected_ids = {fact.card->id}}));
+  }
+  if (profile_mapping_broken(project, fact)) {
+    issues.push_back(issue(
+        {.check_type = QStringLiteral("invalid_profile_time_mapping"),
+         .severity = SEVERITY_OF_ERRORS,
+         .category = OTHER,
+         .description = QStringLiteral("Az óra profilja nem egyezik az osztály intézménytípusának profiljával."),
+         .facts = {&fact},
+         .affected_ids = fact.card->all_class_ids()}));
+  }
+  return issues;
+}
+
 std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, const std::vector<PlacementFact>& facts) {
+  std::vector<const PlacementFact*> pointers;
+  pointers.reserve(facts.size());
+  for (const PlacementFact& fact : facts) pointers.push_back(&fact);
+  return builtins(project, pointers);
+}
+
+std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project,
+                                               const std::vector<const PlacementFact*>& facts) {
   std::vector<const PlacementFact*> valid;
-  for (const PlacementFact& fact : facts) {
-    if (fact.has_card_day_and_slot()) valid.push_back(&fact);
+  for (const PlacementFact* fact : facts) {
+    if (fact->has_card_day_and_slot()) valid.push_back(fact);
   }
   const CardPairSet pairs = parallel_card_pairs(project);
   std::vector<CheckIssue> issues;
@@ -110,15 +180,8 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
             const QStringList second_rooms = second.card->all_room_ids();
             if (first_rooms.isEmpty() || second_rooms.isEmpty() || share_any(first_rooms, second_rooms)) continue;
           }
-          issues.push_back(issue({.check_type = teachers ? QStringLiteral("teacher_time_overlap")
-                                                         : QStringLiteral("room_time_overlap"),
-                                  .severity = SEVERITY_OF_ERRORS,
-                                  .category = COLLISION,
-                                  .description = QStringLiteral("%1: ugyanaz az erőforrás egy időben több órán szerepel.")
-                                                     .arg(teachers ? QStringLiteral("Tanári ütközés")
-                                                                   : QStringLiteral("Teremütközés")),
-                                  .facts = {&first, &second},
-                                  .affected_ids = {resource}}));
+          issues.push_back(
+              overlap_issue(teachers ? OverlapKind::Teacher : OverlapKind::Room, first, second, resource));
         }
       }
     }
@@ -139,54 +202,14 @@ std::vector<CheckIssue> CheckService::builtins(const ProjectAggregate& project, 
         const PlacementFact& second = *members[j];
         if (!facts_collide(first, second)) continue;
         if (class_key && declared_parallel(pairs, first, second)) continue;
-        issues.push_back(issue({.check_type = QStringLiteral("class_or_group_time_overlap"),
-                                .severity = SEVERITY_OF_ERRORS,
-                                .category = COLLISION,
-                                .description = QStringLiteral("Az osztály vagy csoport egy időben több órán szerepel."),
-                                .facts = {&first, &second},
-                                .affected_ids = {audience}}));
+        issues.push_back(overlap_issue(OverlapKind::Audience, first, second, audience));
       }
     }
   }
 
-  for (const PlacementFact& fact : facts) {
-    if (!fact.has_card_day_and_slot()) {
-      issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
-                              .severity = SEVERITY_OF_ERRORS,
-                              .category = MISSING_DATA,
-                              .description = QStringLiteral("Az elhelyezés egyik kötelező hivatkozása hiányzik."),
-                              .facts = {&fact},
-                              .affected_ids = {fact.placement.lesson_card_id}}));
-      continue;
-    }
-    if (slot_outside_profile(fact)) {
-      issues.push_back(issue(
-          {.check_type = QStringLiteral("placement_outside_active_profile_slot"),
-           .severity = SEVERITY_OF_ERRORS,
-           .category = OTHER,
-           .description = fact.invalid_span
-                              ? QStringLiteral("Az órakártya teljes hossza nem fér el az aktív, érvényes profil-idősávokban.")
-                              : QStringLiteral("Az órakártya nem aktív, érvényes profil-idősávban van."),
-           .facts = {&fact},
-           .affected_ids = {fact.card->id}}));
-    }
-    if (card_reference_broken(project, *fact.card)) {
-      issues.push_back(issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),
-                              .severity = SEVERITY_OF_ERRORS,
-                              .category = MISSING_DATA,
-                              .description = QStringLiteral("Az órakártya inaktív vagy hiányzó törzsadatra hivatkozik."),
-                              .facts = {&fact},
-                              .affected_ids = {fact.card->id}}));
-    }
-    if (profile_mapping_broken(project, fact)) {
-      issues.push_back(issue(
-          {.check_type = QStringLiteral("invalid_profile_time_mapping"),
-           .severity = SEVERITY_OF_ERRORS,
-           .category = OTHER,
-           .description = QStringLiteral("Az óra profilja nem egyezik az osztály intézménytípusának profiljával."),
-           .facts = {&fact},
-           .affected_ids = fact.card->all_class_ids()}));
-    }
+  for (const PlacementFact* fact : facts) {
+    std::vector<CheckIssue> own = placement_record_issues(project, *fact);
+    issues.insert(issues.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
   }
 
   const std::vector<CheckIssue> terminal = terminal_activity_issues(project, valid);
@@ -264,6 +287,38 @@ std::vector<CheckIssue> CheckService::terminal_activity_issues(const ProjectAggr
            .context = {{QStringLiteral("terminal_group_id"), own.group_id},
                        {QStringLiteral("other_card_id"), card.id}}}));
     }
+  }
+  return issues;
+}
+
+std::vector<CheckIssue> CheckService::terminal_activity_issues_for_moving_fact(
+    const ProjectAggregate& project, const PlacementFact& moving, const std::vector<const PlacementFact*>& baseline,
+    const PlacementFeasibilityIndex* index) {
+  if (!moving.has_card_day_and_slot()) return {};
+  const QStringList& classes = fact_class_ids(project, moving);
+  const auto terminal = [&](const LessonCard* card) {
+    return index ? index->terminal_card_ids().contains(card->id) : card_is_terminal_activity(project, card);
+  };
+  std::vector<const PlacementFact*> kept;
+  const auto consider = [&](const PlacementFact* other) {
+    if (other->card == nullptr || other->card->id == moving.card->id) return;
+    if (share_any(classes, fact_class_ids(project, *other))) kept.push_back(other);
+  };
+  if (index) {
+    for (const PlacementFact* other : index->overlap_candidates(moving)) consider(other);
+  } else {
+    for (const PlacementFact* other : baseline) {
+      if (other->has_card_day_and_slot() && other->weekday == moving.weekday) consider(other);
+    }
+  }
+  const bool involved = terminal(moving.card) || std::any_of(kept.begin(), kept.end(), [&](const PlacementFact* other) {
+                          return terminal(other->card);
+                        });
+  if (!involved) return {};
+  kept.push_back(&moving);
+  std::vector<CheckIssue> issues;
+  for (CheckIssue& found : terminal_activity_issues(project, kept)) {
+    if (found.lesson_card_ids.contains(moving.card->id)) issues.push_back(std::move(found));
   }
   return issues;
 }

@@ -3,6 +3,7 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/issue_fingerprint.h"
 #include "application/checks/placement_fact.h"
+#include "application/checks/placement_preview.h"
 #include "application/project/project_reader.h"
 #include "application/checks/rule_read_service.h"
 #include "domain/project_aggregate.h"
@@ -18,6 +19,37 @@
 namespace zorvek {
 
 class ProjectService;
+class PlacementFeasibilityIndex;
+
+// What a single-placement preview may be given besides the card and its target.
+struct SinglePlacementContext {
+  // The A/B week to assume for the card instead of its own (a "pending" card's chosen week).
+  std::optional<QString> week_mode{};
+  // The facts of every placement of the owner's project, at most one per card.
+  const std::vector<PlacementFact>* existing_facts = nullptr;
+  // The card's scoped baseline rule findings, exactly as the preview would compute them.
+  const std::vector<CheckIssue>* existing_issues = nullptr;
+  // The index of the owner's project state; it keeps the card's baselines between calls.
+  PlacementFeasibilityIndex* index = nullptr;
+};
+
+// The narrowed inputs of one realtime issue set of the previews; each absent one is the
+// facts (every placement's fact of the project when those are absent too).
+struct RealtimeIssueInputs {
+  const std::vector<const PlacementFact*>* facts = nullptr;
+  const std::vector<const PlacementFact*>* rule_scope_facts = nullptr;  // only rules matching one
+  const std::vector<TeacherOccurrence>* travel_occurrences = nullptr;
+  const std::vector<const PlacementFact*>* builtin_facts = nullptr;
+  const std::vector<const PlacementFact*>* conflict_facts = nullptr;
+  PlacementFeasibilityIndex* index = nullptr;  // narrows the rules' facts when current
+};
+
+// The narrowed inputs of an add-only preview: the facts the session already holds.
+struct AddedPlacementContext {
+  const std::vector<PlacementFact>* existing_facts = nullptr;  // of every live placement
+  const std::vector<TeacherOccurrence>* existing_occurrences = nullptr;  // of every live placement
+  PlacementFeasibilityIndex* index = nullptr;
+};
 
 // What one finding built from placement facts is made of; only the first four are required.
 struct FactIssueSpec {
@@ -82,19 +114,41 @@ class CheckService {
   // Overlaps of teachers, rooms, classes and groups, broken references, slots and profiles,
   // followed by the terminal-activity findings.
   std::vector<CheckIssue> builtins(const ProjectAggregate& project, const std::vector<PlacementFact>& facts);
+  std::vector<CheckIssue> builtins(const ProjectAggregate& project, const std::vector<const PlacementFact*>& facts);
+  enum class OverlapKind { Teacher, Room, Audience };
+  // The finding of two colliding facts over one teacher, room or audience ("class:"/"group:" key).
+  static CheckIssue overlap_issue(OverlapKind kind, const PlacementFact& first, const PlacementFact& second,
+                                  const QString& resource);
+  // The missing-reference, slot, master-data and profile findings of one fact; only the
+  // missing reference when its card, day or slot is missing.
+  static std::vector<CheckIssue> placement_record_issues(const ProjectAggregate& project, const PlacementFact& fact);
   // Study halls that do not come last in their classes' day, or come before any lesson.
   std::vector<CheckIssue> terminal_activity_issues(const ProjectAggregate& project,
                                                    const std::vector<const PlacementFact*>& facts);
+  // The terminal-activity findings that name one moving card, judged against its class
+  // neighbours only (the index's overlap candidates when an index is given).
+  std::vector<CheckIssue> terminal_activity_issues_for_moving_fact(const ProjectAggregate& project,
+                                                                   const PlacementFact& moving,
+                                                                   const std::vector<const PlacementFact*>& baseline,
+                                                                   const PlacementFeasibilityIndex* index = nullptr);
   // Why a student conflict group rule cannot be used, ascending; empty for a usable one.
   static QStringList student_conflict_invalid_reasons(const ProjectAggregate& project, const TimetableRule& rule);
   std::vector<CheckIssue> student_conflict_group_issues(const ProjectAggregate& project,
                                                         const std::vector<PlacementFact>& facts);
+  std::vector<CheckIssue> student_conflict_group_issues(const ProjectAggregate& project,
+                                                        const std::vector<const PlacementFact*>& facts);
   // The integrity of lesson structures and their occurrences.
   static std::vector<CheckIssue> structure_issues(const ProjectAggregate& project);
   // Unresolvable lesson sites and too short or unrecorded trips between two sites. Without
   // occurrences they are built from the placements of the facts.
   static std::vector<CheckIssue> travel_issues(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
                                                const std::optional<std::vector<TeacherOccurrence>>& occurrences = std::nullopt);
+  static std::vector<CheckIssue> travel_issues(const ProjectAggregate& project,
+                                               const std::vector<const PlacementFact*>& facts,
+                                               const std::optional<std::vector<TeacherOccurrence>>& occurrences = std::nullopt);
+  // The teacher occurrences of the facts' placements (those of untimed profiles left out).
+  static std::vector<TeacherOccurrence> teacher_occurrences(const ProjectAggregate& project,
+                                                            const std::vector<const PlacementFact*>& facts);
 
   // The findings of one rule over the facts (those without card, day or slot are ignored).
   // With allow_incomplete_relations, linked lessons whose members are not all placed yet
@@ -111,7 +165,54 @@ class CheckService {
   // check_state; the project itself, its revision and its dirty flag stay untouched.
   std::vector<CheckIssue> run();
 
+  // Previews of hypothetical changes against the owner's project, which they never write:
+  // the realtime findings that the change introduces or makes worse.
+  //
+  // A complete new set of placements.
+  PlacementPreview preview_placement_snapshot(const std::vector<Placement>& placements);
+  // Every unsuppressed realtime finding of a complete set of placements, in the order found.
+  PlacementPreview evaluate_placement_snapshot(const std::vector<Placement>& placements);
+  // Edited cards; unknown ids give (or are left out of) the empty preview.
+  PlacementPreview preview_card_change(const QString& card_id, const LessonCard& candidate);
+  PlacementPreview preview_card_changes(const std::vector<LessonCard>& candidates);
+  // A teaching task's cards replaced: cards that stay keep their placement, new ones start unplaced.
+  PlacementPreview preview_teaching_task_change(const QStringList& before_ids, const std::vector<LessonCard>& candidates);
+  PlacementPreview preview_card_removal(const QString& card_id);
+  // The sorted findings that a candidate project introduces or makes worse.
+  std::vector<CheckIssue> preview_project_issues(const ProjectAggregate& candidate);
+  // For a candidate that only places cards unplaced in the owner's project: its sorted
+  // findings (information included) that name an added card, without a baseline. Any other
+  // candidate is answered like preview_project_issues.
+  std::vector<CheckIssue> preview_added_placement_issues(const ProjectAggregate& candidate, const QStringList& added_ids,
+                                                         const AddedPlacementContext& context = {});
+  std::vector<CheckIssue> introduced_or_worsened_issues(const std::vector<CheckIssue>& baseline,
+                                                        const std::vector<CheckIssue>& candidate) const;
+  // The realtime findings of the owner's project over the facts (all of its facts when none).
+  std::vector<CheckIssue> preview_baseline_issues(const std::vector<PlacementFact>* facts = nullptr);
+
+  // Placing one card at one target: the cheapest preview, asked for every cell of a drag.
+  // Without effective rules and terminal activities only the built-in and travel checks of
+  // the card's neighbours run; with an index the rules are judged over the card's
+  // neighbourhood and the card's baselines are kept in the index.
+  PlacementPreview preview_placement(const QString& card_id, const Placement& candidate,
+                                     const SinglePlacementContext& context = {});
+
  private:
+  using Facts = std::vector<const PlacementFact*>;
+  using RealtimeInputs = RealtimeIssueInputs;
+  std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project, const RealtimeInputs& inputs);
+  std::vector<CheckIssue> realtime_issues(const ProjectAggregate& project) { return realtime_issues(project, {}); }
+  PlacementPreview preview_project_change(const ProjectAggregate& candidate);
+  // The active rules through the rule service, plus the run-time after-source rules, by id.
+  QList<TimetableRule> scoped_preview_rules(const ProjectAggregate& project, const PlacementFact& scope,
+                                            PlacementFeasibilityIndex* index);
+  std::vector<CheckIssue> scoped_rule_issues(const ProjectAggregate& project, const Facts& facts,
+                                             const QString& card_id, PlacementFeasibilityIndex* index,
+                                             const PlacementFact& scope, const PlacementFact* moving);
+  PlacementPreview builtin_placement_preview(const QString& card_id, const Placement& placement,
+                                             const SinglePlacementContext& context);
+  bool index_is_current(const PlacementFeasibilityIndex* index) const;
+
   std::vector<CheckIssue> evaluate_valid_rule(const ProjectAggregate& project,
                                               const std::vector<const PlacementFact*>& facts,
                                               const TimetableRule& rule, bool allow_incomplete_relations);

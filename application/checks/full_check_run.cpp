@@ -1,17 +1,13 @@
 // The full check of the open project, as the checks page asks for it.
 
 #include "application/checks/check_service.h"
+#include "application/checks/placement_preview.h"
 #include "importing/fingerprints/sha256.h"
 
 #include <algorithm>
 
 namespace zorvek {
 namespace {
-
-int severity_rank(const QString& severity) {
-  const auto found = std::find(SEVERITIES.begin(), SEVERITIES.end(), severity);
-  return static_cast<int>(found - SEVERITIES.begin());
-}
 
 template <class Issues>
 void append(std::vector<CheckIssue>& all, Issues&& issues) {
@@ -42,13 +38,7 @@ std::vector<CheckIssue> CheckService::run() {
     issue.suppressed = suppression != nullptr;
     issue.suppression_reason = suppression ? suppression->reason : QString();
   }
-  std::stable_sort(issues.begin(), issues.end(), [](const CheckIssue& first, const CheckIssue& second) {
-    const int first_rank = severity_rank(first.severity);
-    const int second_rank = severity_rank(second.severity);
-    if (first_rank != second_rank) return first_rank < second_rank;
-    if (first.check_type != second.check_type) return first.check_type < second.check_type;
-    return first.fingerprint < second.fingerprint;
-  });
+  sort_issues(issues);
 
   QByteArray fingerprints;
   fingerprints.reserve(static_cast<qsizetype>(issues.size()) * 64);

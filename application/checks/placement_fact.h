@@ -35,6 +35,8 @@ struct PlacementFact {
 
   // Memo of fact_class_ids; written on its first call for the fact.
   mutable std::optional<QStringList> resolved_class_ids{};
+  // Memo of the feasibility index: "class:" keys of those classes, then "group:" of the group.
+  mutable std::optional<QStringList> class_resources{};
 
   bool has_card_day_and_slot() const { return card && day && slot; }
 };

@@ -8,6 +8,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/room_minimums.h"
+#include "application/checks/rule_scope.h"
 #include "application/checks/rule_config.h"
 #include "application/timetable/site_travel.h"
 #include "domain/rule_catalog.h"
@@ -112,24 +113,6 @@ int longest_run(const std::vector<int>& orders) {
     longest = std::max(longest, run);
   }
   return longest;
-}
-
-// The student audiences of a fact under a rule: the targeted group, else the targeted
-// classes, else the card's group, else each of its classes.
-QStringList student_partitions(const ProjectAggregate& project, const PlacementFact& fact, const TimetableRule& rule) {
-  const std::optional<QString>& group = fact.card->group_id;
-  if (group && !group->isEmpty() && rule.targets.groups.contains(*group)) return {QStringLiteral("group:") + *group};
-  const QStringList& classes = fact_class_ids(project, fact);
-  QStringList partitions;
-  if (!rule.targets.classes.isEmpty()) {
-    for (const QString& id : classes) {
-      if (rule.targets.classes.contains(id)) partitions << QStringLiteral("class:") + id;
-    }
-    if (!partitions.isEmpty()) return partitions;
-  }
-  if (group && !group->isEmpty()) return {QStringLiteral("group:") + *group};
-  for (const QString& id : classes) partitions << QStringLiteral("class:") + id;
-  return partitions;
 }
 
 class RuleEvaluation {

@@ -57,6 +57,14 @@ QStringList CheckService::student_conflict_invalid_reasons(const ProjectAggregat
 
 std::vector<CheckIssue> CheckService::student_conflict_group_issues(const ProjectAggregate& project,
                                                                     const std::vector<PlacementFact>& facts) {
+  std::vector<const PlacementFact*> pointers;
+  pointers.reserve(facts.size());
+  for (const PlacementFact& fact : facts) pointers.push_back(&fact);
+  return student_conflict_group_issues(project, pointers);
+}
+
+std::vector<CheckIssue> CheckService::student_conflict_group_issues(const ProjectAggregate& project,
+                                                                    const std::vector<const PlacementFact*>& facts) {
   std::vector<CheckIssue> issues;
   std::vector<const TimetableRule*> conflict_rules;
   for (const auto& [id, rule] : project.timetable_rules) {
@@ -103,10 +111,10 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
   }
   QHash<QString, std::map<int, std::vector<const PlacementFact*>>> by_group_and_day;
   std::set<int> weekdays;
-  for (const PlacementFact& fact : facts) {
-    if (!fact.has_card_day_and_slot() || !fact.card->group_id || !paired_groups.contains(*fact.card->group_id)) continue;
-    by_group_and_day[*fact.card->group_id][fact.weekday.value_or(0)].push_back(&fact);
-    weekdays.insert(fact.weekday.value_or(0));
+  for (const PlacementFact* fact : facts) {
+    if (!fact->has_card_day_and_slot() || !fact->card->group_id || !paired_groups.contains(*fact->card->group_id)) continue;
+    by_group_and_day[*fact->card->group_id][fact->weekday.value_or(0)].push_back(fact);
+    weekdays.insert(fact->weekday.value_or(0));
   }
   for (auto& days : by_group_and_day) {
     for (auto& [weekday, day_facts] : days) {

@@ -66,7 +66,7 @@ QString profile_label(const ProjectAggregate& project, const PlacementFact* fact
 
 // The placements whose day's profile can be timed: one unreadable clock text would make the
 // occurrence builder give up on the whole project.
-std::vector<Placement> timed_placements(const ProjectAggregate& project, const std::vector<PlacementFact>& facts) {
+std::vector<Placement> timed_placements(const ProjectAggregate& project, const std::vector<const PlacementFact*>& facts) {
   QSet<QString> untimed_profiles;
   for (const auto& [id, period] : project.bell_periods) {
     if (!clock_minute(period.start_time) || !clock_minute(period.end_time)) {
@@ -74,21 +74,34 @@ std::vector<Placement> timed_placements(const ProjectAggregate& project, const s
     }
   }
   std::vector<Placement> placements;
-  for (const PlacementFact& fact : facts) {
-    if (!untimed_profiles.contains(fact.profile_id)) placements.push_back(fact.placement);
+  for (const PlacementFact* fact : facts) {
+    if (!untimed_profiles.contains(fact->profile_id)) placements.push_back(fact->placement);
   }
   return placements;
 }
 
 }  // namespace
 
+std::vector<TeacherOccurrence> CheckService::teacher_occurrences(const ProjectAggregate& project,
+                                                                 const std::vector<const PlacementFact*>& facts) {
+  return build_daily_teacher_occurrences(project, timed_placements(project, facts));
+}
+
 std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
                                                     const std::optional<std::vector<TeacherOccurrence>>& occurrences) {
-  const std::vector<TeacherOccurrence> built =
-      occurrences ? *occurrences : build_daily_teacher_occurrences(project, timed_placements(project, facts));
+  std::vector<const PlacementFact*> pointers;
+  pointers.reserve(facts.size());
+  for (const PlacementFact& fact : facts) pointers.push_back(&fact);
+  return travel_issues(project, pointers, occurrences);
+}
+
+std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& project,
+                                                    const std::vector<const PlacementFact*>& facts,
+                                                    const std::optional<std::vector<TeacherOccurrence>>& occurrences) {
+  const std::vector<TeacherOccurrence> built = occurrences ? *occurrences : teacher_occurrences(project, facts);
   if (built.empty()) return {};
   QHash<QString, const PlacementFact*> fact_of;
-  for (const PlacementFact& fact : facts) fact_of.insert(fact.placement.id, &fact);
+  for (const PlacementFact* fact : facts) fact_of.insert(fact->placement.id, fact);
   const auto facts_of = [&fact_of](std::initializer_list<QString> placement_ids) {
     std::vector<const PlacementFact*> found;
     for (const QString& id : placement_ids) {

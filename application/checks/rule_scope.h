@@ -1,0 +1,19 @@
+#pragma once
+
+#include "application/checks/placement_fact.h"
+#include "domain/project_aggregate.h"
+#include "domain/rule_records.h"
+
+#include <QStringList>
+
+namespace zorvek {
+
+// Whether the fact falls within the rule's targets: no non-empty target list (profiles,
+// teachers, classes, groups, subjects, rooms) excludes it. A fact without a card never does.
+bool rule_matches_fact_scope(const ProjectAggregate& project, const TimetableRule& rule, const PlacementFact& fact);
+
+// The student audiences of a fact under a rule: the targeted group, else the targeted
+// classes, else the card's group, else each of its classes ("group:" / "class:" keys).
+QStringList student_partitions(const ProjectAggregate& project, const PlacementFact& fact, const TimetableRule& rule);
+
+}  // namespace zorvek
