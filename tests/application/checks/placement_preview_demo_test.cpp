@@ -93,7 +93,7 @@ TEST(PlacementPreviewDemoTest, TheIndexChangesNoAnswerOfTheSinglePlacementPrevie
       const LessonCard& card = project.lesson_cards.at(card_id);
       if (card.week_mode == u"pending") continue;
       const QString profile = profile_of(project, card);
-      const int rows = static_cast<int>(profile_timetable_rows(project, profile).size());
+      const int rows = static_cast<int>(profile_timetable_rows(project, profile).value_or(std::vector<TimetableRow>{}).size());
       const int days = active_day_count(project, profile);
       if (rows == 0 || days == 0) continue;
       const GridCell target{random.below(rows), random.below(days)};
