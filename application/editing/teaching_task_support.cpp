@@ -1,0 +1,62 @@
+#include "application/editing/teaching_task_support.h"
+
+#include "domain/errors.h"
+#include "domain/ids.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+
+namespace zorvek::teaching_tasks {
+
+QString prefixed_id(const QString& prefix) {
+  QString digits = new_id();
+  digits.remove(u'-');
+  return prefix + digits;
+}
+
+QStringList sorted_ids(const QStringList& ids, const QString& empty_message) {
+  QStringList sorted = ids;
+  std::sort(sorted.begin(), sorted.end(), code_point_less);
+  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  if (sorted.isEmpty()) throw ValidationError(empty_message);
+  return sorted;
+}
+
+bool same_assignment(const LessonCard& first, const LessonCard& second) {
+  return first.import_contract_kind == second.import_contract_kind &&
+         first.import_contract_version == second.import_contract_version &&
+         first.import_assignment_hmac == second.import_assignment_hmac;
+}
+
+QList<LessonCard> assignment_cards(const ProjectAggregate& project, const LessonCard& source) {
+  QList<LessonCard> cards;
+  for (const auto& entry : project.lesson_cards) {
+    if (entry.second.is_import_owned() && same_assignment(entry.second, source)) cards.push_back(entry.second);
+  }
+  std::stable_sort(cards.begin(), cards.end(), [](const LessonCard& a, const LessonCard& b) {
+    const int left = a.import_unit_index.value_or(0);
+    const int right = b.import_unit_index.value_or(0);
+    if (left != right) return left < right;
+    return code_point_less(a.id, b.id);
+  });
+  return cards;
+}
+
+bool same_target(const LessonCard& first, const LessonCard& second) {
+  return first.all_teacher_ids() == second.all_teacher_ids() && first.subject_id == second.subject_id &&
+         first.all_class_ids() == second.all_class_ids() && first.group_id == second.group_id;
+}
+
+QList<Placement> placements_of(const ProjectAggregate& project, const QList<LessonCard>& cards) {
+  QList<Placement> placements;
+  for (const LessonCard& card : cards) {
+    if (const Placement* placement = project.placements.find(card.id)) placements.push_back(*placement);
+  }
+  return placements;
+}
+
+bool any_imported(const QList<LessonCard>& cards) {
+  return std::any_of(cards.begin(), cards.end(), [](const LessonCard& card) { return card.is_import_owned(); });
+}
+
+}  // namespace zorvek::teaching_tasks
