@@ -1,0 +1,61 @@
+#include "tests/support/aggregate_fixture.h"
+#include "tests/ui/main_window/window_fixture.h"
+#include "ui/program_start.h"
+#include "ui_system/components/app_header.h"
+#include "ui_system/theme.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QStyle>
+
+namespace zorvek::testing {
+namespace {
+
+TEST(ProgramStart, TheApplicationTakesItsIdentityAndLookAgainOnEveryCall) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  for (int call = 0; call < 2; ++call) {
+    app->setStyleSheet(QString());
+    set_up_application(*app);
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("ZORVEK"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("ZORVEK Ridevuz"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("2.2.10"));
+    EXPECT_EQ(app->styleSheet(), application_stylesheet());
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("Inter"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light_application_palette().color(QPalette::Window));
+    // Under the sheet the style is wrapped; without it the chosen style shows.
+    app->setStyleSheet(QString());
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+  }
+  set_up_application(*app);
+}
+
+using StartStateTest = WindowFixture;
+
+TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
+  FoundationMainWindow& first = make_window();
+  ASSERT_TRUE(first.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  window_.reset();
+  window_ = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
+      .settings = settings_, .project_service = service_, .interactive_prompts = false,
+      .dialogs = scripted_dialogs(answers_)});
+  EXPECT_TRUE(window_->has_active_project());
+  EXPECT_EQ(window_->pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(window_->current_context(), QStringLiteral("Ridevuz"));
+  EXPECT_TRUE(window_->header()->has_project());
+}
+
+TEST_F(StartStateTest, OneDetailsDialogAtATime) {
+  const QString file = project_file(QStringLiteral("iskola.zorvek"));
+  FoundationMainWindow& window = make_window();
+  window.show();
+  QDialog* first = window.show_project_details(file);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(window.show_project_details(path(QStringLiteral("masik.zorvek"))), first);
+  first->reject();
+  EXPECT_EQ(window.show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt részletei nem olvashatók: "))) << status().toStdString();
+}
+
+}  // namespace
+}  // namespace zorvek::testing
