@@ -28,16 +28,6 @@ void sync_folder(const std::filesystem::path& folder) {
   ::close(descriptor);
 }
 
-// Written data survives a crash only once it reaches the disk; the copy is then renamed over
-// a file that must never be lost.
-void sync_file(const std::filesystem::path& file) {
-  const int descriptor = ::open(file.c_str(), O_RDONLY);
-  if (descriptor < 0) throw std::filesystem::filesystem_error("open", file, std::error_code(errno, std::generic_category()));
-  const int synced = ::fsync(descriptor);
-  const int error = errno;
-  ::close(descriptor);
-  if (synced != 0) throw std::filesystem::filesystem_error("fsync", file, std::error_code(error, std::generic_category()));
-}
 #endif
 
 // The longest name the file system takes in the folder.
@@ -52,6 +42,19 @@ std::size_t name_limit(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+void sync_file(const std::filesystem::path& file) {
+#ifndef _WIN32
+  const int descriptor = ::open(file.c_str(), O_RDONLY);
+  if (descriptor < 0) throw std::filesystem::filesystem_error("open", file, std::error_code(errno, std::generic_category()));
+  const int synced = ::fsync(descriptor);
+  const int error = errno;
+  ::close(descriptor);
+  if (synced != 0) throw std::filesystem::filesystem_error("fsync", file, std::error_code(error, std::generic_category()));
+#else
+  (void)file;
+#endif
+}
 
 FileOperations& FileOperations::standard() {
   static FileOperations operations;

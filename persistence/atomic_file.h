@@ -30,6 +30,10 @@ class FileOperations {
   virtual void create_directories(const std::filesystem::path& folder);
 };
 
+// Written data survives a crash only once it reaches the disk: a copy must be synced before
+// it is renamed over a file that must never be lost. Raises filesystem_error.
+void sync_file(const std::filesystem::path& file);
+
 std::filesystem::path to_fs_path(const QString& path);
 QString from_fs_path(const std::filesystem::path& path);
 

@@ -1,5 +1,6 @@
 #include "application/upgrades/chained_upgrade_frame.h"
 
+#include "application/upgrades/checked_commit.h"
 #include "application/upgrades/online_copy_backup.h"
 #include "application/upgrades/upgrade_files.h"
 #include "application/upgrades/upgrade_messages.h"
@@ -36,7 +37,9 @@ ChainOutcome run_own_step(ChainMember& member, const UpgradeContext& context, co
     member.apply(connection);
     member.check_in_transaction(connection);
     connection.set_user_version(step);
+    const CheckedCommit checked(connection);
     transaction.commit();
+    checked.remember(connection, context, path);
   }
   try {
     member.verify_after_commit(path, [&] {

@@ -1,5 +1,6 @@
 #include "application/upgrades/exact_copy_frame.h"
 
+#include "application/upgrades/checked_commit.h"
 #include "application/upgrades/upgrade_files.h"
 #include "application/upgrades/upgrade_messages.h"
 #include "application/upgrades/upgrade_restore_error.h"
@@ -176,7 +177,9 @@ ExactCopyOutcome migrate_exact_copy_step(int step, const UpgradeContext& context
       SCHEMA_STEPS[static_cast<std::size_t>(step - FIRST_STEP)](*connection);
       connection->set_user_version(step);
       check_references_and_integrity(*connection, step);
+      const CheckedCommit checked(*connection);
       connection->execute("COMMIT");
+      checked.remember(*connection, context, path);
     } catch (...) {
       if (connection->in_transaction()) {
         // A failed rollback changes nothing for the restore that follows.

@@ -1,5 +1,6 @@
 #include "application/upgrades/single_step_frame.h"
 
+#include "application/upgrades/checked_commit.h"
 #include "application/upgrades/online_copy_backup.h"
 #include "application/upgrades/upgrade_files.h"
 #include "application/upgrades/upgrade_messages.h"
@@ -65,7 +66,11 @@ SingleStepOutcome migrate_single_step(int step, const UpgradeContext& context, c
     deltas = plan->check_counts(connection, baseline);
     plan->check_inside(connection);
     connection.set_user_version(step);
+    const CheckedCommit checked(connection);
     transaction.commit();
+    if (plan->checks_whole_file_inside()) {
+      checked.remember(connection, context, path);
+    }
   }
   try {
     validate_project_file(context, path, step);

@@ -38,6 +38,8 @@ class SingleStepPlan {
   virtual CountMap check_counts(Connection& connection, const CountMap& baseline);
   // The step's checks inside the transaction after the count check.
   virtual void check_inside(Connection& connection) = 0;
+  // Whether those checks include the integrity and foreign-key checks of the whole file.
+  virtual bool checks_whole_file_inside() const { return true; }
   // The step's checks after the commit, once the file passed the validation as version N.
   virtual void check_after(const QString& path) = 0;
 

@@ -98,6 +98,7 @@ class Step9 final : public CardGuardedPlan {
     }
     check_foreign_keys(connection, 9);
   }
+  bool checks_whole_file_inside() const override { return false; }
 };
 
 class Step10 final : public CardGuardedPlan {

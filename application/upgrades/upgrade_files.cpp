@@ -35,6 +35,7 @@ void copy_file_exactly(const std::filesystem::path& from, const std::filesystem:
   if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) {
     throw std::filesystem::filesystem_error("utimensat", to, std::error_code(errno, std::generic_category()));
   }
+  sync_file(to);
 }
 
 bool is_permission_failure(const std::filesystem::filesystem_error& failure) {

@@ -20,7 +20,8 @@ std::filesystem::path hidden_sibling(const std::filesystem::path& target, const 
 void remove_leftover(const UpgradeContext& context, const std::filesystem::path& file);
 
 // Copies the bytes of `from` over `to`, then gives `to` the permission bits and the access
-// and modification times of `from`, so that the copy is indistinguishable from the original.
+// and modification times of `from`, so that the copy is indistinguishable from the original,
+// and syncs it, so that it may be renamed over a file that must not be lost.
 void copy_file_exactly(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Whether the failure is the file system's refusal for lack of permission.

@@ -10,8 +10,10 @@ namespace zorvek::upgrades {
 
 namespace {
 
-// The file change counter and the "version valid for" number of the database header.
-constexpr std::pair<int, int> CHANGE_COUNTERS[] = {{24, 4}, {92, 4}};
+// The file change counter, the schema cookie and the "version valid for" number of the
+// database header: counters that tell other connections to read the file or its schema
+// again. An online backup sets them anew in its copy and leaves every other byte as it is.
+constexpr std::pair<int, int> CHANGE_COUNTERS[] = {{24, 4}, {40, 4}, {92, 4}};
 constexpr std::size_t FIRST_SEED = 0x5a6f7276656b2d31;
 constexpr std::size_t SECOND_SEED = 0x7570677261646573;
 
@@ -52,6 +54,13 @@ void VerifiedContents::check_once(const QString& path, ContentCheck check, const
     return;
   }
   run();
+  if (!key.isEmpty()) {
+    passed_.insert({key, check});
+  }
+}
+
+void VerifiedContents::record_pass(const QString& path, ContentCheck check) {
+  const QString key = key_of(path);
   if (!key.isEmpty()) {
     passed_.insert({key, check});
   }

@@ -22,13 +22,17 @@ enum class ContentCheck {
 class VerifiedContents {
  public:
   // The content key of a database file: its size and two hashes of its bytes with the
-  // header's two change counters left out (an online backup copy differs from its source only
-  // there). Empty when SQLite keeps a journal or log beside the file, whose content the bytes
-  // do not show, or when the file cannot be read whole.
+  // header's change counters and schema cookie left out (an online backup copy differs from
+  // its source only there). Empty when SQLite keeps a journal or log beside the file, whose
+  // content the bytes do not show, or when the file cannot be read whole.
   static QString key_of(const QString& path);
 
   // Runs `check` unless the content of `path` already passed it, and remembers a pass.
   void check_once(const QString& path, ContentCheck check, const std::function<void()>& run);
+
+  // Remembers that the content of `path` passed `check`, which its writer ran before it
+  // wrote the content.
+  void record_pass(const QString& path, ContentCheck check);
 
  private:
   std::set<std::pair<QString, ContentCheck>> passed_;
