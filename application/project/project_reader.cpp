@@ -24,4 +24,13 @@ void ProjectServiceWriter::mark_placements_changed(const std::vector<PlacementDi
   }
 }
 
+void ProjectServiceWriter::publish_candidate(ProjectAggregate candidate) {
+  service_.publish_candidate(std::move(candidate));
+}
+
+void ProjectServiceWriter::publish_placement_candidate(ProjectAggregate candidate,
+                                                       const std::vector<PlacementDiff>& changes) {
+  service_.publish_placement_candidate(std::move(candidate), changes);
+}
+
 }  // namespace zorvek

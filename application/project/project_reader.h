@@ -39,6 +39,13 @@ class ProjectWriter : public ProjectReader {
   // dirty flag is back as it was before the call and the failure propagates; the caller puts
   // its records back.
   virtual void mark_placements_changed(const std::vector<PlacementDiff>& changes) = 0;
+  // The last steps of the edit protocol for a changed copy of project(): validate it, swap it
+  // in and publish it as a domain change, or with `changes` as a placement batch. A failed
+  // validation changes nothing; when a listener fails, the previous project and dirty flag
+  // come back and the failure propagates.
+  virtual void publish_candidate(ProjectAggregate candidate) = 0;
+  virtual void publish_placement_candidate(ProjectAggregate candidate,
+                                           const std::vector<PlacementDiff>& changes) = 0;
 };
 
 // Writes through the open project's ProjectService.
@@ -50,6 +57,8 @@ class ProjectServiceWriter final : public ProjectWriter {
   int domain_revision() const override;
   ProjectAggregate& live_project() override;
   void mark_placements_changed(const std::vector<PlacementDiff>& changes) override;
+  void publish_candidate(ProjectAggregate candidate) override;
+  void publish_placement_candidate(ProjectAggregate candidate, const std::vector<PlacementDiff>& changes) override;
 
  private:
   ProjectService& service_;
