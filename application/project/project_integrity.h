@@ -106,6 +106,8 @@ class ProjectIntegrityService {
   ProjectIntegrityReport audit() const;
   // The open project's report extended by the checks of one card's selections.
   ProjectIntegrityReport validate_manual_card_creation_context(const ManualCardContext& context) const;
+  // The same report over any project.
+  static ProjectIntegrityReport manual_card_report(const ProjectAggregate& project, const ManualCardContext& context);
 
   // A plan from explicit assignments, one for every class with a class structure issue, each
   // to a safe candidate. Raises ValidationError otherwise.

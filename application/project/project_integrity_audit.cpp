@@ -207,8 +207,12 @@ ProjectIntegrityReport ProjectIntegrityService::audit() const { return audit_pro
 
 ProjectIntegrityReport ProjectIntegrityService::validate_manual_card_creation_context(
     const ManualCardContext& context) const {
-  const ProjectAggregate& project = projects_.project;
-  std::vector<ProjectIntegrityIssue> issues = audit().issues;
+  return manual_card_report(projects_.project, context);
+}
+
+ProjectIntegrityReport ProjectIntegrityService::manual_card_report(const ProjectAggregate& project,
+                                                                   const ManualCardContext& context) {
+  std::vector<ProjectIntegrityIssue> issues = audit_project(project).issues;
   const auto or_main = [](const QStringList& list, const QString& main) {
     return list.isEmpty() ? QStringList{main} : list;
   };
