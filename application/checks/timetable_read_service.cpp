@@ -70,11 +70,11 @@ BellPeriod TimetableReadService::period_in_profile(int row, const QString& profi
 
 std::vector<BellPeriod> TimetableReadService::validate_card_span(const QString& lesson_id,
                                                              const QString& profile_id,
-                                                             const QString& start_period_id) const {
-  const LessonCard& card = existing_card(project(), lesson_id);
-  std::vector<BellPeriod> occupied =
-      occupied_lesson_periods(project(), profile_id, start_period_id, card.duration_units);
-  if (occupied.empty() || static_cast<int>(occupied.size()) != card.duration_units) {
+                                                             const QString& start_period_id,
+                                                             std::optional<int> duration) const {
+  const int span = duration ? *duration : existing_card(project(), lesson_id).duration_units;
+  std::vector<BellPeriod> occupied = occupied_lesson_periods(project(), profile_id, start_period_id, span);
+  if (occupied.empty() || static_cast<int>(occupied.size()) != span) {
     throw ValidationError(
         QStringLiteral("Az órakártya teljes hossza nem fér el a kiválasztott kezdő idősávtól."));
   }

@@ -61,8 +61,11 @@ class TimetableReadService {
   QString profile_or_selected(const std::optional<QString>& profile_id) const;
   TeachingDay day_in_profile(int column, const QString& profile_id) const;
   BellPeriod period_in_profile(int row, const QString& profile_id) const;
+  // The slots that the card occupies from the start slot, with its own duration or the one
+  // given; ValidationError when they do not fit.
   std::vector<BellPeriod> validate_card_span(const QString& lesson_id, const QString& profile_id,
-                                             const QString& start_period_id) const;
+                                             const QString& start_period_id,
+                                             std::optional<int> duration = std::nullopt) const;
   std::optional<QString> resolved_placement_period(const QString& lesson_id,
                                                    const std::optional<QString>& selected_period_id,
                                                    const QString& profile_id) const;

@@ -1,0 +1,220 @@
+#include "application/editing/timetable_service.h"
+#include "tests/application/editing/editing_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+namespace zorvek {
+namespace {
+
+using testing::OpenProject;
+using testing::put;
+
+class LessonCardPlansTest : public ::testing::Test {
+ protected:
+  const ProjectAggregate& project() const { return open.project(); }
+  const LessonCard& card(const QString& id) const { return project().lesson_cards.at(id); }
+  // The grid row of a bell period of profile pr1.
+  int row_of(const QString& period_id) const {
+    for (int row = 0; row < 12; ++row) {
+      try {
+        if (timetable.period_for_row(row, QString("pr1")).id == period_id) return row;
+      } catch (const ValidationError&) {
+      }
+    }
+    return -1;
+  }
+
+  OpenProject open;
+  TimetableService timetable{open.writer};
+};
+
+TEST_F(LessonCardPlansTest, WeekModePlansKeepThePlacementAndRefuseAPendingPlacedCard) {
+  const LessonCardEditPlan same = timetable.plan_lesson_week_mode("c4", "every");
+  EXPECT_FALSE(same.changed());
+  EXPECT_FALSE(timetable.set_lesson_week_mode("c4", "every"));
+  EXPECT_FALSE(open.dirty());
+
+  const LessonCardEditPlan plan = timetable.plan_lesson_week_mode("c4", "A");
+  EXPECT_TRUE(plan.changed());
+  EXPECT_EQ(plan.after.weekly_weight_half_units, 1);
+  EXPECT_EQ(plan.expected_placement, project().placements.at("c4"));
+  EXPECT_TRUE(timetable.edit_plan_is_current(plan));
+  EXPECT_TRUE(timetable.apply_lesson_card_snapshot(plan.after));
+  EXPECT_EQ(card("c4").week_mode, "A");
+  EXPECT_TRUE(project().placements.contains("c4"));
+  EXPECT_FALSE(timetable.edit_plan_is_current(plan));
+  EXPECT_TRUE(timetable.apply_lesson_card_snapshot(plan.before));
+  EXPECT_EQ(card("c4"), plan.before);
+
+  EXPECT_EQ(open.refused([&] { timetable.plan_lesson_week_mode("c4", "pending"); }),
+            "Elhelyezett órakártya nem állítható függő hétre.");
+  EXPECT_EQ(open.refused([&] { timetable.plan_lesson_week_mode("c4", "C"); }), "Érvénytelen órakártya-hétmód.");
+  EXPECT_EQ(open.refused([&] { timetable.plan_lesson_week_mode("ghost", "A"); }), "Az órakártya nem található.");
+  // A card of a lesson structure whose occurrence weight would no longer match.
+  EXPECT_FALSE(open.refused([&] { timetable.plan_lesson_week_mode("c1", "A"); }).isEmpty());
+}
+
+TEST_F(LessonCardPlansTest, ACreationIsAddedRemovedAndAddedAgainUnderOneId) {
+  const LessonCardLifecyclePlan plan = timetable.plan_lesson_creation(
+      {.subject = "Fizika", .class_name = "9.B", .room = "Tornaterem", .teacher = "Nagy Béla", .room_id = "r2"});
+  EXPECT_EQ(plan.operation, "create");
+  EXPECT_EQ(plan.card.room_id, QString("r2"));
+  EXPECT_TRUE(timetable.lifecycle_plan_is_current(plan));
+  const LessonCard stored = timetable.apply_lesson_card_addition(plan);
+  EXPECT_EQ(open.refused([&] { timetable.apply_lesson_card_addition(plan); }),
+            "Az órakártya közben már létrejött. Frissítse a nézetet.");
+  EXPECT_TRUE(timetable.apply_lesson_card_removal(plan));
+  EXPECT_FALSE(project().lesson_cards.contains(stored.id));
+  EXPECT_EQ(timetable.apply_lesson_card_addition(plan).id, stored.id);
+
+  EXPECT_EQ(open.refused([&] {
+              timetable.plan_lesson_creation(
+                  {.subject = "Fizika", .class_name = "9.B", .teacher = "Nagy Béla", .room_id = "r4"});
+            }),
+            "Csak aktív, létező terem választható.");
+  LessonCardLifecyclePlan odd = plan;
+  odd.operation = "rename";
+  odd.card.id = "user-other";
+  EXPECT_EQ(open.refused([&] { timetable.apply_lesson_card_addition(odd); }), "Érvénytelen órakártya-életciklus művelet.");
+}
+
+TEST_F(LessonCardPlansTest, UndoingADeletionRestoresTheCardAndItsPlacementExactly) {
+  EXPECT_FALSE(timetable.plan_lesson_deletion("ghost"));
+  const int revision = open.service.domain_revision();
+  timetable.delete_lesson("ghost");
+  EXPECT_EQ(open.service.domain_revision(), revision);
+
+  const std::optional<LessonCardLifecyclePlan> plan = timetable.plan_lesson_deletion("c2");
+  ASSERT_TRUE(plan);
+  ASSERT_TRUE(plan->placement);
+  EXPECT_TRUE(timetable.apply_lesson_card_removal(*plan));
+  EXPECT_FALSE(project().placements.contains("c2"));
+  // Another card now starts in the cell the deleted card had.
+  ASSERT_TRUE(timetable.move_lesson("c7", GridCell{row_of("l2"), 1}, QString("pr1")));
+  timetable.apply_lesson_card_addition(*plan);
+  EXPECT_EQ(project().placements.at("c2"), *plan->placement);
+  EXPECT_EQ(card("c2"), plan->card);
+
+  open.change([](ProjectAggregate& p) { p.lesson_cards.mutable_at("c2").notes = "közben"; });
+  EXPECT_FALSE(timetable.lifecycle_plan_is_current(*plan));
+  EXPECT_EQ(open.refused([&] { timetable.apply_lesson_card_removal(*plan); }),
+            "Az órakártya vagy az elhelyezése közben megváltozott.");
+  EXPECT_EQ(open.refused([&] { timetable.delete_lesson("c1"); }), "Az órastruktúra egyik órakártyája hiányzik.");
+}
+
+TEST_F(LessonCardPlansTest, CardEditsByNamesAndByIds) {
+  // Without a scope a passed teaching period is ignored.
+  const LessonCardEditPlan kept = timetable.plan_lesson_edit(
+      "c5", {.notes = "új", .teaching_period_id = "tp1", .use_entity_ids = true, .teacher_ids = {"t1"},
+             .subject_id = "sub1", .class_ids = {"k3"}});
+  EXPECT_EQ(kept.after.teaching_period_id, QString("tp3"));
+
+  const LessonCardEditPlan twice = timetable.plan_lesson_edit(
+      "c6", {.use_entity_ids = true, .teacher_ids = {"t3", "t3"}, .subject_id = "sub1", .class_ids = {"k2"}});
+  EXPECT_EQ(twice.after.teacher_ids, QStringList{"t3"});
+  const LessonCardEditPlan team = timetable.plan_lesson_edit(
+      "c6", {.use_entity_ids = true, .teacher_ids = {"t4", "t2"}, .subject_id = "sub1", .class_ids = {"k2"}});
+  EXPECT_EQ(team.after.teacher_id, "t4");
+  EXPECT_EQ(team.after.teacher_ids, (QStringList{"t4", "t2"}));
+  EXPECT_TRUE(timetable.edit_lesson("c6", {.use_entity_ids = true, .teacher_ids = {"t4", "t2"}, .subject_id = "sub1",
+                                           .class_ids = {"k2"}}));
+  EXPECT_EQ(card("c6").teacher_ids, (QStringList{"t4", "t2"}));
+
+  EXPECT_EQ(open.refused([&] {
+              timetable.plan_lesson_edit("c6", {.use_entity_ids = true, .subject_id = "sub1", .class_ids = {"k2"}});
+            }),
+            "Az órakártya tanár-, tantárgy- és osztályválasztása kötelező.");
+  // c4 starts in the last lesson of its day.
+  EXPECT_EQ(open.refused([&] {
+              timetable.plan_lesson_edit("c4", {.subject = "Testnevelés", .class_name = "9.B", .teacher = "Tóth Dénes",
+                                                .duration_units = 2});
+            }),
+            "Az órakártya teljes hossza nem fér el a kiválasztott kezdő idősávtól.");
+  LessonCard longer = card("c4");
+  longer.duration_units = 2;
+  longer.weekly_weight_half_units = 4;
+  EXPECT_EQ(open.refused([&] { timetable.apply_lesson_card_snapshot(longer); }),
+            "Az órakártya teljes hossza nem fér el a kiválasztott kezdő idősávtól.");
+}
+
+TEST_F(LessonCardPlansTest, BulkEditsPlanEachCardOnceAndTrimNotes) {
+  const BulkLessonCardEditPlan plan = timetable.plan_bulk_lesson_card_edit(
+      {"c4", "c2", "c4"}, {.set_room = true, .set_notes = true, .notes = "  " + QString(2000, 'n') + " "});
+  ASSERT_EQ(plan.after.size(), 2U);
+  EXPECT_EQ(plan.after[0].id, "c2");
+  EXPECT_EQ(plan.after[1].id, "c4");
+  EXPECT_FALSE(plan.after[0].room_id);
+  EXPECT_EQ(plan.after[0].notes, QString(2000, 'n'));
+  EXPECT_EQ(plan.expected_placements[1], project().placements.at("c4"));
+  EXPECT_TRUE(timetable.bulk_edit_plan_is_current(plan));
+  EXPECT_TRUE(timetable.apply_bulk_lesson_card_snapshots(plan.before, plan.after, plan.expected_placements));
+  EXPECT_EQ(card("c2"), plan.after[0]);
+  EXPECT_EQ(open.refused([&] {
+              timetable.apply_bulk_lesson_card_snapshots(plan.before, plan.after, plan.expected_placements);
+            }),
+            "Az egyik órakártya vagy elhelyezése közben megváltozott.");
+  const int revision = open.service.domain_revision();
+  EXPECT_FALSE(timetable.apply_bulk_lesson_card_snapshots(plan.after, plan.after, plan.expected_placements));
+  EXPECT_EQ(open.service.domain_revision(), revision);
+  EXPECT_TRUE(timetable.apply_bulk_lesson_card_snapshots(plan.after, plan.before, plan.expected_placements));
+  EXPECT_EQ(card("c2"), plan.before[0]);
+
+  const BulkLessonCardEditPlan nothing = timetable.plan_bulk_lesson_card_edit({"c2"}, {});
+  EXPECT_FALSE(nothing.changed());
+  struct Case {
+    std::function<void()> write;
+    QString message;
+  };
+  const std::vector<Case> cases{
+      {[&] { timetable.plan_bulk_lesson_card_edit({}, {.set_locked = true}); }, "Nincs kijelölt órakártya."},
+      {[&] { timetable.plan_bulk_lesson_card_edit({"c2", "ghost"}, {}); }, "Az egyik kijelölt órakártya nem található."},
+      {[&] { timetable.plan_bulk_lesson_card_edit({"c2"}, {.set_room = true, .room_id = "r4"}); },
+       "Csak aktív, létező terem választható."},
+      {[&] { timetable.plan_bulk_lesson_card_edit({"c2"}, {.set_notes = true, .notes = QString(2001, 'n')}); },
+       "A megjegyzés legfeljebb 2000 karakter lehet."},
+      {[&] { timetable.apply_bulk_lesson_card_snapshots({}, {}, {}); }, "Érvénytelen tömeges órakártya-módosítás."},
+      {[&] { timetable.apply_bulk_lesson_card_snapshots(plan.before, {plan.before[0]}, plan.expected_placements); },
+       "Érvénytelen tömeges órakártya-módosítás."},
+      {[&] { timetable.plan_bulk_room_assignments({{"", "r1"}, {"c2", ""}}); }, "Nincs alkalmazható teremajánlás."},
+      {[&] { timetable.plan_bulk_room_assignments({{"ghost", "r1"}}); }, "Az egyik órakártya nem található."},
+      {[&] { timetable.plan_bulk_room_assignments({{"c2", "r4"}}); }, "Csak aktív, létező terem választható."},
+  };
+  for (const Case& test : cases) EXPECT_EQ(open.refused(test.write), test.message);
+}
+
+TEST_F(LessonCardPlansTest, RoomAssignmentsTakeTheLastPairAndKeepUnchangedCards) {
+  const BulkLessonCardEditPlan plan =
+      timetable.plan_bulk_room_assignments({{"c7", "r2"}, {"c1", "r1"}, {"c7", "r3"}});
+  ASSERT_EQ(plan.after.size(), 2U);
+  EXPECT_EQ(plan.after[0], plan.before[0]) << "c1 already had r1";
+  EXPECT_EQ(plan.after[1].room_id, QString("r3"));
+  EXPECT_NE(plan.after[1].updated_at, QString());
+}
+
+TEST_F(LessonCardPlansTest, APlanningFlagChangeTakesInTheWholeLinkedUnit) {
+  open.change([](ProjectAggregate& p) {
+    put(p.timetable_rules, TimetableRule{.id = "link", .name = "Egymás után", .rule_type = "lesson_relation",
+                                         .requirement_level = "mandatory",
+                                         .config = {{"relation", "immediately_follows"},
+                                                    {"first_card_ids", QJsonArray{"c4"}},
+                                                    {"second_card_ids", QJsonArray{"c6"}},
+                                                    {"minimum_periods", 0},
+                                                    {"minimum_minutes", 0},
+                                                    {"directed", true},
+                                                    {"same_day", true},
+                                                    {"allowed_break_ids", QJsonArray{}},
+                                                    {"week_mode", "every"}}});
+  });
+  const BulkLessonCardEditPlan plan = timetable.plan_bulk_lesson_card_edit(
+      {"c4"}, {.set_room = true, .room_id = "r2", .set_planning_enabled = true, .planning_enabled = false});
+  ASSERT_EQ(plan.after.size(), 2U);
+  EXPECT_EQ(plan.after[1].id, "c6");
+  EXPECT_FALSE(plan.after[1].planning_enabled);
+  EXPECT_EQ(plan.after[1].room_id, QString("r2"));
+  EXPECT_EQ(timetable.plan_bulk_lesson_card_edit({"c4"}, {.set_locked = true}).after.size(), 1U);
+}
+
+}  // namespace
+}  // namespace zorvek
