@@ -1,6 +1,7 @@
-// The placement writes of the editing services over the largest demonstration school. One
-// move of a lesson card (structural tests, stack order, in-place store and one published
-// placement batch) should stay under 5 ms.
+// The writes of the editing services over the largest demonstration school. One move of a
+// lesson card (structural tests, stack order, in-place store and one published placement
+// batch) and one manual card creation (name lookup, value checks, integrity preflight, copy,
+// validation, swap and one published domain change) should each stay under 5 ms.
 
 #include "application/editing/timetable_service.h"
 #include "application/project/demo_catalog.h"
@@ -64,8 +65,35 @@ void BM_MoveLesson(benchmark::State& state) {
   state.counters["placements"] = static_cast<double>(service.project.placements.size());
 }
 
+// Creates one manual card from the names of the first active teacher, subject and class, and
+// takes it away again outside the timed part.
+void BM_CreateManualCard(benchmark::State& state) {
+  ProjectService service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
+                         largest_demo());
+  ProjectServiceWriter owner(service);
+  TimetableService timetable(owner);
+  const auto first_active = [](const auto& records) {
+    for (const auto& entry : records) {
+      if (entry.second.active) return entry.second.name;
+    }
+    return QString();
+  };
+  const LessonCardCreation creation{.subject = first_active(owner.project().subjects),
+                                    .class_name = first_active(owner.project().classes),
+                                    .teacher = first_active(owner.project().teachers)};
+  for (auto _ : state) {
+    const LessonCardLifecyclePlan plan = timetable.plan_lesson_creation(creation);
+    benchmark::DoNotOptimize(timetable.apply_lesson_card_addition(plan));
+    state.PauseTiming();
+    timetable.apply_lesson_card_removal(plan);
+    state.ResumeTiming();
+  }
+  state.counters["cards"] = static_cast<double>(owner.project().lesson_cards.size());
+}
+
 }  // namespace
 }  // namespace zorvek
 
 BENCHMARK(zorvek::BM_MoveLesson)->Unit(benchmark::kMillisecond);
+BENCHMARK(zorvek::BM_CreateManualCard)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
