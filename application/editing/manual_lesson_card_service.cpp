@@ -135,9 +135,26 @@ ProjectIntegrityReport ManualLessonCardService::validate_manual_card_creation_co
   return ProjectIntegrityService::manual_card_report(project(), context_of(request));
 }
 
-void ManualLessonCardService::preflight(const ManualLessonCardRequest& request) const {
+void ManualLessonCardService::raise_if_blocked(const ManualLessonCardRequest& request) const {
   ProjectIntegrityReport report = ProjectIntegrityService::manual_card_report(project(), context_of(request));
   if (!report.valid()) throw ManualCardPreflightError(std::move(report));
+}
+
+void ManualLessonCardService::preflight(const ManualLessonCardRequest& request) const {
+  const ManualCardContext context = context_of(request);
+  if (!ProjectIntegrityService::manual_card_report(project(), context, AuditDepth::StructureOnly).valid()) {
+    raise_if_blocked(request);
+  }
+}
+
+void ManualLessonCardService::validate_candidate(const ManualLessonCardRequest& request,
+                                                 const ProjectAggregate& candidate) const {
+  try {
+    candidate.validate();
+  } catch (const ValidationError&) {
+    raise_if_blocked(request);
+    throw;
+  }
 }
 
 LessonCard ManualLessonCardService::preview_create(const ManualLessonCardRequest& request,
@@ -146,7 +163,10 @@ LessonCard ManualLessonCardService::preview_create(const ManualLessonCardRequest
   preflight(request);
   ProjectAggregate candidate = project();
   const QString id = card_id ? *card_id : u"user-"_s + new_id();
-  if (candidate.lesson_cards.contains(id)) throw ValidationError(u"Az órakártya-azonosító már használatban van."_s);
+  if (candidate.lesson_cards.contains(id)) {
+    raise_if_blocked(request);
+    throw ValidationError(u"Az órakártya-azonosító már használatban van."_s);
+  }
   const QString now = utc_now();
   const LessonCard card = make_lesson_card(LessonCard{
       .id = id,
@@ -170,7 +190,7 @@ LessonCard ManualLessonCardService::preview_create(const ManualLessonCardRequest
       .room_ids = request.all_room_ids(),
       .class_ids = request.all_class_ids()});
   candidate.lesson_cards.insert_or_assign(id, card);
-  candidate.validate();
+  validate_candidate(request, candidate);
   if (candidate.placements.contains(id)) {
     throw ValidationError(u"Az új kézi órakártya nem lehet automatikusan elhelyezve."_s);
   }
@@ -227,7 +247,10 @@ std::optional<LessonCard> ManualLessonCardService::preview_update(const QString&
       card.teaching_period_id == request.teaching_period_id &&
       card.counts_towards_class_daily_max == request.counts_towards_class_daily_max &&
       card.planning_enabled == request.planning_enabled;
-  if (unchanged) return std::nullopt;
+  if (unchanged) {
+    raise_if_blocked(request);
+    return std::nullopt;
+  }
   LessonCard edited = card;
   edited.set_teachers(request.all_teacher_ids());
   edited.subject_id = request.subject_id;
@@ -246,7 +269,7 @@ std::optional<LessonCard> ManualLessonCardService::preview_update(const QString&
   edited.updated_at = utc_now();
   ProjectAggregate candidate = project();
   candidate.lesson_cards.insert_or_assign(lesson_card_id, edited);
-  candidate.validate();
+  validate_candidate(request, candidate);
   return edited;
 }
 

@@ -103,8 +103,14 @@ class ManualLessonCardService {
  private:
   const ProjectAggregate& project() const { return projects_.project(); }
   ProjectWriter& writer() const;
-  // Raises ManualCardPreflightError for an invalid report.
+  // The integrity preflight. Its structural part runs first; the project's own validation,
+  // which a clean preflight ends with, is left to the validation of the changed copy, and is
+  // run on the open project only when that fails, so that a clean creation validates once.
   void preflight(const ManualLessonCardRequest& request) const;
+  // Raises ManualCardPreflightError with the full report when it is invalid.
+  void raise_if_blocked(const ManualLessonCardRequest& request) const;
+  // Validates the changed copy; when it fails, a failing preflight takes precedence.
+  void validate_candidate(const ManualLessonCardRequest& request, const ProjectAggregate& candidate) const;
   // The checks that any snapshot of a stored card passes: it exists, and a placed card keeps
   // its teaching-period scope and does not go to the pending week.
   const LessonCard& checked_stored_card(const QString& lesson_card_id, const QString& week_mode,

@@ -15,6 +15,10 @@ class ProjectService;
 
 enum class IntegritySeverity { Error, Warning };
 enum class RepairKind { ClassStructure, OpenDataCenter, None };
+// How far an audit goes: a full audit of a project without structural defects ends with the
+// full validation; a structural one leaves that out, for callers that validate a changed copy
+// anyway and only need the full report when that fails.
+enum class AuditDepth { Full, StructureOnly };
 
 // The value texts: "error", "warning"; "class_structure", "open_data_center", "none".
 QString integrity_severity_text(IntegritySeverity severity);
@@ -102,12 +106,13 @@ class ProjectIntegrityService {
   explicit ProjectIntegrityService(ProjectService& projects);
 
   // The report of any project; a defective project never makes it fail.
-  static ProjectIntegrityReport audit_project(const ProjectAggregate& project);
+  static ProjectIntegrityReport audit_project(const ProjectAggregate& project, AuditDepth depth = AuditDepth::Full);
   ProjectIntegrityReport audit() const;
   // The open project's report extended by the checks of one card's selections.
   ProjectIntegrityReport validate_manual_card_creation_context(const ManualCardContext& context) const;
   // The same report over any project.
-  static ProjectIntegrityReport manual_card_report(const ProjectAggregate& project, const ManualCardContext& context);
+  static ProjectIntegrityReport manual_card_report(const ProjectAggregate& project, const ManualCardContext& context,
+                                                   AuditDepth depth = AuditDepth::Full);
 
   // A plan from explicit assignments, one for every class with a class structure issue, each
   // to a safe candidate. Raises ValidationError otherwise.

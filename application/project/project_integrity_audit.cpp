@@ -188,11 +188,11 @@ std::vector<ProjectRepairCandidate> safe_repair_candidates(const ProjectAggregat
 
 ProjectIntegrityService::ProjectIntegrityService(ProjectService& projects) : projects_(projects) {}
 
-ProjectIntegrityReport ProjectIntegrityService::audit_project(const ProjectAggregate& project) {
+ProjectIntegrityReport ProjectIntegrityService::audit_project(const ProjectAggregate& project, AuditDepth depth) {
   std::vector<ProjectIntegrityIssue> issues;
   audit_classes(project, issues);
   audit_groups_rooms_and_placements(project, issues);
-  if (issues.empty()) {
+  if (issues.empty() && depth == AuditDepth::Full) {
     try {
       project.validate();
     } catch (const ValidationError&) {
@@ -211,8 +211,9 @@ ProjectIntegrityReport ProjectIntegrityService::validate_manual_card_creation_co
 }
 
 ProjectIntegrityReport ProjectIntegrityService::manual_card_report(const ProjectAggregate& project,
-                                                                   const ManualCardContext& context) {
-  std::vector<ProjectIntegrityIssue> issues = audit_project(project).issues;
+                                                                   const ManualCardContext& context,
+                                                                   AuditDepth depth) {
+  std::vector<ProjectIntegrityIssue> issues = audit_project(project, depth).issues;
   const auto or_main = [](const QStringList& list, const QString& main) {
     return list.isEmpty() ? QStringList{main} : list;
   };

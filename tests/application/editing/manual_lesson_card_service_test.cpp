@@ -139,6 +139,27 @@ TEST_F(ManualLessonCardServiceTest, AnInactiveTeacherFailsThePreflightWithTheGen
             "Az órakártya még nem hozható létre, mert a projekt adatai javításra szorulnak.");
 }
 
+// The project's own validation belongs to the preflight: an open project that fails it blocks
+// the card with the preflight's report rather than with the validation message of the copy.
+TEST_F(ManualLessonCardServiceTest, AnOpenProjectThatFailsValidationFailsThePreflight) {
+  ProjectAggregate broken = testing::rich_project();
+  broken.timetable_rules.mutable_at("rule1").targets.teachers = {"ghost"};
+  OpenProject open_broken(broken);
+  ManualLessonCardService broken_cards(open_broken.writer);
+  for (const auto& attempt : std::vector<std::function<void()>>{
+           [&] { broken_cards.preview_create(basic_request()); },
+           [&] { broken_cards.preview_create(basic_request(), QString("c1")); },
+           [&] { broken_cards.preview_update("c2", basic_request()); }}) {
+    try {
+      attempt();
+      ADD_FAILURE() << "accepted";
+    } catch (const ManualCardPreflightError& error) {
+      EXPECT_EQ(error.message(), "Az órakártya még nem hozható létre, mert a projekt adatai javításra szorulnak.");
+      EXPECT_FALSE(error.report().valid());
+    }
+  }
+}
+
 TEST_F(ManualLessonCardServiceTest, ARequestThatReproducesTheCardChangesNothing) {
   open.change([](ProjectAggregate& p) {
     p.lesson_cards.mutable_at("c2").colour_key = "fizika-kulcs";
