@@ -1,30 +1,11 @@
 #include "application/editing/master_data_frame.h"
 
-#include "domain/colors.h"
 #include "domain/rule_catalog.h"
-
-#include <stdexcept>
 
 namespace zorvek::master_data {
 
 bool same_folded(const QString& first, const QString& second) {
   return folded_text(first.trimmed()) == folded_text(second.trimmed());
-}
-
-QString checked_color_mode(const QString& mode) {
-  try {
-    return normalize_color_mode(mode);
-  } catch (const std::invalid_argument& refusal) {
-    throw ValidationError(QString::fromUtf8(refusal.what()));
-  }
-}
-
-QString checked_color_value(const QString& value) {
-  try {
-    return normalize_hex_color(value);
-  } catch (const std::invalid_argument& refusal) {
-    throw ValidationError(QString::fromUtf8(refusal.what()));
-  }
 }
 
 bool targeted_by_rule(const ProjectAggregate& project, const QString& id, QStringList RuleTargets::*of) {

@@ -96,11 +96,6 @@ QStringList colors_in_use(const OrderedMap<QString, Record>& records, const std:
   return colors;
 }
 
-// The stored colour mode ("auto" for an empty text) and colour ("#RRGGBB" upper case), or
-// ValidationError with the colour policy's message.
-QString checked_color_mode(const QString& mode);
-QString checked_color_value(const QString& value);
-
 // Whether a rule other than a room preference names the id among the targets that `of` picks.
 bool targeted_by_rule(const ProjectAggregate& project, const QString& id,
                       QStringList RuleTargets::*of);

@@ -1,5 +1,6 @@
 #include "application/editing/master_data_frame.h"
 #include "application/editing/master_data_service.h"
+#include "domain/colors.h"
 #include "domain/colour_policy.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
@@ -37,9 +38,9 @@ QString MasterDataService::suggest_subject_color(const std::optional<QString>& e
 NamedEntity MasterDataService::add_subject(const SubjectValues& values) {
   const SubjectTexts texts = validate_subject_values(values.name, values.code, values.active, std::nullopt);
   const QString id = new_id();
-  const QString mode = checked_color_mode(values.color_mode);
+  const QString mode = normalize_color_mode(values.color_mode);
   const QString color = values.color_value && !values.color_value->trimmed().isEmpty()
-                            ? checked_color_value(*values.color_value)
+                            ? normalize_hex_color(*values.color_value)
                             : suggest_subject_color(id);
   const QString now = utc_now();
   NamedEntity subject{.id = id,
@@ -64,10 +65,10 @@ void MasterDataService::edit_subject(const QString& subject_id, const SubjectEdi
   changed.code = texts.code;
   changed.active = active;
   if (edit.color_mode && !edit.color_mode->trimmed().isEmpty()) {
-    changed.color_mode = checked_color_mode(*edit.color_mode);
+    changed.color_mode = normalize_color_mode(*edit.color_mode);
   }
   if (edit.color_value && !edit.color_value->trimmed().isEmpty()) {
-    changed.color_value = checked_color_value(*edit.color_value);
+    changed.color_value = normalize_hex_color(*edit.color_value);
   }
   if (changed == current) return;
   changed.updated_at = utc_now();

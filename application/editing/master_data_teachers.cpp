@@ -1,5 +1,6 @@
 #include "application/editing/master_data_frame.h"
 #include "application/editing/master_data_service.h"
+#include "domain/colors.h"
 #include "domain/colour_policy.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
@@ -39,9 +40,9 @@ Teacher MasterDataService::add_teacher(const TeacherValues& values) {
   const QString name = required_text(values.name, TEACHER_NAME_LABEL);
   if (values.active) check_teacher_name_free(live, name, std::nullopt, teacher_name_taken());
   const QString id = new_id();
-  const QString mode = checked_color_mode(values.color_mode);
+  const QString mode = normalize_color_mode(values.color_mode);
   const QString color = values.color_value && !values.color_value->trimmed().isEmpty()
-                            ? checked_color_value(*values.color_value)
+                            ? normalize_hex_color(*values.color_value)
                             : suggest_teacher_color(id);
   const QString now = utc_now();
   Teacher teacher{.id = id,
@@ -69,8 +70,8 @@ void MasterDataService::edit_teacher(const QString& teacher_id, const TeacherEdi
   changed.specialty = edit.specialty.trimmed();
   changed.email = edit.email.trimmed();
   changed.active = active;
-  if (edit.color_mode) changed.color_mode = checked_color_mode(*edit.color_mode);
-  if (edit.color_value) changed.color_value = checked_color_value(*edit.color_value);
+  if (edit.color_mode) changed.color_mode = normalize_color_mode(*edit.color_mode);
+  if (edit.color_value) changed.color_value = normalize_hex_color(*edit.color_value);
   if (changed == current) return;
   changed.updated_at = utc_now();
   commit_change([&](ProjectAggregate& candidate) { candidate.teachers.insert_or_assign(teacher_id, changed); });
