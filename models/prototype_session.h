@@ -1,6 +1,8 @@
 #pragma once
 
 #include "application/checks/check_service.h"
+#include "application/editing/conflict_group_service.h"
+#include "application/editing/master_data_service.h"
 #include "application/editing/rule_service.h"
 #include "application/editing/timetable_service.h"
 #include "application/project/project_reader.h"
@@ -55,7 +57,9 @@ class PrototypeSession : public QObject {
   ProjectService& projects() const noexcept { return projects_; }
   const ProjectAggregate& project() const { return projects_.project; }
   TimetableService& timetable_service() noexcept { return timetable_service_; }
+  MasterDataService& master_data_service() noexcept { return master_data_service_; }
   RuleService& rule_service() noexcept { return *rule_service_; }
+  ConflictGroupService& conflict_group_service() noexcept { return conflict_group_service_; }
   CheckService& check_service() noexcept { return check_service_; }
   SiteTravelTimeEditService& site_travel_edit_service() noexcept { return site_travel_edit_service_; }
   QUndoStack& undo_stack() noexcept { return undo_stack_; }
@@ -147,7 +151,9 @@ class PrototypeSession : public QObject {
   ProjectService& projects_;
   ProjectServiceWriter writer_;
   TimetableService timetable_service_;
+  MasterDataService master_data_service_;
   std::shared_ptr<RuleService> rule_service_;
+  ConflictGroupService conflict_group_service_;
   CheckService check_service_;
   SiteTravelTimeEditService site_travel_edit_service_;
   QUndoStack undo_stack_;
