@@ -85,7 +85,8 @@ struct TeacherOccurrence {
 
 // The occurrences of the given placements (all of the project's when none are given),
 // sorted by teacher, weekday, week, start, end and card. A placement whose card or day is
-// missing, or whose span does not fit the day, has none; so has a card of a pending week.
+// missing, whose span does not fit the day, or whose profile's lesson times cannot be read,
+// has none; so has a card of a pending week.
 std::vector<TeacherOccurrence> build_daily_teacher_occurrences(
     const ProjectAggregate& project, const std::optional<std::vector<Placement>>& placements = std::nullopt);
 

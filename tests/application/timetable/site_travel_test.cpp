@@ -226,5 +226,19 @@ TEST_F(SiteTravelTest, LeavesOutPendingCardsAndSpansThatDoNotFit) {
   EXPECT_TRUE(build_daily_teacher_occurrences(project, std::vector<Placement>{project.placements.at("pending")}).empty());
 }
 
+TEST_F(SiteTravelTest, APlacementInAProfileWithAnUnreadableTimeHasNoOccurrence) {
+  project.teaching_days.insert_or_assign("tue", TeachingDay{.id = "tue", .schedule_profile_id = "q",
+                                                            .weekday_key = 2, .name = "Kedd"});
+  project.bell_periods.insert_or_assign(
+      "q1", BellPeriod{.id = "q1", .schedule_profile_id = "q", .slot_type = "lesson", .lesson_number = 1,
+                       .timetable_row = 1, .label = "q1", .start_time = "10:00", .end_time = "10:4x", .sort_order = 1});
+  place("readable", "l1", QString("rA"));
+  place("unreadable", "q1", QString("rB"));
+  project.placements.mutable_at("unreadable").teaching_day_id = "tue";
+  const std::vector<TeacherOccurrence> occurrences = build_daily_teacher_occurrences(project);
+  ASSERT_EQ(occurrences.size(), 2u);  // weeks A and B of the readable lesson only
+  for (const TeacherOccurrence& occurrence : occurrences) EXPECT_EQ(occurrence.card_id, "readable");
+}
+
 }  // namespace
 }  // namespace zorvek
