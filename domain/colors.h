@@ -25,7 +25,8 @@ inline constexpr std::array<QStringView, 32> SUBJECT_AUTO_PALETTE{
 // Whether the text is "#" and six hexadecimal digits of either case, nothing around it.
 bool matches_hex_color(const QString& text);
 
-inline constexpr QStringView HEX_COLOR_REFUSED = u"A szín csak #RRGGBB formátumú, alfa nélküli hex érték lehet.";
+inline constexpr QStringView HEX_COLOR_REFUSED =
+    u"A szín csak #RRGGBB formátumú, alfa nélküli hex érték lehet.";
 inline constexpr QStringView COLOR_MODE_REFUSED = u"A színmód csak automatikus vagy egyéni lehet.";
 
 // The trimmed, upper-cased colour, or null for anything else (a null text counts as empty).

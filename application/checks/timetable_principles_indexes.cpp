@@ -106,7 +106,9 @@ void index_profile_slots(const ProjectAggregate& project, PrincipleProfile& prof
   profile.first_regular_lesson_order = first_regular.value_or(0);
 
   // A profile whose clock texts cannot be read has no slots and no rows: nothing can start in it.
-  for (const BellPeriod& slot : ordered_profile_periods(project, profile.id, true).value_or(std::vector<BellPeriod>{})) {
+  const std::vector<BellPeriod> lesson_slots =
+      ordered_profile_periods(project, profile.id, true).value_or(std::vector<BellPeriod>{});
+  for (const BellPeriod& slot : lesson_slots) {
     profile.span_position_of_period.emplace(slot.id, static_cast<int>(profile.span_slots.size()));
     profile.span_slots.push_back(
         {.lesson_order = lesson_orders.at(slot.id), .lesson_number = slot.lesson_number.value_or(0), .end_time = slot.end_time});
