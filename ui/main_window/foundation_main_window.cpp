@@ -29,12 +29,6 @@ namespace {
 
 const QString APP_TITLE = QStringLiteral("ZORVEK Ridevuz");
 
-// The names under which the not-yet-built workspaces are shown to the user.
-struct UnavailableWorkspace {
-  FoundationMainWindow::PageIndex index;
-  const char* name;
-};
-
 }  // namespace
 
 FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWidget* parent)
@@ -115,25 +109,32 @@ void FoundationMainWindow::build_pages() {
   start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
                                                     *project_service_, pages_);
   project_required_page_ = new ProjectRequiredPage(pages_);
-  const UnavailableWorkspace at_once[] = {
-      {ImportCenterIndex, "Importközpont"}, {DataCenterIndex, "Adatközpont"},
-      {RelationshipsIndex, "Kapcsolatok és órarendi szabályok"}, {ChecksIndex, "Problémaközpont"},
-      {EditorIndex, "Órarendszerkesztő"}, {OverviewIndex, "Órarendi áttekintés"}};
-  const char* lazy_names[] = {"LazyOutputCenter", "LazyPrintingCenter", "LazyAutomaticPlanning"};
-  for (int index = 0; index < PAGE_COUNT; ++index) {
+  // The workspaces whose parts of the program come later, in stack order; a lazy one holds an
+  // empty placeholder until it is first read.
+  const struct {
+    PageIndex index;
+    const char* name;
+    bool lazy;
+  } later_pages[] = {{ImportCenterIndex, "Importközpont", false},
+                     {DataCenterIndex, "Adatközpont", false},
+                     {RelationshipsIndex, "Kapcsolatok és órarendi szabályok", false},
+                     {ChecksIndex, "Problémaközpont", false},
+                     {OutputCenterIndex, "LazyOutputCenter", true},
+                     {PrintingCenterIndex, "LazyPrintingCenter", true},
+                     {EditorIndex, "Órarendszerkesztő", false},
+                     {OverviewIndex, "Órarendi áttekintés", false},
+                     {AutomaticPlanningIndex, "LazyAutomaticPlanning", true}};
+  pages_->addWidget(start_center_);
+  pages_->addWidget(project_required_page_);
+  for (const auto& later : later_pages) {
     QWidget* page = nullptr;
-    if (index == StartCenterIndex) page = start_center_;
-    if (index == ProjectRequiredIndex) page = project_required_page_;
-    for (const UnavailableWorkspace& workspace : at_once) {
-      if (workspace.index == index) page = new UnavailablePage(QString::fromUtf8(workspace.name), pages_);
-    }
-    if (index == OutputCenterIndex || index == PrintingCenterIndex || index == AutomaticPlanningIndex) {
+    if (later.lazy) {
       page = new QWidget(pages_);
-      page->setObjectName(QString::fromLatin1(lazy_names[index == OutputCenterIndex     ? 0
-                                                          : index == PrintingCenterIndex ? 1
-                                                                                         : 2]));
+      page->setObjectName(QString::fromLatin1(later.name));
+    } else {
+      page = new UnavailablePage(QString::fromUtf8(later.name), pages_);
     }
-    pages_->addWidget(page);
+    pages_->insertWidget(later.index, page);
   }
 }
 

@@ -248,6 +248,14 @@ void FoundationMainWindow::connect_requests() {
   connect(header_, &AppHeader::aboutRequested, this,
           request(failure, [this] { run_command(QStringLiteral("about")); }));
   connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
+  // Requests whose parts of the program come later say so instead of doing nothing.
+  const auto later = [this](const QString& title) {
+    return [this, title] {
+      info_notice(title, QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
+    };
+  };
+  connect(header_, &AppHeader::contextualHelpRequested, this, later(QStringLiteral("Súgó")));
+  connect(header_, &AppHeader::updateCheckRequested, this, later(QStringLiteral("Frissítések keresése")));
   connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
 
@@ -255,6 +263,9 @@ void FoundationMainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::newRequested, this, request(failure, [this] { new_project(); }));
   connect(start_center_, &StartCenterPage::openRequested, this, request(failure, [this] { open_project(); }));
   connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
+  connect(start_center_, &StartCenterPage::helpRequested, this, later(QStringLiteral("Súgó")));
+  connect(start_center_, &StartCenterPage::kretaImportRequested, this,
+          later(QStringLiteral("KRÉTA-órarend importálása")));
   connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
     guarded(failure, [this, path] { open_project(path); });
   });

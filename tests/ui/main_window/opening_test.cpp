@@ -6,6 +6,7 @@
 #include "tests/ui/main_window/window_fixture.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStackedWidget>
 
 #include <sqlite3.h>
@@ -215,6 +216,30 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   EXPECT_EQ(service_->project.metadata.notes, original_notes);
   EXPECT_EQ(repository_->load(file).metadata.notes, original_notes);
   EXPECT_EQ(status(), QStringLiteral("Korábbi projektállapot visszaállítva"));
+}
+
+TEST_F(OpeningTest, ChoosingABackupNamesItsTimeAndAsksBeforeReplacingTheFile) {
+  const QString file = project_file(QStringLiteral("iskola.zorvek"));
+  FoundationMainWindow& window = make_window(true);
+  ASSERT_TRUE(window.open_project(file));
+  const QString original_notes = service_->project.metadata.notes;
+  service_->project.metadata.notes = QStringLiteral("autosave után");
+  service_->mark_domain_changed();
+  window.perform_autosave();
+
+  answers_.questions = {false, true};
+  EXPECT_FALSE(window.restore_project_backup());
+  EXPECT_EQ(service_->project.metadata.notes, QStringLiteral("autosave után"));
+  ASSERT_EQ(answers_.choices.size(), 1);
+  const QString backup_stem = QFileInfo(service_->list_project_backups().front().path).completeBaseName();
+  const QRegularExpression label(QStringLiteral("^\\d{4}\\. \\d{2}\\. \\d{2}\\. \\d{2}:\\d{2}:\\d{2} · (.{8})$"));
+  const QRegularExpressionMatch match = label.match(answers_.choices.front());
+  ASSERT_TRUE(match.hasMatch()) << answers_.choices.front().toStdString();
+  EXPECT_EQ(match.captured(1), backup_stem.right(8));
+
+  EXPECT_TRUE(window.restore_project_backup());
+  EXPECT_EQ(service_->project.metadata.notes, original_notes);
+  EXPECT_EQ(answers_.asked.count(QStringLiteral("Korábbi állapot visszaállítása")), 4);
 }
 
 }  // namespace

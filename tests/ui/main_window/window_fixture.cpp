@@ -45,8 +45,9 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
             return next(answers.questions, false);
           },
       .choose_item =
-          [&answers](QWidget*, const QString& title, const QString&, const QStringList&) -> std::optional<int> {
+          [&answers](QWidget*, const QString& title, const QString&, const QStringList& labels) -> std::optional<int> {
             answers.asked << title;
+            answers.choices = labels;
             return 0;
           },
       .notify = [&answers](QWidget*, QMessageBox::Icon, const QString& title,

@@ -28,6 +28,7 @@ struct ScriptedAnswers {
   std::deque<QString> demos;  // a demo key, "new" for an own project, empty for closing
   QStringList asked;  // the titles of every question and box shown, in order
   QStringList starts;  // where each file dialog started
+  QStringList choices;  // the labels of the last list chooser
 };
 
 WindowDialogs scripted_dialogs(ScriptedAnswers& answers);
