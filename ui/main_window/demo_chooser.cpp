@@ -86,10 +86,14 @@ QString dialog_style() {
              "#ZorvekDemoProjectMetrics, #ZorvekNewProjectSteps { background: %9; border: none; border-radius: 9px; }"
              "#ZorvekDemoProjectMetric, #ZorvekNewProjectStep { color: %10; border: none; font-size: 12px; font-weight: 600; }"
              "#ZorvekDemoFeatureTag, #ZorvekNewProjectTag { background: #EAF7F5; color: %8; border: none;"
-             " border-radius: 8px; padding: 4px 6px; font-size: 10px; }")
+             " border-radius: 8px; padding: 4px 6px; font-size: 10px; }"
+             // The card buttons carry names of their own, so the kit's primary look is given here.
+             "#ZorvekOpenDemoProjectButton, #ZorvekCreateNewProjectButton { background: %11; color: #FFFFFF;"
+             " border: 1px solid %11; border-radius: 7px; font-weight: 700; }"
+             "#ZorvekOpenDemoProjectButton:hover, #ZorvekCreateNewProjectButton:hover { background: %8; border-color: %8; }")
       .arg(COLORS.panel, COLORS.navy_950, COLORS.text_secondary, COLORS.border_default, COLORS.teal_500,
            COLORS.blue_500, COLORS.navy_800, COLORS.teal_700, COLORS.muted)
-      .arg(COLORS.text_primary);
+      .arg(COLORS.text_primary, COLORS.teal_600);
 }
 
 }  // namespace
