@@ -3,6 +3,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/placement_feasibility_index.h"
+#include "application/checks/preview_matrix.h"
 #include "application/checks/timetable_read_service.h"
 #include "application/project/demo_catalog.h"
 #include "application/timetable/timetable_layout.h"
@@ -18,6 +19,11 @@
 #include <algorithm>
 
 namespace zorvek {
+
+inline void PrintTo(const PreviewCellStatus& status, std::ostream* out) {
+  *out << status.status.toStdString() << " / " << status.message.toStdString();
+}
+
 namespace {
 
 std::string fingerprints(const std::vector<CheckIssue>& issues) {
@@ -117,6 +123,38 @@ TEST(PlacementPreviewDemoTest, TheIndexChangesNoAnswerOfTheSinglePlacementPrevie
     }
     EXPECT_GE(compared, 20) << "too few placeable targets were drawn";
     EXPECT_GT(with_findings, 0) << "the targets should include some that raise findings";
+  }
+}
+
+// The worker's matrix over a clone of the live index colours every cell as the matrix that
+// builds everything itself, and as the live index that has served other cards before.
+TEST(PlacementPreviewDemoTest, AMatrixIsTheSameOverAFreshIndexACloneAndAWornOne) {
+  const DetachedProjectOwner owner(with_tight_rules(demo::build_catalogue_demo(DEMO_CATALOG.back().key)), 9);
+  const ProjectAggregate& project = owner.project();
+  const std::vector<PlacementFact> facts = placement_facts(project);
+  PlacementFeasibilityIndex live(owner.domain_revision(), facts, &project);
+  const ProjectAggregate copy = project;
+  PlacementFeasibilityIndex clone = live.clone_for_project(copy);
+  std::vector<PlacementFact> clone_facts;
+  for (const PlacementFact* fact : clone.facts()) clone_facts.push_back(*fact);
+  int position = 0;
+  for (const auto& [card_id, placement] : project.placements) {
+    if (position++ % 300 != 7) continue;
+    SCOPED_TRACE(qPrintable(card_id));
+    const QString profile = profile_of(project, project.lesson_cards.at(card_id));
+    const PreviewMatrix fresh =
+        build_preview_matrix_snapshot(project, 9, card_id, profile, std::nullopt, "week", "2026-09-07").matrix;
+    const PreviewMatrix cloned = build_preview_matrix_snapshot(copy, 9, card_id, profile, std::nullopt, "week",
+                                                               "2026-09-07", &clone_facts, &clone).matrix;
+    const PreviewMatrix worn = build_preview_matrix_snapshot(project, 9, card_id, profile, std::nullopt, "week",
+                                                             "2026-09-07", &facts, &live).matrix;
+    ASSERT_FALSE(fresh.cells.empty());
+    for (const auto& [cell, expected] : fresh.cells) {
+      SCOPED_TRACE(QStringLiteral("%1,%2").arg(cell.row).arg(cell.column).toStdString());
+      EXPECT_EQ(cloned.status_for(cell), fresh.status_for(cell));
+      EXPECT_EQ(worn.status_for(cell), fresh.status_for(cell));
+      EXPECT_EQ(worn.cells.at(cell).issue_fingerprints.size(), expected.issue_fingerprints.size());
+    }
   }
 }
 
