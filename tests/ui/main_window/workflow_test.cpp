@@ -125,6 +125,26 @@ TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
   EXPECT_EQ(demos.entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(WorkflowTest, ADemoWaitsForTheOpenProjectToBeSaved) {
+  FoundationMainWindow& window = make_window();
+  ASSERT_TRUE(window.new_project(rich_project()));
+  answers_.files = {QString()};  // the save dialog is cancelled
+  EXPECT_FALSE(window.open_demo_project(DEMO_CATALOG.front().key, UnsavedChangesDecision::Save));
+  EXPECT_EQ(service_->project.metadata.id, rich_project().metadata.id);
+  EXPECT_TRUE(service_->dirty);
+  EXPECT_FALSE(QFileInfo::exists(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók"))));
+}
+
+TEST_F(WorkflowTest, LeavingFullScreenGivesTheNormalWindowBack) {
+  FoundationMainWindow& window = make_window();
+  window.showMaximized();
+  window.toggle_fullscreen();
+  EXPECT_TRUE(window.isFullScreen());
+  window.toggle_fullscreen();
+  EXPECT_FALSE(window.isFullScreen());
+  EXPECT_FALSE(window.isMaximized());
+}
+
 TEST_F(WorkflowTest, TheDemoChooserLeadsToADemoOrToANewProject) {
   FoundationMainWindow& window = make_window();
   answers_.demos = {QString(), QStringLiteral("new")};
