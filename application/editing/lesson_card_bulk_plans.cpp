@@ -13,11 +13,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-void check_chosen_room(const ProjectAggregate& project, const QString& room_id) {
-  const Room* room = project.rooms.find(room_id);
-  if (room == nullptr || !room->active) throw ValidationError(u"Csak aktív, létező terem választható."_s);
-}
-
 QStringList sorted_ids(const std::set<QString>& ids) {
   QStringList sorted(ids.begin(), ids.end());
   std::sort(sorted.begin(), sorted.end(), code_point_less);
@@ -41,8 +36,7 @@ BulkLessonCardEditPlan TimetableService::bulk_plan_base(const QStringList& ids) 
   BulkLessonCardEditPlan plan;
   for (const QString& id : ids) {
     plan.before.push_back(project().lesson_cards.at(id));
-    const Placement* placement = project().placements.find(id);
-    plan.expected_placements.push_back(placement ? std::optional<Placement>(*placement) : std::nullopt);
+    plan.expected_placements.push_back(placement_copy(id));
   }
   plan.after = plan.before;
   return plan;
@@ -63,7 +57,7 @@ BulkLessonCardEditPlan TimetableService::plan_bulk_lesson_card_edit(const QStrin
   for (const QString& id : ids) {
     if (!project().lesson_cards.contains(id)) throw ValidationError(u"Az egyik kijelölt órakártya nem található."_s);
   }
-  if (changes.set_room && changes.room_id) check_chosen_room(project(), *changes.room_id);
+  if (changes.set_room && changes.room_id) check_chosen_room(*changes.room_id);
   const QString notes = changes.notes.trimmed();
   if (changes.set_notes && character_count(notes) > 2000) {
     throw ValidationError(u"A megjegyzés legfeljebb 2000 karakter lehet."_s);
@@ -99,7 +93,7 @@ BulkLessonCardEditPlan TimetableService::plan_bulk_room_assignments(
   for (const QString& id : ids) {
     if (!project().lesson_cards.contains(id)) throw ValidationError(u"Az egyik órakártya nem található."_s);
   }
-  for (const auto& entry : rooms_by_card) check_chosen_room(project(), entry.second);
+  for (const auto& entry : rooms_by_card) check_chosen_room(entry.second);
   BulkLessonCardEditPlan plan = bulk_plan_base(ids);
   const QString now = utc_now();
   for (std::size_t index = 0; index < plan.after.size(); ++index) {
@@ -116,9 +110,9 @@ bool TimetableService::bulk_edit_plan_is_current(const BulkLessonCardEditPlan& p
   for (std::size_t index = 0; index < plan.before.size(); ++index) {
     const LessonCard& expected = plan.before[index];
     const LessonCard* card = project().lesson_cards.find(expected.id);
-    const Placement* placement = project().placements.find(expected.id);
-    const std::optional<Placement> live = placement ? std::optional<Placement>(*placement) : std::nullopt;
-    if (card == nullptr || !(*card == expected) || live != plan.expected_placements[index]) return false;
+    if (card == nullptr || !(*card == expected) || placement_copy(expected.id) != plan.expected_placements[index]) {
+      return false;
+    }
   }
   return true;
 }

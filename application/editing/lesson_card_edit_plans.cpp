@@ -10,23 +10,22 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::optional<Placement> placement_of(const ProjectAggregate& project, const QString& lesson_id) {
-  const Placement* placement = project.placements.find(lesson_id);
-  return placement ? std::optional<Placement>(*placement) : std::nullopt;
-}
-
-// A chosen room must exist and be active.
-void check_chosen_room(const ProjectAggregate& project, const QString& room_id) {
-  const Room* room = project.rooms.find(room_id);
-  if (room == nullptr || !room->active) throw ValidationError(u"Csak aktív, létező terem választható."_s);
-}
-
 QStringList without_repeats(QStringList ids) {
   ids.removeDuplicates();
   return ids;
 }
 
 }  // namespace
+
+std::optional<Placement> TimetableService::placement_copy(const QString& lesson_id) const {
+  const Placement* placement = project().placements.find(lesson_id);
+  return placement ? std::optional<Placement>(*placement) : std::nullopt;
+}
+
+void TimetableService::check_chosen_room(const QString& room_id) const {
+  const Room* room = project().rooms.find(room_id);
+  if (room == nullptr || !room->active) throw ValidationError(u"Csak aktív, létező terem választható."_s);
+}
 
 void TimetableService::check_placed_span(const QString& lesson_id, int duration_units) const {
   const Placement* placement = project().placements.find(lesson_id);
@@ -41,7 +40,7 @@ LessonCardEditPlan TimetableService::plan_lesson_week_mode(const QString& lesson
   if (std::find(WEEK_MODES.begin(), WEEK_MODES.end(), week_mode) == WEEK_MODES.end()) {
     throw ValidationError(u"Érvénytelen órakártya-hétmód."_s);
   }
-  const std::optional<Placement> placement = placement_of(project(), lesson_id);
+  const std::optional<Placement> placement = placement_copy(lesson_id);
   if (week_mode == u"pending" && placement) {
     throw ValidationError(u"Elhelyezett órakártya nem állítható függő hétre."_s);
   }
@@ -72,7 +71,7 @@ LessonCardLifecyclePlan TimetableService::plan_lesson_creation(const LessonCardC
        .teaching_period_id = creation.teaching_period_id,
        .counts_towards_class_daily_max = creation.counts_towards_class_daily_max});
   if (creation.room_id) {
-    check_chosen_room(project(), *creation.room_id);
+    check_chosen_room(*creation.room_id);
     request.room_id = creation.room_id;
   }
   return {.operation = u"create"_s, .card = manual_cards_.preview_create(request)};
@@ -81,14 +80,14 @@ LessonCardLifecyclePlan TimetableService::plan_lesson_creation(const LessonCardC
 std::optional<LessonCardLifecyclePlan> TimetableService::plan_lesson_deletion(const QString& lesson_id) const {
   const LessonCard* card = project().lesson_cards.find(lesson_id);
   if (card == nullptr) return std::nullopt;
-  return LessonCardLifecyclePlan{.operation = u"delete"_s, .card = *card, .placement = placement_of(project(), lesson_id)};
+  return LessonCardLifecyclePlan{.operation = u"delete"_s, .card = *card, .placement = placement_copy(lesson_id)};
 }
 
 bool TimetableService::lifecycle_plan_is_current(const LessonCardLifecyclePlan& plan) const {
   const QString& id = plan.card.id;
   if (plan.operation == u"delete") {
     const LessonCard* card = project().lesson_cards.find(id);
-    return card != nullptr && *card == plan.card && placement_of(project(), id) == plan.placement;
+    return card != nullptr && *card == plan.card && placement_copy(id) == plan.placement;
   }
   return !project().lesson_cards.contains(id) && !project().placements.contains(id);
 }
@@ -113,7 +112,7 @@ bool TimetableService::apply_lesson_card_removal(const LessonCardLifecyclePlan& 
   ProjectWriter& owner = writer();
   const QString& id = plan.card.id;
   const LessonCard* card = project().lesson_cards.find(id);
-  if (card == nullptr || !(*card == plan.card) || placement_of(project(), id) != plan.placement) {
+  if (card == nullptr || !(*card == plan.card) || placement_copy(id) != plan.placement) {
     throw ValidationError(u"Az órakártya vagy az elhelyezése közben megváltozott."_s);
   }
   ProjectAggregate candidate = project();
@@ -125,7 +124,7 @@ bool TimetableService::apply_lesson_card_removal(const LessonCardLifecyclePlan& 
 
 LessonCardEditPlan TimetableService::plan_lesson_edit(const QString& lesson_id, const LessonCardEdit& edit) const {
   const LessonCard& card = existing_card(project(), lesson_id);
-  const std::optional<Placement> placement = placement_of(project(), lesson_id);
+  const std::optional<Placement> placement = placement_copy(lesson_id);
   const int duration = edit.duration_units.value_or(card.duration_units);
   const QString week_mode = edit.week_mode.value_or(card.week_mode);
   const QString scope = edit.period_scope_kind.value_or(card.period_scope_kind);
@@ -166,7 +165,7 @@ LessonCardEditPlan TimetableService::plan_lesson_edit(const QString& lesson_id, 
       edit.counts_towards_class_daily_max.value_or(card.counts_towards_class_daily_max);
   request.planning_enabled = card.planning_enabled;
   if (edit.room_id) {
-    check_chosen_room(project(), *edit.room_id);
+    check_chosen_room(*edit.room_id);
     request.room_id = edit.room_id;
   }
   const std::optional<LessonCard> edited = manual_cards_.preview_update(lesson_id, request);
@@ -175,7 +174,7 @@ LessonCardEditPlan TimetableService::plan_lesson_edit(const QString& lesson_id, 
 
 bool TimetableService::edit_plan_is_current(const LessonCardEditPlan& plan) const {
   const LessonCard* card = project().lesson_cards.find(plan.before.id);
-  return card != nullptr && *card == plan.before && placement_of(project(), plan.before.id) == plan.expected_placement;
+  return card != nullptr && *card == plan.before && placement_copy(plan.before.id) == plan.expected_placement;
 }
 
 bool TimetableService::apply_lesson_card_snapshot(const LessonCard& snapshot) {

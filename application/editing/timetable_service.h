@@ -92,6 +92,10 @@ class TimetableService : public TimetableReadService {
   // Publishes a change made in place; when publishing fails, the card and its placement
   // are put back before the failure propagates.
   void publish_in_place(const PlacementDiff& change);
+  // A copy of the card's placement, or none while it is unplaced.
+  std::optional<Placement> placement_copy(const QString& lesson_id) const;
+  // A room chosen for cards must exist and be active.
+  void check_chosen_room(const QString& room_id) const;
   // The span check of a placed card with the given duration from its placement's start slot.
   void check_placed_span(const QString& lesson_id, int duration_units) const;
   // The cards and placements of a bulk plan as they are now.

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <stdexcept>
+
 namespace zorvek {
 namespace {
 
@@ -214,6 +216,28 @@ TEST_F(LessonCardPlansTest, APlanningFlagChangeTakesInTheWholeLinkedUnit) {
   EXPECT_FALSE(plan.after[1].planning_enabled);
   EXPECT_EQ(plan.after[1].room_id, QString("r2"));
   EXPECT_EQ(timetable.plan_bulk_lesson_card_edit({"c4"}, {.set_locked = true}).after.size(), 1U);
+}
+
+TEST_F(LessonCardPlansTest, AnApplyWhoseListenerFailsPutsTheProjectBack) {
+  const LessonCardLifecyclePlan copy = timetable.plan_lesson_duplication("c2");
+  std::vector<Placement> live;
+  std::vector<Placement> without_c1;
+  for (const auto& [id, placement] : project().placements) {
+    live.push_back(placement);
+    if (id != "c1") without_c1.push_back(placement);
+  }
+  const ProjectAggregate before = project();
+  open.service.on_domain_change([] { throw std::runtime_error("view failed"); });
+  const std::vector<std::function<void()>> applies{
+      [&] { timetable.apply_lesson_card_addition(copy); },
+      [&] { timetable.set_lesson_week_mode("c4", "B"); },
+      [&] { timetable.apply_placement_snapshot(live, without_c1); },
+  };
+  for (std::size_t index = 0; index < applies.size(); ++index) {
+    EXPECT_THROW(applies[index](), std::runtime_error) << index;
+    EXPECT_TRUE(project() == before) << index;
+    EXPECT_FALSE(open.dirty()) << index;
+  }
 }
 
 }  // namespace
