@@ -176,7 +176,7 @@ void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settin
     lesson.end_time = bells[index].second;
     lesson.updated_at = stamp;
   }
-  projects_.publish_candidate(std::move(candidate));
+  master_data_.commit_candidate(std::move(candidate));
 }
 
 }  // namespace zorvek

@@ -127,7 +127,7 @@ ScheduleProfile ScheduleProfileService::add_schedule_profile(const ScheduleProfi
   const TeachingPeriod period = whole_year_period(candidate.metadata.school_year, profile.id, stamp);
   candidate.teaching_periods.insert_or_assign(period.id, period);
   replace_profile_rows(candidate, profile.id, values.day_rows, values.slot_rows, stamp);
-  projects_.publish_candidate(std::move(candidate));
+  master_data_.commit_candidate(std::move(candidate));
   return project().schedule_profiles.at(profile.id);
 }
 
@@ -165,7 +165,7 @@ void ScheduleProfileService::edit_schedule_profile(const QString& profile_id, co
   const bool ab_weeks = profile.week_cycle_mode == u"AB"_s;
   replace_profile_rows(candidate, profile_id, edit.day_rows, edit.slot_rows, stamp);
   if (candidate.selected_schedule_profile_id == profile_id) candidate.metadata.ab_week_enabled = ab_weeks;
-  projects_.publish_candidate(std::move(candidate));
+  master_data_.commit_candidate(std::move(candidate));
 }
 
 void ScheduleProfileService::set_schedule_profile_active(const QString& profile_id, bool active) {
@@ -225,7 +225,7 @@ void ScheduleProfileService::delete_schedule_profile(const QString& profile_id) 
   erase_of_profile(candidate.teaching_days);
   erase_of_profile(candidate.bell_periods);
   erase_of_profile(candidate.teaching_periods);
-  projects_.publish_candidate(std::move(candidate));
+  master_data_.commit_candidate(std::move(candidate));
 }
 
 }  // namespace zorvek

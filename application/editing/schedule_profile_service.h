@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/editing/schedule_profile_rows.h"
-#include "application/project/project_service.h"
+#include "application/editing/master_data_service.h"
 
 #include <QString>
 
@@ -66,16 +66,14 @@ struct ProjectSettingsUpdate {
   std::optional<std::vector<std::pair<QString, QString>>> bell_schedule{};
 };
 
-// The schedule-profile family of the master data: profiles with their teaching days and time
+// The schedule-profile family of the master data frame: profiles with their teaching days and time
 // slots, and the combined settings update. Every write checks the open project first, makes
 // its change on a copy, validates the whole copy and only then swaps it in and publishes it,
 // so a refused write leaves the project, its revision and its dirty flag as they were. The
 // profile edits always publish, also when nothing changed.
 class ScheduleProfileService {
  public:
-  explicit ScheduleProfileService(ProjectService& projects) : projects_(projects) {}
-
-  ProjectService& projects() const noexcept { return projects_; }
+  explicit ScheduleProfileService(MasterDataService& master_data) : master_data_(master_data) {}
 
   // By sort order, then case-folded name.
   std::vector<ScheduleProfile> schedule_profiles(bool include_inactive = true) const;
@@ -100,10 +98,10 @@ class ScheduleProfileService {
   void update_settings(const ProjectSettingsUpdate& settings);
 
  private:
-  const ProjectAggregate& project() const { return projects_.project; }
+  const ProjectAggregate& project() const { return master_data_.projects().project(); }
   void require_unique_active_name(const QString& name, const std::optional<QString>& exclude_id) const;
 
-  ProjectService& projects_;
+  MasterDataService& master_data_;
 };
 
 }  // namespace zorvek

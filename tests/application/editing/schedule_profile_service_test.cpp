@@ -51,7 +51,8 @@ class ScheduleProfileServiceTest : public ::testing::Test {
   }
 
   LiveProject live;
-  ScheduleProfileService service{live.service};
+  MasterDataService master_data{live.owner};
+  ScheduleProfileService service{master_data};
 };
 
 TEST_F(ScheduleProfileServiceTest, RowChecksStopAtTheFirstFault) {
