@@ -1,6 +1,7 @@
 #include "application/editing/teaching_task_service.h"
 
 #include "application/editing/group_link_planner.h"
+#include "application/editing/manual_lesson_card_service.h"
 #include "application/editing/teaching_task_support.h"
 #include "application/project/project_reader.h"
 #include "domain/errors.h"
@@ -156,29 +157,28 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
 
   const QString stamp = utc_now();
   const QString subject_name = live.subjects.at(request.subject_id).name;
+  const ProjectServiceReader reader(projects_);
+  const ManualLessonCardService cards(reader);
   TeachingTaskState after;
   for (std::size_t member_index = 0; member_index < members.size(); ++member_index) {
     const Member& member = members[member_index];
     const bool first = member_index == 0;
     QList<LessonCard> member_cards;
     for (const CardShape& shape : shapes) {
-      LessonCard card{.id = u"user-"_s + new_id(),
-                      .subject_id = request.subject_id,
-                      .teacher_id = member.teacher_id,
-                      .class_id = request.class_id,
-                      .group_id = member.group_id,
-                      .room_id = first ? request.room_id : std::nullopt,
-                      .colour_key = subject_name,
-                      .duration_units = shape.duration,
-                      .week_mode = shape.week_mode,
-                      .counts_towards_class_daily_max = request.counts_towards_class_daily_max,
-                      .planning_enabled = request.planning_enabled,
-                      .created_at = stamp,
-                      .updated_at = stamp,
-                      .teacher_ids = members.size() == 1 ? request.all_teacher_ids() : QStringList{member.teacher_id},
-                      .room_ids = first ? request.all_room_ids() : QStringList{},
-                      .class_ids = request.all_class_ids()};
-      member_cards.push_back(make_lesson_card(std::move(card)));
+      const ManualLessonCardRequest card{
+          .teacher_id = member.teacher_id,
+          .subject_id = request.subject_id,
+          .class_id = request.class_id,
+          .group_id = member.group_id,
+          .room_id = first ? request.room_id : std::nullopt,
+          .duration_units = shape.duration,
+          .week_mode = shape.week_mode,
+          .counts_towards_class_daily_max = request.counts_towards_class_daily_max,
+          .planning_enabled = request.planning_enabled,
+          .teacher_ids = members.size() == 1 ? request.all_teacher_ids() : QStringList{member.teacher_id},
+          .room_ids = first ? request.all_room_ids() : QStringList{},
+          .class_ids = request.all_class_ids()};
+      member_cards.push_back(cards.preview_create(card));
     }
     if (!request.occurrence_durations.isEmpty()) {
       const bool unlinked = parallel && !request.parallel_rule_enabled;
@@ -217,7 +217,6 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
   }
   TeachingTaskState before;
   if (parallel && request.parallel_rule_enabled) {
-    const ProjectServiceReader reader(projects_);
     const RuleReadService rules(reader);
     const EntityConstraintsPlan links =
         GroupLinkPlanner(rules).plan_group_parallel_constraints(target_groups.front(), target_groups.mid(1));
