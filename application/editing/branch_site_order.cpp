@@ -33,4 +33,12 @@ QStringList branch_site_ids(const ProjectAggregate& project, const QString& bran
   return ids;
 }
 
+void sort_branch_site_links(std::vector<EducationBranchSite>& links) {
+  std::stable_sort(links.begin(), links.end(), [](const EducationBranchSite& a, const EducationBranchSite& b) {
+    if (a.education_branch_id != b.education_branch_id) return code_point_less(a.education_branch_id, b.education_branch_id);
+    if (a.is_primary != b.is_primary) return a.is_primary;
+    return code_point_less(a.site_id, b.site_id);
+  });
+}
+
 }  // namespace zorvek

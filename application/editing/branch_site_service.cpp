@@ -84,6 +84,7 @@ EducationBranch BranchSiteService::add_education_branch(const BranchValues& valu
   for (const QString& site_id : clean.site_ids) {
     candidate.education_branch_sites.push_back({branch.id, site_id, site_id == clean.site_ids.front()});
   }
+  sort_branch_site_links(candidate.education_branch_sites);
   master_data_.commit_candidate(std::move(candidate));
   return project().education_branches.at(branch.id);
 }
@@ -119,6 +120,7 @@ void BranchSiteService::edit_education_branch(const QString& branch_id, const Br
   for (const QString& site_id : clean.site_ids) {
     candidate.education_branch_sites.push_back({branch_id, site_id, site_id == clean.site_ids.front()});
   }
+  sort_branch_site_links(candidate.education_branch_sites);
   master_data_.commit_candidate(std::move(candidate));
 }
 
@@ -155,6 +157,7 @@ void BranchSiteService::delete_education_branch(const QString& branch_id) {
   candidate.education_branches.erase(branch_id);
   std::erase_if(candidate.education_branch_sites,
                 [&](const EducationBranchSite& link) { return link.education_branch_id == branch_id; });
+  sort_branch_site_links(candidate.education_branch_sites);
   master_data_.commit_candidate(std::move(candidate));
 }
 
@@ -204,6 +207,7 @@ Site BranchSiteService::add_site(const SiteValues& values) {
   for (const QString& branch_id : without_repeats(values.branch_ids)) {
     candidate.education_branch_sites.push_back({branch_id, site.id, false});
   }
+  sort_branch_site_links(candidate.education_branch_sites);
   master_data_.commit_candidate(std::move(candidate));
   return project().sites.at(site.id);
 }
@@ -240,8 +244,8 @@ void BranchSiteService::edit_site(const QString& site_id, const SiteValues& valu
   changed.updated_at = utc_now();
   ProjectAggregate candidate = live;
   candidate.sites.insert_or_assign(site_id, changed);
-  // A link that stays keeps its place and its primary flag; links to branches no longer listed
-  // go, and links to newly listed branches are added at the end, not primary.
+  // A link that stays keeps its primary flag; links to branches no longer listed go, and links
+  // to newly listed branches are added, not primary.
   const QStringList branches = without_repeats(values.branch_ids);
   std::erase_if(candidate.education_branch_sites, [&](const EducationBranchSite& link) {
     return link.site_id == site_id && !branches.contains(link.education_branch_id);
@@ -252,6 +256,7 @@ void BranchSiteService::edit_site(const QString& site_id, const SiteValues& valu
         [&](const EducationBranchSite& link) { return link.site_id == site_id && link.education_branch_id == branch_id; });
     if (!linked) candidate.education_branch_sites.push_back({branch_id, site_id, false});
   }
+  sort_branch_site_links(candidate.education_branch_sites);
   master_data_.commit_candidate(std::move(candidate));
 }
 
@@ -291,6 +296,7 @@ void BranchSiteService::delete_site(const QString& site_id) {
   }
   ProjectAggregate candidate = project();
   candidate.sites.erase(site_id);
+  sort_branch_site_links(candidate.education_branch_sites);
   master_data_.commit_candidate(std::move(candidate));
 }
 
