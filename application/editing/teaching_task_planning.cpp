@@ -157,8 +157,8 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
 
   const QString stamp = utc_now();
   const QString subject_name = live.subjects.at(request.subject_id).name;
-  const ProjectServiceReader reader(projects_);
-  const ManualLessonCardService cards(reader);
+  // Over the read-only side of the owner: the planner previews cards and never stores one.
+  const ManualLessonCardService cards(static_cast<const ProjectReader&>(projects_));
   TeachingTaskState after;
   for (std::size_t member_index = 0; member_index < members.size(); ++member_index) {
     const Member& member = members[member_index];
@@ -217,7 +217,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
   }
   TeachingTaskState before;
   if (parallel && request.parallel_rule_enabled) {
-    const RuleReadService rules(reader);
+    const RuleReadService rules(projects_);
     const EntityConstraintsPlan links =
         GroupLinkPlanner(rules).plan_group_parallel_constraints(target_groups.front(), target_groups.mid(1));
     before.rules = links.before;

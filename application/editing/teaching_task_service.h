@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/editing/teaching_task_records.h"
-#include "application/project/project_service.h"
+#include "application/project/project_reader.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ namespace zorvek {
 // field. Refusals are ValidationError, raised before anything is written.
 class TeachingTaskService {
  public:
-  explicit TeachingTaskService(ProjectService& projects) : projects_(projects) {}
+  explicit TeachingTaskService(ProjectWriter& projects) : projects_(projects) {}
 
   // A new task: its cards (split by the week strategy, or one every-week card per occurrence
   // of a structure), its structures and, for a parallel task with linked groups, the managed
@@ -49,12 +49,12 @@ class TeachingTaskService {
   static std::optional<QList<LessonCard>> preferred_task_subset(const QList<LessonCard>& cards, int required);
 
  private:
-  const ProjectAggregate& project() const { return projects_.project; }
+  const ProjectAggregate& project() const { return projects_.project(); }
   TeachingTaskEditPlan plan_lesson_structure_edit(const QList<LessonCard>& cards, const LessonStructure& structure,
                                                   const QList<LessonStructureOccurrence>& occurrences,
                                                   const TeachingTaskEditRequest& request) const;
 
-  ProjectService& projects_;
+  ProjectWriter& projects_;
 };
 
 }  // namespace zorvek

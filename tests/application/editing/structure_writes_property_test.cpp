@@ -50,7 +50,7 @@ TEST(StructureWritesPropertyTest, RandomWritesLeaveAProjectThatValidatesSavesAnd
   RuleService rules(owner);
   EntityConstraintPlanner constraints(rules);
   GroupLinkPlanner links(rules);
-  TeachingTaskService tasks(service);
+  TeachingTaskService tasks(owner);
   TimetableService timetable(owner);
   const ProjectAggregate& project = service.project;
 

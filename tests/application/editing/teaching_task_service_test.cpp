@@ -43,7 +43,7 @@ class TeachingTaskServiceTest : public ::testing::Test {
   }
 
   LiveProject live;
-  TeachingTaskService tasks{live.service};
+  TeachingTaskService tasks{live.owner};
 };
 
 TEST_F(TeachingTaskServiceTest, TheWeekStrategySplitsTheWeightOfANewTask) {
