@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -140,6 +141,9 @@ PreviewMatrixSnapshot build_preview_matrix_snapshot(const ProjectAggregate& proj
                                                     const QString& week_scope, const QString& week_start,
                                                     const std::vector<PlacementFact>* existing_facts,
                                                     PlacementFeasibilityIndex* index) {
+  if (!project.lesson_cards.contains(card_id)) {
+    throw std::logic_error("build_preview_matrix_snapshot needs a card of the project");
+  }
   // The copy shares the project's storage, so the caller's facts and index stay valid over it.
   const DetachedProjectOwner owner(project, revision);
   const auto rules = std::make_shared<const RuleReadService>(owner);

@@ -124,6 +124,7 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
     return preview;
   }
 
+  // Only an index of the owner's revision is asked, or given the card's travel baseline.
   PlacementFeasibilityIndex* index = context.index;
   const bool current = index_is_current(index);
   std::vector<PlacementFact> own_facts;
@@ -182,7 +183,7 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
     baseline = *cached;
   } else {
     baseline = travel_issues(live, baseline_facts);
-    if (index != nullptr) index->baseline_travel_issues_by_card.insert(card_id, baseline);
+    if (current) index->baseline_travel_issues_by_card.insert(card_id, baseline);
   }
   ProjectAggregate travel_candidate = live;
   travel_candidate.placements.insert_or_assign(card_id, placement);
@@ -209,7 +210,9 @@ PlacementPreview CheckService::preview_placement(const QString& card_id, const P
   const ProjectAggregate& live = reader_->project();
   const LessonCard* card = live.lesson_cards.find(card_id);
   if (card == nullptr) return {};
-  PlacementFeasibilityIndex* index = context.index;
+  // An index of another revision would judge the card against placements that are gone:
+  // it is left out, and the preview looks at the project itself.
+  PlacementFeasibilityIndex* index = index_is_current(context.index) ? context.index : nullptr;
 
   bool terminal_placed = false;
   if (index != nullptr) {

@@ -181,6 +181,24 @@ TEST_F(SinglePlacementTest, AnIndexBehindTheOwnersRevisionIsNotAskedForNeighbour
   EXPECT_EQ(types_of(preview.errors), QStringList{"room_time_overlap/r2"});
 }
 
+TEST_F(SinglePlacementTest, RulesAreNotJudgedOverAnIndexOfAnotherRevision) {
+  school.add_rule("daily", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory", {{"max_lessons_per_day", 1}});
+  school.project.placements.erase("b");
+  const std::vector<PlacementFact> before = placement_facts(school.project);
+  const ProjectAggregate earlier = school.project;
+  PlacementFeasibilityIndex stale(4, before, &earlier);
+  school.place("b", "d1", "l2");
+  const DetachedProjectOwner owner(school.project, 5);
+  const std::vector<PlacementFact> facts = placement_facts(owner.project());
+  CheckService checks(owner);
+  // b is already Monday's second lesson of t1: moving it within Monday adds nothing, which
+  // an index that never saw b placed would get wrong.
+  const Placement target{.id = "p-b", .lesson_card_id = "b", .teaching_day_id = "d1", .bell_period_id = "l3"};
+  EXPECT_TRUE(checks.preview_placement("b", target, {.existing_facts = &facts}).errors.empty());
+  EXPECT_TRUE(checks.preview_placement("b", target, {.existing_facts = &facts, .index = &stale}).errors.empty());
+  EXPECT_TRUE(stale.baseline_issues_by_card.isEmpty()) << "nothing is kept in an index of another revision";
+}
+
 TEST_F(SinglePlacementTest, AViolationKeptFromTheCurrentPlaceIsNotNewButAnotherDaysIs) {
   school.add_rule("away", "teacher_unavailable_time", {.teachers = {"t1"}, .schedule_profiles = {"p"}}, "mandatory",
                   {{"weekday", 1}, {"start_time", "08:00"}, {"end_time", "12:00"}});
