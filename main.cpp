@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
   } catch (...) {
     // The start failed before the window could report anything: the log keeps the cause and
     // the terminal shows it.
-    zorvek::log_failure(*zorvek::unit_logger(), spdlog::level::critical, QStringLiteral("A program indítása nem sikerült"),
-                        std::current_exception());
+    zorvek::log_failure(*zorvek::unit_logger(), spdlog::level::critical,
+                        QStringLiteral("A program indítása nem sikerült"), std::current_exception());
     try {
       throw;
     } catch (const std::exception& failure) {

@@ -23,8 +23,8 @@ namespace zorvek {
 namespace {
 
 FoundationWindowOptions scratch_options(const QTemporaryDir& folder) {
-  auto settings =
-      std::make_shared<QSettingsStore>(std::make_unique<QSettings>(folder.filePath("beallitasok.ini"), QSettings::IniFormat));
+  auto settings = std::make_shared<QSettingsStore>(
+      std::make_unique<QSettings>(folder.filePath("beallitasok.ini"), QSettings::IniFormat));
   settings->setValue(QStringLiteral("files/preferredProjectFolder"), folder.filePath("Projektek"));
   // The demonstration files lie beside the program, one folder up from bench/.
   const QString build_root = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("..");

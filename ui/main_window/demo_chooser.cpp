@@ -67,7 +67,8 @@ QString count_text(const DemoDescriptor& demo, const char* key) {
 QString dialog_style() {
   return QStringLiteral(
              "#ZorvekDemoProjectSelectorDialog { background: rgba(2, 17, 37, 150); }"
-             "#ZorvekDemoSelectorPanel { background: %1; border: 1px solid rgba(255, 255, 255, 0.72); border-radius: 18px; }"
+             "#ZorvekDemoSelectorPanel { background: %1; border: 1px solid rgba(255, 255, 255, 0.72);"
+             " border-radius: 18px; }"
              "#ZorvekDemoSelectorScroll, #ZorvekDemoSelectorBody { background: transparent; border: none; }"
              "#ZorvekDemoSelectorTitle { color: %2; font-size: 27px; font-weight: 700; }"
              "#ZorvekDemoSelectorSubtitle { color: %3; font-size: 14px; }"
@@ -81,16 +82,19 @@ QString dialog_style() {
              " padding: 2px 10px; font-size: 12px; font-weight: 650; }"
              "#ZorvekNewProjectBadge { background: #EAF7F5; color: %8; border: none; border-radius: 12px;"
              " padding: 2px 10px; font-size: 12px; font-weight: 650; }"
-             "#ZorvekDemoProjectTitle, #ZorvekNewProjectTitle { color: %2; border: none; font-size: 18px; font-weight: 700; }"
+             "#ZorvekDemoProjectTitle, #ZorvekNewProjectTitle { color: %2; border: none; font-size: 18px;"
+             " font-weight: 700; }"
              "#ZorvekDemoProjectDescription, #ZorvekNewProjectDescription { color: %3; border: none; font-size: 13px; }"
              "#ZorvekDemoProjectMetrics, #ZorvekNewProjectSteps { background: %9; border: none; border-radius: 9px; }"
-             "#ZorvekDemoProjectMetric, #ZorvekNewProjectStep { color: %10; border: none; font-size: 12px; font-weight: 600; }"
+             "#ZorvekDemoProjectMetric, #ZorvekNewProjectStep { color: %10; border: none; font-size: 12px;"
+             " font-weight: 600; }"
              "#ZorvekDemoFeatureTag, #ZorvekNewProjectTag { background: #EAF7F5; color: %8; border: none;"
              " border-radius: 8px; padding: 4px 6px; font-size: 10px; }"
              // The card buttons carry names of their own, so the kit's primary look is given here.
              "#ZorvekOpenDemoProjectButton, #ZorvekCreateNewProjectButton { background: %11; color: #FFFFFF;"
              " border: 1px solid %11; border-radius: 7px; font-weight: 700; }"
-             "#ZorvekOpenDemoProjectButton:hover, #ZorvekCreateNewProjectButton:hover { background: %8; border-color: %8; }")
+             "#ZorvekOpenDemoProjectButton:hover, #ZorvekCreateNewProjectButton:hover { background: %8;"
+             " border-color: %8; }")
       .arg(COLORS.panel, COLORS.navy_950, COLORS.text_secondary, COLORS.border_default, COLORS.teal_500,
            COLORS.blue_500, COLORS.navy_800, COLORS.teal_700, COLORS.muted)
       .arg(COLORS.text_primary, COLORS.teal_600);
@@ -177,8 +181,9 @@ NewProjectChoiceCard::NewProjectChoiceCard(QWidget* parent)
   auto* step_layout = new QVBoxLayout(steps);
   step_layout->setContentsMargins(12, 10, 12, 10);
   step_layout->setSpacing(5);
-  for (const QString& step : {QStringLiteral("1. Intézményi alapadatok"), QStringLiteral("2. Profilok és csengetési rend"),
-                              QStringLiteral("3. Saját projekt létrehozása")}) {
+  for (const QString& step :
+       {QStringLiteral("1. Intézményi alapadatok"), QStringLiteral("2. Profilok és csengetési rend"),
+        QStringLiteral("3. Saját projekt létrehozása")}) {
     step_layout->addWidget(label(step, "ZorvekNewProjectStep", steps));
   }
   layout->addWidget(steps);

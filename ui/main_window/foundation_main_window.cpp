@@ -65,7 +65,8 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
   autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
-  connect(autosave_timer_, &QTimer::timeout, this, [this] { guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); }); });
+  connect(autosave_timer_, &QTimer::timeout, this,
+          [this] { guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); }); });
 
   auto* root = new QWidget(this);
   root->setObjectName(QStringLiteral("AppRoot"));
@@ -103,7 +104,10 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   }
 }
 
-FoundationMainWindow::~FoundationMainWindow() = default;
+FoundationMainWindow::~FoundationMainWindow() {
+  // The pages read the services and the session: they go while those still exist.
+  delete takeCentralWidget();
+}
 
 void FoundationMainWindow::build_pages() {
   start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
@@ -193,7 +197,8 @@ void FoundationMainWindow::update_project_header() {
   if (action_save_) action_save_->setEnabled(true);
   std::vector<ProfileChoice> profiles;
   for (const auto& [id, profile] : project_service_->project.schedule_profiles) {
-    profiles.push_back({.id = profile.id, .name = profile.name, .active = profile.active, .sort_order = profile.sort_order});
+    profiles.push_back(
+        {.id = profile.id, .name = profile.name, .active = profile.active, .sort_order = profile.sort_order});
   }
   header_->configure_profiles(profiles, session_->view().schedule_profile_id);
   setWindowTitle(QStringLiteral("%1 — %2").arg(APP_TITLE, metadata.display_name));

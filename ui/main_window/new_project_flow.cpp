@@ -36,8 +36,9 @@ bool FoundationMainWindow::prepare_recovery_for_new_project() {
     return true;
   }
   if (!interactive_prompts_) {
-    show_status(QStringLiteral("Az új projekt előtt állítsd vissza vagy vesd el a korábbi helyreállítási pillanatképet."),
-                8000);
+    show_status(
+        QStringLiteral("Az új projekt előtt állítsd vissza vagy vesd el a korábbi helyreállítási pillanatképet."),
+        8000);
     return false;
   }
   switch (dialogs_.recovery(this)) {

@@ -157,8 +157,8 @@ bool FoundationMainWindow::open_project(const std::optional<QString>& path,
     try {
       project_service_->recovery_store()->clear_if_project(*discarded_project_id);
     } catch (...) {
-      log_failure(*unit_logger(), spdlog::level::warn, QStringLiteral("A korábbi projekthez tartozó recovery megmaradt."),
-                  std::current_exception());
+      log_failure(*unit_logger(), spdlog::level::warn,
+                  QStringLiteral("A korábbi projekthez tartozó recovery megmaradt."), std::current_exception());
     }
   }
   record_recent(target);
@@ -201,8 +201,8 @@ bool FoundationMainWindow::restore_project_backup(const std::optional<QString>& 
       if (!wanted.isEmpty() && QFileInfo(backup.path).canonicalFilePath() == wanted) chosen = backup.path;
     }
     if (chosen.isEmpty()) {
-      show_error(restore_failed,
-                 as_failure(PersistenceError(QStringLiteral("A kiválasztott backup nem ehhez a projekthez tartozik."))));
+      show_error(restore_failed, as_failure(PersistenceError(
+                                     QStringLiteral("A kiválasztott backup nem ehhez a projekthez tartozik."))));
       return false;
     }
   } else {

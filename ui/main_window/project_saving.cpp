@@ -43,7 +43,8 @@ void FoundationMainWindow::perform_autosave() {
   } catch (...) {
     const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
     log_failure(*unit_logger(), spdlog::level::err, QStringLiteral("Autosave failed"), std::current_exception());
-    last_notice_ = failure_text(std::current_exception()) + QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");
+    last_notice_ = failure_text(std::current_exception()) +
+                   QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");
     // Without prompts the warning must not block a headless run.
     if (interactive_prompts_) {
       dialogs_.notify(this, QMessageBox::Warning, title, last_notice_);
@@ -115,7 +116,8 @@ bool FoundationMainWindow::save_project(const std::optional<QString>& path) {
   }
 }
 
-bool FoundationMainWindow::save_as_project(const std::optional<QString>& path, std::optional<bool> overwrite_confirmed) {
+bool FoundationMainWindow::save_as_project(const std::optional<QString>& path,
+                                           std::optional<bool> overwrite_confirmed) {
   if (!has_active_project_) {
     show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
     return false;

@@ -33,8 +33,8 @@ bool FoundationMainWindow::remove_recent_project(const QString& path, std::optio
 bool FoundationMainWindow::relink_recent_project(const QString& old_path, const std::optional<QString>& new_path) {
   QString target = new_path.value_or(QString());
   if (!new_path) {
-    target = dialogs_.open_file(this, QStringLiteral("Projekt új helyének megadása"), QFileInfo(old_path).absolutePath(),
-                                QStringLiteral("ZORVEK projekt (*.zorvek)"));
+    target = dialogs_.open_file(this, QStringLiteral("Projekt új helyének megadása"),
+                                QFileInfo(old_path).absolutePath(), QStringLiteral("ZORVEK projekt (*.zorvek)"));
     if (target.isEmpty()) return false;
   }
   try {
@@ -57,7 +57,8 @@ void FoundationMainWindow::copy_project_path(const QString& path) {
 bool FoundationMainWindow::change_project_folder(const std::optional<QString>& folder) {
   QString chosen = folder.value_or(QString());
   if (!folder) {
-    chosen = dialogs_.choose_folder(this, QStringLiteral("Projektek mappájának kiválasztása"), project_folders_->path());
+    chosen =
+        dialogs_.choose_folder(this, QStringLiteral("Projektek mappájának kiválasztása"), project_folders_->path());
     if (chosen.isEmpty()) return false;
   }
   if (!QFileInfo(chosen).isDir()) {
@@ -78,7 +79,8 @@ bool FoundationMainWindow::open_os_folder(const QString& folder, std::optional<b
       make = *create;
     } else if (interactive_prompts_) {
       make = dialogs_.ask(this, {.title = QStringLiteral("A mappa még nem létezik"),
-                                 .text = QStringLiteral("Létrehozza ezt a mappát?\n%1").arg(QDir::toNativeSeparators(folder))});
+                                 .text = QStringLiteral("Létrehozza ezt a mappát?\n%1")
+                                             .arg(QDir::toNativeSeparators(folder))});
     }
     if (!make) {
       show_status(QStringLiteral("A mappa nem található"), 4000);
@@ -117,7 +119,8 @@ QDialog* FoundationMainWindow::show_project_details(const QString& path) {
     show_error(QStringLiteral("A projekt részletei nem olvashatók"), std::current_exception());
     return nullptr;
   }
-  auto* dialog = new start_center::ProjectDetailsDialog(summary, is_open_project ? open_file.value_or(path) : path, this);
+  const QString shown_path = is_open_project ? open_file.value_or(path) : path;
+  auto* dialog = new start_center::ProjectDetailsDialog(summary, shown_path, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
   active_dialog_ = dialog;

@@ -230,10 +230,12 @@ void FoundationMainWindow::create_shortcuts() {
 
   auto* recent = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), this);
   recent->setObjectName(QStringLiteral("FocusRecentProjectsShortcut"));
-  connect(recent, &QShortcut::activated, this, [this, failure] { guarded(failure, [this] { focus_recent_projects(); }); });
+  connect(recent, &QShortcut::activated, this,
+          [this, failure] { guarded(failure, [this] { focus_recent_projects(); }); });
   auto* fullscreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
   fullscreen->setObjectName(QStringLiteral("FullscreenShortcut"));
-  connect(fullscreen, &QShortcut::activated, this, [this, failure] { guarded(failure, [this] { toggle_fullscreen(); }); });
+  connect(fullscreen, &QShortcut::activated, this,
+          [this, failure] { guarded(failure, [this] { toggle_fullscreen(); }); });
 }
 
 void FoundationMainWindow::connect_requests() {
@@ -289,7 +291,8 @@ void FoundationMainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::detailsRequested, this, [this, failure](const QString& path) {
     guarded(failure, [this, path] { show_project_details(path); });
   });
-  connect(project_required_page_, &ProjectRequiredPage::newRequested, this, request(failure, [this] { new_project(); }));
+  connect(project_required_page_, &ProjectRequiredPage::newRequested, this,
+          request(failure, [this] { new_project(); }));
   connect(project_required_page_, &ProjectRequiredPage::openRequested, this,
           request(failure, [this] { open_project(); }));
 

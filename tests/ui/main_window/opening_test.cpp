@@ -162,7 +162,8 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
     for (const RecentProjectEntry& entry : window.recent_projects().entries()) list << entry.path;
     return list;
   };
-  EXPECT_EQ(paths(), (QStringList{RecentProjectsService::canonical_path(second), RecentProjectsService::canonical_path(first)}));
+  EXPECT_EQ(paths(), (QStringList{RecentProjectsService::canonical_path(second),
+                                  RecentProjectsService::canonical_path(first)}));
   ASSERT_TRUE(window.open_project(first));
   EXPECT_EQ(paths().front(), RecentProjectsService::canonical_path(first));
   EXPECT_EQ(paths().size(), 2);

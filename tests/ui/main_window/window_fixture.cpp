@@ -84,7 +84,9 @@ FoundationMainWindow& WindowFixture::make_window(bool interactive_prompts) {
       .interactive_prompts = interactive_prompts,
       .dialogs = scripted_dialogs(answers_),
       .today = [] { return QDate(2031, 9, 2); },
-      .demo_locations = DemoSearchLocations{.package_data_folder = QString(), .executable_folder = QStringLiteral(ZORVEK_BUILD_ROOT), .source_root = QString()},
+      .demo_locations = DemoSearchLocations{.package_data_folder = QString(),
+                                            .executable_folder = QStringLiteral(ZORVEK_BUILD_ROOT),
+                                            .source_root = QString()},
   });
   return *window_;
 }
