@@ -146,6 +146,11 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
   } else if (parallel && request.parallel_rule_enabled) {
     refuse(u"A párhuzamos szabályhoz legalább két kapcsolható csoport szükséges."_s);
   }
+  // A parallel template with no group at all would have no member and create nothing, which
+  // the user could not tell from success.
+  if (parallel && target_groups.isEmpty()) {
+    refuse(u"A párhuzamos vagy csoportbontásos feladathoz válasszon csoportot."_s);
+  }
   if (parallel) {
     for (qsizetype index = 0; index < target_groups.size(); ++index) {
       const QString teacher = index == 0 ? request.teacher_id : request.parallel_teacher_ids.at(index - 1);

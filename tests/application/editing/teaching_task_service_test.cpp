@@ -126,7 +126,7 @@ TEST_F(TeachingTaskServiceTest, AParallelCreationLinksItsGroupsAndItsUndoPutsThe
   EXPECT_EQ(live.service.project.lesson_structures, original.lesson_structures);
 }
 
-TEST_F(TeachingTaskServiceTest, AnUnlinkedSplitGroupStructureSaysSoAndAParallelTemplateWithoutGroupsCreatesNothing) {
+TEST_F(TeachingTaskServiceTest, AnUnlinkedSplitGroupStructureSaysSoAndAParallelTemplateWithoutGroupsIsRefused) {
   TeachingTaskEditRequest request = physics("every", 2);
   request.group_id = "g1";
   request.structure_template_code = "split_group";
@@ -136,7 +136,8 @@ TEST_F(TeachingTaskServiceTest, AnUnlinkedSplitGroupStructureSaysSoAndAParallelT
   EXPECT_EQ(plan.after.structures.front().display_name, "Fizika · 9.A angol 1 · párhuzamos kapcsolat nélkül");
   EXPECT_EQ(plan.after.structures.front().preset_code, "unlinked:custom");
   request.group_id.reset();
-  EXPECT_FALSE(tasks.plan_teaching_task_creation(request).changed());
+  EXPECT_EQ(refusal([&] { tasks.plan_teaching_task_creation(request); }),
+            "A párhuzamos vagy csoportbontásos feladathoz válasszon csoportot.");
 }
 
 TEST_F(TeachingTaskServiceTest, PreserveReducesByTurningTheNewestCardPendingOrRemovingUnplacedCards) {
