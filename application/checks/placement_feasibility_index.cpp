@@ -202,9 +202,7 @@ bool PlacementFeasibilityIndex::rule_matches_fact(const PlacementFact& fact, con
   if (fact.card == nullptr) return false;
   if (project_ != nullptr) return rule_matches_fact_scope(*project_, rule, fact);
   // Without a project the classes are the card's own.
-  PlacementFact plain = fact;
-  plain.resolved_class_ids = fact.card->all_class_ids();
-  return rule_matches_fact_scope(ProjectAggregate{}, rule, plain);
+  return rule_matches_fact_scope(rule, fact, fact.card->all_class_ids());
 }
 
 const QSet<QString>& PlacementFeasibilityIndex::structure_card_ids(const TimetableRule& rule) {

@@ -13,11 +13,16 @@ bool share_any(const QStringList& ids, const QStringList& targets) {
 
 bool rule_matches_fact_scope(const ProjectAggregate& project, const TimetableRule& rule, const PlacementFact& fact) {
   if (fact.card == nullptr) return false;
+  return rule_matches_fact_scope(rule, fact, fact_class_ids(project, fact));
+}
+
+bool rule_matches_fact_scope(const TimetableRule& rule, const PlacementFact& fact, const QStringList& class_ids) {
+  if (fact.card == nullptr) return false;
   const LessonCard& card = *fact.card;
   const RuleTargets& targets = rule.targets;
   if (!targets.schedule_profiles.isEmpty() && !targets.schedule_profiles.contains(fact.profile_id)) return false;
   if (!targets.teachers.isEmpty() && !share_any(card.all_teacher_ids(), targets.teachers)) return false;
-  if (!targets.classes.isEmpty() && !share_any(fact_class_ids(project, fact), targets.classes)) return false;
+  if (!targets.classes.isEmpty() && !share_any(class_ids, targets.classes)) return false;
   if (!targets.groups.isEmpty() && !(card.group_id && targets.groups.contains(*card.group_id))) return false;
   if (!targets.subjects.isEmpty() && !targets.subjects.contains(card.subject_id)) return false;
   if (!targets.rooms.isEmpty() && !share_any(card.all_room_ids(), targets.rooms)) return false;

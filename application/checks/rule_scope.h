@@ -11,6 +11,8 @@ namespace zorvek {
 // Whether the fact falls within the rule's targets: no non-empty target list (profiles,
 // teachers, classes, groups, subjects, rooms) excludes it. A fact without a card never does.
 bool rule_matches_fact_scope(const ProjectAggregate& project, const TimetableRule& rule, const PlacementFact& fact);
+// The same with the fact's classes given.
+bool rule_matches_fact_scope(const TimetableRule& rule, const PlacementFact& fact, const QStringList& class_ids);
 
 // The student audiences of a fact under a rule: the targeted group, else the targeted
 // classes, else the card's group, else each of its classes ("group:" / "class:" keys).

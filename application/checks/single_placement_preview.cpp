@@ -177,10 +177,8 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
     baseline_facts = pointers_to(existing());
   }
   std::vector<CheckIssue> baseline;
-  const auto cached = current ? index->baseline_travel_issues_by_card.constFind(card_id)
-                              : decltype(index->baseline_travel_issues_by_card.constFind(card_id)){};
-  if (current && cached != index->baseline_travel_issues_by_card.constEnd()) {
-    baseline = *cached;
+  if (current && index->baseline_travel_issues_by_card.contains(card_id)) {
+    baseline = index->baseline_travel_issues_by_card.value(card_id);
   } else {
     baseline = travel_issues(live, baseline_facts);
     if (current) index->baseline_travel_issues_by_card.insert(card_id, baseline);
