@@ -322,6 +322,25 @@ TEST(PlacementFeasibilityIndexTest, RulesAreRelevantOnlyWhereTheCardCanChangeThe
   EXPECT_EQ(ids, QStringList({"daily", "spread"}));
 }
 
+TEST(PlacementFeasibilityIndexTest, ConflictFactsExistOnlyForGroupsWithAConflictPartner) {
+  CheckProject school;
+  school.add_group("g1", "Első");
+  school.add_group("g2", "Második");
+  school.add_group("g3", "Harmadik");
+  school.add_card("c1", {.teacher = "t1", .group = QString("g1")});
+  school.add_card("c2", {.teacher = "t2", .group = QString("g2")});
+  school.add_card("c3", {.teacher = "t2", .group = QString("g3")});
+  school.add_card("plain", {.teacher = "t1"});
+  for (const char* id : {"c1", "c2", "c3", "plain"}) school.place(id, "d1", "l1");
+  school.add_rule("apart", "student_conflict_groups_not_same_time", {.groups = {"g1", "g2"}});
+  PlacementFeasibilityIndex index(1, placement_facts(school.project), &school.project);
+  QStringList partners;
+  for (const PlacementFact* fact : index.student_conflict_facts_for_card("c1")) partners << fact->card->id;
+  EXPECT_EQ(partners, QStringList({"c1", "c2"}));
+  EXPECT_TRUE(index.student_conflict_facts_for_card("c3").empty()) << "not even its own group's facts";
+  EXPECT_TRUE(index.student_conflict_facts_for_card("plain").empty());
+}
+
 TEST(PlacementFeasibilityIndexTest, AClonePointsIntoTheCopyAndLeavesRemovedCardsOut) {
   CheckProject school;
   school.add_card("a", {.teacher = "t1"});
