@@ -31,6 +31,8 @@ set(ZORVEK_LAYER_TABLE
   "ui_system:"
   "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
   "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging"
+  # The timetable editor's widgets sit on the session and the widget kit, below the shell.
+  "ui/timetable:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")

@@ -1,0 +1,153 @@
+#include "ui/timetable/timetable_delegate.h"
+
+#include "tests/models/session_fixture.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/timetable/timetable_cell_data.h"
+#include "ui_system/tokens.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+using testing::SessionSchool;
+
+constexpr int CELL_WIDTH = 200;
+constexpr int CELL_HEIGHT = 80;
+
+QColor token(QLatin1String value) { return QColor(value); }
+
+// One cell of a week grid, painted alone into an image.
+class DelegateCell : public ::testing::Test {
+ protected:
+  DelegateCell() : model(1, 1) {
+    school.school.project.subjects.mutable_at("math").color_value = "#3366CC";
+    school.school.project.subjects.mutable_at("art").color_value = "#CC6633";
+    school.school.add_card("c1", {.room = QString("r1")});
+    school.school.add_card("c2", {.teacher = "t2", .subject = "art"});
+    school.open();
+    view.setModel(&model);
+    delegate = std::make_unique<TimetableDelegate>(*school.session, presentation, &view);
+  }
+
+  void set_lessons(const QStringList& ids) {
+    QList<LessonDisplay> lessons;
+    for (const QString& id : ids) lessons.append(school.session->lessons().at(id));
+    model.setData(model.index(0, 0), QVariant::fromValue(lessons), timetable_roles::LESSONS);
+  }
+  void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
+
+  QImage paint(QStyle::State state = QStyle::State_Enabled) {
+    QImage image(CELL_WIDTH, CELL_HEIGHT, QImage::Format_ARGB32);
+    image.fill(QColor("#FF00FF"));
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, CELL_WIDTH, CELL_HEIGHT);
+    option.state = state;
+    option.font = view.font();
+    delegate->paint(&painter, option, model.index(0, 0));
+    painter.end();
+    return image;
+  }
+
+  SessionSchool school;
+  QStandardItemModel model;
+  QTableView view;
+  TimetablePresentation presentation;
+  std::unique_ptr<TimetableDelegate> delegate;
+};
+
+TEST_F(DelegateCell, EmptyCellWithoutStatusIsPageAndSwapLooksTheSame) {
+  EXPECT_EQ(paint().pixelColor(100, 40), token(COLORS.page));
+  set(timetable_roles::CACHED_AVAILABILITY, QStringList{"swap", ""});
+  const QImage swap = paint();
+  set(timetable_roles::CACHED_AVAILABILITY, QVariant());
+  EXPECT_EQ(swap, paint());
+  EXPECT_EQ(paint(QStyle::State_Enabled | QStyle::State_MouseOver).pixelColor(100, 40), token(COLORS.hover));
+}
+
+TEST_F(DelegateCell, StatusTintsTheCell) {
+  const std::pair<const char*, QLatin1String> cases[] = {
+      {"blocked", COLORS.danger_surface}, {"warning", COLORS.warning_surface}, {"allowed", COLORS.selected},
+      {"neutral", COLORS.selected},       {"linked", COLORS.selected}};
+  for (const auto& [status, colour] : cases) {
+    set(timetable_roles::CACHED_AVAILABILITY, QStringList{status, "ok"});
+    EXPECT_EQ(paint().pixelColor(100, 40), token(colour)) << status;
+  }
+}
+
+TEST_F(DelegateCell, HoveredCellReadsTheLiveStatusOthersTheCachedOne) {
+  set(timetable_roles::AVAILABILITY, QStringList{"blocked", "foglalt"});
+  EXPECT_EQ(paint().pixelColor(0, 40), token(COLORS.page));
+  EXPECT_EQ(paint(QStyle::State_Enabled | QStyle::State_MouseOver).pixelColor(0, 40), token(COLORS.danger_surface));
+}
+
+TEST_F(DelegateCell, SuggestedTargetOutlineLiesOverTheCards) {
+  set_lessons({"c1"});
+  set(timetable_roles::SUGGESTED_TARGET, true);
+  EXPECT_EQ(paint().pixelColor(3, 40), token(COLORS.blue_500));
+  set(timetable_roles::SUGGESTED_TARGET, false);
+  EXPECT_NE(paint().pixelColor(3, 40), token(COLORS.blue_500));
+}
+
+TEST_F(DelegateCell, ActiveCardGetsItsOutline) {
+  set_lessons({"c1"});
+  const QColor plain = paint().pixelColor(100, 4);
+  set(timetable_roles::ACTIVE_LESSON_ID, QString("c1"));
+  EXPECT_EQ(paint().pixelColor(100, 4), token(COLORS.teal_600));
+  EXPECT_NE(plain, token(COLORS.teal_600));
+}
+
+TEST_F(DelegateCell, LockedCardCarriesThePadlockAndWeekCardsTheirBadge) {
+  LessonDisplay lesson = school.session->lessons().at("c1");
+  lesson.is_locked = true;
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  // The padlock body's centre: the card's right edge is at 198.5.
+  EXPECT_EQ(paint().pixelColor(185, 17), token(COLORS.blue_500));
+  lesson.is_locked = false;
+  lesson.week_mode = "A";
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  const QImage week_a = paint();
+  EXPECT_EQ(week_a.pixelColor(177, 14), token(COLORS.teal_600));
+  EXPECT_NE(week_a.pixelColor(185, 17), token(COLORS.blue_500));
+  lesson.week_mode = "B";
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  EXPECT_EQ(paint().pixelColor(177, 14), token(COLORS.blue_500));
+  // An every-week card has an even weight and no badge; an odd weight shows "0,5".
+  lesson.week_mode = "every";
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  EXPECT_NE(paint().pixelColor(177, 14), token(COLORS.teal_600));
+  lesson.week_mode = "pending";
+  lesson.weekly_weight_half_units = 1;
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  EXPECT_EQ(paint().pixelColor(168, 14), token(COLORS.teal_600));
+}
+
+TEST_F(DelegateCell, StackedCardsKeepTheirMinimumHeightAndGap) {
+  set_lessons({"c1", "c2"});
+  // At 200 % two cards need 116 px: each keeps its 56 px and the 4 px gap lies at y 57.5 to
+  // 61.5, where the background shows; the lower card runs past the 80 px cell.
+  presentation.zoom_factor = 2.0;
+  const QImage image = paint();
+  const QColor background("#FF00FF");
+  EXPECT_NE(image.pixelColor(100, 30), background);
+  EXPECT_EQ(image.pixelColor(100, 59), background);
+  EXPECT_NE(image.pixelColor(100, 70), background);
+}
+
+TEST_F(DelegateCell, SizeHintFollowsTheZoom) {
+  QStyleOptionViewItem option;
+  EXPECT_EQ(delegate->sizeHint(option, model.index(0, 0)), QSize(180, 70));
+  set(timetable_roles::BREAK, true);
+  EXPECT_EQ(delegate->sizeHint(option, model.index(0, 0)), QSize(180, 38));
+  presentation.zoom_factor = 1.5;
+  EXPECT_EQ(delegate->sizeHint(option, model.index(0, 0)), QSize(270, 57));
+}
+
+}  // namespace
+}  // namespace zorvek
