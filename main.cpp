@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 int main(int argc, char** argv) {
   for (int index = 1; index < argc; ++index) {
@@ -16,9 +17,8 @@ int main(int argc, char** argv) {
   }
   zorvek::configure_logging();
   try {
-    QApplication app(argc, argv);
-    zorvek::set_up_application(app);
-    return zorvek::run_main_window(app);
+    const std::unique_ptr<QApplication> app = zorvek::create_application(argc, argv);
+    return zorvek::run_main_window();
   } catch (...) {
     // The start failed before the window could report anything: the log keeps the cause and
     // the terminal shows it.

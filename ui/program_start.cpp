@@ -15,6 +15,7 @@
 #include <QStyleFactory>
 
 #include <memory>
+#include <stdexcept>
 
 namespace zorvek {
 
@@ -23,20 +24,33 @@ void configure_logging() {
   enable_crash_log();
 }
 
-void set_up_application(QApplication& app) {
+std::unique_ptr<QApplication> create_application(int& argc, char** argv) {
+  std::unique_ptr<QApplication> created;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (app == nullptr && QCoreApplication::instance() != nullptr) {
+    throw std::logic_error("the program's windows need a QApplication, not a bare core application");
+  }
+  if (app == nullptr) {
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "windows:darkmode=0");
+#endif
+    created = std::make_unique<QApplication>(argc, argv);
+    app = created.get();
+  }
   QCoreApplication::setOrganizationName(QStringLiteral("ZORVEK"));
   QCoreApplication::setApplicationName(QStringLiteral("ZORVEK Ridevuz"));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(PROGRAM_VERSION));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("ZORVEK Ridevuz"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  register_inter_fonts(app);
-  app.setStyleSheet(application_stylesheet());
+  register_inter_fonts(*app);
+  app->setStyleSheet(application_stylesheet());
   QApplication::setWindowIcon(QIcon(asset_logo_path()));
   QApplication::setPalette(light_application_palette());
-  install_dialog_localization(app);
+  install_dialog_localization(*app);
+  return created;
 }
 
-int run_main_window(QApplication& app) {
+std::unique_ptr<FoundationMainWindow> start_main_window() {
   auto splash = std::make_unique<ZorvekSplash>();
   splash->show_centered();
   QCoreApplication::processEvents();
@@ -56,7 +70,12 @@ int run_main_window(QApplication& app) {
   splash->finish(window.get());
   window->raise();
   window->activateWindow();
-  return app.exec();
+  return window;
+}
+
+int run_main_window() {
+  const std::unique_ptr<FoundationMainWindow> window = start_main_window();
+  return QApplication::exec();
 }
 
 }  // namespace zorvek

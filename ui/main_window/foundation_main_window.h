@@ -2,6 +2,7 @@
 
 #include "application/project/demo_catalog.h"
 #include "domain/project_aggregate.h"
+#include "ui/background_task_worker.h"
 #include "ui/main_window/window_dialogs.h"
 
 #include <QDate>
@@ -134,6 +135,16 @@ class FoundationMainWindow : public QMainWindow {
   // Notices and errors.
   void show_error(const QString& title, std::exception_ptr error);
   void info_notice(const QString& title, const QString& text);
+  // A notice with a details link: the text is shown as plain text, and "Részletek" hands the
+  // link to the system only when it is an https address.
+  void show_notice(const QString& title, const QString& text, const QString& link_url);
+
+  // The background work of the import and output flows: one task at a time on the worker
+  // thread, while the window keeps serving events behind a busy overlay over the current
+  // page, whose cancel button asks the task to stop. Nothing when a task already runs (the
+  // second is refused with a message).
+  std::optional<WorkerOutcome> run_background_task(const QString& title, BackgroundTask task);
+  bool background_task_running() const { return background_task_ != nullptr; }
 
   // Saving.
   bool save_project(const std::optional<QString>& path = std::nullopt);
@@ -182,6 +193,7 @@ class FoundationMainWindow : public QMainWindow {
   void build_pages();
   void connect_requests();
   void create_shortcuts();
+  void announce_later(const QString& title);
   QWidget* lazy_page(PageIndex index);
   void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
   void show_status(const QString& text, int timeout_ms);
@@ -196,6 +208,10 @@ class FoundationMainWindow : public QMainWindow {
   bool settle_unsaved_for_demo(std::optional<UnsavedChangesDecision>& decision);
   QString suggested_file_name() const;
   bool confirm_overwrite();
+  // While a background task waits for its result in a nested event loop, closing the window
+  // or putting another project in place would pull the ground from under it: such requests
+  // are refused with a message (true).
+  bool refuse_during_background_task();
   // Runs an operation for a slot; any failure is logged and shown under `title`.
   void guarded(const QString& title, const std::function<void()>& body);
 
@@ -222,6 +238,7 @@ class FoundationMainWindow : public QMainWindow {
   QPointer<QWidget> printing_center_;
   QPointer<QWidget> automatic_planning_workspace_;
   QPointer<QDialog> active_dialog_;
+  QPointer<BackgroundTaskRun> background_task_;
   QAction* action_save_ = nullptr;
 
   bool has_active_project_ = false;

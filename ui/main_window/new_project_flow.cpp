@@ -84,6 +84,7 @@ bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidat
 }
 
 bool FoundationMainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
+  if (refuse_during_background_task()) return false;
   if (!prepare_recovery_for_new_project()) return false;
   std::optional<ProjectAggregate> project = candidate;
   if (!project) {

@@ -87,6 +87,7 @@ bool FoundationMainWindow::upgrade_file(const QString& path, int version, std::o
 bool FoundationMainWindow::open_project(const std::optional<QString>& path,
                                         std::optional<UnsavedChangesDecision> unsaved,
                                         std::optional<bool> migration_decision) {
+  if (refuse_during_background_task()) return false;
   QString target = path.value_or(QString());
   if (!path) {
     target = dialogs_.open_file(this, QStringLiteral("ZORVEK projekt megnyitása"), dialog_initial_folder(),
@@ -167,6 +168,7 @@ bool FoundationMainWindow::open_project(const std::optional<QString>& path,
 }
 
 bool FoundationMainWindow::restore_project_backup(const std::optional<QString>& backup_path) {
+  if (refuse_during_background_task()) return false;
   if (!has_active_project_ || !project_service_->is_file_backed()) {
     show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);
     return false;

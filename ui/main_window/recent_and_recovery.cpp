@@ -134,6 +134,7 @@ QDialog* FoundationMainWindow::show_project_details(const QString& path) {
 }
 
 bool FoundationMainWindow::restore_recovery() {
+  if (refuse_during_background_task()) return false;
   if (!project_service_->recovery_store()->exists()) {
     show_status(QStringLiteral("Nincs helyreállítható munka"), 4000);
     return false;

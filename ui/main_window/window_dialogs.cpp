@@ -3,8 +3,10 @@
 #include "ui/main_window/demo_chooser.h"
 #include "ui_system/components/message_box.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 
 #include <memory>
@@ -59,6 +61,26 @@ void notify_user(QWidget* parent, QMessageBox::Icon icon, const QString& title, 
   box->exec();
 }
 
+bool show_notice_box(QWidget* parent, const QString& title, const QString& text) {
+  const auto box = std::make_unique<ZorvekMessageBox>(parent, QStringLiteral("info"));
+  box->setIcon(QMessageBox::Information);
+  box->setWindowTitle(title);
+  // The kit box shows its texts as plain text; the heading is set in bold by its font.
+  box->setText(title);
+  if (auto* heading = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+  }
+  box->setInformativeText(text);
+  QPushButton* details = box->addButton(QStringLiteral("Részletek"), QMessageBox::ActionRole);
+  QPushButton* ok = box->addButton(QStringLiteral("Rendben"), QMessageBox::AcceptRole);
+  box->setDefaultButton(ok);
+  box->setEscapeButton(ok);
+  box->exec();
+  return box->clickedButton() == details;
+}
+
 DemoChoice choose_demo_project(QWidget* parent) {
   DemoProjectSelectorDialog dialog(parent);
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -81,6 +103,8 @@ WindowDialogs standard_window_dialogs() {
       .choose_item = choose_from_list,
       .notify = notify_user,
       .choose_demo = choose_demo_project,
+      .notice = show_notice_box,
+      .open_link = [](const QUrl& link) { return QDesktopServices::openUrl(link); },
   };
 }
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -48,6 +49,10 @@ struct WindowDialogs {
   // icon, title, text.
   std::function<void(QWidget*, QMessageBox::Icon, const QString&, const QString&)> notify;
   std::function<DemoChoice(QWidget*)> choose_demo;
+  // title, text of a notice with a details button; true when "Részletek" was clicked.
+  std::function<bool(QWidget*, const QString&, const QString&)> notice;
+  // Hands a web address to the system's default handler; true when it took it.
+  std::function<bool(const QUrl&)> open_link;
 };
 
 // The platform's dialogs and the program's own question boxes.

@@ -97,7 +97,8 @@ bool FoundationMainWindow::show_lesson_card_manager() {
     show_start_center();
     return false;
   }
-  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), QStringLiteral("Adatok · Órakártyák"));
+  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"),
+            QStringLiteral("Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés"));
   return true;
 }
 
@@ -210,6 +211,8 @@ void FoundationMainWindow::create_shortcuts() {
     return action;
   };
   const QString failure = QStringLiteral("A művelet nem sikerült");
+  add_action(QStringLiteral("Segítség ezen az oldalon"), QKeySequence(Qt::Key_F1), failure,
+             [this] { announce_later(QStringLiteral("Súgó")); });
   add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
@@ -250,11 +253,8 @@ void FoundationMainWindow::connect_requests() {
   connect(header_, &AppHeader::aboutRequested, this,
           request(failure, [this] { run_command(QStringLiteral("about")); }));
   connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
-  // Requests whose parts of the program come later say so instead of doing nothing.
-  const auto later = [this](const QString& title) {
-    return [this, title] {
-      info_notice(title, QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
-    };
+  const auto later = [this, request](const QString& title) {
+    return request(QStringLiteral("A művelet nem sikerült"), [this, title] { announce_later(title); });
   };
   connect(header_, &AppHeader::contextualHelpRequested, this, later(QStringLiteral("Súgó")));
   connect(header_, &AppHeader::updateCheckRequested, this, later(QStringLiteral("Frissítések keresése")));
@@ -304,6 +304,11 @@ void FoundationMainWindow::connect_requests() {
           request(failure, [this] { update_project_header(); }));
 }
 
+// Requests whose parts of the program come later say so instead of doing nothing.
+void FoundationMainWindow::announce_later(const QString& title) {
+  info_notice(title, QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
+}
+
 void FoundationMainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_responsive_mode(); });
@@ -311,7 +316,7 @@ void FoundationMainWindow::resizeEvent(QResizeEvent* event) {
 
 void FoundationMainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  apply_native_title_bar(this);
+  guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_native_title_bar(this); });
 }
 
 }  // namespace zorvek

@@ -10,6 +10,7 @@ namespace zorvek {
 
 bool FoundationMainWindow::prepare_shutdown(bool for_update) {
   if (shutdown_prepared_) return true;
+  if (refuse_during_background_task()) return false;
   bool discard = false;
   if (interactive_prompts_) {
     if (has_active_project_ && project_service_->dirty) {

@@ -11,12 +11,18 @@
 namespace zorvek::testing {
 namespace {
 
-TEST(ProgramStart, TheApplicationTakesItsIdentityAndLookAgainOnEveryCall) {
+TEST(ProgramStart, TheExistingApplicationTakesItsIdentityAndLookAgainOnEveryCall) {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   ASSERT_NE(app, nullptr);
+  int argc = 1;
+  char name[] = "zorvek";
+  char* argv[] = {name, nullptr};
   for (int call = 0; call < 2; ++call) {
     app->setStyleSheet(QString());
-    set_up_application(*app);
+    QCoreApplication::setOrganizationName(QString());
+    // The object that exists is taken, never a second one made.
+    EXPECT_EQ(create_application(argc, argv), nullptr);
+    EXPECT_EQ(QCoreApplication::instance(), app);
     EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("ZORVEK"));
     EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("ZORVEK Ridevuz"));
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("2.2.10"));
@@ -27,7 +33,7 @@ TEST(ProgramStart, TheApplicationTakesItsIdentityAndLookAgainOnEveryCall) {
     app->setStyleSheet(QString());
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
   }
-  set_up_application(*app);
+  EXPECT_EQ(create_application(argc, argv), nullptr);
 }
 
 using StartStateTest = WindowFixture;

@@ -60,6 +60,12 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
             if (answer.isEmpty()) return DemoChoice{};
             return DemoChoice{.demo_key = answer};
           },
+      .notice =
+          [&answers](QWidget*, const QString& title, const QString&) {
+            answers.asked << title;
+            return next(answers.details, false);
+          },
+      .open_link = [&answers](const QUrl& link) { return answers.opened_links << link, true; },
   };
 }
 

@@ -26,6 +26,8 @@ struct ScriptedAnswers {
   std::deque<UnsavedChangesDecision> unsaved;
   std::deque<RecoveryDecision> recovery;
   std::deque<QString> demos;  // a demo key, "new" for an own project, empty for closing
+  std::deque<bool> details;  // whether "Részletek" is clicked in a notice
+  QList<QUrl> opened_links;  // every address handed to the system
   QStringList asked;  // the titles of every question and box shown, in order
   QStringList starts;  // where each file dialog started
   QStringList choices;  // the labels of the last list chooser

@@ -1,10 +1,13 @@
 #include "domain/errors.h"
 #include "tests/ui/main_window/window_fixture.h"
+#include "ui_system/components/action_toolbar.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/school_year.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/app_header.h"
 
+#include <QAction>
+#include <QShortcut>
 #include <QStackedWidget>
 
 #include <stdexcept>
@@ -77,6 +80,62 @@ TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
   EXPECT_EQ(status(), QStringLiteral("Kapcsolatok · Órarendi szabályok"));
   window.set_primary_context(QStringLiteral("Főmenü"));
   EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+}
+
+TEST_F(FrameTest, EachSwitcherSetsPageContextHeaderAndStatusTogether) {
+  const QString file = project_file(QStringLiteral("iskola.zorvek"));
+  FoundationMainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(file));
+  struct Case {
+    bool (FoundationMainWindow::*show)();
+    FoundationMainWindow::PageIndex page;
+    const char* context;
+    const char* status;
+  };
+  for (const Case& c : {
+           Case{&FoundationMainWindow::show_lesson_card_manager, FoundationMainWindow::DataCenterIndex, "Adatok",
+                "Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés"},
+           Case{&FoundationMainWindow::show_import_center, FoundationMainWindow::ImportCenterIndex, "Importközpont",
+                "Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"},
+           Case{&FoundationMainWindow::show_checks, FoundationMainWindow::ChecksIndex, "Ellenőrzések",
+                "Ellenőrzések · Problémaközpont"},
+           Case{&FoundationMainWindow::show_editor, FoundationMainWindow::EditorIndex, "Ridevuz",
+                "Szerkesztő · Válassz órakártyát, majd célcellát · J: hely ajánlása · Enter: elhelyezés · N: "
+                "következő kártya"},
+           Case{&FoundationMainWindow::show_start_center, FoundationMainWindow::StartCenterIndex, "Kezdőlap",
+                "Kezdőlap · Projektközpont"},
+       }) {
+    EXPECT_TRUE((window.*c.show)()) << c.status;
+    EXPECT_EQ(window.pages()->currentIndex(), c.page) << c.status;
+    EXPECT_EQ(window.current_context(), QString::fromUtf8(c.context));
+    EXPECT_EQ(status(), QString::fromUtf8(c.status));
+    EXPECT_FALSE(window.toolbar()->isVisible());
+  }
+}
+
+TEST_F(FrameTest, TheShortcutsAreActionsOfTheWindow) {
+  FoundationMainWindow& window = make_window();
+  const auto action_for = [&window](const QKeySequence& keys) -> QAction* {
+    for (QAction* action : window.actions()) {
+      if (action->shortcuts().contains(keys)) return action;
+    }
+    return nullptr;
+  };
+  QAction* help = action_for(QKeySequence(Qt::Key_F1));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->text(), QStringLiteral("Segítség ezen az oldalon"));
+  help->trigger();
+  EXPECT_EQ(window.last_notice(), QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
+  QAction* save = action_for(QKeySequence(QKeySequence::Save));
+  ASSERT_NE(save, nullptr);
+  EXPECT_FALSE(save->isEnabled());
+  ASSERT_NE(action_for(QKeySequence(QStringLiteral("Ctrl+Y"))), nullptr);
+  EXPECT_EQ(action_for(QKeySequence(QStringLiteral("Ctrl+E")))->toolTip(), QStringLiteral("Export munkaterület megnyitása"));
+  EXPECT_NE(window.findChild<QShortcut*>(QStringLiteral("FocusRecentProjectsShortcut")), nullptr);
+  EXPECT_NE(window.findChild<QShortcut*>(QStringLiteral("FullscreenShortcut")), nullptr);
+  ASSERT_TRUE(window.new_project());
+  EXPECT_TRUE(save->isEnabled());
+  EXPECT_TRUE(answers_.asked.isEmpty());
 }
 
 TEST(PlannedSchoolYear, FollowsTheDateNotAFixedYear) {
