@@ -53,11 +53,11 @@ QString busiest_card(const ProjectAggregate& project) {
   return chosen;
 }
 
-std::vector<GridTarget> every_cell(const ProjectAggregate& project, const QString& profile_id) {
+std::vector<GridCell> every_cell(const ProjectAggregate& project, const QString& profile_id) {
   int days = 0;
   for (const auto& [id, day] : project.teaching_days) days += day.active && day.schedule_profile_id == profile_id;
   const int rows = static_cast<int>(profile_timetable_rows(project, profile_id).value().size());
-  std::vector<GridTarget> cells;
+  std::vector<GridCell> cells;
   for (int column = 0; column < days; ++column) {
     for (int row = 0; row < rows; ++row) cells.push_back({.row = row, .column = column});
   }
@@ -68,7 +68,7 @@ void BM_ClassifyCandidatesEveryCellOfOneCard(benchmark::State& state) {
   const ProjectAggregate& project = demo(static_cast<std::size_t>(state.range(0)));
   const TimetablePrinciplesEvaluator evaluator(project);
   const QString card_id = busiest_card(project);
-  const std::vector<GridTarget> cells = every_cell(project, card_profile_id(project, project.lesson_cards.at(card_id)));
+  const std::vector<GridCell> cells = every_cell(project, card_profile_id(project, project.lesson_cards.at(card_id)));
   for (auto _ : state) benchmark::DoNotOptimize(evaluator.classify_candidates(card_id, cells));
   state.counters["cells"] = static_cast<double>(cells.size());
   state.counters["cards"] = static_cast<double>(project.lesson_cards.size());

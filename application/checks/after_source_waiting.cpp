@@ -39,7 +39,7 @@ std::optional<QString> latest_class_lesson_end(const Indexes& indexes, const Pri
 
 }  // namespace
 
-int TimetablePrinciplesEvaluator::after_source_waiting_slots(const QString& card_id, GridTarget target,
+int TimetablePrinciplesEvaluator::after_source_waiting_slots(const QString& card_id, GridCell target,
                                                             const std::optional<QString>& profile_id) const {
   const Indexes& indexes = *indexes_;
   const PrincipleCard* card = indexes.card(card_id);

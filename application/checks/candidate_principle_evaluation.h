@@ -1,18 +1,11 @@
 #pragma once
 
+#include "application/checks/timetable_read_service.h"
+
 #include <QString>
 #include <QVarLengthArray>
 
 namespace zorvek {
-
-// A cell of a profile's timetable grid: the row indexes the profile's timetable rows (breaks
-// included), the column the profile's active teaching days.
-struct GridTarget {
-  int row = 0;
-  int column = 0;
-
-  bool operator==(const GridTarget&) const = default;
-};
 
 // At most four principles can speak about one location (zero lesson, subject run, latest
 // lesson, afternoon start), so the reasons live inline: classifying stays allocation-free.

@@ -194,7 +194,7 @@ class QualityBuilder {
     const auto row = profile->lesson_row_of_period.find(placement.bell_period_id);
     if (row == profile->lesson_row_of_period.end()) return;
     const auto column = profile->day_column.find(day->id);
-    const GridTarget target{.row = row->second, .column = column == profile->day_column.end() ? 0 : column->second};
+    const GridCell target{.row = row->second, .column = column == profile->day_column.end() ? 0 : column->second};
 
     // The subject-run test reads the project's placements, looked up once for all cards.
     indexes_.fill_subject_run_context(card, profile, subject_run_, &placed_);

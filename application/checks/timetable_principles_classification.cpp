@@ -45,7 +45,7 @@ using Indexes = TimetablePrinciplesEvaluator::Indexes;
 
 // The finding of the subject-run test, or null.
 const QString* forbidden_subject_run(const Indexes& indexes, const PrincipleCard& card, const PrincipleProfile& profile,
-                                     const PrincipleRow& row, GridTarget target, const Context& context) {
+                                     const PrincipleRow& row, GridCell target, const Context& context) {
   if (!context.eligible || !context.profile || target.column < 0 ||
       target.column >= static_cast<int>(context.profile->day_ids.size())) {
     return nullptr;
@@ -136,7 +136,7 @@ std::shared_ptr<const TimetablePrinciplesEvaluator::SubjectRunContext> Timetable
   return context;
 }
 
-CandidatePrincipleEvaluation TimetablePrinciplesEvaluator::classify_candidate(const QString& card_id, GridTarget target,
+CandidatePrincipleEvaluation TimetablePrinciplesEvaluator::classify_candidate(const QString& card_id, GridCell target,
                                                                             const std::optional<QString>& profile_id,
                                                                             const SubjectRunContext* subject_run) const {
   const Indexes& indexes = *indexes_;
@@ -178,15 +178,15 @@ CandidatePrincipleEvaluation TimetablePrinciplesEvaluator::classify_candidate(co
   return evaluation;
 }
 
-std::vector<std::pair<GridTarget, CandidatePrincipleEvaluation>> TimetablePrinciplesEvaluator::classify_candidates(
-    const QString& card_id, std::span<const GridTarget> targets, const std::optional<QString>& profile_id) const {
+std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> TimetablePrinciplesEvaluator::classify_candidates(
+    const QString& card_id, std::span<const GridCell> targets, const std::optional<QString>& profile_id) const {
   const PrincipleCard* card = indexes_->card(card_id);
   const QString profile =
       profile_id ? *profile_id : (card && card->profile >= 0 ? indexes_->profiles[std::size_t(card->profile)].id : QString());
   const std::shared_ptr<const SubjectRunContext> context = subject_run_context(card_id, profile);
-  std::vector<std::pair<GridTarget, CandidatePrincipleEvaluation>> verdicts;
+  std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> verdicts;
   verdicts.reserve(targets.size());
-  for (const GridTarget target : targets) {
+  for (const GridCell target : targets) {
     verdicts.emplace_back(target, classify_candidate(card_id, target, profile, context.get()));
   }
   return verdicts;

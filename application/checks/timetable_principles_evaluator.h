@@ -47,18 +47,18 @@ class TimetablePrinciplesEvaluator {
 
   // The verdict on the card at the target of the profile (the card's own when none is given).
   // A context given by the caller is used unchanged; without one it is built for this call.
-  CandidatePrincipleEvaluation classify_candidate(const QString& card_id, GridTarget target,
+  CandidatePrincipleEvaluation classify_candidate(const QString& card_id, GridCell target,
                                                   const std::optional<QString>& profile_id = std::nullopt,
                                                   const SubjectRunContext* subject_run = nullptr) const;
 
   // One verdict per target, in the given order, all judged against one scan of the placements.
-  std::vector<std::pair<GridTarget, CandidatePrincipleEvaluation>> classify_candidates(
-      const QString& card_id, std::span<const GridTarget> targets,
+  std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> classify_candidates(
+      const QString& card_id, std::span<const GridCell> targets,
       const std::optional<QString>& profile_id = std::nullopt) const;
 
   // How many lesson slots later than the first permitted one a group under an
   // "after the source classes" policy would start at the target; 0 when nothing is measured.
-  int after_source_waiting_slots(const QString& card_id, GridTarget target,
+  int after_source_waiting_slots(const QString& card_id, GridCell target,
                                  const std::optional<QString>& profile_id = std::nullopt) const;
 
   // The quality of a placement map (the project's placements or a candidate plan), with the

@@ -16,7 +16,7 @@ class PrinciplesProject : public CheckProject {
     put(project.subjects, NamedEntity{.id = "pe", .name = "Testnevelés", .code = "TES"});
   }
 
-  GridTarget at(const QString& day, const QString& slot, const QString& profile = "p") const {
+  GridCell at(const QString& day, const QString& slot, const QString& profile = "p") const {
     int column = 0;
     std::vector<const TeachingDay*> days;
     for (const auto& [id, record] : project.teaching_days) {

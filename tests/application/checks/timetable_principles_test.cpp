@@ -72,7 +72,7 @@ TEST(TimetablePrinciples, TargetsThatHoldNoLessonAreProhibited) {
   struct Case {
     const char* name;
     QString card;
-    GridTarget target;
+    GridCell target;
     std::optional<QString> profile;
     QString reason;
   };
@@ -310,7 +310,7 @@ TEST(TimetablePrinciples, BatchClassificationMatchesSingleTargetsAndReadsCurrent
   // Placements move after construction, as they do during a planning run.
   school.place("m2", "d1", "l2");
 
-  std::vector<GridTarget> targets;
+  std::vector<GridCell> targets;
   for (int column = 0; column < 5; ++column) {
     for (int row = -1; row <= 6; ++row) targets.push_back({.row = row, .column = column});
   }
