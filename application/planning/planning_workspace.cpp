@@ -1,0 +1,180 @@
+#include "application/planning/planning_workspace.h"
+
+#include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zorvek {
+
+// The owner of the private copy: every published change moves the revision on and tells the
+// workspace, which keeps its facts and index in step.
+class PlanningWorkspace::Owner final : public ProjectWriter {
+ public:
+  Owner(ProjectAggregate project, PlanningWorkspace& workspace)
+      : project_(std::move(project)), workspace_(workspace) {}
+
+  const ProjectAggregate& project() const override { return project_; }
+  int domain_revision() const override { return revision_; }
+  ProjectAggregate& live_project() override { return project_; }
+
+  void mark_placements_changed(const std::vector<PlacementDiff>& changes) override {
+    ++revision_;
+    workspace_.placements_changed(changes);
+  }
+  void publish_candidate(ProjectAggregate candidate) override {
+    candidate.validate();
+    project_ = std::move(candidate);
+    ++revision_;
+    workspace_.rebuild_caches();
+  }
+  void publish_placement_candidate(ProjectAggregate candidate, const std::vector<PlacementDiff>&) override {
+    publish_candidate(std::move(candidate));
+  }
+
+  void replace_placements(const OrderedMap<QString, Placement>& placements) {
+    project_.placements = placements;
+    ++revision_;
+  }
+
+ private:
+  ProjectAggregate project_;
+  int revision_ = 1;
+  PlanningWorkspace& workspace_;
+};
+
+PlanningWorkspace::PlanningWorkspace(ProjectAggregate project, PlanningView view)
+    : owner_(std::make_unique<Owner>(std::move(project), *this)),
+      timetable_(std::make_unique<TimetableService>(*owner_)),
+      rules_(std::make_shared<RuleReadService>(*owner_)),
+      checks_(std::make_unique<CheckService>(static_cast<const ProjectReader&>(*owner_), rules_)),
+      active_rules_(rules_->rules(/*include_inactive=*/false)),
+      view_(std::move(view)) {
+  if (view_.profile_id.isEmpty()) view_.profile_id = owner_->project().selected_schedule_profile_id;
+  if (view_.teaching_period_id.isEmpty()) {
+    view_.teaching_period_id = default_teaching_period_id(owner_->project(), view_.profile_id);
+  }
+  if (!view_.week_start.isValid()) view_.week_start = school_year_first_monday(owner_->project().metadata.school_year);
+  rebuild_caches();
+}
+
+PlanningWorkspace::~PlanningWorkspace() = default;
+
+const ProjectAggregate& PlanningWorkspace::project() const { return owner_->project(); }
+
+void PlanningWorkspace::set_view(const PlanningView& view) {
+  if (view == view_) return;
+  view_ = view;
+  starts_.reset();
+}
+
+const ProfileGrid& PlanningWorkspace::grid(const QString& profile_id) const {
+  std::unique_ptr<ProfileGrid>& found = grids_[profile_id];
+  if (!found) found = std::make_unique<ProfileGrid>(project(), profile_id);
+  return *found;
+}
+
+const ProfileGrid& PlanningWorkspace::viewed_grid() const { return grid(view_.profile_id); }
+
+const std::map<GridCell, QStringList, GridCellLess>& PlanningWorkspace::all_grid_starts() const {
+  if (starts_) return *starts_;
+  struct Entry {
+    int stack_order;
+    QString card_id;
+  };
+  std::map<GridCell, std::vector<Entry>, GridCellLess> entries;
+  const ProjectAggregate& current = project();
+  if (teaching_period_overlaps_week(current, view_.teaching_period_id, view_.week_start)) {
+    const ProfileGrid& shape = viewed_grid();
+    for (const auto& [card_id, placement] : current.placements) {
+      if (!current.lesson_cards.contains(card_id)) continue;
+      if (!placement_matches_teaching_period(placement, view_.teaching_period_id)) continue;
+      if (const std::optional<GridCell> cell = shape.start_cell(placement)) {
+        entries[*cell].push_back({placement.stack_order, card_id});
+      }
+    }
+  }
+  std::map<GridCell, QStringList, GridCellLess> starts;
+  for (auto& [cell, list] : entries) {
+    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+      if (a.stack_order != b.stack_order) return a.stack_order < b.stack_order;
+      return code_point_less(a.card_id, b.card_id);
+    });
+    QStringList& ids = starts[cell];
+    for (const Entry& entry : list) ids.push_back(entry.card_id);
+  }
+  starts_ = std::move(starts);
+  return *starts_;
+}
+
+bool PlanningWorkspace::move_lesson(const QString& lesson_id, GridTarget target, const QString& profile_id,
+                                    const std::optional<QString>& teaching_period_id) {
+  return timetable_->move_lesson(lesson_id, target, profile_id, teaching_period_id);
+}
+
+void PlanningWorkspace::restore_placements(const OrderedMap<QString, Placement>& placements) {
+  owner_->replace_placements(placements);
+  rebuild_caches();
+}
+
+void PlanningWorkspace::replace_placements_validated(const std::vector<Placement>& placements) {
+  ProjectAggregate candidate = project();
+  candidate.placements.clear();
+  for (const Placement& placement : placements) candidate.placements.insert_or_assign(placement.lesson_card_id, placement);
+  owner_->publish_candidate(std::move(candidate));
+}
+
+std::vector<Placement> PlanningWorkspace::ordered_placements() const {
+  std::vector<Placement> ordered;
+  for (const auto& [card_id, placement] : project().placements) ordered.push_back(placement);
+  std::sort(ordered.begin(), ordered.end(), [](const Placement& a, const Placement& b) {
+    return code_point_less(a.lesson_card_id, b.lesson_card_id);
+  });
+  return ordered;
+}
+
+void PlanningWorkspace::rebuild_caches() {
+  const ProjectAggregate& current = project();
+  facts_ = zorvek::placement_facts(current);
+  fact_positions_.clear();
+  for (std::size_t position = 0; position < facts_.size(); ++position) {
+    fact_positions_.insert(facts_[position].placement.lesson_card_id, position);
+  }
+  index_ = std::make_unique<PlacementFeasibilityIndex>(owner_->domain_revision(), facts_, &current);
+  starts_.reset();
+}
+
+void PlanningWorkspace::placements_changed(const std::vector<PlacementDiff>& changes) {
+  const ProjectAggregate& current = project();
+  for (const PlacementDiff& change : changes) {
+    const QString& card_id = change.lesson_card_id;
+    std::optional<PlacementFact> fact;
+    if (const Placement* placement = current.placements.find(card_id)) {
+      fact = zorvek::placement_fact(current, card_id, *placement);
+    }
+    const auto found = fact_positions_.constFind(card_id);
+    if (found != fact_positions_.constEnd()) {
+      const std::size_t position = *found;
+      if (fact) {
+        facts_[position] = *fact;
+      } else {
+        // Keep the vector dense: the last fact takes the freed place.
+        fact_positions_.remove(card_id);
+        if (position + 1 != facts_.size()) {
+          facts_[position] = std::move(facts_.back());
+          fact_positions_.insert(facts_[position].placement.lesson_card_id, position);
+        }
+        facts_.pop_back();
+      }
+    } else if (fact) {
+      fact_positions_.insert(card_id, facts_.size());
+      facts_.push_back(*fact);
+    }
+    index_->replace(card_id, fact);
+  }
+  index_->set_revision(owner_->domain_revision());
+  starts_.reset();
+}
+
+}  // namespace zorvek

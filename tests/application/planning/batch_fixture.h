@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tests/application/checks/check_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+namespace zorvek::testing {
+
+// The check school with a second profile "q" for cross-profile units: days "e1".."e5"
+// (Monday to Friday) and lessons "m1".."m6" of 45 minutes from 08:00 every 50 minutes, so
+// that only the first lesson starts at the same clock time as in "p"; class "k2" follows it
+// through branch "b2" and teaches in teaching period "qyear".
+class BatchSchool : public CheckProject {
+ public:
+  BatchSchool() {
+    put(project.schedule_profiles, ScheduleProfile{.id = "q", .name = "Esti"});
+    put(project.teaching_periods, TeachingPeriod{.id = "qyear", .name = "Esti tanév", .schedule_profile_id = "q",
+                                                 .start_date = "2025-09-01", .end_date = "2026-06-19"});
+    put(project.education_branches, EducationBranch{.id = "b2", .name = "Esti", .schedule_profile_id = "q"});
+    for (int day = 1; day <= 5; ++day) {
+      const QString id = QStringLiteral("e%1").arg(day);
+      put(project.teaching_days, TeachingDay{.id = id, .schedule_profile_id = "q", .weekday_key = day, .name = id});
+    }
+    for (int lesson = 1; lesson <= 6; ++lesson) {
+      const int start = 8 * 60 + (lesson - 1) * 50;
+      add_lesson_slot(QStringLiteral("m%1").arg(lesson), lesson, start, start + 45, "q");
+    }
+    add_class("k2", "b2");
+    // A valid project whose lessons all lie at one site, so that no travel finding arises.
+    project.institution = Institution{.id = "inst", .name = "Próba Iskola"};
+    project.metadata.institution_name = "Próba Iskola";
+    project.metadata.display_name = "Próba";
+    project.metadata.school_year = "2025/2026";
+    put(project.sites, Site{.id = "s1", .institution_id = "inst", .name = "Székhely"});
+    for (const char* id : {"k1", "k2"}) project.classes.mutable_at(id).site_id = "s1";
+    for (const char* id : {"year", "qyear"}) project.teaching_periods.mutable_at(id).short_name = id;
+    for (const char* id : {"p", "q"}) {
+      project.schedule_profiles.mutable_at(id).institution_id = "inst";
+      project.schedule_profiles.mutable_at(id).short_name = id;
+    }
+    for (const char* id : {"b", "b2"}) {
+      project.education_branches.mutable_at(id).institution_id = "inst";
+      project.education_branches.mutable_at(id).short_name = id;
+      project.education_branch_sites.push_back({.education_branch_id = id, .site_id = "s1", .is_primary = true});
+    }
+  }
+
+  // The project with every record completed as the constructors make it (colours, weights),
+  // so that it passes validation as the planner's result must.
+  ProjectAggregate valid_project() const {
+    ProjectAggregate valid = project;
+    for (const auto& [id, subject] : project.subjects) valid.subjects.insert_or_assign(id, make_named_entity(subject));
+    for (const auto& [id, class_record] : project.classes) valid.classes.insert_or_assign(id, make_named_entity(class_record));
+    for (const auto& [id, teacher] : project.teachers) valid.teachers.insert_or_assign(id, make_teacher(teacher));
+    for (const auto& [id, card] : project.lesson_cards) valid.lesson_cards.insert_or_assign(id, make_lesson_card(card));
+    for (const auto& [id, room] : project.rooms) valid.rooms.mutable_at(id).site_id = "s1";
+    for (const auto& [id, period] : project.bell_periods) valid.bell_periods.mutable_at(id).period_index = period.lesson_number;
+    return valid;
+  }
+
+  // A mandatory lesson relation: "alternating_same_time" or "immediately_follows".
+  TimetableRule& relate(const QString& id, const QString& relation, const QString& first, const QString& second) {
+    return add_rule(id, "lesson_relation", {}, "mandatory",
+                    QJsonObject{{"relation", relation},
+                                {"first_card_ids", QJsonArray{first}},
+                                {"second_card_ids", QJsonArray{second}}});
+  }
+};
+
+}  // namespace zorvek::testing
