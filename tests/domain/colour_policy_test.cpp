@@ -80,6 +80,19 @@ TEST(ColourPolicy, ASuggestionEndsWhenEveryColourOfTheKeyIsTaken) {
   EXPECT_TRUE(taken.contains(suggested)) << suggested.toStdString();
 }
 
+// The search goes on past the distance-checked attempts, up to its bound, for a colour still
+// free: the one below is generated first at attempt 10,805. With none free it gives up and
+// answers with the key's first generated colour for the reroll (attempt 0: hue 188.6, attempt
+// 1: hue 326.1), the same on every call.
+TEST(ColourPolicy, TheBoundedSearchFindsALateFreeColourAndOtherwiseRepeatsItsFirst) {
+  const QStringList every = whole_palette() + every_generated_colour_of_abc();
+  QStringList all_but_one = every;
+  ASSERT_GT(all_but_one.removeAll("#3E3EBB"), 0);
+  EXPECT_EQ(suggest_subject_color("abc", all_but_one), "#3E3EBB");
+  EXPECT_EQ(suggest_subject_color("abc", every), "#3EAABB");
+  EXPECT_EQ(suggest_subject_color("abc", every, 1), "#BB3E85");
+}
+
 TEST(ColourPolicy, ClassesOfOneGradeShareTheirFamily) {
   // With all but one family colour in use, the suggestion must be the remaining one.
   for (qsizetype i = 0; i < GRADE_9_FAMILY.size(); ++i) {

@@ -125,6 +125,141 @@ TEST(RuleEvaluationTest, TeacherWorkloadAndClassGaps) {
   });
 }
 
+// Each limit at the nearest placement that keeps it, and at the nearest that breaks it.
+TEST(RuleEvaluationTest, EachLimitHoldsUpToItsBoundaryAndBreaksJustPastIt) {
+  struct Boundary {
+    const char* name;
+    const char* type;
+    RuleTargets targets;
+    QJsonObject config;
+    QStringList inside;  // "day:slot" of t1's math lessons in k1
+    QStringList past;
+    const char* finding;
+  };
+  const RuleTargets teacher{.teachers = {"t1"}};
+  const std::vector<Boundary> boundaries = {
+      {"two runs of two under a run limit of two", "teacher_consecutive_max", teacher,
+       limit("max_consecutive_lessons", 2), {"d1:l1", "d1:l2", "d1:l4", "d1:l5"}, {"d1:l1", "d1:l2", "d1:l3", "d1:l5"},
+       "teacher_consecutive_max:1:t1"},
+      {"two teaching days, one of them with two lessons", "teacher_weekly_days_max", teacher,
+       limit("max_days_per_week", 2), {"d1:l1", "d1:l2", "d2:l1"}, {"d1:l1", "d2:l1", "d3:l1"},
+       "teacher_weekly_days_max:1:t1"},
+      {"one gap in the week", "teacher_weekly_gaps_max", teacher, limit("max_gaps_per_week", 1),
+       {"d1:l1", "d1:l3", "d2:l1", "d2:l2"}, {"d1:l1", "d1:l3", "d2:l1", "d2:l3"}, "teacher_weekly_gaps_max:1:t1"},
+      {"the window's last lesson ends at its end", "subject_time_window", {.classes = {"k1"}, .subjects = {"math"}},
+       {{"earliest_time", "08:55"}, {"latest_time", "11:30"}}, {"d1:l2", "d1:l4"}, {"d1:l2", "d1:l5"},
+       "subject_time_window:0:k1,math"},
+      {"the window's first lesson starts at its start", "subject_time_window", {.classes = {"k1"}, .subjects = {"math"}},
+       {{"earliest_time", "08:55"}, {"latest_time", "11:30"}}, {"d2:l2"}, {"d2:l1"}, "subject_time_window:0:k1,math"},
+      {"runs one shorter than the avoided block", "consecutive_lessons_avoid", {.classes = {"k1"}},
+       limit("block_size", 3), {"d1:l1", "d1:l2", "d1:l4", "d1:l5"}, {"d1:l1", "d1:l2", "d1:l3"},
+       "consecutive_lessons_avoid:1:class:k1,k1"},
+  };
+  const auto build = [](const Boundary& boundary, const QStringList& placements) {
+    return [&boundary, placements](CheckProject& school) {
+      school.add_rule("r", boundary.type, boundary.targets, "mandatory", boundary.config);
+      for (const QString& at : placements) {
+        const QStringList day_and_slot = at.split(u':');
+        lessons(school, {day_and_slot[1]}, day_and_slot[0]);
+      }
+    };
+  };
+  for (const Boundary& boundary : boundaries) {
+    SCOPED_TRACE(boundary.type);
+    testing::expect_rule_cases({
+        {boundary.name, build(boundary, boundary.inside), {}},
+        {"one step past it", build(boundary, boundary.past), {boundary.finding}},
+    });
+  }
+}
+
+// The classic rule types weigh nothing, as warnings or as errors, whatever their priority.
+void expect_unweighted(const std::vector<CheckIssue>& found, const char* severity) {
+  for (const CheckIssue& issue : found) {
+    EXPECT_EQ(issue.severity, severity);
+    EXPECT_EQ(issue.effective_weight, 0);
+    EXPECT_EQ(issue.quality_penalty, 0);
+  }
+}
+
+// Teacher t1 teaches at site X, then Y on Monday (one change) and at X twice on Tuesday.
+// Days are counted apart: Monday's last lesson at Y and Tuesday's first at X are no change.
+void site_week(CheckProject& school, bool tuesday_changes_site) {
+  testing::put(school.project.sites, Site{.id = "X", .name = "X"});
+  testing::put(school.project.sites, Site{.id = "Y", .name = "Y"});
+  school.project.rooms.mutable_at("r1").site_id = "X";
+  school.project.rooms.mutable_at("r2").site_id = "Y";
+  lessons(school, {"l1"}, "d1", {.room = "r1"});
+  lessons(school, {"l2"}, "d1", {.room = "r2"});
+  lessons(school, {"l1"}, "d2", {.room = "r1"});
+  lessons(school, {"l3"}, "d2", {.room = tuesday_changes_site ? "r2" : "r1"});
+}
+
+TEST(RuleEvaluationTest, WeeklySiteTransitionsAddUpTheDaysAgainstTheWeeklyLimit) {
+  for (const auto& [level, severity] : {std::pair{"mandatory", "error"}, std::pair{"recommended", "warning"}}) {
+    SCOPED_TRACE(level);
+    for (const bool tuesday_changes_site : {false, true}) {
+      CheckProject school;
+      school.add_rule("r", "teacher_weekly_site_transitions_max", {.teachers = {"t1"}}, level,
+                      limit("max_site_transitions_per_week", 1))
+          .priority = 100;
+      site_week(school, tuesday_changes_site);
+      const std::vector<CheckIssue> found = testing::rule_findings(school.project, "r");
+      if (!tuesday_changes_site) {
+        EXPECT_TRUE(found.empty()) << qPrintable(testing::outline(found).join(u" | "));
+        continue;
+      }
+      ASSERT_EQ(testing::outline(found), QStringList{"teacher_weekly_site_transitions_max:1:t1"});
+      EXPECT_EQ(found[0].description, "A(z) heti helyszínváltások száma 2, a megengedett maximum 1.");
+      EXPECT_EQ(found[0].category, "Terhelés");
+      EXPECT_EQ(found[0].rule_id, "r");
+      EXPECT_EQ(found[0].lesson_card_ids.size(), 4);
+      expect_unweighted(found, severity);
+    }
+  }
+}
+
+TEST(RuleEvaluationTest, ARoomIsUnavailableOnlyInItsOwnIntervalOnItsOwnDay) {
+  // Lessons: l2 08:55-09:40, l3 09:50-10:35; the room is closed on Mondays 09:40-10:30.
+  const auto closed_room = [](const char* level) {
+    CheckProject school;
+    school.add_rule("r", "room_unavailable_time", {.rooms = {"r1"}, .schedule_profiles = {"p"}}, level,
+                    {{"weekday", 1}, {"start_time", "09:40"}, {"end_time", "10:30"}})
+        .priority = 100;
+    return school;
+  };
+  struct Case {
+    const char* name;
+    const char* day;
+    const char* slot;
+    const char* room;
+    bool violates;
+  };
+  const std::vector<Case> cases = {
+      {"reaches into the closed time", "d1", "l3", "r1", true},
+      {"ends when the closed time begins", "d1", "l2", "r1", false},
+      {"another day", "d2", "l3", "r1", false},
+      {"another room", "d1", "l3", "r2", false},
+  };
+  for (const auto& [level, severity] : {std::pair{"mandatory", "error"}, std::pair{"recommended", "warning"}}) {
+    for (const Case& item : cases) {
+      SCOPED_TRACE(std::string(level) + ": " + item.name);
+      CheckProject school = closed_room(level);
+      lessons(school, {item.slot}, item.day, {.room = QString(item.room)});
+      const std::vector<CheckIssue> found = testing::rule_findings(school.project, "r");
+      if (!item.violates) {
+        EXPECT_TRUE(found.empty()) << qPrintable(testing::outline(found).join(u" | "));
+        continue;
+      }
+      ASSERT_EQ(testing::outline(found), QStringList{"room_unavailable_time:0:r1"});
+      EXPECT_EQ(found[0].description, "Az óra a megadott nem elérhető időszakba esik.");
+      EXPECT_EQ(found[0].category, "Elérhetőség");
+      EXPECT_EQ(found[0].lesson_card_ids, QStringList{QStringLiteral("c%1%2").arg(item.slot, item.day)});
+      expect_unweighted(found, severity);
+    }
+  }
+}
+
 TEST(RuleEvaluationTest, SiteTransitionsAreBrokenByAnUnknownSite) {
   const auto build = [](bool middle_site_known) {
     return [middle_site_known](CheckProject& school) {

@@ -1,4 +1,5 @@
 #include "application/editing/branch_site_service.h"
+#include "data/project_factory.h"
 #include "tests/application/editing/editing_test_support.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,33 @@ TEST_F(BranchSiteServiceTest, UsedSitesStayActiveAndReferencedSitesStay) {
                       "A helyszínhez intézménytípus, osztály, terem vagy utazási idő kapcsolódik.");
   service.delete_site(lonely.id);
   EXPECT_FALSE(live.service.project.sites.contains(lonely.id));
+}
+
+// A new project has one branch, used by no class, and one site. The guards come before the
+// other refusals: without them the branch could simply go.
+TEST(BranchSiteLastOneTest, TheLastBranchAndTheLastSiteCannotBeDeleted) {
+  LiveProject live(blank_project("Iskola", "Órarend", "2026/2027", {.project_id = "p"}));
+  MasterDataService master_data{live.owner};
+  BranchSiteService service{master_data};
+  const QString first_branch = live.service.project.education_branches.nth(0).first;
+  const QString first_site = live.service.project.sites.nth(0).first;
+  ASSERT_FALSE(service.is_education_branch_referenced(first_branch));
+
+  live.expect_refused([&] { service.delete_education_branch(first_branch); },
+                      "A projekt utolsó intézménytípusa nem törölhető.");
+  live.expect_refused([&] { service.delete_site(first_site); }, "A projekt utolsó helyszíne nem törölhető.");
+
+  // With a second one beside it either may go, and the one left is the last again.
+  const EducationBranch second_branch = service.add_education_branch(
+      {.name = "Technikum", .site_ids = {first_site}, .profile_id = live.service.project.selected_schedule_profile_id});
+  const Site second_site = service.add_site({.name = "Kert"});
+  service.delete_education_branch(first_branch);
+  service.delete_site(second_site.id);
+  EXPECT_EQ(live.service.project.education_branches.size(), 1U);
+  EXPECT_EQ(live.service.project.sites.size(), 1U);
+  live.expect_refused([&] { service.delete_education_branch(second_branch.id); },
+                      "A projekt utolsó intézménytípusa nem törölhető.");
+  live.expect_refused([&] { service.delete_site(first_site); }, "A projekt utolsó helyszíne nem törölhető.");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "application/upgrades/chained_upgrade_services.h"
 #include "application/upgrades/exact_copy_services.h"
 #include "application/upgrades/single_step_services.h"
 #include "application/upgrades/upgrade_files.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -252,6 +254,63 @@ TEST(ExactCopyUpgrade, AFileThatCannotBeOpenedForWritingIsNotRestored) {
 
   EXPECT_FALSE(restored);
   EXPECT_EQ(user_version_of(path), 23);
+}
+
+// Another program holds the write lock when a step wants to begin, so the step's BEGIN
+// fails. Nothing was written yet: the file stays as it was, nothing is put back over it, and
+// the other program's transaction, committed afterwards, is kept. A restore at that moment
+// would have renamed the backup over the file and lost it.
+TEST(UpgradeStepFrames, ABeginThatFailsLeavesTheFileAndTheOtherWritersWorkAlone) {
+  struct Case {
+    int step;
+    std::function<void(const QString&, FileOperations&)> migrate;
+  };
+  const std::vector<Case> cases = {
+      {8, [](const QString& path, FileOperations& files) { Schema8MigrationService({}, files).migrate(path); }},
+      {14, [](const QString& path, FileOperations& files) { migrate_step(14, path, {}, files); }},
+      {24, [](const QString& path, FileOperations& files) { migrate_step(24, path, {}, files); }},
+  };
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.step);
+    UpgradeFolder folder;
+    const QString path = school(folder);
+    testing::write_small_school(path, item.step - 1);
+    const QByteArray before = bytes_of(path);
+    const QString target = QFileInfo(path).absoluteFilePath();
+
+    HookedFileOperations files;
+    std::optional<Connection> other_writer;
+    files.before_open = [&](const QString& opened, bool read_only) {
+      if (opened != target || read_only || other_writer) return;
+      other_writer.emplace(connect(path));
+      other_writer->execute("BEGIN IMMEDIATE");
+      other_writer->execute("CREATE TABLE other_writers_work (note TEXT)");
+    };
+    files.after_open = [&](Connection& connection, const QString& opened, bool read_only) {
+      // Fails at once instead of after the usual wait for the lock.
+      if (opened == target && !read_only) sqlite3_busy_timeout(connection.handle(), 0);
+    };
+    bool restored = false;
+    files.after_rename = [&](const std::filesystem::path&, const std::filesystem::path& to) {
+      restored = restored || from_fs_path(std::filesystem::absolute(to)) == target;
+    };
+
+    try {
+      item.migrate(path, files);
+      ADD_FAILURE() << "the step began while another program held the write lock";
+    } catch (const DatabaseError& error) {
+      EXPECT_EQ(error.code() & 0xFF, SQLITE_BUSY) << error.message().toStdString();
+    }
+    ASSERT_TRUE(other_writer.has_value()) << "the step never opened the file for writing";
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(bytes_of(path), before);
+
+    other_writer->execute("COMMIT");
+    other_writer.reset();
+    EXPECT_EQ(user_version_of(path), item.step - 1);
+    EXPECT_EQ(testing::rows_of(path, "SELECT name FROM sqlite_master WHERE name = 'other_writers_work'"),
+              QStringList{QStringLiteral("other_writers_work")});
+  }
 }
 
 }  // namespace

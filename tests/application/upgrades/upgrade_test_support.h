@@ -86,18 +86,24 @@ inline void change_file(const QString& path, std::initializer_list<const char*> 
 }
 
 // File operations that let a test act at chosen moments: before a file is opened (to fail
-// or to change files) and after a rename.
+// or to change files), once it is open (to set up the connection) and after a rename.
 class HookedFileOperations final : public FileOperations {
  public:
   std::function<void(const QString& path, bool read_only)> before_open;
+  std::function<void(Connection& connection, const QString& path, bool read_only)> after_open;
   std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)> instead_of_rename;
   std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)> after_rename;
 
   Connection open_database(const QString& path, bool read_only) override {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     if (before_open) {
-      before_open(QFileInfo(path).absoluteFilePath(), read_only);
+      before_open(absolute, read_only);
     }
-    return FileOperations::open_database(path, read_only);
+    Connection connection = FileOperations::open_database(path, read_only);
+    if (after_open) {
+      after_open(connection, absolute, read_only);
+    }
+    return connection;
   }
 
   void rename_over(const std::filesystem::path& from, const std::filesystem::path& to) override {
