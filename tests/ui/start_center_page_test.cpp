@@ -15,6 +15,7 @@
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/buttons.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
@@ -325,6 +326,26 @@ TEST_F(StartCenterPageTest, GrowingChangesTheFormAtOnceAndTheRowLimitAtTheNextRe
   EXPECT_FALSE(page_.rows().front()->findChild<QWidget*>(QStringLiteral("RecentProjectTimeBlock"))->isHidden());
   page_.refresh(false);
   EXPECT_EQ(page_.rows().size(), 4);
+}
+
+TEST_F(StartCenterPageTest, TheEmptyStatesTextGetsTheHeightOfAllItsLines) {
+  testing::install_application_theme();
+  for (const int width : {1400, 1600}) {
+    page_.apply_width_mode(width);
+    page_.refresh(false);
+    page_.resize(width, 900);
+    page_.show();
+    QCoreApplication::processEvents();
+    const auto* title = page_.empty_state()->findChild<QLabel*>(QStringLiteral("RecentEmptyTitle"));
+    const QLabel* text = nullptr;
+    for (const QLabel* label : page_.empty_state()->findChildren<QLabel*>()) {
+      if (label->wordWrap()) text = label;
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(text->height(), text->heightForWidth(text->width())) << width;
+    EXPECT_LE(title->geometry().bottom(), text->geometry().top()) << width;
+  }
 }
 
 TEST_F(StartCenterPageTest, Pictures) {

@@ -151,7 +151,9 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
   empty_text->setWordWrap(true);
   empty_text->setAlignment(Qt::AlignCenter);
   empty_text->setMinimumWidth(500);
-  empty_layout->addWidget(empty_text, 0, Qt::AlignHCenter);
+  // Without an alignment of its own the label gets the frame's width and the height of all its
+  // wrapped lines; a layout alignment would pin it to its one-line size hint and clip it.
+  empty_layout->addWidget(empty_text);
   empty_layout->addStretch(1);
   layout->addWidget(empty_state_);
 
