@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   zorvek::configure_logging();
   try {
     const std::unique_ptr<QApplication> app = zorvek::create_application(argc, argv);
-    return zorvek::run_main_window();
+    return zorvek::run_main_window(zorvek::start_platform_splash());
   } catch (...) {
     // The start failed before the window could report anything: the log keeps the cause and
     // the terminal shows it.

@@ -11,6 +11,7 @@
 #include "ui_system/theme.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QStyleFactory>
 
@@ -50,10 +51,21 @@ std::unique_ptr<QApplication> create_application(int& argc, char** argv) {
   return created;
 }
 
-std::unique_ptr<FoundationMainWindow> start_main_window() {
-  auto splash = std::make_unique<ZorvekSplash>();
-  splash->show_centered();
-  QCoreApplication::processEvents();
+std::optional<SplashProcessHandle> start_platform_splash() {
+#ifdef Q_OS_WIN
+  return start_splash_process(QCoreApplication::applicationFilePath());
+#else
+  return std::nullopt;
+#endif
+}
+
+std::unique_ptr<FoundationMainWindow> start_main_window(std::optional<SplashProcessHandle> splash_child) {
+  std::unique_ptr<ZorvekSplash> splash;
+  if (!splash_child) {
+    splash = std::make_unique<ZorvekSplash>();
+    splash->show_centered();
+    QCoreApplication::processEvents();
+  }
   std::unique_ptr<FoundationMainWindow> window;
   try {
     window = std::make_unique<FoundationMainWindow>();
@@ -64,17 +76,25 @@ std::unique_ptr<FoundationMainWindow> start_main_window() {
     window->setWindowOpacity(1.0);
     QCoreApplication::processEvents();
   } catch (...) {
-    splash->close();
+    if (splash_child) {
+      splash_child->finish();
+    } else {
+      splash->close();
+    }
     throw;
   }
-  splash->finish(window.get());
+  if (splash_child) {
+    splash_child->finish();
+  } else {
+    splash->finish(window.get());
+  }
   window->raise();
   window->activateWindow();
   return window;
 }
 
-int run_main_window() {
-  const std::unique_ptr<FoundationMainWindow> window = start_main_window();
+int run_main_window(std::optional<SplashProcessHandle> splash_child) {
+  const std::unique_ptr<FoundationMainWindow> window = start_main_window(std::move(splash_child));
   return QApplication::exec();
 }
 

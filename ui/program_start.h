@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/splash_process.h"
+
 #include <memory>
+#include <optional>
 
 class QApplication;
 
@@ -19,13 +22,19 @@ void configure_logging();
 // QT_QPA_PLATFORM says otherwise. A missing font file raises the font loader's Hungarian error.
 std::unique_ptr<QApplication> create_application(int& argc, char** argv);
 
-// The start in the main process up to the shown window: the splash while the main window is
-// built, the window shown maximised with its first layout done (visible at once, never half
-// drawn), then the splash ended and the window raised. A failure while building or showing the
-// window closes the splash and propagates.
-std::unique_ptr<FoundationMainWindow> start_main_window();
+// On Windows the splash runs in a child process of the program, which animates while this
+// process builds its window; the result holds it once it has shown (within 2 s). Elsewhere, and
+// when the child does not show in time, the result is empty and the splash runs in this
+// process.
+std::optional<SplashProcessHandle> start_platform_splash();
+
+// The start in the main process up to the shown window: the splash (the given child, or one in
+// this process) while the main window is built, the window shown maximised with its first
+// layout done (visible at once, never half drawn), then the splash ended and the window raised.
+// A failure while building or showing the window ends the splash and propagates.
+std::unique_ptr<FoundationMainWindow> start_main_window(std::optional<SplashProcessHandle> splash_child = {});
 
 // start_main_window, then the event loop, whose exit code it returns.
-int run_main_window();
+int run_main_window(std::optional<SplashProcessHandle> splash_child = {});
 
 }  // namespace zorvek

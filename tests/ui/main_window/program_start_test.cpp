@@ -36,6 +36,12 @@ TEST(ProgramStart, TheExistingApplicationTakesItsIdentityAndLookAgainOnEveryCall
   EXPECT_EQ(create_application(argc, argv), nullptr);
 }
 
+TEST(ProgramStart, OutsideWindowsTheSplashRunsInTheProgramsOwnProcess) {
+#ifndef Q_OS_WIN
+  EXPECT_FALSE(start_platform_splash().has_value());
+#endif
+}
+
 using StartStateTest = WindowFixture;
 
 TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
