@@ -60,6 +60,10 @@ TEST(PlacementPreviewTest, OnlyNewFindingsAndWorseAggregatesAreIntroduced) {
       {"the teacher daily minimum never", finding("other", "error", "a"), finding("teacher_daily_min", "warning", "b", 3), false},
       {"a finding on another weekday", finding("teacher_unavailable_time", "error", "a", 1),
        [] { CheckIssue moved = finding("teacher_unavailable_time", "error", "b", 1); moved.weekday_key = 3; return moved; }(), true},
+      {"a weekly finding whose first lesson moved to another weekday", finding("teacher_weekly_gaps_max", "error", "a", 2),
+       [] { CheckIssue moved = finding("teacher_weekly_gaps_max", "error", "b", 2); moved.weekday_key = 3; return moved; }(), false},
+      {"a daily aggregate on another weekday", finding("teacher_daily_max", "error", "a", 1),
+       [] { CheckIssue moved = finding("teacher_daily_max", "error", "b", 1); moved.weekday_key = 3; return moved; }(), true},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);

@@ -106,6 +106,10 @@ TEST_F(PreviewMatrixTest, AFreeCellOfAReadyUnitIsLinkedAndALockedMemberEndsIt) {
   EXPECT_EQ(matrix_of("unit-1").matrix.status_for({2, 2}), (PreviewCellStatus{"allowed", ""}));
 }
 
+TEST_F(PreviewMatrixTest, ACardTheProjectLacksIsAProgrammingFault) {
+  EXPECT_THROW(matrix_of("no-such-card"), std::logic_error);
+}
+
 TEST(LinkedUnitStatusTest, OnlyErrorsThatTheJointMoveResolvesKeepTheUnitLinked) {
   OrderedMap<QString, LessonCard> cards;
   cards.insert_or_assign("a", LessonCard{.id = "a"});
