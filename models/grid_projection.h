@@ -30,6 +30,7 @@ class GridGeometry {
   GridGeometry(const ProjectAggregate& project, const QString& profile_id);
 
   const QString& profile_id() const noexcept { return profile_id_; }
+  int column_count() const noexcept { return static_cast<int>(columns_.size()); }
   std::optional<int> column_of_day(const QString& day_id) const;
   std::optional<int> row_of_period(const QString& period_id) const;
 

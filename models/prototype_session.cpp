@@ -2,6 +2,7 @@
 
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
+#include "models/preview_executor.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QMetaObject>
@@ -45,6 +46,13 @@ PrototypeSession::PrototypeSession(std::unique_ptr<OwnedProjects> owned, Project
       site_travel_edit_service_(projects_),
       enable_preview_workers_(enable_preview_workers),
       view_(default_session_view(projects_.project)) {
+  if (enable_preview_workers_) preview_executor_ = PreviewExecutor::instance();
+  if (preview_executor_ != nullptr) {
+    // Large projects preview on the worker from the first drag: start its thread now.
+    if (projects_.project.placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD) preview_executor_->warm_up();
+    connect(preview_executor_, &PreviewExecutor::taskFinished, this, &PrototypeSession::accept_preview_worker,
+            Qt::QueuedConnection);
+  }
   projects_.on_domain_change([this] { domain_changed(); });
   projects_.on_placement_change([this](const PlacementBatchDiff& batch) {
     placements_changed(batch);
@@ -162,7 +170,21 @@ GridTarget PrototypeSession::placement_cell(const Placement* placement) const {
   return GridGeometry(project(), view_.schedule_profile_id).start_cell(placement);
 }
 
-void PrototypeSession::rebuild() { projection_ = build_grid_projection(project(), view_); }
+void PrototypeSession::rebuild() {
+  drop_preview_matrices(/*keep_cache=*/false);
+  if (preview_lesson_id_ && !project().lesson_cards.contains(*preview_lesson_id_)) preview_lesson_id_.reset();
+  projection_ = build_grid_projection(project(), view_);
+  baseline_.rebuild(project(), projects_.domain_revision());
+  prepare_preview_worker_snapshot();
+  if (preview_lesson_id_) {
+    try {
+      publish_preview_matrix(*preview_lesson_id_);
+    } catch (const std::exception&) {
+      // A card that cannot be previewed shows no statuses; the rebuild itself stands.
+      drop_preview_matrices(/*keep_cache=*/true);
+    }
+  }
+}
 
 // --- Changes ----------------------------------------------------------------------------
 
@@ -209,14 +231,26 @@ void PrototypeSession::domain_changed() {
 
 void PrototypeSession::placements_changed(const PlacementBatchDiff& batch) {
   handled_placement_revision_ = batch.revision;
+  drop_preview_matrices(/*keep_cache=*/true);
   const ProjectAggregate& current = project();
   patch_grid_projection(projection_, current, view_, batch.changes);
+  baseline_.patch(current, batch.revision, batch.changes);
+  update_preview_worker_snapshot(batch);
   const GridGeometry geometry(current, view_.schedule_profile_id);
   for (const PlacementDiff& change : batch.changes) {
     const GridTarget old_cell = geometry.start_cell(change.old_placement ? &*change.old_placement : nullptr);
     const GridTarget new_cell = geometry.start_cell(change.new_placement ? &*change.new_placement : nullptr);
     emit placementChanged(change.lesson_card_id, change.old_placement, change.new_placement, old_cell, new_cell,
                           batch.revision);
+  }
+  // The selected card's targets show their statuses again at once, not only after the
+  // person selects the card anew.
+  if (preview_lesson_id_) {
+    try {
+      show_preview();
+    } catch (const std::exception&) {
+      drop_preview_matrices(/*keep_cache=*/true);
+    }
   }
 }
 
@@ -228,6 +262,7 @@ void PrototypeSession::project_replaced() {
   const ReplacementPhase phase = projects_.replacement_phase();
   if (phase == ReplacementPhase::Prepare && !replacement_snapshot_) {
     replacement_snapshot_ = ReplacementSnapshot{.view = view_,
+                                                .preview_lesson_id = preview_lesson_id_,
                                                 .check_state = check_service_.check_state(),
                                                 .last_issues = check_service_.last_issues()};
   }
@@ -235,6 +270,7 @@ void PrototypeSession::project_replaced() {
     ReplacementSnapshot saved = std::move(*replacement_snapshot_);
     replacement_snapshot_.reset();
     view_ = saved.view;
+    preview_lesson_id_ = saved.preview_lesson_id;
     check_service_.restore_run_state(std::move(saved.check_state), std::move(saved.last_issues));
     rebuild();
     emit changed();

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "application/checks/bounded_lru_cache.h"
 #include "application/checks/check_service.h"
+#include "application/checks/preview_matrix.h"
+#include "application/checks/timetable_principles_evaluator.h"
 #include "application/editing/conflict_group_service.h"
 #include "application/editing/master_data_service.h"
+#include "application/editing/rule_change_impact.h"
 #include "application/editing/rule_service.h"
 #include "application/editing/timetable_service.h"
 #include "application/project/project_reader.h"
 #include "application/project/project_service.h"
 #include "application/project/project_service_listeners.h"
 #include "application/project/site_travel_time_edit.h"
+#include "models/check_baseline.h"
+#include "models/decision_callbacks.h"
 #include "models/grid_projection.h"
+#include "models/placement_suggestion.h"
 #include "models/session_view.h"
 
 #include <QDate>
@@ -19,15 +26,16 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace zorvek {
 
-// Asked for the A/B week of a pending card dropped on the grid: "A" or "B"; any other
-// answer, or no callback, cancels the placement.
-using PendingWeekSelector = std::function<QString(const LessonDisplay&)>;
+struct PreviewTask;
+class PreviewExecutor;
 
 // The Qt-side facade of the open project. Built over the one ProjectService of the main
 // window (or over a private one holding a copy, as a detached session), it owns the editing
@@ -68,6 +76,18 @@ class PrototypeSession : public QObject {
   // The decision callbacks, installed by the main window after construction; an absent
   // callback counts as a refusal.
   PendingWeekSelector pending_week_selector;
+  PlacementOverrideSelector room_conflict_override_selector;
+  PlacementOverrideSelector placement_overlap_override_selector;
+  PlacementConflictResolutionSelector placement_conflict_resolution_selector;
+  PlacementWarningAcceptanceSelector placement_warning_acceptance_selector;
+
+  // What the last operation of each kind told the person: its message, empty when there
+  // was none; a declined decision sets last_placement_cancelled and signals nothing.
+  QString last_placement_feedback;
+  bool last_placement_cancelled = false;
+  QString last_lesson_edit_feedback;
+  QString last_lesson_lifecycle_feedback;
+  std::optional<RuleChangeImpact> last_rule_change_impact;
 
   // --- View state ---------------------------------------------------------------------
   const SessionView& view() const noexcept { return view_; }
@@ -103,8 +123,62 @@ class PrototypeSession : public QObject {
   // The cells of the viewed grid that the card's placement covers, in slot order.
   std::vector<GridCell> placement_cells(const QString& lesson_id, const Placement* placement) const;
   GridTarget placement_cell(const Placement* placement) const;
-  // Rebuilds the projection from the current project and view; emits nothing.
+  // Rebuilds the projection, the check baseline, the worker snapshot and the selected
+  // card's drag preview from the current project and view; emits nothing.
   void rebuild();
+  // The facts of every placement and the feasibility index over them, at the current revision.
+  const std::vector<PlacementFact>& placement_facts() const noexcept { return baseline_.facts(); }
+  PlacementFeasibilityIndex* feasibility_index() const noexcept { return baseline_.index(); }
+
+  // --- Previews, conflict resolution and suggestions -----------------------------------
+  // The check service's verdict on the card starting at the cell of the viewed grid; a
+  // pending card is judged with the given week. Without assume_placeable an unusable cell
+  // gives the empty preview. Raises the timetable service's ValidationError for a missing card.
+  PlacementPreview placement_preview_for_target(const QString& lesson_id, GridCell target,
+                                                const std::optional<QString>& week_mode = std::nullopt,
+                                                bool assume_placeable = false);
+  // The preview kept with the current drag-preview matrix, computed for this card and cell.
+  std::optional<PlacementPreview> cached_placement_preview_for_target(const QString& lesson_id, GridCell target) const;
+  // The kept preview when there is one and no week is given, else a fresh one.
+  PlacementPreview validated_placement_preview_for_target(const QString& lesson_id, GridCell target,
+                                                          const std::optional<QString>& week_mode = std::nullopt);
+  // The placed, unlocked candidates that can exchange places with the card without any new
+  // or worse error, ascending.
+  QStringList placement_swap_candidates(const QString& lesson_id, const QStringList& candidate_ids);
+  // "swap" and "return_conflicts", each only when its outcome brings no new or worse error.
+  QStringList placement_resolution_options(const QString& lesson_id, GridCell target, const PlacementPreview& preview);
+  // Pushes the resolution as one undo command; false when the action or the preview's
+  // conflicts do not allow it. Raises ValidationError when its outcome would keep an error.
+  bool resolve_placement_conflict(const QString& lesson_id, GridCell target, const QString& action,
+                                  const PlacementPreview& preview);
+  // The usable cells of the viewed grid for the card, best first; nothing is written.
+  std::vector<PlacementSuggestion> placement_suggestions(const QString& lesson_id,
+                                                         const TimetablePrinciplesEvaluator* principles = nullptr);
+  // Returns the given placed cards to the shelf, locked ones included, as one undo command;
+  // the number of placements removed.
+  int clear_placements(const QStringList& lesson_ids, const QString& title = QStringLiteral("Ridevuz kiürítése"));
+  // The project's placements ordered by card id: the form of a placement snapshot.
+  static std::vector<Placement> ordered_placements(const ProjectAggregate& project);
+  // The card's linked unit among the active rules (the first component of more than one card
+  // that holds it), compiled anew on every call.
+  std::optional<CompoundPlanningComponent> compound_component_for_lesson(const QString& lesson_id);
+  bool lesson_has_compound_component(const QString& lesson_id) { return compound_component_for_lesson(lesson_id).has_value(); }
+
+  // --- Drag-preview matrix --------------------------------------------------------------
+  // Selects the card whose target statuses are shown (none, or an unknown id, clears) and
+  // prepares its matrix: on this thread, or for projects above 250 placements on the
+  // preview worker. Always true.
+  bool set_preview_lesson(const std::optional<QString>& lesson_id);
+  const std::optional<QString>& preview_lesson_id() const noexcept { return preview_lesson_id_; }
+  // The status of a cell from the current matrix of the preview card, without evaluation.
+  std::optional<PreviewCellStatus> cached_cell_placement_preview(int row, int column) const;
+  std::optional<PreviewCellStatus> cell_placement_preview(int row, int column) const {
+    return cached_cell_placement_preview(row, column);
+  }
+  // How many lesson cells of the viewed grid have each status; empty without a matrix.
+  std::map<QString, int> placement_target_counts() const;
+  // The published matrix, or none while it is being built or after a change.
+  const PreviewMatrix* preview_matrix() const noexcept { return preview_matrix_.get(); }
 
   // --- Changes --------------------------------------------------------------------------
   // Runs one step of an undo command: inside it, the project's history invalidations do not
@@ -128,11 +202,21 @@ class PrototypeSession : public QObject {
                         const GridTarget& new_cell, int revision);
   void placementBlocked(const QString& message);
   void placementAdvisory(const QString& message);
+  void lessonEditBlocked(const QString& message);
+  void lessonEditAdvisory(const QString& message);
+  void lessonLifecycleBlocked(const QString& message);
+  void lessonLifecycleAdvisory(const QString& message);
+  void ruleChangeImpact(const RuleChangeImpact& impact);
+  // The drag preview of the selected card changed.
+  void previewChanged();
+  // The preview matrix of the selected card for that domain revision is complete.
+  void previewMatrixReady(int revision);
 
  private:
   struct OwnedProjects;
   struct ReplacementSnapshot {
     SessionView view;
+    std::optional<QString> preview_lesson_id;
     ProjectCheckState check_state;
     std::vector<CheckIssue> last_issues;
   };
@@ -140,7 +224,27 @@ class PrototypeSession : public QObject {
   PrototypeSession(std::unique_ptr<OwnedProjects> owned, ProjectService* projects,
                    PendingWeekSelector pending_week_selector, bool enable_preview_workers, QObject* parent);
 
+  // (revision, card, profile, teaching period, week scope, week start).
+  using MatrixKey = std::tuple<int, QString, QString, std::optional<QString>, QString, QString>;
+  using TargetPreviews = std::map<PreviewCellKey, PlacementPreview>;
+
   bool change_view(const SessionView& view);
+  std::optional<QString> viewed_teaching_period() const;
+  QString viewed_week_start() const;
+  MatrixKey preview_matrix_key(const QString& lesson_id) const;
+  PreviewMatrixSnapshot build_preview_matrix(const QString& lesson_id);
+  void publish_preview_matrix(const QString& lesson_id);
+  void show_preview();
+  void drop_preview_matrices(bool keep_cache);
+  void accept_preview_worker(const std::shared_ptr<PreviewTask>& task);
+  bool preview_task_running() const;
+  bool uses_preview_worker() const;
+  void prepare_preview_worker_snapshot();
+  void update_preview_worker_snapshot(const PlacementBatchDiff& batch);
+
+  std::vector<Placement> placement_resolution_snapshot(const QString& lesson_id, GridCell target,
+                                                       const QString& action, const QStringList& conflict_ids);
+  void push_placement_snapshot(const QString& title, std::vector<Placement> before, std::vector<Placement> after);
   void domain_changed();
   void placements_changed(const PlacementBatchDiff& batch);
   void invalidate_editor_history();
@@ -164,6 +268,16 @@ class PrototypeSession : public QObject {
   GridProjection projection_;
   std::optional<int> handled_placement_revision_;
   std::optional<ReplacementSnapshot> replacement_snapshot_;
+
+  PlacementCheckBaseline baseline_;
+  std::optional<QString> preview_lesson_id_;
+  std::shared_ptr<const PreviewMatrix> preview_matrix_;
+  BoundedLruCache<MatrixKey, std::shared_ptr<const PreviewMatrix>> preview_matrix_cache_{8};
+  TargetPreviews target_previews_;
+  int preview_generation_ = 0;
+  std::shared_ptr<PreviewTask> preview_task_;
+  PreviewExecutor* preview_executor_ = nullptr;
+  std::shared_ptr<PreviewWorkerSnapshot> worker_snapshot_;
 };
 
 }  // namespace zorvek

@@ -1,0 +1,111 @@
+// The editing session over the largest demonstration school, as the timetable editor uses it.
+// Targets: one manual move with its projection patch and signals under 10 ms; selecting a card
+// until its drag-preview matrix is ready under 50 ms (on the preview worker, as projects of
+// this size always are).
+
+#include "application/project/demo_catalog.h"
+#include "application/project/recovery_store.h"
+#include "models/move_commands.h"
+#include "models/prototype_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tools/demo_builder/generator/demo_projects.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+ProjectAggregate largest_demo() {
+  ProjectAggregate largest;
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
+    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
+  }
+  return largest;
+}
+
+// A live session over its own project service, as the main window builds it.
+struct LiveSession {
+  explicit LiveSession(bool preview_workers = true)
+      : repository(std::make_shared<SQLiteProjectRepository>()),
+        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
+        service(repository, recovery, largest_demo()),
+        session(service, PendingWeekSelector{}, preview_workers) {}
+
+  // Placed, unlocked cards that start in the viewed grid and move alone.
+  QStringList movable_cards(int count) {
+    QStringList cards;
+    for (const auto& [cell, ids] : session.projection().all_grid_starts) {
+      for (const QString& id : ids) {
+        const LessonCard& card = session.project().lesson_cards.at(id);
+        if (card.is_locked || cards.contains(id) || session.lesson_has_compound_component(id)) continue;
+        cards << id;
+        if (cards.size() == count) return cards;
+      }
+    }
+    return cards;
+  }
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository;
+  std::shared_ptr<RecoveryStore> recovery;
+  ProjectService service;
+  PrototypeSession session;
+};
+
+// A placed card returned to the shelf and put back into its cell, each an undoable command
+// whose placement batch patches the projection and emits the signals.
+void BM_MoveWithPatchAndSignals(benchmark::State& state) {
+  LiveSession live;
+  const QStringList cards = live.movable_cards(20);
+  int signals_seen = 0;
+  QObject::connect(&live.session, &PrototypeSession::placementChanged, [&signals_seen] { ++signals_seen; });
+  int index = 0;
+  for (auto _ : state) {
+    const QString& card = cards[index++ % cards.size()];
+    const GridTarget cell = live.session.location_of(card);
+    live.session.undo_stack().push(new MoveLessonCommand(live.session, card, std::nullopt));
+    live.session.undo_stack().push(new MoveLessonCommand(live.session, card, cell));
+  }
+  // One iteration is two moves.
+  state.counters["seconds_per_move"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["placements"] = static_cast<double>(live.session.project().placements.size());
+  benchmark::DoNotOptimize(signals_seen);
+}
+BENCHMARK(BM_MoveWithPatchAndSignals)->Unit(benchmark::kMillisecond);
+
+// Selecting one card after another, each time until its matrix has come back from the worker.
+void BM_SelectUntilMatrixReady(benchmark::State& state) {
+  LiveSession live;
+  const QStringList cards = live.movable_cards(40);
+  int index = 0;
+  for (auto _ : state) {
+    QEventLoop loop;
+    const QMetaObject::Connection ready =
+        QObject::connect(&live.session, &PrototypeSession::previewMatrixReady, &loop, &QEventLoop::quit);
+    live.session.set_preview_lesson(cards[index++ % cards.size()]);
+    if (live.session.preview_matrix() == nullptr) loop.exec();
+    QObject::disconnect(ready);
+  }
+  state.counters["placements"] = static_cast<double>(live.session.project().placements.size());
+}
+BENCHMARK(BM_SelectUntilMatrixReady)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

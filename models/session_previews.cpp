@@ -1,0 +1,360 @@
+// Previews of one target, conflict resolutions, swap partners, ranked suggestions and the
+// clearing of placements: the session's help for a manual placement. Nothing here writes the
+// project except the two operations that push one placement snapshot.
+
+#include "application/timetable/timetable_layout.h"
+#include "domain/errors.h"
+#include "domain/ids.h"
+#include "domain/text_rules.h"
+#include "domain/time_text.h"
+#include "models/placement_classifiers.h"
+#include "models/placement_snapshot_command.h"
+#include "models/prototype_session.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace zorvek {
+namespace {
+
+const QString SWAP = QStringLiteral("swap");
+const QString RETURN_CONFLICTS = QStringLiteral("return_conflicts");
+
+std::vector<Placement> by_card_order(std::map<QString, Placement, decltype(&code_point_less)> placements) {
+  std::vector<Placement> ordered;
+  ordered.reserve(placements.size());
+  for (auto& [card_id, placement] : placements) ordered.push_back(std::move(placement));
+  return ordered;
+}
+
+bool locked(const ProjectAggregate& project, const QString& card_id) {
+  const LessonCard* card = project.lesson_cards.find(card_id);
+  return card != nullptr && card->is_locked;
+}
+
+// The ordering of the suggestions, smaller first; the parts are those of the ranking key.
+using SuggestionKey = std::array<int, 17>;
+
+struct DayLoad {
+  int class_load = 0;
+  int same_subject_load = 0;
+  int teacher_load = 0;
+  std::vector<int> class_rows;
+  std::vector<int> teacher_rows;
+};
+
+}  // namespace
+
+std::vector<Placement> PrototypeSession::ordered_placements(const ProjectAggregate& project) {
+  std::map<QString, Placement, decltype(&code_point_less)> placements(&code_point_less);
+  for (const auto& [card_id, placement] : project.placements) placements.emplace(card_id, placement);
+  return by_card_order(std::move(placements));
+}
+
+std::optional<CompoundPlanningComponent> PrototypeSession::compound_component_for_lesson(const QString& lesson_id) {
+  const CompoundPlanningGraph graph =
+      compile_compound_planning_graph(project(), RuleSequence(rule_service_->rules(false)));
+  for (const CompoundPlanningComponent& component : graph.components) {
+    if (component.card_ids.size() > 1 && component.card_ids.contains(lesson_id)) return component;
+  }
+  return std::nullopt;
+}
+
+PlacementPreview PrototypeSession::placement_preview_for_target(const QString& lesson_id, GridCell target,
+                                                                const std::optional<QString>& week_mode,
+                                                                bool assume_placeable) {
+  const QString& profile_id = view_.schedule_profile_id;
+  const std::optional<QString> period = viewed_teaching_period();
+  if (!assume_placeable && !timetable_service_.can_place_lesson(lesson_id, target, profile_id, period)) return {};
+  const Placement candidate = timetable_service_.preview_placement(lesson_id, target, profile_id, period);
+  return check_service_.preview_placement(
+      lesson_id, candidate,
+      {.week_mode = week_mode, .existing_facts = &baseline_.facts(), .index = baseline_.index()});
+}
+
+std::optional<PlacementPreview> PrototypeSession::cached_placement_preview_for_target(const QString& lesson_id,
+                                                                                      GridCell target) const {
+  if (!preview_matrix_ || preview_matrix_->domain_revision != projects_.domain_revision() ||
+      preview_matrix_->card_id != lesson_id || !preview_matrix_->cells.contains(target)) {
+    return std::nullopt;
+  }
+  const auto found = target_previews_.find(
+      PreviewCellKey{lesson_id, target.row, target.column, view_.schedule_profile_id, viewed_teaching_period()});
+  if (found == target_previews_.end()) return std::nullopt;
+  return found->second;
+}
+
+PlacementPreview PrototypeSession::validated_placement_preview_for_target(const QString& lesson_id, GridCell target,
+                                                                          const std::optional<QString>& week_mode) {
+  if (!week_mode) {
+    if (std::optional<PlacementPreview> cached = cached_placement_preview_for_target(lesson_id, target)) return *cached;
+  }
+  return placement_preview_for_target(lesson_id, target, week_mode);
+}
+
+// --- Conflict resolution ----------------------------------------------------------------
+
+std::vector<Placement> PrototypeSession::placement_resolution_snapshot(const QString& lesson_id, GridCell target,
+                                                                       const QString& action,
+                                                                       const QStringList& conflict_ids) {
+  const ProjectAggregate& current = project();
+  std::map<QString, Placement, decltype(&code_point_less)> placements(&code_point_less);
+  for (const auto& [card_id, placement] : current.placements) placements.emplace(card_id, placement);
+  const Placement* former = current.placements.find(lesson_id);
+  Placement moved =
+      timetable_service_.preview_placement(lesson_id, target, view_.schedule_profile_id, viewed_teaching_period());
+  if (former == nullptr) {
+    moved.id = new_id();
+    moved.created_at = utc_now();
+  }
+  for (const QString& id : conflict_ids) placements.erase(id);
+  if (action == SWAP) {
+    if (former == nullptr || conflict_ids.size() != 1) {
+      throw ValidationError(QStringLiteral("A csere csak egy elhelyezett órával hajtható végre."));
+    }
+    const Placement* partner = current.placements.find(conflict_ids.first());
+    if (partner == nullptr) throw ValidationError(QStringLiteral("Az ütköző óra már nincs elhelyezve."));
+    Placement exchanged = *partner;
+    exchanged.teaching_day_id = former->teaching_day_id;
+    exchanged.bell_period_id = former->bell_period_id;
+    exchanged.teaching_period_id = former->teaching_period_id;
+    exchanged.stack_order = former->stack_order;
+    exchanged.updated_at = utc_now();
+    placements.insert_or_assign(exchanged.lesson_card_id, exchanged);
+  }
+  placements.insert_or_assign(lesson_id, moved);
+  return by_card_order(std::move(placements));
+}
+
+QStringList PrototypeSession::placement_resolution_options(const QString& lesson_id, GridCell target,
+                                                           const PlacementPreview& preview) {
+  const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
+  if (conflicts.isEmpty()) return {};
+  const ProjectAggregate& current = project();
+  // Both resolutions move the conflicting cards: a locked one must stay where it is.
+  if (locked(current, lesson_id) ||
+      std::any_of(conflicts.begin(), conflicts.end(), [&current](const QString& id) { return locked(current, id); })) {
+    return {};
+  }
+  QStringList tried;
+  if (conflicts.size() == 1 && current.placements.contains(lesson_id)) tried << SWAP;
+  tried << RETURN_CONFLICTS;
+  QStringList offered;
+  for (const QString& action : tried) {
+    const std::vector<Placement> after = placement_resolution_snapshot(lesson_id, target, action, conflicts);
+    if (check_service_.preview_placement_snapshot(after).errors.empty()) offered << action;
+  }
+  return offered;
+}
+
+bool PrototypeSession::resolve_placement_conflict(const QString& lesson_id, GridCell target, const QString& action,
+                                                  const PlacementPreview& preview) {
+  if (action != SWAP && action != RETURN_CONFLICTS) return false;
+  const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
+  if (conflicts.isEmpty()) return false;
+  const ProjectAggregate& current = project();
+  if (locked(current, lesson_id) ||
+      std::any_of(conflicts.begin(), conflicts.end(), [&current](const QString& id) { return locked(current, id); })) {
+    throw ValidationError(QStringLiteral("Zárolt órakártya nem mozdítható el az ütközés feloldásához."));
+  }
+  std::vector<Placement> before = ordered_placements(current);
+  std::vector<Placement> after = placement_resolution_snapshot(lesson_id, target, action, conflicts);
+  if (!check_service_.preview_placement_snapshot(after).errors.empty()) {
+    throw ValidationError(QStringLiteral("A választott feloldás után is maradna blokkoló ütközés."));
+  }
+  const LessonDisplay* display = lessons().find(lesson_id);
+  const QString subject = display ? display->subject : QString();
+  const QString title = action == SWAP ? QStringLiteral("%1 cseréje").arg(subject)
+                                       : QStringLiteral("%1 elhelyezése és ütköző órák visszahelyezése").arg(subject);
+  push_placement_snapshot(title, std::move(before), std::move(after));
+  return true;
+}
+
+QStringList PrototypeSession::placement_swap_candidates(const QString& lesson_id, const QStringList& candidate_ids) {
+  const ProjectAggregate& current = project();
+  const LessonCard* card = current.lesson_cards.find(lesson_id);
+  if (card == nullptr || card->is_locked || !current.placements.contains(lesson_id)) return {};
+  std::set<QString, decltype(&code_point_less)> ordered(candidate_ids.begin(), candidate_ids.end(), &code_point_less);
+  QStringList partners;
+  for (const QString& candidate : ordered) {
+    const LessonCard* other = current.lesson_cards.find(candidate);
+    if (candidate == lesson_id || other == nullptr || other->is_locked) continue;
+    const GridTarget cell = location_of(candidate);
+    if (!cell) continue;
+    const PlacementPreview preview = validated_placement_preview_for_target(lesson_id, *cell);
+    if (placement_conflict_ids(lesson_id, preview) != QStringList{candidate}) continue;
+    if (placement_resolution_options(lesson_id, *cell, preview).contains(SWAP)) partners << candidate;
+  }
+  return partners;
+}
+
+// --- Suggestions ------------------------------------------------------------------------
+
+std::vector<PlacementSuggestion> PrototypeSession::placement_suggestions(
+    const QString& lesson_id, const TimetablePrinciplesEvaluator* principles) {
+  const ProjectAggregate& current = project();
+  const LessonCard* card = current.lesson_cards.find(lesson_id);
+  if (card == nullptr) return {};
+  std::optional<TimetablePrinciplesEvaluator> own_principles;
+  if (principles == nullptr) principles = &own_principles.emplace(current);
+
+  const QString& profile_id = view_.schedule_profile_id;
+  const std::optional<QString> period = viewed_teaching_period();
+  const std::vector<TimetableRow> rows = profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
+  const int columns = GridGeometry(current, profile_id).column_count();
+  std::vector<std::optional<int>> lesson_position(rows.size());
+  int next_position = 0;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (rows[row].accepts_lessons()) lesson_position[row] = next_position++;
+  }
+
+  std::vector<DayLoad> days(static_cast<std::size_t>(std::max(columns, 0)));
+  const QStringList teachers = card->all_teacher_ids();
+  for (const auto& [cell, ids] : projection_.all_grid_starts) {
+    if (cell.column < 0 || cell.column >= columns) continue;
+    DayLoad& day = days[static_cast<std::size_t>(cell.column)];
+    for (const QString& id : ids) {
+      const LessonCard* other = current.lesson_cards.find(id);
+      if (other == nullptr) continue;
+      const bool same_audience = card->group_id ? other->group_id == card->group_id : other->class_id == card->class_id;
+      if (same_audience) {
+        day.class_load += other->duration_units;
+        day.class_rows.push_back(cell.row);
+        if (other->subject_id == card->subject_id) day.same_subject_load += other->duration_units;
+      }
+      const QStringList other_teachers = other->all_teacher_ids();
+      if (std::any_of(other_teachers.begin(), other_teachers.end(),
+                      [&teachers](const QString& teacher) { return teachers.contains(teacher); })) {
+        day.teacher_load += other->duration_units;
+        day.teacher_rows.push_back(cell.row);
+      }
+    }
+  }
+  const auto gaps = [&lesson_position](const std::vector<int>& day_rows) {
+    std::set<int> positions;
+    for (int row : day_rows) {
+      if (row >= 0 && row < static_cast<int>(lesson_position.size()) && lesson_position[static_cast<std::size_t>(row)]) {
+        positions.insert(*lesson_position[static_cast<std::size_t>(row)]);
+      }
+    }
+    if (positions.size() < 2) return 0;
+    return *positions.rbegin() - *positions.begin() + 1 - static_cast<int>(positions.size());
+  };
+  const auto with = [](std::vector<int> day_rows, int row) {
+    day_rows.push_back(row);
+    return day_rows;
+  };
+  const bool regular = principles->is_regular_lesson(lesson_id);
+  const bool pending = card->week_mode == u"pending";
+
+  std::vector<std::pair<SuggestionKey, PlacementSuggestion>> normal;
+  std::vector<std::pair<SuggestionKey, PlacementSuggestion>> emergency;
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
+    for (int column = 0; column < columns; ++column) {
+      const GridCell target{row, column};
+      const CandidatePrincipleEvaluation evaluation = principles->classify_candidate(lesson_id, target, profile_id);
+      if (!evaluation.allowed || !timetable_service_.can_place_lesson(lesson_id, target, profile_id, period)) continue;
+      PlacementSuggestion suggestion{.target = target};
+      if (pending) {
+        std::optional<std::pair<int, int>> best;  // (warnings, soft penalty), each the smallest
+        for (const QString& week : {QStringLiteral("A"), QStringLiteral("B")}) {
+          const PlacementPreview preview = placement_preview_for_target(lesson_id, target, week, true);
+          if (!preview.errors.empty() || !generator_travel_blockers(preview).empty()) continue;
+          const int warnings = static_cast<int>(preview.warnings.size());
+          const int soft = preview.soft_quality_penalty();
+          best = best ? std::pair{std::min(best->first, warnings), std::min(best->second, soft)} : std::pair{warnings, soft};
+        }
+        if (!best) continue;
+        suggestion.warning_count = best->first;
+        suggestion.quality_penalty = best->second;
+        suggestion.status = QStringLiteral("neutral");
+        suggestion.message = QStringLiteral("Elhelyezéskor válaszd ki az A vagy B hetet.");
+      } else {
+        const PlacementPreview preview = placement_preview_for_target(lesson_id, target, std::nullopt, true);
+        if (!preview.errors.empty() || !generator_travel_blockers(preview).empty()) continue;
+        suggestion.warning_count = static_cast<int>(preview.warnings.size());
+        suggestion.quality_penalty = preview.soft_quality_penalty();
+        suggestion.status = preview.status();
+        suggestion.message = preview.message();
+      }
+      const QString principle_message = evaluation.message_hu();
+      const bool is_emergency = evaluation.kind == u"emergency";
+      if (is_emergency) {
+        suggestion.status = QStringLiteral("warning");
+        suggestion.message = principle_message;
+      } else if (!principle_message.isEmpty()) {
+        suggestion.message =
+            suggestion.message.isEmpty() ? principle_message : suggestion.message + u' ' + principle_message;
+      }
+      const DayLoad& day = days[static_cast<std::size_t>(column)];
+      suggestion.related_day_load = day.class_load + day.teacher_load;
+
+      const auto starts = projection_.all_grid_starts.find(target);
+      const int starting = starts == projection_.all_grid_starts.end() ? 0 : static_cast<int>(starts->second.size());
+      const int position = lesson_position[static_cast<std::size_t>(row)].value_or(0);
+      int earliest_class = position;
+      for (int class_row : day.class_rows) {
+        if (class_row >= 0 && class_row < static_cast<int>(rows.size())) {
+          earliest_class = std::min(earliest_class,
+                                    lesson_position[static_cast<std::size_t>(class_row)].value_or(earliest_class));
+        }
+      }
+      int proximity = static_cast<int>(rows.size()) + 1;
+      for (const std::vector<int>* day_rows : {&day.class_rows, &day.teacher_rows}) {
+        for (int other_row : *day_rows) proximity = std::min(proximity, std::abs(other_row - row));
+      }
+      const SuggestionKey key{starting > 0 ? 1 : 0,
+                              starting,
+                              evaluation.student_penalty,
+                              suggestion.quality_penalty,
+                              suggestion.warning_count,
+                              gaps(with(day.class_rows, row)) - gaps(day.class_rows),
+                              day.class_load,
+                              regular ? earliest_class : 0,
+                              day.same_subject_load,
+                              regular ? position : 0,
+                              gaps(with(day.teacher_rows, row)) - gaps(day.teacher_rows),
+                              day.teacher_load >= 4 ? 1 : 0,
+                              day.teacher_load == 0 ? 1 : 0,
+                              day.teacher_load,
+                              proximity,
+                              row,
+                              column};
+      (is_emergency ? emergency : normal).emplace_back(key, std::move(suggestion));
+    }
+  }
+  std::vector<std::pair<SuggestionKey, PlacementSuggestion>>& chosen = normal.empty() ? emergency : normal;
+  std::stable_sort(chosen.begin(), chosen.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
+  std::vector<PlacementSuggestion> result;
+  result.reserve(chosen.size());
+  for (auto& [key, suggestion] : chosen) result.push_back(std::move(suggestion));
+  return result;
+}
+
+// --- Clearing ----------------------------------------------------------------------------
+
+int PrototypeSession::clear_placements(const QStringList& lesson_ids, const QString& title) {
+  const ProjectAggregate& current = project();
+  QSet<QString> removed;
+  for (const QString& id : lesson_ids) {
+    if (current.placements.contains(id)) removed.insert(id);
+  }
+  if (removed.isEmpty()) return 0;
+  std::vector<Placement> before = ordered_placements(current);
+  std::vector<Placement> after;
+  for (const Placement& placement : before) {
+    if (!removed.contains(placement.lesson_card_id)) after.push_back(placement);
+  }
+  push_placement_snapshot(title, std::move(before), std::move(after));
+  return static_cast<int>(removed.size());
+}
+
+void PrototypeSession::push_placement_snapshot(const QString& title, std::vector<Placement> before,
+                                               std::vector<Placement> after) {
+  undo_stack_.push(new PlacementSnapshotCommand(*this, title, std::move(before), std::move(after)));
+}
+
+}  // namespace zorvek
