@@ -46,7 +46,7 @@ bool entry_less(const CellEntry& a, const CellEntry& b) {
   return code_point_less(a.card_id, b.card_id);
 }
 
-using CellEntries = std::map<GridCell, std::vector<CellEntry>, GridCellOrder>;
+using CellEntries = std::map<GridCell, std::vector<CellEntry>, GridCellLess>;
 
 CellCards sorted_ids(CellEntries entries) {
   CellCards cells;

@@ -14,14 +14,8 @@
 
 namespace zorvek {
 
-struct GridCellOrder {
-  bool operator()(GridCell a, GridCell b) const {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
-  }
-};
-
 // Cell to the ordered ids of the cards in it; a cell is never mapped to an empty list.
-using CellCards = std::map<GridCell, QStringList, GridCellOrder>;
+using CellCards = std::map<GridCell, QStringList, GridCellLess>;
 
 // The rows and columns of one profile's grid: a column per active teaching day (by weekday,
 // sort order and id) and a row per timetable row, breaks included.

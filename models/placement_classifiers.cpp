@@ -20,10 +20,6 @@ QStringList error_types(const PlacementPreview& preview) {
 
 bool is_physical_overlap_type(QStringView check_type) { return listed(PHYSICAL_OVERLAP_TYPES, check_type); }
 
-bool is_generator_blocking_travel_check(QStringView check_type) {
-  return listed(GENERATOR_BLOCKING_TRAVEL_CHECKS, check_type);
-}
-
 bool is_provisional_source_dependency(const QStringList& types) {
   return types.contains(QStringLiteral("group_source_schedule_incomplete")) &&
          std::all_of(types.begin(), types.end(), [](const QString& type) {
@@ -58,21 +54,6 @@ QString placement_overlap_override_feedback(const PlacementPreview& preview) {
   const QString prefix = room_conflict_can_be_ignored(preview) ? QStringLiteral("Teremütközés figyelmen kívül hagyva")
                                                                : QStringLiteral("Órarendi ütközés kézzel engedélyezve");
   return prefix + QStringLiteral("; az ellenőrzések között továbbra is megjelenik.");
-}
-
-std::vector<CheckIssue> generator_travel_blockers(const PlacementPreview& preview) {
-  std::vector<CheckIssue> blockers;
-  const auto blocks = [](const CheckIssue& issue) {
-    return is_generator_blocking_travel_check(issue.check_type) ||
-           issue.check_type == u"teacher_site_travel_time_insufficient";
-  };
-  for (const CheckIssue& issue : preview.errors) {
-    if (blocks(issue)) blockers.push_back(issue);
-  }
-  for (const CheckIssue& issue : preview.warnings) {
-    if (blocks(issue)) blockers.push_back(issue);
-  }
-  return blockers;
 }
 
 QStringList placement_conflict_ids(const QString& lesson_id, const PlacementPreview& preview) {

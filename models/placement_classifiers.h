@@ -1,6 +1,8 @@
 #pragma once
 
 #include "application/checks/placement_preview.h"
+#include "application/planning/batch_records.h"
+#include "application/planning/placement_suggestions.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,18 +15,15 @@ namespace zorvek {
 
 // The small, stateless judgements of a placement preview on which the manual placement
 // policy rests: which errors a person may override, which obstacle is only provisional, and
-// which findings keep the automatic planner away from a target.
+// which findings keep the automatic planner away from a target (GENERATOR_BLOCKING_TRAVEL_CHECKS
+// and generator_travel_blockers, shared with the planner).
 
-// Issues of these types block an automatic choice of target even as warnings.
-inline constexpr std::array<QStringView, 2> GENERATOR_BLOCKING_TRAVEL_CHECKS{u"teacher_site_travel_time_missing",
-                                                                            u"lesson_site_unresolved"};
 // The collisions of two lessons in one room, teacher or audience, whose findings name the
 // cards involved.
 inline constexpr std::array<QStringView, 3> PHYSICAL_OVERLAP_TYPES{u"room_time_overlap", u"teacher_time_overlap",
                                                                   u"class_or_group_time_overlap"};
 
 bool is_physical_overlap_type(QStringView check_type);
-bool is_generator_blocking_travel_check(QStringView check_type);
 // "group_source_schedule_incomplete" present and every type within it and
 // "terminal_activity_before_source": the source classes' lessons are simply not placed yet.
 bool is_provisional_source_dependency(const QStringList& error_types);
@@ -42,8 +41,6 @@ bool manual_provisional_dependency_only(const PlacementPreview& preview);
 PlacementPreview manual_placement_preview(const PlacementPreview& preview);
 // The remark after an accepted override; the findings stay among the checks.
 QString placement_overlap_override_feedback(const PlacementPreview& preview);
-// The errors, then the warnings, that keep the automatic planner away from a target.
-std::vector<CheckIssue> generator_travel_blockers(const PlacementPreview& preview);
 // The other cards named by the preview's overlap errors: distinct, in the order of the
 // errors and of each error's cards, the moving card left out.
 QStringList placement_conflict_ids(const QString& lesson_id, const PlacementPreview& preview);

@@ -9,6 +9,7 @@
 #include "application/editing/rule_change_impact.h"
 #include "application/editing/rule_service.h"
 #include "application/editing/timetable_service.h"
+#include "application/planning/placement_suggestion.h"
 #include "application/project/project_reader.h"
 #include "application/project/project_service.h"
 #include "application/project/project_service_listeners.h"
@@ -16,7 +17,6 @@
 #include "models/check_baseline.h"
 #include "models/decision_callbacks.h"
 #include "models/grid_projection.h"
-#include "models/placement_suggestion.h"
 #include "models/session_view.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // clearing of placements: the session's help for a manual placement. Nothing here writes the
 // project except the two operations that push one placement snapshot.
 
-#include "application/timetable/timetable_layout.h"
+#include "application/planning/placement_suggestions.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
@@ -12,7 +12,6 @@
 #include "models/prototype_session.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <set>
 
@@ -33,17 +32,6 @@ bool locked(const ProjectAggregate& project, const QString& card_id) {
   const LessonCard* card = project.lesson_cards.find(card_id);
   return card != nullptr && card->is_locked;
 }
-
-// The ordering of the suggestions, smaller first; the parts are those of the ranking key.
-using SuggestionKey = std::array<int, 17>;
-
-struct DayLoad {
-  int class_load = 0;
-  int same_subject_load = 0;
-  int teacher_load = 0;
-  std::vector<int> class_rows;
-  std::vector<int> teacher_rows;
-};
 
 }  // namespace
 
@@ -195,143 +183,19 @@ QStringList PrototypeSession::placement_swap_candidates(const QString& lesson_id
 std::vector<PlacementSuggestion> PrototypeSession::placement_suggestions(
     const QString& lesson_id, const TimetablePrinciplesEvaluator* principles) {
   const ProjectAggregate& current = project();
-  const LessonCard* card = current.lesson_cards.find(lesson_id);
-  if (card == nullptr) return {};
+  if (!current.lesson_cards.contains(lesson_id)) return {};
   std::optional<TimetablePrinciplesEvaluator> own_principles;
   if (principles == nullptr) principles = &own_principles.emplace(current);
-
-  const QString& profile_id = view_.schedule_profile_id;
-  const std::optional<QString> period = viewed_teaching_period();
-  const std::vector<TimetableRow> rows = profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
-  const int columns = GridGeometry(current, profile_id).column_count();
-  std::vector<std::optional<int>> lesson_position(rows.size());
-  int next_position = 0;
-  for (std::size_t row = 0; row < rows.size(); ++row) {
-    if (rows[row].accepts_lessons()) lesson_position[row] = next_position++;
-  }
-
-  std::vector<DayLoad> days(static_cast<std::size_t>(std::max(columns, 0)));
-  const QStringList teachers = card->all_teacher_ids();
-  for (const auto& [cell, ids] : projection_.all_grid_starts) {
-    if (cell.column < 0 || cell.column >= columns) continue;
-    DayLoad& day = days[static_cast<std::size_t>(cell.column)];
-    for (const QString& id : ids) {
-      const LessonCard* other = current.lesson_cards.find(id);
-      if (other == nullptr) continue;
-      const bool same_audience = card->group_id ? other->group_id == card->group_id : other->class_id == card->class_id;
-      if (same_audience) {
-        day.class_load += other->duration_units;
-        day.class_rows.push_back(cell.row);
-        if (other->subject_id == card->subject_id) day.same_subject_load += other->duration_units;
-      }
-      const QStringList other_teachers = other->all_teacher_ids();
-      if (std::any_of(other_teachers.begin(), other_teachers.end(),
-                      [&teachers](const QString& teacher) { return teachers.contains(teacher); })) {
-        day.teacher_load += other->duration_units;
-        day.teacher_rows.push_back(cell.row);
-      }
-    }
-  }
-  const auto gaps = [&lesson_position](const std::vector<int>& day_rows) {
-    std::set<int> positions;
-    for (int row : day_rows) {
-      if (row >= 0 && row < static_cast<int>(lesson_position.size()) && lesson_position[static_cast<std::size_t>(row)]) {
-        positions.insert(*lesson_position[static_cast<std::size_t>(row)]);
-      }
-    }
-    if (positions.size() < 2) return 0;
-    return *positions.rbegin() - *positions.begin() + 1 - static_cast<int>(positions.size());
-  };
-  const auto with = [](std::vector<int> day_rows, int row) {
-    day_rows.push_back(row);
-    return day_rows;
-  };
-  const bool regular = principles->is_regular_lesson(lesson_id);
-  const bool pending = card->week_mode == u"pending";
-
-  std::vector<std::pair<SuggestionKey, PlacementSuggestion>> normal;
-  std::vector<std::pair<SuggestionKey, PlacementSuggestion>> emergency;
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-    if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
-    for (int column = 0; column < columns; ++column) {
-      const GridCell target{row, column};
-      const CandidatePrincipleEvaluation evaluation = principles->classify_candidate(lesson_id, target, profile_id);
-      if (!evaluation.allowed || !timetable_service_.can_place_lesson(lesson_id, target, profile_id, period)) continue;
-      PlacementSuggestion suggestion{.target = target};
-      if (pending) {
-        std::optional<std::pair<int, int>> best;  // (warnings, soft penalty), each the smallest
-        for (const QString& week : {QStringLiteral("A"), QStringLiteral("B")}) {
-          const PlacementPreview preview = placement_preview_for_target(lesson_id, target, week, true);
-          if (!preview.errors.empty() || !generator_travel_blockers(preview).empty()) continue;
-          const int warnings = static_cast<int>(preview.warnings.size());
-          const int soft = preview.soft_quality_penalty();
-          best = best ? std::pair{std::min(best->first, warnings), std::min(best->second, soft)} : std::pair{warnings, soft};
-        }
-        if (!best) continue;
-        suggestion.warning_count = best->first;
-        suggestion.quality_penalty = best->second;
-        suggestion.status = QStringLiteral("neutral");
-        suggestion.message = QStringLiteral("Elhelyezéskor válaszd ki az A vagy B hetet.");
-      } else {
-        const PlacementPreview preview = placement_preview_for_target(lesson_id, target, std::nullopt, true);
-        if (!preview.errors.empty() || !generator_travel_blockers(preview).empty()) continue;
-        suggestion.warning_count = static_cast<int>(preview.warnings.size());
-        suggestion.quality_penalty = preview.soft_quality_penalty();
-        suggestion.status = preview.status();
-        suggestion.message = preview.message();
-      }
-      const QString principle_message = evaluation.message_hu();
-      const bool is_emergency = evaluation.kind == u"emergency";
-      if (is_emergency) {
-        suggestion.status = QStringLiteral("warning");
-        suggestion.message = principle_message;
-      } else if (!principle_message.isEmpty()) {
-        suggestion.message =
-            suggestion.message.isEmpty() ? principle_message : suggestion.message + u' ' + principle_message;
-      }
-      const DayLoad& day = days[static_cast<std::size_t>(column)];
-      suggestion.related_day_load = day.class_load + day.teacher_load;
-
-      const auto starts = projection_.all_grid_starts.find(target);
-      const int starting = starts == projection_.all_grid_starts.end() ? 0 : static_cast<int>(starts->second.size());
-      const int position = lesson_position[static_cast<std::size_t>(row)].value_or(0);
-      int earliest_class = position;
-      for (int class_row : day.class_rows) {
-        if (class_row >= 0 && class_row < static_cast<int>(rows.size())) {
-          earliest_class = std::min(earliest_class,
-                                    lesson_position[static_cast<std::size_t>(class_row)].value_or(earliest_class));
-        }
-      }
-      int proximity = static_cast<int>(rows.size()) + 1;
-      for (const std::vector<int>* day_rows : {&day.class_rows, &day.teacher_rows}) {
-        for (int other_row : *day_rows) proximity = std::min(proximity, std::abs(other_row - row));
-      }
-      const SuggestionKey key{starting > 0 ? 1 : 0,
-                              starting,
-                              evaluation.student_penalty,
-                              suggestion.quality_penalty,
-                              suggestion.warning_count,
-                              gaps(with(day.class_rows, row)) - gaps(day.class_rows),
-                              day.class_load,
-                              regular ? earliest_class : 0,
-                              day.same_subject_load,
-                              regular ? position : 0,
-                              gaps(with(day.teacher_rows, row)) - gaps(day.teacher_rows),
-                              day.teacher_load >= 4 ? 1 : 0,
-                              day.teacher_load == 0 ? 1 : 0,
-                              day.teacher_load,
-                              proximity,
-                              row,
-                              column};
-      (is_emergency ? emergency : normal).emplace_back(key, std::move(suggestion));
-    }
-  }
-  std::vector<std::pair<SuggestionKey, PlacementSuggestion>>& chosen = normal.empty() ? emergency : normal;
-  std::stable_sort(chosen.begin(), chosen.end(), [](const auto& first, const auto& second) { return first.first < second.first; });
-  std::vector<PlacementSuggestion> result;
-  result.reserve(chosen.size());
-  for (auto& [key, suggestion] : chosen) result.push_back(std::move(suggestion));
-  return result;
+  const ProfileGrid grid(current, view_.schedule_profile_id);
+  const SuggestionInputs inputs{.project = current,
+                                .timetable = timetable_service_,
+                                .checks = check_service_,
+                                .facts = &baseline_.facts(),
+                                .index = baseline_.index(),
+                                .grid = grid,
+                                .teaching_period_id = view_.teaching_period_id,
+                                .starts = projection_.all_grid_starts};
+  return zorvek::placement_suggestions(inputs, lesson_id, *principles);
 }
 
 // --- Clearing ----------------------------------------------------------------------------

@@ -35,12 +35,6 @@ struct PreviewCell {
   bool operator==(const PreviewCell&) const = default;
 };
 
-struct GridCellLess {
-  bool operator()(const GridCell& first, const GridCell& second) const {
-    return std::tie(first.row, first.column) < std::tie(second.row, second.column);
-  }
-};
-
 // The statuses of every target cell of one card in one view, published whole.
 struct PreviewMatrix {
   int domain_revision = 0;

@@ -20,6 +20,13 @@ struct GridCell {
   bool operator==(const GridCell&) const = default;
 };
 
+// Row first, then column: the order of cells in the maps keyed by them.
+struct GridCellLess {
+  bool operator()(GridCell a, GridCell b) const {
+    return a.row != b.row ? a.row < b.row : a.column < b.column;
+  }
+};
+
 // Where a card is put: a cell of the grid, or no cell for the card shelf (the unplaced state).
 using GridTarget = std::optional<GridCell>;
 

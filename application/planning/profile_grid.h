@@ -12,12 +12,6 @@
 
 namespace zorvek {
 
-struct GridCellLess {
-  bool operator()(GridCell a, GridCell b) const {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
-  }
-};
-
 // The shape of one profile's weekly grid, read once for the many targets a planner tries:
 // the active days as columns (by weekday key, sort order and id), the timetable rows with
 // their breaks, and the lesson position of every row that accepts lessons (0 for the first
