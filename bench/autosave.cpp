@@ -29,7 +29,7 @@ void BM_AutosaveFileBackedProject(benchmark::State& state) {
     state.ResumeTiming();
     service.autosave();
   }
-  state.counters["cards"] = static_cast<double>(service.project.lesson_cards.size());
+  state.counters["cards"] = static_cast<double>(service.project().lesson_cards.size());
 }
 BENCHMARK(BM_AutosaveFileBackedProject)->Unit(benchmark::kMillisecond)->Iterations(15);
 

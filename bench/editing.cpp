@@ -33,8 +33,8 @@ void BM_MoveLesson(benchmark::State& state) {
   TimetableService timetable(owner);
   QString card_id;
   GridCell cells[2]{};
-  for (const auto& [id, placement] : service.project.placements) {
-    const LessonCard& card = service.project.lesson_cards.at(id);
+  for (const auto& [id, placement] : service.project().placements) {
+    const LessonCard& card = service.project().lesson_cards.at(id);
     if (card.is_locked || card.week_mode == u"pending") continue;
     for (int row = 0; row < 10 && card_id.isEmpty(); ++row) {
       for (int column = 0; column < 5 && card_id.isEmpty(); ++column) {
@@ -50,7 +50,7 @@ void BM_MoveLesson(benchmark::State& state) {
     state.SkipWithError("no movable card");
     return;
   }
-  const std::optional<QString> period = service.project.placements.at(card_id).teaching_period_id;
+  const std::optional<QString> period = service.project().placements.at(card_id).teaching_period_id;
   for (int column = 0; column < 5; ++column) {
     if (column != cells[0].column && timetable.can_place_lesson(card_id, {cells[0].row, column}, std::nullopt, period)) {
       cells[1] = {cells[0].row, column};
@@ -62,7 +62,7 @@ void BM_MoveLesson(benchmark::State& state) {
     benchmark::DoNotOptimize(timetable.move_lesson(card_id, cells[flip], std::nullopt, period));
     flip = 1 - flip;
   }
-  state.counters["placements"] = static_cast<double>(service.project.placements.size());
+  state.counters["placements"] = static_cast<double>(service.project().placements.size());
 }
 
 // Creates one manual card from the names of the first active teacher, subject and class, and

@@ -34,7 +34,7 @@ void BM_StartCenterRefreshWithTenRecentFiles(benchmark::State& state) {
   ProjectService service(repository, recovery, demo_project());
   for (int index = 0; index < 10; ++index) {
     const QString path = folder.filePath(QStringLiteral("iskola-%1.zorvek").arg(index));
-    repository->create(path, service.project);
+    repository->create(path, service.project());
     recent.record(path, summaries.from_file(path));
   }
   start_center::StartCenterPage page(recent, summaries, folders, service);

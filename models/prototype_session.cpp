@@ -45,22 +45,22 @@ PrototypeSession::PrototypeSession(std::unique_ptr<OwnedProjects> owned, Project
       check_service_(projects_, rule_service_),
       site_travel_edit_service_(projects_),
       enable_preview_workers_(enable_preview_workers),
-      view_(default_session_view(projects_.project)) {
+      view_(default_session_view(projects_.project())) {
   if (enable_preview_workers_) preview_executor_ = PreviewExecutor::instance();
   if (preview_executor_ != nullptr) {
     // Large projects preview on the worker from the first drag: start its thread now.
-    if (projects_.project.placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD) preview_executor_->warm_up();
+    if (projects_.project().placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD) preview_executor_->warm_up();
     connect(preview_executor_, &PreviewExecutor::taskFinished, this, &PrototypeSession::accept_preview_worker,
             Qt::QueuedConnection);
   }
-  projects_.on_domain_change([this] { domain_changed(); });
-  projects_.on_placement_change([this](const PlacementBatchDiff& batch) {
+  listeners_.push_back(projects_.on_domain_change([this] { domain_changed(); }));
+  listeners_.push_back(projects_.on_placement_change([this](const PlacementBatchDiff& batch) {
     placements_changed(batch);
-  });
-  projects_.on_history_invalidation([this] { invalidate_editor_history(); });
-  projects_.on_project_replaced([this] { project_replaced(); });
-  projects_.on_project_replacement_committed([this] { project_replacement_committed(); });
-  projects_.on_state_change([this] { emit projectStateChanged(); });
+  }));
+  listeners_.push_back(projects_.on_history_invalidation([this] { invalidate_editor_history(); }));
+  listeners_.push_back(projects_.on_project_replaced([this] { project_replaced(); }));
+  listeners_.push_back(projects_.on_project_replacement_committed([this] { project_replacement_committed(); }));
+  listeners_.push_back(projects_.on_state_change([this] { emit projectStateChanged(); }));
   rebuild();
 }
 

@@ -63,7 +63,7 @@ class PrototypeSession : public QObject {
   PrototypeSession& operator=(const PrototypeSession&) = delete;
 
   ProjectService& projects() const noexcept { return projects_; }
-  const ProjectAggregate& project() const { return projects_.project; }
+  const ProjectAggregate& project() const { return projects_.project(); }
   TimetableService& timetable_service() noexcept { return timetable_service_; }
   MasterDataService& master_data_service() noexcept { return master_data_service_; }
   RuleService& rule_service() noexcept { return *rule_service_; }
@@ -278,6 +278,8 @@ class PrototypeSession : public QObject {
   std::shared_ptr<PreviewTask> preview_task_;
   PreviewExecutor* preview_executor_ = nullptr;
   std::shared_ptr<PreviewWorkerSnapshot> worker_snapshot_;
+  // Last, so the registrations go before anything their callbacks touch.
+  std::vector<ListenerHandle> listeners_;
 };
 
 }  // namespace zorvek

@@ -49,7 +49,7 @@ void CheckService::suppress(const CheckIssue& issue, const QString& reason) {
   }
   const QString trimmed = reason.trimmed();
   if (trimmed.isEmpty()) throw ValidationError(QStringLiteral("A figyelmen kívül hagyás indoklása kötelező."));
-  ProjectAggregate candidate = service.project;
+  ProjectAggregate candidate = service.project();
   const QString now = utc_now();
   candidate.issue_suppressions.insert_or_assign(
       issue.fingerprint,
@@ -60,8 +60,8 @@ void CheckService::suppress(const CheckIssue& issue, const QString& reason) {
 
 void CheckService::restore(const QString& fingerprint) {
   ProjectService& service = writer("restore");
-  if (!service.project.issue_suppressions.contains(fingerprint)) return;
-  ProjectAggregate candidate = service.project;
+  if (!service.project().issue_suppressions.contains(fingerprint)) return;
+  ProjectAggregate candidate = service.project();
   candidate.issue_suppressions.erase(fingerprint);
   service.publish_candidate(std::move(candidate), false);
 }

@@ -146,7 +146,7 @@ QString human_description(const ProjectAggregate& project, const TimetableRule& 
 }
 
 std::pair<int, int> rule_impact(const ProjectService& projects, const TimetableRule& draft) {
-  const ProjectAggregate& live = projects.project;
+  const ProjectAggregate& live = projects.project();
   int matching = 0;
   for (const auto& [id, card] : live.lesson_cards) {
     const auto any_named = [](const QStringList& named, const QStringList& own) {

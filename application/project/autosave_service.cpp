@@ -5,7 +5,7 @@
 namespace zorvek {
 
 bool AutosaveService::run() {
-  if (!projects_.dirty) return false;
+  if (!projects_.dirty()) return false;
   projects_.autosave();
   ++run_count_;
   return true;

@@ -203,11 +203,11 @@ ProjectIntegrityReport ProjectIntegrityService::audit_project(const ProjectAggre
   return {issues};
 }
 
-ProjectIntegrityReport ProjectIntegrityService::audit() const { return audit_project(projects_.project); }
+ProjectIntegrityReport ProjectIntegrityService::audit() const { return audit_project(projects_.project()); }
 
 ProjectIntegrityReport ProjectIntegrityService::validate_manual_card_creation_context(
     const ManualCardContext& context) const {
-  return manual_card_report(projects_.project, context);
+  return manual_card_report(projects_.project(), context);
 }
 
 ProjectIntegrityReport ProjectIntegrityService::manual_card_report(const ProjectAggregate& project,

@@ -55,12 +55,12 @@ ProjectRepairPlan ProjectIntegrityService::build_class_repair_plan(
   for (const ProjectIntegrityIssue& found : audit().issues) {
     if (is_class_repair_code(found.code)) affected.insert(found.entity_id);
   }
-  const QString revision = semantic_project_fingerprint(projects_.project);
+  const QString revision = semantic_project_fingerprint(projects_.project());
   if (affected.empty()) return {revision, {}, {}};
   if (assigned != affected) {
     throw ValidationError(u"Minden javítandó aktív osztályhoz választani kell kapcsolatot."_s);
   }
-  const std::vector<ProjectRepairCandidate> safe = safe_repair_candidates(projects_.project);
+  const std::vector<ProjectRepairCandidate> safe = safe_repair_candidates(projects_.project());
   for (const ClassRepairAssignment& assignment : assignments) {
     const bool is_safe = std::any_of(safe.begin(), safe.end(), [&](const ProjectRepairCandidate& c) {
       return c.education_branch_id == assignment.education_branch_id &&
@@ -92,14 +92,14 @@ ProjectRepairPlan ProjectIntegrityService::build_common_class_repair_plan(
 }
 
 bool ProjectIntegrityService::apply_class_repair(const ProjectRepairPlan& plan) {
-  if (semantic_project_fingerprint(projects_.project) != plan.expected_project_revision) {
+  if (semantic_project_fingerprint(projects_.project()) != plan.expected_project_revision) {
     throw ValidationError(u"A projekt a javítási terv óta megváltozott; ellenőrizze újra."_s);
   }
   if (!plan.assignments.empty() && plan_fingerprint(plan) != plan.fingerprint) {
     throw ValidationError(u"A projektjavítási terv érvénytelen."_s);
   }
   if (plan.assignments.empty()) return false;
-  ProjectAggregate candidate = projects_.project;
+  ProjectAggregate candidate = projects_.project();
   for (const ClassRepairAssignment& assignment : plan.assignments) {
     const NamedEntity* school_class = candidate.classes.find(assignment.class_id);
     const EducationBranch* branch = candidate.education_branches.find(assignment.education_branch_id);

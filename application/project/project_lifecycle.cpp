@@ -35,9 +35,9 @@ QString target_exists_message() {
 
 void ProjectService::swap_in(OpenState state) {
   ++revision_;
-  project = std::move(state.project);
+  project_ = std::move(state.project);
   file_path_ = std::move(state.file_path);
-  dirty = state.dirty;
+  dirty_ = state.dirty;
   owns_recovery_ = state.owns_recovery;
 }
 
@@ -90,20 +90,20 @@ QString ProjectService::save(const std::optional<QString>& path) {
   // after the user has confirmed it.
   const bool own_file = file_path_ && same_file(*target, *file_path_);
   if (!own_file && QFileInfo::exists(*target)) throw PersistenceError(target_exists_message());
-  const QString previous_updated_at = project.metadata.updated_at;
-  project.metadata.updated_at = utc_now();
+  const QString previous_updated_at = project_.metadata.updated_at;
+  project_.metadata.updated_at = utc_now();
   try {
     if (own_file) {
-      repository_->save(*target, project);
+      repository_->save(*target, project_);
     } else {
-      repository_->create(*target, project);
+      repository_->create(*target, project_);
     }
   } catch (...) {
-    project.metadata.updated_at = previous_updated_at;
+    project_.metadata.updated_at = previous_updated_at;
     throw;
   }
   file_path_ = *target;
-  dirty = false;
+  dirty_ = false;
   release_recovery_snapshot();
   state_change_.notify();
   return *target;
@@ -115,10 +115,10 @@ QString ProjectService::save_as(const QString& path, bool overwrite) {
     throw PersistenceError(QStringLiteral("A Mentés másként célja nem lehet az aktív projektfájl."));
   }
   if (QFileInfo::exists(target) && !overwrite) throw PersistenceError(target_exists_message());
-  const ProjectAggregate copy = project;
+  const ProjectAggregate copy = project_;
   repository_->create_validated(target, copy);
   file_path_ = target;
-  dirty = false;
+  dirty_ = false;
   release_recovery_snapshot();
   state_change_.notify();
   return target;
@@ -127,7 +127,7 @@ QString ProjectService::save_as(const QString& path, bool overwrite) {
 void ProjectService::release_recovery_snapshot() {
   if (!owns_recovery_) return;
   try {
-    if (recovery_store_->clear_if_project(project.metadata.id)) owns_recovery_ = false;
+    if (recovery_store_->clear_if_project(project_.metadata.id)) owns_recovery_ = false;
   } catch (const std::exception& failure) {
     // The project is saved by now; a snapshot left behind must not turn that into a failure.
     qWarning().noquote() << "A mentett projekthez tartozó recovery nem törölhető." << failure.what();
@@ -144,7 +144,7 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
   validate_candidate(prepared.project);
-  OpenState previous{project, file_path_, dirty, owns_recovery_};
+  OpenState previous{project_, file_path_, dirty_, owns_recovery_};
   swap_in({std::move(prepared.project), prepared.target, false, false});
   replacement_phase_ = ReplacementPhase::Prepare;
   try {
@@ -168,35 +168,35 @@ ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
   }
   replacement_phase_ = ReplacementPhase::None;
   replacement_committed_.notify();
-  return project;
+  return project_;
 }
 
 ProjectAggregate ProjectService::open(const QString& path) { return open_prepared(prepare_open(path)); }
 
 void ProjectService::autosave() {
-  if (!dirty) return;
+  if (!dirty_) return;
   if (file_path_) {
-    project_backups_.create(*file_path_, project.metadata.id);
+    project_backups_.create(*file_path_, project_.metadata.id);
     save();
     return;
   }
-  recovery_store_->write(project);
+  recovery_store_->write(project_);
   owns_recovery_ = true;
 }
 
 std::vector<ProjectBackup> ProjectService::list_project_backups() const {
   if (!file_path_) return {};
-  return project_backups_.list(*file_path_, project.metadata.id);
+  return project_backups_.list(*file_path_, project_.metadata.id);
 }
 
 ProjectAggregate ProjectService::restore_project_backup(const QString& backup_path) {
   if (!file_path_) {
     throw PersistenceError(QStringLiteral("Csak fájlba mentett projekthez állítható vissza korábbi állapot."));
   }
-  if (dirty) throw PersistenceError(QStringLiteral("A visszaállítás előtt mentsd az aktuális módosításokat."));
+  if (dirty_) throw PersistenceError(QStringLiteral("A visszaállítás előtt mentsd az aktuális módosításokat."));
   const QString target = *file_path_;
   // The store reads the backup with every check before it overwrites the file.
-  ProjectAggregate restored = project_backups_.restore(target, backup_path, project.metadata.id);
+  ProjectAggregate restored = project_backups_.restore(target, backup_path, project_.metadata.id);
   return open_prepared({target, std::move(restored)});
 }
 
@@ -214,7 +214,7 @@ void ProjectService::discard_recovery() {
 }
 
 bool ProjectService::discard_current_recovery() {
-  const bool cleared = recovery_store_->clear_if_project(project.metadata.id);
+  const bool cleared = recovery_store_->clear_if_project(project_.metadata.id);
   if (cleared) owns_recovery_ = false;
   return cleared;
 }

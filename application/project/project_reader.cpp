@@ -4,22 +4,22 @@
 
 namespace zorvek {
 
-const ProjectAggregate& ProjectServiceReader::project() const { return service_.project; }
+const ProjectAggregate& ProjectServiceReader::project() const { return service_.project(); }
 
 int ProjectServiceReader::domain_revision() const { return service_.domain_revision(); }
 
-const ProjectAggregate& ProjectServiceWriter::project() const { return service_.project; }
+const ProjectAggregate& ProjectServiceWriter::project() const { return service_.project(); }
 
 int ProjectServiceWriter::domain_revision() const { return service_.domain_revision(); }
 
-ProjectAggregate& ProjectServiceWriter::live_project() { return service_.project; }
+ProjectAggregate& ProjectServiceWriter::live_project() { return service_.project_; }
 
 void ProjectServiceWriter::mark_placements_changed(const std::vector<PlacementDiff>& changes) {
-  const bool previous_dirty = service_.dirty;
+  const bool previous_dirty = service_.dirty_;
   try {
     service_.mark_placements_changed(changes);
   } catch (...) {
-    service_.dirty = previous_dirty;
+    service_.dirty_ = previous_dirty;
     throw;
   }
 }

@@ -12,14 +12,14 @@ namespace zorvek {
 ProjectService::ProjectService(std::shared_ptr<const ProjectRepository> repository,
                                std::shared_ptr<const RecoveryStore> recovery_store,
                                std::optional<ProjectAggregate> initial)
-    : project(initial ? std::move(*initial) : demo_project()),
+    : project_(initial ? std::move(*initial) : demo_project()),
       repository_(std::move(repository)),
       recovery_store_(std::move(recovery_store)),
       project_backups_(repository_,
                        QDir(recovery_store_->directory()).filePath(QStringLiteral("project_backups"))) {}
 
 QString ProjectService::status_text() const {
-  if (dirty) return QStringLiteral("Mentetlen módosítások");
+  if (dirty_) return QStringLiteral("Mentetlen módosítások");
   return is_file_backed() ? QStringLiteral("Mentve") : QStringLiteral("Nincs mentve");
 }
 
@@ -27,8 +27,8 @@ void ProjectService::validate_candidate(const ProjectAggregate& candidate) const
 
 void ProjectService::mark_domain_changed(bool invalidates_editor_history) {
   ++revision_;
-  dirty = true;
-  project.metadata.updated_at = utc_now();
+  dirty_ = true;
+  project_.metadata.updated_at = utc_now();
   if (invalidates_editor_history) history_invalidation_.notify();
   domain_change_.notify();
   state_change_.notify();
@@ -42,8 +42,8 @@ void ProjectService::mark_placements_changed(const std::vector<PlacementDiff>& c
   }
   if (batch.changes.empty()) return;
   ++revision_;
-  dirty = true;
-  project.metadata.updated_at = utc_now();
+  dirty_ = true;
+  project_.metadata.updated_at = utc_now();
   if (invalidates_editor_history) history_invalidation_.notify();
   batch.revision = revision_;
   placement_change_.notify(batch);
@@ -67,14 +67,14 @@ void ProjectService::publish_placement_candidate(ProjectAggregate candidate,
 
 void ProjectService::publish_with_rollback(ProjectAggregate candidate,
                                            const std::function<void()>& publish) {
-  ProjectAggregate previous = project;
-  const bool previous_dirty = dirty;
+  ProjectAggregate previous = project_;
+  const bool previous_dirty = dirty_;
   try {
-    project = std::move(candidate);
+    project_ = std::move(candidate);
     publish();
   } catch (...) {
-    project = std::move(previous);
-    dirty = previous_dirty;
+    project_ = std::move(previous);
+    dirty_ = previous_dirty;
     // Listeners before the failing one have already shown the discarded state; a new
     // revision makes every projection keyed by the revision rebuild from the restored one.
     ++revision_;

@@ -46,9 +46,10 @@ enum class ReplacementPhase { None, Prepare, Rollback };
 
 // The single owner of the open project: the aggregate, its file, the dirty flag, the domain
 // revision and the listeners through which every view learns of a change. Services change
-// the project by the edit protocol: copy `project`, change and validate the copy, then hand
+// the project by the edit protocol: copy `project()`, change and validate the copy, then hand
 // it to `publish_candidate` (or `publish_placement_candidate`), which swaps it in, notifies,
-// and on a listener's failure puts the previous project and dirty flag back.
+// and on a listener's failure puts the previous project and dirty flag back. Only
+// ProjectServiceWriter changes the live project in place (placement moves).
 class ProjectService {
  public:
   // Without `initial` the service holds the demonstration project.
@@ -56,11 +57,13 @@ class ProjectService {
                  std::shared_ptr<const RecoveryStore> recovery_store,
                  std::optional<ProjectAggregate> initial = std::nullopt);
 
-  // The open project; services read it and assign a validated candidate to it.
-  ProjectAggregate project;
-  // Unsaved changes exist; services read it and put it back on failure.
-  bool dirty = false;
+  ProjectService(const ProjectService&) = delete;
+  ProjectService& operator=(const ProjectService&) = delete;
 
+  // The open project.
+  const ProjectAggregate& project() const noexcept { return project_; }
+  // Unsaved changes exist.
+  bool dirty() const noexcept { return dirty_; }
   const std::shared_ptr<const ProjectRepository>& repository() const noexcept { return repository_; }
   const std::shared_ptr<const RecoveryStore>& recovery_store() const noexcept { return recovery_store_; }
   const ProjectBackupStore& project_backups() const noexcept { return project_backups_; }
@@ -72,25 +75,30 @@ class ProjectService {
   // "Mentetlen módosítások", "Mentve" or "Nincs mentve".
   QString status_text() const;
 
-  void on_domain_change(std::function<void()> callback) { domain_change_.add(std::move(callback)); }
-  void on_history_invalidation(std::function<void()> callback) { history_invalidation_.add(std::move(callback)); }
-  void on_state_change(std::function<void()> callback) { state_change_.add(std::move(callback)); }
-  void on_placement_change(std::function<void(const PlacementBatchDiff&)> callback) {
-    placement_change_.add(std::move(callback));
+  // Each registration lasts as long as the returned handle.
+  ListenerHandle on_domain_change(std::function<void()> callback) { return domain_change_.add(std::move(callback)); }
+  ListenerHandle on_history_invalidation(std::function<void()> callback) {
+    return history_invalidation_.add(std::move(callback));
   }
-  void on_project_replaced(std::function<void()> callback) { project_replaced_.add(std::move(callback)); }
-  void on_project_replacement_committed(std::function<void()> callback) {
-    replacement_committed_.add(std::move(callback));
+  ListenerHandle on_state_change(std::function<void()> callback) { return state_change_.add(std::move(callback)); }
+  ListenerHandle on_placement_change(std::function<void(const PlacementBatchDiff&)> callback) {
+    return placement_change_.add(std::move(callback));
+  }
+  ListenerHandle on_project_replaced(std::function<void()> callback) {
+    return project_replaced_.add(std::move(callback));
+  }
+  ListenerHandle on_project_replacement_committed(std::function<void()> callback) {
+    return replacement_committed_.add(std::move(callback));
   }
 
   // The full validation of a detached candidate; changes nothing.
   void validate_candidate(const ProjectAggregate& candidate) const;
-  // Publish a change already made to `project`.
+  // Publishes a change: raises the revision, marks the project dirty, stamps it and notifies.
   void mark_domain_changed(bool invalidates_editor_history = true);
   void mark_placements_changed(const std::vector<PlacementDiff>& changes,
                                bool invalidates_editor_history = true);
 
-  // Steps 3 to 7 of the edit protocol for a candidate made from a copy of `project`:
+  // Steps 3 to 7 of the edit protocol for a candidate made from a copy of `project()`:
   // validate, swap in, publish. When publishing fails, the previous project and dirty flag
   // come back, the revision is raised once more and the domain-change and state-change
   // listeners are told again, so that no view keeps the discarded state; then the failure
@@ -124,6 +132,8 @@ class ProjectService {
   bool discard_current_recovery();
 
  private:
+  friend class ProjectServiceWriter;
+
   struct OpenState {
     ProjectAggregate project;
     std::optional<QString> file_path;
@@ -135,6 +145,8 @@ class ProjectService {
   void swap_in(OpenState state);
   void release_recovery_snapshot();
 
+  ProjectAggregate project_;
+  bool dirty_ = false;
   std::shared_ptr<const ProjectRepository> repository_;
   std::shared_ptr<const RecoveryStore> recovery_store_;
   ProjectBackupStore project_backups_;

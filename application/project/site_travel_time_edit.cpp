@@ -57,7 +57,7 @@ SiteTravelEditPlan SiteTravelTimeEditService::plan_set(const QString& from_site_
   if (from_site_id == to_site_id) {
     throw ValidationError(u"Azonos helyszínhez nem kell utazási időt megadni."_s);
   }
-  const ProjectAggregate& project = projects.project;
+  const ProjectAggregate& project = projects.project();
   if (!project.sites.contains(from_site_id) || !project.sites.contains(to_site_id)) {
     throw ValidationError(u"A kiválasztott helyszín nem található."_s);
   }
@@ -86,7 +86,7 @@ SiteTravelEditPlan SiteTravelTimeEditService::plan_set(const QString& from_site_
 }
 
 SiteTravelEditPlan SiteTravelTimeEditService::plan_fill_missing_reverse() const {
-  const ProjectAggregate& project = projects.project;
+  const ProjectAggregate& project = projects.project();
   ProjectAggregate candidate = project;
   const QString now = utc_now();
   for (const auto& [direction, travel] : by_pair(project)) {
@@ -100,10 +100,10 @@ SiteTravelEditPlan SiteTravelTimeEditService::plan_fill_missing_reverse() const 
 
 void SiteTravelTimeEditService::apply_snapshot(const std::vector<SiteTravelTime>& expected,
                                                const std::vector<SiteTravelTime>& replacement) {
-  if (snapshot(projects.project) != expected) {
+  if (snapshot(projects.project()) != expected) {
     throw ValidationError(u"Az utazási idők az előnézet óta megváltoztak."_s);
   }
-  ProjectAggregate candidate = projects.project;
+  ProjectAggregate candidate = projects.project();
   candidate.site_travel_times.clear();
   for (const SiteTravelTime& travel : replacement) candidate.site_travel_times.insert_or_assign(travel.id, travel);
   // Validates the copy, swaps it in and publishes it with the editor history invalidated.

@@ -14,6 +14,7 @@
 #include "ui/start_center/recovery_card.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/buttons.h"
+#include "tests/support/live_project.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -136,7 +137,7 @@ TEST_F(StartCenterPageTest, WithoutEntriesTheEmptyStateAndTheDefaultOverviewShow
 
   // An open project that was never saved is shown from memory.
   page_.refresh(true);
-  EXPECT_EQ(page_.quick_overview()->name_label()->text(), service_.project.metadata.display_name);
+  EXPECT_EQ(page_.quick_overview()->name_label()->text(), service_.project().metadata.display_name);
 }
 
 TEST_F(StartCenterPageTest, EachEntryGetsTheStatusOfItsFile) {
@@ -196,8 +197,8 @@ TEST_F(StartCenterPageTest, TheOpenProjectsEntryShowsTheProjectInMemory) {
 
   page_.refresh(true);
   EXPECT_EQ(statuses(), QStringList{QStringLiteral("Megnyitva")});
-  service_.project.placements.clear();
-  service_.dirty = true;
+  testing::live_project(service_).placements.clear();
+  service_.mark_domain_changed();
   page_.refresh(true);
   EXPECT_EQ(statuses(), QStringList{QStringLiteral("Mentetlen módosítások")});
   EXPECT_EQ(page_.rows().front()->findChild<QLabel*>(QStringLiteral("RecentStatus"))->property("statusKind"),

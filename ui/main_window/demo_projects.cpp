@@ -24,7 +24,7 @@ bool FoundationMainWindow::show_demo_projects() {
 bool FoundationMainWindow::open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
   if (refuse_during_background_task()) return false;
   std::optional<UnsavedChangesDecision> settled;
-  if (has_active_project_ && project_service_->dirty) {
+  if (has_active_project_ && project_service_->dirty()) {
     settled = unsaved_decision(unsaved);
     if (*settled == UnsavedChangesDecision::Cancel) return false;
     if (*settled == UnsavedChangesDecision::Save && !save_project()) return false;

@@ -189,14 +189,14 @@ void FoundationMainWindow::update_project_header() {
     apply_native_title_bar(this);
     return;
   }
-  const ProjectMetadata& metadata = project_service_->project.metadata;
+  const ProjectMetadata& metadata = project_service_->project().metadata;
   const bool file_backed = project_service_->is_file_backed();
   header_->update_project(metadata.school_year, metadata.display_name, project_service_->status_text(), !file_backed);
   if (header_->save_as_action) header_->save_as_action->setEnabled(true);
   if (header_->restore_backup_action) header_->restore_backup_action->setEnabled(file_backed);
   if (action_save_) action_save_->setEnabled(true);
   std::vector<ProfileChoice> profiles;
-  for (const auto& [id, profile] : project_service_->project.schedule_profiles) {
+  for (const auto& [id, profile] : project_service_->project().schedule_profiles) {
     profiles.push_back(
         {.id = profile.id, .name = profile.name, .active = profile.active, .sort_order = profile.sort_order});
   }

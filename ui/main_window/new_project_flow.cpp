@@ -32,7 +32,7 @@ bool FoundationMainWindow::prepare_recovery_for_new_project() {
     return false;
   }
   // The open project's own snapshot is settled together with its unsaved changes.
-  if (has_active_project_ && project_service_->dirty && snapshot_id == project_service_->project.metadata.id) {
+  if (has_active_project_ && project_service_->dirty() && snapshot_id == project_service_->project().metadata.id) {
     return true;
   }
   if (!interactive_prompts_) {
@@ -61,7 +61,7 @@ bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidat
     return false;
   }
   const std::optional<QString> replaced_id =
-      has_active_project_ ? std::optional(project_service_->project.metadata.id) : std::nullopt;
+      has_active_project_ ? std::optional(project_service_->project().metadata.id) : std::nullopt;
   if (has_active_project_ && !confirm_unsaved()) return false;
   try {
     const RecoveryStore& recovery = *project_service_->recovery_store();

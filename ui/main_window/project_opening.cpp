@@ -39,7 +39,7 @@ UnsavedChangesDecision FoundationMainWindow::unsaved_decision(std::optional<Unsa
 }
 
 bool FoundationMainWindow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
-  if (!has_active_project_ || !project_service_->dirty) return true;
+  if (!has_active_project_ || !project_service_->dirty()) return true;
   switch (unsaved_decision(decision)) {
     case UnsavedChangesDecision::Save:
       return save_project();
@@ -123,7 +123,7 @@ bool FoundationMainWindow::open_project(const std::optional<QString>& path,
   }
 
   std::optional<QString> discarded_project_id;
-  if (has_active_project_ && project_service_->dirty) {
+  if (has_active_project_ && project_service_->dirty()) {
     switch (unsaved_decision(unsaved)) {
       case UnsavedChangesDecision::Cancel:
         return false;
@@ -131,7 +131,7 @@ bool FoundationMainWindow::open_project(const std::optional<QString>& path,
         if (!save_project()) return false;
         break;
       case UnsavedChangesDecision::Discard:
-        discarded_project_id = project_service_->project.metadata.id;
+        discarded_project_id = project_service_->project().metadata.id;
         break;
     }
   }
@@ -173,7 +173,7 @@ bool FoundationMainWindow::restore_project_backup(const std::optional<QString>& 
     show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);
     return false;
   }
-  if (project_service_->dirty) {
+  if (project_service_->dirty()) {
     try {
       project_service_->autosave();
     } catch (...) {

@@ -61,7 +61,7 @@ QString FoundationMainWindow::dialog_initial_folder() const {
 }
 
 void FoundationMainWindow::record_recent(const QString& path) {
-  recent_projects_->record(path, ProjectSummaryService::from_active(project_service_->project));
+  recent_projects_->record(path, ProjectSummaryService::from_active(project_service_->project()));
   settings_->setValue(LAST_FOLDER_KEY, QFileInfo(path).absolutePath());
   settings_->sync();
 }
@@ -69,7 +69,7 @@ void FoundationMainWindow::record_recent(const QString& path) {
 QString FoundationMainWindow::suggested_file_name() const {
   // The display name is the user's text: made safe, it can never point outside the folder.
   const QString base =
-      working_copy_base_name(project_service_->project.metadata.display_name, QStringLiteral("ZORVEK projekt"));
+      working_copy_base_name(project_service_->project().metadata.display_name, QStringLiteral("ZORVEK projekt"));
   return QDir(dialog_initial_folder()).filePath(base + QStringLiteral(".zorvek"));
 }
 

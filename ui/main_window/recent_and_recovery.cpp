@@ -113,7 +113,7 @@ QDialog* FoundationMainWindow::show_project_details(const QString& path) {
   ProjectSummary summary;
   try {
     // The open project's facts come from memory: its file may hold an older state.
-    summary = is_open_project ? ProjectSummaryService::from_active(project_service_->project)
+    summary = is_open_project ? ProjectSummaryService::from_active(project_service_->project())
                               : project_summaries_->from_file(path);
   } catch (...) {
     show_error(QStringLiteral("A projekt részletei nem olvashatók"), std::current_exception());

@@ -13,7 +13,7 @@ bool FoundationMainWindow::prepare_shutdown(bool for_update) {
   if (refuse_during_background_task()) return false;
   bool discard = false;
   if (interactive_prompts_) {
-    if (has_active_project_ && project_service_->dirty) {
+    if (has_active_project_ && project_service_->dirty()) {
       switch (unsaved_decision()) {
         case UnsavedChangesDecision::Cancel:
           return false;
@@ -32,7 +32,7 @@ bool FoundationMainWindow::prepare_shutdown(bool for_update) {
                                     .accept_text = QStringLiteral("Bezárás")})) {
       return false;
     }
-  } else if (autosave_timer_->isActive() && has_active_project_ && project_service_->dirty) {
+  } else if (autosave_timer_->isActive() && has_active_project_ && project_service_->dirty()) {
     // Nobody is asked: the edits of the last moments reach the file or the snapshot first.
     autosave_timer_->stop();
     perform_autosave();

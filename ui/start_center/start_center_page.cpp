@@ -243,8 +243,8 @@ RecentPresentation StartCenterPage::presentation_for(const RecentProjectEntry& e
   if (active_project_ && active_file &&
       RecentProjectsService::path_key(*active_file) == RecentProjectsService::path_key(entry.path)) {
     return {.entry = entry,
-            .summary = ProjectSummaryService::from_active(project_service_.project),
-            .status = tr_text(project_service_.dirty ? STATUS_DIRTY : STATUS_OPEN)};
+            .summary = ProjectSummaryService::from_active(project_service_.project()),
+            .status = tr_text(project_service_.dirty() ? STATUS_DIRTY : STATUS_OPEN)};
   }
   if (!QFileInfo(entry.path).isFile()) {
     return {.entry = entry,
@@ -427,7 +427,7 @@ void StartCenterPage::update_quick_overview() {
       quick_overview_->show_empty(presentation.error_text.isEmpty() ? presentation.status : presentation.error_text);
     }
   } else if (active_project_) {
-    quick_overview_->show_summary(ProjectSummaryService::from_active(project_service_.project));
+    quick_overview_->show_summary(ProjectSummaryService::from_active(project_service_.project()));
   } else {
     quick_overview_->show_empty();
   }

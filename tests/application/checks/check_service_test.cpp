@@ -36,11 +36,11 @@ TEST(CheckServiceTest, OnlyWarningsAndSuggestionsCanBeSuppressedWithAReason) {
   const CheckIssue warning = finding("warning");
   checks.suppress(warning, "  első  ");
   checks.suppress(warning, " második ");
-  const IssueSuppression* stored = fixture.service.project.issue_suppressions.find(warning.fingerprint);
+  const IssueSuppression* stored = fixture.service.project().issue_suppressions.find(warning.fingerprint);
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->reason, "második");
   EXPECT_EQ(fixture.service.domain_revision(), revision + 2);
-  EXPECT_TRUE(fixture.service.dirty);
+  EXPECT_TRUE(fixture.service.dirty());
 }
 
 TEST(CheckServiceTest, RestoreRemovesASuppressionAndIgnoresUnknownFingerprints) {
@@ -52,35 +52,35 @@ TEST(CheckServiceTest, RestoreRemovesASuppressionAndIgnoresUnknownFingerprints) 
   checks.restore(QString(64, u'0'));
   EXPECT_EQ(fixture.service.domain_revision(), revision);
   checks.restore(suggestion.fingerprint);
-  EXPECT_FALSE(fixture.service.project.issue_suppressions.contains(suggestion.fingerprint));
+  EXPECT_FALSE(fixture.service.project().issue_suppressions.contains(suggestion.fingerprint));
   EXPECT_EQ(fixture.service.domain_revision(), revision + 1);
 }
 
 TEST(CheckServiceTest, CachesFollowTheOwnersCollectionsNotTheirAddresses) {
   ServiceFixture fixture;
   CheckService checks(fixture.service);
-  const auto graph = checks.compound_graph(fixture.service.project);
+  const auto graph = checks.compound_graph(fixture.service.project());
   // A copy that differs only in placements shares the graph.
-  ProjectAggregate moved = fixture.service.project;
+  ProjectAggregate moved = fixture.service.project();
   moved.placements.clear();
   EXPECT_EQ(checks.compound_graph(moved), graph);
 
   // A replaced rule collection is never taken for the old one, even at the same place.
-  ProjectAggregate candidate = fixture.service.project;
+  ProjectAggregate candidate = fixture.service.project();
   candidate.timetable_rules.insert_or_assign(
       "new", TimetableRule{.id = "new", .name = "Új", .rule_type = "parallel_groups_same_time",
                            .requirement_level = "mandatory", .targets = {.groups = {"g1", "g2"}}});
-  const auto before = checks.effective_rules(fixture.service.project);
+  const auto before = checks.effective_rules(fixture.service.project());
   fixture.service.publish_candidate(candidate);
-  EXPECT_NE(checks.compound_graph(fixture.service.project), graph);
-  EXPECT_EQ(checks.effective_rules(fixture.service.project).size(), before.size() + 1);
+  EXPECT_NE(checks.compound_graph(fixture.service.project()), graph);
+  EXPECT_EQ(checks.effective_rules(fixture.service.project()).size(), before.size() + 1);
 }
 
 TEST(CheckServiceTest, AReadOnlyOwnerChecksButCannotSuppress) {
   ServiceFixture fixture;
   const ProjectServiceReader reader(fixture.service);
   CheckService checks(reader);
-  EXPECT_EQ(checks.check_state(), fixture.service.project.check_state);
+  EXPECT_EQ(checks.check_state(), fixture.service.project().check_state);
   EXPECT_TRUE(checks.last_issues().empty());
   EXPECT_THROW(checks.suppress(finding("warning"), "x"), std::logic_error);
 }

@@ -104,13 +104,13 @@ TEST(FullCheckRunTest, RulesFollowTheChecksAndEverythingIsSortedCountedAndSigned
 
 TEST(FullCheckRunTest, RunningChangesNeitherTheProjectNorItsRevision) {
   testing::ServiceFixture fixture;
-  const ProjectAggregate before = fixture.service.project;
+  const ProjectAggregate before = fixture.service.project();
   const int revision = fixture.service.domain_revision();
   CheckService checks(fixture.service);
   checks.run();
   EXPECT_EQ(fixture.service.domain_revision(), revision);
-  EXPECT_FALSE(fixture.service.dirty);
-  EXPECT_EQ(fixture.service.project, before);
+  EXPECT_FALSE(fixture.service.dirty());
+  EXPECT_EQ(fixture.service.project(), before);
 }
 
 TEST(FullCheckRunTest, DemonstrationFilesSignTheSameWayAndSuppressionsRoundTrip) {

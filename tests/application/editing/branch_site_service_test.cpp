@@ -15,18 +15,18 @@ using testing::LiveProject;
 class BranchSiteServiceTest : public ::testing::Test {
  protected:
   BranchValues current_branch(const QString& id) const {
-    const EducationBranch& b = live.service.project.education_branches.at(id);
+    const EducationBranch& b = live.service.project().education_branches.at(id);
     return {.name = b.name, .short_name = b.short_name, .branch_type = b.branch_type, .grade_from = b.grade_from,
             .grade_to = b.grade_to, .grade_label = b.grade_label, .site_ids = service.branch_site_ids(id),
             .profile_id = b.schedule_profile_id, .notes = b.notes};
   }
   SiteValues current_site(const QString& id) const {
-    const Site& s = live.service.project.sites.at(id);
+    const Site& s = live.service.project().sites.at(id);
     return {.name = s.name, .short_name = s.short_name, .address = s.address, .branch_ids = service.site_branch_ids(id),
             .notes = s.notes};
   }
   bool primary(const QString& branch, const QString& site) const {
-    const auto& links = live.service.project.education_branch_sites;
+    const auto& links = live.service.project().education_branch_sites;
     return std::any_of(links.begin(), links.end(), [&](const EducationBranchSite& link) {
       return link.education_branch_id == branch && link.site_id == site && link.is_primary;
     });
@@ -67,9 +67,9 @@ TEST_F(BranchSiteServiceTest, AnUnchangedBranchEditStillPublishes) {
 TEST_F(BranchSiteServiceTest, BranchesWithActiveClassesStayActiveAndReferencedBranchesStay) {
   live.expect_refused([&] { service.set_education_branch_active("b1", false); },
                       "Aktív osztályt tartalmazó intézménytípus nem inaktiválható.");
-  live.service.project.classes.mutable_at("k3").active = false;
+  live.owner.live_project().classes.mutable_at("k3").active = false;
   service.set_education_branch_active("b2", false);
-  EXPECT_FALSE(live.service.project.education_branches.at("b2").active);
+  EXPECT_FALSE(live.service.project().education_branches.at("b2").active);
   live.expect_refused([&] { service.delete_education_branch("b2"); },
                       "Az intézménytípushoz osztály kapcsolódik, ezért csak inaktiválható.");
 }
@@ -83,7 +83,7 @@ TEST_F(BranchSiteServiceTest, ASiteEditKeepsThePrimaryFlagOfTheLinksThatStay) {
   EXPECT_TRUE(primary("b1", "s1"));
   EXPECT_TRUE(primary("b2", "s1"));
   EXPECT_EQ(service.branch_site_ids("b1"), (QStringList{"s1", "s2"}));
-  EXPECT_EQ(live.service.project.sites.at("s1").address, "Fő utca 1.");
+  EXPECT_EQ(live.service.project().sites.at("s1").address, "Fő utca 1.");
 }
 
 TEST_F(BranchSiteServiceTest, UsedSitesStayActiveAndReferencedSitesStay) {
@@ -100,7 +100,7 @@ TEST_F(BranchSiteServiceTest, UsedSitesStayActiveAndReferencedSitesStay) {
   live.expect_refused([&] { service.delete_site("s2"); },
                       "A helyszínhez intézménytípus, osztály, terem vagy utazási idő kapcsolódik.");
   service.delete_site(lonely.id);
-  EXPECT_FALSE(live.service.project.sites.contains(lonely.id));
+  EXPECT_FALSE(live.service.project().sites.contains(lonely.id));
 }
 
 // A new project has one branch, used by no class, and one site. The guards come before the

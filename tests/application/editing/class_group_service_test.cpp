@@ -16,9 +16,9 @@ class ClassGroupServiceTest : public ::testing::Test {
     return {.name = name, .code = code, .grade_label = "10", .branch_id = branch, .site_id = "s1"};
   }
   ClassEdit current_class(const QString& id) const {
-    const NamedEntity& c = live.service.project.classes.at(id);
+    const NamedEntity& c = live.service.project().classes.at(id);
     return {.name = c.name, .code = c.code, .grade_label = c.grade_label,
-            .branch_id = *live.service.project.class_branch_id(id), .site_id = c.site_id,
+            .branch_id = *live.service.project().class_branch_id(id), .site_id = c.site_id,
             .homeroom_teacher_id = c.homeroom_teacher_id, .student_count = c.student_count, .notes = c.notes};
   }
   static GroupValues new_group(const QString& name, const QStringList& sources) {
@@ -33,7 +33,7 @@ class ClassGroupServiceTest : public ::testing::Test {
 TEST_F(ClassGroupServiceTest, ClassNamesAreUniqueWithinTheirBranchOnly) {
   const NamedEntity added = service.add_class(new_class(" 10.A ", "10A", "b2"));
   EXPECT_EQ(added.name, "10.A");
-  EXPECT_EQ(live.service.project.class_branch_id(added.id), "b2");
+  EXPECT_EQ(live.service.project().class_branch_id(added.id), "b2");
   EXPECT_FALSE(added.color_value.isEmpty());
   EXPECT_NO_THROW(service.add_class(new_class("10.A", "10A", "b1")));
   live.expect_refused([&] { service.add_class(new_class("10.a", "X", "b1")); },
@@ -56,7 +56,7 @@ TEST_F(ClassGroupServiceTest, AnEditReplacesEveryValueAndAnUnchangedEditPublishe
   ClassEdit cleared = current_class("k1");
   cleared.homeroom_teacher_id.reset();
   service.edit_class("k1", cleared);
-  EXPECT_FALSE(live.service.project.classes.at("k1").homeroom_teacher_id);
+  EXPECT_FALSE(live.service.project().classes.at("k1").homeroom_teacher_id);
   EXPECT_EQ(live.service.domain_revision(), revision + 1);
 }
 
@@ -66,7 +66,7 @@ TEST_F(ClassGroupServiceTest, AnEditThatWouldBreakAStoredRecordIsRefusedByThePro
   moved.site_id = "s2";
   const QString message = testing::refusal([&] { service.edit_class("k1", moved); });
   EXPECT_FALSE(message.isEmpty());
-  EXPECT_EQ(live.service.project.classes.at("k1").site_id, "s1");
+  EXPECT_EQ(live.service.project().classes.at("k1").site_id, "s1");
 }
 
 TEST_F(ClassGroupServiceTest, ReferencedClassesAndGroupsAreOnlyDeactivated) {
@@ -76,12 +76,12 @@ TEST_F(ClassGroupServiceTest, ReferencedClassesAndGroupsAreOnlyDeactivated) {
   const NamedEntity spare = service.add_class(new_class("11.A", "11A"));
   EXPECT_FALSE(service.is_class_referenced(spare.id));
   service.delete_class(spare.id);
-  EXPECT_FALSE(live.service.project.class_branch_assignments.contains(spare.id));
+  EXPECT_FALSE(live.service.project().class_branch_assignments.contains(spare.id));
 
   EXPECT_EQ(service.group_usage_count("g1"), 1);
   live.expect_refused([&] { service.delete_group("g1"); }, "A csoporthoz órakártyák kapcsolódnak, ezért csak inaktiválható.");
   service.set_group_active("g1", false);
-  EXPECT_FALSE(live.service.project.groups.at("g1").active);
+  EXPECT_FALSE(live.service.project().groups.at("g1").active);
 }
 
 TEST_F(ClassGroupServiceTest, GroupsKeepTheirSourceOrderAndAreUniqueWithinTheirBranchScope) {

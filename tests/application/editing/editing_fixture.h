@@ -20,11 +20,11 @@ struct OpenProject {
   explicit OpenProject(ProjectAggregate project = rich_project())
       : service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
                 std::move(project)) {
-    service.on_domain_change([this] { ++publications; });
+    counting = service.on_domain_change([this] { ++publications; });
   }
 
-  const ProjectAggregate& project() const { return service.project; }
-  bool dirty() const { return service.dirty; }
+  const ProjectAggregate& project() const { return service.project(); }
+  bool dirty() const { return service.dirty(); }
 
   // Changes the open project through a validated commit, as test set-up.
   void change(const std::function<void(ProjectAggregate&)>& edit) {
@@ -55,6 +55,7 @@ struct OpenProject {
   ProjectService service;
   ProjectServiceWriter writer{service};
   int publications = 0;
+  ListenerHandle counting;
 };
 
 }  // namespace zorvek::testing

@@ -22,18 +22,18 @@ struct LiveProject {
   // Runs the write, expects it refused with the message, and the project, its revision and
   // its dirty flag untouched.
   void expect_refused(const std::function<void()>& write, const QString& message) {
-    const ProjectAggregate before = service.project;
+    const ProjectAggregate before = service.project();
     const int revision = service.domain_revision();
-    const bool dirty = service.dirty;
+    const bool dirty = service.dirty();
     try {
       write();
       ADD_FAILURE() << "accepted: " << message.toStdString();
     } catch (const ValidationError& error) {
       EXPECT_EQ(error.message(), message);
     }
-    EXPECT_EQ(service.project, before) << message.toStdString();
+    EXPECT_EQ(service.project(), before) << message.toStdString();
     EXPECT_EQ(service.domain_revision(), revision) << message.toStdString();
-    EXPECT_EQ(service.dirty, dirty) << message.toStdString();
+    EXPECT_EQ(service.dirty(), dirty) << message.toStdString();
   }
 
   ProjectService service;

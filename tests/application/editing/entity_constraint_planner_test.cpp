@@ -29,7 +29,7 @@ TEST_F(EntityConstraintPlannerTest, ATeacherLimitChangeIsANewRuleAndAnUnchangedS
   ASSERT_EQ(first.teacher_ids, QStringList{"t2"});
   ASSERT_EQ(first.after.size(), 2);
   EXPECT_TRUE(first.before.isEmpty());
-  store(live.service.project, first.before, first.after);
+  store(live.owner.live_project(), first.before, first.after);
   const TimetableRule& daily = first.after.at(0).rule_type == "teacher_daily_max" ? first.after.at(0) : first.after.at(1);
   EXPECT_EQ(daily.name, "Nagy Béla – napi maximum");
   EXPECT_EQ(daily.notes, "Tanári elérhetőség szerkesztő");
@@ -61,7 +61,7 @@ TEST_F(EntityConstraintPlannerTest, AnEditorClaimsOnlyRulesWithItsOwnMarker) {
   EXPECT_EQ(planner.teacher_constraint_rules("t1", false).size(), 0);
   EXPECT_EQ(planner.teacher_constraint_rules("t1").size(), 1);
 
-  TimetableRule typed = live.service.project.timetable_rules.at("rule1");
+  TimetableRule typed = live.service.project().timetable_rules.at("rule1");
   typed.notes = TEACHER_CONSTRAINT_EDITOR_NOTE.toString();
   EXPECT_TRUE(is_managed_teacher_rule(typed, "t1"));
   typed.targets.teachers = {"t1", "t2"};
@@ -76,7 +76,7 @@ TEST_F(EntityConstraintPlannerTest, AnEditorClaimsOnlyRulesWithItsOwnMarker) {
 TEST_F(EntityConstraintPlannerTest, AClassLimitKeepsItsIdAndInactiveOwnRulesAreInBefore) {
   const EntityConstraintsPlan first = planner.plan_class_constraints(
       "k1", {.unavailable_intervals = {{"pr1", {{5, "12:00", "14:00", "Péntek"}}}}, .daily_max = 6});
-  store(live.service.project, first.before, first.after);
+  store(live.owner.live_project(), first.before, first.after);
   const TimetableRule daily = *planner.class_constraint_rule("k1");
   EXPECT_EQ(daily.name, "9.A – napi tanóramaximum");
   for (const TimetableRule& rule : first.after) {
@@ -84,7 +84,7 @@ TEST_F(EntityConstraintPlannerTest, AClassLimitKeepsItsIdAndInactiveOwnRulesAreI
       EXPECT_EQ(rule.config.value("applies_to"), "ordinary_lessons");
     }
   }
-  live.service.project.timetable_rules.mutable_at(daily.id).active = false;
+  live.owner.live_project().timetable_rules.mutable_at(daily.id).active = false;
 
   const EntityConstraintsPlan raised = planner.plan_class_constraints(
       "k1", {.unavailable_intervals = {{"pr1", {{5, "12:00", "14:00", "Péntek"}}}}, .daily_max = 7});
@@ -152,7 +152,7 @@ TEST_F(EntityConstraintPlannerTest, ASubjectArrangementChangeReplacesTheRuleType
   ASSERT_EQ(required.after.size(), 1);
   EXPECT_EQ(required.after.front().name, "Matematika – 3 egymást követő óra");
   EXPECT_EQ(required.after.front().targets.classes, (QStringList{"k1", "k2"}));
-  store(live.service.project, required.before, required.after);
+  store(live.owner.live_project(), required.before, required.after);
 
   const EntityConstraintsPlan avoid =
       planner.plan_subject_constraints("sub1", {.class_ids = {"k1", "k2"}, .arrangement = "avoid"});
@@ -169,7 +169,7 @@ TEST_F(EntityConstraintPlannerTest, ARoomRuleOfTwoRoomsIsSharedAndNeverReplaced)
   TimetableRule shared = plan.after.front();
   shared.id = "shared";
   shared.targets.rooms = {"r1", "r2"};
-  live.service.project.timetable_rules.insert_or_assign(shared.id, shared);
+  live.owner.live_project().timetable_rules.insert_or_assign(shared.id, shared);
   EXPECT_TRUE(planner.plan_room_constraints("r1", {}).before.isEmpty());
   EXPECT_EQ(planner.room_constraint_rules("r1").size(), 1);
 }

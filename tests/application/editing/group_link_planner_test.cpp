@@ -53,7 +53,7 @@ TEST_F(GroupLinkPlannerTest, LinkingThreeGroupsGivesThreePairsAndRepeatingItChan
   names.sort();
   EXPECT_EQ(names, (QStringList{"Párhuzamos csoportok – Csoport a1, Csoport a2", "Párhuzamos csoportok – Csoport a1, Csoport x",
                                 "Párhuzamos csoportok – Csoport a2, Csoport x"}));
-  store(live.service.project, plan);
+  store(live.owner.live_project(), plan);
   EXPECT_FALSE(planner.plan_parallel_group_link_addition({"a1", "x"}).changed());
   EXPECT_EQ(planner.group_parallel_group_ids("a1"), (QStringList{"a2", "x"}));
 }
@@ -62,12 +62,12 @@ TEST_F(GroupLinkPlannerTest, PartnerLinksReplaceWiderRulesAndKeepPairIds) {
   TimetableRule wide{.id = "wide", .name = "régi", .rule_type = "parallel_groups_same_time",
                      .requirement_level = "mandatory", .targets = {.groups = {"a1", "a2", "x"}},
                      .notes = MANAGED_PARALLEL_RULE_NOTE.toString()};
-  put(live.service.project.timetable_rules, wide);
+  put(live.owner.live_project().timetable_rules, wide);
   TimetableRule pair = wide;
   pair.id = "pair";
   pair.targets.groups = {"a1", "b1"};
   pair.active = false;
-  put(live.service.project.timetable_rules, pair);
+  put(live.owner.live_project().timetable_rules, pair);
 
   const EntityConstraintsPlan plan = planner.plan_group_parallel_constraints("a1", {"b1", "a1", "b2"});
   ASSERT_EQ(plan.before.size(), 2) << "the inactive pair is claimed as well";
@@ -97,12 +97,12 @@ TEST_F(GroupLinkPlannerTest, ABundleIsTwoPairsAndOneAlternatingRelation) {
   EXPECT_EQ(relation->config.value("second_card_ids").toArray().at(0).toString(), "card-b1");
   EXPECT_TRUE(pairs.contains(QStringList{"a1", "a2"}));
   EXPECT_TRUE(pairs.contains(QStringList{"b1", "b2"}));
-  store(live.service.project, plan);
+  store(live.owner.live_project(), plan);
   EXPECT_FALSE(planner.plan_alternating_parallel_bundle({"a1", "a2", "b1", "b2"}).changed());
 }
 
 TEST_F(GroupLinkPlannerTest, TheBundleTestNamesWhatIsWrong) {
-  ProjectAggregate& project = live.service.project;
+  ProjectAggregate& project = live.owner.live_project();
   const auto mutate_and_refuse = [&](const std::function<void(ProjectAggregate&)>& change, const QStringList& groups) {
     const ProjectAggregate kept = project;
     change(project);
@@ -130,7 +130,7 @@ TEST_F(GroupLinkPlannerTest, TheBundleTestNamesWhatIsWrong) {
 
 TEST_F(GroupLinkPlannerTest, APlacementPolicyIsCheckedAgainstTheCapacityOfItsPeriods) {
   // Group a1 needs one slot in week A; give it two more every-week lessons of two slots.
-  put(live.service.project.lesson_cards, make_lesson_card({.id = "a1-double", .subject_id = "sub3", .teacher_id = "t3",
+  put(live.owner.live_project().lesson_cards, make_lesson_card({.id = "a1-double", .subject_id = "sub3", .teacher_id = "t3",
                                                            .class_id = "k1", .group_id = QString("a1"),
                                                            .duration_units = 2}));
   const GroupPlacementRequest tight{.mode = QString("allowed_periods"), .allowed_period_ids = {"l1"}, .weekdays = {1, 2},
@@ -144,7 +144,7 @@ TEST_F(GroupLinkPlannerTest, APlacementPolicyIsCheckedAgainstTheCapacityOfItsPer
   ASSERT_EQ(plan.after.size(), 1);
   EXPECT_EQ(plan.after.front().priority, 400);
   EXPECT_EQ(plan.after.front().name, "Automatikus elhelyezés – Csoport a1");
-  store(live.service.project, plan);
+  store(live.owner.live_project(), plan);
   EXPECT_FALSE(planner.plan_group_placement_policy("a1", recommended).changed());
   EXPECT_TRUE(planner.plan_group_placement_policy("a1", {}).after.isEmpty());
   GroupPlacementRequest on_break = recommended;

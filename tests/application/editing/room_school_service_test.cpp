@@ -12,13 +12,13 @@ using testing::LiveProject;
 class RoomSchoolServiceTest : public ::testing::Test {
  protected:
   RoomValues current_room(const QString& id) const {
-    const Room& room = live.service.project.rooms.at(id);
-    return {.name = room.name, .code = room.code, .site_id = live.service.project.room_site_id(id).value_or(QString()),
+    const Room& room = live.service.project().rooms.at(id);
+    return {.name = room.name, .code = room.code, .site_id = live.service.project().room_site_id(id).value_or(QString()),
             .room_type = room.room_type, .capacity = room.capacity, .notes = room.notes,
             .home_class_id = room.home_class_id};
   }
   SchoolBasics stored_basics() const {
-    const ProjectAggregate& p = live.service.project;
+    const ProjectAggregate& p = live.service.project();
     return {.institution_name = p.institution->name, .institution_short_name = p.institution->short_name,
             .display_name = p.metadata.display_name, .school_year = p.metadata.school_year, .notes = p.metadata.notes};
   }
@@ -29,17 +29,17 @@ class RoomSchoolServiceTest : public ::testing::Test {
 };
 
 TEST_F(RoomSchoolServiceTest, AHomeClassMovesToTheRoomThatTakesIt) {
-  live.service.project.rooms.mutable_at("r1").updated_at = "2025-01-01T00:00:00+00:00";
+  live.owner.live_project().rooms.mutable_at("r1").updated_at = "2025-01-01T00:00:00+00:00";
   const Room added = service.add_room({.name = "102-es terem", .code = "102", .site_id = "s1", .home_class_id = QString("k1")});
   EXPECT_EQ(added.home_class_id, "k1");
-  EXPECT_FALSE(live.service.project.rooms.at("r1").home_class_id);
-  EXPECT_NE(live.service.project.rooms.at("r1").updated_at, "2025-01-01T00:00:00+00:00");
-  EXPECT_EQ(live.service.project.room_site_assignments.at(added.id), "s1");
+  EXPECT_FALSE(live.service.project().rooms.at("r1").home_class_id);
+  EXPECT_NE(live.service.project().rooms.at("r1").updated_at, "2025-01-01T00:00:00+00:00");
+  EXPECT_EQ(live.service.project().room_site_assignments.at(added.id), "s1");
 }
 
 TEST_F(RoomSchoolServiceTest, RoomRefusalsComeInTheirOrder) {
-  live.service.project.sites.mutable_at("s2").active = false;
-  live.service.project.rooms.mutable_at("r3").active = false;
+  live.owner.live_project().sites.mutable_at("s2").active = false;
+  live.owner.live_project().rooms.mutable_at("r3").active = false;
   const std::vector<std::pair<RoomValues, const char*>> cases{
       {{.name = "Új", .code = "U", .site_id = "nope"}, "Válasszon érvényes feladatellátási helyet."},
       {{.name = "Új", .code = "U", .site_id = "s2"}, "Aktív teremhez aktív feladatellátási hely szükséges."},
@@ -66,13 +66,13 @@ TEST_F(RoomSchoolServiceTest, AnEditWithoutHomeClassClearsItAndThenTheRoomCanGo)
   values = current_room("r1");
   values.home_class_id.reset();
   service.edit_room("r1", values);
-  EXPECT_FALSE(live.service.project.rooms.at("r1").home_class_id);
+  EXPECT_FALSE(live.service.project().rooms.at("r1").home_class_id);
   EXPECT_TRUE(service.is_room_referenced("r1")) << "lesson cards still use it";
   live.expect_refused([&] { service.delete_room("r1"); }, "A teremhez órakártya kapcsolódik, ezért csak inaktiválható.");
   EXPECT_EQ(service.room_lesson_card_count("r1"), 2);
   EXPECT_EQ(service.room_placement_count("r1"), 1);
   service.delete_room("r4");
-  EXPECT_FALSE(live.service.project.room_site_assignments.contains("r4"));
+  EXPECT_FALSE(live.service.project().room_site_assignments.contains("r4"));
 }
 
 TEST_F(RoomSchoolServiceTest, SchoolBasicsCheckTheirTextsAndTheOmIdentifier) {
@@ -90,12 +90,12 @@ TEST_F(RoomSchoolServiceTest, SchoolBasicsCheckTheirTextsAndTheOmIdentifier) {
   SchoolBasics renamed = stored_basics();
   renamed.institution_name = " Új Gimnázium ";
   service.update_school_basics(renamed);
-  EXPECT_EQ(live.service.project.institution->name, "Új Gimnázium");
-  EXPECT_EQ(live.service.project.metadata.institution_name, "Új Gimnázium");
-  EXPECT_EQ(live.service.project.institution->om_identifier, "012345") << "no identifier keeps the stored one";
+  EXPECT_EQ(live.service.project().institution->name, "Új Gimnázium");
+  EXPECT_EQ(live.service.project().metadata.institution_name, "Új Gimnázium");
+  EXPECT_EQ(live.service.project().institution->om_identifier, "012345") << "no identifier keeps the stored one";
   renamed.om_identifier = "";
   service.update_school_basics(renamed);
-  EXPECT_EQ(live.service.project.institution->om_identifier, "");
+  EXPECT_EQ(live.service.project().institution->om_identifier, "");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(RuleDescriptionsTest, TargetsAreNamedAsTheProjectNamesThem) {
 
 TEST(RuleDescriptionsTest, ADraftIsCountedOnACopyAndTheOpenProjectStaysAsItWas) {
   LiveProject live;
-  const ProjectAggregate before = live.service.project;
+  const ProjectAggregate before = live.service.project();
   // c1 sits on Monday 08:00 in room r1.
   TimetableRule draft = rule("room_unavailable_time", {.rooms = {"r1"}, .schedule_profiles = {"pr1"}},
                              {{"weekday", 1}, {"start_time", "08:00"}, {"end_time", "09:00"}});
@@ -64,7 +64,7 @@ TEST(RuleDescriptionsTest, ADraftIsCountedOnACopyAndTheOpenProjectStaysAsItWas) 
   EXPECT_EQ(rule_impact(live.service, draft).second, 0);
   const TimetableRule subject_rule = rule("consecutive_lessons_avoid", {.subjects = {"sub1"}}, {{"block_size", 2}});
   EXPECT_EQ(rule_impact(live.service, subject_rule).first, 4);
-  EXPECT_EQ(live.service.project, before);
+  EXPECT_EQ(live.service.project(), before);
   EXPECT_EQ(live.service.domain_revision(), 0);
 }
 

@@ -99,12 +99,12 @@ TEST_F(ScheduleProfileServiceTest, RowChecksStopAtTheFirstFault) {
 }
 
 TEST_F(ScheduleProfileServiceTest, ANewProfileGetsAWholeYearPeriodAlsoForAnUnreadableSchoolYear) {
-  live.service.project.metadata.school_year = "idei";
+  live.owner.live_project().metadata.school_year = "idei";
   const ScheduleProfile added = service.add_schedule_profile(
       {.name = " Délutáni ", .day_rows = weekdays(5), .slot_rows = {lesson(1, "13:00", "13:45"), lesson(2, "13:55", "14:40")}});
   EXPECT_EQ(added.name, "Délutáni");
   EXPECT_EQ(added.sort_order, 2);
-  const ProjectAggregate& project = live.service.project;
+  const ProjectAggregate& project = live.owner.live_project();
   int periods = 0;
   for (const auto& [id, period] : project.teaching_periods) {
     if (period.schedule_profile_id != added.id) continue;
@@ -116,19 +116,19 @@ TEST_F(ScheduleProfileServiceTest, ANewProfileGetsAWholeYearPeriodAlsoForAnUnrea
   EXPECT_EQ(periods, 1);
   EXPECT_EQ(service.profile_days(added.id).size(), 5);
   EXPECT_EQ(service.profile_slots(added.id).at(1).timetable_row, 1);
-  EXPECT_TRUE(live.service.dirty);
+  EXPECT_TRUE(live.service.dirty());
   live.expect_refused([&] { service.add_schedule_profile({.name = "nappali", .day_rows = weekdays(1), .slot_rows = {lesson(1, "08:00", "08:45")}}); },
                       "Már létezik aktív órarendi profil ezzel a névvel.");
 }
 
 TEST_F(ScheduleProfileServiceTest, EditingWithTheSameRowsKeepsEveryIdAndStillPublishes) {
-  const ProjectAggregate before = live.service.project;
+  const ProjectAggregate before = live.service.project();
   const int revision = live.service.domain_revision();
   service.edit_schedule_profile("pr1", own_rows());
   EXPECT_EQ(live.service.domain_revision(), revision + 1);
-  EXPECT_EQ(live.service.project.teaching_days.keys(), before.teaching_days.keys());
-  EXPECT_EQ(live.service.project.bell_periods.size(), before.bell_periods.size());
-  for (const auto& [id, slot] : before.bell_periods) EXPECT_TRUE(live.service.project.bell_periods.contains(id)) << id.toStdString();
+  EXPECT_EQ(live.service.project().teaching_days.keys(), before.teaching_days.keys());
+  EXPECT_EQ(live.service.project().bell_periods.size(), before.bell_periods.size());
+  for (const auto& [id, slot] : before.bell_periods) EXPECT_TRUE(live.service.project().bell_periods.contains(id)) << id.toStdString();
 }
 
 TEST_F(ScheduleProfileServiceTest, ARowIdOfAnotherProfileMakesANewRecordAndLeavesTheOtherProfileAlone) {
@@ -136,17 +136,17 @@ TEST_F(ScheduleProfileServiceTest, ARowIdOfAnotherProfileMakesANewRecordAndLeave
   edit.day_rows.push_back({.id = "e1", .weekday_key = 6, .name = "Szombat"});
   edit.slot_rows.push_back({.id = "m1", .slot_type = "lesson", .lesson_number = 7, .label = "7.", .start_time = "14:00",
                             .end_time = "14:45"});
-  const TeachingDay other_day = live.service.project.teaching_days.at("e1");
-  const BellPeriod other_slot = live.service.project.bell_periods.at("m1");
+  const TeachingDay other_day = live.service.project().teaching_days.at("e1");
+  const BellPeriod other_slot = live.service.project().bell_periods.at("m1");
   service.edit_schedule_profile("pr1", edit);
-  EXPECT_EQ(live.service.project.teaching_days.at("e1"), other_day);
-  EXPECT_EQ(live.service.project.bell_periods.at("m1"), other_slot);
+  EXPECT_EQ(live.service.project().teaching_days.at("e1"), other_day);
+  EXPECT_EQ(live.service.project().bell_periods.at("m1"), other_slot);
   EXPECT_TRUE(active_weekday(6));
   EXPECT_EQ(service.profile_slots("pr1").back().start_time, "14:00");
 }
 
 TEST_F(ScheduleProfileServiceTest, RemovingAReferencedOrUsedSlotOrDayIsRefused) {
-  ProjectAggregate& project = live.service.project;
+  ProjectAggregate& project = live.owner.live_project();
   // Any text of any rule's configuration counts, even under a key that holds no slot ids.
   project.timetable_rules.mutable_at("rule1").config.insert("note", QJsonArray{"l5"});
   ScheduleProfileEdit without_l5 = own_rows();
@@ -172,7 +172,7 @@ TEST_F(ScheduleProfileServiceTest, DeletionRefusalsComeInTheirOrder) {
 }
 
 TEST_F(ScheduleProfileServiceTest, MoreLessonsADayGetTheDefaultBellsAndRowsAfterTheFreeOne) {
-  ProjectAggregate& project = live.service.project;
+  ProjectAggregate& project = live.owner.live_project();
   project.bell_periods.erase("lu1");
   project.bell_periods.mutable_at("l6").start_time = "12:40";
   project.bell_periods.mutable_at("l6").end_time = "13:25";
@@ -185,7 +185,7 @@ TEST_F(ScheduleProfileServiceTest, MoreLessonsADayGetTheDefaultBellsAndRowsAfter
 }
 
 TEST_F(ScheduleProfileServiceTest, ADayCountOfNLeavesExactlyTheFirstNWeekdaysActive) {
-  ProjectAggregate& project = live.service.project;
+  ProjectAggregate& project = live.owner.live_project();
   project.placements.erase("c4");  // on Wednesday
   project.teaching_days.mutable_at("d3").active = false;
   project.teaching_days.mutable_at("d5").active = false;
@@ -206,7 +206,7 @@ TEST_F(ScheduleProfileServiceTest, SettingsRefusalsChangeNothing) {
                       "helyezze vissza ezeket az Órakártyák panelre.");
   live.expect_refused([&] { service.update_settings(settings(5, 5)); },
                       "A napi óraszám csökkentése elhelyezett órákat érintene, ezért most nem alkalmazható.");
-  live.service.project.placements.erase("c4");
+  live.owner.live_project().placements.erase("c4");
   live.expect_refused([&] { service.update_settings(settings(5, 5)); },
                       "F5 szabály vagy délutáni profilküszöb által hivatkozott idősáv nem törölhető.");
 }

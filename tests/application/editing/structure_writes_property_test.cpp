@@ -52,7 +52,7 @@ TEST(StructureWritesPropertyTest, RandomWritesLeaveAProjectThatValidatesSavesAnd
   GroupLinkPlanner links(rules);
   TeachingTaskService tasks(owner);
   TimetableService timetable(owner);
-  const ProjectAggregate& project = service.project;
+  const ProjectAggregate& project = service.project();
 
   std::mt19937 random(20261215);
   const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };

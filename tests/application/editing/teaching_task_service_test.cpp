@@ -38,7 +38,7 @@ class TeachingTaskServiceTest : public ::testing::Test {
     return plan.after.cards;
   }
   void place(const QString& card_id, const QString& day, const QString& slot) {
-    live.service.project.placements.insert_or_assign(
+    live.owner.live_project().placements.insert_or_assign(
         card_id, Placement{.id = "p-" + card_id, .lesson_card_id = card_id, .teaching_day_id = day, .bell_period_id = slot});
   }
 
@@ -96,13 +96,13 @@ TEST_F(TeachingTaskServiceTest, RequestChecksStopAtTheFirstFault) {
 }
 
 TEST_F(TeachingTaskServiceTest, AParallelCreationLinksItsGroupsAndItsUndoPutsTheFormerLinksBack) {
-  put(live.service.project.groups, Group{.id = "g4", .class_id = "k1", .name = "9.A fizika 3", .code = "9A-F3"});
+  put(live.owner.live_project().groups, Group{.id = "g4", .class_id = "k1", .name = "9.A fizika 3", .code = "9A-F3"});
   const TimetableRule former{.id = "former", .name = "régi kapcsolat", .rule_type = "parallel_groups_same_time",
                              .requirement_level = "mandatory", .targets = {.groups = {"g1", "g2"}}, .priority = 50,
                              .notes = "Csoportpárhuzam-szerkesztő", .created_at = "2025-01-01T00:00:00+00:00",
                              .updated_at = "2025-01-01T00:00:00+00:00"};
-  put(live.service.project.timetable_rules, former);
-  const ProjectAggregate original = live.service.project;
+  put(live.owner.live_project().timetable_rules, former);
+  const ProjectAggregate original = live.service.project();
   TeachingTaskEditRequest request = physics("every", 4);
   request.group_id = "g1";
   request.structure_template_code = "parallel";
@@ -118,12 +118,12 @@ TEST_F(TeachingTaskServiceTest, AParallelCreationLinksItsGroupsAndItsUndoPutsThe
   ASSERT_EQ(plan.after.rules.size(), 2);
 
   ASSERT_TRUE(tasks.apply_teaching_task_state(plan.before, plan.after));
-  EXPECT_TRUE(live.service.project.timetable_rules.contains("former")) << "the pair keeps its id";
+  EXPECT_TRUE(live.service.project().timetable_rules.contains("former")) << "the pair keeps its id";
   EXPECT_FALSE(tasks.teaching_task_plan_is_current(plan));
   ASSERT_TRUE(tasks.apply_teaching_task_state(plan.after, plan.before));
-  EXPECT_EQ(live.service.project.timetable_rules, original.timetable_rules);
-  EXPECT_EQ(live.service.project.lesson_cards, original.lesson_cards);
-  EXPECT_EQ(live.service.project.lesson_structures, original.lesson_structures);
+  EXPECT_EQ(live.service.project().timetable_rules, original.timetable_rules);
+  EXPECT_EQ(live.service.project().lesson_cards, original.lesson_cards);
+  EXPECT_EQ(live.service.project().lesson_structures, original.lesson_structures);
 }
 
 TEST_F(TeachingTaskServiceTest, AnUnlinkedSplitGroupStructureSaysSoAndAParallelTemplateWithoutGroupsIsRefused) {
@@ -190,8 +190,8 @@ TEST_F(TeachingTaskServiceTest, AStructureEditKeepsTheDoubleAndDropsTheSecondSin
   EXPECT_EQ(plan.after.occurrences.at(1).lesson_card_id, double_card);
   EXPECT_EQ(plan.after.structures.front().required_weekly_weight_half_units, 6);
   ASSERT_TRUE(tasks.apply_teaching_task_state(plan.before, plan.after));
-  EXPECT_FALSE(live.service.project.lesson_cards.contains(second_single));
-  EXPECT_FALSE(live.service.project.placements.contains(second_single));
+  EXPECT_FALSE(live.service.project().lesson_cards.contains(second_single));
+  EXPECT_FALSE(live.service.project().placements.contains(second_single));
 
   request.occurrence_durations = {1, 1, 1};
   request.weekly_weight_half_units = 6;
@@ -202,7 +202,7 @@ TEST_F(TeachingTaskServiceTest, AStructureEditKeepsTheDoubleAndDropsTheSecondSin
 }
 
 TEST_F(TeachingTaskServiceTest, DeletingOneImportedCardTakesItsWholeAssignment) {
-  ProjectAggregate& project = live.service.project;
+  ProjectAggregate& project = live.owner.live_project();
   LessonCard sibling = project.lesson_cards.at("c6");
   sibling.id = "c6b";
   sibling.import_unit_index = 2;
@@ -217,11 +217,11 @@ TEST_F(TeachingTaskServiceTest, DeletingOneImportedCardTakesItsWholeAssignment) 
   EXPECT_EQ(structure.before.structures.size(), 1);
   EXPECT_EQ(structure.placed_count, 1);
   ASSERT_TRUE(tasks.apply_teaching_task_state(structure.before, structure.after));
-  EXPECT_FALSE(live.service.project.lesson_structures.contains("st1"));
+  EXPECT_FALSE(live.service.project().lesson_structures.contains("st1"));
 }
 
 TEST_F(TeachingTaskServiceTest, BindingCardsKeepsTheirOrderAndAnyImportedCardMakesThePlanImported) {
-  ProjectAggregate& project = live.service.project;
+  ProjectAggregate& project = live.owner.live_project();
   LessonCard manual = project.lesson_cards.at("c6");
   manual.clear_import_ownership();
   manual.id = "c6m";
@@ -241,8 +241,7 @@ TEST_F(TeachingTaskServiceTest, AStalePlanIsRefusedAndLeavesTheProjectAsItWas) {
   const TeachingTaskEditPlan plan = tasks.plan_teaching_task_creation(physics("every", 4));
   ASSERT_TRUE(tasks.apply_teaching_task_state(plan.before, plan.after));
   const TeachingTaskEditPlan edit = tasks.plan_teaching_task_edit(ids_of(plan.after.cards), physics("every", 2));
-  live.service.project.lesson_cards.mutable_at(plan.after.cards.front().id).notes = "közben";
-  live.service.dirty = false;
+  live.owner.live_project().lesson_cards.mutable_at(plan.after.cards.front().id).notes = "közben";
   EXPECT_FALSE(tasks.teaching_task_plan_is_current(edit));
   live.expect_refused([&] { tasks.apply_teaching_task_state(edit.before, edit.after); },
                       "A tanítási feladat egyik órakártyája vagy elhelyezése közben megváltozott.");

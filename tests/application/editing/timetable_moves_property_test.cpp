@@ -25,7 +25,7 @@ TEST(TimetableMovesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAnd
   ProjectServiceWriter owner(service);
   TimetableService timetable(owner);
   QStringList card_ids;
-  for (const auto& [id, card] : service.project.lesson_cards) card_ids << id;
+  for (const auto& [id, card] : service.project().lesson_cards) card_ids << id;
   ASSERT_FALSE(card_ids.isEmpty());
 
   std::mt19937 random(20260915);
@@ -45,7 +45,7 @@ TEST(TimetableMovesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAnd
     }
   }
   EXPECT_GT(stored, 20);
-  EXPECT_NO_THROW(service.project.validate());
+  EXPECT_NO_THROW(service.project().validate());
   EXPECT_NO_THROW(service.save(folder.filePath("moves.zorvek")));
 }
 

@@ -33,22 +33,19 @@ ProjectAggregate school_with_gap() {
 
 class TimetableMovesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    service.on_placement_change([this](const PlacementBatchDiff& batch) { batches.push_back(batch); });
-  }
-
   void expect_refused(const std::function<void()>& write, const QString& message) {
-    const ProjectAggregate before = service.project;
+    const ProjectAggregate before = service.project();
     const int revision = service.domain_revision();
+    const bool was_dirty = service.dirty();
     try {
       write();
       ADD_FAILURE() << "accepted: " << message.toStdString();
     } catch (const ValidationError& error) {
       EXPECT_EQ(error.message(), message);
     }
-    EXPECT_EQ(service.project, before) << message.toStdString();
+    EXPECT_EQ(service.project(), before) << message.toStdString();
     EXPECT_EQ(service.domain_revision(), revision);
-    EXPECT_FALSE(service.dirty);
+    EXPECT_EQ(service.dirty(), was_dirty);
   }
 
   ProjectService service{nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
@@ -56,21 +53,22 @@ class TimetableMovesTest : public ::testing::Test {
   ProjectServiceWriter owner{service};
   TimetableService timetable{owner};
   std::vector<PlacementBatchDiff> batches;
+  ListenerHandle recording =
+      service.on_placement_change([this](const PlacementBatchDiff& batch) { batches.push_back(batch); });
 };
 
 TEST_F(TimetableMovesTest, ADoubleLessonRunsAcrossTheSyntheticBreakAndRefusalsChangeNothing) {
   EXPECT_EQ(timetable.period_for_row(3).id, "l3");
   ASSERT_TRUE(timetable.move_lesson("double", GridCell{1, 2}));
-  const Placement& stored = service.project.placements.at("double");
+  const Placement& stored = service.project().placements.at("double");
   EXPECT_EQ(stored.bell_period_id, "l2");
   EXPECT_EQ(stored.teaching_day_id, "d3");
   std::vector<QString> occupied;
-  for (const BellPeriod& period : occupied_lesson_periods(service.project, "p", stored.bell_period_id, 2)) {
+  for (const BellPeriod& period : occupied_lesson_periods(service.project(), "p", stored.bell_period_id, 2)) {
     occupied.push_back(period.id);
   }
   EXPECT_EQ(occupied, (std::vector<QString>{"l2", "l3"}));
 
-  service.dirty = false;
   struct Case {
     const char* card;
     GridTarget target;
@@ -94,11 +92,11 @@ TEST_F(TimetableMovesTest, CardsStackInTheirCellAndAMoveInPlaceStoresNothing) {
   ASSERT_TRUE(timetable.move_lesson("c", GridCell{0, 0}));
   ASSERT_TRUE(timetable.move_lesson("c2", GridCell{0, 0}));
   ASSERT_TRUE(timetable.move_lesson("double", GridCell{3, 0}));
-  EXPECT_EQ(service.project.placements.at("c").stack_order, 0);
-  EXPECT_EQ(service.project.placements.at("c2").stack_order, 1);
-  EXPECT_EQ(service.project.placements.at("double").stack_order, 0);
+  EXPECT_EQ(service.project().placements.at("c").stack_order, 0);
+  EXPECT_EQ(service.project().placements.at("c2").stack_order, 1);
+  EXPECT_EQ(service.project().placements.at("double").stack_order, 0);
 
-  const Placement first = service.project.placements.at("c");
+  const Placement first = service.project().placements.at("c");
   ASSERT_EQ(batches.size(), 3u);
   EXPECT_EQ(batches[0].changes.size(), 1u);
   EXPECT_FALSE(batches[0].changes[0].old_placement.has_value());
@@ -113,7 +111,7 @@ TEST_F(TimetableMovesTest, CardsStackInTheirCellAndAMoveInPlaceStoresNothing) {
 
   // A placed card keeps its identity and goes on top of its new stack.
   ASSERT_TRUE(timetable.move_lesson("c", GridCell{3, 0}));
-  const Placement moved = service.project.placements.at("c");
+  const Placement moved = service.project().placements.at("c");
   EXPECT_EQ(moved.id, first.id);
   EXPECT_EQ(moved.created_at, first.created_at);
   EXPECT_EQ(moved.stack_order, 1);
@@ -121,33 +119,32 @@ TEST_F(TimetableMovesTest, CardsStackInTheirCellAndAMoveInPlaceStoresNothing) {
 
   // Back on the shelf and out again it is a new placement.
   ASSERT_TRUE(timetable.move_lesson("c", std::nullopt));
-  EXPECT_FALSE(service.project.placements.contains("c"));
+  EXPECT_FALSE(service.project().placements.contains("c"));
   EXPECT_EQ(batches.back().changes[0].old_placement, moved);
   EXPECT_FALSE(batches.back().changes[0].new_placement.has_value());
   ASSERT_TRUE(timetable.move_lesson("c", GridCell{0, 0}));
-  EXPECT_NE(service.project.placements.at("c").id, first.id);
+  EXPECT_NE(service.project().placements.at("c").id, first.id);
 }
 
 TEST_F(TimetableMovesTest, APendingCardIsResolvedRestoredAndRedoneUnderTheSamePlacement) {
-  const auto pending_weight = service.project.lesson_cards.at("pending").weekly_weight_half_units;
+  const auto pending_weight = service.project().lesson_cards.at("pending").weekly_weight_half_units;
   const Placement placed = timetable.resolve_pending_and_place("pending", GridCell{0, 1}, "B");
-  EXPECT_EQ(service.project.placements.at("pending"), placed);
-  EXPECT_EQ(service.project.lesson_cards.at("pending").week_mode, "B");
+  EXPECT_EQ(service.project().placements.at("pending"), placed);
+  EXPECT_EQ(service.project().lesson_cards.at("pending").week_mode, "B");
   ASSERT_TRUE(batches.back().changes[0].new_card.has_value());
   EXPECT_EQ(batches.back().changes[0].new_card->week_mode, "B");
   EXPECT_EQ(batches.back().changes[0].old_card->week_mode, "pending");
 
   timetable.restore_pending_and_unplace("pending");
-  EXPECT_FALSE(service.project.placements.contains("pending"));
-  EXPECT_EQ(service.project.lesson_cards.at("pending").week_mode, "pending");
-  EXPECT_EQ(service.project.lesson_cards.at("pending").weekly_weight_half_units, pending_weight);
+  EXPECT_FALSE(service.project().placements.contains("pending"));
+  EXPECT_EQ(service.project().lesson_cards.at("pending").week_mode, "pending");
+  EXPECT_EQ(service.project().lesson_cards.at("pending").weekly_weight_half_units, pending_weight);
 
   const Placement redone =
       timetable.resolve_pending_and_place("pending", GridCell{0, 1}, "B", std::nullopt, std::nullopt, placed);
   EXPECT_EQ(redone.id, placed.id);
   EXPECT_EQ(redone.created_at, placed.created_at);
 
-  service.dirty = false;
   struct Case {
     const char* card;
     const char* week;
@@ -164,22 +161,26 @@ TEST_F(TimetableMovesTest, APendingCardIsResolvedRestoredAndRedoneUnderTheSamePl
   }
   expect_refused([&] { timetable.restore_pending_and_unplace("c"); },
                  "A függő órakártya elhelyezése nem vonható vissza.");
-  service.project.lesson_cards.mutable_at("c").week_mode = "pending";
+  owner.live_project().lesson_cards.mutable_at("c").week_mode = "pending";
   expect_refused([&] { timetable.resolve_pending_and_place("c", GridCell{0, 0}, "every"); },
                  "Elhelyezéshez az A vagy B hetet kell kiválasztani.");
 }
 
 TEST_F(TimetableMovesTest, AMoveWhoseListenerFailsIsPutBack) {
   ASSERT_TRUE(timetable.move_lesson("c", GridCell{0, 0}));
-  service.dirty = false;
-  const ProjectAggregate before = service.project;
-  service.on_placement_change([](const PlacementBatchDiff&) { throw std::runtime_error("view failed"); });
-  EXPECT_THROW(timetable.move_lesson("c", GridCell{3, 2}), std::runtime_error);
-  EXPECT_THROW(timetable.move_lesson("c", std::nullopt), std::runtime_error);
-  EXPECT_THROW(timetable.resolve_pending_and_place("pending", GridCell{0, 0}, "A"), std::runtime_error);
-  EXPECT_EQ(service.project.placements, before.placements);
-  EXPECT_EQ(service.project.lesson_cards, before.lesson_cards);
-  EXPECT_FALSE(service.dirty);
+  // A service freshly holding the moved project is clean, so the test sees the flag come back.
+  const ProjectAggregate before = service.project();
+  ProjectService clean{nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")), before};
+  ProjectServiceWriter clean_owner{clean};
+  TimetableService clean_timetable{clean_owner};
+  const ListenerHandle failing =
+      clean.on_placement_change([](const PlacementBatchDiff&) { throw std::runtime_error("view failed"); });
+  EXPECT_THROW(clean_timetable.move_lesson("c", GridCell{3, 2}), std::runtime_error);
+  EXPECT_THROW(clean_timetable.move_lesson("c", std::nullopt), std::runtime_error);
+  EXPECT_THROW(clean_timetable.resolve_pending_and_place("pending", GridCell{0, 0}, "A"), std::runtime_error);
+  EXPECT_EQ(clean.project().placements, before.placements);
+  EXPECT_EQ(clean.project().lesson_cards, before.lesson_cards);
+  EXPECT_FALSE(clean.dirty());
 }
 
 TEST(TimetableServiceOwnerTest, AReadOnlyOwnerRefusesWritesAsAProgrammingFault) {

@@ -28,7 +28,7 @@ TEST(AutosaveService, RunsOnlyForUnsavedChangesAndCountsSuccesses) {
   fixture.service.mark_domain_changed();
   EXPECT_THROW(autosave.run(), PersistenceError);  // the file can no longer be backed up
   EXPECT_EQ(autosave.run_count(), 1);
-  EXPECT_TRUE(fixture.service.dirty);
+  EXPECT_TRUE(fixture.service.dirty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/application/project/project_service_test_support.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/validation_message.h"
+#include "tests/support/live_project.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,10 +25,10 @@ class BackupStoreTest : public ::testing::Test {
     fixture.service.save(source);
   }
   QString id() const { return project().metadata.id; }
-  const ProjectAggregate& project() const { return fixture.service.project; }
+  const ProjectAggregate& project() const { return fixture.service.project(); }
   const ProjectBackupStore& store() const { return fixture.service.project_backups(); }
   void autosave_edit() {
-    fixture.service.project.metadata.notes += QStringLiteral("+");
+    testing::live_project(fixture.service).metadata.notes += QStringLiteral("+");
     fixture.service.mark_domain_changed();
     fixture.service.autosave();
   }

@@ -4,6 +4,7 @@
 
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/support/live_project.h"
 
 #include <QFile>
 
@@ -33,12 +34,12 @@ TEST(ProjectFileNameTest, NamesUpToTheFileSystemLimitSaveInPlaceAndSaveAs) {
     ASSERT_EQ(QFileInfo(first).fileName().toUtf8().size(), bytes);
 
     service.save(first);  // a new file
-    service.project.metadata.notes = QStringLiteral("helyben mentve");
+    testing::live_project(service).metadata.notes = QStringLiteral("helyben mentve");
     service.mark_domain_changed();
     service.save();  // into the existing file
-    EXPECT_EQ(fixture.repository->load(first), read_back_shape(service.project)) << bytes;
+    EXPECT_EQ(fixture.repository->load(first), read_back_shape(service.project())) << bytes;
 
-    service.project.metadata.notes = QStringLiteral("másként mentve");
+    testing::live_project(service).metadata.notes = QStringLiteral("másként mentve");
     service.mark_domain_changed();
     EXPECT_EQ(service.save_as(second), second) << bytes;
     EXPECT_EQ(fixture.repository->load(second).metadata.notes, "másként mentve") << bytes;

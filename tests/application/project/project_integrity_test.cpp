@@ -3,6 +3,7 @@
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "importing/fingerprints/stable_fingerprint.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/support/live_project.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST(ProjectIntegrityTest, ClassIssuesOfferTheirCandidates) {
 
 TEST(ProjectIntegrityTest, ManualCardPreflightChecksEachSelectionOnce) {
   ServiceFixture fixture;
-  fixture.service.project.sites.mutable_at("s2").active = false;  // r3's site; k2 loses its site
+  testing::live_project(fixture.service).sites.mutable_at("s2").active = false;  // r3's site; k2 loses its site
   const ProjectIntegrityService service(fixture.service);
   ManualCardContext context{.teacher_id = "t5", .subject_id = "gone", .class_id = "k3",
                             .group_id = "g1", .room_id = "r1",
@@ -158,35 +159,35 @@ TEST(ProjectIntegrityTest, ManualCardPreflightChecksEachSelectionOnce) {
 
 TEST(ProjectIntegrityTest, ACommonRepairMovesEveryAffectedClassAndPublishesOnce) {
   ServiceFixture fixture;
-  fixture.service.project.class_branch_assignments.erase("k1");
-  fixture.service.project.classes.mutable_at("k2").site_id.clear();
+  testing::live_project(fixture.service).class_branch_assignments.erase("k1");
+  testing::live_project(fixture.service).classes.mutable_at("k2").site_id.clear();
   ProjectIntegrityService service(fixture.service);
-  const auto candidates = safe_repair_candidates(fixture.service.project);
+  const auto candidates = safe_repair_candidates(fixture.service.project());
   // Moving 9.A away from the site of its home room fails validation and changes nothing.
-  const ProjectAggregate damaged = fixture.service.project;
+  const ProjectAggregate damaged = fixture.service.project();
   EXPECT_EQ(message_of<ValidationError>([&] {
               service.apply_class_repair(service.build_common_class_repair_plan(candidates[2]));
             }),
             u"Az osztályterem és az osztály nem ugyanahhoz a feladatellátási helyhez tartozik.");
-  EXPECT_TRUE(fixture.service.project == damaged);
+  EXPECT_TRUE(fixture.service.project() == damaged);
 
   const ProjectRepairPlan plan = service.build_common_class_repair_plan(candidates[1]);  // b1/s1
   ASSERT_EQ(plan.assignments.size(), 2u);
   EXPECT_EQ(plan.assignments[0].class_id, u"k1");
   EXPECT_EQ(plan.fingerprint.size(), 64);
-  const ProjectAggregate before = fixture.service.project;
+  const ProjectAggregate before = fixture.service.project();
   const int revision = fixture.service.domain_revision();
   int history = 0;
-  fixture.service.on_history_invalidation([&] { ++history; });
+  const ListenerHandle counting = fixture.service.on_history_invalidation([&] { ++history; });
 
   EXPECT_TRUE(service.apply_class_repair(plan));
-  const ProjectAggregate& after = fixture.service.project;
+  const ProjectAggregate& after = fixture.service.project();
   EXPECT_EQ(after.class_branch_id("k1"), QString("b1"));
   EXPECT_EQ(after.classes.at("k1").site_id, u"s1");
   EXPECT_EQ(after.classes.at("k2").site_id, u"s1");
   EXPECT_TRUE(after.lesson_cards == before.lesson_cards && after.placements == before.placements);
   EXPECT_EQ(fixture.service.domain_revision(), revision + 1);
-  EXPECT_TRUE(fixture.service.dirty);
+  EXPECT_TRUE(fixture.service.dirty());
   EXPECT_EQ(history, 1);
   EXPECT_TRUE(service.audit().valid());
 }
@@ -195,19 +196,19 @@ TEST(ProjectIntegrityTest, APlanWithoutClassIssuesChangesNothing) {
   ServiceFixture fixture;
   ProjectIntegrityService service(fixture.service);
   const ProjectRepairPlan plan =
-      service.build_common_class_repair_plan(safe_repair_candidates(fixture.service.project)[0]);
+      service.build_common_class_repair_plan(safe_repair_candidates(fixture.service.project())[0]);
   EXPECT_TRUE(plan.assignments.empty());
   EXPECT_TRUE(plan.fingerprint.isEmpty());
   EXPECT_FALSE(service.apply_class_repair(plan));
   EXPECT_EQ(fixture.service.domain_revision(), 0);
-  EXPECT_FALSE(fixture.service.dirty);
+  EXPECT_FALSE(fixture.service.dirty());
 }
 
 TEST(ProjectIntegrityTest, RefusesPlansThatAreStaleAlteredOrUnsafe) {
   ServiceFixture fixture;
-  fixture.service.project.class_branch_assignments.erase("k1");
+  testing::live_project(fixture.service).class_branch_assignments.erase("k1");
   ProjectIntegrityService service(fixture.service);
-  const ProjectRepairCandidate target = safe_repair_candidates(fixture.service.project)[1];  // b1/s1
+  const ProjectRepairCandidate target = safe_repair_candidates(fixture.service.project())[1];  // b1/s1
   const auto refusal = [&](const std::function<void()>& action) {
     return message_of<ValidationError>(action);
   };
@@ -226,33 +227,33 @@ TEST(ProjectIntegrityTest, RefusesPlansThatAreStaleAlteredOrUnsafe) {
 
   const ProjectRepairPlan plan = service.build_common_class_repair_plan(target);
   // Change times and check state are no change of meaning.
-  fixture.service.project.teachers.mutable_at("t1").updated_at = "2030-01-01T00:00:00+00:00";
-  fixture.service.project.check_state.last_error_count = 7;
-  fixture.service.project.teachers.mutable_at("t2").name = "Nagy Bálint";
+  testing::live_project(fixture.service).teachers.mutable_at("t1").updated_at = "2030-01-01T00:00:00+00:00";
+  testing::live_project(fixture.service).check_state.last_error_count = 7;
+  testing::live_project(fixture.service).teachers.mutable_at("t2").name = "Nagy Bálint";
   EXPECT_EQ(refusal([&] { service.apply_class_repair(plan); }),
             u"A projekt a javítási terv óta megváltozott; ellenőrizze újra.");
-  fixture.service.project.teachers.mutable_at("t2").name = "Nagy Béla";
+  testing::live_project(fixture.service).teachers.mutable_at("t2").name = "Nagy Béla";
   EXPECT_TRUE(service.apply_class_repair(plan));
 }
 
 TEST(ProjectIntegrityTest, ATargetThatLostItsLinkIsRefusedAndNothingChanges) {
   ServiceFixture fixture;
-  fixture.service.project.class_branch_assignments.erase("k1");
+  testing::live_project(fixture.service).class_branch_assignments.erase("k1");
   ProjectIntegrityService service(fixture.service);
   const ProjectRepairPlan plan =
       service.build_class_repair_plan({{"k1", "b1", "s1", "pr1"}});
   // The branch's profile is changed to another one: the plan's target no longer exists.
-  ProjectAggregate changed = fixture.service.project;
+  ProjectAggregate changed = fixture.service.project();
   changed.education_branches.mutable_at("b1").schedule_profile_id = "pr2";
   ProjectRepairPlan stale = plan;
   stale.expected_project_revision = semantic_project_fingerprint(changed);
   stale.fingerprint.clear();
   stale.fingerprint = stable_fingerprint(canonical_data(stale));
-  fixture.service.project = changed;
-  const ProjectAggregate before = fixture.service.project;
+  testing::live_project(fixture.service) = changed;
+  const ProjectAggregate before = fixture.service.project();
   EXPECT_EQ(message_of<ValidationError>([&] { service.apply_class_repair(stale); }),
             u"A projektjavítás egyik célkapcsolata már nem érvényes.");
-  EXPECT_TRUE(fixture.service.project == before);
+  EXPECT_TRUE(fixture.service.project() == before);
   EXPECT_EQ(fixture.service.domain_revision(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/application/project/project_service_test_support.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
+#include "tests/support/live_project.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ class ProjectLifecycleTest : public ::testing::Test {
  protected:
   ProjectService& service() { return fixture.service; }
   void edit() {
-    service().project.metadata.notes += QStringLiteral("!");
+    testing::live_project(service()).metadata.notes += QStringLiteral("!");
     service().mark_domain_changed();
   }
 
@@ -50,12 +51,12 @@ TEST_F(ProjectLifecycleTest, SaveCreatesThenRewritesTheFile) {
   const QString path = service().save(fixture.file("Iskola"));
   EXPECT_EQ(path, fixture.file("Iskola.zorvek"));
   EXPECT_EQ(service().status_text(), "Mentve");
-  EXPECT_FALSE(service().dirty);
+  EXPECT_FALSE(service().dirty());
   edit();
   const int revision = service().domain_revision();
   service().save();
   EXPECT_EQ(service().domain_revision(), revision);
-  EXPECT_EQ(fixture.repository->load(path), read_back_shape(service().project));
+  EXPECT_EQ(fixture.repository->load(path), read_back_shape(service().project()));
 
   // A file deleted meanwhile is created again.
   QFile::remove(path);
@@ -71,10 +72,10 @@ TEST_F(ProjectLifecycleTest, FailedSaveKeepsStampPathAndDirtyFlag) {
     connection.execute("PRAGMA user_version = 26");
   }
   edit();
-  service().project.metadata.updated_at = QStringLiteral("2001-01-01T00:00:00+00:00");
+  testing::live_project(service()).metadata.updated_at = QStringLiteral("2001-01-01T00:00:00+00:00");
   EXPECT_THROW(service().save(), MigrationRequiredError);
-  EXPECT_EQ(service().project.metadata.updated_at, "2001-01-01T00:00:00+00:00");
-  EXPECT_TRUE(service().dirty);
+  EXPECT_EQ(service().project().metadata.updated_at, "2001-01-01T00:00:00+00:00");
+  EXPECT_TRUE(service().dirty());
   EXPECT_EQ(service().file_path(), fixture.file("Iskola.zorvek"));
 }
 
@@ -87,20 +88,20 @@ TEST_F(ProjectLifecycleTest, SaveAsGuardsTheOpenFileAndExistingFiles) {
             "A célfájl már létezik; a felülíráshoz explicit megerősítés szükséges.");
 
   edit();
-  const QString stamp = service().project.metadata.updated_at;
+  const QString stamp = service().project().metadata.updated_at;
   service().save_as(fixture.file("Masik.zorvek"), true);
   EXPECT_EQ(service().file_path(), fixture.file("Masik.zorvek"));
-  EXPECT_EQ(service().project.metadata.updated_at, stamp);
-  EXPECT_FALSE(service().dirty);
+  EXPECT_EQ(service().project().metadata.updated_at, stamp);
+  EXPECT_FALSE(service().dirty());
 }
 
 // Save writes only the project's own file; any other file at the target, be it another
 // project, an older copy of this one or no project at all, needs save-as and a confirmation.
 TEST_F(ProjectLifecycleTest, SaveNeverReplacesAFileThatIsNotTheProjectsOwn) {
-  ProjectAggregate other = service().project;
+  ProjectAggregate other = service().project();
   other.metadata.id = QStringLiteral("another-project");
   fixture.repository->create(fixture.file("Masik.zorvek"), other);
-  fixture.repository->create(fixture.file("Masolat.zorvek"), service().project);
+  fixture.repository->create(fixture.file("Masolat.zorvek"), service().project());
   testing::write_bytes(fixture.file("Jegyzet.zorvek"), "nem projekt");
 
   for (const bool file_backed : {false, true}) {
@@ -110,32 +111,32 @@ TEST_F(ProjectLifecycleTest, SaveNeverReplacesAFileThatIsNotTheProjectsOwn) {
       edit();
       const QString target = fixture.file(name);
       const QByteArray before = testing::file_bytes(target);
-      const QString stamp = service().project.metadata.updated_at;
+      const QString stamp = service().project().metadata.updated_at;
       const std::optional<QString> path = service().file_path();
       EXPECT_EQ(message_of<PersistenceError>([&] { service().save(target); }),
                 "A célfájl már létezik; a felülíráshoz explicit megerősítés szükséges.");
       EXPECT_EQ(testing::file_bytes(target), before);
-      EXPECT_EQ(service().project.metadata.updated_at, stamp);
+      EXPECT_EQ(service().project().metadata.updated_at, stamp);
       EXPECT_EQ(service().file_path(), path);
-      EXPECT_TRUE(service().dirty);
+      EXPECT_TRUE(service().dirty());
     }
   }
 
   // The confirmed way replaces the file.
   service().save_as(fixture.file("Masik.zorvek"), true);
-  EXPECT_EQ(fixture.repository->load(fixture.file("Masik.zorvek")).metadata.id, service().project.metadata.id);
+  EXPECT_EQ(fixture.repository->load(fixture.file("Masik.zorvek")).metadata.id, service().project().metadata.id);
 }
 
 TEST_F(ProjectLifecycleTest, SaveIntoTheOwnFileHoldingAnotherProjectIsRefused) {
   service().save(fixture.file("Iskola.zorvek"));
-  ProjectAggregate other = service().project;
+  ProjectAggregate other = service().project();
   other.metadata.id = QStringLiteral("another-project");
   fixture.repository->create(fixture.file("Iskola.zorvek"), other);  // replaced behind our back
   const QByteArray before = testing::file_bytes(fixture.file("Iskola.zorvek"));
   edit();
   EXPECT_THROW(service().save(), PersistenceError);
   EXPECT_EQ(testing::file_bytes(fixture.file("Iskola.zorvek")), before);
-  EXPECT_TRUE(service().dirty);
+  EXPECT_TRUE(service().dirty());
 }
 
 TEST_F(ProjectLifecycleTest, OpenOfAnOlderSchemaChangesNothing) {
@@ -157,12 +158,12 @@ TEST_F(ProjectLifecycleTest, FailedPublishRollsTheOpenBack) {
   service().save(fixture.file("Iskola.zorvek"));
   testing::ServiceFixture other;
   ProjectService& target = other.service;
-  target.project.metadata.notes = QStringLiteral("korábbi");
-  target.dirty = true;
-  target.on_project_replaced([&] {
+  testing::live_project(target).metadata.notes = QStringLiteral("korábbi");
+  target.mark_domain_changed();
+  const ListenerHandle recording = target.on_project_replaced([&] {
     calls << (target.replacement_phase() == ReplacementPhase::Prepare ? "prepare" : "rollback");
   });
-  const ProjectAggregate before = target.project;
+  const ProjectAggregate before = target.project();
   const PreparedProjectOpen prepared = target.prepare_open(fixture.file("Iskola.zorvek"));
   bool rolled_back = false;
   EXPECT_THROW(target.open_prepared(
@@ -174,16 +175,15 @@ TEST_F(ProjectLifecycleTest, FailedPublishRollsTheOpenBack) {
                std::runtime_error);
   EXPECT_EQ(calls, (QStringList{"prepare", "rollback"}));
   EXPECT_TRUE(rolled_back);
-  EXPECT_EQ(target.project, before);
-  EXPECT_TRUE(target.dirty);
+  EXPECT_EQ(target.project(), before);
+  EXPECT_TRUE(target.dirty());
   EXPECT_FALSE(target.is_file_backed());
   EXPECT_EQ(target.replacement_phase(), ReplacementPhase::None);
-  EXPECT_EQ(target.domain_revision(), 2);
+  EXPECT_EQ(target.domain_revision(), 3);
 
-  target.dirty = false;
   target.open(fixture.file("Iskola.zorvek"));
   EXPECT_EQ(target.file_path(), fixture.file("Iskola.zorvek"));
-  EXPECT_EQ(target.domain_revision(), 3);
+  EXPECT_EQ(target.domain_revision(), 4);
 }
 
 TEST_F(ProjectLifecycleTest, AutosaveWithoutFileWritesTheSnapshotThatSaveReleases) {
@@ -192,7 +192,7 @@ TEST_F(ProjectLifecycleTest, AutosaveWithoutFileWritesTheSnapshotThatSaveRelease
   edit();
   service().autosave();
   EXPECT_TRUE(fixture.recovery->exists());
-  EXPECT_TRUE(service().dirty);
+  EXPECT_TRUE(service().dirty());
   EXPECT_TRUE(service().owns_recovery_snapshot());
   service().save(fixture.file("Iskola.zorvek"));
   EXPECT_FALSE(fixture.recovery->exists());
@@ -203,12 +203,12 @@ TEST_F(ProjectLifecycleTest, RecoverTakesTheSnapshotWithoutDomainListeners) {
   edit();
   service().autosave();
   ProjectService recovering(fixture.repository, fixture.recovery, testing::rich_project());
-  recovering.on_domain_change([&] { calls << "domain"; });
-  recovering.on_project_replaced([&] { calls << "replaced"; });
+  const ListenerHandle domain = recovering.on_domain_change([&] { calls << "domain"; });
+  const ListenerHandle replaced = recovering.on_project_replaced([&] { calls << "replaced"; });
   recovering.recover();
   EXPECT_EQ(calls, QStringList{"replaced"});
-  EXPECT_EQ(recovering.project.metadata.notes, service().project.metadata.notes);
-  EXPECT_TRUE(recovering.dirty);
+  EXPECT_EQ(recovering.project().metadata.notes, service().project().metadata.notes);
+  EXPECT_TRUE(recovering.dirty());
   EXPECT_TRUE(recovering.owns_recovery_snapshot());
 }
 
@@ -216,17 +216,17 @@ TEST_F(ProjectLifecycleTest, FileBackedAutosaveBacksUpThenSaves) {
   service().save(fixture.file("Iskola.zorvek"));
   edit();
   service().autosave();
-  EXPECT_FALSE(service().dirty);
+  EXPECT_FALSE(service().dirty());
   const std::vector<ProjectBackup> backups = service().list_project_backups();
   ASSERT_EQ(backups.size(), 1u);
-  EXPECT_NE(fixture.repository->load(backups[0].path).metadata.notes, service().project.metadata.notes);
+  EXPECT_NE(fixture.repository->load(backups[0].path).metadata.notes, service().project().metadata.notes);
 
   edit();
   EXPECT_EQ(message_of<PersistenceError>([&] { service().restore_project_backup(backups[0].path); }),
             "A visszaállítás előtt mentsd az aktuális módosításokat.");
   service().save();
   const ProjectAggregate restored = service().restore_project_backup(backups[0].path);
-  EXPECT_EQ(service().project, restored);
+  EXPECT_EQ(service().project(), restored);
   EXPECT_EQ(fixture.repository->load(fixture.file("Iskola.zorvek")), read_back_shape(restored));
   EXPECT_EQ(service().list_project_backups().size(), 2u);  // the state replaced by the restore
 }
@@ -238,15 +238,15 @@ TEST_F(ProjectLifecycleTest, RestoreNeedsAFile) {
 
 TEST_F(ProjectLifecycleTest, ReplaceWithNewProjectValidatesThenSwapsInACopy) {
   service().save(fixture.file("Iskola.zorvek"));
-  service().on_state_change([&] { calls << "state"; });
-  service().on_project_replaced([&] { calls << "replaced"; });
-  service().on_domain_change([&] { calls << "domain"; });
-  const ProjectAggregate before = service().project;
+  const ListenerHandle state = service().on_state_change([&] { calls << "state"; });
+  const ListenerHandle replaced = service().on_project_replaced([&] { calls << "replaced"; });
+  const ListenerHandle domain = service().on_domain_change([&] { calls << "domain"; });
+  const ProjectAggregate before = service().project();
 
   ProjectAggregate broken = before;
   broken.metadata.display_name = QStringLiteral("  ");
   EXPECT_THROW(service().replace_with_new_project(broken), ValidationError);
-  EXPECT_EQ(service().project, before);
+  EXPECT_EQ(service().project(), before);
   EXPECT_EQ(service().domain_revision(), 0);
   EXPECT_TRUE(service().is_file_backed());
   EXPECT_TRUE(calls.isEmpty());
@@ -255,10 +255,10 @@ TEST_F(ProjectLifecycleTest, ReplaceWithNewProjectValidatesThenSwapsInACopy) {
   wizard.metadata.id = QStringLiteral("wizard-project");
   service().replace_with_new_project(wizard);
   wizard.metadata.notes = QStringLiteral("changed after the hand-over");
-  EXPECT_EQ(service().project.metadata.id, "wizard-project");
-  EXPECT_EQ(service().project.metadata.notes, before.metadata.notes);
+  EXPECT_EQ(service().project().metadata.id, "wizard-project");
+  EXPECT_EQ(service().project().metadata.notes, before.metadata.notes);
   EXPECT_FALSE(service().is_file_backed());
-  EXPECT_TRUE(service().dirty);
+  EXPECT_TRUE(service().dirty());
   EXPECT_FALSE(service().owns_recovery_snapshot());
   EXPECT_EQ(service().domain_revision(), 1);
   EXPECT_EQ(calls, (QStringList{"state", "replaced", "domain"}));
@@ -270,7 +270,7 @@ TEST_F(ProjectLifecycleTest, DiscardCurrentRecoveryRemovesOnlyTheOpenProjectsSna
   ASSERT_TRUE(fixture.recovery->exists());
 
   ProjectService stranger(fixture.repository, fixture.recovery, testing::rich_project());
-  stranger.project.metadata.id = QStringLiteral("another-project");
+  testing::live_project(stranger).metadata.id = QStringLiteral("another-project");
   EXPECT_FALSE(stranger.discard_current_recovery());
   EXPECT_TRUE(fixture.recovery->exists());
 
@@ -278,7 +278,7 @@ TEST_F(ProjectLifecycleTest, DiscardCurrentRecoveryRemovesOnlyTheOpenProjectsSna
   EXPECT_TRUE(service().discard_current_recovery());
   EXPECT_FALSE(fixture.recovery->exists());
   EXPECT_FALSE(service().owns_recovery_snapshot());
-  EXPECT_TRUE(service().dirty);
+  EXPECT_TRUE(service().dirty());
   EXPECT_EQ(service().domain_revision(), revision);
   EXPECT_FALSE(service().discard_current_recovery());  // nothing left to remove
 }
@@ -287,7 +287,7 @@ TEST_F(ProjectLifecycleTest, DiscardRecoveryClearsAnySnapshotAndTheOwnership) {
   edit();
   service().autosave();
   ProjectService stranger(fixture.repository, fixture.recovery, testing::rich_project());
-  stranger.project.metadata.id = QStringLiteral("another-project");
+  testing::live_project(stranger).metadata.id = QStringLiteral("another-project");
   stranger.discard_recovery();  // the user chose to throw away whatever the snapshot held
   EXPECT_FALSE(fixture.recovery->exists());
   EXPECT_EQ(message_of<InvalidProjectFileError>([&] { stranger.recover(); }),
@@ -298,7 +298,7 @@ TEST_F(ProjectLifecycleTest, DiscardRecoveryClearsAnySnapshotAndTheOwnership) {
   service().discard_recovery();
   EXPECT_FALSE(fixture.recovery->exists());
   EXPECT_FALSE(service().owns_recovery_snapshot());
-  EXPECT_TRUE(service().dirty);
+  EXPECT_TRUE(service().dirty());
 }
 
 }  // namespace

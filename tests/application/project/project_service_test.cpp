@@ -3,6 +3,7 @@
 #include "data/demo_project.h"
 #include "domain/errors.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/support/live_project.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,18 @@ namespace {
 // Records every listener call with the revision seen inside it.
 struct Journal {
   QStringList calls;
+  std::vector<ListenerHandle> listeners;
 
   void attach(ProjectService& service) {
-    service.on_history_invalidation([this, &service] { note("history", service); });
-    service.on_placement_change([this, &service](const PlacementBatchDiff& batch) {
+    listeners.push_back(service.on_history_invalidation([this, &service] { note("history", service); }));
+    listeners.push_back(service.on_placement_change([this, &service](const PlacementBatchDiff& batch) {
       note(QStringLiteral("placement:%1:%2").arg(batch.revision).arg(batch.changes.size()), service);
-    });
-    service.on_domain_change([this, &service] { note("domain", service); });
-    service.on_state_change([this, &service] { note("state", service); });
-    service.on_project_replaced([this, &service] { note("replaced", service); });
-    service.on_project_replacement_committed([this, &service] { note("committed", service); });
+    }));
+    listeners.push_back(service.on_domain_change([this, &service] { note("domain", service); }));
+    listeners.push_back(service.on_state_change([this, &service] { note("state", service); }));
+    listeners.push_back(service.on_project_replaced([this, &service] { note("replaced", service); }));
+    listeners.push_back(
+        service.on_project_replacement_committed([this, &service] { note("committed", service); }));
   }
   std::string text() const { return calls.join(u' ').toStdString(); }
   void note(const QString& what, const ProjectService& service) {
@@ -36,7 +39,7 @@ class ProjectServiceTest : public ::testing::Test {
   void SetUp() override { journal.attach(fixture.service); }
 
   PlacementDiff move_of_first_placement(int stack_order) {
-    const auto& [card_id, placement] = service().project.placements.nth(0);
+    const auto& [card_id, placement] = service().project().placements.nth(0);
     Placement moved = placement;
     moved.stack_order = stack_order;
     return {card_id, placement, moved};
@@ -49,17 +52,17 @@ class ProjectServiceTest : public ::testing::Test {
 
 TEST_F(ProjectServiceTest, FreshServiceIsCleanWithoutFile) {
   EXPECT_EQ(service().domain_revision(), 0);
-  EXPECT_FALSE(service().dirty);
+  EXPECT_FALSE(service().dirty());
   EXPECT_FALSE(service().is_file_backed());
   EXPECT_EQ(service().status_text(), "Nincs mentve");
 }
 
 TEST_F(ProjectServiceTest, DomainChangeRaisesRevisionAndNotifiesInOrder) {
-  service().project.metadata.updated_at = QStringLiteral("2000-01-01T00:00:00+00:00");
+  testing::live_project(service()).metadata.updated_at = QStringLiteral("2000-01-01T00:00:00+00:00");
   service().mark_domain_changed();
   EXPECT_EQ(journal.text(), "history@1 domain@1 state@1");
-  EXPECT_TRUE(service().dirty);
-  EXPECT_NE(service().project.metadata.updated_at, "2000-01-01T00:00:00+00:00");
+  EXPECT_TRUE(service().dirty());
+  EXPECT_NE(service().project().metadata.updated_at, "2000-01-01T00:00:00+00:00");
   EXPECT_EQ(service().status_text(), "Mentetlen módosítások");
 
   journal.calls.clear();
@@ -68,10 +71,11 @@ TEST_F(ProjectServiceTest, DomainChangeRaisesRevisionAndNotifiesInOrder) {
 }
 
 TEST_F(ProjectServiceTest, PlacementBatchKeepsOnlyEffectiveDiffsAndPrecedesDomainListeners) {
-  const auto& [card_id, placement] = service().project.placements.nth(0);
+  const auto& [card_id, placement] = service().project().placements.nth(0);
   const PlacementDiff no_op{card_id, placement, placement};
   PlacementBatchDiff received;
-  service().on_placement_change([&](const PlacementBatchDiff& batch) { received = batch; });
+  const ListenerHandle receiving =
+      service().on_placement_change([&](const PlacementBatchDiff& batch) { received = batch; });
 
   service().mark_placements_changed({no_op, move_of_first_placement(placement.stack_order + 1)});
   EXPECT_EQ(journal.text(), "history@1 placement:1:1@1 domain@1 state@1");
@@ -81,23 +85,22 @@ TEST_F(ProjectServiceTest, PlacementBatchKeepsOnlyEffectiveDiffsAndPrecedesDomai
 }
 
 TEST_F(ProjectServiceTest, BatchWithoutEffectiveDiffPublishesNothing) {
-  const auto& [card_id, placement] = service().project.placements.nth(0);
-  const QString stamp = service().project.metadata.updated_at;
+  const auto& [card_id, placement] = service().project().placements.nth(0);
+  const QString stamp = service().project().metadata.updated_at;
   service().mark_placements_changed({});
   service().mark_placements_changed({PlacementDiff{card_id, placement, placement},
                                      PlacementDiff{QStringLiteral("unplaced"), std::nullopt, std::nullopt}});
   EXPECT_TRUE(journal.calls.isEmpty());
   EXPECT_EQ(service().domain_revision(), 0);
-  EXPECT_FALSE(service().dirty);
-  EXPECT_EQ(service().project.metadata.updated_at, stamp);
+  EXPECT_FALSE(service().dirty());
+  EXPECT_EQ(service().project().metadata.updated_at, stamp);
 }
 
 TEST_F(ProjectServiceTest, ListenerAddedDuringAPassWaitsForTheNextPass) {
   int late_calls = 0;
-  bool added = false;
-  service().on_domain_change([&] {
-    if (!added) service().on_domain_change([&] { ++late_calls; });
-    added = true;
+  ListenerHandle late;
+  const ListenerHandle adding = service().on_domain_change([&] {
+    if (!late.active()) late = service().on_domain_change([&] { ++late_calls; });
   });
   service().mark_domain_changed();
   EXPECT_EQ(late_calls, 0);
@@ -106,19 +109,19 @@ TEST_F(ProjectServiceTest, ListenerAddedDuringAPassWaitsForTheNextPass) {
 }
 
 TEST_F(ProjectServiceTest, CandidatePassingValidationIsSwappedIn) {
-  ProjectAggregate candidate = service().project;
+  ProjectAggregate candidate = service().project();
   candidate.metadata.notes = QStringLiteral("új megjegyzés");
   service().publish_candidate(candidate);
-  EXPECT_EQ(service().project.metadata.notes, "új megjegyzés");
+  EXPECT_EQ(service().project().metadata.notes, "új megjegyzés");
   EXPECT_EQ(journal.text(), "history@1 domain@1 state@1");
 }
 
 TEST_F(ProjectServiceTest, InvalidCandidateChangesNothing) {
-  const ProjectAggregate before = service().project;
+  const ProjectAggregate before = service().project();
   ProjectAggregate candidate = before;
   candidate.metadata.display_name.clear();
   EXPECT_THROW(service().publish_candidate(candidate), ValidationError);
-  EXPECT_EQ(service().project, before);
+  EXPECT_EQ(service().project(), before);
   EXPECT_EQ(service().domain_revision(), 0);
   EXPECT_TRUE(journal.calls.isEmpty());
 }
@@ -127,9 +130,9 @@ TEST_F(ProjectServiceTest, InvalidCandidateChangesNothing) {
 // come back, and the listeners hear of the restored state under a new revision, so that no
 // view goes on showing the discarded one.
 TEST_F(ProjectServiceTest, FailingListenerRollsBackAndRetellsTheListeners) {
-  const ProjectAggregate before = service().project;
+  const ProjectAggregate before = service().project();
   bool fail = true;
-  service().on_placement_change([&](const PlacementBatchDiff&) {
+  const ListenerHandle failing = service().on_placement_change([&](const PlacementBatchDiff&) {
     if (fail) {
       fail = false;
       throw std::runtime_error("view failed");
@@ -140,26 +143,26 @@ TEST_F(ProjectServiceTest, FailingListenerRollsBackAndRetellsTheListeners) {
   candidate.placements.insert_or_assign(move.lesson_card_id, *move.new_placement);
 
   EXPECT_THROW(service().publish_placement_candidate(candidate, {move}), std::runtime_error);
-  EXPECT_EQ(service().project, before);
-  EXPECT_FALSE(service().dirty);
+  EXPECT_EQ(service().project(), before);
+  EXPECT_FALSE(service().dirty());
   EXPECT_EQ(service().domain_revision(), 2);
   EXPECT_EQ(journal.text(), "history@1 placement:1:1@1 domain@2 state@2");
 }
 
 TEST(ProjectServiceReplacement, FreshServiceHoldsTheDemonstrationProject) {
   const ProjectService service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")));
-  EXPECT_EQ(service.project.metadata.display_name, demo_project().metadata.display_name);
-  EXPECT_EQ(service.project.lesson_cards.size(), 35u);
+  EXPECT_EQ(service.project().metadata.display_name, demo_project().metadata.display_name);
+  EXPECT_EQ(service.project().lesson_cards.size(), 35u);
   EXPECT_EQ(service.domain_revision(), 0);
-  EXPECT_FALSE(service.dirty);
+  EXPECT_FALSE(service.dirty());
   EXPECT_EQ(service.status_text(), "Nincs mentve");
 }
 
 TEST_F(ProjectServiceTest, NewProjectReplacesTheOpenOneAndTellsEveryView) {
   service().new_project(QStringLiteral("  Példa Gimnázium "), QStringLiteral("Órarend"),
                         QStringLiteral("2025/2026"), 5, 6);
-  EXPECT_EQ(service().project.metadata.institution_name, "Példa Gimnázium");
-  EXPECT_TRUE(service().dirty);
+  EXPECT_EQ(service().project().metadata.institution_name, "Példa Gimnázium");
+  EXPECT_TRUE(service().dirty());
   EXPECT_FALSE(service().is_file_backed());
   EXPECT_EQ(journal.text(), "state@1 replaced@1 domain@1");
 
@@ -169,12 +172,12 @@ TEST_F(ProjectServiceTest, NewProjectReplacesTheOpenOneAndTellsEveryView) {
 }
 
 TEST_F(ProjectServiceTest, NewProjectRefusesBadTextsWithValidationErrors) {
-  const ProjectAggregate before = service().project;
+  const ProjectAggregate before = service().project();
   EXPECT_THROW(service().new_project(QStringLiteral(" "), QStringLiteral("Órarend"), QStringLiteral("2025/2026")),
                ValidationError);
   EXPECT_THROW(service().new_project(QStringLiteral("Iskola"), QStringLiteral("Órarend"), QStringLiteral("2025/2027")),
                ValidationError);
-  EXPECT_EQ(service().project, before);
+  EXPECT_EQ(service().project(), before);
   EXPECT_EQ(service().domain_revision(), 0);
 }
 

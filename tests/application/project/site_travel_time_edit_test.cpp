@@ -1,6 +1,7 @@
 #include "application/project/site_travel_time_edit.h"
 #include "domain/errors.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/support/live_project.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,8 @@ const QString OLD_STAMP = QStringLiteral("2020-01-01T00:00:00+00:00");
 struct TravelFixture : ServiceFixture {
   SiteTravelTimeEditService edits{service};
   TravelFixture() {
-    service.project.sites.insert_or_assign("s3", Site{.id = "s3", .institution_id = "i1", .name = "Tanműhely"});
-    service.project.site_travel_times.mutable_at("tt1").updated_at = OLD_STAMP;
+    testing::live_project(service).sites.insert_or_assign("s3", Site{.id = "s3", .institution_id = "i1", .name = "Tanműhely"});
+    testing::live_project(service).site_travel_times.mutable_at("tt1").updated_at = OLD_STAMP;
   }
   std::map<std::pair<QString, QString>, int> minutes(const std::vector<SiteTravelTime>& records) const {
     std::map<std::pair<QString, QString>, int> result;
@@ -30,13 +31,13 @@ using Trips = std::map<std::pair<QString, QString>, int>;
 
 TEST(SiteTravelTimeEditTest, SettingANewDirectionAddsOneRecordWithoutTouchingTheProject) {
   TravelFixture fixture;
-  const ProjectAggregate before = fixture.service.project;
+  const ProjectAggregate before = fixture.service.project();
   const SiteTravelEditPlan plan = fixture.edits.plan_set("s1", "s3", 20);
   EXPECT_TRUE(plan.changed());
   EXPECT_EQ(plan.title, u"Utazási idő szerkesztése");
   EXPECT_EQ(fixture.minutes(plan.after), (Trips{{{"s1", "s2"}, 10}, {{"s1", "s3"}, 20}, {{"s2", "s1"}, 12}}));
   EXPECT_EQ(plan.before, SiteTravelTimeEditService::snapshot(before));
-  EXPECT_TRUE(fixture.service.project == before);
+  EXPECT_TRUE(fixture.service.project() == before);
   EXPECT_EQ(fixture.service.domain_revision(), 0);
 }
 
@@ -67,7 +68,7 @@ TEST(SiteTravelTimeEditTest, RefusesSameSitesUnknownSitesAndMinutesOutOfRange) {
   };
   EXPECT_EQ(refusal("gone", "gone", 5), u"Azonos helyszínhez nem kell utazási időt megadni.");
   EXPECT_EQ(refusal("s1", "gone", 5), u"A kiválasztott helyszín nem található.");
-  fixture.service.project.sites.mutable_at("s3").active = false;  // inactive sites may be edited
+  testing::live_project(fixture.service).sites.mutable_at("s3").active = false;  // inactive sites may be edited
   EXPECT_EQ(refusal("s1", "s3", 480), u"(no error)");
   for (int minutes : {481, -1}) {
     EXPECT_EQ(refusal("s1", "s2", minutes), u"Az utazási idő 0 és 480 perc közötti egész szám legyen.");
@@ -78,8 +79,8 @@ TEST(SiteTravelTimeEditTest, RefusesSameSitesUnknownSitesAndMinutesOutOfRange) {
 TEST(SiteTravelTimeEditTest, FillingAddsTheMissingWaysBackOnly) {
   TravelFixture fixture;
   EXPECT_FALSE(fixture.edits.plan_fill_missing_reverse().changed());  // s1 and s2 have both ways
-  fixture.service.project.site_travel_times.erase("tt2");
-  fixture.service.project.site_travel_times.insert_or_assign(
+  testing::live_project(fixture.service).site_travel_times.erase("tt2");
+  testing::live_project(fixture.service).site_travel_times.insert_or_assign(
       "tt3", SiteTravelTime{.id = "tt3", .from_site_id = "s2", .to_site_id = "s3", .travel_minutes = 5});
   const SiteTravelEditPlan plan = fixture.edits.plan_fill_missing_reverse();
   EXPECT_EQ(plan.title, u"Hiányzó visszautak kitöltése");
@@ -89,24 +90,24 @@ TEST(SiteTravelTimeEditTest, FillingAddsTheMissingWaysBackOnly) {
 
 TEST(SiteTravelTimeEditTest, ApplyingAndUndoingReplaceTheWholeSet) {
   TravelFixture fixture;
-  fixture.service.project.site_travel_times.erase("tt2");
+  testing::live_project(fixture.service).site_travel_times.erase("tt2");
   int history = 0;
-  fixture.service.on_history_invalidation([&] { ++history; });
+  const ListenerHandle counting = fixture.service.on_history_invalidation([&] { ++history; });
   const SiteTravelEditPlan plan = fixture.edits.plan_fill_missing_reverse();
   fixture.edits.apply_snapshot(plan.before, plan.after);
-  EXPECT_EQ(SiteTravelTimeEditService::snapshot(fixture.service.project), plan.after);
+  EXPECT_EQ(SiteTravelTimeEditService::snapshot(fixture.service.project()), plan.after);
   EXPECT_EQ(fixture.service.domain_revision(), 1);
   EXPECT_EQ(history, 1);
   fixture.edits.apply_snapshot(plan.after, plan.before);  // undo
-  EXPECT_EQ(SiteTravelTimeEditService::snapshot(fixture.service.project), plan.before);
+  EXPECT_EQ(SiteTravelTimeEditService::snapshot(fixture.service.project()), plan.before);
   EXPECT_EQ(fixture.service.domain_revision(), 2);
 }
 
 TEST(SiteTravelTimeEditTest, AStalePlanOrAnInvalidSetChangesNothing) {
   TravelFixture fixture;
   const SiteTravelEditPlan plan = fixture.edits.plan_set("s1", "s3", 20);
-  fixture.service.project.site_travel_times.mutable_at("tt1").travel_minutes = 11;  // another edit
-  const ProjectAggregate before = fixture.service.project;
+  testing::live_project(fixture.service).site_travel_times.mutable_at("tt1").travel_minutes = 11;  // another edit
+  const ProjectAggregate before = fixture.service.project();
   EXPECT_EQ(message_of<ValidationError>([&] { fixture.edits.apply_snapshot(plan.before, plan.after); }),
             u"Az utazási idők az előnézet óta megváltoztak.");
   std::vector<SiteTravelTime> broken = SiteTravelTimeEditService::snapshot(before);
@@ -115,9 +116,9 @@ TEST(SiteTravelTimeEditTest, AStalePlanOrAnInvalidSetChangesNothing) {
               fixture.edits.apply_snapshot(SiteTravelTimeEditService::snapshot(before), broken);
             }),
             u"Ismétlődő irányított helyszínpár.");
-  EXPECT_TRUE(fixture.service.project == before);
+  EXPECT_TRUE(fixture.service.project() == before);
   EXPECT_EQ(fixture.service.domain_revision(), 0);
-  EXPECT_FALSE(fixture.service.dirty);
+  EXPECT_FALSE(fixture.service.dirty());
 }
 
 }  // namespace

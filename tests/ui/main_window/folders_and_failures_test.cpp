@@ -28,7 +28,7 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveKeepsTheProjectUnsavedAndBlocksNot
   window.perform_autosave();
   EXPECT_TRUE(status().startsWith(QStringLiteral("Az automatikus mentés nem sikerült: "))) << status().toStdString();
   EXPECT_TRUE(window.last_notice().endsWith(QStringLiteral("próbáld meg kézzel menteni.")));
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_TRUE(service_->dirty());
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
 
@@ -37,7 +37,7 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveWarnsInABoxWhenPromptsAreOn) {
   open_project_with_replaced_file(window, project_file(QStringLiteral("iskola.zorvek")), *repository_);
   window.perform_autosave();
   EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("Az automatikus mentés nem sikerült")});
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_TRUE(service_->dirty());
 }
 
 TEST_F(FoldersAndFailuresTest, FoldersAreOpenedOnlyWhenTheyExistOrTheUserHasThemMade) {
@@ -84,11 +84,11 @@ TEST_F(FoldersAndFailuresTest, RestoringTheSnapshotSettlesTheOpenProjectsChanges
   service_->mark_domain_changed();
   answers_.unsaved = {UnsavedChangesDecision::Cancel};
   EXPECT_FALSE(window.restore_recovery());
-  EXPECT_EQ(service_->project.metadata.id, rich_project().metadata.id);
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
+  EXPECT_TRUE(service_->dirty());
   answers_.unsaved = {UnsavedChangesDecision::Discard};
   EXPECT_TRUE(window.restore_recovery());
-  EXPECT_EQ(service_->project.metadata.id, QStringLiteral("korabbi-munka"));
+  EXPECT_EQ(service_->project().metadata.id, QStringLiteral("korabbi-munka"));
   EXPECT_FALSE(service_->is_file_backed());
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/upgrade_fixtures.h"
 #include "tests/ui/main_window/window_fixture.h"
+#include "tests/support/live_project.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -31,7 +32,7 @@ TEST_F(OpeningTest, AnOlderFileIsUpgradedBehindItsBackupOnceTheUserAgrees) {
   EXPECT_EQ(repository_->schema_version(file), CURRENT_SCHEMA_VERSION);
   EXPECT_EQ(repository_->schema_version(file + QStringLiteral(".pre-schema27-backup")), 26);
   EXPECT_TRUE(window.has_active_project());
-  EXPECT_EQ(service_->project.metadata.id, QString::fromLatin1(SMALL_SCHOOL_PROJECT_ID));
+  EXPECT_EQ(service_->project().metadata.id, QString::fromLatin1(SMALL_SCHOOL_PROJECT_ID));
   EXPECT_EQ(status(), QStringLiteral("Projekt megnyitva · regi.zorvek"));
 }
 
@@ -115,13 +116,13 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   service_->mark_domain_changed();
 
   bool fail = true;
-  service_->on_project_replaced([this, &fail] {
+  const ListenerHandle failing = service_->on_project_replaced([this, &fail] {
     if (fail && service_->replacement_phase() == ReplacementPhase::Prepare) throw std::runtime_error("publish");
   });
   EXPECT_FALSE(window.open_project(second, UnsavedChangesDecision::Discard));
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt nem nyitható meg: "))) << status().toStdString();
-  EXPECT_EQ(service_->project.metadata.id, rich_project().metadata.id);
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
+  EXPECT_TRUE(service_->dirty());
   EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
   EXPECT_EQ(window.windowTitle(), title);
 
@@ -137,14 +138,14 @@ TEST_F(OpeningTest, UnsavedChangesAreSettledBeforeAnotherProjectOpens) {
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
   FoundationMainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(first));
-  service_->project.metadata.notes = QStringLiteral("mentendő");
+  testing::live_project(*service_).metadata.notes = QStringLiteral("mentendő");
   service_->mark_domain_changed();
 
   answers_.unsaved = {UnsavedChangesDecision::Cancel, UnsavedChangesDecision::Save};
   EXPECT_FALSE(window.open_project(second));
-  EXPECT_EQ(service_->project.metadata.id, rich_project().metadata.id);
+  EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
   EXPECT_TRUE(window.open_project(second));
-  EXPECT_EQ(service_->project.metadata.id, QStringLiteral("masodik"));
+  EXPECT_EQ(service_->project().metadata.id, QStringLiteral("masodik"));
   EXPECT_EQ(repository_->load(first).metadata.notes, QStringLiteral("mentendő"));
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 2);
 }
@@ -198,8 +199,8 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   EXPECT_FALSE(window.restore_project_backup());
   EXPECT_EQ(window.last_notice(), QStringLiteral("Az első fájlhoz kötött automatikus mentés után jelennek meg itt a "
                                                  "visszaállítható állapotok."));
-  const QString original_notes = service_->project.metadata.notes;
-  service_->project.metadata.notes = QStringLiteral("autosave után");
+  const QString original_notes = service_->project().metadata.notes;
+  testing::live_project(*service_).metadata.notes = QStringLiteral("autosave után");
   service_->mark_domain_changed();
   window.perform_autosave();
   ASSERT_EQ(service_->list_project_backups().size(), 1u);
@@ -214,7 +215,7 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott backup nem ehhez a projekthez tartozik."));
 
   ASSERT_TRUE(window.restore_project_backup(backup));
-  EXPECT_EQ(service_->project.metadata.notes, original_notes);
+  EXPECT_EQ(service_->project().metadata.notes, original_notes);
   EXPECT_EQ(repository_->load(file).metadata.notes, original_notes);
   EXPECT_EQ(status(), QStringLiteral("Korábbi projektállapot visszaállítva"));
 }
@@ -223,14 +224,14 @@ TEST_F(OpeningTest, ChoosingABackupNamesItsTimeAndAsksBeforeReplacingTheFile) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   FoundationMainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(file));
-  const QString original_notes = service_->project.metadata.notes;
-  service_->project.metadata.notes = QStringLiteral("autosave után");
+  const QString original_notes = service_->project().metadata.notes;
+  testing::live_project(*service_).metadata.notes = QStringLiteral("autosave után");
   service_->mark_domain_changed();
   window.perform_autosave();
 
   answers_.questions = {false, true};
   EXPECT_FALSE(window.restore_project_backup());
-  EXPECT_EQ(service_->project.metadata.notes, QStringLiteral("autosave után"));
+  EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("autosave után"));
   ASSERT_EQ(answers_.choices.size(), 1);
   const QString backup_stem = QFileInfo(service_->list_project_backups().front().path).completeBaseName();
   const QRegularExpression label(QStringLiteral("^\\d{4}\\. \\d{2}\\. \\d{2}\\. \\d{2}:\\d{2}:\\d{2} · (.{8})$"));
@@ -239,7 +240,7 @@ TEST_F(OpeningTest, ChoosingABackupNamesItsTimeAndAsksBeforeReplacingTheFile) {
   EXPECT_EQ(match.captured(1), backup_stem.right(8));
 
   EXPECT_TRUE(window.restore_project_backup());
-  EXPECT_EQ(service_->project.metadata.notes, original_notes);
+  EXPECT_EQ(service_->project().metadata.notes, original_notes);
   EXPECT_EQ(answers_.asked.count(QStringLiteral("Korábbi állapot visszaállítása")), 4);
 }
 

@@ -2,6 +2,7 @@
 #include "persistence/current_schema_version.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/ui/main_window/window_fixture.h"
+#include "tests/support/live_project.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ TEST_F(SavingTest, SaveGivesTheFileItsExtensionAndRemembersTheFolder) {
   EXPECT_EQ(status(), QStringLiteral("Mentve · a.zorvek"));
   EXPECT_EQ(settings_->value(QStringLiteral("files/lastFolder")).toString(), QFileInfo(saved).absolutePath());
   EXPECT_EQ(window.dialog_initial_folder(), QFileInfo(saved).absolutePath());
-  EXPECT_FALSE(service_->dirty);
+  EXPECT_FALSE(service_->dirty());
   // The new project's recovery snapshot went with its first save.
   EXPECT_FALSE(service_->recovery_store()->exists());
 }
@@ -47,7 +48,7 @@ TEST_F(SavingTest, AFailedSaveLeavesTheFileWholeAndSaysWhyInHungarian) {
   EXPECT_FALSE(window.last_notice().isEmpty());
   EXPECT_EQ(file_bytes(file), before);
   EXPECT_EQ(repository_->load(file).metadata.id, QStringLiteral("masik-projekt"));
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_TRUE(service_->dirty());
 }
 
 TEST_F(SavingTest, SaveWithoutAFileSuggestsASafeNameInsideTheStartFolder) {
@@ -57,7 +58,7 @@ TEST_F(SavingTest, SaveWithoutAFileSuggestsASafeNameInsideTheStartFolder) {
   ASSERT_TRUE(window.new_project(project));
   answers_.files = {QString()};  // the user cancels
   EXPECT_FALSE(window.save_project());
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_TRUE(service_->dirty());
   ASSERT_EQ(answers_.starts.size(), 1);
   const QFileInfo suggested(answers_.starts.front());
   EXPECT_EQ(suggested.absolutePath(), QDir(window.dialog_initial_folder()).absolutePath());
@@ -101,7 +102,7 @@ TEST_F(SavingTest, ABurstOfEditsGivesOneAutosaveAfterTheLastOne) {
   }
   QTest::qWait(1300);
   EXPECT_EQ(service_->list_project_backups().size(), 1u);
-  EXPECT_FALSE(service_->dirty);
+  EXPECT_FALSE(service_->dirty());
   EXPECT_EQ(status(), QStringLiteral("Automatikusan mentve"));
   QTest::qWait(1700);
   EXPECT_EQ(service_->list_project_backups().size(), 1u);
@@ -111,7 +112,7 @@ TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesB
   FoundationMainWindow& window = make_window();
   ASSERT_TRUE(window.new_project(rich_project()));
   ASSERT_TRUE(service_->recovery_store()->exists());
-  service_->project.metadata.notes = QStringLiteral("Helyreállítandó megjegyzés");
+  testing::live_project(*service_).metadata.notes = QStringLiteral("Helyreállítandó megjegyzés");
   service_->mark_domain_changed();
   window.perform_autosave();
   EXPECT_EQ(status(), QStringLiteral("Helyreállítási pillanatkép frissítve"));
@@ -120,8 +121,8 @@ TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesB
   FoundationMainWindow& next = make_window();
   ASSERT_FALSE(next.has_active_project());
   ASSERT_TRUE(next.restore_recovery());
-  EXPECT_EQ(service_->project.metadata.notes, QStringLiteral("Helyreállítandó megjegyzés"));
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("Helyreállítandó megjegyzés"));
+  EXPECT_TRUE(service_->dirty());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_EQ(next.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
   ASSERT_TRUE(next.save_project(path(QStringLiteral("helyreallitott.zorvek"))));

@@ -71,7 +71,7 @@ TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   FoundationMainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(file));
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — %1").arg(service_->project.metadata.display_name));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — %1").arg(service_->project().metadata.display_name));
   EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
   window.set_primary_context(QStringLiteral("Ridevuz"));
   EXPECT_EQ(status(), QStringLiteral("Ridevuz · Projektmunkatér"));

@@ -5,6 +5,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/main_window/demo_chooser.h"
 #include "ui/start_center/start_center_page.h"
+#include "tests/support/live_project.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,8 @@ TEST_F(WorkflowTest, ANewProjectStartsWithoutAFileAndItsSnapshotWritten) {
   ASSERT_TRUE(window.new_project());
   EXPECT_TRUE(window.has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
-  EXPECT_TRUE(service_->dirty);
-  EXPECT_EQ(service_->project.metadata.school_year, QStringLiteral("2031/2032"));
+  EXPECT_TRUE(service_->dirty());
+  EXPECT_EQ(service_->project().metadata.school_year, QStringLiteral("2031/2032"));
   EXPECT_TRUE(service_->recovery_store()->exists());
   EXPECT_EQ(status(), QStringLiteral("Új, még nem mentett projekt létrehozva"));
   EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
@@ -52,10 +53,10 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
     answers_.recovery = {c.answer};
     EXPECT_EQ(window.new_project(), c.created);
     if (c.answer == RecoveryDecision::Restore) {
-      EXPECT_EQ(service_->project.metadata.id, rich_project().metadata.id);
+      EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
       EXPECT_TRUE(window.has_active_project());
     } else if (c.created) {
-      EXPECT_NE(service_->project.metadata.id, rich_project().metadata.id);
+      EXPECT_NE(service_->project().metadata.id, rich_project().metadata.id);
     }
     if (!c.created) {
       EXPECT_EQ(service_->recovery_store()->exists(), c.snapshot_kept);
@@ -73,7 +74,7 @@ TEST_F(WorkflowTest, ClosingWithUnsavedChangesAsksAndOnlyDiscardLetsGo) {
   answers_.unsaved = {UnsavedChangesDecision::Cancel};
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_TRUE(service_->dirty());
 
   answers_.unsaved = {UnsavedChangesDecision::Discard};
   EXPECT_TRUE(window.close());
@@ -96,7 +97,7 @@ TEST_F(WorkflowTest, ClosingWithoutPromptsWritesTheEditsOfTheLastMoments) {
   FoundationMainWindow& window = make_window();
   ASSERT_TRUE(window.new_project(rich_project()));
   window.show();
-  service_->project.metadata.notes = QStringLiteral("az utolsó másodperc");
+  testing::live_project(*service_).metadata.notes = QStringLiteral("az utolsó másodperc");
   service_->mark_domain_changed();
   ASSERT_TRUE(window.autosave_timer()->isActive());
   EXPECT_TRUE(window.close());
@@ -109,7 +110,7 @@ TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
   FoundationMainWindow& window = make_window();
   const DemoDescriptor& demo = DEMO_CATALOG.front();
   ASSERT_TRUE(window.open_demo_project(demo.key));
-  const QString name = service_->project.metadata.display_name;
+  const QString name = service_->project().metadata.display_name;
   const QDir demos(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók")));
   EXPECT_TRUE(QFileInfo::exists(demos.filePath(name + QStringLiteral(".zorvek"))));
   EXPECT_EQ(status(), QStringLiteral("Szerkeszthető demópéldány megnyitva · %1.zorvek").arg(name));
@@ -130,8 +131,8 @@ TEST_F(WorkflowTest, ADemoWaitsForTheOpenProjectToBeSaved) {
   ASSERT_TRUE(window.new_project(rich_project()));
   answers_.files = {QString()};  // the save dialog is cancelled
   EXPECT_FALSE(window.open_demo_project(DEMO_CATALOG.front().key, UnsavedChangesDecision::Save));
-  EXPECT_EQ(service_->project.metadata.id, rich_project().metadata.id);
-  EXPECT_TRUE(service_->dirty);
+  EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
+  EXPECT_TRUE(service_->dirty());
   EXPECT_FALSE(QFileInfo::exists(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók"))));
 }
 
