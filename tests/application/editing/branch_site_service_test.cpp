@@ -109,8 +109,8 @@ TEST(BranchSiteLastOneTest, TheLastBranchAndTheLastSiteCannotBeDeleted) {
   LiveProject live(blank_project("Iskola", "Órarend", "2026/2027", {.project_id = "p"}));
   MasterDataService master_data{live.owner};
   BranchSiteService service{master_data};
-  const QString first_branch = live.service.project.education_branches.nth(0).first;
-  const QString first_site = live.service.project.sites.nth(0).first;
+  const QString first_branch = live.service.project().education_branches.nth(0).first;
+  const QString first_site = live.service.project().sites.nth(0).first;
   ASSERT_FALSE(service.is_education_branch_referenced(first_branch));
 
   live.expect_refused([&] { service.delete_education_branch(first_branch); },
@@ -119,12 +119,12 @@ TEST(BranchSiteLastOneTest, TheLastBranchAndTheLastSiteCannotBeDeleted) {
 
   // With a second one beside it either may go, and the one left is the last again.
   const EducationBranch second_branch = service.add_education_branch(
-      {.name = "Technikum", .site_ids = {first_site}, .profile_id = live.service.project.selected_schedule_profile_id});
+      {.name = "Technikum", .site_ids = {first_site}, .profile_id = live.service.project().selected_schedule_profile_id});
   const Site second_site = service.add_site({.name = "Kert"});
   service.delete_education_branch(first_branch);
   service.delete_site(second_site.id);
-  EXPECT_EQ(live.service.project.education_branches.size(), 1U);
-  EXPECT_EQ(live.service.project.sites.size(), 1U);
+  EXPECT_EQ(live.service.project().education_branches.size(), 1U);
+  EXPECT_EQ(live.service.project().sites.size(), 1U);
   live.expect_refused([&] { service.delete_education_branch(second_branch.id); },
                       "A projekt utolsó intézménytípusa nem törölhető.");
   live.expect_refused([&] { service.delete_site(first_site); }, "A projekt utolsó helyszíne nem törölhető.");
