@@ -20,4 +20,14 @@ QString folded_text(const QString& text) {
   return case_folded(QString(reinterpret_cast<const QChar*>(normalised.getBuffer()), normalised.length()));
 }
 
+QString accent_folded_text(const QString& text) {
+  const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+  QString bare;
+  bare.reserve(decomposed.size());
+  for (const QChar character : decomposed) {
+    if (character.combiningClass() == 0) bare.append(character);
+  }
+  return folded_text(bare);
+}
+
 }  // namespace zorvek

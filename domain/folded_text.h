@@ -9,4 +9,9 @@ namespace zorvek {
 // must ignore case and the way an accent was typed go through this one function.
 QString folded_text(const QString& text);
 
+// The text as accent- and case-insensitive searches compare it: compatibility decomposition
+// (NFKD), every combining mark removed, then NFC and full case folding; "Történelem" becomes
+// "tortenelem".
+QString accent_folded_text(const QString& text);
+
 }  // namespace zorvek

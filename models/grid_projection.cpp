@@ -107,6 +107,7 @@ GridGeometry::GridGeometry(const ProjectAggregate& project, const QString& profi
   });
   for (std::size_t column = 0; column < days.size(); ++column) {
     columns_.insert(days[column]->id, static_cast<int>(column));
+    day_ids_.push_back(days[column]->id);
   }
   for (const TimetableRow& row : rows_or_none(project, profile_id)) {
     if (row.period_id) rows_.insert(*row.period_id, row.index);

@@ -26,6 +26,8 @@ class GridGeometry {
   const QString& profile_id() const noexcept { return profile_id_; }
   int column_count() const noexcept { return static_cast<int>(columns_.size()); }
   std::optional<int> column_of_day(const QString& day_id) const;
+  // The ids of the active teaching days, one per column, in column order.
+  const QStringList& day_ids() const noexcept { return day_ids_; }
   std::optional<int> row_of_period(const QString& period_id) const;
 
   // The cell where a placement starts, or no cell ("panel") for no placement or a start
@@ -38,6 +40,7 @@ class GridGeometry {
 
  private:
   QString profile_id_;
+  QStringList day_ids_;
   QHash<QString, int> columns_;
   QHash<QString, int> rows_;
 };

@@ -5,6 +5,8 @@
 #include "application/checks/preview_matrix.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/editing/conflict_group_service.h"
+#include "application/editing/entity_constraint_planner.h"
+#include "application/editing/group_link_planner.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_change_impact.h"
 #include "application/editing/rule_service.h"
@@ -35,6 +37,11 @@
 namespace zorvek {
 
 struct PreviewTask;
+struct LessonCardDependencyReport;
+struct PlanningRepairReport;
+struct ScheduleProfileEdit;
+struct TeachingTaskEditPlan;
+struct TeachingTaskEditRequest;
 class PreviewExecutor;
 
 // The Qt-side facade of the open project. Built over the one ProjectService of the main
@@ -180,6 +187,84 @@ class PrototypeSession : public QObject {
   // The published matrix, or none while it is being built or after a change.
   const PreviewMatrix* preview_matrix() const noexcept { return preview_matrix_.get(); }
 
+  // --- Manual placement (session_placement_entry.cpp) ----------------------------------
+  // Moves one card by hand to a cell of the viewed grid or to the shelf through one undo
+  // command; true when a command was pushed. A refusal is signalled on placementBlocked,
+  // a move with warnings or an override on placementAdvisory.
+  bool move_lesson(const QString& lesson_id, GridTarget target, bool ignore_room_conflict = false,
+                   bool ignore_placement_overlap = false, bool force_manual = false);
+
+  // --- Card and teaching-task edits (session_card_edits.cpp) ----------------------------
+  // Each returns true when it pushed one undo command and false when there was nothing to
+  // change or it refused; a refusal is in last_lesson_edit_feedback and on lessonEditBlocked,
+  // a remark on lessonEditAdvisory. A planner's failure passes to the caller, nothing pushed.
+  bool edit_lesson(const QString& lesson_id, const LessonCardEdit& edit);
+  bool apply_lesson_edit_plan(const LessonCardEditPlan& plan);
+  bool set_lesson_week_mode(const QString& lesson_id, const QString& week_mode);
+  // A locked card is refused on placementBlocked; an unplaced one by the planner.
+  bool change_stack_order(const QString& lesson_id, int new_order);
+  bool set_lesson_cards_locked(const QStringList& lesson_ids, bool locked);
+  bool set_lesson_card_locked(const QString& lesson_id, bool locked);
+  // Takes in every card of the linked units of the given cards.
+  bool set_lesson_cards_planning_enabled(const QStringList& lesson_ids, bool enabled);
+  bool set_lesson_card_planning_enabled(const QString& lesson_id, bool enabled);
+  bool bulk_edit_lesson_cards(const QStringList& lesson_ids, const BulkLessonCardChanges& changes,
+                              bool allow_room_conflicts = false);
+  bool apply_bulk_lesson_edit_plan(const BulkLessonCardEditPlan& plan, bool allow_room_conflicts = false);
+  bool edit_teaching_task(const QStringList& lesson_ids, const TeachingTaskEditRequest& request);
+  bool add_teaching_task(const TeachingTaskEditRequest& request);
+  bool create_structure_from_cards(const QStringList& lesson_ids);
+  bool apply_teaching_task_edit_plan(const TeachingTaskEditPlan& plan);
+
+  // --- Card creation, copying and deletion (session_lifecycle.cpp) ----------------------
+  // The display record of the new, unplaced card; the planner's refusal passes through.
+  LessonDisplay add_unplaced(const LessonCardCreation& creation);
+  LessonDisplay duplicate_lesson(const QString& lesson_id);
+  // Refused on lessonLifecycleBlocked when removing the card would raise errors.
+  bool delete_lesson(const QString& lesson_id);
+  // Puts the demonstration project in place of the open one, with an empty history.
+  void reset();
+  int placed_count() const { return static_cast<int>(project().placements.size()); }
+
+  // --- Rule and constraint edits (session_rule_edits.cpp) -------------------------------
+  // Plain rule edits run the rule service on a detached copy and push its rule map; they
+  // give the committed rule, or no value when the rule map did not change. Rule and
+  // constraint edits publish their impact on placed lessons after the push
+  // (last_rule_change_impact, ruleChangeImpact).
+  std::optional<TimetableRule> add_timetable_rule(const RuleDraft& draft);
+  std::optional<TimetableRule> edit_timetable_rule(const QString& rule_id, const RuleChanges& changes);
+  std::optional<TimetableRule> copy_timetable_rule(const RuleDraft& copy);
+  bool set_timetable_rule_active(const QString& rule_id, bool active);
+  bool delete_timetable_rule(const QString& rule_id);
+  bool set_teacher_constraints(const QStringList& teacher_ids, const TeacherConstraintSettings& settings);
+  bool set_class_constraints(const QString& class_id, const TargetConstraintSettings& settings);
+  bool set_subject_constraints(const QString& subject_id, const SubjectConstraintSettings& settings);
+  bool set_room_constraints(const QString& room_id, const UnavailableIntervals& unavailable_intervals);
+  bool set_group_parallel_constraints(const QString& group_id, const QStringList& partner_group_ids);
+  bool link_parallel_groups(const QStringList& group_ids);
+  bool link_alternating_parallel_bundle(const QStringList& group_ids);
+  bool set_group_placement_policy(const QString& group_id, const GroupPlacementRequest& request);
+  // Both tabs of the group scheduling editor in one entry; the availability and load
+  // settings are planned only when given.
+  bool set_group_scheduling_constraints(const QString& group_id, const GroupPlacementRequest& placement,
+                                        const QStringList& partner_group_ids,
+                                        const std::optional<TargetConstraintSettings>& availability);
+  bool set_site_travel_time(const QString& from_site_id, const QString& to_site_id, std::optional<int> minutes,
+                            bool copy_reverse = false);
+  struct MissingReverseTravel {
+    QString from_site_name;
+    QString to_site_name;
+    int minutes = 0;
+
+    bool operator==(const MissingReverseTravel&) const = default;
+  };
+  std::vector<MissingReverseTravel> missing_reverse_travel_time_preview() const;
+  bool fill_missing_reverse_travel_times();
+  bool apply_conflict_group_plan(const ConflictGroupPlan& plan);
+  bool edit_schedule_profile_undoable(const QString& profile_id, const ScheduleProfileEdit& edit);
+  bool apply_planning_repair_actions(const PlanningRepairReport& report, const QStringList& action_ids);
+  bool delete_lesson_with_direct_relations(const LessonCardDependencyReport& report);
+
   // --- Changes --------------------------------------------------------------------------
   // Runs one step of an undo command: inside it, the project's history invalidations do not
   // empty the undo stack. The depth is restored on every exit.
@@ -250,6 +335,23 @@ class PrototypeSession : public QObject {
   void invalidate_editor_history();
   void project_replaced();
   void project_replacement_committed();
+
+  // The gate of the card and teaching-task plan appliers, and the trial of rule edits.
+  bool edit_refused(const QString& message);
+  void report_edit(const PlacementPreview& preview, const std::optional<QString>& override_feedback);
+  std::optional<RuleChangeImpact> impact_of(const ProjectAggregate& candidate);
+  void publish_impact(const std::optional<RuleChangeImpact>& impact);
+  struct RuleEditOutcome {
+    bool pushed = false;
+    std::optional<TimetableRule> rule{};
+  };
+  // Runs a rule service operation on a detached copy and pushes the rule map it leaves.
+  RuleEditOutcome plain_rule_edit(const std::function<std::optional<TimetableRule>(RuleService&)>& operation,
+                                  const QString& text);
+  // Applies a constraint plan's after side on a detached copy, then pushes its command.
+  bool push_constraints(const std::function<void(RuleService&)>& apply_on_trial,
+                        const std::function<QUndoCommand*()>& make_command);
+  bool push_entity_constraints_plan(const EntityConstraintsPlan& plan);
 
   std::unique_ptr<OwnedProjects> owned_;
   ProjectService& projects_;

@@ -14,13 +14,7 @@ namespace {
 constexpr std::size_t MEMO_CAPACITY = 4096;
 
 QStringList computed_words(const QString& text) {
-  const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-  QString bare;
-  bare.reserve(decomposed.size());
-  for (const QChar character : decomposed) {
-    if (character.combiningClass() == 0) bare.append(character);
-  }
-  const QString folded = folded_text(bare);
+  const QString folded = accent_folded_text(text);
   QStringList words;
   QString word;
   for (const QChar character : folded) {

@@ -1,0 +1,122 @@
+// The item models of the timetable editor over the largest demonstration school. Targets:
+// the full view's rebuild under 50 ms, its refresh after one move under 2 ms (the model's
+// own handler of the placement change, the session's patch excluded), and the card shelf's
+// search over all cards under 10 ms per keystroke.
+
+#include "application/project/demo_catalog.h"
+#include "application/project/recovery_store.h"
+#include "models/aggregate_timetable_model.h"
+#include "models/lesson_card_model.h"
+#include "models/prototype_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tools/demo_builder/generator/demo_projects.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+ProjectAggregate largest_demo() {
+  ProjectAggregate largest;
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
+    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
+  }
+  return largest;
+}
+
+// A live session over the school, built once.
+struct School {
+  School()
+      : repository(std::make_shared<SQLiteProjectRepository>()),
+        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
+        service(repository, recovery, largest_demo()),
+        session(service, PendingWeekSelector{}, false) {}
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository;
+  std::shared_ptr<RecoveryStore> recovery;
+  ProjectService service;
+  PrototypeSession session;
+};
+
+School& school() {
+  static School instance;
+  return instance;
+}
+
+void BM_FullViewRebuild(benchmark::State& state) {
+  PrototypeSession& session = school().session;
+  AggregateTimetableModel model(session, state.range(0) == 0 ? "all_classes" : "all_teachers");
+  for (auto _ : state) model.rebuild();
+  state.counters["rows"] = model.rowCount();
+  state.counters["columns"] = model.columnCount();
+  state.counters["placements"] = static_cast<double>(session.project().placements.size());
+}
+BENCHMARK(BM_FullViewRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Moves placed cards of the viewed profile back and forth between their own cell and the
+// shelf; only the model's handler is timed, between a slot connected before it and one after.
+void BM_FullViewPatchAfterMove(benchmark::State& state) {
+  PrototypeSession& session = school().session;
+  std::chrono::steady_clock::time_point started;
+  double handler_seconds = 0;
+  const QMetaObject::Connection before = QObject::connect(&session, &PrototypeSession::placementChanged,
+                                                          [&] { started = std::chrono::steady_clock::now(); });
+  AggregateTimetableModel model(session);
+  const QMetaObject::Connection after = QObject::connect(&session, &PrototypeSession::placementChanged, [&] {
+    handler_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  });
+  std::vector<std::pair<QString, GridCell>> placed;
+  for (const auto& [id, placement] : session.project().placements) {
+    if (const GridTarget cell = session.location_of(id)) placed.emplace_back(id, *cell);
+    if (placed.size() == 50) break;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const auto& [id, cell] = placed[next++ % placed.size()];
+    session.apply_move(id, std::nullopt, session.view().teaching_period_id, session.view().schedule_profile_id);
+    const double out = handler_seconds;
+    session.apply_move(id, cell, session.view().teaching_period_id, session.view().schedule_profile_id);
+    state.SetIterationTime((out + handler_seconds) / 2);
+  }
+  QObject::disconnect(before);
+  QObject::disconnect(after);
+  state.counters["moved_cards"] = static_cast<double>(placed.size());
+}
+BENCHMARK(BM_FullViewPatchAfterMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One keystroke after another of a search typed into the shelf, with every card unplaced so
+// that the search runs over all of them.
+void BM_CardShelfSearchKeystroke(benchmark::State& state) {
+  static School unplaced_school;
+  PrototypeSession& session = unplaced_school.session;
+  if (!session.project().placements.empty()) {
+    std::vector<Placement> placements;
+    for (const auto& [id, placement] : session.project().placements) placements.push_back(placement);
+    session.timetable_service().apply_placement_snapshot(placements, {});
+  }
+  LessonCardModel model(session);
+  const QStringList typed{"t", "to", "tor", "tort", "torte", "tortenelem", "m", "ma", "mat", "matek"};
+  std::size_t next = 0;
+  for (auto _ : state) model.set_query(typed[static_cast<qsizetype>(next++ % typed.size())]);
+  state.counters["cards"] = static_cast<double>(session.visible_unplaced().size());
+}
+BENCHMARK(BM_CardShelfSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,201 @@
+#include "models/card_commands.h"
+
+#include "application/editing/teaching_task_service.h"
+#include "application/project/project_reader.h"
+#include "domain/time_text.h"
+#include "models/prototype_session.h"
+
+namespace zorvek {
+namespace {
+
+QString display_subject(const PrototypeSession& session, const QString& lesson_id) {
+  const LessonDisplay* display = session.lessons().find(lesson_id);
+  return display ? display->subject : QString();
+}
+
+// The flags of the cards as they are now, in the given order.
+std::vector<std::pair<QString, bool>> current_flags(const PrototypeSession& session, const QStringList& lesson_ids,
+                                                    bool LessonCard::* flag) {
+  std::vector<std::pair<QString, bool>> flags;
+  for (const QString& id : lesson_ids) flags.emplace_back(id, session.project().lesson_cards.at(id).*flag);
+  return flags;
+}
+
+std::vector<std::pair<QString, bool>> wanted_flags(const QStringList& lesson_ids, bool value) {
+  std::vector<std::pair<QString, bool>> flags;
+  for (const QString& id : lesson_ids) flags.emplace_back(id, value);
+  return flags;
+}
+
+// Writes the flags into the live project, skipping cards that are gone or already right,
+// and publishes one domain change when anything changed. The aggregate is not copied: a
+// flag cannot make a valid project invalid.
+void write_flags(PrototypeSession& session, const std::vector<std::pair<QString, bool>>& flags,
+                 bool LessonCard::* flag) {
+  ProjectServiceWriter writer(session.projects());
+  ProjectAggregate& live = writer.live_project();
+  bool changed = false;
+  for (const auto& [id, value] : flags) {
+    const LessonCard* card = live.lesson_cards.find(id);
+    if (!card || card->*flag == value) continue;
+    LessonCard updated = *card;
+    updated.*flag = value;
+    updated.updated_at = utc_now();
+    live.lesson_cards.insert_or_assign(id, std::move(updated));
+    changed = true;
+  }
+  if (changed) session.projects().mark_domain_changed();
+}
+
+}  // namespace
+
+void SessionCommand::step(const std::function<void()>& change) {
+  session_.run_command_step([&] { session_.apply_undoable_change(change); });
+}
+
+// --- Flags --------------------------------------------------------------------------------
+
+SetLessonCardsLockedCommand::SetLessonCardsLockedCommand(PrototypeSession& session, const QStringList& lesson_ids,
+                                                         bool locked)
+    : SessionCommand(session, QStringLiteral("%1 órakártya %2")
+                                  .arg(lesson_ids.size())
+                                  .arg(locked ? QStringLiteral("zárolása") : QStringLiteral("feloldása"))),
+      target_(wanted_flags(lesson_ids, locked)),
+      before_(current_flags(session, lesson_ids, &LessonCard::is_locked)) {}
+
+void SetLessonCardsLockedCommand::redo() {
+  step([this] { write_flags(session_, target_, &LessonCard::is_locked); });
+}
+
+void SetLessonCardsLockedCommand::undo() {
+  step([this] { write_flags(session_, before_, &LessonCard::is_locked); });
+}
+
+SetLessonCardsPlanningEnabledCommand::SetLessonCardsPlanningEnabledCommand(PrototypeSession& session,
+                                                                           const QStringList& lesson_ids,
+                                                                           bool enabled)
+    : SessionCommand(session, QStringLiteral("%1 órakártya tervezési %2")
+                                  .arg(lesson_ids.size())
+                                  .arg(enabled ? QStringLiteral("bevonása") : QStringLiteral("kizárása"))),
+      target_(wanted_flags(lesson_ids, enabled)),
+      before_(current_flags(session, lesson_ids, &LessonCard::planning_enabled)) {}
+
+void SetLessonCardsPlanningEnabledCommand::redo() {
+  step([this] { write_flags(session_, target_, &LessonCard::planning_enabled); });
+}
+
+void SetLessonCardsPlanningEnabledCommand::undo() {
+  step([this] { write_flags(session_, before_, &LessonCard::planning_enabled); });
+}
+
+// --- Placements and cards -----------------------------------------------------------------
+
+BatchPlacementCommand::BatchPlacementCommand(PrototypeSession& session, const BatchPlacementPlan& plan)
+    : SessionCommand(session, QStringLiteral("%1 órakártya automatikus elhelyezése").arg(plan.items.size())),
+      plan_(plan) {}
+
+void BatchPlacementCommand::redo() {
+  step([this] { session_.timetable_service().apply_placement_snapshot(plan_.before_placements, plan_.after_placements); });
+}
+
+void BatchPlacementCommand::undo() {
+  step([this] { session_.timetable_service().apply_placement_snapshot(plan_.after_placements, plan_.before_placements); });
+}
+
+EditLessonCommand::EditLessonCommand(PrototypeSession& session, const LessonCardEditPlan& plan)
+    : SessionCommand(session, QStringLiteral("%1 órakártya szerkesztése").arg(display_subject(session, plan.before.id))),
+      before_(plan.before),
+      after_(plan.after) {}
+
+void EditLessonCommand::redo() {
+  step([this] { session_.timetable_service().apply_lesson_card_snapshot(after_); });
+}
+
+void EditLessonCommand::undo() {
+  step([this] { session_.timetable_service().apply_lesson_card_snapshot(before_); });
+}
+
+ReorderStackCommand::ReorderStackCommand(PrototypeSession& session, const StackOrderPlan& plan)
+    : SessionCommand(session,
+                     QStringLiteral("%1 cellán belüli sorrendje").arg(display_subject(session, plan.lesson_card_id))),
+      plan_(plan) {}
+
+void ReorderStackCommand::redo() {
+  step([this] { session_.timetable_service().apply_stack_order_snapshot(plan_.before, plan_.after); });
+}
+
+void ReorderStackCommand::undo() {
+  step([this] { session_.timetable_service().apply_stack_order_snapshot(plan_.after, plan_.before); });
+}
+
+BulkEditLessonCommand::BulkEditLessonCommand(PrototypeSession& session, const BulkLessonCardEditPlan& plan)
+    : SessionCommand(session, QStringLiteral("%1 órakártya tömeges módosítása").arg(plan.before.size())), plan_(plan) {}
+
+void BulkEditLessonCommand::redo() {
+  step([this] {
+    session_.timetable_service().apply_bulk_lesson_card_snapshots(plan_.before, plan_.after, plan_.expected_placements);
+  });
+}
+
+void BulkEditLessonCommand::undo() {
+  step([this] {
+    session_.timetable_service().apply_bulk_lesson_card_snapshots(plan_.after, plan_.before, plan_.expected_placements);
+  });
+}
+
+namespace {
+
+QString teaching_task_text(const PrototypeSession& session, const TeachingTaskEditPlan& plan) {
+  const QList<LessonCard>& named = plan.before.cards.isEmpty() ? plan.after.cards : plan.before.cards;
+  QString subject;
+  if (!named.isEmpty()) {
+    if (const NamedEntity* record = session.project().subjects.find(named.front().subject_id)) subject = record->name;
+  }
+  const QString action = plan.before.cards.isEmpty()  ? QStringLiteral("létrehozása")
+                         : plan.after.cards.isEmpty() ? QStringLiteral("törlése")
+                                                      : QStringLiteral("szerkesztése");
+  return QStringLiteral("%1 tanítási feladat %2").arg(subject, action);
+}
+
+void apply_task_state(PrototypeSession& session, const TeachingTaskState& expected, const TeachingTaskState& desired) {
+  ProjectServiceWriter writer(session.projects());
+  TeachingTaskService(writer).apply_teaching_task_state(expected, desired);
+}
+
+}  // namespace
+
+EditTeachingTaskCommand::EditTeachingTaskCommand(PrototypeSession& session, const TeachingTaskEditPlan& plan)
+    : SessionCommand(session, teaching_task_text(session, plan)), plan_(plan) {}
+
+void EditTeachingTaskCommand::redo() {
+  step([this] { apply_task_state(session_, plan_.before, plan_.after); });
+}
+
+void EditTeachingTaskCommand::undo() {
+  step([this] { apply_task_state(session_, plan_.after, plan_.before); });
+}
+
+AddLessonCommand::AddLessonCommand(PrototypeSession& session, const LessonCardLifecyclePlan& plan, const QString& text)
+    : SessionCommand(session, text), plan_(plan) {}
+
+void AddLessonCommand::redo() {
+  step([this] { session_.timetable_service().apply_lesson_card_addition(plan_); });
+}
+
+void AddLessonCommand::undo() {
+  step([this] { session_.timetable_service().apply_lesson_card_removal(plan_); });
+}
+
+DeleteLessonCommand::DeleteLessonCommand(PrototypeSession& session, const LessonCardLifecyclePlan& plan)
+    : SessionCommand(session, QStringLiteral("%1 órakártya törlése").arg(display_subject(session, plan.card.id))),
+      plan_(plan) {}
+
+void DeleteLessonCommand::redo() {
+  step([this] { session_.timetable_service().apply_lesson_card_removal(plan_); });
+}
+
+void DeleteLessonCommand::undo() {
+  step([this] { session_.timetable_service().apply_lesson_card_addition(plan_); });
+}
+
+}  // namespace zorvek

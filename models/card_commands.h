@@ -1,0 +1,133 @@
+#pragma once
+
+#include "application/editing/lesson_card_plans.h"
+#include "application/editing/teaching_task_records.h"
+#include "application/planning/batch_records.h"
+#include "domain/project_aggregate.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUndoCommand>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+
+class PrototypeSession;
+
+// The undo entries of card edits. A command decides nothing: the session operation that
+// pushes it has planned and checked the change, and the command replays the plan's after
+// side on redo and its before side on undo, each inside the session's undoable change, so
+// that the change's own history invalidation leaves the stack alone. A refused step is
+// reported through the session and empties the stack (PrototypeSession::run_command_step).
+class SessionCommand : public QUndoCommand {
+ protected:
+  SessionCommand(PrototypeSession& session, const QString& text) : QUndoCommand(text), session_(session) {}
+  // Runs one change of a redo or undo step.
+  void step(const std::function<void()>& change);
+
+  PrototypeSession& session_;
+};
+
+// Locks or unlocks cards by writing the flag straight into the live project.
+class SetLessonCardsLockedCommand final : public SessionCommand {
+ public:
+  // Every card must exist: the flags are read here.
+  SetLessonCardsLockedCommand(PrototypeSession& session, const QStringList& lesson_ids, bool locked);
+  void redo() override;
+  void undo() override;
+
+ private:
+  std::vector<std::pair<QString, bool>> target_;
+  std::vector<std::pair<QString, bool>> before_;
+};
+
+// Includes cards in automatic planning or excludes them, by direct write like the lock.
+class SetLessonCardsPlanningEnabledCommand final : public SessionCommand {
+ public:
+  SetLessonCardsPlanningEnabledCommand(PrototypeSession& session, const QStringList& lesson_ids, bool enabled);
+  void redo() override;
+  void undo() override;
+
+ private:
+  std::vector<std::pair<QString, bool>> target_;
+  std::vector<std::pair<QString, bool>> before_;
+};
+
+// Replaces the placements of an automatic plan.
+class BatchPlacementCommand final : public SessionCommand {
+ public:
+  BatchPlacementCommand(PrototypeSession& session, const BatchPlacementPlan& plan);
+  void redo() override;
+  void undo() override;
+
+ private:
+  BatchPlacementPlan plan_;
+};
+
+class EditLessonCommand final : public SessionCommand {
+ public:
+  EditLessonCommand(PrototypeSession& session, const LessonCardEditPlan& plan);
+  void redo() override;
+  void undo() override;
+
+ private:
+  LessonCard before_;
+  LessonCard after_;
+};
+
+class ReorderStackCommand final : public SessionCommand {
+ public:
+  ReorderStackCommand(PrototypeSession& session, const StackOrderPlan& plan);
+  void redo() override;
+  void undo() override;
+
+ private:
+  StackOrderPlan plan_;
+};
+
+class BulkEditLessonCommand final : public SessionCommand {
+ public:
+  BulkEditLessonCommand(PrototypeSession& session, const BulkLessonCardEditPlan& plan);
+  void redo() override;
+  void undo() override;
+
+ private:
+  BulkLessonCardEditPlan plan_;
+};
+
+class EditTeachingTaskCommand final : public SessionCommand {
+ public:
+  EditTeachingTaskCommand(PrototypeSession& session, const TeachingTaskEditPlan& plan);
+  void redo() override;
+  void undo() override;
+
+ private:
+  TeachingTaskEditPlan plan_;
+};
+
+// Adds a new or copied card; the text is the pusher's.
+class AddLessonCommand final : public SessionCommand {
+ public:
+  AddLessonCommand(PrototypeSession& session, const LessonCardLifecyclePlan& plan, const QString& text);
+  void redo() override;
+  void undo() override;
+
+ private:
+  LessonCardLifecyclePlan plan_;
+};
+
+// Removes a card with its placement; undo brings both back.
+class DeleteLessonCommand final : public SessionCommand {
+ public:
+  DeleteLessonCommand(PrototypeSession& session, const LessonCardLifecyclePlan& plan);
+  void redo() override;
+  void undo() override;
+
+ private:
+  LessonCardLifecyclePlan plan_;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,49 @@
+// Creating, copying and deleting cards through the session, and the demonstration project.
+
+#include "models/card_commands.h"
+#include "models/prototype_session.h"
+
+namespace zorvek {
+
+LessonDisplay PrototypeSession::add_unplaced(const LessonCardCreation& creation) {
+  const LessonCardLifecyclePlan plan = timetable_service_.plan_lesson_creation(creation);
+  undo_stack_.push(new AddLessonCommand(*this, plan, QStringLiteral("Új órakártya létrehozása")));
+  return lessons().at(plan.card.id);
+}
+
+LessonDisplay PrototypeSession::duplicate_lesson(const QString& lesson_id) {
+  const LessonCardLifecyclePlan plan = timetable_service_.plan_lesson_duplication(lesson_id);
+  const LessonDisplay* source = lessons().find(lesson_id);
+  const QString subject = source ? source->subject : QString();
+  undo_stack_.push(new AddLessonCommand(*this, plan, QStringLiteral("%1 órakártya másolása").arg(subject)));
+  return lessons().at(plan.card.id);
+}
+
+bool PrototypeSession::delete_lesson(const QString& lesson_id) {
+  const std::optional<LessonCardLifecyclePlan> plan = timetable_service_.plan_lesson_deletion(lesson_id);
+  if (!plan) {
+    last_lesson_lifecycle_feedback.clear();
+    return false;
+  }
+  const PlacementPreview preview = check_service_.preview_card_removal(lesson_id);
+  if (!preview.allowed()) {
+    last_lesson_lifecycle_feedback = preview.message();
+    emit lessonLifecycleBlocked(last_lesson_lifecycle_feedback);
+    return false;
+  }
+  undo_stack_.push(new DeleteLessonCommand(*this, *plan));
+  if (preview.warnings.empty()) {
+    last_lesson_lifecycle_feedback.clear();
+  } else {
+    last_lesson_lifecycle_feedback = preview.message();
+    emit lessonLifecycleAdvisory(last_lesson_lifecycle_feedback);
+  }
+  return true;
+}
+
+void PrototypeSession::reset() {
+  projects_.reset_demo();
+  undo_stack_.clear();
+}
+
+}  // namespace zorvek

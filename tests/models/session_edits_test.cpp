@@ -1,0 +1,261 @@
+#include "application/editing/schedule_profile_service.h"
+#include "application/project/project_reader.h"
+#include "domain/errors.h"
+#include "models/model_values.h"
+#include "models/card_commands.h"
+#include "models/rule_commands.h"
+#include "tests/models/session_fixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+using testing::cell;
+using testing::SessionSchool;
+
+// The profile's own rows under another name: an edit that keeps every day and slot.
+ScheduleProfileEdit renamed_profile(const ProjectAggregate& project, const QString& profile_id, const QString& name) {
+  ScheduleProfileEdit edit{.name = name, .short_name = "N"};
+  for (const auto& [id, day] : project.teaching_days) {
+    if (day.schedule_profile_id == profile_id) {
+      edit.day_rows.push_back({.id = id, .weekday_key = day.weekday_key, .name = day.name, .active = day.active});
+    }
+  }
+  for (const auto& [id, slot] : project.bell_periods) {
+    if (slot.schedule_profile_id != profile_id) continue;
+    edit.slot_rows.push_back({.id = id, .slot_type = slot.slot_type, .lesson_number = slot.lesson_number,
+                              .label = slot.label, .start_time = slot.start_time, .end_time = slot.end_time,
+                              .sort_order = slot.sort_order, .active = slot.active});
+  }
+  return edit;
+}
+
+class SessionEditsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    school.add_card("c", {.room = "r1"});
+    school.place("c", "d1", "l1");
+    school.add_card("u", {.teacher = "t2"});
+    school.add_card("locked", {.teacher = "t2", .subject = "art"}).is_locked = true;
+  }
+
+  PrototypeSession& open() {
+    fixture.complete();
+    return fixture.open();
+  }
+  PrototypeSession& session() { return *fixture.session; }
+  const LessonCard& card(const QString& id) { return session().project().lesson_cards.at(id); }
+  QString top_text() { return session().undo_stack().text(session().undo_stack().count() - 1); }
+
+  SessionSchool fixture;
+  testing::CheckProject& school = fixture.school;
+};
+
+TEST_F(SessionEditsTest, LockingSkipsCardsAlreadyLockedAndUndoUnlocksExactlyTheRest) {
+  open();
+  QSignalSpy domain(&session(), &PrototypeSession::domainEdited);
+  ASSERT_TRUE(session().set_lesson_cards_locked({"c", "locked", "u", "c"}, true));
+  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(top_text(), QStringLiteral("2 órakártya zárolása"));
+  EXPECT_TRUE(card("c").is_locked);
+  EXPECT_TRUE(session().lessons().at("u").is_locked);
+  EXPECT_EQ(domain.count(), 1);
+  session().undo_stack().undo();
+  EXPECT_FALSE(card("c").is_locked);
+  EXPECT_FALSE(card("u").is_locked);
+  EXPECT_TRUE(card("locked").is_locked);
+  // Nothing left to change pushes nothing.
+  EXPECT_FALSE(session().set_lesson_cards_locked({"locked", "gone"}, true));
+  ASSERT_TRUE(session().set_lesson_card_planning_enabled("u", false));
+  EXPECT_EQ(top_text(), QStringLiteral("1 órakártya tervezési kizárása"));
+  EXPECT_FALSE(card("u").planning_enabled);
+}
+
+TEST_F(SessionEditsTest, AStaleCardEditIsRefusedAndAnEditIntoThePresentStateDoesNothing) {
+  open();
+  QSignalSpy blocked(&session(), &PrototypeSession::lessonEditBlocked);
+  const LessonCardEditPlan plan = session().timetable_service().plan_lesson_week_mode("u", "A");
+  ASSERT_TRUE(session().set_lesson_card_locked("u", true));
+  EXPECT_FALSE(session().apply_lesson_edit_plan(plan));
+  ASSERT_EQ(blocked.count(), 1);
+  EXPECT_EQ(blocked.front().front().toString(),
+            QStringLiteral("Az órakártya vagy az elhelyezése közben megváltozott. Nyisd meg újra a szerkesztőt."));
+  EXPECT_EQ(session().last_lesson_edit_feedback, blocked.front().front().toString());
+  EXPECT_EQ(session().undo_stack().count(), 1);
+
+  EXPECT_FALSE(session().set_lesson_week_mode("u", "every"));
+  EXPECT_TRUE(session().last_lesson_edit_feedback.isEmpty());
+  EXPECT_EQ(blocked.count(), 1);
+
+  ASSERT_TRUE(session().set_lesson_week_mode("u", "A"));
+  EXPECT_EQ(top_text(), QStringLiteral("Matematika órakártya szerkesztése"));
+  EXPECT_EQ(card("u").week_mode, "A");
+  session().undo_stack().undo();
+  EXPECT_EQ(card("u").week_mode, "every");
+}
+
+TEST_F(SessionEditsTest, ABulkRoomChangeMayLetOnlyRoomOverlapsThrough) {
+  school.add_class("k2");
+  school.add_card("other", {.teacher = "t2", .class_id = "k2"});
+  school.place("other", "d1", "l1");
+  open();
+  QSignalSpy blocked(&session(), &PrototypeSession::lessonEditBlocked);
+  QSignalSpy advisory(&session(), &PrototypeSession::lessonEditAdvisory);
+  const BulkLessonCardChanges to_r1{.set_room = true, .room_id = QStringLiteral("r1")};
+  EXPECT_FALSE(session().bulk_edit_lesson_cards({"other"}, to_r1));
+  EXPECT_EQ(blocked.count(), 1);
+  ASSERT_TRUE(session().bulk_edit_lesson_cards({"other"}, to_r1, /*allow_room_conflicts=*/true));
+  EXPECT_EQ(top_text(), QStringLiteral("1 órakártya tömeges módosítása"));
+  ASSERT_EQ(advisory.count(), 1);
+  EXPECT_EQ(advisory.front().front().toString(),
+            QStringLiteral("Teremütközés figyelmen kívül hagyva; az ellenőrzések között továbbra is megjelenik."));
+  EXPECT_EQ(card("other").room_id, "r1");
+}
+
+TEST_F(SessionEditsTest, StackOrderOfALockedCardIsRefusedAsAPlacement) {
+  school.place("locked", "d1", "l1");
+  open();
+  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  EXPECT_FALSE(session().change_stack_order("locked", 0));
+  ASSERT_EQ(blocked.count(), 1);
+  EXPECT_EQ(blocked.front().front().toString(), QStringLiteral("A zárolt órakártya csak feloldás után mozgatható."));
+  EXPECT_THROW(session().change_stack_order("u", 0), ValidationError);
+  ASSERT_TRUE(session().change_stack_order("c", 1));
+  EXPECT_EQ(top_text(), QStringLiteral("Matematika cellán belüli sorrendje"));
+  EXPECT_EQ(session().stack_order_ids("c"), (QStringList{"locked", "c"}));
+}
+
+TEST_F(SessionEditsTest, CardsAreCreatedCopiedAndDeletedAsUndoableSteps) {
+  open();
+  const LessonDisplay made = session().add_unplaced(
+      LessonCardCreation{.subject = "Rajz", .class_name = "K1", .room = "R2", .teacher = "T1"});
+  EXPECT_EQ(top_text(), QStringLiteral("Új órakártya létrehozása"));
+  EXPECT_TRUE(session().unplaced().contains(made.id));
+  const LessonDisplay copy = session().duplicate_lesson("c");
+  EXPECT_EQ(top_text(), QStringLiteral("Matematika órakártya másolása"));
+  EXPECT_NE(copy.id, "c");
+  EXPECT_TRUE(session().unplaced().contains(copy.id));
+  EXPECT_THROW(session().duplicate_lesson("gone"), ValidationError);
+
+  const int placed = session().placed_count();
+  ASSERT_TRUE(session().delete_lesson("c"));
+  EXPECT_EQ(top_text(), QStringLiteral("Matematika órakártya törlése"));
+  EXPECT_FALSE(session().project().lesson_cards.contains("c"));
+  EXPECT_EQ(session().placed_count(), placed - 1);
+  session().undo_stack().undo();
+  EXPECT_TRUE(session().project().placements.contains("c"));
+  EXPECT_EQ(session().location_of("c"), cell(0, 0));
+
+  QSignalSpy blocked(&session(), &PrototypeSession::lessonLifecycleBlocked);
+  EXPECT_FALSE(session().delete_lesson("gone"));
+  EXPECT_TRUE(session().last_lesson_lifecycle_feedback.isEmpty());
+  EXPECT_EQ(blocked.count(), 0);
+}
+
+TEST_F(SessionEditsTest, AnAutomaticPlanIsOneEntryThatUndoTakesBackWhole) {
+  open();
+  BatchPlacementPlan plan;
+  for (const auto& [id, placement] : session().project().placements) plan.before_placements.push_back(placement);
+  plan.after_placements = plan.before_placements;
+  plan.after_placements.push_back(Placement{.id = "p-u", .lesson_card_id = "u", .teaching_day_id = "d2",
+                                            .bell_period_id = "l2"});
+  std::sort(plan.after_placements.begin(), plan.after_placements.end(),
+            [](const Placement& a, const Placement& b) { return a.lesson_card_id < b.lesson_card_id; });
+  plan.items = {{.lesson_id = "u", .target = {2, 1}}};
+  session().undo_stack().push(new BatchPlacementCommand(session(), plan));
+  EXPECT_EQ(top_text(), QStringLiteral("1 órakártya automatikus elhelyezése"));
+  EXPECT_EQ(session().location_of("u"), cell(2, 1));
+  session().undo_stack().undo();
+  EXPECT_FALSE(session().project().placements.contains("u"));
+}
+
+TEST_F(SessionEditsTest, TeacherConstraintTextsCountTheTeachers) {
+  testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
+  open();
+  ASSERT_TRUE(session().set_teacher_constraints({"t1", "t2", "t3"}, TeacherConstraintSettings{.daily_max = 4}));
+  EXPECT_EQ(top_text(), QStringLiteral("3 tanár elérhetőségének módosítása"));
+  ASSERT_TRUE(session().set_teacher_constraints({"t1"}, TeacherConstraintSettings{.daily_max = 3}));
+  EXPECT_EQ(top_text(), QStringLiteral("Tanári elérhetőség módosítása"));
+  EXPECT_FALSE(session().set_teacher_constraints({"t1"}, TeacherConstraintSettings{.daily_max = 3}));
+  // No placed lesson breaks a daily maximum: nothing is published as an impact.
+  EXPECT_EQ(session().last_rule_change_impact, std::nullopt);
+}
+
+TEST_F(SessionEditsTest, TheRuleChangeImpactArrivesOnceTheEntryIsOnTheStack) {
+  open();
+  int count_at_signal = -1;
+  QString message;
+  QObject::connect(&session(), &PrototypeSession::ruleChangeImpact, [&](const RuleChangeImpact& impact) {
+    count_at_signal = session().undo_stack().count();
+    message = impact.message_hu();
+  });
+  const UnavailableIntervals monday_morning{
+      {"p", {UnavailableInterval{.weekday = 1, .start_time = "08:00", .end_time = "08:45"}}}};
+  ASSERT_TRUE(session().set_teacher_constraints({"t1"}, TeacherConstraintSettings{.unavailable_intervals = monday_morning}));
+  EXPECT_EQ(count_at_signal, 1);
+  EXPECT_EQ(message, QStringLiteral("A módosítás 1 már elhelyezett órát érint.\nSzeretnéd megtekinteni az érintett órákat?"));
+  ASSERT_TRUE(session().last_rule_change_impact);
+  EXPECT_EQ(session().last_rule_change_impact->affected_card_ids, QStringList{"c"});
+  session().undo_stack().undo();
+  EXPECT_TRUE(session().project().timetable_rules.empty());
+}
+
+TEST_F(SessionEditsTest, PlainRuleEditsReplayTheirRuleMapOnly) {
+  open();
+  const std::optional<TimetableRule> rule = session().add_timetable_rule(
+      RuleDraft{.name = "Napi maximum", .rule_type = "teacher_daily_max", .requirement_level = "mandatory",
+                .config = QJsonObject{{"max_lessons_per_day", 5}}, .targets = RuleTargets{.teachers = {"t1"}}});
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(top_text(), QStringLiteral("Szabály létrehozása"));
+  EXPECT_TRUE(session().project().timetable_rules.contains(rule->id));
+  EXPECT_FALSE(session().set_timetable_rule_active(rule->id, true));
+  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_THROW(session().delete_timetable_rule("gone"), ReferentialIntegrityError);
+  ASSERT_TRUE(session().delete_timetable_rule(rule->id));
+  EXPECT_EQ(top_text(), QStringLiteral("Szabály törlése"));
+  session().undo_stack().undo();
+  EXPECT_TRUE(session().project().timetable_rules.contains(rule->id));
+}
+
+TEST_F(SessionEditsTest, AWholeProjectUndoRefusesAProjectChangedInBetween) {
+  open();
+  ASSERT_TRUE(session().edit_schedule_profile_undoable(
+      "p", renamed_profile(session().project(), "p", "Nappali tagozat")));
+  EXPECT_EQ(top_text(), QStringLiteral("Órarendi profil módosítása"));
+  EXPECT_EQ(session().project().schedule_profiles.at("p").name, "Nappali tagozat");
+
+  // A change that keeps the history, as a suppression does.
+  {
+    ProjectServiceWriter writer(session().projects());
+    Teacher renamed = writer.live_project().teachers.at("t2");
+    renamed.name = "Új név";
+    writer.live_project().teachers.insert_or_assign("t2", renamed);
+    session().projects().mark_domain_changed(/*invalidates_editor_history=*/false);
+  }
+  ASSERT_EQ(session().undo_stack().count(), 1);
+  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  session().undo_stack().undo();
+  ASSERT_EQ(blocked.count(), 1);
+  EXPECT_EQ(blocked.front().front().toString(), STALE_PROJECT_SNAPSHOT_MESSAGE);
+  EXPECT_EQ(session().project().teachers.at("t2").name, "Új név");
+  EXPECT_EQ(session().project().schedule_profiles.at("p").name, "Nappali tagozat");
+}
+
+TEST_F(SessionEditsTest, AWholeProjectUndoPutsBackTheEarlierAggregate) {
+  open();
+  const ProjectAggregate before = session().project();
+  ASSERT_TRUE(session().edit_schedule_profile_undoable(
+      "p", renamed_profile(session().project(), "p", "Nappali tagozat")));
+  session().undo_stack().undo();
+  EXPECT_EQ(session().project().schedule_profiles.at("p"), before.schedule_profiles.at("p"));
+  session().undo_stack().redo();
+  EXPECT_EQ(session().project().schedule_profiles.at("p").name, "Nappali tagozat");
+}
+
+}  // namespace
+}  // namespace zorvek
