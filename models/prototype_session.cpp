@@ -140,8 +140,9 @@ bool PrototypeSession::card_is_visible(const QString& lesson_id, bool include_pe
 
 QStringList PrototypeSession::visible_unplaced() const {
   QStringList visible;
+  const CardVisibilityTest test(project(), view_);
   for (const QString& id : projection_.unplaced) {
-    if (card_is_visible(id, /*include_pending=*/true)) visible.push_back(id);
+    if (test.visible(id, /*include_pending=*/true)) visible.push_back(id);
   }
   return visible;
 }

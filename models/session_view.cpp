@@ -86,18 +86,28 @@ bool view_period_is_active(const ProjectAggregate& project, const SessionView& v
   return teaching_period_overlaps_week(project, view.teaching_period_id, view.week_start);
 }
 
-bool card_is_visible_in(const ProjectAggregate& project, const SessionView& view, const QString& lesson_id,
-                        bool include_pending) {
-  const LessonCard* card = project.lesson_cards.find(lesson_id);
-  if (card == nullptr || !view_period_is_active(project, view)) return false;
-  if (!card_matches_teaching_period(project, *card, view.teaching_period_id, project.placements.find(lesson_id))) {
+CardVisibilityTest::CardVisibilityTest(const ProjectAggregate& project, const SessionView& view)
+    : project_(project),
+      view_(view),
+      period_active_(view_period_is_active(project, view)),
+      week_modes_(view_week_modes(project, view)) {}
+
+bool CardVisibilityTest::visible(const QString& lesson_id, bool include_pending) const {
+  const LessonCard* card = project_.lesson_cards.find(lesson_id);
+  if (card == nullptr || !period_active_) return false;
+  if (!card_matches_teaching_period(project_, *card, view_.teaching_period_id, project_.placements.find(lesson_id))) {
     return false;
   }
-  const QString card_profile = card_profile_id(project, *card);
-  if (!card_profile.isEmpty() && card_profile != view.schedule_profile_id) return false;
-  if (!card_matches_filters(project, *card, view.filters)) return false;
+  const QString card_profile = card_profile_id(project_, *card);
+  if (!card_profile.isEmpty() && card_profile != view_.schedule_profile_id) return false;
+  if (!card_matches_filters(project_, *card, view_.filters)) return false;
   if (card->week_mode == u"pending") return include_pending;
-  return view_week_modes(project, view).contains(card->week_mode);
+  return week_modes_.contains(card->week_mode);
+}
+
+bool card_is_visible_in(const ProjectAggregate& project, const SessionView& view, const QString& lesson_id,
+                        bool include_pending) {
+  return CardVisibilityTest(project, view).visible(lesson_id, include_pending);
 }
 
 }  // namespace zorvek

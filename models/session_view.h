@@ -48,6 +48,21 @@ QSet<QString> view_week_modes(const ProjectAggregate& project, const SessionView
 // Whether the viewed teaching period meets the viewed Monday-to-Sunday week.
 bool view_period_is_active(const ProjectAggregate& project, const SessionView& view);
 
+// The visibility test of many cards against one view: the view's teaching period and week
+// modes are worked out once instead of once per card.
+class CardVisibilityTest {
+ public:
+  CardVisibilityTest(const ProjectAggregate& project, const SessionView& view);
+  // Whether the card belongs to the viewed timetable, as card_is_visible_in says.
+  bool visible(const QString& lesson_id, bool include_pending) const;
+
+ private:
+  const ProjectAggregate& project_;
+  const SessionView& view_;
+  bool period_active_;
+  QSet<QString> week_modes_;
+};
+
 // Whether a card belongs to the viewed timetable; a pending card counts exactly when
 // include_pending is set, whatever the week scope.
 bool card_is_visible_in(const ProjectAggregate& project, const SessionView& view, const QString& lesson_id,
