@@ -4,6 +4,7 @@
 #include "domain/colour_policy.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
+#include "domain/time_text.h"
 
 #include <QHash>
 
@@ -119,6 +120,9 @@ ProjectAggregate demo_project() {
   ProjectAggregate project = blank_project(QStringLiteral("ZORVEK Demo Gimnázium"),
                                            QStringLiteral("ZORVEK mintaórarend"),
                                            QStringLiteral("2026/2027"), {.project_id = new_id()});
+  // Every record of the demonstration is made at the time of its blank project.
+  const QString stamp = project.metadata.created_at;
+  const UtcClock project_time = [&stamp] { return stamp; };
   const QString branch_id = project.education_branches.nth(0).first;
   const QString site_id = project.sites.nth(0).first;
   const std::vector<Lesson>& lessons = demo_lessons();
@@ -133,7 +137,8 @@ ProjectAggregate demo_project() {
     subject_ids.insert(subjects[i], id);
     project.subjects.insert_or_assign(
         id, make_named_entity({.id = id, .name = subjects[i], .code = subjects[i].left(12),
-                               .sort_order = static_cast<int>(i), .color_value = color}));
+                               .sort_order = static_cast<int>(i), .color_value = color},
+                              project_time));
   }
   QStringList teacher_colors;
   const QStringList teachers = distinct_sorted(lessons, &Lesson::teacher);
@@ -144,7 +149,8 @@ ProjectAggregate demo_project() {
     teacher_ids.insert(teachers[i], id);
     project.teachers.insert_or_assign(
         id, make_teacher({.id = id, .name = teachers[i], .sort_order = static_cast<int>(i),
-                          .color_value = color}));
+                          .color_value = color},
+                         project_time));
   }
   QStringList class_colors;
   const QStringList classes = distinct_sorted(lessons, &Lesson::group);
@@ -156,7 +162,8 @@ ProjectAggregate demo_project() {
     project.classes.insert_or_assign(
         id, make_named_entity({.id = id, .name = classes[i], .code = classes[i],
                                .sort_order = static_cast<int>(i), .site_id = site_id,
-                               .color_value = color}));
+                               .color_value = color},
+                              project_time));
     project.class_branch_assignments.insert_or_assign(id, branch_id);
   }
   const QStringList rooms = distinct_sorted(lessons, &Lesson::room);
@@ -165,7 +172,8 @@ ProjectAggregate demo_project() {
     room_ids.insert(rooms[i], id);
     project.rooms.insert_or_assign(
         id, Room{.id = id, .name = rooms[i], .code = rooms[i], .site_id = site_id,
-                 .room_type = QStringLiteral("Tanterem"), .sort_order = static_cast<int>(i)});
+                 .room_type = QStringLiteral("Tanterem"), .created_at = stamp, .updated_at = stamp,
+                 .sort_order = static_cast<int>(i)});
     project.room_site_assignments.insert_or_assign(id, site_id);
   }
   for (const Lesson& lesson : lessons) {
@@ -173,7 +181,8 @@ ProjectAggregate demo_project() {
         lesson.id, make_lesson_card({.id = lesson.id, .subject_id = subject_ids.value(lesson.subject),
                                      .teacher_id = teacher_ids.value(lesson.teacher),
                                      .class_id = class_ids.value(lesson.group),
-                                     .room_id = room_ids.value(lesson.room), .colour_key = lesson.subject}));
+                                     .room_id = room_ids.value(lesson.room), .colour_key = lesson.subject},
+                                    project_time));
   }
 
   std::map<int, QString> day_by_weekday;
@@ -189,7 +198,8 @@ ProjectAggregate demo_project() {
           card_id, Placement{.id = stable_id(QStringLiteral("placement"), card_id), .lesson_card_id = card_id,
                              .teaching_day_id = day_by_weekday.at(cell.column + 1),
                              .bell_period_id = period_by_row.at(cell.row),
-                             .stack_order = static_cast<int>(position)});
+                             .stack_order = static_cast<int>(position), .created_at = stamp,
+                             .updated_at = stamp});
     }
   }
   project.validate();

@@ -50,6 +50,8 @@ ProjectAggregate blank_project(const QString& institution_name, const QString& d
                       .created_at = stamp, .updated_at = stamp};
   project.institution = Institution{.id = institution_id, .name = institution_name,
                                     .created_at = stamp, .updated_at = stamp};
+  project.import_mapping_state.created_at = stamp;
+  project.import_mapping_state.updated_at = stamp;
   project.sites.insert_or_assign(
       site_id, Site{.id = site_id, .institution_id = institution_id,
                     .name = QStringLiteral("1. feladatellátási hely"), .short_name = QStringLiteral("ALAP"),

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/time_text.h"
-
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -39,8 +37,8 @@ struct TimetableRule {
   int priority = 100;  // 0 to 1000; lower weighs more
   int config_version = 1;
   QString notes{};
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const TimetableRule&) const = default;
 };
@@ -79,8 +77,8 @@ struct CheckIssue {
 struct IssueSuppression {
   QString fingerprint{};
   QString reason{};  // not blank
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const IssueSuppression&) const = default;
 };

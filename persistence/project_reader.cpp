@@ -562,7 +562,7 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                 {"color_mode", "color_value"},
                 "ORDER BY sort_order, name"},
                [&](const Row& row) {
-                 Teacher teacher = make_teacher({
+                 Teacher teacher = normalized_teacher({
                      .id = row.text("id"),
                      .name = row.text("name"),
                      .specialty = row.text("specialty"),
@@ -585,7 +585,7 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                 {"color_mode", "color_value"},
                 "ORDER BY sort_order, name"},
                [&](const Row& row) {
-                 NamedEntity entity = make_named_entity({
+                 NamedEntity entity = normalized_named_entity({
                      .id = row.text("id"),
                      .name = row.text("name"),
                      .code = row.text("code"),
@@ -613,7 +613,7 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                 "ORDER BY sort_order, name"},
                [&](const Row& row) {
                  // A subject keeps no class-only field.
-                 NamedEntity entity = make_named_entity({
+                 NamedEntity entity = normalized_named_entity({
                      .id = row.text("id"),
                      .name = row.text("name"),
                      .code = row.text("code"),
@@ -772,7 +772,7 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
         card.class_ids = classes.value(card.id, QStringList{card.class_id});
         card.room_ids = rooms.value(card.id, card.room_id ? QStringList{*card.room_id} : QStringList{});
         const QString id = card.id;
-        project.lesson_cards.insert_or_assign(id, make_lesson_card(std::move(card)));
+        project.lesson_cards.insert_or_assign(id, normalized_lesson_card(std::move(card)));
       });
 
   for_each_row(connection,

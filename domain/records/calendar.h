@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/time_text.h"
-
 #include <QString>
 
 #include <array>
@@ -33,8 +31,8 @@ struct ScheduleProfile {
   QString notes{};
   bool active = true;
   int sort_order = 0;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const ScheduleProfile&) const = default;
 };
@@ -48,8 +46,8 @@ struct TeachingPeriod {
   std::optional<QString> start_date{};  // ISO dates, both inclusive
   std::optional<QString> end_date{};
   int sort_order = 0;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const TeachingPeriod&) const = default;
 };
@@ -79,8 +77,8 @@ struct BellPeriod {
   QString end_time{};
   int sort_order = 0;
   bool active = true;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const BellPeriod&) const = default;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/time_text.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -17,8 +15,8 @@ QByteArray new_project_secret();
 struct ImportMappingState {
   QByteArray project_secret = new_project_secret();  // at least 32 bytes
   int fingerprint_version = 1;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const ImportMappingState&) const = default;
 };
@@ -35,7 +33,7 @@ struct ImportMappingEntry {
   QString institution_scope_hash{};
   QString school_year_scope_hash{};
   bool active = true;  // only an active entry must point to an existing entity
-  QString created_at = utc_now();
+  QString created_at{};
   std::optional<QString> last_used_at{};
 
   bool operator==(const ImportMappingEntry&) const = default;

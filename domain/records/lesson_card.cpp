@@ -1,6 +1,7 @@
 #include "domain/records/lesson_card.h"
 
 #include "domain/errors.h"
+#include "domain/records/record_stamps.h"
 
 namespace zorvek {
 namespace {
@@ -91,16 +92,16 @@ void LessonCard::update_schedule(int duration, const QString& mode) {
   weekly_weight_half_units = lesson_card_weekly_weight(duration_units, week_mode);
 }
 
-LessonCard LessonCard::manual_duplicate(const QString& duplicate_id) const {
+LessonCard LessonCard::manual_duplicate(const QString& duplicate_id, const UtcClock& clock) const {
   LessonCard copy = *this;
   copy.id = duplicate_id;
   copy.clear_import_ownership();
-  copy.created_at = utc_now();
-  copy.updated_at = copy.created_at;
-  return make_lesson_card(std::move(copy));
+  copy.created_at.clear();
+  copy.updated_at.clear();
+  return make_lesson_card(std::move(copy), clock);
 }
 
-LessonCard make_lesson_card(LessonCard fields) {
+LessonCard normalized_lesson_card(LessonCard fields) {
   fields.set_teachers(fields.all_teacher_ids());
   fields.set_rooms(fields.all_room_ids());
   fields.set_classes(fields.all_class_ids());
@@ -109,6 +110,10 @@ LessonCard make_lesson_card(LessonCard fields) {
         lesson_card_weekly_weight(fields.duration_units, fields.week_mode);
   }
   return fields;
+}
+
+LessonCard make_lesson_card(LessonCard fields, const UtcClock& clock) {
+  return stamped_as_new(normalized_lesson_card(std::move(fields)), clock);
 }
 
 }  // namespace zorvek

@@ -20,9 +20,8 @@ inline constexpr std::array<QStringView, 3> PERIOD_SCOPE_KINDS{u"all_periods", u
 // (tested first) and for any other week mode.
 int lesson_card_weekly_weight(int duration_units, const QString& week_mode);
 
-// One schedulable lesson unit (órakártya). Construct it with make_lesson_card, which makes
-// the primary teacher and class the first of their lists, keeps at most one room and fills
-// a missing weekly weight.
+// One schedulable lesson unit (órakártya). Make it with make_lesson_card, which normalises
+// it (normalized_lesson_card) and stamps the new card.
 struct LessonCard {
   QString id{};
   QString subject_id{};
@@ -46,8 +45,8 @@ struct LessonCard {
   bool counts_towards_class_daily_max = true;
   bool is_locked = false;
   bool planning_enabled = true;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
   QStringList teacher_ids{};  // primary first, no repeats
   QStringList room_ids{};     // at most one id, equal to room_id
   QStringList class_ids{};    // primary first, no repeats
@@ -74,10 +73,16 @@ struct LessonCard {
   void update_week_mode(const QString& mode);
   void update_schedule(int duration, const QString& mode);
 
-  // A constructed copy with the given id, no import ownership and fresh equal time stamps.
-  LessonCard manual_duplicate(const QString& duplicate_id) const;
+  // A made copy with the given id, no import ownership and equal time stamps from the clock.
+  LessonCard manual_duplicate(const QString& duplicate_id, const UtcClock& clock = utc_now) const;
 };
 
-LessonCard make_lesson_card(LessonCard fields);
+// The card with the primary teacher and class first in their lists, at most one room and a
+// missing weekly weight filled. The file reader normalises what it reads this way; it keeps
+// the stored stamps.
+LessonCard normalized_lesson_card(LessonCard fields);
+
+// A new card: normalised, and its empty stamps set from the clock (stamped_as_new).
+LessonCard make_lesson_card(LessonCard fields, const UtcClock& clock = utc_now);
 
 }  // namespace zorvek

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/time_text.h"
-
 #include <QString>
 
 #include <optional>
@@ -17,8 +15,8 @@ struct LessonStructure {
   std::optional<QString> preset_code{};
   QString template_code = QStringLiteral("normal");
   QString preferred_time_window{};
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const LessonStructure&) const = default;
 };
@@ -33,8 +31,8 @@ struct LessonStructureOccurrence {
   int weekly_weight_half_units = 0;
   QString label{};
   bool active = true;  // only active occurrences count towards the structure's weight
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const LessonStructureOccurrence&) const = default;
 };

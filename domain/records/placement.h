@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/time_text.h"
-
 #include <QString>
 
 #include <optional>
@@ -16,8 +14,8 @@ struct Placement {
   QString bell_period_id{};  // the starting lesson slot
   int stack_order = 0;     // position among the cards of the same cell, not negative
   std::optional<QString> teaching_period_id{};
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const Placement&) const = default;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "domain/time_text.h"
 #include "program_version.h"
 
 #include <QString>
@@ -14,8 +13,8 @@ struct ProjectMetadata {
   QString display_name{};
   QString school_year{};
   QString state = QStringLiteral("draft");  // the only state the project file accepts
-  QString created_at = utc_now();
-  QString updated_at = utc_now();  // time of the last domain change
+  QString created_at{};
+  QString updated_at{};  // time of the last domain change
   QString application_version = QString::fromLatin1(PROGRAM_VERSION);
   QString notes{};
   bool ab_week_enabled = false;
@@ -30,8 +29,8 @@ struct Institution {
   QString short_name{};
   QString om_identifier{};  // empty or exactly six ASCII digits
   QString notes{};
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const Institution&) const = default;
 };

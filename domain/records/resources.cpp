@@ -1,6 +1,7 @@
 #include "domain/records/resources.h"
 
 #include "domain/colors.h"
+#include "domain/records/record_stamps.h"
 
 namespace zorvek {
 namespace {
@@ -12,14 +13,22 @@ void normalize_entity_color(const QString& id, QString& mode, QString& value) {
 
 }  // namespace
 
-Teacher make_teacher(Teacher fields) {
+Teacher normalized_teacher(Teacher fields) {
   normalize_entity_color(fields.id, fields.color_mode, fields.color_value);
   return fields;
 }
 
-NamedEntity make_named_entity(NamedEntity fields) {
+NamedEntity normalized_named_entity(NamedEntity fields) {
   normalize_entity_color(fields.id, fields.color_mode, fields.color_value);
   return fields;
+}
+
+Teacher make_teacher(Teacher fields, const UtcClock& clock) {
+  return stamped_as_new(normalized_teacher(std::move(fields)), clock);
+}
+
+NamedEntity make_named_entity(NamedEntity fields, const UtcClock& clock) {
+  return stamped_as_new(normalized_named_entity(std::move(fields)), clock);
 }
 
 }  // namespace zorvek

@@ -11,8 +11,8 @@
 
 namespace zorvek {
 
-// Teachers, classes and subjects carry a colour: construct them with make_teacher and
-// make_named_entity, which normalise the colour fields.
+// Teachers, classes and subjects carry a colour: make them with make_teacher and
+// make_named_entity, which normalise the colour fields and stamp the new record.
 
 struct Teacher {
   QString id{};
@@ -20,8 +20,8 @@ struct Teacher {
   QString specialty{};
   QString email{};
   bool active = true;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
   int sort_order = 0;
   QString color_mode = QStringLiteral("auto");  // "auto" or "custom"
   QString color_value{};                          // "#RRGGBB", upper case
@@ -36,8 +36,8 @@ struct NamedEntity {
   QString name{};
   QString code{};  // the short name (rövidítés)
   bool active = true;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
   int sort_order = 0;
   QString grade_label{};                         // classes
   QString site_id{};                             // classes; empty means none
@@ -60,8 +60,8 @@ struct Group {
   QString name{};
   QString code{};
   bool active = true;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
   int sort_order = 0;
   QString group_type = QStringLiteral("Egyéb");  // one of GROUP_TYPES
   QStringList source_class_ids{};                  // empty means the primary class alone
@@ -87,19 +87,25 @@ struct Room {
   std::optional<int> capacity{};
   bool active = true;
   QString notes{};
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
   int sort_order = 0;
   std::optional<QString> home_class_id{};  // the class whose default home room this is
 
   bool operator==(const Room&) const = default;
 };
 
-// Construction with colour normalisation: the mode becomes the trimmed, lower-case mode
-// ("auto" when empty); the colour becomes the trimmed, upper-case colour, or the default
-// colour of the record's id when empty. A refused mode or colour raises ValidationError
-// with the message of normalize_color_mode or normalize_hex_color.
-Teacher make_teacher(Teacher fields);
-NamedEntity make_named_entity(NamedEntity fields);
+// Colour normalisation: the mode becomes the trimmed, lower-case mode ("auto" when empty);
+// the colour becomes the trimmed, upper-case colour, or the default colour of the record's
+// id when empty. A refused mode or colour raises ValidationError with the message of
+// normalize_color_mode or normalize_hex_color. The file reader normalises what it reads
+// this way; it keeps the stored stamps.
+Teacher normalized_teacher(Teacher fields);
+NamedEntity normalized_named_entity(NamedEntity fields);
+
+// A new record: normalised as above, and its empty stamps set from the clock
+// (stamped_as_new).
+Teacher make_teacher(Teacher fields, const UtcClock& clock = utc_now);
+NamedEntity make_named_entity(NamedEntity fields, const UtcClock& clock = utc_now);
 
 }  // namespace zorvek

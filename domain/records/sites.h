@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/time_text.h"
-
 #include <QString>
 
 #include <optional>
@@ -18,8 +16,8 @@ struct Site {
   QString notes{};
   bool active = true;  // an inactive site may hold no active room
   int sort_order = 0;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const Site&) const = default;
 };
@@ -30,8 +28,8 @@ struct SiteTravelTime {
   QString from_site_id{};
   QString to_site_id{};
   int travel_minutes = 0;  // 0 to 480
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const SiteTravelTime&) const = default;
 };
@@ -50,8 +48,8 @@ struct EducationBranch {
   QString notes{};
   bool active = true;
   int sort_order = 0;
-  QString created_at = utc_now();
-  QString updated_at = utc_now();
+  QString created_at{};
+  QString updated_at{};
 
   bool operator==(const EducationBranch&) const = default;
 };

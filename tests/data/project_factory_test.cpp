@@ -1,5 +1,6 @@
 #include "data/project_factory.h"
 
+#include "data/demo_project.h"
 #include "domain/ids.h"
 #include "tests/support/validation_message.h"
 
@@ -7,6 +8,38 @@
 
 namespace zorvek {
 namespace {
+
+// Every time stamp that the records of the project carry, from the header on.
+QStringList all_stamps(const ProjectAggregate& project) {
+  QStringList stamps{project.metadata.created_at, project.metadata.updated_at,
+                     project.import_mapping_state.created_at, project.import_mapping_state.updated_at};
+  if (project.institution) stamps << project.institution->created_at << project.institution->updated_at;
+  const auto add = [&](const auto& records) {
+    for (const auto& [key, record] : records) {
+      stamps << record.created_at;
+      if constexpr (requires { record.updated_at; }) stamps << record.updated_at;
+    }
+  };
+  add(project.sites);
+  add(project.site_travel_times);
+  add(project.education_branches);
+  add(project.schedule_profiles);
+  add(project.teaching_periods);
+  add(project.teachers);
+  add(project.classes);
+  add(project.groups);
+  add(project.subjects);
+  add(project.rooms);
+  add(project.bell_periods);
+  add(project.lesson_cards);
+  add(project.placements);
+  add(project.lesson_structures);
+  add(project.lesson_structure_occurrences);
+  add(project.timetable_rules);
+  add(project.issue_suppressions);
+  add(project.import_mappings);
+  return stamps;
+}
 
 QString refusal(const QString& school_year) {
   return validation_message([&] { school_year_period_dates(school_year); });
@@ -58,6 +91,18 @@ TEST(BlankProject, BuildsTheStartingRecordsWithIdsFromTheProjectId) {
   EXPECT_EQ(rows, QList<int>({0, 1, 2, 4, 5, 6}));
   EXPECT_EQ(project.bell_periods.nth(3).second.start_time, "10:50");
   EXPECT_TRUE(project.lesson_cards.empty());
+}
+
+TEST(NewProjects, CarryTheirCreationTimeOnEveryRecord) {
+  const QString time = "2026-01-02T03:04:05+00:00";
+  const QStringList blank = all_stamps(blank_project("I", "D", "2026/2027", {.timestamp = time}));
+  EXPECT_EQ(blank.count(time), blank.size()) << blank.join(u' ').toStdString();
+
+  const ProjectAggregate demo = demo_project();
+  const QStringList stamps = all_stamps(demo);
+  ASSERT_FALSE(demo.metadata.created_at.isEmpty());
+  EXPECT_GT(stamps.size(), 200);
+  EXPECT_EQ(stamps.count(demo.metadata.created_at), stamps.size());
 }
 
 TEST(BlankProject, IsReproducibleOnlyWithItsIdAndTime) {

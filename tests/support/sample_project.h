@@ -26,6 +26,10 @@ inline QString numbered(const char* prefix, int number) {
   return QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(number, 4, 10, QLatin1Char('0'));
 }
 
+// The time every record of the sample was made at; records are stamped as the services and
+// the demonstration schools stamp theirs, so that a file holds stamps of a real length.
+inline const QString SAMPLE_STAMP = QStringLiteral("2025-08-25T09:30:00+00:00");
+
 // 64 lower-case hexadecimal digits, different for every seed.
 inline QString hex_digest(int seed) { return sha256_hex(QByteArray::number(seed)); }
 
@@ -61,6 +65,7 @@ inline void add_profile_calendar(ProjectAggregate& project, const QString& profi
     slot.end_time = clock(minute + 45);
     slot.sort_order = sort_order++;
     slot.active = !(profile_number == 2 && lesson == 8);
+    slot.created_at = slot.updated_at = SAMPLE_STAMP;
     project.bell_periods.insert_or_assign(slot.id, slot);
     minute += 55;
     if (lesson == 2 || lesson == 6) {
@@ -73,6 +78,7 @@ inline void add_profile_calendar(ProjectAggregate& project, const QString& profi
       pause.start_time = clock(minute - 10);
       pause.end_time = clock(minute + 10);
       pause.sort_order = sort_order++;
+      pause.created_at = pause.updated_at = SAMPLE_STAMP;
       project.bell_periods.insert_or_assign(pause.id, pause);
       minute += 20;
     }
@@ -87,6 +93,8 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
   project.metadata.school_year = QStringLiteral("2025/2026");
   project.metadata.notes = QStringLiteral("Megjegyzés: „idézőjel” és ékezetek.");
   project.metadata.ab_week_enabled = true;
+  project.metadata.created_at = project.metadata.updated_at = SAMPLE_STAMP;
+  project.import_mapping_state.created_at = project.import_mapping_state.updated_at = SAMPLE_STAMP;
 
   Institution institution;
   institution.id = QStringLiteral("institution-0001");
@@ -94,6 +102,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
   institution.short_name = QStringLiteral("ÁG");
   institution.om_identifier = QStringLiteral("012345");
   institution.notes = QStringLiteral("Fenntartó: tankerület");
+  institution.created_at = institution.updated_at = SAMPLE_STAMP;
   project.institution = institution;
 
   for (int number = 1; number <= 2; ++number) {
@@ -106,6 +115,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     site.notes = QStringLiteral("Épület %1").arg(number);
     site.active = true;
     site.sort_order = number;
+    site.created_at = site.updated_at = SAMPLE_STAMP;
     project.sites.insert_or_assign(site.id, site);
   }
   for (const auto& [from, to, minutes] : {std::tuple{1, 2, 15}, std::tuple{2, 1, 20}}) {
@@ -114,6 +124,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     time.from_site_id = numbered("site", from);
     time.to_site_id = numbered("site", to);
     time.travel_minutes = minutes;
+    time.created_at = time.updated_at = SAMPLE_STAMP;
     project.site_travel_times.insert_or_assign(time.id, time);
   }
 
@@ -136,6 +147,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     }
     profile.notes = QStringLiteral("Profil %1").arg(number);
     profile.sort_order = number;
+    profile.created_at = profile.updated_at = SAMPLE_STAMP;
     project.schedule_profiles.insert_or_assign(profile.id, profile);
     add_profile_calendar(project, profile.id, number);
 
@@ -148,6 +160,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
       period.start_date = half == 1 ? QStringLiteral("2025-09-01") : QStringLiteral("2026-01-26");
       period.end_date = half == 1 ? QStringLiteral("2026-01-23") : QStringLiteral("2026-06-19");
       period.sort_order = half;
+      period.created_at = period.updated_at = SAMPLE_STAMP;
       project.teaching_periods.insert_or_assign(period.id, period);
     }
 
@@ -161,6 +174,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     branch.grade_label = number == 1 ? QStringLiteral("9–12.") : QString();
     branch.schedule_profile_id = profile.id;
     branch.sort_order = number;
+    branch.created_at = branch.updated_at = SAMPLE_STAMP;
     project.education_branches.insert_or_assign(branch.id, branch);
   }
   project.selected_schedule_profile_id = numbered("profile", 1);
@@ -179,6 +193,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     teacher.email = QStringLiteral("tanar%1@iskola.hu").arg(number);
     teacher.active = number % 7 != 0;
     teacher.sort_order = number;
+    teacher.created_at = teacher.updated_at = SAMPLE_STAMP;
     if (number == 1) {
       teacher.color_mode = QStringLiteral("custom");
       teacher.color_value = QStringLiteral("#12AB34");
@@ -193,6 +208,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     subject.name = number == 1 ? QStringLiteral("Napközi") : QStringLiteral("Tantárgy %1").arg(number);
     subject.code = QStringLiteral("TT%1").arg(number);
     subject.sort_order = number;
+    subject.created_at = subject.updated_at = SAMPLE_STAMP;
     project.subjects.insert_or_assign(subject.id, make_named_entity(subject));
   }
 
@@ -209,6 +225,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
                         : std::nullopt;
     entity.student_count = number % 4 == 0 ? std::optional<int>() : std::optional<int>(20 + number % 12);
     entity.notes = QStringLiteral("Osztály %1").arg(number);
+    entity.created_at = entity.updated_at = SAMPLE_STAMP;
     if (number == 2) {
       entity.color_mode = QStringLiteral("custom");
       entity.color_value = QStringLiteral("#a0b0c0");
@@ -227,6 +244,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     room.capacity = number % 3 == 0 ? std::optional<int>() : std::optional<int>(24 + number);
     room.notes = QStringLiteral("Emelet %1").arg(number % 3);
     room.sort_order = number;
+    room.created_at = room.updated_at = SAMPLE_STAMP;
     room.active = !room.site_id.isEmpty();  // an active room needs a site
     room.home_class_id = number <= scale.classes && number % 2 == 1
                              ? std::optional<QString>(numbered("class", number))
@@ -250,6 +268,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     group.teacher_id = numbered("teacher", 2);
     group.student_count = 14;
     group.notes = QStringLiteral("Összevont");
+    group.created_at = group.updated_at = SAMPLE_STAMP;
     project.groups.insert_or_assign(group.id, group);
   }
   {
@@ -261,6 +280,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     group.code = QStringLiteral("BO");
     group.group_type = QStringLiteral("Bontott csoport");
     group.source_class_ids = {group.class_id};
+    group.created_at = group.updated_at = SAMPLE_STAMP;
     project.groups.insert_or_assign(group.id, group);
   }
 
@@ -314,6 +334,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
       card.counts_towards_class_daily_max = card.subject_id != numbered("subject", 1);
       card.is_locked = card_number % 11 == 0;
       card.planning_enabled = card_number % 13 != 0;
+      card.created_at = card.updated_at = SAMPLE_STAMP;
       const LessonCard made = make_lesson_card(card);
       project.lesson_cards.insert_or_assign(made.id, made);
 
@@ -326,6 +347,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
       placement.teaching_day_id = QStringLiteral("%1-day-%2").arg(profile_id).arg(1 + index % 5);
       placement.bell_period_id = QStringLiteral("%1-lesson-%2").arg(profile_id).arg(1 + index / 5 % 6);
       placement.stack_order = card_number % 2;
+      placement.created_at = placement.updated_at = SAMPLE_STAMP;
       if (made.period_scope_kind == QStringLiteral("specific_period")) {
         placement.teaching_period_id = made.teaching_period_id;
       } else if (made.period_scope_kind == QStringLiteral("any_period")) {
@@ -342,6 +364,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
   structure.preset_code = QStringLiteral("1+1");
   structure.template_code = QStringLiteral("block");
   structure.preferred_time_window = QStringLiteral("délelőtt");
+  structure.created_at = structure.updated_at = SAMPLE_STAMP;
   int structure_weight = 0;
   for (int occurrence_number = 1; occurrence_number <= 2; ++occurrence_number) {
     const LessonCard& card = project.lesson_cards.at(numbered("card", occurrence_number));
@@ -354,6 +377,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     occurrence.weekly_weight_half_units = card.weekly_weight_half_units.value_or(1);
     occurrence.label = QStringLiteral("%1. alkalom").arg(occurrence_number);
     occurrence.active = occurrence_number == 1;
+    occurrence.created_at = occurrence.updated_at = SAMPLE_STAMP;
     if (occurrence.active) {
       structure_weight += occurrence.weekly_weight_half_units;
     }
@@ -374,6 +398,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     rule.priority = priority;
     rule.active = active;
     rule.notes = active ? QString() : QStringLiteral("Ideiglenesen kikapcsolva");
+    rule.created_at = rule.updated_at = SAMPLE_STAMP;
     project.timetable_rules.insert_or_assign(rule.id, rule);
   };
   add_rule("rule-0001", "Napi legfeljebb hat óra", "teacher_daily_max", "mandatory",
@@ -406,6 +431,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     IssueSuppression suppression;
     suppression.fingerprint = hex_digest(100 + number);
     suppression.reason = QStringLiteral("Tudatos döntés %1").arg(number);
+    suppression.created_at = suppression.updated_at = SAMPLE_STAMP;
     project.issue_suppressions.insert_or_assign(suppression.fingerprint, suppression);
   }
   project.check_state.last_run_at = QStringLiteral("2025-09-01T07:45:00+00:00");
@@ -429,6 +455,7 @@ inline ProjectAggregate sample_project(const SampleScale& scale = {}) {
     entry.institution_scope_hash = hex_digest(300);
     entry.school_year_scope_hash = hex_digest(301);
     entry.active = number != 4;  // an inactive entry may name a deleted entity
+    entry.created_at = SAMPLE_STAMP;
     entry.last_used_at = number == 1 ? std::optional<QString>(QStringLiteral("2025-09-02T08:00:00+00:00"))
                                      : std::nullopt;
     project.import_mappings.insert_or_assign(entry.id, entry);
