@@ -6,6 +6,7 @@
 #include "models/rule_commands.h"
 #include "tests/models/session_fixture.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,65 @@ TEST_F(SessionEditsTest, AnAutomaticPlanIsOneEntryThatUndoTakesBackWhole) {
   EXPECT_EQ(session().location_of("u"), cell(2, 1));
   session().undo_stack().undo();
   EXPECT_FALSE(session().project().placements.contains("u"));
+}
+
+TEST_F(SessionEditsTest, PlanningFlagsTakeInTheWholeLinkedUnitWhileLocksDoNot) {
+  school.add_card("a", {});
+  school.add_card("b", {});
+  school.add_rule("follows", "lesson_relation", {}, "mandatory",
+                  QJsonObject{{"relation", "immediately_follows"}, {"first_card_ids", QJsonArray{"a"}},
+                              {"second_card_ids", QJsonArray{"b"}}});
+  open();
+  ASSERT_TRUE(session().set_lesson_card_planning_enabled("a", false));
+  EXPECT_EQ(top_text(), QStringLiteral("2 órakártya tervezési kizárása"));
+  EXPECT_FALSE(card("b").planning_enabled);
+  ASSERT_TRUE(session().set_lesson_card_locked("a", true));
+  EXPECT_EQ(top_text(), QStringLiteral("1 órakártya zárolása"));
+  EXPECT_FALSE(card("b").is_locked);
+}
+
+TEST_F(SessionEditsTest, CommandTextsNameTheirEdit) {
+  open();
+  struct Case {
+    const char* kind;
+    const char* text;
+  };
+  for (const Case& item : std::vector<Case>{{"class", "Osztály órarendi korlátainak módosítása"},
+                                            {"subject", "Tantárgy órarendi korlátainak módosítása"},
+                                            {"group", "Párhuzamos csoportok módosítása"},
+                                            {"group_placement", "Csoport automatikus elhelyezésének módosítása"},
+                                            {"alternating_bundle", "Váltott A/B óracsoportok összekapcsolása"},
+                                            {"room", "Terem elérhetőségének módosítása"},
+                                            {"group_settings", "Órarendi korlát módosítása"}}) {
+    const EditEntityConstraintsCommand command(session(), EntityConstraintsPlan{.entity_kind = item.kind});
+    EXPECT_EQ(command.text(), QString::fromUtf8(item.text)) << item.kind;
+  }
+  const TeachingTaskState one_card{.cards = {card("u")}};
+  EXPECT_EQ(EditTeachingTaskCommand(session(), TeachingTaskEditPlan{.after = one_card}).text(),
+            QStringLiteral("Matematika tanítási feladat létrehozása"));
+  EXPECT_EQ(EditTeachingTaskCommand(session(), TeachingTaskEditPlan{.before = one_card}).text(),
+            QStringLiteral("Matematika tanítási feladat törlése"));
+  EXPECT_EQ(EditTeachingTaskCommand(session(), TeachingTaskEditPlan{.before = one_card, .after = one_card}).text(),
+            QStringLiteral("Matematika tanítási feladat szerkesztése"));
+}
+
+TEST_F(SessionEditsTest, AnActiveConflictGroupThatAParallelRuleContradictsIsRefused) {
+  school.add_group("g1", "Angol A");
+  school.add_group("g2", "Angol B");
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g1", "g2"}});
+  open();
+  const ConflictGroupPlan active = session().conflict_group_service().plan_create("Közös diákok", {"g1", "g2"});
+  try {
+    session().apply_conflict_group_plan(active);
+    ADD_FAILURE() << "accepted";
+  } catch (const ValidationError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("Ez a beállítás ellentmond egy meglévő párhuzamos szabálynak."));
+  }
+  EXPECT_EQ(session().undo_stack().count(), 0);
+  const ConflictGroupPlan inactive =
+      session().conflict_group_service().plan_create("Közös diákok", {"g1", "g2"}, {}, /*active=*/false);
+  ASSERT_TRUE(session().apply_conflict_group_plan(inactive));
+  EXPECT_EQ(top_text(), QStringLiteral("Ütközési csoport módosítása"));
 }
 
 TEST_F(SessionEditsTest, TeacherConstraintTextsCountTheTeachers) {
