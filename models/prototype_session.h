@@ -12,6 +12,9 @@
 #include "application/editing/rule_service.h"
 #include "application/editing/timetable_service.h"
 #include "application/planning/placement_suggestion.h"
+#include "application/planning/batch_placement_planner.h"
+#include "application/planning/batch_plan_currency.h"
+#include "application/planning/batch_records.h"
 #include "application/project/project_reader.h"
 #include "application/project/project_service.h"
 #include "application/project/project_service_listeners.h"
@@ -277,6 +280,24 @@ class PrototypeSession : public QObject {
   // reported through placementBlocked and, since the stack no longer matches the project,
   // the whole stack is emptied as soon as the running step has returned.
   void run_command_step(const std::function<void()>& step);
+
+  // --- Automatic placement (session_batch_plans.cpp) --------------------------------------
+  // A plan for the unplaced, unlocked cards of the scope ("filtered": the visible ones,
+  // "profile": the viewed profile's, "project": all) or of the given ids, computed on a
+  // private copy; writes nothing. std::invalid_argument for an unknown scope or card.
+  BatchPlacementPlan build_batch_placement_plan(const QString& scope = QStringLiteral("filtered"),
+                                                const std::optional<QStringList>& lesson_ids = std::nullopt,
+                                                const std::function<bool()>& cancelled = {},
+                                                const BatchPlanningProgress& progress = {});
+  // Revalidates the plan against the open project and pushes one undo step; false, with
+  // nothing changed, for a plan that no longer holds.
+  bool apply_batch_placement_plan(const BatchPlacementPlan& plan);
+  // Pushes one placement snapshot for a change set computed from this very state with these
+  // fingerprints that keeps fixed cards, adds no error and keeps the quality key; the title
+  // is the given text or that of the change set's mode. False, with nothing changed, else.
+  bool apply_planning_change_set(const PlanningChangeSet& change_set, const QString& scope_fingerprint,
+                                 const QString& protection_fingerprint, const QString& settings_fingerprint,
+                                 const QString& command_text = {});
 
  signals:
   void changed();

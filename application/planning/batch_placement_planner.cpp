@@ -4,6 +4,7 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/batch_plan_currency.h"
 #include "application/planning/batch_planning_units.h"
+#include "application/planning/batch_local_quality.h"
 #include "application/planning/batch_repairs.h"
 #include "application/planning/batch_single_options.h"
 #include "application/planning/compound_layouts.h"
@@ -335,8 +336,7 @@ class Planner {
     for (const QString& id : singles) {
       const BatchConstraintSignature signature = signature_of(id, profile);
       if (!option_counts.contains(signature)) {
-        option_counts.insert(signature,
-                             static_cast<int>(batch_single_options(detached_, id, profile, principles_).size()));
+        option_counts.insert(signature, batch_single_option_bound(detached_, id, profile, principles_));
       }
       keyed.emplace_back(option_counts.value(signature), -detached_.project().lesson_cards.at(id).duration_units, id);
     }
@@ -445,6 +445,8 @@ class Planner {
       progress_.report(deferred, u"Kimaradt órák indoklása"_s);
       break;
     }
+    ensure_not_cancelled();
+    optimize_batch_local_quality(detached_, items_, profile, [this] { ensure_not_cancelled(); });
   }
 
   void replace_item(const BatchPlacementItem& moved) {

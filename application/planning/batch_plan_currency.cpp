@@ -198,8 +198,4 @@ QString planning_change_set_title(const PlanningChangeSet& change_set, const QSt
                                             : u"Részleges órarend újratervezése"_s;
 }
 
-QString batch_placement_title(const BatchPlacementPlan& plan) {
-  return QStringLiteral("%1 órakártya automatikus elhelyezése").arg(plan.items.size());
-}
-
 }  // namespace zorvek

@@ -77,7 +77,4 @@ bool planning_change_set_acceptable(CheckService& checks, const ProjectAggregate
 // The undo text of an applied change set: the caller's text, or the title of its mode.
 QString planning_change_set_title(const PlanningChangeSet& change_set, const QString& command_text);
 
-// The undo text of an applied batch plan.
-QString batch_placement_title(const BatchPlacementPlan& plan);
-
 }  // namespace zorvek

@@ -87,4 +87,16 @@ std::vector<BatchSingleOption> batch_single_options(PlanningWorkspace& detached,
   return options;
 }
 
+int batch_single_option_bound(PlanningWorkspace& detached, const QString& lesson_id, const QString& profile_id,
+                              const TimetablePrinciplesEvaluator& principles) {
+  const ViewGuard guard(detached);
+  const LessonCard& card = detached.project().lesson_cards.at(lesson_id);
+  int bound = 0;
+  for (const std::optional<QString>& period : batch_member_period_ids(detached.project(), lesson_id)) {
+    detached.set_view(batch_period_view(detached.project(), card, profile_id, period, guard.remembered().week_start));
+    bound += placement_suggestion_bound(detached, lesson_id, principles);
+  }
+  return bound;
+}
+
 }  // namespace zorvek

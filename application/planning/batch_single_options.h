@@ -26,4 +26,11 @@ std::vector<BatchSingleOption> batch_single_options(PlanningWorkspace& detached,
                                                     const QString& profile_id,
                                                     const TimetablePrinciplesEvaluator& principles);
 
+// At most how many options the card has: the cells of every candidate period that the
+// principles admit, that fit it and where no placed lesson certainly collides with it,
+// counted without a preview. The planner orders its cards by it, most constrained first;
+// the previews that it spares drop almost no cell (an error beyond a plain collision is rare).
+int batch_single_option_bound(PlanningWorkspace& detached, const QString& lesson_id, const QString& profile_id,
+                              const TimetablePrinciplesEvaluator& principles);
+
 }  // namespace zorvek

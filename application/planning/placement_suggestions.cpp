@@ -1,5 +1,7 @@
 #include "application/planning/placement_suggestions.h"
 
+#include "domain/text_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -36,6 +38,23 @@ std::vector<int> with_row(std::vector<int> rows, int row) {
 
 bool shares(const QStringList& first, const QStringList& second) {
   return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
+}
+
+// Whether a placed lesson already collides with the candidate over a teacher, a room, a class
+// or a group: the preview would report that overlap as an error, so the cell can be passed
+// over without one. Cards of one declared parallel unit may meet.
+bool certainly_overlaps(const ProjectAggregate& project, PlacementFeasibilityIndex& index, const CardPairSet& parallel,
+                        const QString& card_id, const Placement& candidate) {
+  const PlacementFact fact = placement_fact(project, card_id, candidate);
+  if (!fact.has_card_day_and_slot() || fact.occupied_slots.empty()) return false;
+  for (const PlacementFact* other : index.overlap_candidates(fact)) {
+    const QString& other_id = other->placement.lesson_card_id;
+    if (other_id == card_id || !facts_collide(fact, *other)) continue;
+    const auto pair = code_point_less(card_id, other_id) ? std::make_pair(card_id, other_id)
+                                                         : std::make_pair(other_id, card_id);
+    if (!parallel.contains(pair)) return true;
+  }
+  return false;
 }
 
 struct Ranked {
@@ -90,6 +109,10 @@ std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& i
   const bool regular = principles.is_regular_lesson(lesson_id);
   const bool pending = card->week_mode == u"pending";
   const auto subject_run = principles.subject_run_context(lesson_id, profile);
+  const bool index_current = inputs.index != nullptr && inputs.index->revision() == inputs.timetable.projects().domain_revision();
+  const CardPairSet parallel = !index_current          ? CardPairSet{}
+                               : inputs.parallel_pairs ? *inputs.parallel_pairs
+                                                       : inputs.checks.parallel_card_pairs(project);
   std::vector<Ranked> normal;
   std::vector<Ranked> emergency;
   for (int row : grid.lesson_rows()) {
@@ -100,6 +123,7 @@ std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& i
       if (!verdict.allowed) continue;
       if (!inputs.timetable.can_place_lesson(lesson_id, target, profile, inputs.teaching_period_id)) continue;
       const Placement candidate = inputs.timetable.preview_placement(lesson_id, target, profile, inputs.teaching_period_id);
+      if (!pending && index_current && certainly_overlaps(project, *inputs.index, parallel, lesson_id, candidate)) continue;
       const SinglePlacementContext context{.existing_facts = inputs.facts, .index = inputs.index};
       int warning_count = 0;
       int soft_penalty = 0;
@@ -186,17 +210,59 @@ std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& i
   return suggestions;
 }
 
-std::vector<PlacementSuggestion> placement_suggestions(PlanningWorkspace& workspace, const QString& lesson_id,
-                                                       const TimetablePrinciplesEvaluator& principles) {
-  const SuggestionInputs inputs{.project = workspace.project(),
+namespace {
+
+SuggestionInputs workspace_inputs(PlanningWorkspace& workspace) {
+  return SuggestionInputs{.project = workspace.project(),
                                 .timetable = workspace.timetable(),
                                 .checks = workspace.checks(),
                                 .facts = &workspace.placement_facts(),
                                 .index = &workspace.feasibility_index(),
                                 .grid = workspace.viewed_grid(),
                                 .teaching_period_id = workspace.view().teaching_period_id,
-                                .starts = workspace.all_grid_starts()};
-  return placement_suggestions(inputs, lesson_id, principles);
+                                .starts = workspace.all_grid_starts(),
+                                .parallel_pairs = &workspace.parallel_card_pairs()};
+}
+
+}  // namespace
+
+std::vector<PlacementSuggestion> placement_suggestions(PlanningWorkspace& workspace, const QString& lesson_id,
+                                                       const TimetablePrinciplesEvaluator& principles) {
+  return placement_suggestions(workspace_inputs(workspace), lesson_id, principles);
+}
+
+int placement_suggestion_bound(const SuggestionInputs& inputs, const QString& lesson_id,
+                               const TimetablePrinciplesEvaluator& principles) {
+  const ProjectAggregate& project = inputs.project;
+  const LessonCard* card = project.lesson_cards.find(lesson_id);
+  if (card == nullptr) return 0;
+  const ProfileGrid& grid = inputs.grid;
+  const QString& profile = grid.profile_id();
+  const bool index_current = inputs.index != nullptr && inputs.index->revision() == inputs.timetable.projects().domain_revision();
+  const CardPairSet parallel = !index_current          ? CardPairSet{}
+                               : inputs.parallel_pairs ? *inputs.parallel_pairs
+                                                       : inputs.checks.parallel_card_pairs(project);
+  const auto subject_run = principles.subject_run_context(lesson_id, profile);
+  int count = 0;
+  for (int row : grid.lesson_rows()) {
+    for (int column = 0; column < grid.column_count(); ++column) {
+      const GridCell target{.row = row, .column = column};
+      if (!principles.classify_candidate(lesson_id, target, profile, subject_run.get()).allowed) continue;
+      if (!inputs.timetable.can_place_lesson(lesson_id, target, profile, inputs.teaching_period_id)) continue;
+      if (index_current && card->week_mode != u"pending") {
+        const Placement candidate =
+            inputs.timetable.preview_placement(lesson_id, target, profile, inputs.teaching_period_id);
+        if (certainly_overlaps(project, *inputs.index, parallel, lesson_id, candidate)) continue;
+      }
+      ++count;
+    }
+  }
+  return count;
+}
+
+int placement_suggestion_bound(PlanningWorkspace& workspace, const QString& lesson_id,
+                               const TimetablePrinciplesEvaluator& principles) {
+  return placement_suggestion_bound(workspace_inputs(workspace), lesson_id, principles);
 }
 
 }  // namespace zorvek

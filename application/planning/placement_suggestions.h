@@ -29,6 +29,8 @@ struct SuggestionInputs {
   const ProfileGrid& grid;
   QString teaching_period_id{};
   const std::map<GridCell, QStringList, GridCellLess>& starts;
+  // The declared parallel pairs, when the caller keeps them; else the check service's.
+  const CardPairSet* parallel_pairs = nullptr;
 };
 
 // The errors, then the warnings, of the preview whose travel findings keep automatic
@@ -42,6 +44,14 @@ std::vector<CheckIssue> generator_travel_blockers(const PlacementPreview& previe
 // an emergency exception admits are offered only when nothing else is. Writes nothing.
 std::vector<PlacementSuggestion> placement_suggestions(const SuggestionInputs& inputs, const QString& lesson_id,
                                                        const TimetablePrinciplesEvaluator& principles);
+
+// How many cells of the viewed grid could be suggested at most: those the principles admit,
+// that fit the card and where no placed lesson certainly collides with it. The suggestions
+// preview each of them and drop the few with an error, so this counts without any preview.
+int placement_suggestion_bound(const SuggestionInputs& inputs, const QString& lesson_id,
+                               const TimetablePrinciplesEvaluator& principles);
+int placement_suggestion_bound(PlanningWorkspace& workspace, const QString& lesson_id,
+                               const TimetablePrinciplesEvaluator& principles);
 
 // The same on a planning workspace's current state and view.
 std::vector<PlacementSuggestion> placement_suggestions(PlanningWorkspace& workspace, const QString& lesson_id,

@@ -8,8 +8,17 @@
 
 namespace zorvek {
 
-// The owner of the private copy: every published change moves the revision on and tells the
-// workspace, which keeps its facts and index in step.
+namespace {
+
+// Above this many changed cards a restore rebuilds the caches instead of patching them.
+constexpr std::size_t INCREMENTAL_RESTORE_LIMIT = 64;
+
+}  // namespace
+
+// The owner of the private copy. It tells the workspace of every change, which keeps its facts
+// and index in step at once. Only a replaced project moves the revision on: the check
+// service keys its derived rules and parallel pairs by the revision, and those never depend
+// on placements, so the thousands of trial moves of a planning run leave them cached.
 class PlanningWorkspace::Owner final : public ProjectWriter {
  public:
   Owner(ProjectAggregate project, PlanningWorkspace& workspace)
@@ -20,7 +29,6 @@ class PlanningWorkspace::Owner final : public ProjectWriter {
   ProjectAggregate& live_project() override { return project_; }
 
   void mark_placements_changed(const std::vector<PlacementDiff>& changes) override {
-    ++revision_;
     workspace_.placements_changed(changes);
   }
   void publish_candidate(ProjectAggregate candidate) override {
@@ -33,10 +41,7 @@ class PlanningWorkspace::Owner final : public ProjectWriter {
     publish_candidate(std::move(candidate));
   }
 
-  void replace_placements(const OrderedMap<QString, Placement>& placements) {
-    project_.placements = placements;
-    ++revision_;
-  }
+  void replace_placements(const OrderedMap<QString, Placement>& placements) { project_.placements = placements; }
 
  private:
   ProjectAggregate project_;
@@ -56,6 +61,7 @@ PlanningWorkspace::PlanningWorkspace(ProjectAggregate project, PlanningView view
     view_.teaching_period_id = default_teaching_period_id(owner_->project(), view_.profile_id);
   }
   if (!view_.week_start.isValid()) view_.week_start = school_year_first_monday(owner_->project().metadata.school_year);
+  parallel_pairs_ = checks_->parallel_card_pairs(owner_->project());
   rebuild_caches();
 }
 
@@ -114,8 +120,25 @@ bool PlanningWorkspace::move_lesson(const QString& lesson_id, GridTarget target,
 }
 
 void PlanningWorkspace::restore_placements(const OrderedMap<QString, Placement>& placements) {
+  // A trial changes a few cards; patching their facts is far cheaper than a new index.
+  std::vector<PlacementDiff> changes;
+  const OrderedMap<QString, Placement>& current = project().placements;
+  for (const auto& [card_id, placement] : current) {
+    const Placement* kept = placements.find(card_id);
+    if (kept == nullptr || !(*kept == placement)) {
+      changes.push_back({.lesson_card_id = card_id, .old_placement = placement,
+                         .new_placement = kept ? std::optional<Placement>(*kept) : std::nullopt});
+    }
+  }
+  for (const auto& [card_id, placement] : placements) {
+    if (!current.contains(card_id)) changes.push_back({.lesson_card_id = card_id, .new_placement = placement});
+  }
   owner_->replace_placements(placements);
-  rebuild_caches();
+  if (changes.size() > INCREMENTAL_RESTORE_LIMIT) {
+    rebuild_caches();
+  } else if (!changes.empty()) {
+    placements_changed(changes);
+  }
 }
 
 void PlanningWorkspace::replace_placements_validated(const std::vector<Placement>& placements) {

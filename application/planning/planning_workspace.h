@@ -58,6 +58,9 @@ class PlanningWorkspace {
   // The cached facts of every placement and the index over them, both for the current state.
   const std::vector<PlacementFact>& placement_facts() const noexcept { return facts_; }
   PlacementFeasibilityIndex& feasibility_index() noexcept { return *index_; }
+  // The card pairs of declared parallel units; they depend on rules and cards, never on
+  // placements, so they are read once.
+  const CardPairSet& parallel_card_pairs() const noexcept { return parallel_pairs_; }
 
   const PlanningView& view() const noexcept { return view_; }
   void set_view(const PlanningView& view);
@@ -96,6 +99,7 @@ class PlanningWorkspace {
   std::shared_ptr<RuleReadService> rules_;
   std::unique_ptr<CheckService> checks_;
   QList<TimetableRule> active_rules_;
+  CardPairSet parallel_pairs_;
   std::vector<PlacementFact> facts_;
   QHash<QString, std::size_t> fact_positions_;
   std::unique_ptr<PlacementFeasibilityIndex> index_;

@@ -1,0 +1,61 @@
+#include "application/planning/batch_placement_planner.h"
+#include "application/planning/batch_plan_currency.h"
+#include "models/card_commands.h"
+#include "models/placement_snapshot_command.h"
+#include "models/prototype_session.h"
+
+#include <utility>
+
+namespace zorvek {
+
+BatchPlacementPlan PrototypeSession::build_batch_placement_plan(const QString& scope,
+                                                                const std::optional<QStringList>& lesson_ids,
+                                                                const std::function<bool()>& cancelled,
+                                                                const BatchPlanningProgress& progress) {
+  const BatchPlanningRequest request{.scope = scope, .lesson_ids = lesson_ids, .cancelled = cancelled,
+                                     .progress = progress};
+  const ProjectAggregate& current = project();
+  validate_batch_planning_request(current, request);
+  QStringList scope_cards;
+  if (!lesson_ids) {
+    if (scope == u"filtered") {
+      scope_cards = visible_unplaced();
+    } else {
+      for (const QString& id : unplaced()) {
+        const LessonCard* card = current.lesson_cards.find(id);
+        if (card && (scope == u"project" || card_profile_id(current, *card) == view_.schedule_profile_id)) {
+          scope_cards.push_back(id);
+        }
+      }
+    }
+  }
+  const QList<TimetableRule> active = rule_service_->rules(/*include_inactive=*/false);
+  const BatchPlanningSource source{.project = current,
+                                   .checks = check_service_,
+                                   .active_rules = active,
+                                   .viewed_profile_id = view_.schedule_profile_id,
+                                   .view_week_start = view_.week_start,
+                                   .scope_card_ids = scope_cards};
+  return zorvek::build_batch_placement_plan(source, request);
+}
+
+bool PrototypeSession::apply_batch_placement_plan(const BatchPlacementPlan& plan) {
+  std::optional<BatchPlacementPlan> ready =
+      batch_plan_ready_to_apply(check_service_, project(), view_.schedule_profile_id, plan);
+  if (!ready) return false;
+  undo_stack_.push(new BatchPlacementCommand(*this, *ready));
+  return true;
+}
+
+bool PrototypeSession::apply_planning_change_set(const PlanningChangeSet& change_set, const QString& scope_fingerprint,
+                                                 const QString& protection_fingerprint,
+                                                 const QString& settings_fingerprint, const QString& command_text) {
+  const ChangeSetFingerprints fingerprints{
+      .scope = scope_fingerprint, .protection = protection_fingerprint, .settings = settings_fingerprint};
+  if (!planning_change_set_acceptable(check_service_, project(), change_set, fingerprints)) return false;
+  undo_stack_.push(new PlacementSnapshotCommand(*this, planning_change_set_title(change_set, command_text),
+                                                change_set.before_placements, change_set.after_placements));
+  return true;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,57 @@
+#include "application/planning/batch_plan_currency.h"
+#include "application/project/recovery_store.h"
+#include "models/prototype_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tests/application/planning/batch_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+struct PlanningSession {
+  explicit PlanningSession(const ProjectAggregate& project)
+      : service(repository, recovery, project), session(service, PendingWeekSelector{}, false) {}
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
+  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
+  ProjectService service;
+  PrototypeSession session;
+};
+
+TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.add_card("b", {.teacher = "t2"});
+  school.add_card("fixed", {.teacher = "t2", .subject = "art"});
+  school.place("fixed", "d5", "l6");
+  PlanningSession open(school.valid_project());
+  PrototypeSession& session = open.session;
+  const std::vector<Placement> before = ordered_placements(session.project());
+
+  EXPECT_THROW(session.build_batch_placement_plan("x"), std::invalid_argument);
+  const BatchPlacementPlan plan = session.build_batch_placement_plan("project");
+  ASSERT_EQ(plan.items.size(), 2u);
+  EXPECT_EQ(ordered_placements(session.project()), before) << "planning writes nothing";
+
+  ASSERT_TRUE(session.apply_batch_placement_plan(plan));
+  EXPECT_EQ(session.undo_stack().count(), 1);
+  EXPECT_EQ(session.undo_stack().undoText(), "2 órakártya automatikus elhelyezése");
+  EXPECT_EQ(ordered_placements(session.project()), plan.after_placements);
+  EXPECT_FALSE(session.apply_batch_placement_plan(plan)) << "the plan is stale once applied";
+  EXPECT_EQ(session.undo_stack().count(), 1);
+
+  session.undo_stack().undo();
+  EXPECT_EQ(ordered_placements(session.project()), before);
+  session.undo_stack().redo();
+  EXPECT_EQ(ordered_placements(session.project()), plan.after_placements);
+}
+
+}  // namespace
+}  // namespace zorvek
