@@ -1,6 +1,7 @@
 #include "application/planning/batch_plan_currency.h"
 #include "application/project/recovery_store.h"
 #include "models/prototype_session.h"
+#include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -51,6 +52,31 @@ TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
   EXPECT_EQ(ordered_placements(session.project()), before);
   session.undo_stack().redo();
   EXPECT_EQ(ordered_placements(session.project()), plan.after_placements);
+}
+
+TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.place("a", "d1", "l2");
+  PlanningSession open(school.valid_project());
+  PrototypeSession& session = open.session;
+  const std::vector<Placement> before = ordered_placements(session.project());
+  std::vector<Placement> after = before;
+  after[0].teaching_day_id = "d2";
+  const PlanningChangeSet change_set{.source_snapshot_fingerprint = semantic_project_fingerprint(session.project()),
+                                     .scope_fingerprint = "s",
+                                     .protection_fingerprint = "p",
+                                     .settings_fingerprint = "t",
+                                     .before_placements = before,
+                                     .after_placements = after,
+                                     .mode = "optimisation"};
+  EXPECT_FALSE(session.apply_planning_change_set(change_set, "s", "other", "t"));
+  EXPECT_EQ(session.undo_stack().count(), 0);
+  ASSERT_TRUE(session.apply_planning_change_set(change_set, "s", "p", "t"));
+  EXPECT_EQ(session.undo_stack().undoText(), "Ridevuz javított tervének alkalmazása");
+  EXPECT_EQ(ordered_placements(session.project()), after);
+  session.undo_stack().undo();
+  EXPECT_EQ(ordered_placements(session.project()), before);
 }
 
 }  // namespace
