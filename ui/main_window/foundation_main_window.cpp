@@ -12,6 +12,8 @@
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_zoom_control.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
@@ -132,7 +134,14 @@ void FoundationMainWindow::build_pages() {
   pages_->addWidget(project_required_page_);
   for (const auto& later : later_pages) {
     QWidget* page = nullptr;
-    if (later.lazy) {
+    if (later.index == EditorIndex) {
+      auto* editor = new TimetableEditorPage(*session_, *settings_, pages_);
+      // The zoom control sits in the status bar and shows while the editor is the page.
+      statusBar()->addPermanentWidget(editor->zoom_control());
+      connect(pages_, &QStackedWidget::currentChanged, editor,
+              [this, editor] { editor->zoom_control()->setVisible(pages_->currentWidget() == editor); });
+      page = editor;
+    } else if (later.lazy) {
       page = new QWidget(pages_);
       page->setObjectName(QString::fromLatin1(later.name));
     } else {

@@ -1,12 +1,14 @@
 #include "ui/timetable/timetable_cell_data.h"
 
+#include "models/timetable_model.h"
+
 #include <QVariant>
 
 namespace zorvek {
 
 QList<LessonDisplay> cell_lessons(const QModelIndex& index) {
   if (!index.isValid()) return {};
-  return index.data(timetable_roles::LESSONS).value<QList<LessonDisplay>>();
+  return index.data(TimetableModel::LessonsRole).value<LessonDisplayList>();
 }
 
 QStringList cell_lesson_ids(const QModelIndex& index) {
@@ -16,21 +18,21 @@ QStringList cell_lesson_ids(const QModelIndex& index) {
 }
 
 bool cell_is_break(const QModelIndex& index) {
-  return index.isValid() && index.data(timetable_roles::BREAK).toBool();
+  return index.isValid() && index.data(TimetableModel::BreakRole).toBool();
 }
 
 std::optional<QString> cell_active_lesson_id(const QModelIndex& index) {
-  const QVariant value = index.data(timetable_roles::ACTIVE_LESSON_ID);
+  const QVariant value = index.data(TimetableModel::ActiveLessonIdRole);
   if (!value.isValid() || value.isNull() || value.toString().isEmpty()) return std::nullopt;
   return value.toString();
 }
 
 std::optional<QString> cell_status(const QModelIndex& index, bool live) {
-  const QVariant value =
-      index.data(live ? timetable_roles::AVAILABILITY : timetable_roles::CACHED_AVAILABILITY);
-  const QStringList pair = value.toStringList();
-  if (pair.isEmpty() || pair.front().isEmpty()) return std::nullopt;
-  return pair.front();
+  const QVariant value = index.data(live ? TimetableModel::AvailabilityRole : TimetableModel::CachedAvailabilityRole);
+  if (!value.canConvert<PreviewCellStatus>()) return std::nullopt;
+  const QString status = value.value<PreviewCellStatus>().status;
+  if (status.isEmpty()) return std::nullopt;
+  return status;
 }
 
 QStringList cell_id_list(const QModelIndex& index, int role) { return index.data(role).toStringList(); }

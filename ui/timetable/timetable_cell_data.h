@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/lesson_display.h"
+#include "models/model_values.h"
 
 #include <QList>
 #include <QModelIndex>
@@ -10,19 +10,6 @@
 #include <optional>
 
 namespace zorvek {
-
-// The week grid model's roles, user role + n.
-namespace timetable_roles {
-inline constexpr int LESSONS = Qt::UserRole + 1;
-inline constexpr int BREAK = Qt::UserRole + 2;
-inline constexpr int HIGHLIGHTED_LESSON_IDS = Qt::UserRole + 3;
-inline constexpr int CONTINUATION_LESSON_IDS = Qt::UserRole + 4;
-inline constexpr int AVAILABILITY = Qt::UserRole + 6;
-inline constexpr int ACTIVE_LESSON_ID = Qt::UserRole + 7;
-inline constexpr int SUGGESTED_TARGET = Qt::UserRole + 8;
-inline constexpr int CACHED_AVAILABILITY = Qt::UserRole + 11;
-inline constexpr int SWAP_CANDIDATE_LESSON_IDS = Qt::UserRole + 12;
-}  // namespace timetable_roles
 
 // What the week grid reads of one cell, in one place so that the painter, the hit test and
 // the row fitting agree on it.

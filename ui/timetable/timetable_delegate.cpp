@@ -5,12 +5,15 @@
 #include "ui/timetable/lesson_card_text.h"
 #include "ui/timetable/padlock.h"
 #include "ui/timetable/stack_layout.h"
+#include "models/timetable_model.h"
 #include "ui/timetable/timetable_cell_data.h"
+#include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -88,7 +91,7 @@ void TimetableDelegate::paint_cell(QPainter& painter, const QStyleOptionViewItem
                                : state == QStringLiteral("warning") ? token(COLORS.warning)
                                                                     : token(COLORS.teal_600);
   const bool blocked_or_warning = state == QStringLiteral("blocked") || state == QStringLiteral("warning");
-  const bool suggested = index.data(timetable_roles::SUGGESTED_TARGET).toBool();
+  const bool suggested = index.data(TimetableModel::SuggestedTargetRole).toBool();
   const auto paint_suggested = [&] {
     if (suggested) outline(painter, inner.adjusted(1.5, 1.5, -1.5, -1.5), token(COLORS.blue_500), 3.0);
   };
@@ -154,11 +157,11 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
   painter.drawRoundedRect(c, CORNER_RADIUS, CORNER_RADIUS);
   painter.fillRect(QRectF(c.left(), c.top() + 1, 4, c.height() - 2), QColor(colours.accent));
 
-  if (cell_id_list(index, timetable_roles::HIGHLIGHTED_LESSON_IDS).contains(lesson.id)) {
+  if (cell_id_list(index, TimetableModel::HighlightedLessonIdsRole).contains(lesson.id)) {
     outline(painter, c.adjusted(2, 2, -2, -2), token(COLORS.warning), 3.0);
     marker(painter, c, QStringLiteral("!"), token(COLORS.warning), 2, 6);
   }
-  if (cell_id_list(index, timetable_roles::SWAP_CANDIDATE_LESSON_IDS).contains(lesson.id)) {
+  if (cell_id_list(index, TimetableModel::SwapCandidateLessonIdsRole).contains(lesson.id)) {
     outline(painter, c.adjusted(2, 2, -2, -2), token(COLORS.success),
             presentation_.swap_candidate_emphasis ? 4.0 : 2.4);
     marker(painter, c, QStringLiteral("⇄"), token(COLORS.success), 2, 6);
@@ -195,7 +198,7 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
   }
 
   const double t = c.height() > 96 * s && text_width > 150 * s ? 1.18 : 1.0;
-  const bool continuation = cell_id_list(index, timetable_roles::CONTINUATION_LESSON_IDS).contains(lesson.id);
+  const bool continuation = cell_id_list(index, TimetableModel::ContinuationLessonIdsRole).contains(lesson.id);
   const LessonCardText text = lesson_card_text(lesson, card, continuation, presentation_.color_view_type,
                                                presentation_.color_target_entity_id);
   painter.setFont(sized_font(option.font, (c.height() > 49 * s ? 9.2 : 8.3) * s * t, true));
@@ -212,6 +215,12 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
 QSize TimetableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const double s = presentation_.zoom_factor;
   return {zoom_pixels(180 * s), zoom_pixels((cell_is_break(index) ? 38 : 70) * s)};
+}
+
+bool TimetableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) {
+  if (event && view && event->type() == QEvent::ToolTip) return show_plain_item_tooltip(*event, *view, index);
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 }  // namespace zorvek

@@ -27,6 +27,9 @@ class TimetableDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Tooltips carry names from files and imports: they are shown as plain text.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
  private:
   void paint_cell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -1,4 +1,4 @@
-#include "application/project/settings_store.h"
+#include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
@@ -7,7 +7,6 @@
 #include "ui/timetable/timetable_interaction_bar.h"
 #include "ui_system/components/buttons.h"
 
-#include <QHash>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
@@ -29,15 +28,7 @@ class FakeShelf : public CardShelfPanel {
   int count_;
 };
 
-class MemorySettings final : public SettingsStore {
- public:
-  QVariant value(const QString& key, const QVariant& default_value) const override {
-    return values.value(key, default_value);
-  }
-  void setValue(const QString& key, const QVariant& value) override { values.insert(key, value); }
-  void sync() override {}
-  QHash<QString, QVariant> values;
-};
+using testing::MemorySettings;
 
 TEST(CardPanelContainer, WidthIsRememberedWithinItsBounds) {
   EXPECT_EQ(CardPanelContainer(new FakeShelf(0), 150).last_open_width(), 190);

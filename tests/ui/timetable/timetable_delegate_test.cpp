@@ -2,13 +2,16 @@
 
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "models/timetable_model.h"
 #include "ui/timetable/timetable_cell_data.h"
 #include "ui_system/tokens.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +41,7 @@ class DelegateCell : public ::testing::Test {
   void set_lessons(const QStringList& ids) {
     QList<LessonDisplay> lessons;
     for (const QString& id : ids) lessons.append(school.session->lessons().at(id));
-    model.setData(model.index(0, 0), QVariant::fromValue(lessons), timetable_roles::LESSONS);
+    model.setData(model.index(0, 0), QVariant::fromValue(LessonDisplayList(lessons)), TimetableModel::LessonsRole);
   }
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
 
@@ -64,9 +67,9 @@ class DelegateCell : public ::testing::Test {
 
 TEST_F(DelegateCell, EmptyCellWithoutStatusIsPageAndSwapLooksTheSame) {
   EXPECT_EQ(paint().pixelColor(100, 40), token(COLORS.page));
-  set(timetable_roles::CACHED_AVAILABILITY, QStringList{"swap", ""});
+  set(TimetableModel::CachedAvailabilityRole, QVariant::fromValue(PreviewCellStatus{.status = "swap", .message = ""}));
   const QImage swap = paint();
-  set(timetable_roles::CACHED_AVAILABILITY, QVariant());
+  set(TimetableModel::CachedAvailabilityRole, QVariant());
   EXPECT_EQ(swap, paint());
   EXPECT_EQ(paint(QStyle::State_Enabled | QStyle::State_MouseOver).pixelColor(100, 40), token(COLORS.hover));
 }
@@ -76,29 +79,29 @@ TEST_F(DelegateCell, StatusTintsTheCell) {
       {"blocked", COLORS.danger_surface}, {"warning", COLORS.warning_surface}, {"allowed", COLORS.selected},
       {"neutral", COLORS.selected},       {"linked", COLORS.selected}};
   for (const auto& [status, colour] : cases) {
-    set(timetable_roles::CACHED_AVAILABILITY, QStringList{status, "ok"});
+    set(TimetableModel::CachedAvailabilityRole, QVariant::fromValue(PreviewCellStatus{.status = status, .message = "ok"}));
     EXPECT_EQ(paint().pixelColor(100, 40), token(colour)) << status;
   }
 }
 
 TEST_F(DelegateCell, HoveredCellReadsTheLiveStatusOthersTheCachedOne) {
-  set(timetable_roles::AVAILABILITY, QStringList{"blocked", "foglalt"});
+  set(TimetableModel::AvailabilityRole, QVariant::fromValue(PreviewCellStatus{.status = "blocked", .message = "foglalt"}));
   EXPECT_EQ(paint().pixelColor(0, 40), token(COLORS.page));
   EXPECT_EQ(paint(QStyle::State_Enabled | QStyle::State_MouseOver).pixelColor(0, 40), token(COLORS.danger_surface));
 }
 
 TEST_F(DelegateCell, SuggestedTargetOutlineLiesOverTheCards) {
   set_lessons({"c1"});
-  set(timetable_roles::SUGGESTED_TARGET, true);
+  set(TimetableModel::SuggestedTargetRole, true);
   EXPECT_EQ(paint().pixelColor(3, 40), token(COLORS.blue_500));
-  set(timetable_roles::SUGGESTED_TARGET, false);
+  set(TimetableModel::SuggestedTargetRole, false);
   EXPECT_NE(paint().pixelColor(3, 40), token(COLORS.blue_500));
 }
 
 TEST_F(DelegateCell, ActiveCardGetsItsOutline) {
   set_lessons({"c1"});
   const QColor plain = paint().pixelColor(100, 4);
-  set(timetable_roles::ACTIVE_LESSON_ID, QString("c1"));
+  set(TimetableModel::ActiveLessonIdRole, QString("c1"));
   EXPECT_EQ(paint().pixelColor(100, 4), token(COLORS.teal_600));
   EXPECT_NE(plain, token(COLORS.teal_600));
 }
@@ -106,25 +109,25 @@ TEST_F(DelegateCell, ActiveCardGetsItsOutline) {
 TEST_F(DelegateCell, LockedCardCarriesThePadlockAndWeekCardsTheirBadge) {
   LessonDisplay lesson = school.session->lessons().at("c1");
   lesson.is_locked = true;
-  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
   // The padlock body's centre: the card's right edge is at 198.5.
   EXPECT_EQ(paint().pixelColor(185, 17), token(COLORS.blue_500));
   lesson.is_locked = false;
   lesson.week_mode = "A";
-  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
   const QImage week_a = paint();
   EXPECT_EQ(week_a.pixelColor(177, 14), token(COLORS.teal_600));
   EXPECT_NE(week_a.pixelColor(185, 17), token(COLORS.blue_500));
   lesson.week_mode = "B";
-  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
   EXPECT_EQ(paint().pixelColor(177, 14), token(COLORS.blue_500));
   // An every-week card has an even weight and no badge; an odd weight shows "0,5".
   lesson.week_mode = "every";
-  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
   EXPECT_NE(paint().pixelColor(177, 14), token(COLORS.teal_600));
   lesson.week_mode = "pending";
   lesson.weekly_weight_half_units = 1;
-  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), timetable_roles::LESSONS);
+  model.setData(model.index(0, 0), QVariant::fromValue(QList<LessonDisplay>{lesson}), TimetableModel::LessonsRole);
   EXPECT_EQ(paint().pixelColor(168, 14), token(COLORS.teal_600));
 }
 
@@ -143,10 +146,21 @@ TEST_F(DelegateCell, StackedCardsKeepTheirMinimumHeightAndGap) {
 TEST_F(DelegateCell, SizeHintFollowsTheZoom) {
   QStyleOptionViewItem option;
   EXPECT_EQ(delegate->sizeHint(option, model.index(0, 0)), QSize(180, 70));
-  set(timetable_roles::BREAK, true);
+  set(TimetableModel::BreakRole, true);
   EXPECT_EQ(delegate->sizeHint(option, model.index(0, 0)), QSize(180, 38));
   presentation.zoom_factor = 1.5;
   EXPECT_EQ(delegate->sizeHint(option, model.index(0, 0)), QSize(270, 57));
+}
+
+TEST_F(DelegateCell, TooltipWithMarkupShowsAsText) {
+  set(Qt::ToolTipRole, QString("<b>Kémia</b> · 9.A"));
+  view.resize(300, 200);
+  view.show();
+  QStyleOptionViewItem option;
+  QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
+  ASSERT_TRUE(delegate->helpEvent(&help, &view, option, model.index(0, 0)));
+  EXPECT_TRUE(QToolTip::text().contains("&lt;b&gt;Kémia&lt;/b&gt;")) << QToolTip::text().toStdString();
+  QToolTip::hideText();
 }
 
 }  // namespace

@@ -1,0 +1,97 @@
+// The week grid of one class of the largest demonstration school: repainting the whole grid
+// (target under 8 ms), and the time from choosing a shelf card to every target cell painted
+// in its preview colour (target under 50 ms, the preview computation included).
+#include "application/project/demo_catalog.h"
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "models/prototype_session.h"
+#include "models/timetable_model.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/timetable/timetable_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+struct LargestSchoolGrid {
+  LargestSchoolGrid() {
+    // The demonstration files lie beside the program, one folder up from bench/.
+    const QString folder_path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../demo-projects");
+    const QString file = QDir(folder_path).absoluteFilePath(DEMO_CATALOG.back().filename);
+    if (!QFileInfo::exists(file)) return;
+    service = std::make_unique<ProjectService>(repository, recovery, repository->load(file));
+    session = std::make_unique<PrototypeSession>(*service);
+    for (const auto& [id, card] : session->project().lesson_cards) {
+      if (session->set_view_filters(card.class_id) && !session->visible_unplaced().isEmpty()) break;
+    }
+    model = std::make_unique<TimetableModel>(*session);
+    view = std::make_unique<TimetableView>(*session, model.get());
+    view->resize(1400, 900);
+    view->show();
+    QCoreApplication::processEvents();
+  }
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
+  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
+  std::unique_ptr<ProjectService> service;
+  std::unique_ptr<PrototypeSession> session;
+  std::unique_ptr<TimetableModel> model;
+  std::unique_ptr<TimetableView> view;
+};
+
+void BM_RepaintWholeGridOfOneClass(benchmark::State& state) {
+  LargestSchoolGrid grid;
+  if (!grid.view) {
+    state.SkipWithError("the largest demonstration school is not beside the program");
+    return;
+  }
+  QImage image(grid.view->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    grid.view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.counters["cells"] = static_cast<double>(grid.model->rowCount() * grid.model->columnCount());
+}
+BENCHMARK(BM_RepaintWholeGridOfOneClass)->Unit(benchmark::kMillisecond);
+
+void BM_ChooseShelfCardUntilTargetsColoured(benchmark::State& state) {
+  LargestSchoolGrid grid;
+  if (!grid.view || grid.session->visible_unplaced().isEmpty()) {
+    state.SkipWithError("no unplaced card in the largest demonstration school");
+    return;
+  }
+  const QString card = grid.session->visible_unplaced().front();
+  QImage image(grid.view->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    grid.session->set_preview_lesson(card);
+    QCoreApplication::processEvents();
+    grid.view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+    state.PauseTiming();
+    grid.session->set_preview_lesson(std::nullopt);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ChooseShelfCardUntilTargetsColoured)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,87 @@
+#include "ui/timetable/timetable_editor_page.h"
+
+#include "models/prototype_session.h"
+#include "tests/models/session_fixture.h"
+#include "tests/ui/timetable/memory_settings.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/timetable/card_panel_container.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_view.h"
+#include "ui/timetable/timetable_zoom_control.h"
+
+#include <QSplitter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+using testing::MemorySettings;
+using testing::SessionSchool;
+
+class EditorPage : public ::testing::Test {
+ protected:
+  EditorPage() {
+    fixture.school.project.subjects.mutable_at("math").color_value = "#3366CC";
+    fixture.school.project.subjects.mutable_at("art").color_value = "#CC6633";
+  }
+
+  TimetableEditorPage& open() {
+    fixture.open();
+    page = std::make_unique<TimetableEditorPage>(*fixture.session, settings);
+    page->resize(1400, 800);
+    page->show();
+    QCoreApplication::processEvents();
+    return *page;
+  }
+  PrototypeSession& session() { return *fixture.session; }
+
+  SessionSchool fixture;
+  MemorySettings settings;
+  std::unique_ptr<TimetableEditorPage> page;
+};
+
+TEST_F(EditorPage, ChosenShelfCardIsPlacedByAClickOnAFreeCellAsOneUndoStep) {
+  fixture.school.add_card("a", {});
+  open();
+  ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
+  EXPECT_EQ(session().preview_lesson_id(), QString("a"));
+  TimetableView& view = *page->view();
+  const QPoint cell = view.visualRect(view.model()->index(2, 3)).center();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
+  EXPECT_EQ(session().location_of("a"), testing::cell(2, 3));
+  EXPECT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(page->panel()->current_lesson_id(), std::nullopt);
+  session().undo_stack().undo();
+  EXPECT_EQ(session().location_of("a"), std::nullopt);
+}
+
+TEST_F(EditorPage, ZoomControlZoomsTheGrid) {
+  open();
+  page->zoom_control()->set_zoom(130);
+  EXPECT_EQ(page->view()->zoom_percent(), 130);
+}
+
+TEST_F(EditorPage, ShelfWidthAndFoldAreRememberedInTheSettings) {
+  settings.values.insert("cardPanel/lastOpenWidth", 500);
+  open();
+  EXPECT_EQ(page->container()->last_open_width(), 390);
+  page->container()->collapse();
+  EXPECT_EQ(page->splitter()->sizes().value(1), CardPanelContainer::COLLAPSED_WIDTH);
+  EXPECT_TRUE(settings.values.value("cardPanel/collapsed").toBool());
+  page->container()->open();
+  EXPECT_FALSE(settings.values.value("cardPanel/collapsed").toBool());
+  EXPECT_EQ(settings.values.value("cardPanel/lastOpenWidth").toInt(), page->container()->last_open_width());
+}
+
+TEST_F(EditorPage, StoredFoldIsAppliedOnTheFirstTurnOfTheEventLoop) {
+  settings.values.insert("cardPanel/collapsed", QString("true"));
+  open();
+  EXPECT_TRUE(page->container()->is_collapsed());
+}
+
+}  // namespace
+}  // namespace zorvek

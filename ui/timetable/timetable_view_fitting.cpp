@@ -1,0 +1,151 @@
+// Zoom, column and row fitting, and the row header's width from the corner button.
+#include "models/timetable_model.h"
+#include "ui/timetable/resizable_row_header.h"
+#include "ui/timetable/stack_layout.h"
+#include "ui/timetable/timetable_cell_data.h"
+#include "ui/timetable/timetable_view.h"
+#include "ui_system/components/event_guard.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvek {
+
+QFont TimetableView::scaled_font(const QFont& font, double factor) {
+  QFont scaled(font);
+  if (font.pointSizeF() > 0) {
+    scaled.setPointSizeF(std::max(6.0, font.pointSizeF() * factor));
+  } else if (font.pixelSize() > 0) {
+    scaled.setPixelSize(std::max(8, zoom_pixels(font.pixelSize() * factor)));
+  }
+  return scaled;
+}
+
+void TimetableView::set_zoom_percent(int percent) {
+  const int bounded = std::clamp(percent, 60, 160);
+  if (bounded == zoom_percent_) return;
+  zoom_percent_ = bounded;
+  presentation_.zoom_factor = zoom_factor();
+  setFont(scaled_font(base_font_, zoom_factor()));
+  horizontalHeader()->setFont(scaled_font(base_horizontal_header_font_, zoom_factor()));
+  verticalHeader()->setFont(scaled_font(base_vertical_header_font_, zoom_factor()));
+  fit_columns_for_zoom();
+  resize_rows();
+  viewport()->update();
+}
+
+void TimetableView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  run_guarded("TimetableView::resizeEvent", [&] {
+    fit_columns_for_zoom();
+    resize_rows();
+  });
+}
+
+void TimetableView::fit_columns_for_zoom() {
+  const int columns = model_->columnCount();
+  if (columns == 0) return;
+  QHeaderView* header = horizontalHeader();
+  if (zoom_percent_ == 100) {
+    header->setSectionResizeMode(QHeaderView::Stretch);
+    return;
+  }
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  const double viewport_width = std::max(1, viewport()->width());
+  const int width = std::max(120, zoom_pixels(viewport_width / columns * zoom_factor()));
+  for (int column = 0; column < columns; ++column) header->resizeSection(column, width);
+}
+
+void TimetableView::resize_rows() {
+  const int rows = model_->rowCount();
+  const int columns = model_->columnCount();
+  struct RowNeed {
+    bool lesson_row = true;
+    int largest_stack = 0;
+  };
+  std::vector<RowNeed> needs(static_cast<std::size_t>(std::max(0, rows)));
+  int lesson_rows = 0;
+  int used_rows = 0;
+  for (int row = 0; row < rows; ++row) {
+    RowNeed& need = needs[static_cast<std::size_t>(row)];
+    need.lesson_row = !cell_is_break(model_->index(row, 0));
+    setRowHidden(row, !need.lesson_row);
+    if (!need.lesson_row) continue;
+    ++lesson_rows;
+    for (int column = 0; column < columns; ++column) {
+      need.largest_stack = std::max(need.largest_stack, static_cast<int>(cell_lessons(model_->index(row, column)).size()));
+    }
+    if (need.largest_stack > 0) ++used_rows;
+  }
+  // With no card anywhere no row counts as empty: all share the height alike.
+  const int empty_rows = used_rows == 0 ? 0 : lesson_rows - used_rows;
+  const double z = zoom_factor();
+  const int empty_height = zoom_pixels(EMPTY_ROW_HEIGHT * z);
+  const int normal_count = std::max(1, lesson_rows - empty_rows);
+  const int available = std::max(0, viewport()->height() - empty_rows * empty_height);
+  const int normal_height =
+      std::max(zoom_pixels(54 * z), zoom_pixels(std::floor(available / static_cast<double>(normal_count)) * z));
+  for (int row = 0; row < rows; ++row) {
+    const RowNeed& need = needs[static_cast<std::size_t>(row)];
+    if (!need.lesson_row) continue;
+    if (used_rows > 0 && need.largest_stack == 0) {
+      setRowHeight(row, empty_height);
+    } else {
+      const int stack = static_cast<int>(std::floor(timetable_stack_height(need.largest_stack, z))) + zoom_pixels(4 * z);
+      setRowHeight(row, std::max(normal_height, stack));
+    }
+  }
+}
+
+bool TimetableView::eventFilter(QObject* watched, QEvent* event) {
+  if (corner_button_ && watched == corner_button_) {
+    bool consumed = false;
+    run_guarded("TimetableView corner", [&] { consumed = corner_event(event); });
+    if (consumed) return true;
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+bool TimetableView::corner_event(QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonDblClick && type != QEvent::Leave) {
+    return false;
+  }
+  if (type == QEvent::Leave) {
+    if (!corner_resizing_) corner_button_->unsetCursor();
+    return false;
+  }
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  const bool on_edge = ResizableTimetableRowHeader::on_grab_edge(mouse->position().x(), corner_button_->width());
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && on_edge) {
+    corner_resizing_ = true;
+    corner_press_x_ = mouse->globalPosition().x();
+    corner_press_width_ = row_header_->width();
+    corner_button_->setCursor(Qt::SplitHCursor);
+    corner_button_->grabMouse();
+  } else if (type == QEvent::MouseMove) {
+    if (corner_resizing_) {
+      row_header_->set_resizable_width(zoom_pixels(corner_press_width_ + mouse->globalPosition().x() - corner_press_x_));
+    } else if (on_edge) {
+      corner_button_->setCursor(Qt::SplitHCursor);
+    } else {
+      corner_button_->unsetCursor();
+    }
+  } else if (type == QEvent::MouseButtonRelease && corner_resizing_ && mouse->button() == Qt::LeftButton) {
+    corner_resizing_ = false;
+    corner_button_->releaseMouse();
+    if (!on_edge) corner_button_->unsetCursor();
+  } else if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton && on_edge) {
+    row_header_->set_resizable_width(ResizableTimetableRowHeader::DEFAULT_WIDTH);
+  }
+  // Every press, release, double click and move is the handle's: the corner's standard
+  // select-all click never happens.
+  return true;
+}
+
+}  // namespace zorvek
