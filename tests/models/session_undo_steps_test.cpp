@@ -1,0 +1,270 @@
+#include "application/checks/lesson_card_dependencies.h"
+#include "application/editing/teaching_task_records.h"
+#include "application/planning/planning_repairs.h"
+#include "domain/errors.h"
+#include "tests/models/session_fixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+using testing::SessionSchool;
+
+// The project as the person sees it: the stamp of the last save plays no part.
+ProjectAggregate content(ProjectAggregate project) {
+  project.metadata.updated_at.clear();
+  return project;
+}
+
+const UnavailableIntervals MONDAY_MORNING{
+    {"p", {UnavailableInterval{.weekday = 1, .start_time = "08:00", .end_time = "08:45"}}}};
+
+// Two groups of class k1, a second site with a one-way trip, the placed card "c", the
+// unplaced card "u", and a recommended-to-be rule "cap" for the planning repairs.
+struct UndoSchool {
+  UndoSchool() {
+    school.add_group("g1", "Angol A");
+    school.add_group("g2", "Angol B");
+    testing::put(school.project.sites, Site{.id = "site2", .institution_id = "institution", .name = "Telephely"});
+    testing::put(school.project.site_travel_times,
+                 SiteTravelTime{.id = "tt", .from_site_id = "site", .to_site_id = "site2", .travel_minutes = 15});
+    school.add_card("c", {.room = "r1"});
+    school.place("c", "d1", "l1");
+    school.add_card("u", {.teacher = "t2"});
+    school.add_rule("cap", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory",
+                    QJsonObject{{"max_lessons_per_day", 6}});
+  }
+  PrototypeSession& open() { return fixture.open(); }
+
+  SessionSchool fixture;
+  testing::CheckProject& school = fixture.school;
+};
+
+PlanningRepairReport repair_report() {
+  return {.actions = {{.id = "soften", .action_kind = "downgrade_rules", .selectable = true, .rule_ids = {"cap"}},
+                      {.id = "exclude", .action_kind = "disable_cards", .selectable = true, .card_ids = {"u"}},
+                      {.id = "shown", .action_kind = "disable_cards", .selectable = false, .card_ids = {"c"}}}};
+}
+
+TeachingTaskEditRequest new_task() {
+  return {.teacher_id = "t2", .subject_id = "art", .class_id = "k1", .weekly_weight_half_units = 4};
+}
+
+struct Step {
+  const char* name;
+  std::function<bool(PrototypeSession&)> edit;
+  const char* text;
+};
+
+// Each edit is one undo step with its own text; undo brings back the project as it was and
+// redo the edited one.
+TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
+  const std::vector<Step> steps{
+      {"class", [](PrototypeSession& s) { return s.set_class_constraints("k1", {.daily_max = 5}); },
+       "Osztály órarendi korlátainak módosítása"},
+      {"subject",
+       [](PrototypeSession& s) {
+         return s.set_subject_constraints("math", {.class_ids = {"k1"}, .arrangement = "avoid"});
+       },
+       "Tantárgy órarendi korlátainak módosítása"},
+      {"room", [](PrototypeSession& s) { return s.set_room_constraints("r1", MONDAY_MORNING); },
+       "Terem elérhetőségének módosítása"},
+      {"parallel", [](PrototypeSession& s) { return s.set_group_parallel_constraints("g1", {"g2"}); },
+       "Párhuzamos csoportok módosítása"},
+      {"link", [](PrototypeSession& s) { return s.link_parallel_groups({"g1", "g2"}); },
+       "Párhuzamos csoportok módosítása"},
+      {"placement",
+       [](PrototypeSession& s) {
+         return s.set_group_placement_policy("g1", {.mode = QStringLiteral("allowed_periods"),
+                                                    .allowed_period_ids = {"l1", "l2", "l3"}});
+       },
+       "Csoport automatikus elhelyezésének módosítása"},
+      {"scheduling",
+       [](PrototypeSession& s) {
+         return s.set_group_scheduling_constraints("g1", {}, {"g2"},
+                                                   TargetConstraintSettings{.unavailable_intervals = MONDAY_MORNING});
+       },
+       "Csoport órarendi beállításainak módosítása"},
+      {"travel", [](PrototypeSession& s) { return s.set_site_travel_time("site2", "site", 20); },
+       "Utazási idő szerkesztése"},
+      {"travel both ways", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", 25, true); },
+       "Oda- és visszaút utazási ideje"},
+      {"travel cleared", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", std::nullopt); },
+       "Utazási idő szerkesztése"},
+      {"reverse", [](PrototypeSession& s) { return s.fill_missing_reverse_travel_times(); },
+       "Hiányzó visszautak kitöltése"},
+      {"repairs",
+       [](PrototypeSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "exclude", "soften"}); },
+       "Tervezési beállítások javítása"},
+      {"delete with relations",
+       [](PrototypeSession& s) {
+         return s.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(s.project(), "c"));
+       },
+       "Órakártya és közvetlen kapcsolatainak törlése"},
+      {"add task", [](PrototypeSession& s) { return s.add_teaching_task(new_task()); },
+       "Rajz tanítási feladat létrehozása"},
+      {"edit task",
+       [](PrototypeSession& s) {
+         return s.edit_teaching_task({"u"}, {.teacher_id = "t2", .subject_id = "math", .class_id = "k1",
+                                            .weekly_weight_half_units = 4, .room_id = QStringLiteral("r2")});
+       },
+       "Matematika tanítási feladat szerkesztése"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    UndoSchool school;
+    PrototypeSession& session = school.open();
+    const ProjectAggregate before = content(session.project());
+    ASSERT_TRUE(step.edit(session));
+    ASSERT_EQ(session.undo_stack().count(), 1);
+    EXPECT_EQ(session.undo_stack().text(0), QString::fromUtf8(step.text));
+    EXPECT_TRUE(session.projects().dirty());
+    const ProjectAggregate after = content(session.project());
+    EXPECT_FALSE(after == before);
+    session.undo_stack().undo();
+    EXPECT_TRUE(content(session.project()) == before);
+    session.undo_stack().redo();
+    EXPECT_TRUE(content(session.project()) == after);
+    EXPECT_EQ(session.undo_stack().count(), 1);
+  }
+}
+
+// What each edit changes, seen in the records it touches.
+TEST(SessionUndoStepsTest, EditsChangeTheRecordsTheyName) {
+  UndoSchool school;
+  PrototypeSession& session = school.open();
+  ASSERT_TRUE(session.set_site_travel_time("site", "site2", 25, true));
+  std::map<std::pair<QString, QString>, int> trips;
+  for (const auto& [id, travel] : session.project().site_travel_times) {
+    trips[{travel.from_site_id, travel.to_site_id}] = travel.travel_minutes;
+  }
+  EXPECT_EQ(trips, (std::map<std::pair<QString, QString>, int>{{{"site", "site2"}, 25}, {{"site2", "site"}, 25}}));
+
+  ASSERT_TRUE(session.apply_planning_repair_actions(repair_report(), {"exclude", "soften"}));
+  EXPECT_EQ(session.project().timetable_rules.at("cap").requirement_level, "recommended");
+  EXPECT_FALSE(session.project().lesson_cards.at("u").planning_enabled);
+  // The action that is only shown was not carried out.
+  EXPECT_TRUE(session.project().lesson_cards.at("c").planning_enabled);
+
+  ASSERT_TRUE(session.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.project(), "c")));
+  EXPECT_FALSE(session.project().lesson_cards.contains("c"));
+  EXPECT_FALSE(session.project().placements.contains("c"));
+  EXPECT_TRUE(session.last_lesson_lifecycle_feedback.isEmpty());
+}
+
+TEST(SessionUndoStepsTest, FillingTheMissingWayBackCopiesTheMinutesOfTheWayThere) {
+  UndoSchool school;
+  PrototypeSession& session = school.open();
+  const std::vector<PrototypeSession::MissingReverseTravel> missing{{"Telephely", "Székhely", 15}};
+  EXPECT_EQ(session.missing_reverse_travel_time_preview(), missing);
+  ASSERT_TRUE(session.fill_missing_reverse_travel_times());
+  EXPECT_TRUE(session.missing_reverse_travel_time_preview().empty());
+  EXPECT_FALSE(session.fill_missing_reverse_travel_times());
+  EXPECT_EQ(session.undo_stack().count(), 1);
+}
+
+// A refused edit names its reason in Hungarian and leaves the project, the history and the
+// dirty flag as they were.
+TEST(SessionUndoStepsTest, ARefusedEditLeavesProjectHistoryAndDirtyFlagAlone) {
+  struct Refusal {
+    const char* name;
+    std::function<bool(PrototypeSession&)> edit;
+    const char* message;
+  };
+  const std::vector<Refusal> refusals{
+      {"unknown class", [](PrototypeSession& s) { return s.set_class_constraints("gone", {.daily_max = 5}); },
+       "A kiválasztott órarendi célpont nem található."},
+      {"unknown group", [](PrototypeSession& s) { return s.set_group_parallel_constraints("gone", {"g2"}); },
+       "A kiválasztott csoport nem található."},
+      {"one group linked", [](PrototypeSession& s) { return s.link_parallel_groups({"g1"}); },
+       "Legalább két csoportot ki kell jelölni."},
+      // The placement tab plans a change, the partner tab refuses: nothing of the save goes in.
+      {"scheduling with an unknown partner",
+       [](PrototypeSession& s) {
+         return s.set_group_scheduling_constraints(
+             "g1", {.mode = QStringLiteral("allowed_periods"), .allowed_period_ids = {"l1"}}, {"gone"}, std::nullopt);
+       },
+       "Az egyik kiválasztott csoport nem található."},
+      {"group daily maximum",
+       [](PrototypeSession& s) {
+         return s.set_group_scheduling_constraints("g1", {}, {"g2"}, TargetConstraintSettings{.daily_max = 3});
+       },
+       "A csoport napi maximuma a forrásosztályok terheléséből adódik."},
+      {"same site", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site", 5); },
+       "Azonos helyszínhez nem kell utazási időt megadni."},
+      {"unknown site", [](PrototypeSession& s) { return s.set_site_travel_time("site", "gone", 5); },
+       "A kiválasztott helyszín nem található."},
+      {"too long a trip", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", 481); },
+       "Az utazási idő 0 és 480 perc közötti egész szám legyen."},
+      {"negative trip", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", -1); },
+       "Az utazási idő 0 és 480 perc közötti egész szám legyen."},
+      {"repair only shown", [](PrototypeSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "shown"}); },
+       "Ismeretlen vagy nem alkalmazható tervezési javítás."},
+      {"repair of a gone rule",
+       [](PrototypeSession& s) {
+         PlanningRepairReport report = repair_report();
+         report.actions[0].rule_ids = {"gone"};
+         return s.apply_planning_repair_actions(report, {"soften"});
+       },
+       "A javítandó szabály időközben megváltozott."},
+      {"delete of a gone card",
+       [](PrototypeSession& s) {
+         return s.delete_lesson_with_direct_relations(LessonCardDependencyReport{.card_id = "gone"});
+       },
+       "Az órakártya időközben megváltozott."},
+      {"task without a teacher",
+       [](PrototypeSession& s) {
+         TeachingTaskEditRequest request = new_task();
+         request.teacher_id.clear();
+         return s.add_teaching_task(request);
+       },
+       "Csak aktív, létező tanár választható."},
+      {"task with a bad weight",
+       [](PrototypeSession& s) {
+         TeachingTaskEditRequest request = new_task();
+         request.weekly_weight_half_units = 0;
+         return s.add_teaching_task(request);
+       },
+       "A heti óraszám 0,5 és 40 óra között lehet."},
+      {"edit of a gone card",
+       [](PrototypeSession& s) { return s.edit_teaching_task({"gone"}, new_task()); },
+       "A tanítási feladat egyik órakártyája nem található."},
+      // Nothing to change is no refusal, but pushes nothing either.
+      {"no repair chosen", [](PrototypeSession& s) { return s.apply_planning_repair_actions(repair_report(), {}); },
+       ""},
+      {"same trip", [](PrototypeSession& s) { return s.set_site_travel_time("site2", "site", std::nullopt); }, ""},
+      {"scheduling as it is", [](PrototypeSession& s) { return s.set_group_scheduling_constraints("g1", {}, {}, {}); },
+       ""},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.name);
+    UndoSchool school;
+    PrototypeSession& session = school.open();
+    const ProjectAggregate before = session.project();
+    const bool dirty = session.projects().dirty();
+    const int revision = session.projects().domain_revision();
+    QString message;
+    const auto keep = [&message](const QString& text) { message = text; };
+    QObject::connect(&session, &PrototypeSession::lessonEditBlocked, keep);
+    QObject::connect(&session, &PrototypeSession::lessonLifecycleBlocked, keep);
+    try {
+      EXPECT_FALSE(refusal.edit(session));
+    } catch (const ZorvekError& error) {
+      message = error.message();
+    }
+    EXPECT_EQ(message, QString::fromUtf8(refusal.message));
+    EXPECT_TRUE(session.project() == before);
+    EXPECT_EQ(session.undo_stack().count(), 0);
+    EXPECT_EQ(session.projects().dirty(), dirty);
+    EXPECT_EQ(session.projects().domain_revision(), revision);
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
