@@ -4,6 +4,7 @@
 #include "domain/errors.h"
 #include "tests/models/session_fixture.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,57 @@ TEST(SessionUndoStepsTest, FillingTheMissingWayBackCopiesTheMinutesOfTheWayThere
   EXPECT_TRUE(session.missing_reverse_travel_time_preview().empty());
   EXPECT_FALSE(session.fill_missing_reverse_travel_times());
   EXPECT_EQ(session.undo_stack().count(), 1);
+}
+
+// Removing a card that a weekly room minimum counts on is refused with the descriptions of
+// the errors it would leave, the project, history and dirty flag untouched.
+TEST(SessionUndoStepsTest, ADeletionThatLeavesAnErrorIsRefusedWithItsDescriptions) {
+  UndoSchool school;
+  testing::CheckProject& project = school.school;
+  project.add_class("k2");
+  project.project.classes.mutable_at("k2").name = "9.B";
+  testing::put(project.project.subjects, NamedEntity{.id = "phys", .name = "Fizika", .code = "FIZ"});
+  testing::put(project.project.rooms, Room{.id = "lab", .name = "Labor", .code = "lab"});
+  project.add_rule("lab", "room_preference_policy", {.classes = {"k2"}, .subjects = {"phys"}, .rooms = {"lab"}},
+                   "mandatory", {{"minimums_by_room", QJsonObject{{"lab", 2}}}, {"week_mode", "every"}});
+  for (const auto& [id, day] : {std::pair{"b1", "d1"}, std::pair{"b2", "d2"}}) {
+    project.add_card(id, {.class_id = "k2", .room = "lab", .subject = "phys"});
+    project.place(id, day, "l3");
+  }
+  PrototypeSession& session = school.open();
+  const ProjectAggregate before = session.project();
+  QSignalSpy blocked(&session, &PrototypeSession::lessonLifecycleBlocked);
+  EXPECT_FALSE(session.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.project(), "b1")));
+  ASSERT_EQ(blocked.count(), 1);
+  EXPECT_EQ(blocked.front().front().toString(), session.last_lesson_lifecycle_feedback);
+  EXPECT_EQ(session.last_lesson_lifecycle_feedback,
+            QStringLiteral("9.B A heti órái közül a(z) Labor teremben legalább 2 óra szükséges, jelenleg 1 van. "
+                           "9.B B heti órái közül a(z) Labor teremben legalább 2 óra szükséges, jelenleg 1 van."));
+  EXPECT_TRUE(session.project() == before);
+  EXPECT_EQ(session.undo_stack().count(), 0);
+  EXPECT_FALSE(session.projects().dirty());
+}
+
+// The card leaves every lesson relation that names it; a relation left with an empty side goes.
+TEST(SessionUndoStepsTest, DeletingACardTakesItOutOfItsLessonRelations) {
+  UndoSchool school;
+  school.school.add_card("v", {.teacher = "t2"});
+  const auto relation = [&school](const QString& id, const QStringList& first) {
+    school.school.add_rule(id, "lesson_relation", {}, "recommended",
+                           {{"relation", "not_adjacent"}, {"first_card_ids", QJsonArray::fromStringList(first)},
+                            {"second_card_ids", QJsonArray{"u"}}, {"minimum_periods", 0}, {"minimum_minutes", 0},
+                            {"directed", false}, {"same_day", false}, {"allowed_break_ids", QJsonArray{}},
+                            {"week_mode", "every"}});
+  };
+  relation("pair", {"c"});
+  relation("triple", {"c", "v"});
+  PrototypeSession& session = school.open();
+  const ProjectAggregate before = content(session.project());
+  ASSERT_TRUE(session.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.project(), "c")));
+  EXPECT_FALSE(session.project().timetable_rules.contains("pair"));
+  EXPECT_EQ(session.project().timetable_rules.at("triple").config.value("first_card_ids").toArray(), QJsonArray{"v"});
+  session.undo_stack().undo();
+  EXPECT_TRUE(content(session.project()) == before);
 }
 
 // A refused edit names its reason in Hungarian and leaves the project, the history and the
