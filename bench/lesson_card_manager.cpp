@@ -1,0 +1,80 @@
+// The lesson-card manager's table model over the largest demonstration school.
+// Target: one refresh (every record rebuilt, grouped into teaching tasks and sorted) under
+// 30 ms; a model that is not live does no refresh at all on session changes.
+
+#include "application/project/demo_catalog.h"
+#include "application/project/recovery_store.h"
+#include "models/lesson_card_manager_model.h"
+#include "models/prototype_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tools/demo_builder/generator/demo_projects.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+ProjectAggregate largest_demo() {
+  ProjectAggregate largest;
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
+    if (project.lesson_cards.size() > largest.lesson_cards.size()) largest = std::move(project);
+  }
+  return largest;
+}
+
+struct LiveManager {
+  LiveManager()
+      : repository(std::make_shared<SQLiteProjectRepository>()),
+        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
+        service(repository, recovery, largest_demo()),
+        session(service, PendingWeekSelector{}, false),
+        model(session) {}
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository;
+  std::shared_ptr<RecoveryStore> recovery;
+  ProjectService service;
+  PrototypeSession session;
+  LessonCardManagerModel model;
+};
+
+void refresh_view(benchmark::State& state, const QString& view_mode) {
+  LiveManager live;
+  live.model.set_view_mode(view_mode);
+  for (auto _ : state) live.model.refresh();
+  state.counters["cards"] = static_cast<double>(live.session.project().lesson_cards.size());
+  state.counters["rows"] = live.model.rowCount();
+}
+
+void BM_RefreshTasksView(benchmark::State& state) { refresh_view(state, QStringLiteral("tasks")); }
+void BM_RefreshCardsView(benchmark::State& state) { refresh_view(state, QStringLiteral("cards")); }
+
+// A session change while the page is hidden only marks the model stale.
+void BM_SessionChangeWhileHidden(benchmark::State& state) {
+  LiveManager live;
+  live.model.set_live(false);
+  const int before = live.model.refresh_count();
+  for (auto _ : state) emit live.session.changed();
+  state.counters["refreshes"] = live.model.refresh_count() - before;
+}
+
+BENCHMARK(BM_RefreshTasksView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshCardsView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionChangeWhileHidden)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
