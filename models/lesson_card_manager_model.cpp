@@ -459,4 +459,21 @@ QVariant LessonCardManagerModel::data(const QModelIndex& index, int role) const 
   }
 }
 
+bool LessonCardManagerModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || index.column() != PLANNING_COLUMN || role != Qt::CheckStateRole) return false;
+  bool converted = false;
+  const int state = value.toInt(&converted);
+  if (!converted || state < Qt::Unchecked || state > Qt::Checked) return false;
+  const QStringList ids = card_ids_at(index.row());
+  if (ids.isEmpty()) return false;
+  const bool included = state != Qt::Unchecked;
+  const ProjectAggregate& project = session_.project();
+  const bool unchanged = std::all_of(ids.begin(), ids.end(), [&](const QString& id) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    return card && card->planning_enabled == included;
+  });
+  if (unchanged) return true;
+  return session_.set_lesson_cards_planning_enabled(ids, included);
+}
+
 }  // namespace zorvek

@@ -17,7 +17,7 @@ class PrototypeSession;
 
 // The table behind the lesson-card manager page: every lesson card of the open project, one
 // row per teaching task ("tasks") or per card ("cards"), filtered and sorted, with a
-// tri-state planning column that shows whether the cards take part in planning.
+// tri-state planning column whose toggle is one undoable call of the session.
 //
 // A refresh rebuilds every record and row. It follows the session's changes while the model
 // is live; a model that is not live (its page is hidden) only notes that it is stale and
@@ -95,6 +95,7 @@ class LessonCardManagerModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  private:

@@ -1,43 +1,14 @@
 #include "models/lesson_card_manager_model.h"
 
+#include "tests/models/model_tester.h"
 #include "tests/models/session_fixture.h"
 
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 namespace zorvek::testing {
 namespace {
-
-// Runs Qt's model tester over the model while it lives and fails the test on any report.
-class CheckedModel {
- public:
-  explicit CheckedModel(QAbstractItemModel* model) {
-    reports().clear();
-    previous_ = qInstallMessageHandler(&CheckedModel::collect);
-    tester_ = std::make_unique<QAbstractItemModelTester>(model, QAbstractItemModelTester::FailureReportingMode::Warning);
-  }
-  ~CheckedModel() {
-    tester_.reset();
-    qInstallMessageHandler(previous_);
-    EXPECT_TRUE(reports().isEmpty()) << reports().join(QLatin1Char('\n')).toStdString();
-  }
-  CheckedModel(const CheckedModel&) = delete;
-  CheckedModel& operator=(const CheckedModel&) = delete;
-
- private:
-  static QStringList& reports() {
-    static QStringList list;
-    return list;
-  }
-  static void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
-    if (context.category && QByteArray(context.category) == "qt.modeltest") reports() << message;
-  }
-
-  QtMessageHandler previous_ = nullptr;
-  std::unique_ptr<QAbstractItemModelTester> tester_;
-};
 
 // The session school with a lesson structure "s" of five math cards "m1".."m5" (two of them
 // placed), a lone art card "a1" taught in week A, and a group card "g1" of group "ga" whose
@@ -216,17 +187,35 @@ TEST(LessonCardManagerModel, SortUsesHungarianNaturalOrderThenId) {
   EXPECT_EQ(model.card_id_at(0), "card-c9a");
 }
 
-TEST(LessonCardManagerModel, PlanningStateOfMixedRow) {
+TEST(LessonCardManagerModel, PlanningToggleIsOneUndoStep) {
   ManagerSchool fixture;
   fixture.school.project.lesson_cards.mutable_at("m2").planning_enabled = false;
   LessonCardManagerModel& model = fixture.model();
-  const QModelIndex planning = model.index(model.row_for_card("m1"), LessonCardManagerModel::PLANNING_COLUMN);
+  PrototypeSession& session = *fixture.session;
+  const int row = model.row_for_card("m1");
+  const QModelIndex planning = model.index(row, LessonCardManagerModel::PLANNING_COLUMN);
   EXPECT_EQ(model.data(planning, Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
   EXPECT_TRUE(model.data(planning, Qt::ToolTipRole).toString().endsWith("Vegyes"));
   EXPECT_TRUE(model.flags(planning) & Qt::ItemIsUserCheckable);
   EXPECT_FALSE(model.flags(planning) & Qt::ItemIsEditable);
-  EXPECT_EQ(model.planning_check_state({"m1"}), Qt::Checked);
-  EXPECT_EQ(model.planning_check_state({"m2"}), Qt::Unchecked);
+
+  EXPECT_FALSE(model.setData(model.index(row, 0), Qt::Checked, Qt::CheckStateRole));
+  EXPECT_FALSE(model.setData(planning, Qt::Checked, Qt::DisplayRole));
+  EXPECT_FALSE(model.setData(planning, 7, Qt::CheckStateRole));
+  EXPECT_FALSE(model.setData(planning, QStringLiteral("igen"), Qt::CheckStateRole));
+  EXPECT_EQ(session.undo_stack().count(), 0);
+
+  ASSERT_TRUE(model.setData(planning, Qt::Checked, Qt::CheckStateRole));
+  EXPECT_EQ(session.undo_stack().count(), 1);
+  const int after = model.row_for_card("m1");
+  EXPECT_EQ(model.data(model.index(after, LessonCardManagerModel::PLANNING_COLUMN), Qt::CheckStateRole).toInt(),
+            Qt::Checked);
+  // Asking for the state that every card already has changes nothing and pushes nothing.
+  EXPECT_TRUE(model.setData(model.index(after, LessonCardManagerModel::PLANNING_COLUMN), Qt::Checked,
+                            Qt::CheckStateRole));
+  EXPECT_EQ(session.undo_stack().count(), 1);
+  session.undo_stack().undo();
+  EXPECT_FALSE(session.project().lesson_cards.at("m2").planning_enabled);
 }
 
 TEST(LessonCardManagerModel, LocationFollowsPlacementChanges) {
@@ -277,6 +266,7 @@ TEST(LessonCardManagerModel, ModelTesterStaysCleanThroughFiltersSortsAndMoves) {
   model.reset_filters();
   fixture.session->apply_move("m3", cell(0, 4), std::nullopt, "p");
   QCoreApplication::processEvents();
+  model.setData(model.index(0, LessonCardManagerModel::PLANNING_COLUMN), Qt::Unchecked, Qt::CheckStateRole);
   model.sort(6);
 }
 
