@@ -47,6 +47,14 @@ struct TeachingTaskEditPlan;
 struct TeachingTaskEditRequest;
 class PreviewExecutor;
 
+// The explicit overrides of a manual move, given by a caller that has already asked the
+// person; pass them by name: `move_lesson(id, cell, {.force_manual = true})`.
+struct MoveOverrides {
+  bool ignore_room_conflict = false;
+  bool ignore_placement_overlap = false;
+  bool force_manual = false;
+};
+
 // The Qt-side facade of the open project. Built over the one ProjectService of the main
 // window (or over a private one holding a copy, as a detached session), it owns the editing
 // services and the check service over that owner, the undo stack through which every user
@@ -139,6 +147,13 @@ class PrototypeSession : public QObject {
   // The facts of every placement and the feasibility index over them, at the current revision.
   const std::vector<PlacementFact>& placement_facts() const noexcept { return baseline_.facts(); }
   PlacementFeasibilityIndex* feasibility_index() const noexcept { return baseline_.index(); }
+
+  // --- Manual placement -----------------------------------------------------------------
+  // Moves one card by hand to a cell of the viewed grid or to the shelf, asking the decision
+  // callbacks where needed; true when an undo command was pushed. The reason of a false
+  // result is in last_placement_feedback and last_placement_cancelled. A ValidationError of
+  // a chosen conflict resolution reaches the caller.
+  bool move_lesson(const QString& lesson_id, GridTarget target, MoveOverrides overrides = {});
 
   // --- Previews, conflict resolution and suggestions -----------------------------------
   // The check service's verdict on the card starting at the cell of the viewed grid; a
@@ -351,6 +366,19 @@ class PrototypeSession : public QObject {
   std::vector<Placement> placement_resolution_snapshot(const QString& lesson_id, GridCell target,
                                                        const QString& action, const QStringList& conflict_ids);
   void push_placement_snapshot(const QString& title, std::vector<Placement> before, std::vector<Placement> after);
+  void refuse_placement(const QString& message);
+  void cancel_placement(const QString& message);
+
+  // The move of a whole linked unit, laid out again around the dropped card on a detached
+  // copy and published as one placement snapshot.
+  bool move_compound_lesson(const QString& lesson_id, GridTarget target, const CompoundPlanningComponent& component,
+                            bool force_manual);
+  PlacementPreview compound_manual_override_preview(const QString& lesson_id, const CompoundPlanningComponent& component,
+                                                    const QString& message) const;
+  bool compound_manual_override_accepted(const QString& lesson_id, const CompoundPlanningComponent& component,
+                                         const QString& message, bool force_manual);
+  // Places one card on a cell as a placement snapshot, whatever the checks say.
+  bool force_single_manual_placement(const QString& lesson_id, GridCell target, const QString& reason);
   void domain_changed();
   void placements_changed(const PlacementBatchDiff& batch);
   void invalidate_editor_history();
