@@ -205,13 +205,6 @@ class PrototypeSession : public QObject {
   // The published matrix, or none while it is being built or after a change.
   const PreviewMatrix* preview_matrix() const noexcept { return preview_matrix_.get(); }
 
-  // --- Manual placement (session_placement_entry.cpp) ----------------------------------
-  // Moves one card by hand to a cell of the viewed grid or to the shelf through one undo
-  // command; true when a command was pushed. A refusal is signalled on placementBlocked,
-  // a move with warnings or an override on placementAdvisory.
-  bool move_lesson(const QString& lesson_id, GridTarget target, bool ignore_room_conflict = false,
-                   bool ignore_placement_overlap = false, bool force_manual = false);
-
   // --- Card and teaching-task edits (session_card_edits.cpp) ----------------------------
   // Each returns true when it pushed one undo command and false when there was nothing to
   // change or it refused; a refusal is in last_lesson_edit_feedback and on lessonEditBlocked,
