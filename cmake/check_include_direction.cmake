@@ -33,6 +33,8 @@ set(ZORVEK_LAYER_TABLE
   "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging"
   # The timetable editor's widgets sit on the session and the widget kit, below the shell.
   "ui/timetable:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
+  # The lesson-card workspace's widgets and dialogs likewise.
+  "ui/lesson_cards:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
