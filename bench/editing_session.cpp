@@ -1,17 +1,21 @@
 // The editing session over the largest demonstration school, as the timetable editor uses it.
 // Targets: one manual move with its projection patch and signals under 10 ms; selecting a card
 // until its drag-preview matrix is ready under 50 ms (on the preview worker, as projects of
-// this size always are).
+// this size always are); a compound move of a linked unit of 3 or 4 cards, across two
+// profiles where the school has one, under 200 ms.
 
+#include "application/checks/compound_planning_graph.h"
 #include "application/project/demo_catalog.h"
 #include "application/project/recovery_store.h"
 #include "models/move_commands.h"
 #include "models/prototype_session.h"
+#include "application/timetable/timetable_view_state.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -98,6 +102,56 @@ void BM_SelectUntilMatrixReady(benchmark::State& state) {
   state.counters["placements"] = static_cast<double>(live.session.project().placements.size());
 }
 BENCHMARK(BM_SelectUntilMatrixReady)->Unit(benchmark::kMillisecond);
+
+// A placed card of a linked unit of 3 or 4 cards (across two profiles when there is one; the
+// counters tell which unit the school offered) dropped again on its own cell: the unit is laid out anew around it on a detached copy
+// and published as one placement snapshot, which is undone outside the measured time.
+void BM_CompoundMove(benchmark::State& state) {
+  LiveSession live(/*preview_workers=*/false);
+  const ProjectAggregate& project = live.session.project();
+  const CompoundPlanningGraph graph = compile_compound_planning_graph(project);
+  std::optional<QString> dropped;
+  int best_profiles = 0;
+  int unit_size = 0;
+  int best_rank = -1;
+  for (const CompoundPlanningComponent& component : graph.components) {
+    const auto size = component.card_ids.size();
+    if (size < 2 || !component.ready()) continue;
+    QSet<QString> profiles;
+    bool placed = true;
+    for (const QString& id : component.card_ids) {
+      profiles.insert(card_profile_id(project, project.lesson_cards.at(id)));
+      placed = placed && project.placements.contains(id) && !project.lesson_cards.at(id).is_locked;
+    }
+    // Units of 3 or 4 cards first, then the most profiles; a school without one takes the next best.
+    const int rank = (size >= 3 && size <= 4 ? 10 : 0) + static_cast<int>(profiles.size());
+    if (!placed || rank <= best_rank) continue;
+    best_rank = rank;
+    best_profiles = static_cast<int>(profiles.size());
+    dropped = component.card_ids.first();
+    unit_size = static_cast<int>(size);
+  }
+  if (!dropped) {
+    state.SkipWithError("no placed linked unit");
+    return;
+  }
+  live.session.set_view_profile(card_profile_id(project, project.lesson_cards.at(*dropped)));
+  const GridTarget cell = live.session.location_of(*dropped);
+  int pushed = 0;
+  for (auto _ : state) {
+    const bool moved = live.session.move_lesson(*dropped, cell, {.force_manual = true});
+    state.PauseTiming();
+    if (moved) {
+      ++pushed;
+      live.session.undo_stack().undo();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["unit_cards"] = unit_size;
+  state.counters["unit_profiles"] = best_profiles;
+  state.counters["pushed"] = pushed;
+}
+BENCHMARK(BM_CompoundMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorvek
