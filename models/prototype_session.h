@@ -13,6 +13,7 @@
 #include "application/editing/timetable_service.h"
 #include "application/planning/placement_suggestion.h"
 #include "application/planning/batch_placement_planner.h"
+#include "application/planning/batch_plan_editing.h"
 #include "application/planning/batch_plan_currency.h"
 #include "application/planning/batch_records.h"
 #include "application/project/project_reader.h"
@@ -306,6 +307,10 @@ class PrototypeSession : public QObject {
   bool apply_planning_change_set(const PlanningChangeSet& change_set, const QString& scope_fingerprint,
                                  const QString& protection_fingerprint, const QString& settings_fingerprint,
                                  const QString& command_text = {});
+  // Editing a plan preview; the open project, the view and the undo stack stay untouched.
+  std::vector<PlacementSuggestion> batch_plan_target_options(const BatchPlacementPlan& plan, const QString& lesson_id);
+  BatchPlacementPlan set_batch_plan_target(const BatchPlacementPlan& plan, const QString& lesson_id, GridCell target);
+  BatchPlacementPlan skip_batch_plan_item(const BatchPlacementPlan& plan, const QString& lesson_id);
 
  signals:
   void changed();

@@ -58,4 +58,32 @@ bool PrototypeSession::apply_planning_change_set(const PlanningChangeSet& change
   return true;
 }
 
+namespace {
+
+BatchPlanEditContext edit_context(const ProjectAggregate& project, CheckService& checks,
+                                  const QList<TimetableRule>& active_rules, const SessionView& view) {
+  return {.project = project, .checks = checks, .active_rules = active_rules,
+          .viewed_profile_id = view.schedule_profile_id, .view_week_start = view.week_start};
+}
+
+}  // namespace
+
+std::vector<PlacementSuggestion> PrototypeSession::batch_plan_target_options(const BatchPlacementPlan& plan,
+                                                                             const QString& lesson_id) {
+  const QList<TimetableRule> active = rule_service_->rules(/*include_inactive=*/false);
+  return zorvek::batch_plan_target_options(edit_context(project(), check_service_, active, view_), plan, lesson_id);
+}
+
+BatchPlacementPlan PrototypeSession::set_batch_plan_target(const BatchPlacementPlan& plan, const QString& lesson_id,
+                                                           GridCell target) {
+  const QList<TimetableRule> active = rule_service_->rules(/*include_inactive=*/false);
+  return zorvek::set_batch_plan_target(edit_context(project(), check_service_, active, view_), plan, lesson_id,
+                                       target);
+}
+
+BatchPlacementPlan PrototypeSession::skip_batch_plan_item(const BatchPlacementPlan& plan, const QString& lesson_id) {
+  const QList<TimetableRule> active = rule_service_->rules(/*include_inactive=*/false);
+  return zorvek::skip_batch_plan_item(edit_context(project(), check_service_, active, view_), plan, lesson_id);
+}
+
 }  // namespace zorvek
