@@ -102,7 +102,7 @@ BENCHMARK(BM_CreateValidatedDemonstrationSchool)->Unit(benchmark::kMillisecond)-
 // The 27 schema steps alone, on an empty database in memory.
 void BM_SchemaStepsInMemory(benchmark::State& state) {
   for (auto _ : state) {
-    Connection connection = Connection::open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+    Connection connection = Connection::open(QStringLiteral(":memory:"), Connection::OpenMode::ReadWrite);
     Transaction transaction(connection);
     apply_new_schema(connection);
     transaction.commit();
@@ -113,7 +113,7 @@ BENCHMARK(BM_SchemaStepsInMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // What a new file is given instead: the steps' result, copied from the template.
 void BM_CopyNewSchemaInMemory(benchmark::State& state) {
   for (auto _ : state) {
-    Connection connection = Connection::open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
+    Connection connection = Connection::open(QStringLiteral(":memory:"), Connection::OpenMode::ReadWrite);
     copy_new_schema(connection);
   }
 }

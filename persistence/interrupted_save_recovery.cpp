@@ -5,6 +5,8 @@
 #include "persistence/schema_gate.h"
 #include "persistence/sqlite/database_error.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <optional>
 #include <system_error>

@@ -5,6 +5,8 @@
 #include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/transaction.h"
 
+#include <sqlite3.h>
+
 #include <mutex>
 #include <stdexcept>
 
@@ -28,8 +30,7 @@ class NewSchemaTemplate {
 
  private:
   NewSchemaTemplate()
-      : connection_(Connection::open(QStringLiteral(":memory:"),
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+      : connection_(Connection::open(QStringLiteral(":memory:"), Connection::OpenMode::ReadWriteCreate)) {
     // The same connection settings as a project file's, so that the steps run alike.
     connection_.execute("PRAGMA trusted_schema = OFF");
     connection_.execute("PRAGMA foreign_keys = ON");

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 namespace zorvek {
@@ -31,17 +33,17 @@ void require_readable_size(std::uintmax_t bytes) {
 Connection connect(const QString& path, bool read_only) {
   // Absolute paths start with "/", so SQLite never takes a user's file name for a URI.
   QString open_path;
-  int flags = 0;
+  Connection::OpenMode mode = Connection::OpenMode::ReadOnly;
   if (read_only) {
     const std::filesystem::path resolved = std::filesystem::canonical(native_path(path));
     require_readable_size(std::filesystem::file_size(resolved));
     open_path = qt_path(resolved);
-    flags = SQLITE_OPEN_READONLY;
+    mode = Connection::OpenMode::ReadOnly;
   } else {
     open_path = qt_path(std::filesystem::absolute(native_path(path)));
-    flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    mode = Connection::OpenMode::ReadWriteCreate;
   }
-  Connection connection = Connection::open(open_path, flags);
+  Connection connection = Connection::open(open_path, mode);
   sqlite3_busy_timeout(connection.handle(), BUSY_TIMEOUT_MS);
   connection.execute("PRAGMA trusted_schema = OFF");
   connection.execute("PRAGMA foreign_keys = ON");

@@ -12,6 +12,8 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <cstring>
 #include <limits>
 #include <optional>

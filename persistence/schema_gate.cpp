@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <exception>
 #include <filesystem>
 #include <system_error>

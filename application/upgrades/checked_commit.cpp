@@ -27,9 +27,7 @@ void CheckedCommit::remember(Connection& connection, const UpgradeContext& conte
     }
     connection.execute("COMMIT");
   } catch (const DatabaseError&) {
-    if (connection.in_transaction()) {
-      sqlite3_exec(connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    connection.rollback_quietly();
   }
 }
 

@@ -181,10 +181,8 @@ ExactCopyOutcome migrate_exact_copy_step(int step, const UpgradeContext& context
       connection->execute("COMMIT");
       checked.remember(*connection, context, path);
     } catch (...) {
-      if (connection->in_transaction()) {
-        // A failed rollback changes nothing for the restore that follows.
-        sqlite3_exec(connection->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-      }
+      // A failed rollback changes nothing for the restore that follows.
+      connection->rollback_quietly();
       throw;
     }
     connection.reset();

@@ -4,12 +4,27 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace zorvek {
 
 namespace {
+
+int open_flags(Connection::OpenMode mode) {
+  switch (mode) {
+    case Connection::OpenMode::ReadOnly:
+      return SQLITE_OPEN_READONLY;
+    case Connection::OpenMode::ReadWrite:
+      return SQLITE_OPEN_READWRITE;
+    case Connection::OpenMode::ReadWriteCreate:
+      return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  }
+  throw std::logic_error("unknown connection open mode");
+}
 
 void configure_or_throw(sqlite3* db, int option, int value) {
   if (sqlite3_db_config(db, option, value, nullptr) != SQLITE_OK) {
@@ -19,12 +34,12 @@ void configure_or_throw(sqlite3* db, int option, int value) {
 
 }  // namespace
 
-Connection Connection::open(const QString& path, int flags) {
+Connection Connection::open(const QString& path, OpenMode mode) {
   sqlite3* db = nullptr;
   const QByteArray name = QFile::encodeName(path);
   // SQLITE_OPEN_URI is never passed; SQLite still reads a name starting with "file:" as a
   // URI when it was built with URI support, so callers pass absolute paths.
-  const int result = sqlite3_open_v2(name.constData(), &db, flags & ~SQLITE_OPEN_URI, nullptr);
+  const int result = sqlite3_open_v2(name.constData(), &db, open_flags(mode), nullptr);
   Connection connection(db);
   if (result != SQLITE_OK) {
     if (db == nullptr) {
@@ -83,5 +98,10 @@ QStringList Connection::column_names(const QString& table) {
 }
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+void Connection::rollback_quietly() noexcept {
+  // SQLite may already have rolled back on its own after certain errors.
+  if (in_transaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
 
 }  // namespace zorvek

@@ -5,9 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <string_view>
+
+// SQLite stays behind this layer: its users name the handle type only.
+struct sqlite3;
 
 namespace zorvek {
 
@@ -16,10 +17,11 @@ namespace zorvek {
 // triggers and views switched off (project files have none of the latter two).
 class Connection {
  public:
+  enum class OpenMode { ReadOnly, ReadWrite, ReadWriteCreate };
+
   // Opens `path` as a plain file name: never interpreted as a URI, so "?", "#" and "%"
-  // are ordinary characters. `flags` are SQLite's open flags (read-only or read-write,
-  // create).
-  static Connection open(const QString& path, int flags);
+  // are ordinary characters.
+  static Connection open(const QString& path, OpenMode mode);
 
   ~Connection();
   Connection(Connection&& other) noexcept;
@@ -36,6 +38,9 @@ class Connection {
   bool has_table(const QString& table);
   QStringList column_names(const QString& table);
   bool in_transaction() const;
+  // Rolls back the open transaction, if any, ignoring a failed rollback: for clean-up paths
+  // whose own failure is already on its way to the caller.
+  void rollback_quietly() noexcept;
 
   sqlite3* handle() const noexcept { return db_; }
 

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <sqlite3.h>
-
 #include <stdexcept>
 
 namespace zorvek {
@@ -27,7 +25,9 @@ class DatabaseError : public std::runtime_error {
 // A broken constraint, or a schema step that refuses the data it finds.
 class IntegrityError : public DatabaseError {
  public:
-  explicit IntegrityError(const QString& message, int code = SQLITE_CONSTRAINT);
+  // With SQLITE_CONSTRAINT as the code.
+  explicit IntegrityError(const QString& message);
+  IntegrityError(const QString& message, int code);
 };
 
 }  // namespace zorvek

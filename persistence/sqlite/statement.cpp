@@ -2,6 +2,8 @@
 
 #include "persistence/sqlite/database_error.h"
 
+#include <sqlite3.h>
+
 #include <utility>
 
 namespace zorvek {

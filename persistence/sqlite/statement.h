@@ -5,11 +5,12 @@
 #include <QHash>
 #include <QString>
 
-#include <sqlite3.h>
-
 #include <cstddef>
 #include <optional>
 #include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zorvek {
 

@@ -7,10 +7,7 @@ Transaction::Transaction(Connection& connection, Mode mode) : connection_(connec
 }
 
 Transaction::~Transaction() {
-  // SQLite may already have rolled back on its own after certain errors.
-  if (open_ && connection_.in_transaction()) {
-    sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-  }
+  if (open_) connection_.rollback_quietly();
 }
 
 void Transaction::commit() {

@@ -4,6 +4,7 @@
 #include "tests/persistence/sql_test_support.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 
