@@ -74,12 +74,14 @@ QString bundled_demo_path(
 QString available_copy_path(const QString& directory, const QString& display_name);
 
 // A verified, writable copy of a shipped demonstration file in destination_directory (made
-// when missing); returns its path. The copy's name comes from the project's display name made
+// when missing); returns its path. The copy gets a fresh import secret of its own (the shipped
+// one is public), written into it and read back. The copy's name comes from the project's display name made
 // safe for a file name, so it always lies directly in the destination folder, and it is
 // reserved by exclusive creation, so two copies made at once never share a name. Raises
 // InvalidProjectFileError "A csomagolt demó sémája {schema}, az alkalmazás által elvárt séma
 // {current}." before copying a shipped file of another schema, and "A demó munkapéldányának
-// sémája megsérült." when the copy does not verify; the repository's and validation's
+// sémája megsérült." when the copy does not verify and "A demó munkapéldánya nem olvasható
+// vissza változatlanul." when it does not read back as written; the repository's and validation's
 // failures pass through. From the reservation on, a failure leaves no file behind. Without a
 // repository a new SQLiteProjectRepository is used.
 QString create_demo_working_copy(

@@ -1,6 +1,8 @@
 #include "application/project/demo_catalog.h"
 
 #include "domain/errors.h"
+#include "domain/records/import_mapping.h"
+#include "domain/time_text.h"
 #include "persistence/atomic_file.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
@@ -96,7 +98,17 @@ QString create_demo_working_copy(const QString& key, const QString& destination_
     if (files.schema_version(copy) != CURRENT_SCHEMA_VERSION) {
       throw InvalidProjectFileError(QStringLiteral("A demó munkapéldányának sémája megsérült."));
     }
-    files.load(copy).validate();
+    // The shipped file's import secret is public; every working copy gets its own before
+    // anyone imports into it, and the copy must read back holding exactly that.
+    ProjectAggregate own_copy = files.load(copy);
+    own_copy.import_mapping_state.project_secret = new_project_secret();
+    own_copy.import_mapping_state.updated_at = utc_now();
+    files.save(copy, own_copy);
+    const ProjectAggregate written = files.load(copy);
+    written.validate();
+    if (written != own_copy) {
+      throw InvalidProjectFileError(QStringLiteral("A demó munkapéldánya nem olvasható vissza változatlanul."));
+    }
   } catch (...) {
     std::error_code ignored;
     std::filesystem::remove(to_fs_path(copy), ignored);

@@ -113,11 +113,32 @@ TEST(DemoCatalogTest, RepeatedCopiesTakeNumberedNamesAndLeaveTheShippedFileAlone
   EXPECT_EQ(QFileInfo(copies[2]).fileName(), u"Napsugár demó (3).zorvek");
   for (const QString& copy : copies) {
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(demo.destination()).absolutePath());
-    EXPECT_EQ(file_bytes(copy), shipped_bytes);
   }
   EXPECT_EQ(file_bytes(demo.shipped), shipped_bytes);
   EXPECT_EQ(available_copy_path(demo.destination(), QStringLiteral("Napsugár demó")),
             QDir(demo.destination()).filePath(QStringLiteral("Napsugár demó (4).zorvek")));
+}
+
+// The shipped file's import secret is public: each working copy opens with a secret of its
+// own and is otherwise the shipped project.
+TEST(DemoCatalogTest, EveryWorkingCopyHasItsOwnImportSecret) {
+  ShippedDemo demo;
+  const SQLiteProjectRepository files;
+  const ProjectAggregate shipped = files.load(demo.shipped);
+  const ProjectAggregate first = files.load(demo.copy());
+  const ProjectAggregate second = files.load(demo.copy());
+  const QByteArray& shipped_secret = shipped.import_mapping_state.project_secret;
+  const QByteArray& first_secret = first.import_mapping_state.project_secret;
+  const QByteArray& second_secret = second.import_mapping_state.project_secret;
+  EXPECT_NE(first_secret, shipped_secret);
+  EXPECT_NE(second_secret, shipped_secret);
+  EXPECT_NE(first_secret, second_secret);
+  for (const ProjectAggregate* copy : {&first, &second}) {
+    EXPECT_NO_THROW(copy->validate());
+    ProjectAggregate with_shipped_state = *copy;
+    with_shipped_state.import_mapping_state = shipped.import_mapping_state;
+    EXPECT_TRUE(with_shipped_state == shipped);
+  }
 }
 
 TEST(DemoCatalogTest, AShippedFileOfAnotherSchemaIsRefusedBeforeAnyCopy) {
