@@ -270,6 +270,56 @@ TEST_F(PlannerTest, ADeferredCardIsRepairedByMovingACompetingCard) {
   EXPECT_TRUE(outcome.deferrals.empty());
 }
 
+TEST_F(PlannerTest, AnAfterSourcePolicyExplainsWhetherTheSourceClassesAreStillIncomplete) {
+  school.add_group("g1", "Szakkör");
+  school.add_card("g", {.teacher = "t2", .group = "g1"});
+  school.add_card("reg", {});
+  school.add_rule("pol", "group_placement_policy", RuleTargets{.groups = {"g1"}}, "mandatory",
+                  QJsonObject{{"mode", "after_source_classes"}});
+  {
+    PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+    IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick());
+    const std::optional<PlanningDeferral> deferral = planner.group_policy_deferral("g", "p");
+    ASSERT_TRUE(deferral.has_value());
+    EXPECT_EQ(deferral->reason_code, "group_source_schedule_incomplete");
+    EXPECT_EQ(deferral->related_lesson_ids, QStringList{"reg"});
+    EXPECT_EQ(deferral->related_rule_ids, QStringList{"pol"});
+  }
+  school.place("reg", "d1", "l1");
+  PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+  IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick());
+  const std::optional<PlanningDeferral> deferral = planner.group_policy_deferral("g", "p");
+  ASSERT_TRUE(deferral.has_value());
+  EXPECT_EQ(deferral->reason_code, "group_after_source_no_target");
+  EXPECT_EQ(deferral->title, "Nincs hely a tanórák után");
+  EXPECT_FALSE(planner.group_policy_deferral("reg", "p").has_value());
+}
+
+TEST_F(PlannerTest, AParallelPairWithOneTeacherInTwoRoomsExplainsTheRoomClash) {
+  school.add_card("a", {.teacher = "t1", .room = "r1"});
+  school.add_card("b", {.teacher = "t1", .class_id = "k3", .room = "r2", .subject = "art"});
+  school.add_card("c", {.teacher = "t2", .class_id = "k3", .subject = "art"});
+  const BatchPlanningUnit unit{.identifier = "u",
+                               .kind = "parallel",
+                               .rule_name = "Párhuzam",
+                               .lesson_ids = {"a", "b", "c"},
+                               .rule_ids = {"rel"},
+                               .relations = {CompoundRelation{.kind = "parallel", .rule_id = "rel",
+                                                              .card_ids = {"a", "b", "c"}}}};
+  IncrementalPlacementPlanner planner(workspace(), PlannerStrategy::quick());
+  const PlanningDeferral clash = planner.compound_no_target_deferral(unit, "a", "p");
+  EXPECT_EQ(clash.reason_code, "linked_unit_blocked");
+  EXPECT_EQ(clash.title, "A közös tanárhoz eltérő termek tartoznak");
+  EXPECT_TRUE(clash.reason.startsWith("T1 két párhuzamos órán"));
+  EXPECT_EQ(clash.related_lesson_ids, (QStringList{"b", "c"}));
+
+  ConstructionState state;
+  planner.defer_compound_unit(unit, state);
+  ASSERT_EQ(state.deferrals.size(), 3u);
+  EXPECT_EQ(state.completed.size(), 3);
+  EXPECT_EQ(state.deferrals[2].related_lesson_ids, (QStringList{"a", "b"}));
+}
+
 TEST_F(PlannerTest, TheOptimisersRefusedTrialsLeaveThePlacementMapIdentical) {
   const QStringList ids = add_cards("a", "k1", "t1", 6);
   int day = 1;

@@ -1,0 +1,91 @@
+// The construction planner on every demonstration school with its unlocked placements
+// cleared, at the quick and the normal strategy: placed cards out of the requested ones and
+// the time of the whole run. The run is what users wait for when they press "plan"; the
+// target is a complete timetable within the budget's hard limit (15 s quick, 80 s normal).
+// The engine's cost unit, the whole-state evaluation of 1,000 placements, is measured alone.
+
+#include "application/checks/check_service.h"
+#include "application/checks/rule_read_service.h"
+#include "application/planning/incremental_planner.h"
+#include "application/project/demo_catalog.h"
+#include "tools/demo_builder/generator/demo_projects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+ProjectAggregate cleared(ProjectAggregate project, QStringList& requested) {
+  QStringList removed;
+  for (const auto& [id, placement] : project.placements) {
+    if (!project.lesson_cards.at(id).is_locked) removed.push_back(id);
+  }
+  for (const QString& id : removed) project.placements.erase(id);
+  for (const auto& [id, card] : project.lesson_cards) {
+    if (!card.is_locked && card.planning_enabled && !project.placements.contains(id)) requested.push_back(id);
+  }
+  return project;
+}
+
+void run_construction(benchmark::State& state, const QString& key, const PlannerStrategy& strategy) {
+  QStringList requested;
+  const ProjectAggregate project = cleared(demo::build_catalogue_demo(key), requested);
+  IncrementalPlanOutcome outcome;
+  for (auto _ : state) {
+    PlanningWorkspace detached(project);
+    IncrementalPlacementPlanner planner(detached, strategy);
+    outcome = planner.run(requested);
+    benchmark::DoNotOptimize(outcome);
+  }
+  state.counters["requested"] = static_cast<double>(requested.size());
+  state.counters["placed"] = static_cast<double>(outcome.assignments.size());
+  state.counters["deferred"] = static_cast<double>(outcome.deferrals.size());
+  state.counters["explored"] = static_cast<double>(outcome.explored_targets);
+}
+
+void BM_EvaluatePlacementSnapshot1000(benchmark::State& state) {
+  // The largest school's placements, cut to the first 1,000 by card id.
+  ProjectAggregate largest;
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
+    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
+  }
+  PlanningWorkspace detached(largest);
+  std::vector<Placement> placements = detached.ordered_placements();
+  if (placements.size() > 1000) placements.resize(1000);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(detached.checks().evaluate_placement_snapshot(placements));
+  }
+  state.counters["placements"] = static_cast<double>(placements.size());
+}
+
+BENCHMARK(BM_EvaluatePlacementSnapshot1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void register_runs() {
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    for (const PlannerStrategy& strategy : {PlannerStrategy::quick(), PlannerStrategy::normal()}) {
+      const std::string name = "BM_ConstructionRun/" + descriptor.key.toStdString() + "/" +
+                               strategy.identifier.toStdString();
+      benchmark::RegisterBenchmark(name.c_str(), [key = descriptor.key, strategy](benchmark::State& state) {
+        run_construction(state, key, strategy);
+      })->Unit(benchmark::kMillisecond)->Iterations(1);
+    }
+  }
+}
+
+}  // namespace zorvek
+
+// The runs are registered here, not during static initialisation: the catalogue of schools
+// is itself a static of another library and may not exist yet then.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  zorvek::register_runs();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
