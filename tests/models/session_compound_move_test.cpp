@@ -1,6 +1,8 @@
 #include "models/compound_blocking_message.h"
 #include "tests/models/session_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,21 @@ class CompoundMoveTest : public ::testing::Test {
     school.add_card("ga", {.group = "g"});
     school.add_card("hb", {.teacher = "t2", .group = "h"});
     school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  }
+
+  // A complete mandatory "second starts right after first ends" relation, as the rule editor
+  // writes it: the snapshot writes validate the whole project, rules included.
+  void follows(const QString& id, const QString& first, const QString& second) {
+    school.add_rule(id, "lesson_relation", {}, "mandatory",
+                    QJsonObject{{"relation", "immediately_follows"},
+                                {"first_card_ids", QJsonArray{first}},
+                                {"second_card_ids", QJsonArray{second}},
+                                {"minimum_periods", 0},
+                                {"minimum_minutes", 0},
+                                {"directed", true},
+                                {"same_day", true},
+                                {"allowed_break_ids", QJsonArray{}},
+                                {"week_mode", "every"}});
   }
 
   PrototypeSession& open() {
@@ -128,6 +145,97 @@ TEST_F(CompoundMoveTest, TheOverrideCallbackSeesTheUnitsProblemAsOneError) {
   EXPECT_TRUE(issue.fingerprint.endsWith(":ga"));
   EXPECT_EQ(issue.lesson_card_ids, (QStringList{"ga", "hb"}));
   EXPECT_EQ(issue.related_rule_ids, QStringList{"par"});
+}
+
+TEST_F(CompoundMoveTest, APendingMemberStopsTheUnitWithoutAQuestion) {
+  // An immediate follow stays a sound unit while "b" still waits for its week (a parallel pair
+  // of unlike weeks would be a broken unit instead); laying it out would have to choose that
+  // week, and that choice is the person's.
+  school.add_card("a", {});
+  school.add_card("b", {.teacher = "t2", .week_mode = "pending"});
+  follows("follows", "a", "b");
+  school.place("a", "d1", "l2");
+  open();
+  int asked = 0;
+  session().pending_week_selector = [&asked](const LessonDisplay&) {
+    ++asked;
+    return QStringLiteral("A");
+  };
+  session().placement_overlap_override_selector = [&asked](const QString&, const PlacementPreview&) {
+    ++asked;
+    return true;
+  };
+  ASSERT_TRUE(session().lesson_has_compound_component("a"));
+  const QString pending =
+      "Az összekapcsolt órák egyikénél még nincs kiválasztva az A vagy B hét. Előbb állítsd be a hetet.";
+  // Neither a drop of either member nor a return to the shelf, and no override gets past it.
+  struct Case {
+    const char* card;
+    GridTarget target;
+    bool force_manual;
+  };
+  for (const Case& item : {Case{"a", cell(3, 1), false}, Case{"b", cell(3, 0), false}, Case{"a", cell(3, 1), true},
+                           Case{"a", std::nullopt, false}}) {
+    SCOPED_TRACE(::testing::Message() << item.card << (item.target ? " to a cell" : " to the shelf")
+                                      << (item.force_manual ? ", forced" : ""));
+    blocked->clear();
+    EXPECT_FALSE(session().move_lesson(item.card, item.target, {.force_manual = item.force_manual}));
+    EXPECT_EQ(session().last_placement_feedback, pending);
+    EXPECT_EQ(blocked->count(), 1);
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(session().undo_stack().count(), 0);
+  ASSERT_EQ(session().project().placements.size(), 1u);
+  EXPECT_EQ(placement("a")->bell_period_id, "l2");
+}
+
+TEST_F(CompoundMoveTest, WithoutAnyLayoutAroundTheCellOnlyTheDroppedCardIsForcedThere) {
+  // "b" must start right after "a" ends; after the day's last lesson nothing follows, so no
+  // layout of the pair has "a" there, although "a" alone fits.
+  school.add_card("a", {});
+  school.add_card("b", {.teacher = "t2"});
+  follows("follows", "a", "b");
+  school.place("a", "d1", "l2");
+  school.place("b", "d1", "l3");
+  open();
+  ASSERT_TRUE(session().lesson_has_compound_component("a"));
+  const QString no_joint_layout =
+      " Nincs fizikailag végrehajtható közös elrendezés. Az „Elhelyezés ennek ellenére” csak ezt a kártyát "
+      "mozgatja; a kapcsolat hibája megmarad.";
+
+  EXPECT_FALSE(session().move_lesson("a", cell(6, 2)));
+  EXPECT_EQ(blocked->count(), 1);
+  const QString reason = session().last_placement_feedback;
+  EXPECT_TRUE(reason.startsWith("Az összekapcsolt órák számára")) << reason.toStdString();
+  EXPECT_TRUE(reason.endsWith(no_joint_layout)) << reason.toStdString();
+  EXPECT_EQ(placement("a")->teaching_day_id, "d1");
+  EXPECT_EQ(placement("a")->bell_period_id, "l2");
+
+  std::optional<PlacementPreview> shown;
+  session().placement_overlap_override_selector = [&shown](const QString&, const PlacementPreview& preview) {
+    shown = preview;
+    return true;
+  };
+  ASSERT_TRUE(session().move_lesson("a", cell(6, 2))) << session().last_placement_feedback.toStdString();
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->errors.size(), 1u);
+  EXPECT_EQ(shown->errors.front().description, reason);
+  ASSERT_EQ(session().undo_stack().count(), 1);
+  EXPECT_EQ(session().undo_stack().text(0), "Óra kézi elhelyezése figyelmeztetéssel");
+  EXPECT_EQ(session().last_placement_feedback,
+            "Kézi elhelyezés engedélyezve; az eltérés az Ellenőrzések között megmarad. " + reason);
+  EXPECT_EQ(advisory->count(), 1);
+  // The dropped card moves as itself; its partner stays where it was.
+  ASSERT_TRUE(placement("a") && placement("b"));
+  EXPECT_EQ(placement("a")->id, "p-a");
+  EXPECT_EQ(placement("a")->teaching_day_id, "d3");
+  EXPECT_EQ(placement("a")->bell_period_id, "l6");
+  EXPECT_EQ(placement("b")->teaching_day_id, "d1");
+  EXPECT_EQ(placement("b")->bell_period_id, "l3");
+
+  session().undo_stack().undo();
+  EXPECT_EQ(placement("a")->teaching_day_id, "d1");
+  EXPECT_EQ(placement("a")->bell_period_id, "l2");
 }
 
 TEST(CompoundBlockingMessageTest, NamesTheActivitiesAndSourcesOrTheIssues) {
