@@ -2,6 +2,7 @@
 
 #include "application/project/project_service.h"
 #include "domain/errors.h"
+#include "exporting/sorting/hungarian_natural_key.h"
 
 #include <algorithm>
 #include <set>
@@ -177,10 +178,11 @@ std::vector<ProjectRepairCandidate> safe_repair_candidates(const ProjectAggregat
       candidates.push_back({id, site->id, profile->id, branch.name, site->name, profile->name});
     }
   }
+  // Offered in the order of every other Hungarian list of names.
   std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-    return std::make_tuple(a.branch_name.toCaseFolded(), a.site_name.toCaseFolded(),
+    return std::make_tuple(hungarian_natural_key(a.branch_name), hungarian_natural_key(a.site_name),
                            a.education_branch_id, a.site_id) <
-           std::make_tuple(b.branch_name.toCaseFolded(), b.site_name.toCaseFolded(),
+           std::make_tuple(hungarian_natural_key(b.branch_name), hungarian_natural_key(b.site_name),
                            b.education_branch_id, b.site_id);
   });
   return candidates;

@@ -178,7 +178,7 @@ TEST_F(KitAppHeader, LongProjectNameIsElided) {
   EXPECT_EQ(header.project_name_label->accessibleName(), QStringLiteral("Projekt neve: ") + name);
 }
 
-TEST_F(KitAppHeader, ProfilesAreOrderedAndSelected) {
+TEST_F(KitAppHeader, ProfilesAreListedInTheGivenOrderAndSelected) {
   AppHeader header;
   QSignalSpy changes(&header, &AppHeader::profileChanged);
 
@@ -186,12 +186,12 @@ TEST_F(KitAppHeader, ProfilesAreOrderedAndSelected) {
                             QStringLiteral("a"));
   EXPECT_TRUE(header.profile_button->isHidden()) << "one active profile offers no choice";
 
-  header.configure_profiles({profile("z", "b", 1), profile("y", "A", 1), profile("x", "A", 1), profile("w", "Első", 0)},
+  header.configure_profiles({profile("w", "Első", 0), profile("x", "A", 1), profile("y", "A", 1), profile("z", "b", 1)},
                             QStringLiteral("y"));
   EXPECT_FALSE(header.profile_button->isHidden());
-  EXPECT_EQ(menu_texts(header.profile_button), (QStringList{"Első", "A", "A", "b"}));
+  EXPECT_EQ(menu_texts(header.profile_button), (QStringList{"Első", "A", "A", "b"})) << "the caller's order is kept";
   const QList<QAction*> entries = header.profile_button->menu()->actions();
-  EXPECT_FALSE(entries[1]->isChecked()) << "x sorts before y";
+  EXPECT_FALSE(entries[1]->isChecked()) << "the choice is found by id, not by name";
   EXPECT_TRUE(entries[2]->isChecked());
   EXPECT_EQ(header.profile_button->text(), QStringLiteral("A"));
   EXPECT_EQ(header.profile_button->toolTip(), QStringLiteral("Órarendi profil: A"));
@@ -201,7 +201,7 @@ TEST_F(KitAppHeader, ProfilesAreOrderedAndSelected) {
   ASSERT_EQ(changes.count(), 1);
   EXPECT_EQ(changes.at(0).at(0).toString(), QStringLiteral("y"));
 
-  header.configure_profiles({profile("p1", "Nappali"), profile("p2", "Esti & hétvégi")}, QStringLiteral("gone"));
+  header.configure_profiles({profile("p2", "Esti & hétvégi"), profile("p1", "Nappali")}, QStringLiteral("gone"));
   for (const QAction* entry : header.profile_button->menu()->actions()) {
     EXPECT_FALSE(entry->isChecked());
   }

@@ -9,6 +9,7 @@
 #include "application/project/settings_store.h"
 #include "models/prototype_session.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/main_window/profile_choices.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
 #include "ui/start_center/start_center_page.h"
@@ -204,12 +205,7 @@ void FoundationMainWindow::update_project_header() {
   if (header_->save_as_action) header_->save_as_action->setEnabled(true);
   if (header_->restore_backup_action) header_->restore_backup_action->setEnabled(file_backed);
   if (action_save_) action_save_->setEnabled(true);
-  std::vector<ProfileChoice> profiles;
-  for (const auto& [id, profile] : project_service_->project().schedule_profiles) {
-    profiles.push_back(
-        {.id = profile.id, .name = profile.name, .active = profile.active, .sort_order = profile.sort_order});
-  }
-  header_->configure_profiles(profiles, session_->view().schedule_profile_id);
+  header_->configure_profiles(ordered_profile_choices(project_service_->project()), session_->view().schedule_profile_id);
   setWindowTitle(QStringLiteral("%1 — %2").arg(APP_TITLE, metadata.display_name));
   apply_native_title_bar(this);
 }

@@ -365,16 +365,6 @@ void AppHeader::configure_profiles(const std::vector<ProfileChoice>& profiles, c
       active.push_back(&profile);
     }
   }
-  std::sort(active.begin(), active.end(), [](const ProfileChoice* a, const ProfileChoice* b) {
-    if (a->sort_order != b->sort_order) {
-      return a->sort_order < b->sort_order;
-    }
-    const int by_name = QString::compare(a->name.toCaseFolded(), b->name.toCaseFolded());
-    if (by_name != 0) {
-      return by_name < 0;
-    }
-    return a->id < b->id;
-  });
   if (active.size() <= 1) {
     profile_button->hide();
     return;

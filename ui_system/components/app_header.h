@@ -53,7 +53,8 @@ class AppHeader : public QWidget {
   // project never saved to a file.
   void update_project(const QString& school_year, const QString& project_name, const QString& status, bool unsaved);
   void show_no_project();
-  // Lists the active profiles by sort order, folded name and id; hidden with one or none.
+  // Lists the active profiles in the order given (the caller sorts them as its lists do);
+  // hidden with one or none.
   void configure_profiles(const std::vector<ProfileChoice>& profiles, const QString& selected_profile_id);
   // Checks the button of an internal name without emitting; an unknown name changes nothing.
   void select_navigation(const QString& name);

@@ -134,6 +134,17 @@ TEST(ProjectIntegrityTest, ClassIssuesOfferTheirCandidates) {
   EXPECT_EQ(report.errors().size(), 2u);
 }
 
+TEST(ProjectIntegrityTest, CandidatesFollowHungarianAlphabeticalOrder) {
+  ProjectAggregate project = testing::rich_project();
+  // By code points "Zenei" would come before "Ágazati"; in Hungarian Á follows A, before Z.
+  project.education_branches.mutable_at("b1").name = QStringLiteral("Zenei tagozat");
+  project.education_branches.mutable_at("b2").name = QStringLiteral("Ágazati tagozat");
+  const auto candidates = safe_repair_candidates(project);
+  ASSERT_FALSE(candidates.empty());
+  EXPECT_EQ(candidates.front().education_branch_id, u"b2");
+  EXPECT_EQ(candidates.back().education_branch_id, u"b1");
+}
+
 TEST(ProjectIntegrityTest, ManualCardPreflightChecksEachSelectionOnce) {
   ServiceFixture fixture;
   testing::live_project(fixture.service).sites.mutable_at("s2").active = false;  // r3's site; k2 loses its site
