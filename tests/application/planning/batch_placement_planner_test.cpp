@@ -162,6 +162,42 @@ TEST(BatchPlacementPlannerTest, ALinkedUnitIsPlacedTogetherUnderItsLabel) {
   EXPECT_EQ(partial.skipped[0].title, "A kapcsolt egység előkészítése hibás");
 }
 
+TEST(BatchPlacementPlannerTest, ACrossProfileUnitWithoutACommonTimeIsSkippedForEachMemberInItsProfile) {
+  BatchSchool school;
+  school.add_group("g", "Angol A");
+  school.add_group("x", "Esti angol", {"k2"});
+  school.add_card("g1", {.teacher = "t1", .group = "g"});
+  school.add_card("x1", {.teacher = "t2", .class_id = "k2", .group = "x"});
+  school.add_card("solo", {.teacher = "t2"});
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "x"}});
+  // The profiles share only the first lesson of each day, and there t1 is always busy.
+  for (int day = 1; day <= 5; ++day) {
+    const QString id = QStringLiteral("busy%1").arg(day);
+    school.add_card(id, {.teacher = "t1", .class_id = "k2"});
+    school.place(id, QStringLiteral("e%1").arg(day), "m1");
+  }
+  OpenProject open(school.valid_project());
+  const BatchPlacementPlan plan = open.plan({"x1", "solo", "g1"});
+
+  EXPECT_EQ(item_ids(plan), QStringList{"solo"}) << "the members are not planned again in their own profile";
+  ASSERT_EQ(skip_codes(plan), (QStringList{"g1:linked_unit_blocked", "x1:linked_unit_blocked"}));
+  EXPECT_EQ(plan.skipped[0].profile_id, "p");
+  EXPECT_EQ(plan.skipped[1].profile_id, "q");
+  for (const BatchPlacementSkip& skip : plan.skipped) {
+    EXPECT_EQ(skip.reason, "A kapcsolt egység nem helyezhető el biztonságosan: Párhuzamos egység · Szabály par.");
+    EXPECT_EQ(skip.title, "A kapcsolt egység nem fér el együtt");
+    EXPECT_EQ(skip.guidance, "A kötelező kapcsolat minden kártyájának egyszerre kell szabályos helyet találni.");
+    EXPECT_EQ(skip.detail, "Párhuzamos egység · Szabály par");
+    EXPECT_EQ(skip.related_rule_ids, QStringList{"par"});
+    EXPECT_EQ(skip.related_lesson_ids, (QStringList{"g1", "x1"}));
+  }
+  EXPECT_FALSE(plan.after_placements.empty());
+  for (const Placement& placement : plan.after_placements) {
+    EXPECT_NE(placement.lesson_card_id, "g1");
+    EXPECT_NE(placement.lesson_card_id, "x1");
+  }
+}
+
 TEST(BatchPlacementPlannerTest, ACardWithEveryTargetTakenByOneTeacherIsExplained) {
   BatchSchool school;
   // t1 teaches k2 in every lesson of "p" time except none: fill the grid of "p" for t1.
