@@ -214,8 +214,15 @@ void PrototypeSession::run_command_step(const std::function<void()>& step) {
   } catch (const std::exception& error) {
     emit placementBlocked(QString::fromUtf8(error.what()));
   }
+  ++failed_command_steps_;
   // The stack is running the failed step: empty it once that step has returned.
   QMetaObject::invokeMethod(this, [this] { undo_stack_.clear(); }, Qt::QueuedConnection);
+}
+
+bool PrototypeSession::push_command(QUndoCommand* command) {
+  const std::uint64_t failed_before = failed_command_steps_;
+  undo_stack_.push(command);
+  return failed_command_steps_ == failed_before;
 }
 
 void PrototypeSession::domain_changed() {

@@ -31,6 +31,7 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -289,6 +290,9 @@ class PrototypeSession : public QObject {
   // reported through placementBlocked and, since the stack no longer matches the project,
   // the whole stack is emptied as soon as the running step has returned.
   void run_command_step(const std::function<void()>& step);
+  // Pushes a command whose redo runs through run_command_step and answers whether that first
+  // redo went through, so a refused write is never followed by a success message.
+  [[nodiscard]] bool push_command(QUndoCommand* command);
 
   // --- Automatic placement (session_batch_plans.cpp) --------------------------------------
   // A plan for the unplaced, unlocked cards of the scope ("filtered": the visible ones,
@@ -363,7 +367,8 @@ class PrototypeSession : public QObject {
 
   std::vector<Placement> placement_resolution_snapshot(const QString& lesson_id, GridCell target,
                                                        const QString& action, const QStringList& conflict_ids);
-  void push_placement_snapshot(const QString& title, std::vector<Placement> before, std::vector<Placement> after);
+  [[nodiscard]] bool push_placement_snapshot(const QString& title, std::vector<Placement> before,
+                                             std::vector<Placement> after);
   void refuse_placement(const QString& message);
   void cancel_placement(const QString& message);
 
@@ -410,6 +415,7 @@ class PrototypeSession : public QObject {
   CheckService check_service_;
   SiteTravelTimeEditService site_travel_edit_service_;
   QUndoStack undo_stack_;
+  std::uint64_t failed_command_steps_ = 0;  // counted by run_command_step; read by push_command
   bool enable_preview_workers_;
   int undo_command_depth_ = 0;
 

@@ -120,9 +120,8 @@ bool PrototypeSession::move_compound_lesson(const QString& lesson_id, GridTarget
   if (!target) {
     std::vector<Placement> after = ordered_placements(copy);
     if (after == before) return false;
-    push_placement_snapshot(QStringLiteral("%1 összekapcsolt óra visszavétele").arg(unit_size), before,
-                            std::move(after));
-    return true;
+    return push_placement_snapshot(QStringLiteral("%1 összekapcsolt óra visszavétele").arg(unit_size), before,
+                                   std::move(after));
   }
   if (card_profile_id(current, current.lesson_cards.at(lesson_id)) != view_.schedule_profile_id) {
     refuse_placement(QStringLiteral("Az órakártya másik órarendi profilhoz tartozik. Nyisd meg annak a profilnak az "
@@ -216,8 +215,10 @@ bool PrototypeSession::move_compound_lesson(const QString& lesson_id, GridTarget
   }
   std::vector<Placement> after = detached.ordered_placements();
   if (after == before) return false;
-  push_placement_snapshot(QStringLiteral("%1 összekapcsolt óra közös mozgatása").arg(unit_size), before,
-                          std::move(after));
+  if (!push_placement_snapshot(QStringLiteral("%1 összekapcsolt óra közös mozgatása").arg(unit_size), before,
+                               std::move(after))) {
+    return false;
+  }
   const auto advisory = std::find_if(kept_issues.begin(), kept_issues.end(), [](const CheckIssue& issue) {
     return issue.severity == u"warning" || issue.severity == u"suggestion";
   });
@@ -254,7 +255,10 @@ bool PrototypeSession::force_single_manual_placement(const QString& lesson_id, G
   copy.placements.insert_or_assign(lesson_id, placement);
   std::vector<Placement> after = ordered_placements(copy);
   if (after == before) return false;
-  push_placement_snapshot(QStringLiteral("Óra kézi elhelyezése figyelmeztetéssel"), std::move(before), std::move(after));
+  if (!push_placement_snapshot(QStringLiteral("Óra kézi elhelyezése figyelmeztetéssel"), std::move(before),
+                               std::move(after))) {
+    return false;
+  }
   last_placement_feedback =
       QStringLiteral("Kézi elhelyezés engedélyezve; az eltérés az Ellenőrzések között megmarad. %1").arg(reason);
   emit placementAdvisory(last_placement_feedback);

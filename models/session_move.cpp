@@ -109,8 +109,9 @@ bool PrototypeSession::move_lesson(const QString& lesson_id, GridTarget target, 
     }
   }
 
+  bool written = true;
   if (target && week) {
-    undo_stack_.push(new ResolvePendingPlacementCommand(*this, lesson_id, *target, *week));
+    written = push_command(new ResolvePendingPlacementCommand(*this, lesson_id, *target, *week));
   } else if (!target && placed_in_other_period) {
     // The card has no cell to come back to in this view: the undo restores its placement.
     std::vector<Placement> before = ordered_placements(project());
@@ -118,11 +119,12 @@ bool PrototypeSession::move_lesson(const QString& lesson_id, GridTarget target, 
     for (const Placement& kept : before) {
       if (kept.lesson_card_id != lesson_id) after.push_back(kept);
     }
-    push_placement_snapshot(QStringLiteral("%1 áthelyezése").arg(display->subject), std::move(before),
-                            std::move(after));
+    written = push_placement_snapshot(QStringLiteral("%1 áthelyezése").arg(display->subject), std::move(before),
+                                      std::move(after));
   } else {
-    undo_stack_.push(new MoveLessonCommand(*this, lesson_id, target));
+    written = push_command(new MoveLessonCommand(*this, lesson_id, target));
   }
+  if (!written) return false;
 
   if (target) {
     if (overridden) {

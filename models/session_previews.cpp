@@ -156,8 +156,7 @@ bool PrototypeSession::resolve_placement_conflict(const QString& lesson_id, Grid
   const QString subject = display ? display->subject : QString();
   const QString title = action == SWAP ? QStringLiteral("%1 cseréje").arg(subject)
                                        : QStringLiteral("%1 elhelyezése és ütköző órák visszahelyezése").arg(subject);
-  push_placement_snapshot(title, std::move(before), std::move(after));
-  return true;
+  return push_placement_snapshot(title, std::move(before), std::move(after));
 }
 
 QStringList PrototypeSession::placement_swap_candidates(const QString& lesson_id, const QStringList& candidate_ids) {
@@ -212,13 +211,13 @@ int PrototypeSession::clear_placements(const QStringList& lesson_ids, const QStr
   for (const Placement& placement : before) {
     if (!removed.contains(placement.lesson_card_id)) after.push_back(placement);
   }
-  push_placement_snapshot(title, std::move(before), std::move(after));
+  if (!push_placement_snapshot(title, std::move(before), std::move(after))) return 0;
   return static_cast<int>(removed.size());
 }
 
-void PrototypeSession::push_placement_snapshot(const QString& title, std::vector<Placement> before,
+bool PrototypeSession::push_placement_snapshot(const QString& title, std::vector<Placement> before,
                                                std::vector<Placement> after) {
-  undo_stack_.push(new PlacementSnapshotCommand(*this, title, std::move(before), std::move(after)));
+  return push_command(new PlacementSnapshotCommand(*this, title, std::move(before), std::move(after)));
 }
 
 }  // namespace zorvek

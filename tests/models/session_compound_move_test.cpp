@@ -238,6 +238,29 @@ TEST_F(CompoundMoveTest, WithoutAnyLayoutAroundTheCellOnlyTheDroppedCardIsForced
   EXPECT_EQ(placement("a")->bell_period_id, "l2");
 }
 
+TEST_F(CompoundMoveTest, AForcedPlacementWhoseWriteIsRefusedIsNotReportedAsDone) {
+  // A relation missing the fields the rule editor writes: the pair is linked, but a write that
+  // validates the whole project refuses it, so the forced placement cannot be stored.
+  school.add_card("a", {});
+  school.add_card("b", {.teacher = "t2"});
+  school.add_rule("follows", "lesson_relation", {}, "mandatory",
+                  QJsonObject{{"relation", "immediately_follows"},
+                              {"first_card_ids", QJsonArray{"a"}},
+                              {"second_card_ids", QJsonArray{"b"}}});
+  school.place("a", "d1", "l2");
+  school.place("b", "d1", "l3");
+  open();
+  ASSERT_TRUE(session().lesson_has_compound_component("a"));
+  session().placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return true; };
+
+  EXPECT_FALSE(session().move_lesson("a", cell(6, 2)));
+  EXPECT_GE(blocked->count(), 1);
+  EXPECT_EQ(advisory->count(), 0) << "no success message after a refused write";
+  EXPECT_FALSE(session().last_placement_feedback.startsWith("Kézi elhelyezés engedélyezve"));
+  EXPECT_EQ(placement("a")->teaching_day_id, "d1");
+  EXPECT_EQ(placement("a")->bell_period_id, "l2");
+}
+
 TEST(CompoundBlockingMessageTest, NamesTheActivitiesAndSourcesOrTheIssues) {
   testing::CheckProject school;
   school.add_group("napkozi", "Napközi");
