@@ -7,9 +7,8 @@
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
 #include "application/planning/batch_placement_planner.h"
-#include "application/project/demo_catalog.h"
 #include "application/timetable/timetable_view_state.h"
-#include "tools/demo_builder/generator/demo_projects.h"
+#include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,15 +16,6 @@
 
 namespace zorvek {
 namespace {
-
-ProjectAggregate largest_demo() {
-  ProjectAggregate largest;
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-    if (project.lesson_cards.size() > largest.lesson_cards.size()) largest = std::move(project);
-  }
-  return largest;
-}
 
 ProjectAggregate with_every_seventh_card_unplaced(ProjectAggregate project) {
   QStringList removed;
@@ -66,12 +56,12 @@ void plan_all_unplaced(benchmark::State& state, const ProjectAggregate& project)
 }
 
 void BM_BatchPlanAsShipped(benchmark::State& state) {
-  static const ProjectAggregate project = largest_demo();
+  static const ProjectAggregate project = largest_demo_school();
   plan_all_unplaced(state, project);
 }
 
 void BM_BatchPlanSeventhUnplaced(benchmark::State& state) {
-  static const ProjectAggregate project = with_every_seventh_card_unplaced(largest_demo());
+  static const ProjectAggregate project = with_every_seventh_card_unplaced(largest_demo_school());
   plan_all_unplaced(state, project);
 }
 

@@ -6,8 +6,7 @@
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/project/project_reader.h"
-#include "application/project/demo_catalog.h"
-#include "tools/demo_builder/generator/demo_projects.h"
+#include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,12 +25,7 @@ class HeldProject final : public ProjectReader {
 
 const HeldProject& largest_demo() {
   static const HeldProject held = [] {
-    ProjectAggregate largest;
-    for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-      ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-      if (project.placements.size() > largest.placements.size()) largest = std::move(project);
-    }
-    return HeldProject(std::move(largest));
+    return HeldProject(largest_demo_school());
   }();
   return held;
 }

@@ -8,6 +8,7 @@
 #include "application/checks/rule_read_service.h"
 #include "application/planning/incremental_planner.h"
 #include "application/project/demo_catalog.h"
+#include "bench/largest_demo_school.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>
@@ -48,12 +49,7 @@ void run_construction(benchmark::State& state, const QString& key, const Planner
 
 void BM_EvaluatePlacementSnapshot1000(benchmark::State& state) {
   // The largest school's placements, cut to the first 1,000 by card id.
-  ProjectAggregate largest;
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
-  }
-  PlanningWorkspace detached(largest);
+  PlanningWorkspace detached(largest_demo_school());
   std::vector<Placement> placements = detached.ordered_placements();
   if (placements.size() > 1000) placements.resize(1000);
   for (auto _ : state) {

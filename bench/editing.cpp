@@ -4,10 +4,9 @@
 // validation, swap and one published domain change) should each stay under 5 ms.
 
 #include "application/editing/timetable_service.h"
-#include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "tools/demo_builder/generator/demo_projects.h"
+#include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,19 +15,10 @@
 namespace zorvek {
 namespace {
 
-ProjectAggregate largest_demo() {
-  ProjectAggregate largest;
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
-  }
-  return largest;
-}
-
 // Moves one placed card back and forth between its own cell and another one that fits it.
 void BM_MoveLesson(benchmark::State& state) {
   ProjectService service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
-                         largest_demo());
+                         largest_demo_school());
   ProjectServiceWriter owner(service);
   TimetableService timetable(owner);
   QString card_id;
@@ -69,7 +59,7 @@ void BM_MoveLesson(benchmark::State& state) {
 // takes it away again outside the timed part.
 void BM_CreateManualCard(benchmark::State& state) {
   ProjectService service(nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
-                         largest_demo());
+                         largest_demo_school());
   ProjectServiceWriter owner(service);
   TimetableService timetable(owner);
   const auto first_active = [](const auto& records) {

@@ -5,13 +5,12 @@
 // profiles where the school has one, under 200 ms.
 
 #include "application/checks/compound_planning_graph.h"
-#include "application/project/demo_catalog.h"
 #include "application/project/recovery_store.h"
+#include "application/timetable/timetable_view_state.h"
+#include "bench/largest_demo_school.h"
 #include "models/move_commands.h"
 #include "models/prototype_session.h"
-#include "application/timetable/timetable_view_state.h"
 #include "persistence/sqlite_project_repository.h"
-#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -26,21 +25,12 @@
 namespace zorvek {
 namespace {
 
-ProjectAggregate largest_demo() {
-  ProjectAggregate largest;
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
-  }
-  return largest;
-}
-
 // A live session over its own project service, as the main window builds it.
 struct LiveSession {
   explicit LiveSession(bool preview_workers = true)
       : repository(std::make_shared<SQLiteProjectRepository>()),
         recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo()),
+        service(repository, recovery, largest_demo_school()),
         session(service, PendingWeekSelector{}, preview_workers) {}
 
   // Placed, unlocked cards that start in the viewed grid and move alone.

@@ -2,12 +2,11 @@
 // Target: one refresh (every record rebuilt, grouped into teaching tasks and sorted) under
 // 30 ms; a model that is not live does no refresh at all on session changes.
 
-#include "application/project/demo_catalog.h"
 #include "application/project/recovery_store.h"
+#include "bench/largest_demo_school.h"
 #include "models/lesson_card_manager_model.h"
 #include "models/prototype_session.h"
 #include "persistence/sqlite_project_repository.h"
-#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,20 +18,11 @@
 namespace zorvek {
 namespace {
 
-ProjectAggregate largest_demo() {
-  ProjectAggregate largest;
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-    if (project.lesson_cards.size() > largest.lesson_cards.size()) largest = std::move(project);
-  }
-  return largest;
-}
-
 struct LiveManager {
   LiveManager()
       : repository(std::make_shared<SQLiteProjectRepository>()),
         recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo()),
+        service(repository, recovery, largest_demo_school()),
         session(service, PendingWeekSelector{}, false),
         model(session) {}
 

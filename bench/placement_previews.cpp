@@ -8,9 +8,8 @@
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/preview_matrix.h"
 #include "application/checks/timetable_read_service.h"
-#include "application/project/demo_catalog.h"
 #include "application/timetable/timetable_layout.h"
-#include "tools/demo_builder/generator/demo_projects.h"
+#include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +21,7 @@ namespace {
 
 const DetachedProjectOwner& largest_demo() {
   static const DetachedProjectOwner owner = [] {
-    ProjectAggregate largest;
-    for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-      ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-      if (project.placements.size() > largest.placements.size()) largest = std::move(project);
-    }
-    return DetachedProjectOwner(std::move(largest), 1);
+    return DetachedProjectOwner(largest_demo_school(), 1);
   }();
   return owner;
 }

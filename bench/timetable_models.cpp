@@ -3,13 +3,12 @@
 // own handler of the placement change, the session's patch excluded), and the card shelf's
 // search over all cards under 10 ms per keystroke.
 
-#include "application/project/demo_catalog.h"
 #include "application/project/recovery_store.h"
+#include "bench/largest_demo_school.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/lesson_card_model.h"
 #include "models/prototype_session.h"
 #include "persistence/sqlite_project_repository.h"
-#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -22,21 +21,12 @@
 namespace zorvek {
 namespace {
 
-ProjectAggregate largest_demo() {
-  ProjectAggregate largest;
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
-    if (project.placements.size() > largest.placements.size()) largest = std::move(project);
-  }
-  return largest;
-}
-
 // A live session over the school, built once.
 struct School {
   School()
       : repository(std::make_shared<SQLiteProjectRepository>()),
         recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo()),
+        service(repository, recovery, largest_demo_school()),
         session(service, PendingWeekSelector{}, false) {}
 
   QTemporaryDir folder;
