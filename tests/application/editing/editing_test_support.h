@@ -13,27 +13,32 @@
 
 namespace zorvek::testing {
 
+// Runs the write, expects it refused with the message, and the project, its revision and
+// its dirty flag untouched.
+inline void expect_refused_untouched(const ProjectService& service, const std::function<void()>& write,
+                                     const QString& message) {
+  const ProjectAggregate before = service.project();
+  const int revision = service.domain_revision();
+  const bool dirty = service.dirty();
+  try {
+    write();
+    ADD_FAILURE() << "accepted: " << message.toStdString();
+  } catch (const ValidationError& error) {
+    EXPECT_EQ(error.message(), message);
+  }
+  EXPECT_EQ(service.project(), before) << message.toStdString();
+  EXPECT_EQ(service.domain_revision(), revision) << message.toStdString();
+  EXPECT_EQ(service.dirty(), dirty) << message.toStdString();
+}
+
 // An open project without a file, for the editing services to change and publish.
 struct LiveProject {
   explicit LiveProject(ProjectAggregate project = rich_project())
       : service{nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),
                 std::move(project)} {}
 
-  // Runs the write, expects it refused with the message, and the project, its revision and
-  // its dirty flag untouched.
   void expect_refused(const std::function<void()>& write, const QString& message) {
-    const ProjectAggregate before = service.project();
-    const int revision = service.domain_revision();
-    const bool dirty = service.dirty();
-    try {
-      write();
-      ADD_FAILURE() << "accepted: " << message.toStdString();
-    } catch (const ValidationError& error) {
-      EXPECT_EQ(error.message(), message);
-    }
-    EXPECT_EQ(service.project(), before) << message.toStdString();
-    EXPECT_EQ(service.domain_revision(), revision) << message.toStdString();
-    EXPECT_EQ(service.dirty(), dirty) << message.toStdString();
+    expect_refused_untouched(service, write, message);
   }
 
   ProjectService service;

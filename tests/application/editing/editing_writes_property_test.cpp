@@ -5,8 +5,8 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "domain/errors.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/application/editing/random_writes.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QTemporaryDir>
@@ -19,12 +19,7 @@
 namespace zorvek {
 namespace {
 
-template <class Map>
-QStringList keys_of(const Map& map) {
-  QStringList keys;
-  for (const auto& entry : map) keys << entry.first;
-  return keys;
-}
+using testing::keys_of;
 
 // Random master data, rule, conflict-group and lesson card writes over a demonstration school,
 // refused ones included: whatever the sequence, a refusal changes nothing and the project
@@ -87,25 +82,11 @@ TEST(EditingWritesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAndS
       },
   };
 
-  int published = 0;
-  int refused = 0;
-  for (int step = 0; step < 300; ++step) {
-    const int revision = service.domain_revision();
-    const ProjectAggregate before = project;
-    try {
-      writes[pick(int(writes.size()))]();
-      if (service.domain_revision() != revision) ++published;
-    } catch (const ValidationError&) {
-      ++refused;
-      ASSERT_EQ(service.domain_revision(), revision) << "step " << step;
-      ASSERT_TRUE(project == before) << "step " << step;
-    }
-    if (step % 50 == 0) {
-      ASSERT_NO_THROW(project.validate()) << "step " << step;
-    }
-  }
-  EXPECT_GT(published, 60);
-  EXPECT_GT(refused, 20);
+  testing::RandomWriteCount count;
+  testing::run_random_writes(service, writes, 300, pick, count, /*validate_every=*/50);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(count.published, 60);
+  EXPECT_GT(count.refused, 20);
   EXPECT_NO_THROW(project.validate());
   EXPECT_NO_THROW(service.save(folder.filePath("edits.zorvek")));
 }

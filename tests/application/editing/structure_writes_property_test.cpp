@@ -11,8 +11,8 @@
 #include "application/editing/timetable_service.h"
 #include "application/project/demo_catalog.h"
 #include "application/project/recovery_store.h"
-#include "domain/errors.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/application/editing/random_writes.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QTemporaryDir>
@@ -25,12 +25,7 @@
 namespace zorvek {
 namespace {
 
-template <class Map>
-QStringList keys_of(const Map& map) {
-  QStringList keys;
-  for (const auto& entry : map) keys << entry.first;
-  return keys;
-}
+using testing::keys_of;
 
 // Random writes of the master data families, schedule profiles, teaching tasks and managed
 // constraints, mixed with teacher, rule and placement writes, over a demonstration school: a
@@ -141,22 +136,11 @@ TEST(StructureWritesPropertyTest, RandomWritesLeaveAProjectThatValidatesSavesAnd
       [&] { timetable.move_lesson(one_of(keys_of(project.lesson_cards)), GridCell{pick(8), pick(5)}); },
   };
 
-  int published = 0;
-  int refused = 0;
-  for (int step = 0; step < 400; ++step) {
-    const int revision = service.domain_revision();
-    const ProjectAggregate before = project;
-    try {
-      writes[pick(int(writes.size()))]();
-      if (service.domain_revision() != revision) ++published;
-    } catch (const ValidationError&) {
-      ++refused;
-      ASSERT_EQ(service.domain_revision(), revision) << "step " << step;
-      ASSERT_TRUE(project == before) << "step " << step;
-    }
-  }
-  EXPECT_GT(published, 80);
-  EXPECT_GT(refused, 20);
+  testing::RandomWriteCount count;
+  testing::run_random_writes(service, writes, 400, pick, count);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(count.published, 80);
+  EXPECT_GT(count.refused, 20);
   ASSERT_NO_THROW(project.validate());
   const QString path = folder.filePath("structure.zorvek");
   ASSERT_NO_THROW(service.save(path));

@@ -5,6 +5,7 @@
 #include "domain/errors.h"
 #include "domain/timetable_spans.h"
 #include "tests/application/checks/check_fixture.h"
+#include "tests/application/editing/editing_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,7 @@ ProjectAggregate school_with_gap() {
 class TimetableMovesTest : public ::testing::Test {
  protected:
   void expect_refused(const std::function<void()>& write, const QString& message) {
-    const ProjectAggregate before = service.project();
-    const int revision = service.domain_revision();
-    const bool was_dirty = service.dirty();
-    try {
-      write();
-      ADD_FAILURE() << "accepted: " << message.toStdString();
-    } catch (const ValidationError& error) {
-      EXPECT_EQ(error.message(), message);
-    }
-    EXPECT_EQ(service.project(), before) << message.toStdString();
-    EXPECT_EQ(service.domain_revision(), revision);
-    EXPECT_EQ(service.dirty(), was_dirty);
+    testing::expect_refused_untouched(service, write, message);
   }
 
   ProjectService service{nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")),

@@ -25,13 +25,7 @@ namespace {
 
 using testing::SessionSchool;
 
-QStringList action_texts(const QMenu& menu) {
-  QStringList texts;
-  for (QAction* action : menu.actions()) {
-    if (!action->isSeparator()) texts << action->text();
-  }
-  return texts;
-}
+using testing::menu_entry_texts;
 
 class CardShelf : public ::testing::Test {
  protected:
@@ -157,7 +151,7 @@ TEST_F(CardShelf, SideAndDrawerMenusDifferInTheirFirstEntry) {
   school().add_card("a", {});
   open();
   const std::unique_ptr<QMenu> side(panel->build_card_menu("a"));
-  EXPECT_EQ(action_texts(*side), (QStringList{"Hely ajánlása", "Szerkesztés", "Zárolás",
+  EXPECT_EQ(menu_entry_texts(*side), (QStringList{"Hely ajánlása", "Szerkesztés", "Zárolás",
                                               "Kizárás az órarendi elhelyezésből", "Másolat készítése",
                                               "Órakártya törlése"}));
   panel->set_drawer_mode(false);
@@ -167,8 +161,8 @@ TEST_F(CardShelf, SideAndDrawerMenusDifferInTheirFirstEntry) {
   EXPECT_TRUE(panel->title_row()->isHidden());
   EXPECT_FALSE(panel->relation_row()->isHidden());
   const std::unique_ptr<QMenu> drawer(panel->build_card_menu("a"));
-  EXPECT_EQ(action_texts(*drawer).front(), "Szerkesztés");
-  EXPECT_FALSE(action_texts(*drawer).contains("Hely ajánlása"));
+  EXPECT_EQ(menu_entry_texts(*drawer).front(), "Szerkesztés");
+  EXPECT_FALSE(menu_entry_texts(*drawer).contains("Hely ajánlása"));
 }
 
 TEST_F(CardShelf, LockEntryOfTheMenuIsOneUndoStep) {
@@ -190,7 +184,7 @@ TEST_F(CardShelf, RelationFilterMenusAndTheClearButton) {
   EXPECT_FALSE(panel->clear_filters_button()->isEnabled());
   const std::unique_ptr<QMenu> teachers(panel->build_relation_menu("teacher"));
   EXPECT_EQ(teachers->accessibleName(), "Minden tanár választó");
-  EXPECT_EQ(action_texts(*teachers), (QStringList{"Minden tanár", "T1", "T2"}));
+  EXPECT_EQ(menu_entry_texts(*teachers), (QStringList{"Minden tanár", "T1", "T2"}));
   teachers->actions().at(3)->trigger();  // "T2", after the separator
   EXPECT_EQ(model->visible_card_count(), 1);
   EXPECT_TRUE(panel->relation_button("teacher")->property("active").toBool());

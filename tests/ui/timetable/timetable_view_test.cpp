@@ -22,13 +22,7 @@ namespace {
 
 using testing::SessionSchool;
 
-QStringList action_texts(const QMenu& menu) {
-  QStringList texts;
-  for (QAction* action : menu.actions()) {
-    if (!action->isSeparator()) texts << action->text();
-  }
-  return texts;
-}
+using testing::menu_entry_texts;
 
 // The entry of that text, in the menu or one of its submenus.
 QAction* action_named(const QMenu& menu, const QString& text) {
@@ -58,7 +52,7 @@ class WeekGrid : public ::testing::Test {
     model = std::make_unique<TimetableModel>(session());
     view = std::make_unique<TimetableView>(session(), model.get(), nullptr,
                                            [this](QMenu& menu, const QPoint&) -> QAction* {
-                                             shown_menus << action_texts(menu);
+                                             shown_menus << menu_entry_texts(menu);
                                              QAction* chosen = action_named(menu, choose);
                                              if (chosen) chosen->trigger();
                                              return chosen;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMutex>
 #include <QStyleFactory>
 #include <QWidget>
@@ -48,6 +49,14 @@ void save_screenshot(QWidget& widget, const QString& name) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QString path = folder.filePath(name + QStringLiteral(".png"));
   EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+QStringList menu_entry_texts(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  return texts;
 }
 
 CapturedMessages::CapturedMessages() {

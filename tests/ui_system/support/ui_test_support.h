@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtMessageHandler>
 
+class QMenu;
 class QWidget;
 
 namespace zorvek::testing {
@@ -14,6 +15,9 @@ void install_application_theme();
 
 // Saves a picture of a widget as <build>/tests/ui_system/screenshots/<name>.png.
 void save_screenshot(QWidget& widget, const QString& name);
+
+// The texts of a menu's entries, separators left out.
+QStringList menu_entry_texts(const QMenu& menu);
 
 // Collects the warnings and errors that the toolkit logs while it lives.
 class CapturedMessages {
