@@ -20,12 +20,10 @@ std::vector<PlacementFact> copied_facts(const PlacementFeasibilityIndex& index) 
 }  // namespace
 
 void PlacementCheckBaseline::rebuild(const ProjectAggregate& project, int revision) {
-  index_.reset();
   cards_ = project.lesson_cards;
   days_ = project.teaching_days;
   periods_ = project.bell_periods;
-  facts_ = placement_facts(project);
-  index_ = std::make_unique<PlacementFeasibilityIndex>(revision, facts_, &project);
+  facts_.rebuild(project, revision);
 }
 
 bool PlacementCheckBaseline::holds_records_of(const ProjectAggregate& project) const {
@@ -38,22 +36,11 @@ bool PlacementCheckBaseline::holds_records_of(const ProjectAggregate& project) c
 
 void PlacementCheckBaseline::patch(const ProjectAggregate& project, int revision,
                                    const std::vector<PlacementDiff>& changes) {
-  if (!index_ || changes_cards(changes) || !holds_records_of(project)) {
+  if (!facts_.index() || changes_cards(changes) || !holds_records_of(project)) {
     rebuild(project, revision);
     return;
   }
-  index_->set_revision(revision);
-  for (const PlacementDiff& change : changes) {
-    const QString& card_id = change.lesson_card_id;
-    std::erase_if(facts_, [&card_id](const PlacementFact& fact) { return fact.placement.lesson_card_id == card_id; });
-    const Placement* placement = project.placements.find(card_id);
-    if (placement == nullptr) {
-      index_->replace(card_id, std::nullopt);
-      continue;
-    }
-    facts_.push_back(placement_fact(project, card_id, *placement));
-    index_->replace(card_id, facts_.back());
-  }
+  facts_.patch(project, revision, changes);
 }
 
 std::shared_ptr<PreviewWorkerSnapshot> PreviewWorkerSnapshot::take(const ProjectAggregate& project,

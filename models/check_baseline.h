@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/checks/placement_fact.h"
+#include "application/checks/placement_fact_set.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/project/project_service.h"
 #include "domain/project_aggregate.h"
@@ -23,14 +23,13 @@ class PlacementCheckBaseline {
   // cards, days or slots are no longer the held ones, is rebuilt whole.
   void patch(const ProjectAggregate& project, int revision, const std::vector<PlacementDiff>& changes);
 
-  const std::vector<PlacementFact>& facts() const noexcept { return facts_; }
-  PlacementFeasibilityIndex* index() const noexcept { return index_.get(); }
+  const std::vector<PlacementFact>& facts() const noexcept { return facts_.facts(); }
+  PlacementFeasibilityIndex* index() const noexcept { return facts_.index(); }
 
  private:
   bool holds_records_of(const ProjectAggregate& project) const;
 
-  std::vector<PlacementFact> facts_;
-  std::unique_ptr<PlacementFeasibilityIndex> index_;
+  PlacementFactSet facts_;
   OrderedMap<QString, LessonCard> cards_;
   OrderedMap<QString, TeachingDay> days_;
   OrderedMap<QString, BellPeriod> periods_;

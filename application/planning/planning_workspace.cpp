@@ -158,45 +158,12 @@ std::vector<Placement> PlanningWorkspace::ordered_placements() const {
 }
 
 void PlanningWorkspace::rebuild_caches() {
-  const ProjectAggregate& current = project();
-  facts_ = zorvek::placement_facts(current);
-  fact_positions_.clear();
-  for (std::size_t position = 0; position < facts_.size(); ++position) {
-    fact_positions_.insert(facts_[position].placement.lesson_card_id, position);
-  }
-  index_ = std::make_unique<PlacementFeasibilityIndex>(owner_->domain_revision(), facts_, &current);
+  facts_.rebuild(project(), owner_->domain_revision());
   starts_.reset();
 }
 
 void PlanningWorkspace::placements_changed(const std::vector<PlacementDiff>& changes) {
-  const ProjectAggregate& current = project();
-  for (const PlacementDiff& change : changes) {
-    const QString& card_id = change.lesson_card_id;
-    std::optional<PlacementFact> fact;
-    if (const Placement* placement = current.placements.find(card_id)) {
-      fact = zorvek::placement_fact(current, card_id, *placement);
-    }
-    const auto found = fact_positions_.constFind(card_id);
-    if (found != fact_positions_.constEnd()) {
-      const std::size_t position = *found;
-      if (fact) {
-        facts_[position] = *fact;
-      } else {
-        // Keep the vector dense: the last fact takes the freed place.
-        fact_positions_.remove(card_id);
-        if (position + 1 != facts_.size()) {
-          facts_[position] = std::move(facts_.back());
-          fact_positions_.insert(facts_[position].placement.lesson_card_id, position);
-        }
-        facts_.pop_back();
-      }
-    } else if (fact) {
-      fact_positions_.insert(card_id, facts_.size());
-      facts_.push_back(*fact);
-    }
-    index_->replace(card_id, fact);
-  }
-  index_->set_revision(owner_->domain_revision());
+  facts_.patch(project(), owner_->domain_revision(), changes);
   starts_.reset();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/checks/check_service.h"
-#include "application/checks/placement_fact.h"
+#include "application/checks/placement_fact_set.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
 #include "application/editing/timetable_service.h"
@@ -9,7 +9,6 @@
 #include "domain/project_aggregate.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,8 +55,8 @@ class PlanningWorkspace {
   const QList<TimetableRule>& active_rules() const noexcept { return active_rules_; }
 
   // The cached facts of every placement and the index over them, both for the current state.
-  const std::vector<PlacementFact>& placement_facts() const noexcept { return facts_; }
-  PlacementFeasibilityIndex& feasibility_index() noexcept { return *index_; }
+  const std::vector<PlacementFact>& placement_facts() const noexcept { return facts_.facts(); }
+  PlacementFeasibilityIndex& feasibility_index() noexcept { return *facts_.index(); }
   // The card pairs of declared parallel units; they depend on rules and cards, never on
   // placements, so they are read once.
   const CardPairSet& parallel_card_pairs() const noexcept { return parallel_pairs_; }
@@ -100,9 +99,7 @@ class PlanningWorkspace {
   std::unique_ptr<CheckService> checks_;
   QList<TimetableRule> active_rules_;
   CardPairSet parallel_pairs_;
-  std::vector<PlacementFact> facts_;
-  QHash<QString, std::size_t> fact_positions_;
-  std::unique_ptr<PlacementFeasibilityIndex> index_;
+  PlacementFactSet facts_;
   PlanningView view_;
   mutable std::map<QString, std::unique_ptr<ProfileGrid>> grids_;
   mutable std::optional<std::map<GridCell, QStringList, GridCellLess>> starts_;
