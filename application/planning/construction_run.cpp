@@ -3,6 +3,8 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/batch_planning_units.h"
+#include "application/planning/deferred_by_profile.h"
+#include "application/planning/finishing_phases.h"
 #include "application/planning/no_target_explanations.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -22,25 +24,6 @@ QStringList sorted_distinct(QStringList ids) {
   ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;
 }
-
-// Profile id → its cards; keys kept in order of first use.
-class DeferredByProfile {
- public:
-  void add(const QString& profile_id, const QString& lesson_id) {
-    QStringList& list = lists_[profile_id];
-    if (!order_.contains(profile_id)) order_.push_back(profile_id);
-    if (!list.contains(lesson_id)) list.push_back(lesson_id);
-  }
-  void add_all(const QString& profile_id, const QStringList& lesson_ids) {
-    for (const QString& id : lesson_ids) add(profile_id, id);
-  }
-  const QStringList& profiles() const { return order_; }
-  QStringList cards(const QString& profile_id) const { return lists_.value(profile_id); }
-
- private:
-  QStringList order_;
-  QHash<QString, QStringList> lists_;
-};
 
 PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
                                        const QString& title) {
@@ -164,6 +147,14 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   if (pre_pass_deferred) {
     report(static_cast<int>(state.completed.size()), state.total, u"A használható órák elhelyezése folytatódik"_s);
   }
+  const QStringList schedulable_ids = sorted_distinct(QStringList(schedulable.begin(), schedulable.end()));
+  FinishingRun finishing{.state = state,
+                         .deferred_by_profile = deferred_by_profile,
+                         .profile_order = profile_order,
+                         .requested = requested,
+                         .schedulable_ids = schedulable_ids,
+                         .pre_pass_deferred = pre_pass_deferred};
+  run_global_attempt(finishing);
   const auto open_cards = [&](const auto& keep) {
     QStringList ids;
     for (const QString& id : schedulable) {
@@ -261,6 +252,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     if (!state.completed.contains(id)) terminal_open.push_back(id);
   }
   frontier_phase(sorted_distinct(terminal_open));
+  run_deep_repair(finishing);
 
   // The authoritative check: the whole placement set, evaluated once per repetition; every
   // planned card named in an error leaves together with its linked unit.
@@ -307,6 +299,8 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
       if (!removed_any) break;
     }
   }
+
+  run_finishing_phases(finishing);
 
   // Every card left over is explained.
   QSet<QString> deferred_ids;
@@ -358,7 +352,10 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
           .nogood_hits = nogood_hits,
           .propagated_values = propagated_values,
           .backjumps = backjumps,
-          .conflict_edges = static_cast<int>(conflict_edges.size())};
+          .conflict_edges = static_cast<int>(conflict_edges.size()),
+          .lns_neighborhoods = lns_neighborhoods,
+          .lns_states = lns_states,
+          .lns_improvements = lns_improvements};
 }
 
 }  // namespace zorvek

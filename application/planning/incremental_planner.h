@@ -3,6 +3,8 @@
 #include "application/checks/placement_preview.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/batch_records.h"
+#include "application/planning/finishing_phases.h"
+#include "application/planning/global_placement_records.h"
 #include "application/planning/planner_strategy.h"
 #include "application/planning/planning_records.h"
 #include "application/planning/planning_workspace.h"
@@ -39,6 +41,25 @@ struct PlannerOptions {
   std::map<QString, Placement> preferred_placements{};
   bool improve_quality = true;
   std::function<void()> begin_quality_phase{};
+  // The global placement model; without it the phases that need it leave the plan alone.
+  GlobalPlacementSolve global_solve{};
+  // The global model's first attempt (slot A of the finishing phases); none skips it.
+  GlobalAttemptStep global_attempt{};
+  // The caller reserved a long construction budget for a frontier of more than 240 cards.
+  bool large_global_construction = false;
+  double global_construction_time_limit_s = 12.0;
+  const PreparedGlobalPlacementDomains* prepared_global_domains = nullptr;
+};
+
+// One thing that a finishing phase places as a whole: a linked unit or one unlinked card.
+struct PlanningAtom {
+  bool compound = false;
+  QString identifier{};
+  QStringList card_ids{};
+  std::optional<BatchPlanningUnit> unit{};
+
+  // "compound" sorts before "single".
+  auto key() const { return std::make_pair(!compound, identifier); }
 };
 
 // The result of the single-card candidate search, compared element by element: rank, warning
@@ -104,6 +125,11 @@ class IncrementalPlacementPlanner {
   int propagated_values = 0;
   int backjumps = 0;
   std::map<std::pair<QString, QString>, int> conflict_edges{};  // (cause atom, pruned atom)
+  int lns_neighborhoods = 0;
+  int lns_states = 0;
+  int lns_improvements = 0;
+
+  const PlannerOptions& options() const noexcept { return options_; }
 
   // The construction run: every requested card ends placed, explained, or (locked or
   // missing) left alone.
@@ -194,6 +220,43 @@ class IncrementalPlacementPlanner {
 
   // Views the profile with its default teaching period (the week stays).
   void activate_profile(const QString& profile_id);
+
+  // ---- Finishing phases ----
+  // The three places in the run where they act: before the linked-unit phases (the global
+  // attempt), after the end-of-day phase (the deep-only repair), and after the authoritative
+  // check (coverage, rescue, quality and the room-safety check).
+
+  void run_global_attempt(FinishingRun& run);
+  void run_deep_repair(FinishingRun& run);
+  void run_finishing_phases(FinishingRun& run);
+
+  // The stop test without its side effects, safe to call from the global model's watcher
+  // thread while the planner waits for the solve.
+  bool stop_signalled() const;
+
+  // The whole plan as the checks see it, every placement of the workspace in card id order.
+  PlacementPreview evaluate_whole_plan();
+  static bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed);
+
+  void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+                               std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
+                               QSet<QString>& completed, int total);
+  void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
+                               bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
+  PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent, int total);
+  PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                              const PlanQualityKey& incumbent, int total);
+  PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent, int total);
+  void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total);
+  void compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total);
+  std::pair<QSet<QString>, bool> rebuild_after_source_frontier(const std::vector<PlanningAtom>& atoms,
+                                                               std::map<QString, PlannedAssignment>& movable,
+                                                               std::vector<PlannedAssignment>& assignments,
+                                                               const QSet<QString>& allowed);
+  PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                               const PlanQualityKey& incumbent, int total);
 
  private:
   void report(int done, int total, const QString& stage) const;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "application/checks/timetable_plan_quality.h"
+#include "application/planning/profile_grid.h"
+#include "application/planning/planning_records.h"
+#include "domain/project_aggregate.h"
+
+#include <QSet>
+#include <QString>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace zorvek::quality_moves {
+
+// The key of a plan without its stable tie-break: the moves that swap two cards compare
+// plans by what changed in the timetable, not by which card holds which cell.
+inline PlanQualityKey without_tie_break(PlanQualityKey key) {
+  key.stable_tie_break.clear();
+  return key;
+}
+
+// The number of the run's assignments as the progress line shows it.
+inline int shown_count(const std::vector<PlannedAssignment>& assignments, int total) {
+  return std::min(total, static_cast<int>(assignments.size()));
+}
+
+// Where a placement lies in the grid of its profile, in lesson positions (the rows that
+// accept lessons, numbered from 0).
+struct PlacedPositions {
+  GridCell start{};
+  int start_position = 0;
+  // The positions of the lesson slots that the card covers; slots without a row are left out.
+  std::vector<int> covered{};
+};
+
+std::optional<PlacedPositions> placed_positions(const ProjectAggregate& project, const ProfileGrid& grid,
+                                                const Placement& placement, int duration);
+
+// The card's record in the run's list, or none.
+const PlannedAssignment* find_assignment(const std::vector<PlannedAssignment>& assignments, const QString& lesson_id);
+
+}  // namespace zorvek::quality_moves
