@@ -13,6 +13,7 @@
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui/timetable/full_view_page.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
 #include "ui_system/asset_paths.h"
@@ -142,6 +143,8 @@ void FoundationMainWindow::build_pages() {
       connect(pages_, &QStackedWidget::currentChanged, editor,
               [this, editor] { editor->zoom_control()->setVisible(pages_->currentWidget() == editor); });
       page = editor;
+    } else if (later.index == OverviewIndex) {
+      page = new FullViewPage(*session_, pages_);
     } else if (later.lazy) {
       page = new QWidget(pages_);
       page->setObjectName(QString::fromLatin1(later.name));

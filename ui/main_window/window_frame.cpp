@@ -76,7 +76,15 @@ bool FoundationMainWindow::show_editor() {
   return true;
 }
 
-bool FoundationMainWindow::show_overview() { return show_editor(); }
+bool FoundationMainWindow::show_overview() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  show_page(OverviewIndex, QStringLiteral("Ridevuz"), QStringLiteral("Ridevuz"),
+            QStringLiteral("Teljes nézet · Minden osztály, tanár, tantárgy vagy terem egy táblában"));
+  return true;
+}
 
 bool FoundationMainWindow::show_start_center() {
   refresh_start_center();

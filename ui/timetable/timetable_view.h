@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/checks/timetable_read_service.h"
+#include "ui/timetable/cell_menus.h"
 #include "ui/timetable/menu_runner.h"
 #include "ui/timetable/timetable_presentation.h"
 
@@ -38,13 +39,7 @@ class TimetableView : public QTableView {
  public:
   static constexpr int EMPTY_ROW_HEIGHT = 36;
 
-  // The pieces of the cell menu that its caller acts on after it closed.
-  struct CellMenu {
-    QMenu* menu = nullptr;  // owned by the caller
-    std::vector<std::pair<QAction*, QString>> chooser;
-    QAction* edit = nullptr;
-    QAction* return_to_shelf = nullptr;
-  };
+  using CellMenu = TimetableCellMenu;
 
   TimetableView(PrototypeSession& session, TimetableModel* model, QWidget* parent = nullptr,
                 MenuRunner menu_runner = popup_menu_runner());

@@ -2,6 +2,7 @@
 // menus on its own view object.
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
+#include "ui/timetable/cell_menus.h"
 #include "ui/timetable/timetable_cell_data.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/event_guard.h"
@@ -14,73 +15,16 @@
 
 namespace zorvek {
 
-namespace {
-
-// Names come from files and imports; an ampersand would otherwise turn into a shortcut mark.
-QString menu_text(const QString& text) { return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
-
-QString joined(const QStringList& parts) {
-  QStringList kept;
-  for (const QString& part : parts) {
-    if (!part.trimmed().isEmpty()) kept.append(part);
-  }
-  return kept.join(QStringLiteral(" · "));
-}
-
-}  // namespace
-
 std::vector<std::pair<QAction*, QString>> TimetableView::add_cell_card_chooser(QMenu& menu,
                                                                                const QList<LessonDisplay>& cards,
                                                                                const QString& active_lesson_id) {
-  std::vector<std::pair<QAction*, QString>> chooser;
-  QMenu* submenu = menu.addMenu(QStringLiteral("A cella összes kártyája (%1)").arg(cards.size()));
-  submenu->setAccessibleName(QStringLiteral("A cella %1 órakártyájának kiválasztása").arg(cards.size()));
-  for (const LessonDisplay& card : cards) {
-    QAction* action = submenu->addAction(menu_text(joined({card.subject, card.group, card.teacher})));
-    action->setCheckable(true);
-    action->setChecked(card.id == active_lesson_id);
-    action->setStatusTip(QStringLiteral("Az órakártya kijelölése további művelethez"));
-    chooser.emplace_back(action, card.id);
-  }
-  return chooser;
+  return add_timetable_cell_card_chooser(menu, cards, active_lesson_id);
 }
 
 TimetableView::CellMenu TimetableView::build_cell_context_menu(const QList<LessonDisplay>& cards,
                                                                const QString& lesson_id) {
-  CellMenu result;
-  result.menu = new QMenu(this);
-  QMenu& menu = *result.menu;
-  menu.setAccessibleName(QStringLiteral("Órarendi cella műveletei"));
-  if (cards.size() >= 2) {
-    result.chooser = add_cell_card_chooser(menu, cards, lesson_id);
-    menu.addSeparator();
-  }
-  const LessonDisplay* shown = session_.lessons().find(lesson_id);
-  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
-  QAction* heading = menu.addAction(shown ? menu_text(joined({shown->subject, shown->group})) : QString());
-  heading->setEnabled(false);
-  menu.addSeparator();
-  result.edit = menu.addAction(QStringLiteral("Szerkesztés"));
-  const bool locked = card && card->is_locked;
-  const bool planning = !card || card->planning_enabled;
-  QAction* lock = menu.addAction(locked ? QStringLiteral("Zárolás feloldása") : QStringLiteral("Zárolás"));
-  connect(lock, &QAction::triggered, this, [this, lesson_id, locked] {
-    run_guarded("TimetableView lock", [&] { session_.set_lesson_card_locked(lesson_id, !locked); });
-  });
-  QAction* planning_action = menu.addAction(planning ? QStringLiteral("Kizárás az órarendi elhelyezésből")
-                                                     : QStringLiteral("Bevonás az órarendi elhelyezésbe"));
-  connect(planning_action, &QAction::triggered, this, [this, lesson_id, planning] {
-    run_guarded("TimetableView planning", [&] { session_.set_lesson_card_planning_enabled(lesson_id, !planning); });
-  });
-  QAction* swap = menu.addAction(QStringLiteral("Ütközésmentes cserepartnerek keresése"));
-  swap->setEnabled(!locked && session_.project().placements.contains(lesson_id));
-  connect(swap, &QAction::triggered, this, [this, lesson_id] {
-    run_guarded("TimetableView swap search", [&] { emit swapCandidatesRequested(lesson_id); });
-  });
-  menu.addSeparator();
-  result.return_to_shelf = menu.addAction(QStringLiteral("Vissza az Órakártyák panelre"));
-  result.return_to_shelf->setEnabled(!locked);
-  return result;
+  return build_timetable_cell_menu(*this, session_, cards, lesson_id,
+                                   [this](const QString& id) { emit swapCandidatesRequested(id); });
 }
 
 void TimetableView::show_cell_menu(const QPoint& viewport_position) {
@@ -117,33 +61,7 @@ QStringList TimetableView::section_lesson_ids(Qt::Orientation orientation, int s
 }
 
 QMenu* TimetableView::build_bulk_lock_menu(const QStringList& lesson_ids, const QString& scope) {
-  if (lesson_ids.isEmpty()) return nullptr;
-  const auto& cards = session_.project().lesson_cards;
-  int locked = 0;
-  int planning = 0;
-  for (const QString& id : lesson_ids) {
-    const LessonCard* card = cards.find(id);
-    if (card && card->is_locked) ++locked;
-    if (!card || card->planning_enabled) ++planning;
-  }
-  const int count = static_cast<int>(lesson_ids.size());
-  auto* menu = new QMenu(this);
-  menu->setAccessibleName(QStringLiteral("Órakártyák tömeges zárolása: %1").arg(scope));
-  const auto add = [&](const QString& text, bool enabled, const std::function<void()>& apply) {
-    QAction* action = menu->addAction(text);
-    action->setEnabled(enabled);
-    connect(action, &QAction::triggered, this, [apply] { run_guarded("TimetableView bulk menu", apply); });
-  };
-  add(QStringLiteral("A %1 jelenlegi kártyáinak zárolása (%2)").arg(scope).arg(count - locked), locked < count,
-      [this, lesson_ids] { session_.set_lesson_cards_locked(lesson_ids, true); });
-  add(QStringLiteral("A %1 jelenlegi kártyáinak feloldása (%2)").arg(scope).arg(locked), locked > 0,
-      [this, lesson_ids] { session_.set_lesson_cards_locked(lesson_ids, false); });
-  menu->addSeparator();
-  add(QStringLiteral("A %1 kártyáinak kizárása az órarendi elhelyezésből (%2)").arg(scope).arg(planning),
-      planning > 0, [this, lesson_ids] { session_.set_lesson_cards_planning_enabled(lesson_ids, false); });
-  add(QStringLiteral("A %1 kártyáinak bevonása az órarendi elhelyezésbe (%2)").arg(scope).arg(count - planning),
-      planning < count, [this, lesson_ids] { session_.set_lesson_cards_planning_enabled(lesson_ids, true); });
-  return menu;
+  return build_timetable_bulk_lock_menu(*this, session_, lesson_ids, scope);
 }
 
 void TimetableView::exec_bulk_lock_menu(const QStringList& lesson_ids, const QString& scope,

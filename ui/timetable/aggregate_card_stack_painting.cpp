@@ -1,0 +1,157 @@
+// The dense forms of the full-view cell painter: micro cards and the stack of card bars.
+#include "models/aggregate_timetable_model.h"
+#include "models/prototype_session.h"
+#include "ui/timetable/aggregate_card_layout.h"
+#include "ui/timetable/aggregate_card_painting.h"
+#include "ui/timetable/aggregate_timetable_card_delegate.h"
+#include "ui/timetable/padlock.h"
+#include "ui_system/tokens.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+const AggregateTimetableModel& model_of(const QModelIndex& index) {
+  return *qobject_cast<const AggregateTimetableModel*>(index.model());
+}
+
+QString micro_label(const QString& compact_label, const QStringList& markers, int bar_width) {
+  QString label = compact_label;
+  if (bar_width < 22 && label.size() > 3) label = label.left(2).toUpper();
+  if (!markers.isEmpty() && bar_width >= 20) label = markers.front() + QStringLiteral("·") + label;
+  return label;
+}
+
+}  // namespace
+
+void AggregateTimetableCardDelegate::paint_micro_cards(QPainter& painter, const QStyleOptionViewItem& option,
+                                                       const QModelIndex& index) const {
+  const AggregateTimetableModel& model = model_of(index);
+  const QRect cell = option.rect;
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QStringList ids = index.data(AggregateTimetableModel::LessonIdsRole).toStringList();
+  const QStringList attention = index.data(AggregateTimetableModel::AttentionLessonIdsRole).toStringList();
+  const std::optional<QString>& active = model.active_lesson_id();
+  const AggregateCellCardLayout layout =
+      aggregate_cell_card_layout(cell, ids, active, aggregate_micro_slot_limit(cell.height()));
+  painter.fillRect(cell, option.palette.base());
+  const auto& cards = session_.project().lesson_cards;
+  for (const auto& [id, bar] : layout.bars) {
+    const LessonCard* card = cards.find(id);
+    if (!card) continue;
+    const bool alert = attention.contains(id);
+    const CardColours colours = colours_of(model, *card, index);
+    painter.fillRect(bar, alert ? QColor(COLORS.warning_surface) : colours.background);
+    const QColor strip = alert ? QColor(COLORS.warning) : (active == id ? QColor(COLORS.teal_600) : colours.accent);
+    painter.fillRect(QRect(bar.left(), bar.top(), 2, bar.height()), strip);
+    const QString label = micro_label(model.compact_lesson_label(id), aggregate_card_markers(*card), bar.width());
+    const QFont font = sized_font(option.font, bar.width() >= 20 ? 6.5 : 5.5, true);
+    painter.setFont(font);
+    painter.setPen(QColor(COLORS.text_primary));
+    const QFontMetrics metrics(font);
+    painter.drawText(bar.adjusted(2, 0, -1, 0), Qt::AlignCenter,
+                     metrics.elidedText(label, Qt::ElideRight, std::max(4, bar.width() - 4)));
+    if (card->is_locked && bar.width() >= 15 && bar.height() >= 10) {
+      paint_padlock(painter, QRectF(bar.left() + bar.width() - 7, bar.top() + 1, 6, 6), QColor(COLORS.blue_500), 0.9);
+    }
+  }
+  if (layout.overflow) {
+    painter.fillRect(*layout.overflow, QColor(COLORS.selected));
+    painter.setFont(sized_font(option.font, 5.5, true));
+    painter.setPen(QColor(COLORS.teal_700));
+    painter.drawText(*layout.overflow, Qt::AlignCenter, QStringLiteral("+%1").arg(layout.hidden_ids.size()));
+  }
+  painter.setBrush(Qt::NoBrush);
+  const QRect frame = cell.adjusted(1, 1, -1, -1);
+  const std::optional<QString> status = aggregate_cell_status(index);
+  if (const std::optional<AggregateStatusLook> look = status ? aggregate_status_look(*status) : std::nullopt) {
+    painter.setPen(QPen(look->colour, 2));
+    painter.drawRect(frame);
+    painter.setFont(sized_font(option.font, 6.5, true));
+    painter.drawText(cell.adjusted(0, 0, -1, -1), Qt::AlignRight | Qt::AlignTop, look->mark);
+  } else if ((active && ids.contains(*active)) || option.state.testFlag(QStyle::State_Selected)) {
+    painter.setPen(QPen(QColor(COLORS.teal_600), 2));
+    painter.drawRect(frame);
+  } else if (option.state.testFlag(QStyle::State_MouseOver)) {
+    painter.setPen(QPen(QColor(COLORS.border_strong), 1));
+    painter.drawRect(frame);
+  }
+}
+
+void AggregateTimetableCardDelegate::paint_card_stack(QPainter& painter, const QStyleOptionViewItem& option,
+                                                      const QModelIndex& index) const {
+  const AggregateTimetableModel& model = model_of(index);
+  const QRect cell = option.rect;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QStringList ids = index.data(AggregateTimetableModel::LessonIdsRole).toStringList();
+  const QStringList attention = index.data(AggregateTimetableModel::AttentionLessonIdsRole).toStringList();
+  const std::optional<QString>& active = model.active_lesson_id();
+  const AggregateCellCardLayout layout = aggregate_cell_card_layout(cell, ids, active);
+  painter.fillRect(cell, option.palette.base());
+  const QStringList labels = model.cell_labels(index);
+  const QStringList short_labels = model.cell_short_labels(index);
+  const auto& cards = session_.project().lesson_cards;
+  for (const auto& [id, bar] : layout.bars) {
+    const LessonCard* card = cards.find(id);
+    if (!card) continue;
+    const qsizetype position = ids.indexOf(id);
+    const QString full_label = labels.value(position, QStringLiteral("Óra"));
+    const QString short_label = short_labels.value(position);
+    const bool alert = attention.contains(id);
+    const bool is_active = active == id;
+    const CardColours colours = colours_of(model, *card, index);
+    if (alert) {
+      painter.setPen(QPen(QColor(COLORS.warning), 3));
+      painter.setBrush(QColor(COLORS.warning_surface));
+    } else if (is_active) {
+      painter.setPen(QPen(QColor(COLORS.teal_600), 2));
+      painter.setBrush(colours.background);
+    } else {
+      painter.setPen(QPen(colours.border, 0.8));
+      painter.setBrush(colours.background);
+    }
+    painter.drawRoundedRect(QRectF(bar), 3, 3);
+    const double points = bar.height() >= 14 ? 7.5 : (bar.height() >= 10 ? 6.5 : 5.5);
+    const QFont font = sized_font(option.font, points, is_active || alert);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QString markers = aggregate_card_markers(*card).join(QStringLiteral(" · "));
+    const int marker_width = markers.isEmpty() ? 0 : metrics.horizontalAdvance(markers) + 6;
+    const int label_width = std::max(4, bar.width() - 8 - marker_width);
+    QString label = full_label;
+    if (metrics.horizontalAdvance(label) > label_width && !short_label.isEmpty()) label = short_label;
+    painter.setPen(QColor(COLORS.text_primary));
+    painter.drawText(QRect(bar.left() + 4, bar.top(), label_width, bar.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(label, Qt::ElideRight, label_width));
+    if (marker_width > 0) {
+      painter.setPen(QColor(COLORS.teal_700));
+      painter.drawText(QRect(bar.left() + bar.width() - 2 - marker_width, bar.top(), marker_width, bar.height()),
+                       Qt::AlignCenter, markers);
+    }
+  }
+  if (layout.overflow) {
+    painter.setPen(QPen(QColor(COLORS.teal_600), 1));
+    painter.setBrush(QColor(COLORS.selected));
+    painter.drawRoundedRect(QRectF(*layout.overflow), 3, 3);
+    painter.setFont(sized_font(option.font, layout.overflow->height() >= 11 ? 7.0 : 5.5, true));
+    painter.setPen(QColor(COLORS.teal_700));
+    painter.drawText(*layout.overflow, Qt::AlignCenter, QStringLiteral("+%1 további").arg(layout.hidden_ids.size()));
+  }
+  painter.setBrush(Qt::NoBrush);
+  const QRectF frame = QRectF(cell).adjusted(1, 1, -1, -1);
+  if (option.state.testFlag(QStyle::State_Selected) && !(active && ids.contains(*active))) {
+    painter.setPen(QPen(QColor(COLORS.teal_600), 2));
+    painter.drawRect(frame);
+  }
+  const std::optional<QString> status = aggregate_cell_status(index);
+  if (const std::optional<AggregateStatusLook> look = status ? aggregate_status_look(*status) : std::nullopt) {
+    painter.setPen(QPen(look->colour, 2.2));
+    painter.drawRect(frame);
+  }
+}
+
+}  // namespace zorvek

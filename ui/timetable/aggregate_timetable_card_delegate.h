@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+namespace zorvek {
+
+class AggregateTimetableModel;
+class PrototypeSession;
+struct LessonCard;
+
+// Paints every cell of the full view in one of five forms: micro cards for dense cells (the
+// overview density, or a cell narrower than 28 px), a red mismatch cell while a card of
+// another row is being placed, a stack of card bars for several cards, a single card as text
+// with its overlays, and the standard painting of an empty cell. Selection (teal outline),
+// state (attention pulse, target status frame) and badges (week letter, half weekly weight)
+// are drawn separately and never replace each other. It only reads the model's roles and the
+// session's open project.
+class AggregateTimetableCardDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  // Pixels taken off the cell in the text-fit test.
+  static constexpr int TEXT_MARGIN_X = 8;
+  static constexpr int TEXT_MARGIN_Y = 4;
+  // Narrower cells are always painted as micro cards.
+  static constexpr int MICRO_CELL_WIDTH = 28;
+
+  explicit AggregateTimetableCardDelegate(const PrototypeSession& session, QObject* parent = nullptr);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Tooltips carry names from files and imports: they are shown as plain text.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+
+  // Whether the cell is painted as micro cards: it holds cards and the widget's density is
+  // "overview" or the cell is narrow. A widget without a density counts as "normal".
+  static bool paints_micro_cards(const QWidget* widget, const QRect& cell, bool has_cards);
+  // The slot limit the painter, the hit test and the drag image use for a cell.
+  static int slot_limit_for(const QWidget* widget, const QRect& cell);
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  void paint_cell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paint_micro_cards(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paint_card_stack(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paint_mismatch(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paint_single(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  void paint_inline_week_label(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                               const QString& week_label) const;
+  void paint_single_overlays(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                             const LessonCard* card, bool inline_label) const;
+  struct CardColours {
+    QColor background;
+    QColor accent;
+    QColor border;
+  };
+  CardColours colours_of(const AggregateTimetableModel& model, const LessonCard& card,
+                         const QModelIndex& index) const;
+
+  const PrototypeSession& session_;
+};
+
+// The first element of a cell's preview pair, or none.
+std::optional<QString> aggregate_cell_status(const QModelIndex& index);
+
+}  // namespace zorvek

@@ -1,0 +1,56 @@
+#include "ui/timetable/full_view_page.h"
+
+#include "models/aggregate_timetable_model.h"
+#include "models/lesson_card_model.h"
+#include "models/prototype_session.h"
+#include "ui/timetable/aggregate_timetable_view.h"
+#include "ui/timetable/bottom_card_drawer.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_interaction_bar.h"
+#include "ui_system/components/event_guard.h"
+
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+FullViewPage::FullViewPage(PrototypeSession& session, QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      model_(std::make_unique<AggregateTimetableModel>(session)),
+      shelf_model_(std::make_unique<LessonCardModel>(session)) {
+  setObjectName(QStringLiteral("FullViewPage"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  splitter_ = new QSplitter(Qt::Vertical, this);
+  view_ = new AggregateTimetableView(session_, model_.get(), splitter_);
+  panel_ = new LessonCardPanel(session_, *shelf_model_);
+  panel_->set_drawer_mode();
+  interaction_bar_ = new TimetableInteractionBar;
+  interaction_bar_->set_shelf_mode();
+  drawer_ = new BottomCardDrawer(panel_, BottomCardDrawer::HEIGHT_PRESETS.front(), interaction_bar_, splitter_);
+  splitter_->addWidget(view_);
+  splitter_->addWidget(drawer_);
+  splitter_->setStretchFactor(0, 1);
+  splitter_->setStretchFactor(1, 0);
+  splitter_->setChildrenCollapsible(false);
+  layout->addWidget(splitter_);
+
+  connect(view_, &AggregateTimetableView::lessonSelected, interaction_bar_, &TimetableInteractionBar::set_selected);
+  connect(view_, &AggregateTimetableView::lessonHovered, interaction_bar_, &TimetableInteractionBar::set_hovered);
+  connect(view_, &AggregateTimetableView::densityChanged, this, [this](const QString& density) {
+    run_guarded("FullViewPage density", [&] { drawer_->set_compact_mode(density == u"overview"); });
+  });
+  connect(panel_, &LessonCardPanel::previewRequested, this, [this](const QString& lesson_id) {
+    run_guarded("FullViewPage preview", [&] {
+      session_.set_preview_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
+    });
+  });
+}
+
+FullViewPage::~FullViewPage() {
+  // The widgets read the models: they go first.
+  delete splitter_;
+}
+
+}  // namespace zorvek

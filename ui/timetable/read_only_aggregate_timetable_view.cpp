@@ -1,0 +1,11 @@
+#include "ui/timetable/read_only_aggregate_timetable_view.h"
+
+namespace zorvek {
+
+ReadOnlyAggregateTimetableView::ReadOnlyAggregateTimetableView(PrototypeSession& session,
+                                                               AggregateTimetableModel* model, QWidget* parent)
+    : AggregateTimetableView(session, model, parent) {
+  set_editing_enabled(false);
+}
+
+}  // namespace zorvek
