@@ -19,6 +19,14 @@ const AggregateTimetableModel& model_of(const QModelIndex& index) {
   return *qobject_cast<const AggregateTimetableModel*>(index.model());
 }
 
+// A bar filled with `fill` inside a frame of `frame` colour, `width` pixels thick (at most
+// half the bar).
+void fill_framed(QPainter& painter, const QRect& bar, const QColor& frame, int width, const QColor& fill) {
+  painter.fillRect(bar, frame);
+  const int inset = std::min(width, std::min(bar.width(), bar.height()) / 2);
+  painter.fillRect(bar.adjusted(inset, inset, -inset, -inset), fill);
+}
+
 QString micro_label(const QString& compact_label, const QStringList& markers, int bar_width) {
   QString label = compact_label;
   if (bar_width < 22 && label.size() > 3) label = label.left(2).toUpper();
@@ -50,20 +58,18 @@ void AggregateTimetableCardDelegate::paint_micro_cards(QPainter& painter, const 
     painter.fillRect(QRect(bar.left(), bar.top(), 2, bar.height()), strip);
     const QString label = micro_label(model.compact_lesson_label(id), aggregate_card_markers(*card), bar.width());
     const QFont font = sized_font(option.font, bar.width() >= 20 ? 6.5 : 5.5, true);
-    painter.setFont(font);
     painter.setPen(QColor(COLORS.text_primary));
-    const QFontMetrics metrics(font);
-    painter.drawText(bar.adjusted(2, 0, -1, 0), Qt::AlignCenter,
-                     metrics.elidedText(label, Qt::ElideRight, std::max(4, bar.width() - 4)));
+    text_cache_.draw(painter, bar.adjusted(2, 0, -1, 0), font,
+                     text_cache_.elided(font, label, std::max(4, bar.width() - 4)), true);
     if (card->is_locked && bar.width() >= 15 && bar.height() >= 10) {
       paint_padlock(painter, QRectF(bar.left() + bar.width() - 7, bar.top() + 1, 6, 6), QColor(COLORS.blue_500), 0.9);
     }
   }
   if (layout.overflow) {
     painter.fillRect(*layout.overflow, QColor(COLORS.selected));
-    painter.setFont(sized_font(option.font, 5.5, true));
     painter.setPen(QColor(COLORS.teal_700));
-    painter.drawText(*layout.overflow, Qt::AlignCenter, QStringLiteral("+%1").arg(layout.hidden_ids.size()));
+    text_cache_.draw(painter, *layout.overflow, sized_font(option.font, 5.5, true),
+                     QStringLiteral("+%1").arg(layout.hidden_ids.size()), true);
   }
   painter.setBrush(Qt::NoBrush);
   const QRect frame = cell.adjusted(1, 1, -1, -1);
@@ -104,42 +110,37 @@ void AggregateTimetableCardDelegate::paint_card_stack(QPainter& painter, const Q
     const bool alert = attention.contains(id);
     const bool is_active = active == id;
     const CardColours colours = colours_of(model, *card, index);
+    // The frame is filled rather than stroked: a whole week of bars stays cheap to paint.
     if (alert) {
-      painter.setPen(QPen(QColor(COLORS.warning), 3));
-      painter.setBrush(QColor(COLORS.warning_surface));
+      fill_framed(painter, bar, QColor(COLORS.warning), 3, QColor(COLORS.warning_surface));
     } else if (is_active) {
-      painter.setPen(QPen(QColor(COLORS.teal_600), 2));
-      painter.setBrush(colours.background);
+      fill_framed(painter, bar, QColor(COLORS.teal_600), 2, colours.background);
     } else {
-      painter.setPen(QPen(colours.border, 0.8));
-      painter.setBrush(colours.background);
+      fill_framed(painter, bar, colours.border, 1, colours.background);
     }
-    painter.drawRoundedRect(QRectF(bar), 3, 3);
     const double points = bar.height() >= 14 ? 7.5 : (bar.height() >= 10 ? 6.5 : 5.5);
     const QFont font = sized_font(option.font, points, is_active || alert);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
     const QString markers = aggregate_card_markers(*card).join(QStringLiteral(" · "));
-    const int marker_width = markers.isEmpty() ? 0 : metrics.horizontalAdvance(markers) + 6;
+    const int marker_width = markers.isEmpty() ? 0 : text_cache_.width(font, markers) + 6;
     const int label_width = std::max(4, bar.width() - 8 - marker_width);
-    QString label = full_label;
-    if (metrics.horizontalAdvance(label) > label_width && !short_label.isEmpty()) label = short_label;
+    const QString& elided_full = text_cache_.elided(font, full_label, label_width);
+    const QString& shown = elided_full != full_label && !short_label.isEmpty()
+                               ? text_cache_.elided(font, short_label, label_width)
+                               : elided_full;
     painter.setPen(QColor(COLORS.text_primary));
-    painter.drawText(QRect(bar.left() + 4, bar.top(), label_width, bar.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(label, Qt::ElideRight, label_width));
+    text_cache_.draw(painter, QRect(bar.left() + 4, bar.top(), label_width, bar.height()), font, shown, false);
     if (marker_width > 0) {
       painter.setPen(QColor(COLORS.teal_700));
-      painter.drawText(QRect(bar.left() + bar.width() - 2 - marker_width, bar.top(), marker_width, bar.height()),
-                       Qt::AlignCenter, markers);
+      text_cache_.draw(painter,
+                       QRect(bar.left() + bar.width() - 2 - marker_width, bar.top(), marker_width, bar.height()), font,
+                       markers, true);
     }
   }
   if (layout.overflow) {
-    painter.setPen(QPen(QColor(COLORS.teal_600), 1));
-    painter.setBrush(QColor(COLORS.selected));
-    painter.drawRoundedRect(QRectF(*layout.overflow), 3, 3);
-    painter.setFont(sized_font(option.font, layout.overflow->height() >= 11 ? 7.0 : 5.5, true));
+    fill_framed(painter, *layout.overflow, QColor(COLORS.teal_600), 1, QColor(COLORS.selected));
     painter.setPen(QColor(COLORS.teal_700));
-    painter.drawText(*layout.overflow, Qt::AlignCenter, QStringLiteral("+%1 további").arg(layout.hidden_ids.size()));
+    text_cache_.draw(painter, *layout.overflow, sized_font(option.font, layout.overflow->height() >= 11 ? 7.0 : 5.5, true),
+                     QStringLiteral("+%1 további").arg(layout.hidden_ids.size()), true);
   }
   painter.setBrush(Qt::NoBrush);
   const QRectF frame = QRectF(cell).adjusted(1, 1, -1, -1);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/timetable/aggregate_text_cache.h"
+
 #include <QStyledItemDelegate>
 
 #include <optional>
@@ -62,6 +64,7 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
                          const QModelIndex& index) const;
 
   const PrototypeSession& session_;
+  mutable AggregateTextCache text_cache_;
 };
 
 // The first element of a cell's preview pair, or none.

@@ -1,0 +1,132 @@
+// The full view of the largest demonstration school (every class of the week in one table):
+// a full repaint (target under 16 ms) in each density, a scroll step with its repaint (each
+// under 16 ms, so that scrolling drops no frame) and the column fitting (target under 5 ms).
+#include "application/project/demo_catalog.h"
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "models/aggregate_timetable_model.h"
+#include "models/prototype_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/timetable/aggregate_timetable_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+struct LargestSchoolFullView {
+  LargestSchoolFullView() {
+    // The demonstration files lie beside the program, one folder up from bench/.
+    const QString folder_path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../demo-projects");
+    const QString file = QDir(folder_path).absoluteFilePath(DEMO_CATALOG.back().filename);
+    if (!QFileInfo::exists(file)) return;
+    service = std::make_unique<ProjectService>(repository, recovery, repository->load(file));
+    session = std::make_unique<PrototypeSession>(*service);
+    model = std::make_unique<AggregateTimetableModel>(*session);
+    view = std::make_unique<AggregateTimetableView>(*session, model.get());
+    view->resize(1600, 900);
+    view->show();
+    QCoreApplication::processEvents();
+  }
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
+  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
+  std::unique_ptr<ProjectService> service;
+  std::unique_ptr<PrototypeSession> session;
+  std::unique_ptr<AggregateTimetableModel> model;
+  std::unique_ptr<AggregateTimetableView> view;
+};
+
+const char* const DENSITIES[] = {"detailed", "normal", "overview"};
+
+void BM_RepaintFullView(benchmark::State& state) {
+  LargestSchoolFullView full;
+  if (!full.view) {
+    state.SkipWithError("the largest demonstration school is not beside the program");
+    return;
+  }
+  full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
+  QCoreApplication::processEvents();
+  QImage image(full.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    full.view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetLabel(DENSITIES[state.range(0)]);
+  state.counters["rows"] = full.model->rowCount();
+  state.counters["columns"] = full.model->columnCount();
+}
+BENCHMARK(BM_RepaintFullView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The teachers' full view: more rows, and single cards with their week labels.
+void BM_RepaintTeachersFullView(benchmark::State& state) {
+  LargestSchoolFullView full;
+  if (!full.view) {
+    state.SkipWithError("the largest demonstration school is not beside the program");
+    return;
+  }
+  full.model->set_mode(QStringLiteral("all_teachers"));
+  full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
+  QCoreApplication::processEvents();
+  QImage image(full.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    full.view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  state.SetLabel(DENSITIES[state.range(0)]);
+  state.counters["rows"] = full.model->rowCount();
+}
+BENCHMARK(BM_RepaintTeachersFullView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStepAndRepaint(benchmark::State& state) {
+  LargestSchoolFullView full;
+  if (!full.view) {
+    state.SkipWithError("the largest demonstration school is not beside the program");
+    return;
+  }
+  QImage image(full.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  QScrollBar* bar = full.view->verticalScrollBar();
+  int direction = 1;
+  for (auto _ : state) {
+    if (bar->value() >= bar->maximum()) direction = -1;
+    if (bar->value() <= bar->minimum()) direction = 1;
+    bar->setValue(bar->value() + direction * 40);
+    full.view->viewport()->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_ScrollStepAndRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_FitColumns(benchmark::State& state) {
+  LargestSchoolFullView full;
+  if (!full.view) {
+    state.SkipWithError("the largest demonstration school is not beside the program");
+    return;
+  }
+  full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
+  for (auto _ : state) full.view->fit_columns();
+  state.SetLabel(DENSITIES[state.range(0)]);
+}
+BENCHMARK(BM_FitColumns)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
