@@ -3,6 +3,7 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/timetable_read_service.h"
 #include "application/planning/placement_suggestion.h"
+#include "application/planning/planning_scope.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>
@@ -68,6 +69,7 @@ struct BatchPlacementPlan {
   QString scope = QStringLiteral("filtered");  // "profile", "project" or "filtered"
   std::vector<CheckIssue> issues{};            // new or worse than in the project
   QString snapshot_fingerprint{};              // empty skips the fingerprint test
+  std::optional<MaterializedPlanningScope> resolved_scope{};  // the scope of the run that made it
 
   bool operator==(const BatchPlacementPlan&) const = default;
 };

@@ -1,0 +1,20 @@
+#include "application/planning/planning_snapshot.h"
+
+#include "importing/fingerprints/semantic_project_fingerprint.h"
+
+#include <utility>
+
+namespace zorvek {
+
+PlanningSnapshot build_planning_snapshot(const ProjectAggregate& project, const PlanningScope& scope,
+                                         const PlanningViewContext& context) {
+  ProjectAggregate copy = project;
+  MaterializedPlanningScope resolved = materialize_planning_scope(copy, scope, context);
+  QString fingerprint = semantic_project_fingerprint(copy);
+  return {.project = std::move(copy),
+          .scope = std::move(resolved),
+          .context = context,
+          .fingerprint = std::move(fingerprint)};
+}
+
+}  // namespace zorvek

@@ -1,0 +1,165 @@
+#include "application/planning/search_budget.h"
+#include "application/planning/search_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace zorvek {
+namespace {
+
+std::string refusal(const SearchBudget& fields) {
+  try {
+    make_search_budget(fields);
+  } catch (const std::invalid_argument& error) {
+    return error.what();
+  }
+  return {};
+}
+
+TEST(SearchBudgetTest, ThePresetsCarryTheirLimitsAndPickTheirSearchStage) {
+  struct Case {
+    QString identifier;
+    SearchBudget budget;
+    QString name;
+    int state_limit;
+    int max_cards;
+    double soft;
+    double hard;
+    QString strategy;
+    QString stage;
+  };
+  const Case cases[] = {
+      {"quick", SearchBudget::quick(), "Gyors vizsgálat", 20000, 5000, 12.0, 15.0, "quick", "quick"},
+      {"normal", SearchBudget::normal(), "Normál vizsgálat", 200000, 10000, 75.0, 80.0, "normal", "normal"},
+      {"thorough", SearchBudget::thorough(), "Alapos vizsgálat", 1000000, 50000, 285.0, 300.0, "deep", "deep"},
+      {"very_thorough", SearchBudget::very_thorough(), "Nagyon alapos vizsgálat", 3000000, 150000, 870.0, 900.0,
+       "deep", "deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.identifier.toStdString());
+    EXPECT_EQ(c.budget.name, c.name);
+    EXPECT_EQ(c.budget.state_limit, c.state_limit);
+    EXPECT_EQ(c.budget.max_cards, c.max_cards);
+    EXPECT_EQ(c.budget.soft_time_limit_s, c.soft);
+    EXPECT_EQ(c.budget.hard_time_limit_s, c.hard);
+    EXPECT_EQ(c.budget.strategy, c.strategy);
+    EXPECT_EQ(search_budget_preset(c.identifier), c.budget);
+    EXPECT_EQ(refusal(c.budget), "");
+    EXPECT_EQ(PlannerStrategy::from_budget(c.budget.planner_hints()).identifier, c.stage);
+  }
+  // The very thorough preset is told apart by its hard limit: the engine's very deep stage.
+  EXPECT_EQ(PlannerStrategy::from_budget(SearchBudget::very_thorough().planner_hints()), PlannerStrategy::very_deep());
+  EXPECT_EQ(PlannerStrategy::from_budget(SearchBudget::thorough().planner_hints()), PlannerStrategy::deep());
+  EXPECT_EQ(search_budget_preset("alapos"), std::nullopt);
+}
+
+TEST(SearchBudgetTest, EachInvalidBudgetIsRefusedWithItsOwnMessage) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    SearchBudget fields;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"negative state limit", {.name = "x", .state_limit = -1, .max_cards = 1},
+       "A keresési keret értékei nem lehetnek negatívak."},
+      {"negative card limit", {.name = "x", .state_limit = 1, .max_cards = -1, .strategy = "very"},
+       "A keresési keret értékei nem lehetnek negatívak."},
+      {"unknown strategy", {.name = "x", .state_limit = 1, .max_cards = 1, .strategy = "very"},
+       "Ismeretlen automatikus tervezési stratégia."},
+      {"negative soft limit", {.name = "x", .soft_time_limit_s = -0.5}, "A puha időkeret véges, nem negatív szám legyen."},
+      {"soft limit not a number", {.name = "x", .soft_time_limit_s = nan},
+       "A puha időkeret véges, nem negatív szám legyen."},
+      {"infinite hard limit", {.name = "x", .hard_time_limit_s = inf},
+       "A kemény időkeret véges, nem negatív szám legyen."},
+      {"soft above hard", {.name = "x", .soft_time_limit_s = 80.0, .hard_time_limit_s = 75.0},
+       "A puha időkeret nem lehet hosszabb a kemény időkeretnél."},
+      {"soft equal to hard", {.name = "x", .soft_time_limit_s = 75.0, .hard_time_limit_s = 75.0}, ""},
+      {"zero limits", {.name = "x", .soft_time_limit_s = 0.0, .hard_time_limit_s = 0.0}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(refusal(c.fields), c.message);
+  }
+}
+
+TEST(SearchBudgetTest, OnlyTheVeryThoroughPresetAllowsTheLargeGlobalConstruction) {
+  EXPECT_EQ(large_global_construction_settings(SearchBudget::very_thorough()), std::make_pair(true, 225.0));
+  EXPECT_EQ(large_global_construction_settings(SearchBudget::thorough()), std::make_pair(false, 120.0));
+  EXPECT_EQ(large_global_construction_settings(SearchBudget::normal()), std::make_pair(false, 120.0));
+  EXPECT_EQ(large_global_construction_settings(SearchBudget::quick()), std::make_pair(false, 120.0));
+  EXPECT_EQ(large_global_construction_settings({.hard_time_limit_s = 4000.0, .strategy = "deep"}),
+            std::make_pair(true, 240.0));
+}
+
+class SearchControlTest : public ::testing::Test {
+ protected:
+  PlanningClock clock() {
+    return [this] { return now; };
+  }
+  double now = 100.0;
+  CancellationEvent event;
+};
+
+TEST_F(SearchControlTest, ThePlacementSoftClockStartsOnlyWithTheTimedPhase) {
+  SearchControl control(SearchBudget::normal(), event, clock(), /*timing_active_immediately=*/false);
+  now = 160.0;  // a minute of construction: far beyond the soft limit, yet it has not started
+  EXPECT_FALSE(control.soft_deadline_reached());
+  EXPECT_FALSE(control.search_should_stop());
+  EXPECT_EQ(control.timed_elapsed_s(), 0.0);
+  control.start_timed_phase();
+  now = 170.0;
+  control.start_timed_phase();  // a second call keeps the first reading
+  EXPECT_EQ(control.timed_elapsed_s(), 10.0);
+  now = 179.9;
+  EXPECT_FALSE(control.search_should_stop());
+  now = 180.0;  // the hard limit of 80 s comes before the soft deadline at 235 s
+  EXPECT_TRUE(control.hard_deadline_reached());
+  EXPECT_TRUE(control.search_should_stop());
+  EXPECT_TRUE(control.finalization_should_abort());
+  EXPECT_TRUE(control.timed_out());
+  EXPECT_DOUBLE_EQ(control.elapsed_ms(), 80000.0);
+}
+
+TEST_F(SearchControlTest, TheSoftDeadlineStopsTheSearchButNeverAbortsTheFinalisation) {
+  SearchControl control(SearchBudget::quick(), event, clock());
+  now = 112.0;
+  EXPECT_TRUE(control.soft_deadline_reached());
+  EXPECT_TRUE(control.search_should_stop());
+  EXPECT_FALSE(control.finalization_should_abort());
+  EXPECT_TRUE(control.timed_out());
+}
+
+TEST_F(SearchControlTest, CancellationStopsEverythingButIsNoTimeout) {
+  SearchControl control(SearchBudget::quick(), event, clock());
+  now = 200.0;
+  event.set();
+  EXPECT_TRUE(control.search_should_stop());
+  EXPECT_TRUE(control.finalization_should_abort());
+  EXPECT_FALSE(control.timed_out());
+}
+
+TEST_F(SearchControlTest, ZeroAndMissingLimitsAndABackwardClock) {
+  SearchControl zero({.name = "x", .soft_time_limit_s = 0.0, .hard_time_limit_s = 0.0}, event, clock());
+  EXPECT_TRUE(zero.hard_deadline_reached());
+  EXPECT_TRUE(zero.search_should_stop());
+  EXPECT_TRUE(zero.finalization_should_abort());
+  EXPECT_TRUE(zero.timed_out());
+
+  SearchControl unbounded({.name = "x"}, event, clock());
+  now = 1e9;
+  EXPECT_FALSE(unbounded.hard_deadline_reached());
+  EXPECT_FALSE(unbounded.search_should_stop());
+
+  now = 50.0;  // before the creation reading
+  EXPECT_EQ(unbounded.elapsed_s(), 0.0);
+  EXPECT_EQ(unbounded.timed_elapsed_s(), 0.0);
+}
+
+}  // namespace
+}  // namespace zorvek
