@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -95,6 +96,14 @@ std::unique_ptr<FoundationMainWindow> start_main_window(std::optional<SplashProc
 
 int run_main_window(std::optional<SplashProcessHandle> splash_child) {
   const std::unique_ptr<FoundationMainWindow> window = start_main_window(std::move(splash_child));
+  // The start-up notices come once the event loop runs, over the finished window.
+  QTimer::singleShot(0, window.get(), [shown = window.get()] {
+    try {
+      shown->show_startup_notices();
+    } catch (...) {
+      shown->show_error(QStringLiteral("A tájékoztató nem jeleníthető meg"), std::current_exception());
+    }
+  });
   return QApplication::exec();
 }
 

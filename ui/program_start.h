@@ -34,7 +34,8 @@ std::optional<SplashProcessHandle> start_platform_splash();
 // A failure while building or showing the window ends the splash and propagates.
 std::unique_ptr<FoundationMainWindow> start_main_window(std::optional<SplashProcessHandle> splash_child = {});
 
-// start_main_window, then the event loop, whose exit code it returns.
+// start_main_window, then the event loop, whose exit code it returns; the start-up notices
+// are shown as soon as the loop runs.
 int run_main_window(std::optional<SplashProcessHandle> splash_child = {});
 
 }  // namespace zorvek

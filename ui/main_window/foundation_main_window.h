@@ -2,6 +2,7 @@
 
 #include "application/project/demo_catalog.h"
 #include "domain/project_aggregate.h"
+#include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
 #include "ui/main_window/window_dialogs.h"
 
@@ -24,6 +25,7 @@ namespace zorvek {
 
 class AppHeader;
 class AutosaveService;
+class ContextualHelpDialog;
 class ProjectFolderService;
 class ProjectRequiredPage;
 class ProjectService;
@@ -138,6 +140,29 @@ class FoundationMainWindow : public QMainWindow {
   // A notice with a details link: the text is shown as plain text, and "Részletek" hands the
   // link to the system only when it is an https address.
   void show_notice(const QString& title, const QString& text, const QString& link_url);
+  // A rejected import: the texts come from the failure's code alone; the technical detail is
+  // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
+  // back to the import choice.
+  void show_import_error(std::exception_ptr error, const std::optional<ImportInspectionFacts>& inspection = std::nullopt,
+                         const QString& expected_source_hu = QString());
+  const QString& last_import_developer_detail() const { return last_import_developer_detail_; }
+
+  // Start-up notices, help and about. The one-time support-contact notice shows only with
+  // prompts and only until it has been closed once; true when it was shown.
+  bool show_startup_notices();
+  bool show_startup_support_contact_notice();
+  bool support_contact_notice_open() const { return startup_support_contact_notice_open_; }
+  // The one help window of the window, switched to the topic of the current page and shown.
+  ContextualHelpDialog* show_contextual_help();
+  void show_about_dialog();
+  // The embedded new-project page while one runs, else none; help then takes the wizard's
+  // context.
+  QWidget* wizard_workspace() const { return wizard_workspace_; }
+  void set_wizard_workspace(QWidget* page) { wizard_workspace_ = page; }
+  // The one secondary dialog of the window: an open one is raised and returned, whatever
+  // `make` would build; otherwise `make` builds it with the window as parent and it opens
+  // window-modally without blocking.
+  QDialog* open_dialog(const std::function<QDialog*(QWidget*)>& make);
 
   // The background work of the import and output flows: one task at a time on the worker
   // thread, while the window keeps serving events behind a busy overlay over the current
@@ -197,6 +222,10 @@ class FoundationMainWindow : public QMainWindow {
   QWidget* lazy_page(PageIndex index);
   void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
   void show_status(const QString& text, int timeout_ms);
+  // The open secondary dialog, raised and activated; none when no such dialog is visible.
+  QDialog* raise_active_dialog();
+  void dialog_finished(QDialog* dialog);
+  void restore_ttf_import_origin();
   void refresh_start_center();
   void domain_edited();
   void record_recent(const QString& path);
@@ -238,6 +267,8 @@ class FoundationMainWindow : public QMainWindow {
   QPointer<QWidget> printing_center_;
   QPointer<QWidget> automatic_planning_workspace_;
   QPointer<QDialog> active_dialog_;
+  QPointer<ContextualHelpDialog> contextual_help_dialog_;
+  QPointer<QWidget> wizard_workspace_;
   QPointer<BackgroundTaskRun> background_task_;
   QAction* action_save_ = nullptr;
 
@@ -245,6 +276,8 @@ class FoundationMainWindow : public QMainWindow {
   bool interactive_prompts_ = true;
   QString current_context_;
   QString last_notice_;
+  QString last_import_developer_detail_;
+  bool startup_support_contact_notice_open_ = false;
   bool shutdown_prepared_ = false;
   bool shutdown_discard_selected_ = false;
 };

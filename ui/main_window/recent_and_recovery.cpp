@@ -99,11 +99,8 @@ bool FoundationMainWindow::open_os_folder(const QString& folder, std::optional<b
 }
 
 QDialog* FoundationMainWindow::show_project_details(const QString& path) {
-  if (active_dialog_ && active_dialog_->isVisible()) {
-    active_dialog_->raise();
-    active_dialog_->activateWindow();
-    return active_dialog_;
-  }
+  // The details read a file: an open secondary dialog is raised before anything is read.
+  if (QDialog* open = raise_active_dialog()) return open;
   const std::optional<QString>& open_file = project_service_->file_path();
   const bool is_open_project =
       path.isEmpty() ? has_active_project_
@@ -120,17 +117,11 @@ QDialog* FoundationMainWindow::show_project_details(const QString& path) {
     return nullptr;
   }
   const QString shown_path = is_open_project ? open_file.value_or(path) : path;
-  auto* dialog = new start_center::ProjectDetailsDialog(summary, shown_path, this);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowModality(Qt::WindowModal);
-  active_dialog_ = dialog;
-  connect(dialog, &QDialog::finished, this, [this, dialog] {
-    if (active_dialog_ == dialog) active_dialog_ = nullptr;
-    activateWindow();
-    setFocus();
+  return open_dialog([&summary, &shown_path](QWidget* parent) {
+    auto* dialog = new start_center::ProjectDetailsDialog(summary, shown_path, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog;
   });
-  dialog->open();
-  return dialog;
 }
 
 bool FoundationMainWindow::restore_recovery() {

@@ -1,5 +1,7 @@
 #include "ui/main_window/window_dialogs.h"
 
+#include "ui/help/about_dialog.h"
+#include "ui/help/support_contact_notice_dialog.h"
 #include "ui/main_window/demo_chooser.h"
 #include "ui_system/components/message_box.h"
 
@@ -81,6 +83,35 @@ bool show_notice_box(QWidget* parent, const QString& title, const QString& text)
   return box->clickedButton() == details;
 }
 
+void show_import_error_box(QWidget* parent, const ImportErrorNotice& notice) {
+  const auto box = std::make_unique<ZorvekMessageBox>(parent, QStringLiteral("warning"));
+  box->setIcon(QMessageBox::Warning);
+  box->setWindowTitle(notice.title);
+  box->setText(notice.message);
+  box->setAccessibleName(notice.title);
+  if (notice.export_variant_required) {
+    box->setAccessibleDescription(QStringLiteral("A szükséges KRÉTA-export rövid leírása."));
+  } else {
+    box->setAccessibleDescription(QStringLiteral("A technikai részletek külön megnyithatók és másolhatók."));
+    box->setDetailedText(notice.developer_detail);
+  }
+  box->setStandardButtons(QMessageBox::Close);
+  box->button(QMessageBox::Close)->setText(QStringLiteral("Bezárás"));
+  if (!notice.export_variant_required) box->set_details_button_text(QStringLiteral("Technikai részletek…"));
+  box->polish_generated_buttons();
+  box->exec();
+}
+
+void show_about_dialog(QWidget* parent) {
+  AboutDialog dialog(parent);
+  dialog.exec();
+}
+
+void show_support_contact_notice(QWidget* parent) {
+  SupportContactNoticeDialog notice(parent);
+  notice.exec();
+}
+
 DemoChoice choose_demo_project(QWidget* parent) {
   DemoProjectSelectorDialog dialog(parent);
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -105,6 +136,9 @@ WindowDialogs standard_window_dialogs() {
       .choose_demo = choose_demo_project,
       .notice = show_notice_box,
       .open_link = [](const QUrl& link) { return QDesktopServices::openUrl(link); },
+      .about = show_about_dialog,
+      .support_contact_notice = show_support_contact_notice,
+      .import_error = show_import_error_box,
   };
 }
 

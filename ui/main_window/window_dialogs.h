@@ -32,6 +32,15 @@ struct DemoChoice {
   bool new_project_requested = false;
 };
 
+// A rejected import as its box shows it. The technical detail can be unfolded and copied,
+// except when another export variant is needed: the message then says which one.
+struct ImportErrorNotice {
+  QString title;
+  QString message;
+  QString developer_detail{};
+  bool export_variant_required = false;
+};
+
 // Every modal exchange of the main window with the user: file choosers, questions and boxes.
 // The defaults open the platform's dialogs; tests give answers instead.
 struct WindowDialogs {
@@ -53,6 +62,10 @@ struct WindowDialogs {
   std::function<bool(QWidget*, const QString&, const QString&)> notice;
   // Hands a web address to the system's default handler; true when it took it.
   std::function<bool(const QUrl&)> open_link;
+  // The about dialog and the one-time support-contact notice, each run until it is closed.
+  std::function<void(QWidget*)> about;
+  std::function<void(QWidget*)> support_contact_notice;
+  std::function<void(QWidget*, const ImportErrorNotice&)> import_error;
 };
 
 // The platform's dialogs and the program's own question boxes.

@@ -220,7 +220,7 @@ void FoundationMainWindow::create_shortcuts() {
   };
   const QString failure = QStringLiteral("A művelet nem sikerült");
   add_action(QStringLiteral("Segítség ezen az oldalon"), QKeySequence(Qt::Key_F1), failure,
-             [this] { announce_later(QStringLiteral("Súgó")); });
+             [this] { show_contextual_help(); });
   add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
@@ -258,13 +258,12 @@ void FoundationMainWindow::connect_requests() {
           [this, failure](const QString& name) { guarded(failure, [this, name] { set_primary_context(name); }); });
   connect(header_, &AppHeader::projectCommandRequested, this,
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
-  connect(header_, &AppHeader::aboutRequested, this,
-          request(failure, [this] { run_command(QStringLiteral("about")); }));
+  connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { show_about_dialog(); }));
   connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
   const auto later = [this, request](const QString& title) {
     return request(QStringLiteral("A művelet nem sikerült"), [this, title] { announce_later(title); });
   };
-  connect(header_, &AppHeader::contextualHelpRequested, this, later(QStringLiteral("Súgó")));
+  connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(header_, &AppHeader::updateCheckRequested, this, later(QStringLiteral("Frissítések keresése")));
   connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
@@ -273,7 +272,7 @@ void FoundationMainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::newRequested, this, request(failure, [this] { new_project(); }));
   connect(start_center_, &StartCenterPage::openRequested, this, request(failure, [this] { open_project(); }));
   connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
-  connect(start_center_, &StartCenterPage::helpRequested, this, later(QStringLiteral("Súgó")));
+  connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(start_center_, &StartCenterPage::kretaImportRequested, this,
           later(QStringLiteral("KRÉTA-órarend importálása")));
   connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {

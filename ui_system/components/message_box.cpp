@@ -17,6 +17,9 @@ namespace zorvek {
 
 namespace {
 
+// The box's own label for its folded details button, when it has one.
+constexpr const char* DETAILS_SHOW_TEXT = "zorvekDetailsShowText";
+
 void show_labels_as_plain_text(QMessageBox* box) {
   for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
     if (auto* label = box->findChild<QLabel*>(QString::fromLatin1(name))) {
@@ -31,7 +34,9 @@ void show_labels_as_plain_text(QMessageBox* box) {
 void relabel_generated_buttons(QMessageBox* box, const std::function<void()>& repeat) {
   for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
     const QString before = button->text();
-    button->setText(hungarian_button_text(before));
+    const QString folded_label = box->property(DETAILS_SHOW_TEXT).toString();
+    const bool folded_details = before.toCaseFolded().startsWith(QLatin1String("show details"));
+    button->setText(folded_details && !folded_label.isEmpty() ? folded_label : hungarian_button_text(before));
     if (before.toCaseFolded().contains(QLatin1String("details")) &&
         !button->property("zorvekDetailsRelocalize").toBool()) {
       QObject::connect(button, &QAbstractButton::clicked, box,
@@ -96,6 +101,11 @@ void ZorvekMessageBox::keep_fitted_size() {
   setMinimumHeight(fitted_height);
   setMaximumHeight(fitted_height);
   resize(fitted_width, fitted_height);
+}
+
+void ZorvekMessageBox::set_details_button_text(const QString& text) {
+  setProperty(DETAILS_SHOW_TEXT, text);
+  polish_generated_buttons();
 }
 
 void ZorvekMessageBox::polish_generated_buttons() {

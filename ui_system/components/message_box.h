@@ -20,6 +20,9 @@ class ZorvekMessageBox : public QMessageBox {
   // Relabels the generated buttons in Hungarian, widens them to their text and the box to its
   // button row, and fits the layout again.
   void polish_generated_buttons();
+  // The label of the button that unfolds the detailed text while the text is folded, in place
+  // of the generic "Részletek".
+  void set_details_button_text(const QString& text);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -66,6 +66,17 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
             return next(answers.details, false);
           },
       .open_link = [&answers](const QUrl& link) { return answers.opened_links << link, true; },
+      .about = [&answers](QWidget*) { answers.asked << QStringLiteral("about"); },
+      .support_contact_notice =
+          [&answers](QWidget*) {
+            answers.asked << QStringLiteral("support");
+            if (answers.while_support_notice) answers.while_support_notice();
+          },
+      .import_error =
+          [&answers](QWidget*, const ImportErrorNotice& notice) {
+            answers.asked << notice.title;
+            answers.import_errors.push_back(notice);
+          },
   };
 }
 

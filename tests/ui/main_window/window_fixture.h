@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace zorvek::testing {
 
@@ -31,6 +33,8 @@ struct ScriptedAnswers {
   QStringList asked;  // the titles of every question and box shown, in order
   QStringList starts;  // where each file dialog started
   QStringList choices;  // the labels of the last list chooser
+  std::vector<ImportErrorNotice> import_errors;  // every import error box, in order
+  std::function<void()> while_support_notice;  // runs while the support-contact notice is open
 };
 
 WindowDialogs scripted_dialogs(ScriptedAnswers& answers);

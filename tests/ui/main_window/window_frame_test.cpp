@@ -1,5 +1,6 @@
 #include "domain/errors.h"
 #include "tests/ui/main_window/window_fixture.h"
+#include "ui/help/contextual_help_dialog.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/school_year.h"
@@ -125,7 +126,7 @@ TEST_F(FrameTest, TheShortcutsAreActionsOfTheWindow) {
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->text(), QStringLiteral("Segítség ezen az oldalon"));
   help->trigger();
-  EXPECT_EQ(window.last_notice(), QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
+  EXPECT_NE(window.findChild<ContextualHelpDialog*>(), nullptr);
   QAction* save = action_for(QKeySequence(QKeySequence::Save));
   ASSERT_NE(save, nullptr);
   EXPECT_FALSE(save->isEnabled());

@@ -1,6 +1,7 @@
 #include "application/project/recent_projects.h"
 #include "models/prototype_session.h"
 #include "tests/ui/main_window/window_fixture.h"
+#include "ui/help/contextual_help_dialog.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/action_toolbar.h"
@@ -35,9 +36,9 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"header command", [](FoundationMainWindow& w) { emit w.header()->projectCommandRequested(QStringLiteral("about")); },
        [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27")); }},
       {"header about", [](FoundationMainWindow& w) { emit w.header()->aboutRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_TRUE(w.last_notice().startsWith(QStringLiteral("Verzió: "))); }},
+       [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye")); }},
       {"header help", [](FoundationMainWindow& w) { emit w.header()->contextualHelpRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
+       [](FoundationMainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
       {"header demos", [](FoundationMainWindow& w) { emit w.header()->demoProjectsRequested(); },
        [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("demo"))); }},
       {"header update check", [](FoundationMainWindow& w) { emit w.header()->updateCheckRequested(); },
@@ -82,7 +83,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"start demo", [](FoundationMainWindow& w) { emit w.start_center()->demoRequested(); },
        [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("demo"))); }},
       {"start help", [](FoundationMainWindow& w) { emit w.start_center()->helpRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
+       [](FoundationMainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
       {"start timetable import", [](FoundationMainWindow& w) { emit w.start_center()->kretaImportRequested(); },
        [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
       {"no-project new", [](FoundationMainWindow& w) { emit w.project_required_page()->newRequested(); },

@@ -1,0 +1,57 @@
+#include "importing/import_errors.h"
+
+#include <utility>
+
+namespace zorvek {
+
+namespace {
+
+QStringList sorted(QStringList codes) {
+  codes.sort();
+  return codes;
+}
+
+}  // namespace
+
+ImportCoreError::ImportCoreError(QString code, QString message_key, QStringList diagnostic_codes)
+    : ZorvekError(QStringLiteral("%1: %2").arg(code, message_key)),
+      code_(std::move(code)),
+      message_key_(std::move(message_key)),
+      diagnostic_codes_(sorted(std::move(diagnostic_codes))) {}
+
+ImportCancelledError::ImportCancelledError()
+    : ImportCoreError(QStringLiteral("import_cancelled"), QStringLiteral("import.cancelled")) {}
+
+PlanInvalidError::PlanInvalidError(QStringList diagnostic_codes)
+    : ImportCoreError(QStringLiteral("plan_invalid"), QStringLiteral("import.plan.invalid"),
+                      std::move(diagnostic_codes)) {}
+
+StalePreviewError::StalePreviewError()
+    : ImportCoreError(QStringLiteral("stale_preview"), QStringLiteral("import.commit.stale_preview")) {}
+
+CommitFailedError::CommitFailedError()
+    : ImportCoreError(QStringLiteral("commit_failed"), QStringLiteral("import.commit.failed")) {}
+
+ImportValueError::ImportValueError(QString code, QString message_key, QString user_message_hu)
+    : ValidationError(std::move(user_message_hu)), code_(std::move(code)), message_key_(std::move(message_key)) {}
+
+AssignmentStructureInvalidError::AssignmentStructureInvalidError(bool ambiguous, QStringList candidate_summaries)
+    : ImportValueError(
+          QStringLiteral("assignment_structure_invalid"), QString(),
+          ambiguous ? QStringLiteral("Két lehetséges tantárgyfelosztás-struktúrát találtunk. Válaszd ki a megfelelő "
+                                     "táblázatrészt.")
+                    : QStringLiteral("A tantárgyfelosztás szerkezetét nem sikerült egyértelműen felismerni. Nem "
+                                     "találtunk olyan táblázatrészt, amelyben együtt szerepel tanár, tantárgy, "
+                                     "osztály vagy csoport és heti óraszám.")),
+      ambiguous_(ambiguous),
+      candidate_summaries_(std::move(candidate_summaries)) {}
+
+TeachingAssignmentsExportVariantError::TeachingAssignmentsExportVariantError()
+    : ImportValueError(QString::fromLatin1(TTF_EXPORT_VARIANT_REQUIRED),
+                       QStringLiteral("import.ttf.export_variant_required"),
+                       QStringLiteral("Ez nem a szükséges KRÉTA tantárgyfelosztás-export.\n\n"
+                                      "A KRÉTA Export menüjéből ezt a változatot töltsd le:\n"
+                                      "Export (Kereszttáblás, osztályoszlopokkal)\n\n"
+                                      "A kiválasztott fájlt nem dolgoztuk fel; a projekt változatlan maradt.")) {}
+
+}  // namespace zorvek

@@ -1,0 +1,169 @@
+#include "domain/errors.h"
+#include "importing/import_errors.h"
+#include "importing/import_user_error.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+const QString GENERIC_TITLE = QStringLiteral("Az importfájl nem dolgozható fel");
+const QString GENERIC_MESSAGE = QStringLiteral(
+    "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizze a fájl típusát és szerkezetét.");
+const QString UNKNOWN_STANDARD = QStringLiteral(
+    "A fájl biztonságosan megnyitható, de a fejléc vagy a munkalap szerkezete nem egyezik az ismert "
+    "KRÉTA-exportokkal.");
+const QString SHA = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+
+ImportCoreError source_unknown() {
+  return ImportCoreError(QStringLiteral("source_unknown"), QStringLiteral("import.source.unknown"));
+}
+
+TEST(ImportErrors, CarryTheirCodeAndKeyAndNothingOfTheFile) {
+  struct Case {
+    ImportCoreError error;
+    const char* text;
+  };
+  const Case cases[] = {
+      {ImportCancelledError(), "import_cancelled: import.cancelled"},
+      {PlanInvalidError({}), "plan_invalid: import.plan.invalid"},
+      {StalePreviewError(), "stale_preview: import.commit.stale_preview"},
+      {CommitFailedError(), "commit_failed: import.commit.failed"},
+      {source_unknown(), "source_unknown: import.source.unknown"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.error.message(), QString::fromUtf8(c.text));
+  const PlanInvalidError plan({QStringLiteral("value_required"), QStringLiteral("column_missing"),
+                               QStringLiteral("value_required")});
+  EXPECT_EQ(plan.diagnostic_codes(), (QStringList{QStringLiteral("column_missing"), QStringLiteral("value_required"),
+                                                  QStringLiteral("value_required")}));
+}
+
+TEST(ImportUserErrors, TitleMessageAndCodeFollowTheFailure) {
+  struct Case {
+    const char* name;
+    std::exception_ptr error;
+    const char* code;
+    const char* key;
+    QString title;
+    QString message;
+  };
+  const Case cases[] = {
+      {"preflight refusal", std::make_exception_ptr(ImportCoreError(QStringLiteral("zip_encrypted"),
+                                                                    QStringLiteral("import.xlsx.encrypted"))),
+       "zip_encrypted", "import.xlsx.encrypted", GENERIC_TITLE, GENERIC_MESSAGE},
+      {"cancelled", std::make_exception_ptr(ImportCancelledError()), "import_cancelled", "import.cancelled",
+       GENERIC_TITLE, GENERIC_MESSAGE},
+      {"structure not recognised", std::make_exception_ptr(AssignmentStructureInvalidError()),
+       "assignment_structure_invalid", "import.ttf.assignment_structure_invalid",
+       QStringLiteral("A tantárgyfelosztás szerkezete nem egyértelmű"),
+       QStringLiteral("A tantárgyfelosztás szerkezetét nem sikerült egyértelműen felismerni. Nem találtunk olyan "
+                      "táblázatrészt, amelyben együtt szerepel tanár, tantárgy, osztály vagy csoport és heti óraszám.")},
+      {"structure ambiguous", std::make_exception_ptr(AssignmentStructureInvalidError(true)),
+       "assignment_structure_invalid", "import.ttf.assignment_structure_invalid",
+       QStringLiteral("A tantárgyfelosztás szerkezete nem egyértelmű"),
+       QStringLiteral("Két lehetséges tantárgyfelosztás-struktúrát találtunk. Válaszd ki a megfelelő táblázatrészt.")},
+      {"structure code without own text",
+       std::make_exception_ptr(ImportValueError(QStringLiteral("assignment_structure_invalid"), QString(), QString())),
+       "assignment_structure_invalid", "import.ttf.assignment_structure_invalid",
+       QStringLiteral("A tantárgyfelosztás szerkezete nem egyértelmű"),
+       QStringLiteral("A tantárgyfelosztás táblázatrészét nem sikerült felismerni.")},
+      {"export variant", std::make_exception_ptr(TeachingAssignmentsExportVariantError()),
+       "ttf_export_variant_required", "import.ttf.export_variant_required",
+       QStringLiteral("Nem megfelelő tantárgyfelosztás-export"),
+       QStringLiteral("Ez nem a szükséges KRÉTA tantárgyfelosztás-export.\n\nA KRÉTA Export menüjéből ezt a "
+                      "változatot töltsd le:\nExport (Kereszttáblás, osztályoszlopokkal)\n\nA kiválasztott fájlt "
+                      "nem dolgoztuk fel; a projekt változatlan maradt.")},
+      {"export variant code without own text",
+       std::make_exception_ptr(ImportCoreError(QStringLiteral("ttf_export_variant_required"),
+                                               QStringLiteral("import.ttf.export_variant_required"))),
+       "ttf_export_variant_required", "import.ttf.export_variant_required",
+       QStringLiteral("Nem megfelelő tantárgyfelosztás-export"),
+       QStringLiteral("Az Export (Kereszttáblás, osztályoszlopokkal) KRÉTA-exportot válaszd.")},
+      // A parser's structural refusal: a value error whose text is a code, treated as codeless.
+      {"parser value error", std::make_exception_ptr(ValidationError(QStringLiteral("header_missing"))),
+       "validation_error", "import.unexpected", GENERIC_TITLE, GENERIC_MESSAGE},
+      {"file system", std::make_exception_ptr(std::filesystem::filesystem_error("read", std::error_code())),
+       "os_error", "import.unexpected", GENERIC_TITLE, GENERIC_MESSAGE},
+      {"invalid argument", std::make_exception_ptr(std::invalid_argument("/home/tanar/titok.xlsx")), "value_error",
+       "import.unexpected", GENERIC_TITLE, GENERIC_MESSAGE},
+      {"anything else", std::make_exception_ptr(42), "unknown_error", "import.unexpected", GENERIC_TITLE,
+       GENERIC_MESSAGE},
+      {"no failure at all", nullptr, "unknown_error", "import.unexpected", GENERIC_TITLE, GENERIC_MESSAGE},
+  };
+  for (const Case& c : cases) {
+    const ImportUserError formatted = format_import_user_error(c.error);
+    EXPECT_EQ(formatted.title, c.title) << c.name;
+    EXPECT_EQ(formatted.message, c.message) << c.name;
+    EXPECT_EQ(formatted.developer_detail,
+              QStringLiteral("diagnostic_code=%1\nmessage_key=%2").arg(QString::fromUtf8(c.code), QString::fromUtf8(c.key)))
+        << c.name;
+    EXPECT_EQ(import_failure_code(c.error).code, QString::fromUtf8(c.code)) << c.name;
+    // No text of the failure itself (a path here) ever reaches what the user reads.
+    EXPECT_FALSE(formatted.developer_detail.contains(QStringLiteral("titok"))) << c.name;
+  }
+}
+
+TEST(ImportUserErrors, AnUnknownSourceNamesTheChosenSourceAndTheInspectionSummary) {
+  const ImportInspectionFacts facts{.sheet_count = 3,
+                                    .header_rows = {18, 1, 2, 3, 5, 8, 9, 10, 12, 15, 3},
+                                    .contract_candidates = {QStringLiteral("KRETA_MASTER_TEACHERS/1"),
+                                                            QStringLiteral("KRETA_MASTER_CLASSES/1"),
+                                                            QStringLiteral("KRETA_MASTER_TEACHERS/1")},
+                                    .artifact_sha256 = SHA};
+  const ImportUserError chosen =
+      format_import_user_error(std::make_exception_ptr(source_unknown()), facts, QStringLiteral("Tanárok"));
+  EXPECT_EQ(chosen.title, QStringLiteral("A forrástípus nem ismerhető fel"));
+  EXPECT_EQ(chosen.message, QStringLiteral("A fájlt nem sikerült Tanárok exportként felismerni.\n\n") + UNKNOWN_STANDARD +
+                                QStringLiteral("\n\nFelismert munkalapok: 3. Lehetséges fejlécsorok: 1, 2, 3, 5, 8, 9, "
+                                               "10, 12."));
+  EXPECT_EQ(chosen.developer_detail,
+            QStringLiteral("diagnostic_code=source_unknown\nmessage_key=import.source.unknown\nsheet_count=3\n"
+                           "header_rows=1,2,3,5,8,9,10,12,15,18\n"
+                           "contract_candidates=KRETA_MASTER_CLASSES/1,KRETA_MASTER_TEACHERS/1\n"
+                           "file_sha256_prefix=0123456789abcdef"));
+
+  const ImportInspectionFacts bare{.sheet_count = 1, .artifact_sha256 = SHA};
+  const ImportUserError unchosen = format_import_user_error(std::make_exception_ptr(source_unknown()), bare);
+  EXPECT_EQ(unchosen.message, QStringLiteral("A fájlt nem sikerült a kiválasztott KRÉTA exportként felismerni.\n\n") +
+                                  UNKNOWN_STANDARD +
+                                  QStringLiteral("\n\nFelismert munkalapok: 1. Nem találtunk megbízható fejlécsort."));
+  EXPECT_TRUE(unchosen.developer_detail.contains(QStringLiteral("\nheader_rows=\ncontract_candidates=\n")));
+
+  const ImportUserError uninspected = format_import_user_error(std::make_exception_ptr(source_unknown()));
+  EXPECT_EQ(uninspected.message,
+            QStringLiteral("A fájlt nem sikerült a kiválasztott KRÉTA exportként felismerni.\n\n") + UNKNOWN_STANDARD);
+}
+
+TEST(ImportUserErrors, TheSummaryReachesTheUserOnlyForAnUnknownSource) {
+  const ImportInspectionFacts facts{.sheet_count = 2, .header_rows = {4}, .artifact_sha256 = SHA};
+  const ImportUserError formatted = format_import_user_error(
+      std::make_exception_ptr(ImportCoreError(QStringLiteral("workbook_changed"), QStringLiteral("import.changed"))),
+      facts);
+  EXPECT_EQ(formatted.message, GENERIC_MESSAGE);
+  EXPECT_EQ(formatted.developer_detail,
+            QStringLiteral("diagnostic_code=workbook_changed\nmessage_key=import.changed\nsheet_count=2\n"
+                           "header_rows=4\ncontract_candidates=\nfile_sha256_prefix=0123456789abcdef"));
+}
+
+TEST(ImportUserErrors, StructureCandidatesFollowTheInspectionInTheDetail) {
+  const QStringList candidates{
+      QStringLiteral("1. munkalap; fejléc: 3. sor; tanár/tantárgy oszlop: 1/2; céloszlopok: 12; mintázott adatsorok: 40"),
+      QStringLiteral("2. munkalap; fejléc: 1. sor; tanár/tantárgy oszlop: 2/3; céloszlopok: 8; mintázott adatsorok: 12")};
+  const auto error = std::make_exception_ptr(AssignmentStructureInvalidError(true, candidates));
+  EXPECT_EQ(format_import_user_error(error).developer_detail,
+            QStringLiteral("diagnostic_code=assignment_structure_invalid\n"
+                           "message_key=import.ttf.assignment_structure_invalid\ncandidate_1=") +
+                candidates[0] + QStringLiteral("\ncandidate_2=") + candidates[1]);
+  const ImportInspectionFacts facts{.sheet_count = 2, .header_rows = {3, 1}, .artifact_sha256 = SHA};
+  const QStringList lines = format_import_user_error(error, facts).developer_detail.split(u'\n');
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_EQ(lines[2], QStringLiteral("sheet_count=2"));
+  EXPECT_EQ(lines[5], QStringLiteral("file_sha256_prefix=0123456789abcdef"));
+  EXPECT_TRUE(lines[6].startsWith(QStringLiteral("candidate_1=1. munkalap")));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,108 @@
+#include "application/release/release_policy.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/help/support_contact_notice_dialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+const QString ADDRESS = QString::fromLatin1(SUPPORT_EMAIL);
+
+TEST(SupportContactNotice, TheCardFitsTheMainWindowsFrameWhenShown) {
+  testing::install_application_theme();
+  struct Case {
+    QSize frame;
+    QSize card;
+  };
+  for (const Case& c : {Case{{1600, 900}, {760, 590}}, Case{{800, 450}, {744, 394}}, Case{{40, 30}, {1, 1}}}) {
+    QWidget owner;
+    owner.setMinimumSize(1, 1);
+    owner.resize(c.frame);
+    owner.show();
+    SupportContactNoticeDialog notice(&owner);
+    const QSize outer = owner.frameGeometry().size();
+    notice.show();
+    const QSize expected(std::min(760, std::max(1, outer.width() - 56)), std::min(590, std::max(1, outer.height() - 56)));
+    EXPECT_EQ(notice.card->size(), expected) << c.frame.width();
+    if (outer == c.frame) {
+      EXPECT_EQ(notice.card->size(), c.card) << c.frame.width();
+    }
+    EXPECT_EQ(notice.geometry(), owner.frameGeometry());
+    // Only the notice's own size changes the card, not the main window's.
+    owner.resize(c.frame + QSize(300, 300));
+    EXPECT_EQ(notice.card->size(), expected);
+  }
+}
+
+TEST(SupportContactNotice, ALeftClickOnTheAddressCopiesItAndARightClickDoesNot) {
+  testing::install_application_theme();
+  QWidget owner;
+  owner.resize(1280, 800);
+  owner.show();
+  SupportContactNoticeDialog notice(&owner);
+  notice.show();
+  QGuiApplication::clipboard()->setText(QStringLiteral("előző"));
+  EXPECT_EQ(notice.email_label->text(), ADDRESS);
+  EXPECT_EQ(notice.copy_feedback->text(), QStringLiteral("Másolás kattintással"));
+  QTest::mouseClick(notice.email_label, Qt::RightButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("előző"));
+  EXPECT_EQ(notice.copy_feedback->text(), QStringLiteral("Másolás kattintással"));
+  QTest::mouseClick(notice.email_label, Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), ADDRESS);
+  EXPECT_EQ(notice.copy_feedback->text(), QStringLiteral("Másolva a vágólapra"));
+  EXPECT_EQ(notice.copy_feedback->accessibleDescription(),
+            QStringLiteral("A(z) %1 e-mail-cím a vágólapra került.").arg(ADDRESS));
+  EXPECT_TRUE(notice.isVisible());
+  testing::save_screenshot(notice, QStringLiteral("support_contact_notice"));
+}
+
+TEST(SupportContactNotice, EnterAndSpaceOnTheAddressCopyWithoutClosing) {
+  testing::install_application_theme();
+  QWidget owner;
+  owner.resize(1280, 800);
+  owner.show();
+  SupportContactNoticeDialog notice(&owner);
+  bool checked = false;
+  QTimer::singleShot(0, &notice, [&] {
+    EXPECT_EQ(notice.focusWidget(), notice.acknowledge_button);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+      QGuiApplication::clipboard()->clear();
+      notice.email_label->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(notice.email_label, key);
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), ADDRESS) << key;
+      EXPECT_TRUE(notice.isVisible()) << key;
+    }
+    checked = true;
+    QTest::keyClick(&notice, Qt::Key_Escape);
+  });
+  QTimer::singleShot(3000, &notice, [&notice] { notice.done(-1); });
+  EXPECT_EQ(notice.exec(), QDialog::Rejected);
+  EXPECT_TRUE(checked);
+}
+
+TEST(SupportContactNotice, BothButtonsCloseIt) {
+  testing::install_application_theme();
+  QWidget owner;
+  owner.resize(1280, 800);
+  owner.show();
+  SupportContactNoticeDialog notice(&owner);
+  EXPECT_EQ(notice.acknowledge_button->text(), QStringLiteral("Rendben"));
+  EXPECT_EQ(notice.close_button->accessibleName(), QStringLiteral("A kapcsolati tájékoztató bezárása"));
+  EXPECT_EQ(notice.once_label->text(), QStringLiteral("Ez a tájékoztató csak egyszer jelenik meg."));
+  QTimer::singleShot(0, &notice, [&notice] { notice.acknowledge_button->click(); });
+  EXPECT_EQ(notice.exec(), QDialog::Accepted);
+  QTimer::singleShot(0, &notice, [&notice] { notice.close_button->click(); });
+  EXPECT_EQ(notice.exec(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace zorvek

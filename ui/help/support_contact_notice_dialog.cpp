@@ -1,0 +1,265 @@
+#include "ui/help/support_contact_notice_dialog.h"
+
+#include "application/release/release_policy.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/icons.h"
+#include "ui_system/theme/style_template.h"
+#include "ui_system/tokens.h"
+
+#include <QClipboard>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int OVERLAY_MARGIN = 28;
+constexpr int CARD_MAX_WIDTH = 760;
+constexpr int CARD_MAX_HEIGHT = 590;
+
+const QString SUPPORT_ADDRESS = QString::fromLatin1(SUPPORT_EMAIL);
+
+const char* const NOTICE_STYLE = R"(
+QDialog#ZorvekSupportContactNoticeDialog { background: rgba(2, 17, 37, 150); }
+QFrame#ZorvekSupportContactCard { background: ${panel}; border: 1px solid rgba(255, 255, 255, 0.74); border-radius: 18px; }
+QFrame#ZorvekSupportContactAccent { background: ${teal_600}; border: none; border-top-left-radius: 18px; border-top-right-radius: 18px; }
+QWidget#ZorvekSupportContactContent, QScrollArea#ZorvekSupportContactScroll, QWidget#ZorvekSupportContactScrollBody { background: transparent; border: none; }
+QLabel#ZorvekSupportContactIconTile { background: ${selected}; border: 1px solid ${border_soft}; border-radius: 14px; }
+QLabel#ZorvekSupportContactEyebrow { color: ${teal_700}; font-size: 11px; font-weight: 700; letter-spacing: 1px; }
+QLabel#ZorvekSupportContactTitle { color: ${navy_950}; font-size: 26px; font-weight: 700; }
+QLabel#ZorvekSupportContactWelcome { color: ${text_primary}; font-size: 15px; font-weight: 650; }
+QLabel#ZorvekSupportContactBody { color: ${text_secondary}; font-size: 14px; }
+QLabel#ZorvekSupportContactPrompt { color: ${text_primary}; font-size: 14px; font-weight: 650; }
+QFrame#ZorvekSupportContactEmailPanel { background: ${selected}; border: 1px solid ${teal_500}; border-radius: 12px; }
+QLabel#ZorvekSupportContactEmail { color: ${teal_700}; font-size: 19px; font-weight: 700; }
+QLabel#ZorvekSupportContactEmail:hover, QLabel#ZorvekSupportContactEmail:focus { color: ${navy_800}; }
+QLabel#ZorvekSupportContactCopyFeedback { color: ${text_faint}; font-size: 11px; }
+QLabel#ZorvekSupportContactOnce { color: ${text_faint}; font-size: 12px; }
+QToolButton#ZorvekSupportContactClose { background: transparent; border: 1px solid transparent; border-radius: 16px; }
+QToolButton#ZorvekSupportContactClose:hover { background: ${hover}; border-color: ${border_default}; }
+)";
+
+QLabel* wrapped_label(const QString& text, const QString& object_name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(object_name);
+  label->setWordWrap(true);
+  return label;
+}
+
+QLabel* icon_label(const QString& icon, IconRole role, int icon_size, int box_size, const QString& object_name,
+                   QWidget* parent) {
+  auto* label = new QLabel(parent);
+  if (!object_name.isEmpty()) label->setObjectName(object_name);
+  label->setFixedSize(box_size, box_size);
+  label->setAlignment(Qt::AlignCenter);
+  label->setPixmap(ZorvekIconRegistry::pixmap(icon, role, QString(COLORS.teal_700), false, icon_size));
+  return label;
+}
+
+}  // namespace
+
+void CopyableEmailLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    event->accept();
+    run_guarded("CopyableEmailLabel click", [this] { emit activated(); });
+    return;
+  }
+  QLabel::mouseReleaseEvent(event);
+}
+
+void CopyableEmailLabel::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    event->accept();
+    run_guarded("CopyableEmailLabel key", [this] { emit activated(); });
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("ZorvekSupportContactNoticeDialog"));
+  setModal(true);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAttribute(Qt::WA_StyledBackground);
+  setAccessibleName(QStringLiteral("Kapcsolat és segítségkérés"));
+  setAccessibleDescription(
+      QStringLiteral("Egyszer megjelenő tájékoztató a ZORVEK ügyfélszolgálati kapcsolatfelvételről."));
+  setStyleSheet(fill_style_template(QString::fromUtf8(NOTICE_STYLE), style_values()));
+
+  auto* overlay = new QVBoxLayout(this);
+  overlay->setSizeConstraint(QLayout::SetNoConstraint);
+  overlay->setContentsMargins(OVERLAY_MARGIN, OVERLAY_MARGIN, OVERLAY_MARGIN, OVERLAY_MARGIN);
+
+  card = new QFrame(this);
+  card->setObjectName(QStringLiteral("ZorvekSupportContactCard"));
+  card->setAttribute(Qt::WA_StyledBackground);
+  card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  auto* shadow = new QGraphicsDropShadowEffect(card);
+  shadow->setBlurRadius(36);
+  shadow->setOffset(0, 10);
+  shadow->setColor(QColor(0, 8, 28, 115));
+  card->setGraphicsEffect(shadow);
+  overlay->addWidget(card, 0, Qt::AlignCenter);
+
+  auto* card_layout = new QVBoxLayout(card);
+  card_layout->setContentsMargins(0, 0, 0, 0);
+  card_layout->setSpacing(0);
+  auto* accent = new QFrame(card);
+  accent->setObjectName(QStringLiteral("ZorvekSupportContactAccent"));
+  accent->setFixedHeight(5);
+  card_layout->addWidget(accent);
+  auto* content = new QWidget(card);
+  content->setObjectName(QStringLiteral("ZorvekSupportContactContent"));
+  card_layout->addWidget(content, 1);
+  auto* content_layout = new QVBoxLayout(content);
+  content_layout->setContentsMargins(38, 24, 38, 28);
+  content_layout->setSpacing(16);
+
+  auto* top_row = new QHBoxLayout();
+  top_row->setSpacing(16);
+  top_row->addWidget(icon_label(QStringLiteral("help"), IconRole::Illustration, 31, 54,
+                                QStringLiteral("ZorvekSupportContactIconTile"), content));
+  auto* heading = new QVBoxLayout();
+  heading->setSpacing(4);
+  auto* eyebrow = new QLabel(QStringLiteral("ZORVEK KAPCSOLAT"), content);
+  eyebrow->setObjectName(QStringLiteral("ZorvekSupportContactEyebrow"));
+  heading->addWidget(eyebrow);
+  title = wrapped_label(QStringLiteral("Kapcsolat és segítségkérés"), QStringLiteral("ZorvekSupportContactTitle"),
+                        content);
+  heading->addWidget(title);
+  top_row->addLayout(heading, 1);
+  auto* close = new IconButton(QStringLiteral("close"), QStringLiteral("A kapcsolati tájékoztató bezárása"), content);
+  close->setObjectName(QStringLiteral("ZorvekSupportContactClose"));
+  connect(close, &QToolButton::clicked, this, &QDialog::reject);
+  close_button = close;
+  top_row->addWidget(close, 0, Qt::AlignTop);
+  content_layout->addLayout(top_row);
+
+  auto* scroll = new QScrollArea(content);
+  scroll->setObjectName(QStringLiteral("ZorvekSupportContactScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget(scroll);
+  body->setObjectName(QStringLiteral("ZorvekSupportContactScrollBody"));
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(0, 0, 8, 0);
+  body_layout->setSpacing(14);
+  const QString body_name = QStringLiteral("ZorvekSupportContactBody");
+  body_layout->addWidget(wrapped_label(QStringLiteral("Köszönjük, hogy a ZORVEK Ridevuz felhasználója!"),
+                                       QStringLiteral("ZorvekSupportContactWelcome"), body));
+  body_layout->addWidget(wrapped_label(
+      QStringLiteral("A ZORVEK felhasználói közössége folyamatosan bővül, ezért szeretnénk, hogy minden kérdésre és "
+                     "megkeresésre átláthatóan, a lehető leggyorsabban tudjunk reagálni."),
+      body_name, body));
+  body_layout->addWidget(wrapped_label(QStringLiteral("Kérdés, beállítási segítség, észrevétel vagy javaslat esetén "
+                                                      "a leggyorsabb kapcsolatfelvételi mód az e-mail:"),
+                                       QStringLiteral("ZorvekSupportContactPrompt"), body));
+
+  auto* email_panel = new QFrame(body);
+  email_panel->setObjectName(QStringLiteral("ZorvekSupportContactEmailPanel"));
+  auto* panel_layout = new QHBoxLayout(email_panel);
+  panel_layout->setContentsMargins(18, 14, 18, 14);
+  panel_layout->setSpacing(12);
+  panel_layout->addWidget(icon_label(QStringLiteral("copy"), IconRole::Inline, 20, 28, QString(), email_panel));
+  auto* email_column = new QVBoxLayout();
+  email_column->setContentsMargins(0, 0, 0, 0);
+  email_column->setSpacing(2);
+  email_label = new CopyableEmailLabel(SUPPORT_ADDRESS, email_panel);
+  email_label->setObjectName(QStringLiteral("ZorvekSupportContactEmail"));
+  email_label->setCursor(Qt::PointingHandCursor);
+  email_label->setFocusPolicy(Qt::StrongFocus);
+  QFont underlined = email_label->font();
+  underlined.setUnderline(true);
+  email_label->setFont(underlined);
+  email_label->setToolTip(QStringLiteral("Az e-mail-cím kattintással a vágólapra másolható."));
+  email_label->setAccessibleName(QStringLiteral("%1 e-mail-cím másolása").arg(SUPPORT_ADDRESS));
+  email_label->setAccessibleDescription(
+      QStringLiteral("Kattintással, Enterrel vagy szóközzel az e-mail-cím a vágólapra másolható."));
+  connect(email_label, &CopyableEmailLabel::activated, this,
+          [this] { run_guarded("SupportContactNoticeDialog copy", [this] { copy_email(); }); });
+  email_column->addWidget(email_label);
+  copy_feedback = new QLabel(QStringLiteral("Másolás kattintással"), email_panel);
+  copy_feedback->setObjectName(QStringLiteral("ZorvekSupportContactCopyFeedback"));
+  copy_feedback->setAccessibleName(QStringLiteral("E-mail-cím másolási állapota"));
+  email_column->addWidget(copy_feedback);
+  panel_layout->addLayout(email_column, 1);
+  body_layout->addWidget(email_panel);
+
+  body_layout->addWidget(wrapped_label(
+      QStringLiteral("E-mailben képernyőképet, exportfájlt vagy akár az érintett órarendprojektet is csatolhatja, így "
+                     "sok esetben gyorsabban és pontosabban tudunk segíteni."),
+      body_name, body));
+  body_layout->addWidget(wrapped_label(
+      QStringLiteral("Telefonos megkeresésekre nem minden esetben tudunk azonnal reagálni, ezért segítségkéréshez "
+                     "elsősorban az e-mailes kapcsolatfelvételt javasoljuk."),
+      body_name, body));
+  body_layout->addStretch(1);
+  scroll->setWidget(body);
+  content_layout->addWidget(scroll, 1);
+
+  auto* footer = new QHBoxLayout();
+  footer->setSpacing(12);
+  once_label = wrapped_label(QStringLiteral("Ez a tájékoztató csak egyszer jelenik meg."),
+                             QStringLiteral("ZorvekSupportContactOnce"), content);
+  footer->addWidget(once_label, 1);
+  auto* acknowledge = new PrimaryButton(QStringLiteral("Rendben"), content, QStringLiteral("large"));
+  acknowledge->setDefault(true);
+  connect(acknowledge, &QPushButton::clicked, this, &QDialog::accept);
+  acknowledge_button = acknowledge;
+  footer->addWidget(acknowledge);
+  content_layout->addLayout(footer);
+
+  acknowledge->setFocus();
+}
+
+void SupportContactNoticeDialog::copy_email() {
+  QGuiApplication::clipboard()->setText(SUPPORT_ADDRESS);
+  copy_feedback->setText(QStringLiteral("Másolva a vágólapra"));
+  copy_feedback->setAccessibleDescription(
+      QStringLiteral("A(z) %1 e-mail-cím a vágólapra került.").arg(SUPPORT_ADDRESS));
+}
+
+void SupportContactNoticeDialog::sync_geometry() {
+  QWidget* owner = parentWidget();
+  if (owner == nullptr) return;
+  const QRect frame = owner->frameGeometry();
+  card->setFixedSize(std::min(CARD_MAX_WIDTH, std::max(1, frame.width() - 2 * OVERLAY_MARGIN)),
+                     std::min(CARD_MAX_HEIGHT, std::max(1, frame.height() - 2 * OVERLAY_MARGIN)));
+  setGeometry(frame);
+}
+
+void SupportContactNoticeDialog::showEvent(QShowEvent* event) {
+  run_guarded("SupportContactNoticeDialog show", [this] { sync_geometry(); });
+  QDialog::showEvent(event);
+}
+
+void SupportContactNoticeDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  run_guarded("SupportContactNoticeDialog resize", [this] { sync_geometry(); });
+}
+
+void SupportContactNoticeDialog::paintEvent(QPaintEvent* event) {
+  run_guarded("SupportContactNoticeDialog paint", [this] {
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+  });
+  QDialog::paintEvent(event);
+}
+
+}  // namespace zorvek
