@@ -2,6 +2,9 @@
 // cleared, at the quick and the normal strategy: placed cards out of the requested ones and
 // the time of the whole run. The run is what users wait for when they press "plan"; the
 // target is a complete timetable within the budget's hard limit (15 s quick, 80 s normal).
+// Each run is measured twice: construction alone, and with the finishing phases (rescue of
+// a partial plan, or the quality passes of a complete one) under that hard limit, with the
+// plan's quality measures after it (mandatory errors, class gaps, late starts, teacher gaps).
 // The engine's cost unit, the whole-state evaluation of 1,000 placements, is measured alone.
 
 #include "application/checks/check_service.h"
@@ -14,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace zorvek {
@@ -31,16 +35,36 @@ ProjectAggregate cleared(ProjectAggregate project, QStringList& requested) {
   return project;
 }
 
-void run_construction(benchmark::State& state, const QString& key, const PlannerStrategy& strategy) {
+void run_construction(benchmark::State& state, const QString& key, const PlannerStrategy& strategy,
+                      bool finishing) {
   QStringList requested;
   const ProjectAggregate project = cleared(demo::build_catalogue_demo(key), requested);
+  const double hard_limit_s = strategy.identifier == u"quick" ? 15.0 : 80.0;
   IncrementalPlanOutcome outcome;
+  PlanQualityKey quality;
   for (auto _ : state) {
     PlanningWorkspace detached(project);
-    IncrementalPlacementPlanner planner(detached, strategy);
+    // The limit counts the processor time of this process, so that other work on the machine
+    // does not cut the run short; the planner runs on one thread.
+    const std::clock_t started = std::clock();
+    PlannerOptions options{.improve_quality = finishing};
+    if (finishing) {
+      options.should_stop = [&] {
+        return static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC >= hard_limit_s;
+      };
+    }
+    IncrementalPlacementPlanner planner(detached, strategy, std::move(options));
     outcome = planner.run(requested);
     benchmark::DoNotOptimize(outcome);
+    state.PauseTiming();
+    quality = planner.authoritative_quality_key(planner.evaluate_whole_plan());
+    state.ResumeTiming();
   }
+  state.counters["errors"] = quality.measures[0];
+  state.counters["class_gaps"] = quality.measures[3];
+  state.counters["late_starts"] = quality.measures[4];
+  state.counters["teacher_gaps"] = quality.measures[8];
+  state.counters["improvements"] = static_cast<double>(outcome.lns_improvements);
   state.counters["requested"] = static_cast<double>(requested.size());
   state.counters["placed"] = static_cast<double>(outcome.assignments.size());
   state.counters["deferred"] = static_cast<double>(outcome.deferrals.size());
@@ -65,11 +89,13 @@ BENCHMARK(BM_EvaluatePlacementSnapshot1000)->Unit(benchmark::kMillisecond);
 void register_runs() {
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     for (const PlannerStrategy& strategy : {PlannerStrategy::quick(), PlannerStrategy::normal()}) {
-      const std::string name = "BM_ConstructionRun/" + descriptor.key.toStdString() + "/" +
-                               strategy.identifier.toStdString();
-      benchmark::RegisterBenchmark(name.c_str(), [key = descriptor.key, strategy](benchmark::State& state) {
-        run_construction(state, key, strategy);
-      })->Unit(benchmark::kMillisecond)->Iterations(1);
+      for (const bool finishing : {false, true}) {
+        const std::string name = "BM_ConstructionRun/" + descriptor.key.toStdString() + "/" +
+                                 strategy.identifier.toStdString() + (finishing ? "/finished" : "/construction");
+        benchmark::RegisterBenchmark(name.c_str(), [key = descriptor.key, strategy, finishing](benchmark::State& state) {
+          run_construction(state, key, strategy, finishing);
+        })->Unit(benchmark::kMillisecond)->Iterations(1);
+      }
     }
   }
 }

@@ -129,6 +129,8 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
     for (const auto& [ignored, record] : ordered) {
       if (stop_requested()) return;
       const LessonCard* card = project.lesson_cards.find(record.lesson_id);
+      // A refused relocation puts the kept records back, so the card keeps its placement id.
+      const OrderedMap<QString, Placement> saved = session_.placements();
       if (card == nullptr || !remove_assignment(record)) continue;
       const ProfileLoadIndex loads = ProfileLoadIndex::build(project, profile_id, session_.all_grid_starts(),
                                                              principles_.student_core_card_ids());
@@ -171,7 +173,7 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
                      .target_evaluation_limit = stage.target_evaluation_limit});
       if (!found || (found->target == record.target && found->teaching_period_id == record.teaching_period_id) ||
           !found->ranks_before(own)) {
-        move_assignment(record, record.target);
+        session_.restore_placements(saved);
         continue;
       }
       PlannedAssignment improved = record;
@@ -181,14 +183,13 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
       const QString note = u"Minőségjavító kör %1"_s.arg(stage_number);
       improved.message = found->preview.message().isEmpty() ? note : note + u" · "_s + found->preview.message();
       if (!move_assignment(improved, improved.target)) {
-        move_assignment(record, record.target);
+        session_.restore_placements(saved);
         continue;
       }
       const PlacementPreview plan = evaluate_whole_plan();
       const PlanQualityKey key = authoritative_quality_key(plan);
       if (!errors_within(plan, allowed) || !(key < incumbent)) {
-        remove_assignment(improved);
-        move_assignment(record, record.target);
+        session_.restore_placements(saved);
         continue;
       }
       incumbent = key;

@@ -1,0 +1,303 @@
+#include "application/planning/incremental_planner.h"
+
+#include "tests/application/planning/batch_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+using testing::BatchSchool;
+
+TEST(FinishingPhasesTest, ThePartialRescueSharesItsBudgetButGivesEachProfileAtLeastEight) {
+  struct Case {
+    const char* strategy;
+    int profiles;
+    int limit;
+  };
+  for (const Case test : {Case{"normal", 3, 170}, Case{"quick", 10, 8}, Case{"quick", 0, 64}, Case{"deep", 1, 1024},
+                          Case{"deep", 200, 8}, Case{"custom", 2, 128}}) {
+    EXPECT_EQ(partial_rescue_limit(test.strategy, test.profiles), test.limit) << test.strategy << " " << test.profiles;
+  }
+}
+
+// Classes "k1" (teacher t1), "k3" (t2) and "k4" (t3), each card its own subject.
+class FinishingRunTest : public ::testing::Test {
+ protected:
+  FinishingRunTest() {
+    school.add_class("k3");
+    school.add_class("k4");
+    testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
+  }
+
+  QStringList add_cards(const QString& prefix, const QString& class_id, const QString& teacher, int count) {
+    QStringList ids;
+    for (int index = 0; index < count; ++index) {
+      const QString id = QStringLiteral("%1%2").arg(prefix).arg(index, 2, 10, QChar(u'0'));
+      const QString subject = u"s-"_qs + id;
+      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+      school.add_card(id, {.teacher = teacher, .class_id = class_id, .subject = subject});
+      ids.push_back(id);
+    }
+    return ids;
+  }
+
+  BatchSchool school;
+};
+
+TEST_F(FinishingRunTest, TheQualityPhaseStartsOnceForACompletePlanAndNeverWithoutQuality) {
+  const QStringList ids = add_cards("a", "k1", "t1", 10) + add_cards("b", "k3", "t2", 10);
+  for (const bool improve : {false, true}) {
+    PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+    int started = 0;
+    QStringList stages;
+    IncrementalPlacementPlanner planner(
+        detached, PlannerStrategy::normal(),
+        {.progress = [&](int, int, const QString& stage) { stages.push_back(stage); },
+         .improve_quality = improve,
+         .begin_quality_phase = [&] {
+           ++started;
+           stages.push_back(u"begin"_qs);
+         }});
+    const IncrementalPlanOutcome outcome = planner.run(ids);
+    ASSERT_EQ(outcome.assignments.size(), 20u);
+    EXPECT_EQ(started, improve ? 1 : 0);
+    const qsizetype begin = stages.indexOf(u"begin"_qs);
+    if (!improve) {
+      EXPECT_EQ(begin, -1);
+      EXPECT_FALSE(stages.contains(u"Az első teljes órarendi terv elkészült"_qs));
+      continue;
+    }
+    ASSERT_GT(begin, 0);
+    EXPECT_EQ(stages[begin - 1], "Az első teljes órarendi terv elkészült");
+    EXPECT_EQ(stages[begin + 1], "Az elkészült órarend finomhangolása");
+  }
+}
+
+TEST_F(FinishingRunTest, APartialPlanIsRescuedWithoutStartingTheQualityPhase) {
+  // Thirty-one cards for the thirty cells of one class: one is always left over.
+  const QStringList ids = add_cards("a", "k1", "t1", 31);
+  PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+  int started = 0;
+  QStringList stages;
+  IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick(),
+                                      {.progress = [&](int, int, const QString& stage) { stages.push_back(stage); },
+                                       .begin_quality_phase = [&] { ++started; }});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+  EXPECT_EQ(outcome.assignments.size(), 30u);
+  EXPECT_EQ(started, 0);
+  EXPECT_TRUE(stages.contains(u"A szabályos részterv lyukasóráinak csökkentése"_qs));
+  EXPECT_TRUE(detached.checks().evaluate_placement_snapshot(detached.ordered_placements()).errors.empty());
+}
+
+// The room-safety check: when the improved plan's lessons cannot all get a room, the plan
+// falls back to what construction made, placements and records alike.
+TEST_F(FinishingRunTest, AFailedRoomCheckRestoresTheConstructionResult) {
+  // The former placements that construction honours first make a late block the quality
+  // phase shifts earlier.
+  const QStringList ids = add_cards("a", "k1", "t1", 6);
+  std::map<QString, Placement> former;
+  for (int index = 0; index < 6; ++index) {
+    former.emplace(ids[index], Placement{.id = "old" + ids[index], .lesson_card_id = ids[index],
+                                         .teaching_day_id = index < 3 ? "d1" : "d2",
+                                         .bell_period_id = QStringLiteral("l%1").arg(index % 3 + 3)});
+  }
+  const auto run = [&](bool improve, bool rooms_fail) {
+    auto detached = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
+    detached->assign_rooms = true;
+    // The searches ask about one card at a time; the final check asks about every roomless one.
+    detached->room_feasibility = [rooms_fail](const ProjectAggregate&, const QStringList& affected) {
+      return !rooms_fail || affected.size() <= 1;
+    };
+    IncrementalPlacementPlanner planner(*detached, PlannerStrategy::normal(),
+                                        {.preferred_placements = former, .improve_quality = improve});
+    IncrementalPlanOutcome outcome = planner.run(ids);
+    return std::make_pair(std::move(outcome), detached->project().placements);
+  };
+  const auto [constructed, constructed_placements] = run(false, false);
+  const auto [improved, improved_placements] = run(true, false);
+  ASSERT_GT(improved.lns_improvements, 0);
+  ASSERT_NE(improved.assignments, constructed.assignments);
+  const auto [restored, restored_placements] = run(true, true);
+  EXPECT_EQ(restored.assignments, constructed.assignments);
+  EXPECT_EQ(restored_placements.size(), constructed_placements.size());
+  for (const PlannedAssignment& assignment : constructed.assignments) {
+    const Placement& now = restored_placements.at(assignment.lesson_id);
+    const Placement& then = constructed_placements.at(assignment.lesson_id);
+    EXPECT_EQ(std::tie(now.teaching_day_id, now.bell_period_id), std::tie(then.teaching_day_id, then.bell_period_id));
+  }
+}
+
+TEST_F(FinishingRunTest, TheGlobalAttemptStepSeesTheSchedulableCardsAndItsPlacementsStay) {
+  const QStringList ids = add_cards("a", "k1", "t1", 6);
+  school.add_card("pending", {.week_mode = "pending"});
+  PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+  QStringList seen;
+  bool deferred_before = false;
+  IncrementalPlacementPlanner planner(
+      detached, PlannerStrategy::deep(),
+      {.improve_quality = false, .global_attempt = [&](IncrementalPlacementPlanner& self, FinishingRun& run) {
+         seen = run.schedulable_ids;
+         deferred_before = run.pre_pass_deferred;
+         const GridCell corner{.row = *self.session().grid("p").row_of_period("l6"), .column = 4};
+         ASSERT_TRUE(self.session().move_lesson("a03", corner, "p", std::nullopt));
+         run.state.assignments.push_back({.lesson_id = "a03", .profile_id = "p", .target = corner, .status = "allowed"});
+         run.state.completed.insert("a03");
+       }});
+  const IncrementalPlanOutcome outcome = planner.run(QStringList(ids) << "pending");
+  EXPECT_EQ(seen, ids);
+  EXPECT_TRUE(deferred_before);
+  EXPECT_EQ(outcome.assignments.size(), 6u);
+  EXPECT_EQ(detached.project().placements.at("a03").bell_period_id, "l6");
+  EXPECT_EQ(detached.project().placements.at("a03").teaching_day_id, "d5");
+}
+
+// A stand-in for the global model: it puts every required card back where the preferred
+// placements had it and places the extra cards it is told to at fixed cells.
+struct FakeGlobalModel {
+  std::map<QString, std::pair<QString, QString>> extra{};  // card → (day, lesson)
+  bool complete = false;
+  std::vector<GlobalPlacementRequest> requests{};
+
+  GlobalPlacementResult operator()(PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+    requests.push_back(request);
+    GlobalPlacementResult result{.used = true, .complete = complete};
+    const ProfileGrid& grid = session.grid("p");
+    const auto place = [&](const QString& id, const QString& day, const QString& slot) {
+      const GridCell cell{.row = *grid.row_of_period(slot), .column = *grid.column_of_day(day)};
+      if (!session.move_lesson(id, cell, "p", std::nullopt)) return;
+      result.candidates.push_back({.atom_id = id,
+                                   .lesson_ids = {id},
+                                   .members = {{.lesson_id = id, .profile_id = "p", .target = cell}},
+                                   .status = "allowed"});
+      ++result.placed_count;
+    };
+    for (const QString& id : request.lesson_ids) {
+      if (request.preferred_placements && request.preferred_placements->contains(id)) {
+        const Placement& before = request.preferred_placements->at(id);
+        place(id, before.teaching_day_id, before.bell_period_id);
+      } else if (extra.contains(id)) {
+        place(id, extra.at(id).first, extra.at(id).second);
+      }
+    }
+    return result;
+  }
+};
+
+class CoverageTest : public FinishingRunTest {
+ protected:
+  // Thirty-four cards placed by a construction run, and two more of class "k4" left out.
+  void construct(int count = 34) {
+    placed = add_cards("a", "k1", "t1", std::min(count, 20)) + add_cards("b", "k3", "t2", std::max(0, count - 20));
+    frontier = placed + QStringList{"x1", "x2"};
+    add_cards("x", "k4", "t3", 0);
+    for (const char* id : {"x1", "x2"}) {
+      testing::put(school.project.subjects, NamedEntity{.id = QString(id), .name = QString(id), .code = QString(id)});
+      school.add_card(id, {.teacher = "t3", .class_id = "k4", .subject = id});
+    }
+    detached = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
+    IncrementalPlacementPlanner builder(*detached, PlannerStrategy::quick(), {.improve_quality = false});
+    state.assignments = builder.run(placed).assignments;
+    ASSERT_EQ(static_cast<qsizetype>(state.assignments.size()), placed.size());
+    for (const QString& id : placed) state.completed.insert(id);
+    deferred.add_all("p", {"x1", "x2"});
+    state.total = static_cast<int>(frontier.size());
+  }
+
+  void cover(FakeGlobalModel& model) {
+    IncrementalPlacementPlanner planner(*detached, PlannerStrategy::normal(),
+                                        {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                          return model(session, request);
+                                        }});
+    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    lns_improvements = planner.lns_improvements;
+  }
+
+  QStringList placed;
+  QStringList frontier;
+  std::unique_ptr<PlanningWorkspace> detached;
+  ConstructionState state;
+  DeferredByProfile deferred;
+  int lns_improvements = 0;
+};
+
+TEST_F(CoverageTest, ACoverageRepairThatPlacesOneMoreCardIsTaken) {
+  construct();
+  FakeGlobalModel model{.extra = {{"x1", {"d1", "l1"}}}};
+  cover(model);
+  ASSERT_EQ(model.requests.size(), 1u);
+  EXPECT_EQ(model.requests[0].required_lesson_ids.size(), placed.size());
+  EXPECT_TRUE(model.requests[0].allow_partial);
+  EXPECT_EQ(model.requests[0].candidate_limit, 80);
+  EXPECT_EQ(state.assignments.size(), 35u);
+  for (const PlannedAssignment& assignment : state.assignments) EXPECT_EQ(assignment.message, "Globális lefedettség-javítás");
+  EXPECT_TRUE(state.completed.contains("x1"));
+  EXPECT_EQ(deferred.cards("p"), QStringList{"x2"});
+  EXPECT_EQ(lns_improvements, 1);
+  EXPECT_TRUE(detached->project().placements.contains("x1"));
+}
+
+TEST_F(CoverageTest, ACoverageRepairThatPlacesNoMoreCardsLeavesTheBaselineWhole) {
+  construct();
+  const OrderedMap<QString, Placement> baseline = detached->placements();
+  const std::vector<PlannedAssignment> records = state.assignments;
+  FakeGlobalModel model;
+  cover(model);
+  ASSERT_EQ(model.requests.size(), 1u);
+  EXPECT_EQ(detached->project().placements, baseline);
+  EXPECT_EQ(state.assignments, records);
+  EXPECT_EQ(deferred.cards("p"), (QStringList{"x1", "x2"}));
+  EXPECT_EQ(lns_improvements, 0);
+}
+
+TEST_F(CoverageTest, ARunOfThirtyOneAssignmentsNeverAsksTheGlobalModel) {
+  construct(31);
+  const OrderedMap<QString, Placement> baseline = detached->placements();
+  FakeGlobalModel model{.extra = {{"x1", {"d1", "l1"}}}};
+  cover(model);
+  EXPECT_TRUE(model.requests.empty());
+  EXPECT_EQ(detached->project().placements, baseline);
+}
+
+TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrictlyBetterPlan) {
+  construct();
+  const OrderedMap<QString, Placement> baseline = detached->placements();
+  const std::vector<PlannedAssignment> records = state.assignments;
+  for (const bool complete : {false, true}) {
+    FakeGlobalModel model{.complete = complete};
+    IncrementalPlacementPlanner planner(*detached, PlannerStrategy::normal(),
+                                        {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                          return model(session, request);
+                                        }});
+    planner.improve_global_daily_balance(state.assignments, state.total);
+    // The same cells again are no strictly better plan.
+    EXPECT_EQ(detached->project().placements, baseline) << complete;
+    EXPECT_EQ(state.assignments, records) << complete;
+    ASSERT_EQ(model.requests.size(), complete ? 1u : 2u);
+    const GlobalPlacementRequest& first = model.requests[0];
+    EXPECT_FALSE(first.allow_partial);
+    EXPECT_TRUE(first.first_complete_only);
+    EXPECT_TRUE(first.require_first_period_start);
+    EXPECT_TRUE(first.include_non_core_student_compactness);
+    EXPECT_EQ(first.maximum_student_daily_load_spread, 2);
+    EXPECT_EQ(first.construction_time_limit_s, 12.0);
+    EXPECT_EQ(first.lesson_ids.size(), placed.size());
+    if (!complete) {
+      EXPECT_FALSE(model.requests[1].maximum_student_daily_load_spread.has_value());
+      EXPECT_LE(model.requests[1].construction_time_limit_s, 12.0);
+      EXPECT_GE(model.requests[1].construction_time_limit_s, 5.0);
+    }
+  }
+  FakeGlobalModel unused;
+  IncrementalPlacementPlanner quick(*detached, PlannerStrategy::quick(),
+                                    {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                      return unused(session, request);
+                                    }});
+  quick.improve_global_daily_balance(state.assignments, state.total);
+  EXPECT_TRUE(unused.requests.empty());
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,347 @@
+#include "application/planning/incremental_planner.h"
+
+#include "tests/application/planning/batch_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+using testing::BatchSchool;
+
+// A school whose cards the test places by hand and then hands to a finishing move as if the
+// planner had placed them: classes "k1" (teacher t1) and "k3" (teacher t2), one subject per
+// card so that no subject-run principle interferes.
+class HandPlaced {
+ public:
+  HandPlaced() {
+    school.add_class("k3");
+    for (int index = 1; index <= 12; ++index) {
+      const QString id = QStringLiteral("s%1").arg(index);
+      testing::put(school.project.subjects, NamedEntity{.id = id, .name = id.toUpper(), .code = id});
+    }
+  }
+
+  // A card of the class placed at (day, lesson), its own subject.
+  void placed(const QString& id, const QString& class_id, const QString& day, const QString& slot) {
+    school.add_card(id, {.teacher = class_id == "k1" ? "t1" : "t2", .class_id = class_id,
+                         .subject = QStringLiteral("s%1").arg(++subjects_)});
+    school.place(id, day, slot);
+  }
+
+  PlanningWorkspace& workspace() {
+    if (!workspace_) workspace_ = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
+    return *workspace_;
+  }
+
+  IncrementalPlacementPlanner& planner(const PlannerStrategy& strategy, PlannerOptions options = {}) {
+    planner_ = std::make_unique<IncrementalPlacementPlanner>(workspace(), strategy, std::move(options));
+    planner_->activate_profile("p");
+    return *planner_;
+  }
+
+  // The run's records of every placed card, in card id order.
+  std::vector<PlannedAssignment> records() {
+    std::vector<PlannedAssignment> list;
+    for (const Placement& placement : workspace().ordered_placements()) {
+      list.push_back({.lesson_id = placement.lesson_card_id,
+                      .profile_id = "p",
+                      .target = *workspace().grid("p").start_cell(placement),
+                      .status = "allowed",
+                      .teaching_period_id = placement.teaching_period_id});
+    }
+    return list;
+  }
+
+  PlanQualityKey current_key() {
+    return planner_->authoritative_quality_key(planner_->evaluate_whole_plan());
+  }
+
+  static PlanQualityKey quality_moves_key(PlanQualityKey key) {
+    key.stable_tie_break.clear();
+    return key;
+  }
+
+  QString slot_of(const QString& id) { return workspace().project().placements.at(id).bell_period_id; }
+  QString day_of(const QString& id) { return workspace().project().placements.at(id).teaching_day_id; }
+
+  // The records agree with the placements: every record's card lies at its target.
+  void expect_records_match(const std::vector<PlannedAssignment>& list) {
+    for (const PlannedAssignment& record : list) {
+      const Placement* placement = workspace().project().placements.find(record.lesson_id);
+      ASSERT_NE(placement, nullptr) << record.lesson_id.toStdString();
+      EXPECT_EQ(workspace().grid("p").start_cell(*placement), record.target) << record.lesson_id.toStdString();
+    }
+  }
+
+  BatchSchool school;
+  int subjects_ = 0;
+  std::unique_ptr<PlanningWorkspace> workspace_;
+  std::unique_ptr<IncrementalPlacementPlanner> planner_;
+};
+
+class QualityMoveTest : public ::testing::Test, public HandPlaced {};
+
+TEST_F(QualityMoveTest, ALateGapFreeClassDayIsShiftedEarlierAsOneBlock) {
+  placed("a", "k1", "d1", "l3");
+  placed("b", "k1", "d1", "l4");
+  placed("c", "k1", "d1", "l5");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const PlanQualityKey before = current_key();
+  const PlanQualityKey after = moves.compact_whole_class_day_blocks("p", list, before, 3);
+  EXPECT_TRUE(after < before);
+  EXPECT_EQ(after, current_key());
+  EXPECT_EQ((QStringList{slot_of("a"), slot_of("b"), slot_of("c")}), (QStringList{"l1", "l2", "l3"}));
+  for (const PlannedAssignment& record : list) EXPECT_EQ(record.message, "Osztálynap előrehúzása");
+  expect_records_match(list);
+  EXPECT_EQ(moves.lns_improvements, 1);
+}
+
+TEST_F(QualityMoveTest, BlocksThatStartEarlyHaveAGapOrHoldALockedCardStayWhole) {
+  struct Case {
+    const char* name;
+    std::function<void(HandPlaced&)> build;
+  };
+  const std::vector<Case> cases{
+      {"early", [](HandPlaced& t) { t.placed("a", "k1", "d1", "l1"); t.placed("b", "k1", "d1", "l2"); }},
+      {"gap", [](HandPlaced& t) { t.placed("a", "k1", "d1", "l3"); t.placed("b", "k1", "d1", "l5"); }},
+      {"locked", [](HandPlaced& t) {
+         t.placed("a", "k1", "d1", "l3");
+         t.placed("b", "k1", "d1", "l4");
+         t.school.project.lesson_cards.mutable_at("b").is_locked = true;
+       }},
+  };
+  for (const Case& test : cases) {
+    HandPlaced fresh;
+    test.build(fresh);
+    IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
+    std::vector<PlannedAssignment> list = fresh.records();
+    const std::vector<PlannedAssignment> entry_records = list;
+    const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
+    const PlanQualityKey key = fresh.current_key();
+    EXPECT_EQ(moves.compact_whole_class_day_blocks("p", list, key, 2), key) << test.name;
+    EXPECT_EQ(fresh.workspace().project().placements, entry) << test.name;
+    EXPECT_EQ(list, entry_records) << test.name;
+  }
+}
+
+TEST_F(QualityMoveTest, ASwapFillsAClassGapWithTheCardOfAnotherClass) {
+  placed("a1", "k1", "d1", "l1");
+  placed("a3", "k1", "d1", "l3");
+  placed("b2", "k3", "d1", "l2");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const PlanQualityKey before = current_key();
+  const PlanQualityKey after = moves.improve_targeted_class_swaps("p", list, before, 3);
+  EXPECT_TRUE(quality_moves_key(after) < quality_moves_key(before));
+  EXPECT_EQ(after.measures[3], 0);  // no class gap is left
+  EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
+  EXPECT_GE(moves.lns_improvements, 1);
+  EXPECT_GE(moves.explored_targets, moves.lns_improvements);
+  bool noted = false;
+  for (const PlannedAssignment& record : list) noted = noted || record.message == "Lyukasóra vagy késői napkezdés javítása";
+  EXPECT_TRUE(noted);
+  expect_records_match(list);
+}
+
+TEST_F(QualityMoveTest, CardsOfOneClassAreNeverSwappedWithEachOther) {
+  placed("a1", "k1", "d1", "l1");
+  placed("a3", "k1", "d1", "l3");
+  placed("a4", "k1", "d2", "l2");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::deep());
+  std::vector<PlannedAssignment> list = records();
+  const OrderedMap<QString, Placement> entry = workspace().placements();
+  const PlanQualityKey key = current_key();
+  EXPECT_EQ(moves.improve_targeted_class_swaps("p", list, key, 3), key);
+  EXPECT_EQ(workspace().project().placements, entry);
+  EXPECT_EQ(moves.explored_targets, 0);
+}
+
+TEST_F(QualityMoveTest, AnOverloadedDayGivesItsLastLessonToAnEmptierDay) {
+  const QStringList lesson_slots{"l1", "l2", "l3", "l4"};
+  for (int index = 0; index < 4; ++index) placed(QStringLiteral("a%1").arg(index), "k1", "d1", lesson_slots[index]);
+  for (int day = 2; day <= 5; ++day) placed(QStringLiteral("e%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const PlanQualityKey before = current_key();
+  const PlanQualityKey after = moves.improve_targeted_daily_balance("p", list, before, 8);
+  EXPECT_TRUE(quality_moves_key(after) < quality_moves_key(before));
+  EXPECT_GE(moves.lns_improvements, 1);
+  // The first lesson of the day never leaves: that would open a late start.
+  EXPECT_EQ(day_of("a0"), "d1");
+  EXPECT_EQ(slot_of("a0"), "l1");
+  EXPECT_NE(day_of("a3"), "d1");
+  const PlannedAssignment* moved = nullptr;
+  for (const PlannedAssignment& record : list) {
+    if (record.lesson_id == "a3") moved = &record;
+  }
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->message, "Napi óraszámok kiegyenlítése");
+  EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
+  expect_records_match(list);
+}
+
+TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAndQuickRunsAlone) {
+  struct Case {
+    const char* name;
+    PlannerStrategy strategy;
+    bool balanced;
+  };
+  for (const Case& test : {Case{"balanced", PlannerStrategy::deep(), true}, Case{"quick", PlannerStrategy::quick(), false}}) {
+    HandPlaced fresh;
+    const int on_first_day = test.balanced ? 2 : 4;
+    const QStringList lesson_slots{"l1", "l2", "l3", "l4"};
+    for (int index = 0; index < on_first_day; ++index) fresh.placed(QStringLiteral("a%1").arg(index), "k1", "d1", lesson_slots[index]);
+    for (int day = 2; day <= 5; ++day) fresh.placed(QStringLiteral("e%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
+    IncrementalPlacementPlanner& moves = fresh.planner(test.strategy);
+    std::vector<PlannedAssignment> list = fresh.records();
+    const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
+    const PlanQualityKey key = fresh.current_key();
+    EXPECT_EQ(moves.improve_targeted_daily_balance("p", list, key, 8), key) << test.name;
+    EXPECT_EQ(fresh.workspace().project().placements, entry) << test.name;
+    EXPECT_EQ(moves.explored_targets, 0) << test.name;
+  }
+}
+
+TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
+  school.add_group("g1", "Napközi");
+  placed("a", "k1", "d1", "l1");
+  placed("b", "k1", "d1", "l2");
+  school.add_card("n", {.teacher = "t2", .subject = "s12", .group = "g1"});
+  school.place("n", "d1", "l5");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const PlannedAssignment* day_care = nullptr;
+  for (const PlannedAssignment& record : list) {
+    if (record.lesson_id == "n") day_care = &record;
+  }
+  ASSERT_NE(day_care, nullptr);
+  ASSERT_EQ(moves.after_source_wait_for_assignments({*day_care}), 2);
+  const QSet<QString> errors_before = IncrementalPlacementPlanner::preview_error_fingerprints(moves.evaluate_whole_plan());
+  const std::size_t count = workspace().project().placements.size();
+  moves.compact_after_source_activities(list, 3);
+  EXPECT_EQ(moves.after_source_wait_for_assignments(list), 0);
+  EXPECT_TRUE(IncrementalPlacementPlanner::errors_within(moves.evaluate_whole_plan(), errors_before));
+  EXPECT_EQ(workspace().project().placements.size(), count);
+  EXPECT_EQ(moves.lns_improvements, 1);
+  expect_records_match(list);
+}
+
+TEST_F(QualityMoveTest, ADayCareCardInItsEarliestSlotIsNotMoved) {
+  school.add_group("g1", "Napközi");
+  placed("a", "k1", "d1", "l1");
+  placed("b", "k1", "d1", "l2");
+  school.add_card("n", {.teacher = "t2", .subject = "s12", .group = "g1"});
+  school.place("n", "d1", "l3");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const std::vector<PlannedAssignment> entry_records = list;
+  const OrderedMap<QString, Placement> entry = workspace().placements();
+  moves.compact_after_source_activities(list, 3);
+  EXPECT_EQ(workspace().project().placements, entry);
+  EXPECT_EQ(list, entry_records);
+  EXPECT_EQ(moves.lns_improvements, 0);
+}
+
+TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
+  placed("a", "k1", "d1", "l1");
+  placed("b", "k1", "d1", "l2");
+  placed("c", "k1", "d1", "l4");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::quick());
+  std::vector<PlannedAssignment> list = records();
+  const PlanQualityKey before = current_key();
+  moves.improve_profile_quality("p", list, 3);
+  EXPECT_TRUE(current_key() < before);
+  EXPECT_EQ(current_key().measures[3], 0);
+  bool noted = false;
+  for (const PlannedAssignment& record : list) noted = noted || record.message.startsWith("Minőségjavító kör 1");
+  EXPECT_TRUE(noted);
+  expect_records_match(list);
+
+  HandPlaced optimal;
+  for (int day = 1; day <= 5; ++day) optimal.placed(QStringLiteral("x%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
+  IncrementalPlacementPlanner& idle = optimal.planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> optimal_list = optimal.records();
+  const std::vector<PlannedAssignment> entry_records = optimal_list;
+  const OrderedMap<QString, Placement> entry = optimal.workspace().placements();
+  idle.improve_profile_quality("p", optimal_list, 5);
+  EXPECT_EQ(optimal.workspace().project().placements, entry);
+  EXPECT_EQ(optimal_list, entry_records);
+}
+
+TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothingUnderQuick) {
+  placed("a", "k1", "d1", "l2");
+  placed("b", "k1", "d1", "l3");
+  {
+    HandPlaced quick;
+    quick.placed("a", "k1", "d1", "l2");
+    quick.placed("b", "k1", "d1", "l3");
+    IncrementalPlacementPlanner& idle = quick.planner(PlannerStrategy::quick());
+    std::vector<PlannedAssignment> list = quick.records();
+    const OrderedMap<QString, Placement> entry = quick.workspace().placements();
+    const PlanQualityKey key = quick.current_key();
+    EXPECT_EQ(idle.improve_profile_neighborhoods("p", list, key, 2), key);
+    EXPECT_EQ(quick.workspace().project().placements, entry);
+    EXPECT_EQ(idle.lns_neighborhoods, 0);
+  }
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const PlanQualityKey before = current_key();
+  const PlanQualityKey after = moves.improve_profile_neighborhoods("p", list, before, 2);
+  EXPECT_TRUE(after < before);
+  EXPECT_EQ(after, current_key());
+  EXPECT_EQ(after.measures[4], 0);  // the day starts with the first lesson
+  EXPECT_GE(moves.lns_neighborhoods, 1);
+  EXPECT_GE(moves.lns_states, 1);
+  EXPECT_EQ(moves.lns_improvements, 1);
+  for (const PlannedAssignment& record : list) EXPECT_TRUE(record.message.startsWith("Napkezdés javítása")) << record.message.toStdString();
+  expect_records_match(list);
+}
+
+// A stop at any point of any move leaves either the plan it found or an accepted one: the
+// same cards placed, every record where its card lies and no error the plan did not have.
+TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
+  using Move = std::function<void(IncrementalPlacementPlanner&, std::vector<PlannedAssignment>&, const PlanQualityKey&)>;
+  const std::vector<std::pair<const char*, Move>> moves{
+      {"blocks", [](auto& p, auto& list, const auto& key) { p.compact_whole_class_day_blocks("p", list, key, 9); }},
+      {"swaps", [](auto& p, auto& list, const auto& key) { p.improve_targeted_class_swaps("p", list, key, 9); }},
+      {"balance", [](auto& p, auto& list, const auto& key) { p.improve_targeted_daily_balance("p", list, key, 9); }},
+      {"quality", [](auto& p, auto& list, const auto&) { p.improve_profile_quality("p", list, 9); }},
+      {"after source", [](auto& p, auto& list, const auto&) { p.compact_after_source_activities(list, 9); }},
+      {"neighbourhoods", [](auto& p, auto& list, const auto& key) { p.improve_profile_neighborhoods("p", list, key, 9); }},
+  };
+  for (const auto& [name, move] : moves) {
+    for (int stop_after : {0, 1, 2, 4, 8, 16, 64}) {
+      HandPlaced fresh;
+      fresh.school.add_group("g1", "Napközi");
+      fresh.placed("a1", "k1", "d1", "l2");
+      fresh.placed("a2", "k1", "d1", "l3");
+      fresh.placed("a3", "k1", "d1", "l5");
+      fresh.placed("a4", "k1", "d1", "l6");
+      fresh.placed("b1", "k3", "d1", "l4");
+      fresh.placed("b2", "k3", "d2", "l3");
+      fresh.school.add_card("n", {.teacher = "t2", .subject = "s12", .group = "g1"});
+      fresh.school.place("n", "d2", "l6");
+      int calls = 0;
+      IncrementalPlacementPlanner& planner =
+          fresh.planner(PlannerStrategy::normal(), {.should_stop = [&] { return ++calls > stop_after; }});
+      std::vector<PlannedAssignment> list = fresh.records();
+      const std::size_t count = fresh.workspace().project().placements.size();
+      const QSet<QString> errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner.evaluate_whole_plan());
+      const PlanQualityKey key = planner.authoritative_quality_key(planner.evaluate_whole_plan());
+      move(planner, list, key);
+      EXPECT_EQ(fresh.workspace().project().placements.size(), count) << name << " " << stop_after;
+      EXPECT_TRUE(IncrementalPlacementPlanner::errors_within(planner.evaluate_whole_plan(), errors)) << name << " " << stop_after;
+      EXPECT_FALSE(planner.authoritative_quality_key(planner.evaluate_whole_plan()) < key && planner.lns_improvements == 0)
+          << name << " " << stop_after;
+      fresh.expect_records_match(list);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
