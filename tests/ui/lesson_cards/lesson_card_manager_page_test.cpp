@@ -1,0 +1,508 @@
+#include "ui/lesson_cards/lesson_card_manager_page.h"
+
+#include "domain/errors.h"
+
+#include "tests/models/model_tester.h"
+#include "tests/ui/lesson_cards/manager_page_fixture.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/lesson_cards/lesson_card_planning_delegate.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/details_drawer.h"
+#include "ui_system/components/details_panel.h"
+#include "ui_system/components/page_headers.h"
+#include "ui_system/components/row_overflow_menu.h"
+#include "ui_system/components/table_footer.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zorvek::testing {
+namespace {
+
+QSet<QString> visible_cards(const LessonCardManagerPage& page) {
+  const QStringList ids = page.model->visible_card_ids();
+  return {ids.begin(), ids.end()};
+}
+
+void choose(ComboField* combo, const QString& data) {
+  const int found = combo->findData(data);
+  ASSERT_GE(found, 0) << data.toStdString();
+  combo->setCurrentIndex(found);
+}
+
+QStringList list_texts(const QListWidget& list) {
+  QStringList texts;
+  for (int row = 0; row < list.count(); ++row) texts << list.item(row)->text();
+  return texts;
+}
+
+QStringList combo_texts(const QComboBox& combo) {
+  QStringList texts;
+  for (int entry = 0; entry < combo.count(); ++entry) texts << combo.itemText(entry);
+  return texts;
+}
+
+QString detail_value(const ZorvekDetailsPanel& details, const QString& label) {
+  for (const ZorvekDetailsRow* row : details.rows->findChildren<ZorvekDetailsRow*>()) {
+    if (row->label->text() == label) return row->value->text();
+  }
+  return QStringLiteral("<no row %1>").arg(label);
+}
+
+TEST(LessonCardManagerPage, EmptyProjectShowsZeroCountsAndOnlyTheAllEntries) {
+  testing::install_application_theme();
+  SessionSchool empty;
+  empty.school.project.teachers.clear();
+  LessonCardManagerPage page(empty.open());
+  EXPECT_EQ(page.metric_total->text(), "0 összesen");
+  EXPECT_EQ(page.metric_placed->text(), "0 elhelyezve");
+  EXPECT_EQ(page.metric_unplaced->text(), "0 elhelyezetlen");
+  EXPECT_EQ(page.metric_imported->text(), "0 TTF-ből");
+  EXPECT_FALSE(page.bulk_button->isEnabled());
+  EXPECT_EQ(page.bulk_button->text(), "Szűrt kártyák módosítása (0)");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 0 órakártya");
+  ASSERT_EQ(page.teacher_list->count(), 1);
+  EXPECT_EQ(page.teacher_list->item(0)->text(), "Összes tanár\n0 feladat · 0 óra/hét");
+  EXPECT_EQ(combo_texts(*page.subject_filter), QStringList{"Minden tantárgy"});
+  EXPECT_EQ(combo_texts(*page.target_filter), QStringList{"Minden osztály/csoport"});
+  EXPECT_FALSE(page.selection_bar->isVisibleTo(&page));
+  EXPECT_EQ(page.details->stack->currentIndex(), 0) << "no selection";
+}
+
+TEST(LessonCardManagerPage, OptionsAndTeacherListFollowHungarianOrder) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  EXPECT_NO_THROW(fixture.session->project().validate()) << "the fixture is a valid project";
+  // Code-point order would put "10.A" before "9.A" and "Ábel" after "Zsolt".
+  EXPECT_EQ(combo_texts(*page.target_filter),
+            (QStringList{"Minden osztály/csoport", "9.A", "10.A", "Csoport a1", "Csoport a2", "Csoport b1",
+                         "Csoport b2"}));
+  EXPECT_EQ(combo_texts(*page.teacher_filter), (QStringList{"Minden tanár", "Aladár", "Ábel", "Zsolt"}));
+  EXPECT_EQ(list_texts(*page.teacher_list),
+            (QStringList{"Összes tanár\n6 feladat · 5,5 óra/hét", "Aladár\n1 feladat · 0,5 óra/hét",
+                         "Ábel\n4 feladat · 2 óra/hét", "Zsolt\n1 feladat · 3 óra/hét"}));
+  EXPECT_EQ(combo_texts(*page.compact_teacher_picker), (QStringList{"Összes tanár", "Aladár", "Ábel", "Zsolt"}));
+  EXPECT_EQ(page.metric_total->text(), "8 összesen");
+  EXPECT_EQ(page.metric_placed->text(), "2 elhelyezve");
+  EXPECT_EQ(page.metric_unplaced->text(), "6 elhelyezetlen");
+  EXPECT_EQ(page.metric_imported->text(), "1 TTF-ből");
+}
+
+TEST(LessonCardManagerPage, FiltersNarrowTheTableAndResetKeepsViewSortAndTeacher) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  choose(page.view_mode, "cards");
+  const QSet<QString> all{"m1", "m2", "m3", "i1", "ca1", "ca2", "cb1", "cb2"};
+  ASSERT_EQ(visible_cards(page), all);
+  struct Case {
+    const char* name;
+    std::function<void(LessonCardManagerPage&)> apply;
+    QSet<QString> expected;
+  };
+  const Case cases[] = {
+      {"placed", [](LessonCardManagerPage& p) { choose(p.location_filter, "placed"); }, {"m1", "m2"}},
+      {"unplaced", [](LessonCardManagerPage& p) { choose(p.location_filter, "unplaced"); },
+       {"m3", "i1", "ca1", "ca2", "cb1", "cb2"}},
+      {"imported", [](LessonCardManagerPage& p) { choose(p.source_filter, "imported"); }, {"i1"}},
+      {"manual", [](LessonCardManagerPage& p) { choose(p.source_filter, "manual"); },
+       {"m1", "m2", "m3", "ca1", "ca2", "cb1", "cb2"}},
+      {"subject", [](LessonCardManagerPage& p) { choose(p.subject_filter, "art"); }, {"i1", "ca1", "ca2", "cb1", "cb2"}},
+      {"teacher combo", [](LessonCardManagerPage& p) { choose(p.teacher_filter, "t3"); }, {"ca1", "ca2", "cb1", "cb2"}},
+      // A group card is listed under its group's source classes.
+      {"class", [](LessonCardManagerPage& p) { choose(p.target_filter, "class:k1"); },
+       {"m1", "m2", "m3", "ca1", "ca2", "cb1", "cb2"}},
+      {"group", [](LessonCardManagerPage& p) { choose(p.target_filter, "group:ga1"); }, {"ca1"}},
+      {"week", [](LessonCardManagerPage& p) { choose(p.week_filter, "B"); }, {"cb1", "cb2"}},
+      {"search", [](LessonCardManagerPage& p) { p.search->setText("  ELHELYEZETLEN "); },
+       {"m3", "i1", "ca1", "ca2", "cb1", "cb2"}},
+      {"two at once",
+       [](LessonCardManagerPage& p) {
+         choose(p.week_filter, "A");
+         choose(p.source_filter, "manual");
+       },
+       {"ca1", "ca2"}},
+  };
+  for (const Case& filter : cases) {
+    SCOPED_TRACE(filter.name);
+    filter.apply(page);
+    EXPECT_EQ(visible_cards(page), filter.expected);
+    choose(page.sort_combo, "2");
+    page.reset_filters();
+    EXPECT_EQ(visible_cards(page), all);
+    EXPECT_EQ(page.search->text(), "");
+    for (const ComboField* combo : {page.location_filter, page.source_filter, page.subject_filter,
+                                    page.teacher_filter, page.target_filter, page.week_filter}) {
+      EXPECT_EQ(combo->currentIndex(), 0);
+    }
+    EXPECT_EQ(page.view_mode->currentData().toString(), "cards");
+    EXPECT_EQ(page.model->sort_column(), 2);
+    choose(page.sort_combo, "1");
+  }
+
+  // In the tasks view the teacher list chooses the teacher, and a reset keeps that choice.
+  choose(page.view_mode, "tasks");
+  page.teacher_list->setCurrentRow(2);  // Ábel
+  EXPECT_EQ(page.selected_teacher_id(), "t3");
+  EXPECT_EQ(page.model->teacher_filter(), "t3");
+  EXPECT_EQ(page.create_button->text(), "Új óra · Ábel");
+  page.reset_filters();
+  EXPECT_EQ(page.model->teacher_filter(), "t3");
+  EXPECT_EQ(visible_cards(page), (QSet<QString>{"ca1", "ca2", "cb1", "cb2"}));
+  // The cards view takes its teacher from the combo, which shows "Minden tanár".
+  choose(page.view_mode, "cards");
+  EXPECT_EQ(page.model->teacher_filter(), "all");
+  EXPECT_EQ(page.create_button->text(), "Új órakártya");
+  choose(page.view_mode, "tasks");
+  EXPECT_EQ(page.model->teacher_filter(), "t3");
+}
+
+TEST(LessonCardManagerPage, AComboShowingMindenNeverLeavesTheModelOnTheOldValue) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  choose(page.view_mode, "cards");
+  choose(page.subject_filter, "art");
+  choose(page.target_filter, "class:k2");
+  choose(page.teacher_filter, "t2");
+  ASSERT_EQ(visible_cards(page), QSet<QString>{"i1"});
+  // The only card of 10.A and of Aladár goes: its entries leave the combos.
+  ASSERT_TRUE(fixture.session->delete_lesson("i1"));
+  EXPECT_EQ(page.target_filter->currentText(), "Minden osztály/csoport");
+  EXPECT_EQ(page.teacher_filter->currentText(), "Minden tanár");
+  EXPECT_EQ(page.model->target_filter(), "all");
+  EXPECT_EQ(page.model->teacher_filter(), "all");
+  // Art is still offered, so that filter stays.
+  EXPECT_EQ(page.subject_filter->currentData().toString(), "art");
+  EXPECT_EQ(visible_cards(page), (QSet<QString>{"ca1", "ca2", "cb1", "cb2"}));
+}
+
+TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.resize(1300, 800);
+  page.show();
+  page.apply_width_mode(1365);
+  EXPECT_TRUE(page.is_compact());
+  EXPECT_FALSE(page.facet_container->isVisibleTo(&page));
+  EXPECT_TRUE(page.more_filters_button->isVisibleTo(&page));
+  EXPECT_TRUE(page.table->isColumnHidden(4));
+  EXPECT_TRUE(page.table->isColumnHidden(5));
+  EXPECT_FALSE(page.heading->subtitle->isVisibleTo(&page));
+  EXPECT_FALSE(page.footer->note_label()->isVisibleTo(&page));
+  EXPECT_FALSE(page.teacher_list_card->isVisibleTo(&page));
+  EXPECT_TRUE(page.compact_teacher_picker->isVisibleTo(&page));
+  EXPECT_EQ(page.details_drawer->panel(), page.details);
+  EXPECT_EQ(page.layout()->contentsMargins(), QMargins(12, 10, 12, 10));
+
+  for (int width : {1366, 1500}) {
+    SCOPED_TRACE(width);
+    page.apply_width_mode(width);
+    EXPECT_FALSE(page.is_compact());
+    EXPECT_TRUE(page.facet_container->isVisibleTo(&page));
+    EXPECT_FALSE(page.more_filters_button->isVisibleTo(&page));
+    EXPECT_FALSE(page.table->isColumnHidden(4));
+    EXPECT_TRUE(page.heading->subtitle->isVisibleTo(&page));
+    EXPECT_TRUE(page.footer->note_label()->isVisibleTo(&page));
+    EXPECT_TRUE(page.teacher_list_card->isVisibleTo(&page));
+    EXPECT_FALSE(page.compact_teacher_picker->isVisibleTo(&page));
+    EXPECT_EQ(page.details_drawer->panel(), nullptr);
+    EXPECT_EQ(page.details->parentWidget(), &page);
+    EXPECT_TRUE(page.details->isVisibleTo(&page));
+    EXPECT_EQ(page.layout()->contentsMargins(), QMargins(24, 14, 24, 14));
+  }
+}
+
+TEST(LessonCardManagerPage, CompactDrawerOpensFromTheInfoButtonOnly) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.resize(1300, 800);
+  page.show();
+  page.apply_width_mode(1200);
+  fixture.select_cards({"i1"});
+  EXPECT_FALSE(page.details_drawer->isVisible());
+  const QModelIndex info = page.model->index(page.model->row_for_card("i1"), LessonCardManagerModel::ACTION_COLUMN);
+  emit page.table->rowInfoRequested(info);
+  EXPECT_TRUE(page.details_drawer->isVisible());
+  EXPECT_EQ(page.selected_card_ids(), QStringList{"i1"});
+}
+
+TEST(LessonCardManagerPage, MoreFiltersMenuMirrorsTheCombosOnEveryOpening) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.apply_width_mode(1200);
+  emit page.more_filters_menu->aboutToShow();
+  EXPECT_EQ(menu_entry_texts(*page.more_filters_menu),
+            (QStringList{"Osztály / csoport", "Tantárgy", "Tanár", "Forrás", "Hétmód", "Rendezés", "Szűrők törlése"}));
+  const QList<QAction*> entries = page.more_filters_menu->actions();
+  QMenu* subjects = entries.at(1)->menu();
+  ASSERT_NE(subjects, nullptr);
+  emit subjects->aboutToShow();
+  auto* list = subjects->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3);
+  emit list->itemClicked(list->item(1));  // "Matematika"
+  EXPECT_EQ(page.model->subject_filter(), "math");
+  // The menu is built anew for the next opening, with the combo's current choice.
+  emit page.more_filters_menu->aboutToShow();
+  QMenu* again = page.more_filters_menu->actions().at(1)->menu();
+  ASSERT_NE(again, subjects);
+  emit again->aboutToShow();
+  EXPECT_EQ(again->findChild<QListWidget*>()->currentRow(), 1);
+  page.more_filters_menu->actions().last()->trigger();  // "Szűrők törlése"
+  EXPECT_EQ(page.model->subject_filter(), "all");
+}
+
+TEST(LessonCardManagerPage, EnterActivatesByViewAndSelection) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  QSignalSpy task_edits(&page, &LessonCardManagerPage::taskEditRequested);
+  QSignalSpy bulk_edits(&page, &LessonCardManagerPage::bulkEditRequested);
+  QSignalSpy edits(&page, &LessonCardManagerPage::editRequested);
+  fixture.select_cards({"m1"});
+  QTest::keyClick(page.table, Qt::Key_Return);
+  ASSERT_EQ(task_edits.count(), 1);
+  EXPECT_EQ(task_edits.at(0).at(0).toStringList(), (QStringList{"m1", "m2", "m3"}));
+  fixture.select_cards({"ca1", "m1"});
+  QTest::keyClick(page.table, Qt::Key_Enter);
+  ASSERT_EQ(bulk_edits.count(), 1);
+  // Row order, not the order of selecting: "9.A" (the math task) sorts before the groups.
+  EXPECT_EQ(bulk_edits.at(0).at(0).toStringList(), (QStringList{"m1", "m2", "m3", "ca1"}));
+  choose(page.view_mode, "cards");
+  fixture.select_cards({"m3"});
+  QTest::keyClick(page.table, Qt::Key_Return);
+  ASSERT_EQ(edits.count(), 1);
+  EXPECT_EQ(edits.at(0).at(0).toString(), "m3");
+  EXPECT_EQ(task_edits.count(), 1);
+}
+
+TEST(LessonCardManagerPage, SelectionSurvivesRefreshAndEditsButNotDeletion) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  choose(page.view_mode, "cards");
+  fixture.select_cards({"cb2"});
+  page.refresh();
+  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb2"});
+  // An edit made elsewhere keeps the selected card through the model's reset.
+  ASSERT_TRUE(fixture.session->set_lesson_week_mode("cb2", "A"));
+  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb2"});
+  // A sort keeps the row position; a filter that hides the card falls back to a visible row.
+  page.table->sortByColumn(0, Qt::DescendingOrder);
+  EXPECT_EQ(page.selected_card_ids().size(), 1);
+  choose(page.week_filter, "B");
+  EXPECT_EQ(page.selected_card_ids(), QStringList{"cb1"});
+  page.reset_filters();
+  fixture.select_cards({"i1"});
+  QSignalSpy deletes(&page, &LessonCardManagerPage::deleteRequested);
+  page.delete_selected();
+  ASSERT_EQ(deletes.count(), 1);
+  ASSERT_TRUE(fixture.session->delete_lesson("i1"));
+  ASSERT_FALSE(fixture.session->project().lesson_cards.contains("i1"));
+  EXPECT_EQ(page.selected_card_ids(), QStringList{page.model->card_id_at(0).value()});
+}
+
+TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.resize(1500, 800);
+  page.show();
+  page.apply_width_mode(1500);
+  QCoreApplication::processEvents();
+  const int row = page.model->row_for_card("m1");
+  const QModelIndex cell = page.model->index(row, LessonCardManagerModel::PLANNING_COLUMN);
+  ASSERT_EQ(cell.data(Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
+  fixture.select_cards({"i1"});
+  QStyleOptionViewItem option;
+  option.rect = page.table->visualRect(cell);
+  option.widget = page.table;
+  const QPoint box = LessonCardPlanningDelegate::indicator_rect(option).center();
+  PrototypeSession& session = *fixture.session;
+  const int steps = session.undo_stack().count();
+  QTest::mousePress(page.table->viewport(), Qt::LeftButton, {}, box);
+  EXPECT_EQ(page.selected_card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";
+  QTest::mouseRelease(page.table->viewport(), Qt::LeftButton, {}, box);
+  EXPECT_EQ(session.undo_stack().count(), steps + 1);
+  for (const char* id : {"m1", "m2", "m3"}) EXPECT_TRUE(session.project().lesson_cards.at(id).planning_enabled) << id;
+  const QModelIndex again = page.model->index(page.model->row_for_card("m1"), LessonCardManagerModel::PLANNING_COLUMN);
+  EXPECT_EQ(again.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  // Space on the planning cell excludes the whole task, again as one step.
+  page.table->setCurrentIndex(again);
+  QTest::keyClick(page.table, Qt::Key_Space);
+  EXPECT_EQ(session.undo_stack().count(), steps + 2);
+  for (const char* id : {"m1", "m2", "m3"}) EXPECT_FALSE(session.project().lesson_cards.at(id).planning_enabled) << id;
+  session.undo_stack().undo();
+  session.undo_stack().undo();
+  EXPECT_FALSE(session.project().lesson_cards.at("m2").planning_enabled);
+  EXPECT_TRUE(session.project().lesson_cards.at("m1").planning_enabled);
+}
+
+TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndMoves) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  CheckedModel checked(page.model);
+  choose(page.location_filter, "unplaced");
+  choose(page.sort_combo, "3");
+  page.table->sortByColumn(2, Qt::DescendingOrder);
+  choose(page.view_mode, "cards");
+  page.search->setText("rajz");
+  ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
+  QCoreApplication::processEvents();
+  page.reset_filters();
+  fixture.session->undo_stack().undo();
+  QCoreApplication::processEvents();
+}
+
+TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.apply_width_mode(1500);
+  fixture.select_cards({"m1"});
+  EXPECT_TRUE(page.selection_bar->isVisibleTo(&page));
+  EXPECT_EQ(page.selection_label->text(), "3 órakártya ebben a feladatban");
+  EXPECT_FALSE(page.selection_parallel->isVisibleTo(&page));
+  EXPECT_FALSE(page.selection_structure->isVisibleTo(&page));
+  EXPECT_EQ(detail_value(*page.details, "Időrend"), "Minden hét · összesen 3 óra");
+  EXPECT_EQ(detail_value(*page.details, "Órarendi elhelyezés"), "Vegyes beállítás");
+  EXPECT_EQ(detail_value(*page.details, "A heti órák elosztása"), "3 alkalom · 3 egyszeres · összesen 3 tanóra\n1 + 1 + 1");
+  EXPECT_EQ(page.details->header->name->text(), "Matek hármas");
+  EXPECT_FALSE(page.details->action_button("edit")->isVisibleTo(page.details));
+  EXPECT_EQ(page.details->action_button("duplicate")->text(), "Tanítási feladat másolása");
+
+  // A class task in the selection makes it ineligible for parallel groups.
+  fixture.select_cards({"ca1", "m1"});
+  EXPECT_EQ(page.selection_label->text(), "2 tanítási feladat · 4 órakártya kijelölve");
+  EXPECT_TRUE(page.selection_parallel->isVisibleTo(&page));
+  EXPECT_FALSE(page.selection_parallel->isEnabled());
+  EXPECT_EQ(page.selection_parallel->toolTip(), "Legalább két különböző csoport tanítási feladatát jelöld ki.");
+  EXPECT_EQ(detail_value(*page.details, "Tanár"), "Többféle érték");
+
+  fixture.select_cards({"ca1", "cb1"});
+  EXPECT_TRUE(page.selection_parallel->isEnabled());
+  EXPECT_EQ(page.selection_parallel->text(), "Párhuzamosan tartandó");
+  fixture.select_cards({"ca1", "ca2", "cb1", "cb2"});
+  EXPECT_EQ(page.selection_parallel->text(), "A/B párok összekapcsolása");
+
+  choose(page.view_mode, "cards");
+  fixture.select_cards({"ca1", "ca2"});
+  EXPECT_TRUE(page.selection_structure->isVisibleTo(&page));
+  EXPECT_FALSE(page.selection_structure->isEnabled()) << "different groups";
+  fixture.select_cards({"m1", "m2"});
+  EXPECT_FALSE(page.selection_structure->isEnabled()) << "already structured";
+}
+
+TEST(LessonCardManagerPage, FourBundleTasksLinkInOneUndoStep) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  fixture.select_cards({"cb1", "ca1", "cb2", "ca2"});
+  EXPECT_EQ(page.selected_parallel_group_ids(), (QStringList{"gb1", "ga1", "gb2", "ga2"}));
+  const int steps = fixture.session->undo_stack().count();
+  EXPECT_TRUE(page.open_parallel_groups());
+  EXPECT_EQ(fixture.session->undo_stack().count(), steps + 1);
+  EXPECT_EQ(page.table->selectionModel()->selectedRows().size(), 1) << "the page refreshed and selects one row";
+}
+
+TEST(LessonCardManagerPage, ARefusedBundleLinkIsReportedAndChangesNothing) {
+  ManagerPageSchool fixture;
+  fixture.add_conflict_between_week_a_groups();
+  LessonCardManagerPage& page = fixture.page();
+  QSignalSpy failures(&page, &LessonCardManagerPage::actionFailed);
+  const ProjectAggregate before = fixture.session->project();
+  fixture.select_cards({"ca1", "ca2", "cb1", "cb2"});
+  ASSERT_EQ(page.selection_parallel->text(), "A/B párok összekapcsolása") << "the bundle test accepts the groups";
+  page.selection_parallel->click();
+  ASSERT_EQ(failures.count(), 1);
+  EXPECT_EQ(failures.at(0).at(0).toString(), "Az A/B párok nem kapcsolhatók össze");
+  const auto error = failures.at(0).at(1).value<std::exception_ptr>();
+  ASSERT_TRUE(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const ReferentialIntegrityError& refusal) {
+    EXPECT_EQ(QString::fromUtf8(refusal.what()),
+              "Ez a beállítás ellentmond egy meglévő kötelező ütközési vagy párhuzamos szabálynak.");
+  }
+  EXPECT_EQ(fixture.session->undo_stack().count(), 0);
+  EXPECT_EQ(fixture.session->project().timetable_rules, before.timetable_rules);
+}
+
+TEST(LessonCardManagerPage, ShowIndividualCardsOpensTheCardsViewOnTheTask) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  fixture.select_cards({"m1"});
+  page.show_individual_cards();
+  EXPECT_EQ(page.view_mode->currentData().toString(), "cards");
+  EXPECT_EQ(visible_cards(page), (QSet<QString>{"m1", "m2", "m3"}));
+  EXPECT_EQ(page.subject_filter->currentData().toString(), "math");
+  EXPECT_EQ(page.target_filter->currentData().toString(), "class:k1");
+  EXPECT_EQ(page.selected_card_ids().size(), 1);
+  page.reset_filters();
+  EXPECT_EQ(page.model->card_scope(), std::nullopt);
+}
+
+TEST(LessonCardManagerPage, RowMenuAndJumpPreferAPlacedCard) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  const QModelIndex task = page.model->index(page.model->row_for_card("m1"), 0);
+  emit page.table->rowActionRequested(task, QPoint(10, 10));
+  EXPECT_EQ(menu_entry_texts(*page.menu),
+            (QStringList{"Tanítási feladat szerkesztése", "Tanítási feladat másolása", "Egyedi kártyák megnyitása",
+                         "Megmutatás az órarendben", "Tanítási feladat törlése"}));
+  page.menu->hide();
+  QSignalSpy jumps(&page, &LessonCardManagerPage::jumpRequested);
+  choose(page.view_mode, "cards");
+  fixture.select_cards({"m3", "m2"});
+  page.jump_selected();
+  ASSERT_EQ(jumps.count(), 1);
+  EXPECT_EQ(jumps.at(0).at(0).toString(), "m2");
+  QSignalSpy deletes(&page, &LessonCardManagerPage::deleteRequested);
+  page.delete_selected();
+  EXPECT_EQ(deletes.count(), 0) << "two single cards are not deleted together";
+}
+
+TEST(LessonCardManagerPage, CreateButtonFollowsViewAndTeacher) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  QSignalSpy task_creations(&page, &LessonCardManagerPage::createTaskRequested);
+  QSignalSpy creations(&page, &LessonCardManagerPage::createRequested);
+  EXPECT_EQ(page.create_button->text(), "Új óra");
+  EXPECT_EQ(page.create_button->toolTip(), "A tanárt a megnyíló ablakban választhatod ki");
+  page.create_button->click();
+  ASSERT_EQ(task_creations.count(), 1);
+  EXPECT_EQ(task_creations.at(0).at(0).toString(), "");
+  choose(page.compact_teacher_picker, "t1");
+  EXPECT_EQ(page.selected_teacher_id(), "t1");
+  EXPECT_EQ(page.create_button->text(), "Új óra · Zsolt");
+  page.create_button->click();
+  EXPECT_EQ(task_creations.at(1).at(0).toString(), "t1");
+  choose(page.view_mode, "cards");
+  page.create_button->click();
+  EXPECT_EQ(creations.count(), 1);
+}
+
+TEST(LessonCardManagerPage, AHiddenPageDoesNoWorkOnSessionChanges) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.show();
+  page.hide();
+  const int refreshes = page.model->refresh_count();
+  ASSERT_TRUE(fixture.session->delete_lesson("i1"));
+  EXPECT_EQ(page.model->refresh_count(), refreshes);
+  EXPECT_EQ(page.teacher_list->item(1)->text(), "Aladár\n1 feladat · 0,5 óra/hét") << "the options wait too";
+  page.show();
+  EXPECT_EQ(page.model->refresh_count(), refreshes + 1);
+  EXPECT_EQ(page.teacher_list->item(1)->text(), "Aladár\n0 feladat · 0 óra/hét");
+  EXPECT_EQ(page.metric_total->text(), "7 összesen");
+}
+
+}  // namespace
+}  // namespace zorvek::testing

@@ -1,0 +1,206 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QVBoxLayout;
+
+namespace zorvek {
+
+class ComboField;
+class LessonCardManagerModel;
+class LessonCardManagerTable;
+class PageHeader;
+class PrimaryButton;
+class PrototypeSession;
+class SearchField;
+class SecondaryButton;
+class SectionCard;
+class ZorvekDetailsDrawer;
+class ZorvekDetailsPanel;
+class ZorvekRowOverflowMenu;
+class ZorvekTableFooter;
+
+// Every lesson card of the open project in one table, grouped into teaching tasks or one row
+// per card, with a search, filters, the teacher to whom new tasks are added, a selection bar,
+// a row menu and a details panel. The page writes the project in two places only, both one
+// undo step through the session: the table's planning column and the linking of parallel
+// groups. Every other command leaves as a request signal for the main window.
+//
+// While the page is hidden it does no work on session changes: its model only notes that it
+// is stale, and the filter options are rebuilt when it shows again.
+class LessonCardManagerPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Opens the group settings of the first group with the others as its initial parallel
+  // partners, modally; true when the dialog was accepted (it saves itself).
+  using GroupParallelSettingsOpener =
+      std::function<bool(const QString& group_id, const QStringList& partner_ids, QWidget* parent)>;
+
+  explicit LessonCardManagerPage(PrototypeSession& session, QWidget* parent = nullptr);
+  ~LessonCardManagerPage() override;
+
+  // Keeps the selected card, rebuilds the filter options and the teacher list and refreshes
+  // the model.
+  void refresh();
+  // Clears the search and every filter; the view and the sort stay, and in the tasks view
+  // the teacher chosen in the teacher list applies again.
+  void reset_filters();
+  // Lays the page out for a main-window width: compact up to 1365 px.
+  void apply_width_mode(int window_width);
+  bool is_compact() const { return compact_; }
+  // A hidden page does no work on session changes; showing it catches up once.
+  void set_live(bool live);
+
+  QStringList selected_card_ids() const;
+  std::optional<QString> selected_card_id() const;
+  QStringList selected_parallel_group_ids() const;
+
+  void activate_selected();
+  void edit_selected();
+  void edit_task_selected();
+  void duplicate_selected();
+  void delete_selected();
+  void bulk_edit_selected();
+  void bulk_edit_visible();
+  void jump_selected();
+  // Links four A/B group tasks as one bundle (one undo step), or opens the group settings of
+  // the first selected group; true when something was linked or saved.
+  bool open_parallel_groups();
+  // The cards view limited to the given cards (the selected ones when none are given) that
+  // share the first card's subject, primary teacher and target.
+  void show_individual_cards(const std::optional<QStringList>& card_ids = std::nullopt);
+
+  // The teacher-list entry that is current: its teacher id, or empty for "Összes tanár".
+  QString selected_teacher_id() const;
+  QString selected_teacher_name() const;
+
+  // Installed by the window once the group settings dialog exists; without it, a selection
+  // that is no A/B bundle cannot be linked from here.
+  GroupParallelSettingsOpener open_group_parallel_settings;
+
+  PrototypeSession& session;
+  LessonCardManagerModel* const model;
+  LessonCardManagerTable* const table;
+
+  PageHeader* heading = nullptr;
+  SecondaryButton* back_button = nullptr;
+  PrimaryButton* create_button = nullptr;
+
+  QFrame* summary = nullptr;
+  QLabel* metric_total = nullptr;
+  QLabel* metric_placed = nullptr;
+  QLabel* metric_unplaced = nullptr;
+  QLabel* metric_imported = nullptr;
+  SecondaryButton* bulk_button = nullptr;
+
+  QFrame* filters = nullptr;
+  SearchField* search = nullptr;
+  ComboField* location_filter = nullptr;
+  ComboField* view_mode = nullptr;
+  ComboField* compact_teacher_picker = nullptr;
+  SecondaryButton* more_filters_button = nullptr;
+  QMenu* more_filters_menu = nullptr;
+  QWidget* facet_container = nullptr;
+  ComboField* target_filter = nullptr;
+  ComboField* subject_filter = nullptr;
+  ComboField* source_filter = nullptr;
+  ComboField* teacher_filter = nullptr;
+  ComboField* week_filter = nullptr;
+  ComboField* sort_combo = nullptr;
+  SecondaryButton* clear_filters = nullptr;
+
+  SectionCard* teacher_list_card = nullptr;
+  QListWidget* teacher_list = nullptr;
+  SectionCard* table_card = nullptr;
+  QFrame* selection_bar = nullptr;
+  QLabel* selection_label = nullptr;
+  PrimaryButton* selection_bulk = nullptr;
+  SecondaryButton* selection_structure = nullptr;
+  SecondaryButton* selection_parallel = nullptr;
+  SecondaryButton* selection_clear = nullptr;
+  ZorvekTableFooter* footer = nullptr;
+  ZorvekDetailsPanel* details = nullptr;
+  ZorvekDetailsDrawer* details_drawer = nullptr;
+  ZorvekRowOverflowMenu* menu = nullptr;
+
+ signals:
+  void backRequested();
+  void createRequested();
+  void createTaskRequested(const QString& teacher_id);
+  void editRequested(const QString& card_id);
+  void duplicateRequested(const QString& card_id);
+  void deleteRequested(const QString& card_id);
+  void jumpRequested(const QString& card_id);
+  void bulkEditRequested(const QStringList& card_ids);
+  void taskEditRequested(const QStringList& card_ids);
+  void duplicateTaskRequested(const QStringList& card_ids);
+  void deleteTaskRequested(const QStringList& card_ids);
+  void createStructureRequested(const QStringList& card_ids);
+  // A write of the page itself failed; the project is as it was. The window shows it.
+  void actionFailed(const QString& title, std::exception_ptr error);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void build_heading(QVBoxLayout* layout);
+  void build_summary(QVBoxLayout* layout);
+  void build_filters(QVBoxLayout* layout);
+  void build_body(QVBoxLayout* layout);
+  void connect_widgets();
+  // Runs the body of a slot; a failure is logged and never leaves the event handler.
+  void guarded(const char* where, const std::function<void()>& body);
+
+  // Filters, teacher list and create action.
+  void session_changed();
+  void populate_filter_options();
+  void populate_teacher_list();
+  void sync_compact_teacher_picker(const QString& teacher_id);
+  void teacher_list_changed(QListWidgetItem* item);
+  void compact_teacher_changed();
+  void sync_create_action();
+  void create_current_view();
+  void apply_filter(void (LessonCardManagerModel::*setter)(const QString&), const QString& value);
+  void apply_combo_filter(ComboField* combo);
+  void apply_sort();
+  void rebuild_more_filters_menu();
+  bool tasks_view() const;
+
+  // Selection, details and the model's resets.
+  void after_model_reset();
+  void update_summary();
+  void restore_selection();
+  void remember_selected();
+  void select_row_alone(int row);
+  QList<int> selected_rows() const;
+  void selection_changed();
+  void show_details(int row);
+  void details_action(const QString& key);
+  void show_row_menu(const QModelIndex& index, const QPoint& global_position);
+  void open_row_details(const QModelIndex& index);
+  bool structure_selection_compatible(const QStringList& card_ids) const;
+
+  QHBoxLayout* body_layout_ = nullptr;
+  bool compact_ = false;
+  bool options_stale_ = false;
+  std::optional<QString> restore_card_id_;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,47 @@
+#include "ui/lesson_cards/lesson_card_teacher_metrics.h"
+
+#include "application/planning/weekly_loads.h"
+#include "domain/folded_text.h"
+
+namespace zorvek {
+
+QString teacher_task_key(const LessonCard& card) {
+  const QString title = card.title_override.isEmpty() ? card.subject_id : card.title_override;
+  return QStringList{folded_text(title),
+                     card.subject_id,
+                     card.class_id,
+                     card.group_id.value_or(QString()),
+                     card.all_room_ids().join(QLatin1Char(',')),
+                     QString::number(card.duration_units),
+                     card.is_import_owned() ? QStringLiteral("1") : QStringLiteral("0"),
+                     card.import_assignment_hmac.value_or(QString())}
+      .join(QChar(0x1f));
+}
+
+QHash<QString, TeacherTaskLoad> teacher_loads(const ProjectAggregate& project) {
+  QHash<QString, TeacherTaskLoad> loads;
+  for (const auto& [id, card] : project.lesson_cards) {
+    const QString key = teacher_task_key(card);
+    const int weight = card.weekly_weight_half_units.value_or(0);
+    for (const QString& teacher_id : card.all_teacher_ids()) {
+      TeacherTaskLoad& load = loads[teacher_id];
+      load.task_keys.insert(key);
+      load.half_units += weight;
+    }
+  }
+  return loads;
+}
+
+QString teacher_metric_text(const QHash<QString, TeacherTaskLoad>& loads, const QStringList& teacher_ids) {
+  qsizetype tasks = 0;
+  int half_units = 0;
+  for (const QString& id : teacher_ids) {
+    const auto found = loads.constFind(id);
+    if (found == loads.cend()) continue;
+    tasks += found->task_keys.size();
+    half_units += found->half_units;
+  }
+  return QStringLiteral("%1 feladat · %2 óra/hét").arg(tasks).arg(format_hours(half_units));
+}
+
+}  // namespace zorvek
