@@ -221,6 +221,9 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
   }
   const ProjectAggregate& project = session_.project();
   const OrderedMap<QString, Placement> baseline = session_.placements();
+  // The model checks its own candidates; the whole plan is checked here as well, so that a
+  // covered plan never shows an error that the plan before it did not.
+  const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
   QStringList required;
   for (const PlannedAssignment& assignment : assignments) required.push_back(assignment.lesson_id);
   OrderedMap<QString, Placement> without_required = baseline;
@@ -243,7 +246,8 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
   int placed = 0;
   for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
   const bool cancelled = options_.is_cancelled && options_.is_cancelled();
-  if (cancelled || result.candidates.empty() || placed <= static_cast<int>(required.size())) {
+  if (cancelled || result.candidates.empty() || placed <= static_cast<int>(required.size()) ||
+      !errors_within(evaluate_whole_plan(), allowed)) {
     session_.restore_placements(baseline);
     stop_requested();
     return;

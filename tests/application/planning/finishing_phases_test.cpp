@@ -252,6 +252,36 @@ TEST_F(CoverageTest, ACoverageRepairThatPlacesNoMoreCardsLeavesTheBaselineWhole)
   EXPECT_EQ(lns_improvements, 0);
 }
 
+TEST_F(CoverageTest, ACoverageRepairCancelledDuringTheSolveOrBringingAnErrorLeavesTheBaselineWhole) {
+  construct();
+  const OrderedMap<QString, Placement> baseline = detached->placements();
+  const std::vector<PlannedAssignment> records = state.assignments;
+  // x1 and x2 at one cell: two lessons of class k4 and teacher t3 at once, errors that the
+  // baseline does not have.
+  struct Case {
+    const char* name;
+    std::map<QString, std::pair<QString, QString>> extra;
+    bool cancel;
+  };
+  for (const Case& test : {Case{"cancelled", {{"x1", {"d1", "l1"}}}, true},
+                           Case{"clash", {{"x1", {"d1", "l1"}}, {"x2", {"d1", "l1"}}}, false}}) {
+    bool solving = false;
+    FakeGlobalModel model{.extra = test.extra};
+    IncrementalPlacementPlanner planner(
+        *detached, PlannerStrategy::normal(),
+        {.is_cancelled = [&] { return test.cancel && solving; },
+         .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+           solving = true;
+           return model(session, request);
+         }});
+    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    ASSERT_EQ(model.requests.size(), 1u) << test.name;
+    EXPECT_EQ(detached->project().placements, baseline) << test.name;
+    EXPECT_EQ(state.assignments, records) << test.name;
+    EXPECT_EQ(planner.lns_improvements, 0) << test.name;
+  }
+}
+
 TEST_F(CoverageTest, ARunOfThirtyOneAssignmentsNeverAsksTheGlobalModel) {
   construct(31);
   const OrderedMap<QString, Placement> baseline = detached->placements();
