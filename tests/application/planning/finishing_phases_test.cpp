@@ -158,6 +158,7 @@ TEST_F(FinishingRunTest, TheGlobalAttemptStepSeesTheSchedulableCardsAndItsPlacem
 // placements had it and places the extra cards it is told to at fixed cells.
 struct FakeGlobalModel {
   std::map<QString, std::pair<QString, QString>> extra{};  // card → (day, lesson)
+  std::map<QString, std::pair<QString, QString>> moved{};  // required cards placed elsewhere
   bool complete = false;
   std::vector<GlobalPlacementRequest> requests{};
 
@@ -175,7 +176,9 @@ struct FakeGlobalModel {
       ++result.placed_count;
     };
     for (const QString& id : request.lesson_ids) {
-      if (request.preferred_placements && request.preferred_placements->contains(id)) {
+      if (moved.contains(id)) {
+        place(id, moved.at(id).first, moved.at(id).second);
+      } else if (request.preferred_placements && request.preferred_placements->contains(id)) {
         const Placement& before = request.preferred_placements->at(id);
         place(id, before.teaching_day_id, before.bell_period_id);
       } else if (extra.contains(id)) {
@@ -327,6 +330,58 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
                                     }});
   quick.improve_global_daily_balance(state.assignments, state.total);
   EXPECT_TRUE(unused.requests.empty());
+}
+
+TEST_F(FinishingRunTest, TheGlobalDailyBalanceTakesAStrictlyBetterCompleteResolve) {
+  // Two classes with three lessons a day, and one more lesson of k1 after a free fourth.
+  QStringList cards;
+  for (const auto& [class_id, teacher] : {std::pair{"k1", "t1"}, std::pair{"k3", "t2"}}) {
+    for (int day = 1; day <= 5; ++day) {
+      for (int lesson = 1; lesson <= 3; ++lesson) {
+        const QString id = QStringLiteral("%1-%2-%3").arg(class_id).arg(day).arg(lesson);
+        testing::put(school.project.subjects, NamedEntity{.id = id, .name = id, .code = id});
+        school.add_card(id, {.teacher = teacher, .class_id = class_id, .subject = id});
+        school.place(id, QStringLiteral("d%1").arg(day), QStringLiteral("l%1").arg(lesson));
+        cards.push_back(id);
+      }
+    }
+  }
+  for (const char* id : {"late", "other"}) {
+    testing::put(school.project.subjects, NamedEntity{.id = id, .name = id, .code = id});
+  }
+  school.add_card("late", {.teacher = "t1", .subject = "late"});
+  school.place("late", "d1", "l5");
+  school.add_card("other", {.teacher = "t2", .class_id = "k3", .subject = "other"});
+  school.place("other", "d2", "l4");
+  cards << "late" << "other";
+  PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+  std::vector<PlannedAssignment> records;
+  for (const Placement& placement : detached.ordered_placements()) {
+    records.push_back({.lesson_id = placement.lesson_card_id, .profile_id = "p",
+                       .target = *detached.grid("p").start_cell(placement), .status = "allowed"});
+  }
+  FakeGlobalModel model{.moved = {{"late", {"d1", "l4"}}}, .complete = true};
+  int stages = 0;
+  IncrementalPlacementPlanner planner(detached, PlannerStrategy::normal(),
+                                      {.progress = [&](int, int, const QString& stage) {
+                                         stages += stage == u"Az osztálynapok tömörítése elkészült"_qs ? 1 : 0;
+                                       },
+                                       .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                         return model(session, request);
+                                       }});
+  const PlanQualityKey before = planner.authoritative_quality_key(planner.evaluate_whole_plan());
+  planner.improve_global_daily_balance(records, static_cast<int>(records.size()));
+  ASSERT_EQ(model.requests.size(), 1u);
+  EXPECT_EQ(model.requests[0].lesson_ids.size(), cards.size());
+  EXPECT_TRUE(planner.authoritative_quality_key(planner.evaluate_whole_plan()) < before);
+  EXPECT_EQ(detached.project().placements.at("late").bell_period_id, "l4");
+  for (const PlannedAssignment& record : records) {
+    EXPECT_EQ(record.message, "Lyukasórák és késői napkezdések globális csökkentése");
+    EXPECT_EQ(detached.grid("p").start_cell(detached.project().placements.at(record.lesson_id)), record.target);
+  }
+  EXPECT_EQ(planner.lns_neighborhoods, 1);
+  EXPECT_EQ(planner.lns_improvements, 1);
+  EXPECT_EQ(stages, 1);
 }
 
 }  // namespace
