@@ -52,7 +52,12 @@ void FoundationMainWindow::show_about_dialog() {
     show_status(last_notice_, 5000);
     return;
   }
-  dialogs_.about(this);
+  try {
+    dialogs_.about(this);
+  } catch (...) {
+    // A broken installation (the logo missing) is reported; the window carries on.
+    show_error(QStringLiteral("A névjegy nem jeleníthető meg"), std::current_exception());
+  }
 }
 
 QDialog* FoundationMainWindow::raise_active_dialog() {

@@ -148,6 +148,15 @@ TEST_F(HelpTest, TheAboutCommandOpensNothingWithoutPrompts) {
   EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("about")});
 }
 
+TEST_F(HelpTest, AnAboutDialogThatCannotBeBuiltIsReported) {
+  FoundationMainWindow& window = make_window(true);
+  answers_.while_about = [] { throw std::runtime_error("A ZORVEK-logó nem tölthető be: assets/logo/logo.png"); };
+  EXPECT_NO_THROW(window.show_about_dialog());
+  EXPECT_EQ(answers_.asked,
+            (QStringList{QStringLiteral("about"), QStringLiteral("A névjegy nem jeleníthető meg")}));
+  EXPECT_EQ(window.last_notice(), QStringLiteral("A ZORVEK-logó nem tölthető be: assets/logo/logo.png"));
+}
+
 using ImportErrorTest = WindowFixture;
 
 TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImportChoice) {

@@ -66,7 +66,11 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
             return next(answers.details, false);
           },
       .open_link = [&answers](const QUrl& link) { return answers.opened_links << link, true; },
-      .about = [&answers](QWidget*) { answers.asked << QStringLiteral("about"); },
+      .about =
+          [&answers](QWidget*) {
+            answers.asked << QStringLiteral("about");
+            if (answers.while_about) answers.while_about();
+          },
       .support_contact_notice =
           [&answers](QWidget*) {
             answers.asked << QStringLiteral("support");

@@ -35,6 +35,7 @@ struct ScriptedAnswers {
   QStringList choices;  // the labels of the last list chooser
   std::vector<ImportErrorNotice> import_errors;  // every import error box, in order
   std::function<void()> while_support_notice;  // runs while the support-contact notice is open
+  std::function<void()> while_about;  // runs while the about dialog is open
 };
 
 WindowDialogs scripted_dialogs(ScriptedAnswers& answers);
