@@ -1,99 +1,104 @@
 #pragma once
 
 #include "application/checks/timetable_read_service.h"
+#include "application/planning/batch_records.h"
 #include "domain/project_aggregate.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
-#include <set>
-#include <tuple>
 #include <vector>
 
 namespace zorvek {
 
-class PlanningWorkspace;
-
-// The placement of one card of a global candidate: the start cell in the grid of the card's
-// own profile.
+// The placement of one card of a global candidate: its start cell in the grid of the card's
+// own profile and the teaching period (none for a card placed in every period).
 struct GlobalMemberAssignment {
   QString lesson_id{};
   QString profile_id{};
   GridCell target{};
-  std::optional<QString> teaching_period_id{};  // none for a card placed in every period
+  std::optional<QString> teaching_period_id{};
 
   bool operator==(const GlobalMemberAssignment&) const = default;
 };
 
-// One pre-validated way to place a whole lesson atom: a linked unit or one unlinked card.
+// One pre-validated way to place a whole lesson atom (a linked unit, or a card of no unit).
+// The costs only order the candidates and pick the hint; the model never weighs them.
 struct GlobalCandidate {
   QString atom_id{};  // the unit's identifier, or the card id
   QStringList lesson_ids{};
   std::vector<GlobalMemberAssignment> members{};  // one per card, in layout order
-  QString status{};                               // "allowed" or "warning"
-  QString message_hu{};
+  QString status{};      // "allowed" or "warning"
+  QString message_hu{};  // copied into the planned assignment
   QString connection_label{};
   QString connection_id{};
-  int quality_cost = 0;
-  int preservation_cost = 0;
+  std::int64_t quality_cost = 0;       // rank-based, lower is better
+  std::int64_t preservation_cost = 0;  // distance from the preferred placements, when given
 
   bool operator==(const GlobalCandidate&) const = default;
 };
 
-// The outcome of one global solve. The chosen candidates are applied on the workspace only
-// when they are listed here; on every other outcome the workspace holds what it held before.
+// What the global model may choose for one atom: the key its variables carry ("compound:"
+// plus the unit's identifier, or "single:" plus the card id), the cards, the unit for a linked
+// unit, and the candidates in preference order.
+struct GlobalLessonAtom {
+  QString key{};
+  QStringList lesson_ids{};
+  std::optional<BatchPlanningUnit> unit{};
+  std::vector<GlobalCandidate> candidates{};
+
+  bool operator==(const GlobalLessonAtom&) const = default;
+};
+
+// The atoms of a frontier and the frontier cards left without any candidate (sorted).
+struct GlobalCandidateDomains {
+  std::vector<GlobalLessonAtom> atoms{};
+  QStringList domainless_lesson_ids{};
+
+  bool operator==(const GlobalCandidateDomains&) const = default;
+};
+
+// The outcome of one global solve. Only a success keeps placements applied; every other
+// outcome with used set put the entry placements back.
 struct GlobalPlacementResult {
-  bool used = false;      // false: the frontier was too small, or cancelled before anything started
-  bool complete = false;  // every frontier card is placed
-  std::vector<GlobalCandidate> candidates{};  // by atom id
+  bool used = false;      // false: frontier too small, or cancelled before anything started
+  bool complete = false;  // every frontier card was placed
+  std::vector<GlobalCandidate> candidates{};  // the applied ones, by atom id
   QStringList domainless_lesson_ids{};
   std::int64_t branches = 0;
   std::int64_t conflicts = 0;
   QString diagnostic{};
   bool optimal = false;
   int placed_count = 0;
-  int objective_bound = 0;
+  int objective_bound = 0;  // at most this many frontier cards can be placed
 
   bool operator==(const GlobalPlacementResult&) const = default;
 };
 
-// Candidate domains built ahead of a run; their layout belongs to the global model.
-struct PreparedGlobalPlacementDomains;
+// The ordering evidence of preferred placements: one (card, day, bell period, teaching
+// period or empty) entry per placement, by card id.
+using PreferredPlacementsSignature = QList<QStringList>;
+PreferredPlacementsSignature preferred_placements_signature(const std::map<QString, Placement>& preferred);
 
-// (profile id, class id, weekday) → lesson positions at which a class may have an empty
-// lesson inside its day, because a mandatory rule keeps it free.
-using StudentGapPositions = std::map<std::tuple<QString, QString, int>, std::set<int>>;
+// Candidate domains built ahead of a run. They stand in for a fresh build only for the exact
+// project content, frontier and preferred placements they were built with, and for a limit
+// no larger than theirs (a larger stored limit is used as it stands, not cut).
+struct PreparedGlobalPlacementDomains {
+  QString project_fingerprint{};  // of the project after the build
+  QStringList lesson_ids{};       // distinct, sorted
+  int candidate_limit = 0;        // at least the minimum limit
+  std::vector<GlobalLessonAtom> atoms{};
+  QStringList domainless_lesson_ids{};
+  PreferredPlacementsSignature preferred_placements_signature{};
 
-// What a caller asks of the global model, with the model's defaults.
-struct GlobalPlacementRequest {
-  QStringList lesson_ids{};  // the frontier: unplaced, unlocked, of a decided week
-  std::function<bool()> is_cancelled{};
-  std::function<void(int done, int total, const QString& stage)> progress{};
-  int candidate_limit = 80;
-  std::optional<std::map<QString, Placement>> preferred_placements{};
-  double construction_time_limit_s = 12.0;
-  bool allow_partial = true;
-  QStringList required_lesson_ids{};
-  int search_workers = 1;
-  const PreparedGlobalPlacementDomains* prepared_domains = nullptr;
-  // Compactness settings, used by the global daily balance only.
-  bool require_first_period_start = false;
-  std::optional<StudentGapPositions> allowed_student_gap_positions{};
-  std::optional<int> maximum_student_daily_load_spread{};
-  bool include_non_core_student_compactness = false;
-  bool first_complete_only = false;
+  bool operator==(const PreparedGlobalPlacementDomains&) const = default;
+
+  bool matches(const ProjectAggregate& project, const QStringList& lesson_ids, int candidate_limit,
+               const std::map<QString, Placement>& preferred_placements = {}) const;
 };
-
-// The global model as the construction planner calls it: on success the chosen placements
-// stay applied on the workspace.
-using GlobalPlacementSolve = std::function<GlobalPlacementResult(PlanningWorkspace&, const GlobalPlacementRequest&)>;
-
-// The class positions that mandatory class-targeted unavailability rules keep free, per
-// (profile, class, weekday): the global model allows an empty lesson there inside a day.
-StudentGapPositions mandatory_student_gap_positions(const ProjectAggregate& project);
 
 }  // namespace zorvek

@@ -1,4 +1,4 @@
-#include "application/planning/global_placement_records.h"
+#include "application/planning/finishing_phases.h"
 
 #include "application/checks/clock_minutes.h"
 #include "application/checks/group_scheduling_intent.h"

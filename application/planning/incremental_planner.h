@@ -4,7 +4,6 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/batch_records.h"
 #include "application/planning/finishing_phases.h"
-#include "application/planning/global_placement_records.h"
 #include "application/planning/planner_strategy.h"
 #include "application/planning/planning_records.h"
 #include "application/planning/planning_workspace.h"
@@ -18,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -45,10 +45,12 @@ struct PlannerOptions {
   GlobalPlacementSolve global_solve{};
   // The global model's first attempt (slot A of the finishing phases); none skips it.
   GlobalAttemptStep global_attempt{};
-  // The caller reserved a long construction budget for a frontier of more than 240 cards.
+  // The global model's first attempt of a deep run: domains built ahead (used only when they
+  // match), whether a frontier above the large-frontier limit may still go to the model, and
+  // the time limit of such a large attempt.
+  std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_global_domains{};
   bool large_global_construction = false;
-  double global_construction_time_limit_s = 12.0;
-  const PreparedGlobalPlacementDomains* prepared_global_domains = nullptr;
+  double global_construction_time_limit_s = 120.0;
 };
 
 // One thing that a finishing phase places as a whole: a linked unit or one unlinked card.
