@@ -285,6 +285,27 @@ TEST_F(CoverageTest, ACoverageRepairCancelledDuringTheSolveOrBringingAnErrorLeav
   }
 }
 
+TEST_F(FinishingRunTest, CoverageRunsForAPartialPlanUnderQuickEvenWithoutQuality) {
+  // Thirty-two cards of k1 for its thirty cells, and fourteen of k3.
+  const QStringList ids = add_cards("a", "k1", "t1", 32) + add_cards("b", "k3", "t2", 14);
+  for (const bool improve : {false, true}) {
+    PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+    FakeGlobalModel model{.extra = {}};
+    IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick(),
+                                        {.improve_quality = improve,
+                                         .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                           return model(session, request);
+                                         }});
+    const IncrementalPlanOutcome outcome = planner.run(ids);
+    EXPECT_EQ(outcome.assignments.size(), 44u) << improve;
+    ASSERT_EQ(model.requests.size(), 1u) << improve;
+    EXPECT_EQ(model.requests[0].lesson_ids, ids) << improve;
+    EXPECT_EQ(model.requests[0].required_lesson_ids.size(), 44) << improve;
+    EXPECT_EQ(model.requests[0].construction_time_limit_s, PlannerStrategy::quick().global_repair_time_limit_s);
+    EXPECT_EQ(outcome.deferrals.size(), 2u) << improve;
+  }
+}
+
 TEST_F(CoverageTest, ARunOfThirtyOneAssignmentsNeverAsksTheGlobalModel) {
   construct(31);
   const OrderedMap<QString, Placement> baseline = detached->placements();
