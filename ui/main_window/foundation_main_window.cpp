@@ -9,6 +9,7 @@
 #include "application/project/settings_store.h"
 #include "models/prototype_session.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/main_window/data_center_page.h"
 #include "ui/main_window/profile_choices.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
@@ -95,6 +96,7 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   statusBar()->addPermanentWidget(header_->status_widget);
 
   connect_requests();
+  connect_lesson_card_requests();
   create_shortcuts();
   update_project_header();
   show_status(QStringLiteral("Kezdőlap · Projektközpont"), 0);
@@ -143,6 +145,9 @@ void FoundationMainWindow::build_pages() {
       connect(pages_, &QStackedWidget::currentChanged, editor,
               [this, editor] { editor->zoom_control()->setVisible(pages_->currentWidget() == editor); });
       page = editor;
+    } else if (later.index == DataCenterIndex) {
+      data_center_ = new DataCenterPage(*session_, pages_);
+      page = data_center_;
     } else if (later.index == OverviewIndex) {
       page = new FullViewPage(*session_, pages_);
     } else if (later.lazy) {

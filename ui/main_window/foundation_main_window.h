@@ -25,6 +25,7 @@ namespace zorvek {
 
 class AppHeader;
 class AutosaveService;
+class DataCenterPage;
 class ContextualHelpDialog;
 class ProjectFolderService;
 class ProjectRequiredPage;
@@ -101,6 +102,7 @@ class FoundationMainWindow : public QMainWindow {
   QStackedWidget* pages() const { return pages_; }
   start_center::StartCenterPage* start_center() const { return start_center_; }
   ProjectRequiredPage* project_required_page() const { return project_required_page_; }
+  DataCenterPage* data_center() const { return data_center_; }
   QWidget* page(PageIndex index) const;
   // The pages built on first use: the first read builds the page in its placeholder's place.
   QWidget* output_center();
@@ -217,6 +219,7 @@ class FoundationMainWindow : public QMainWindow {
  private:
   void build_pages();
   void connect_requests();
+  void connect_lesson_card_requests();
   void create_shortcuts();
   void announce_later(const QString& title);
   QWidget* lazy_page(PageIndex index);
@@ -263,6 +266,7 @@ class FoundationMainWindow : public QMainWindow {
   QStackedWidget* pages_ = nullptr;
   start_center::StartCenterPage* start_center_ = nullptr;
   ProjectRequiredPage* project_required_page_ = nullptr;
+  DataCenterPage* data_center_ = nullptr;
   QPointer<QWidget> output_center_;
   QPointer<QWidget> printing_center_;
   QPointer<QWidget> automatic_planning_workspace_;

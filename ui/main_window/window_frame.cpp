@@ -3,6 +3,7 @@
 #include "models/prototype_session.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
+#include "ui/main_window/data_center_page.h"
 #include "ui/main_window/foundation_main_window.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/start_center/start_center_page.h"
@@ -94,6 +95,7 @@ bool FoundationMainWindow::show_start_center() {
 }
 
 bool FoundationMainWindow::show_data_center() {
+  data_center_->refresh();
   show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"),
             has_active_project_ ? QStringLiteral("Adatok · Törzsadatok")
                                 : QStringLiteral("Adatok · Nincs megnyitott projekt"));
@@ -105,6 +107,7 @@ bool FoundationMainWindow::show_lesson_card_manager() {
     show_start_center();
     return false;
   }
+  data_center_->show_section(QStringLiteral("lesson_cards"));
   show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"),
             QStringLiteral("Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés"));
   return true;
@@ -198,6 +201,7 @@ void FoundationMainWindow::apply_responsive_mode() {
   header_->apply_width_mode(window_width);
   toolbar_->set_window_width(window_width);
   start_center_->apply_width_mode(window_width);
+  data_center_->apply_width_mode(window_width);
 }
 
 void FoundationMainWindow::toggle_fullscreen() {

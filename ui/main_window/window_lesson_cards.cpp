@@ -1,0 +1,27 @@
+// The main window's connections to the lesson-card manager page. The page's lesson commands
+// (create, edit, copy, delete, bulk edit, teaching tasks, structures, the jump) reach the
+// window's lesson commands once those exist; until then those requests go nowhere.
+#include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/main_window/data_center_page.h"
+#include "ui/main_window/foundation_main_window.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_page.h"
+
+#include <QStackedWidget>
+
+namespace zorvek {
+
+void FoundationMainWindow::connect_lesson_card_requests() {
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  LessonCardManagerPage* manager = data_center_->lesson_cards;
+  connect(manager, &LessonCardManagerPage::backRequested, this,
+          [this, failure] { guarded(failure, [this] { show_editor(); }); });
+  connect(manager, &LessonCardManagerPage::actionFailed, this,
+          [this](const QString& title, std::exception_ptr error) { show_error(title, error); });
+  if (auto* editor = qobject_cast<TimetableEditorPage*>(pages_->widget(EditorIndex))) {
+    connect(editor->panel(), &LessonCardPanel::manageRequested, this,
+            [this, failure] { guarded(failure, [this] { show_lesson_card_manager(); }); });
+  }
+}
+
+}  // namespace zorvek
