@@ -244,7 +244,10 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   table->setModel(model);
   table->setSelectionMode(QAbstractItemView::ExtendedSelection);
   table->configure_presentation(-1, ACTION_COLUMN, true);
+  // The planning delegate paints like the kit's and replaces the one just installed.
+  QAbstractItemDelegate* kit_delegate = table->itemDelegate();
   table->setItemDelegate(new LessonCardPlanningDelegate(table, PLANNING_COLUMN, -1, ACTION_COLUMN, true));
+  kit_delegate->deleteLater();
   table->setAccessibleName(QStringLiteral("Az összes órakártya"));
   table->setAccessibleDescription(QStringLiteral(
       "Fel és le nyíllal választhatsz. Enter vagy dupla kattintás: szerkesztés. Az Ridevuz oszlopban Szóközzel "

@@ -5,6 +5,7 @@
 #include "tests/models/model_tester.h"
 #include "tests/ui/lesson_cards/manager_page_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -502,6 +503,32 @@ TEST(LessonCardManagerPage, AHiddenPageDoesNoWorkOnSessionChanges) {
   EXPECT_EQ(page.model->refresh_count(), refreshes + 1);
   EXPECT_EQ(page.teacher_list->item(1)->text(), "Aladár\n0 feladat · 0 óra/hét");
   EXPECT_EQ(page.metric_total->text(), "7 összesen");
+}
+
+}  // namespace
+}  // namespace zorvek::testing
+
+namespace zorvek::testing {
+namespace {
+
+TEST(LessonCardManagerTable, EscapeClearsReturnAlwaysAsksAndSpaceOnTheActionCellAsksForDetails) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  QSignalSpy activations(page.table, &LessonCardManagerTable::editRequested);
+  QSignalSpy infos(page.table, &ZorvekDataTable::rowInfoRequested);
+  fixture.select_cards({"ca1", "cb1"});
+  ASSERT_TRUE(page.selection_bar->isVisibleTo(&page));
+  QTest::keyClick(page.table, Qt::Key_Escape);
+  EXPECT_TRUE(page.table->selectionModel()->selectedRows().isEmpty());
+  EXPECT_FALSE(page.selection_bar->isVisibleTo(&page));
+  EXPECT_EQ(page.details->stack->currentIndex(), 1) << "the details keep showing the current row";
+  QSignalSpy edits(&page, &LessonCardManagerPage::taskEditRequested);
+  QTest::keyClick(page.table, Qt::Key_Return);
+  EXPECT_EQ(activations.count(), 1) << "also with nothing selected";
+  EXPECT_EQ(edits.count(), 0) << "and then the activation does nothing";
+  page.table->setCurrentIndex(page.model->index(0, LessonCardManagerModel::ACTION_COLUMN));
+  QTest::keyClick(page.table, Qt::Key_Space);
+  EXPECT_EQ(infos.count(), 1);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The lesson-card manager page over the largest demonstration school.
+// Target: the page's refresh (filter options, teacher list and the model's refresh, which
+// alone has the 30 ms goal) stays within one frame budget of the user's click, and a session
+// change while the page is hidden costs next to nothing.
+
+#include "application/project/recovery_store.h"
+#include "bench/largest_demo_school.h"
+#include "models/lesson_card_manager_model.h"
+#include "models/prototype_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/lesson_cards/lesson_card_manager_page.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+struct ManagerPage {
+  ManagerPage()
+      : repository(std::make_shared<SQLiteProjectRepository>()),
+        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
+        service(repository, recovery, largest_demo_school()),
+        session(service, PendingWeekSelector{}, false),
+        page(session) {
+    page.resize(1600, 900);
+    page.apply_width_mode(1600);
+  }
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository;
+  std::shared_ptr<RecoveryStore> recovery;
+  ProjectService service;
+  PrototypeSession session;
+  LessonCardManagerPage page;
+};
+
+// What the data center runs each time it shows the section.
+void BM_PageRefresh(benchmark::State& state) {
+  ManagerPage manager;
+  for (auto _ : state) manager.page.refresh();
+  state.counters["cards"] = static_cast<double>(manager.session.project().lesson_cards.size());
+  state.counters["rows"] = manager.page.model->rowCount();
+}
+
+// An edit while the page is shown: the model refreshes, then the options are rebuilt.
+void BM_SessionChangeWhileShown(benchmark::State& state) {
+  ManagerPage manager;
+  for (auto _ : state) emit manager.session.changed();
+}
+
+// The same change while the page is hidden only marks it stale.
+void BM_SessionChangeWhileHidden(benchmark::State& state) {
+  ManagerPage manager;
+  manager.page.set_live(false);
+  const int before = manager.page.model->refresh_count();
+  for (auto _ : state) emit manager.session.changed();
+  state.counters["refreshes"] = manager.page.model->refresh_count() - before;
+}
+
+BENCHMARK(BM_PageRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionChangeWhileShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SessionChangeWhileHidden)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
