@@ -27,11 +27,6 @@ const QList<int> REFRESH_ROLES{Qt::DisplayRole,
                                AggregateTimetableModel::ActiveLessonIdRole,
                                AggregateTimetableModel::AccentRole};
 
-QString grade_key(const NamedEntity& school_class) {
-  const std::optional<int> grade = grade_number(school_class.grade_label, school_class.name);
-  return grade ? QString::number(*grade) : QStringLiteral("other");
-}
-
 // Whole-number keys first by value, then the others by their folded text.
 bool grade_key_less(const QString& a, const QString& b) {
   bool a_number = false;
@@ -102,6 +97,22 @@ QString kind_of_mode(const QString& mode) {
 }
 
 }  // namespace
+
+QString class_grade_key(const NamedEntity& school_class) {
+  const std::optional<int> grade = grade_number(school_class.grade_label, school_class.name);
+  return grade ? QString::number(*grade) : QStringLiteral("other");
+}
+
+QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id) {
+  const TimetableProfileScope scope = timetable_profile_scope(project, profile_id);
+  QStringList available;
+  for (const AggregateTimetableModel::Entity& entity : entities_of(project.classes, scope.class_ids, true)) {
+    const QString key = class_grade_key(project.classes.at(entity.id));
+    if (!available.contains(key)) available << key;
+  }
+  std::sort(available.begin(), available.end(), grade_key_less);
+  return available;
+}
 
 AggregateTimetableModel::AggregateTimetableModel(PrototypeSession& session, const QString& mode, QObject* parent)
     : QAbstractTableModel(parent), session_(session), mode_(MODES.contains(mode) ? mode : MODES.front()) {
@@ -355,7 +366,7 @@ void AggregateTimetableModel::rebuild() {
   if (day_class) {
     QStringList available;
     for (const Entity& entity : entities) {
-      const QString key = grade_key(project.classes.at(entity.id));
+      const QString key = class_grade_key(project.classes.at(entity.id));
       if (!available.contains(key)) available << key;
     }
     std::sort(available.begin(), available.end(), grade_key_less);
@@ -366,7 +377,7 @@ void AggregateTimetableModel::rebuild() {
     if (chosen.isEmpty() && !available.isEmpty()) chosen.insert(available.front());
     day_class_grades_ = chosen;
     for (const Entity& entity : entities) {
-      if (chosen.contains(grade_key(project.classes.at(entity.id)))) visible.push_back(entity);
+      if (chosen.contains(class_grade_key(project.classes.at(entity.id)))) visible.push_back(entity);
     }
     for (const TimetableRow* row : lesson_rows) {
       all_rows.push_back({*row->period_id, QStringLiteral("%1. óra\n%2%3%4")
@@ -490,15 +501,7 @@ QString AggregateTimetableModel::day_class_grade() const {
 }
 
 QStringList AggregateTimetableModel::available_day_class_grades() const {
-  const ProjectAggregate& project = session_.project();
-  const TimetableProfileScope scope = timetable_profile_scope(project, session_.view().schedule_profile_id);
-  QStringList available;
-  for (const Entity& entity : entities_of(project.classes, scope.class_ids, true)) {
-    const QString key = grade_key(project.classes.at(entity.id));
-    if (!available.contains(key)) available << key;
-  }
-  std::sort(available.begin(), available.end(), grade_key_less);
-  return available;
+  return profile_grade_keys(session_.project(), session_.view().schedule_profile_id);
 }
 
 QSet<QString> AggregateTimetableModel::visible_entity_ids() const {

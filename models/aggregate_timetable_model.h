@@ -18,7 +18,17 @@ namespace zorvek {
 
 class PrototypeSession;
 struct LessonCard;
+struct NamedEntity;
 struct Placement;
+struct ProjectAggregate;
+
+// The grade key of a class for the day-class layout: its grade number as text ("1" to "13"),
+// or "other" when it has none.
+QString class_grade_key(const NamedEntity& school_class);
+
+// The grade keys of the active classes in a profile's scope: the numbers in ascending order,
+// then "other".
+QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id);
 
 // The full view: the placed lessons of every class, teacher, subject or room of the viewed
 // profile in one table. In the weekly layout a row is an entity of the mode and a column one
