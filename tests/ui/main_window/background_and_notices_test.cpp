@@ -78,15 +78,26 @@ TEST_F(BackgroundTaskTest, TheOverlaysCancelButtonStopsTheTask) {
   FoundationMainWindow& window = make_window();
   window.show();
   const std::atomic<bool> never{false};
-  QTimer::singleShot(0, &window, [&window] {
+  std::atomic<bool> started{false};
+  QTimer::singleShot(0, &window, [&window, &started] {
     auto* overlay = window.findChild<ZorvekBusyOverlay*>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->title_label->text(), QStringLiteral("A KRÉTA-órarend ellenőrzése…"));
+    // A click before the worker picked the task up would skip the task altogether (a case of
+    // its own); this test is about stopping a task that runs.
+    QElapsedTimer waited;
+    waited.start();
+    while (!started.load() && waited.elapsed() < 10000) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     overlay->cancel_button->click();
   });
   const std::optional<WorkerOutcome> outcome = window.run_background_task(
       QStringLiteral("A KRÉTA-órarend ellenőrzése…"),
-      [&never](const CancellationTest& cancelled) { return wait_for(never, cancelled); });
+      [&never, &started](const CancellationTest& cancelled) {
+        started = true;
+        return wait_for(never, cancelled);
+      });
   ASSERT_TRUE(outcome.has_value());
   EXPECT_TRUE(outcome->cancelled);
   EXPECT_EQ(std::any_cast<int>(outcome->result_value), -1);
