@@ -340,6 +340,8 @@ void LessonCardManagerPage::connect_widgets() {
     });
   });
   connect(model, &QAbstractItemModel::modelReset, this, [this] { guarded("model reset", [this] { after_model_reset(); }); });
+  // A move patches the moved card's row without a reset; the counts follow it all the same.
+  connect(model, &QAbstractItemModel::dataChanged, this, [this] { guarded("model data", [this] { update_summary(); }); });
   connect(model, &QAbstractItemModel::layoutChanged, this,
           [this] { guarded("model layout", [this] { after_model_reset(); }); });
   connect(&session, &PrototypeSession::changed, this, [this] { guarded("session change", [this] { session_changed(); }); });

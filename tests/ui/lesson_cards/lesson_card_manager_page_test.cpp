@@ -364,6 +364,20 @@ TEST(LessonCardManagerPage, ModelTesterStaysCleanThroughThePagesFiltersSortsAndM
   QCoreApplication::processEvents();
 }
 
+TEST(LessonCardManagerPage, PlacementCountsAndLocationsFollowMoves) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  choose(page.view_mode, "cards");
+  fixture.select_cards({"ca1"});
+  ASSERT_TRUE(fixture.session->move_lesson("ca1", cell(2, 3)));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.metric_placed->text(), "3 elhelyezve");
+  EXPECT_EQ(page.metric_unplaced->text(), "5 elhelyezetlen");
+  const QModelIndex location = page.model->index(page.model->row_for_card("ca1"), 3);
+  EXPECT_EQ(location.data().toString(), "d4 · l2");
+  EXPECT_EQ(page.selected_card_ids(), QStringList{"ca1"});
+}
+
 TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
   ManagerPageSchool fixture;
   LessonCardManagerPage& page = fixture.page();
