@@ -49,8 +49,10 @@ QSet<QString> changed_cards(const std::vector<Placement>& before, const std::vec
   return changed;
 }
 
-ChangeSetQualityKey quality_key(const TimetablePrinciplesEvaluator& principles, const PlacementPreview& evaluation,
-                                const std::vector<Placement>& placements) {
+}  // namespace
+
+ChangeSetQualityKey change_set_quality_key(const TimetablePrinciplesEvaluator& principles,
+                                           const PlacementPreview& evaluation, const std::vector<Placement>& placements) {
   const TimetablePlanQuality quality = principles.plan_quality(placement_map(placements), evaluation.warnings);
   return {static_cast<int>(evaluation.errors.size()) + quality.principle_mandatory_violations,
           quality.unplaced_required_lessons,
@@ -60,8 +62,6 @@ ChangeSetQualityKey quality_key(const TimetablePrinciplesEvaluator& principles, 
           quality.room_travel_penalty,
           quality.recommended_penalty};
 }
-
-}  // namespace
 
 std::vector<Placement> ordered_placements(const ProjectAggregate& project) {
   std::vector<Placement> ordered;
@@ -185,8 +185,8 @@ bool planning_change_set_acceptable(CheckService& checks, const ProjectAggregate
     const PlacementPreview before_evaluation = checks.evaluate_placement_snapshot(change_set.before_placements);
     if (!after_evaluation.errors.empty()) return false;
     const TimetablePrinciplesEvaluator principles(project);
-    return !(quality_key(principles, before_evaluation, change_set.before_placements) <
-             quality_key(principles, after_evaluation, change_set.after_placements));
+    return !(change_set_quality_key(principles, before_evaluation, change_set.before_placements) <
+             change_set_quality_key(principles, after_evaluation, change_set.after_placements));
   } catch (const std::exception&) {
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/checks/check_service.h"
+#include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/batch_records.h"
 #include "domain/project_aggregate.h"
 
@@ -66,6 +67,9 @@ std::optional<BatchPlacementPlan> batch_plan_ready_to_apply(CheckService& checks
 // principle mandatory violations, unplaced required lessons, severe deviations, and the
 // student, teacher, room travel and recommended penalties.
 using ChangeSetQualityKey = std::array<int, 7>;
+// The key of a complete placement list judged by its full check.
+ChangeSetQualityKey change_set_quality_key(const TimetablePrinciplesEvaluator& principles,
+                                           const PlacementPreview& evaluation, const std::vector<Placement>& placements);
 
 // Whether the change set may replace the project's placements: it was computed from this
 // very state with these fingerprints, keeps every placed card placed and every fixed card

@@ -1,0 +1,201 @@
+#include "application/planning/feasibility_service.h"
+
+#include "application/planning/batch_plan_currency.h"
+#include "application/planning/planning_snapshot.h"
+#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "tests/application/planning/batch_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+using testing::BatchSchool;
+
+// The one-profile school with ten free lessons of class k1 (30 slots a week).
+class FeasibilityServiceTest : public ::testing::Test {
+ protected:
+  FeasibilityServiceTest() {
+    for (int index = 0; index < 10; ++index) {
+      school.add_card(QStringLiteral("c%1").arg(index), {.teacher = index % 2 ? "t1" : "t2",
+                                                         .subject = index % 3 ? "math" : "art"});
+    }
+  }
+  PlanningSnapshot snapshot(const PlanningScope& scope = {.whole_project = true}) {
+    live = school.valid_project();
+    return build_planning_snapshot(live, scope, {.profile_id = "p"});
+  }
+  BatchSchool school;
+  ProjectAggregate live;
+};
+
+TEST_F(FeasibilityServiceTest, TenFreeCardsAreAllPlacedByACheckedWitnessPlanAndTheProjectStaysAsItWas) {
+  const PlanningSnapshot frozen = snapshot();
+  const QString before = semantic_project_fingerprint(live);
+  std::vector<QString> stages;
+  const FeasibilityResult result = FeasibilityService().run(
+      frozen, {.budget = SearchBudget::quick(),
+               .progress = [&](int, int, const QString& stage) { stages.push_back(stage); }});
+
+  EXPECT_EQ(result.status, FeasibilityStatus::Feasible);
+  EXPECT_EQ(result.message_hu, "Minden vizsgált órakártyához készült ellenőrzött elhelyezési terv.");
+  EXPECT_EQ(result.snapshot_fingerprint, frozen.fingerprint);
+  EXPECT_EQ(result.scope, frozen.scope);
+  EXPECT_EQ(result.breakdown, (FeasibilityBreakdown{.eligible_total = 10, .planned_now = 10}));
+  EXPECT_TRUE(result.evidence.empty());
+  EXPECT_GT(result.elapsed_ms, 0.0);
+  ASSERT_TRUE(result.witness_plan.has_value());
+  const BatchPlacementPlan& plan = *result.witness_plan;
+  EXPECT_EQ(plan.items.size(), 10u);
+  EXPECT_EQ(plan.after_placements.size(), 10u);
+  EXPECT_TRUE(plan.before_placements.empty());
+  EXPECT_EQ(plan.expected_cards.size(), 10u);
+  EXPECT_EQ(plan.profile_id, "p");
+  EXPECT_EQ(plan.scope, "project");
+  EXPECT_EQ(plan.snapshot_fingerprint, frozen.fingerprint);
+  EXPECT_EQ(plan.resolved_scope, frozen.scope);
+  EXPECT_TRUE(std::none_of(plan.issues.begin(), plan.issues.end(),
+                           [](const CheckIssue& issue) { return issue.severity == "error"; }));
+  ASSERT_FALSE(stages.empty());
+  EXPECT_EQ(stages.front(), "Az órarendi adatok ellenőrzése");
+  EXPECT_NE(std::find(stages.begin(), stages.end(), "Hiteles végellenőrzés"), stages.end());
+
+  // The plan applies to the project it was made from, which the run left untouched.
+  EXPECT_EQ(semantic_project_fingerprint(live), before);
+  EXPECT_TRUE(live.placements.empty());
+  EXPECT_TRUE(frozen.project.placements.empty());
+  EXPECT_NO_THROW(batch_plan_candidate(live, plan).validate());
+}
+
+TEST_F(FeasibilityServiceTest, AScopeAboveTheCardLimitIsRefusedBeforeAnySearch) {
+  for (int index = 10; index < 5001; ++index) school.add_card(QStringLiteral("c%1").arg(index), {});
+  const PlanningSnapshot frozen = snapshot();
+  ASSERT_EQ(frozen.scope.unplaced_card_ids.size(), 5001);
+  const FeasibilityResult result = FeasibilityService().run(frozen, {.budget = SearchBudget::quick()});
+  EXPECT_EQ(result.status, FeasibilityStatus::NotProven);
+  EXPECT_EQ(result.message_hu, "A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét.");
+  EXPECT_FALSE(result.witness_plan.has_value());
+  EXPECT_EQ(result.explored_states, 0);
+  EXPECT_EQ(result.breakdown.search_unresolved, 5001);
+}
+
+TEST_F(FeasibilityServiceTest, EarlyExitsCarryTheirOwnStatusAndMessage) {
+  struct Case {
+    const char* what;
+    SearchBudget budget;
+    bool cancel;
+    FeasibilityStatus status;
+    QString message;
+  };
+  const Case cases[] = {
+      {"cancelled", SearchBudget::quick(), true, FeasibilityStatus::Cancelled,
+       "A vizsgálat megszakítva; a projekt változatlan maradt."},
+      {"no state budget", {.name = "x", .state_limit = 0, .max_cards = 100}, false, FeasibilityStatus::NotProven,
+       "A tervezéshez nem áll rendelkezésre idő. Ettől még lehet megfelelő órarend."},
+      {"no time at all", {.name = "x", .state_limit = 100, .max_cards = 100, .hard_time_limit_s = 0.0}, false,
+       FeasibilityStatus::NotProven, "Az időkeret lejárt; ez nem bizonyított lehetetlenség."},
+  };
+  const PlanningSnapshot frozen = snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CancellationEvent event;
+    if (c.cancel) event.set();
+    const FeasibilityResult result = FeasibilityService().run(frozen, {.budget = c.budget, .cancel_event = event});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.message_hu, c.message);
+    EXPECT_FALSE(result.witness_plan.has_value());
+    EXPECT_EQ(result.snapshot_fingerprint, frozen.fingerprint);
+  }
+}
+
+TEST_F(FeasibilityServiceTest, ACancellationDuringTheSearchDropsWhateverThePlannerFound) {
+  CancellationEvent event;
+  const FeasibilityResult result = FeasibilityService().run(
+      snapshot(), {.budget = SearchBudget::quick(), .cancel_event = event, .progress = [&](int done, int, const QString&) {
+                     if (done > 0) event.set();
+                   }});
+  EXPECT_EQ(result.status, FeasibilityStatus::Cancelled);
+  EXPECT_FALSE(result.witness_plan.has_value());
+}
+
+TEST_F(FeasibilityServiceTest, NothingToPlaceIsFeasibleAndAllLockedCardsCountApart) {
+  for (int index = 0; index < 10; ++index) school.project.lesson_cards.mutable_at(QStringLiteral("c%1").arg(index)).is_locked = true;
+  const FeasibilityResult result = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(result.status, FeasibilityStatus::Feasible);
+  EXPECT_EQ(result.message_hu, "A hatókörben nincs elhelyezetlen órakártya.");
+  EXPECT_EQ(result.breakdown, (FeasibilityBreakdown{.locked_excluded = 10}));
+}
+
+TEST_F(FeasibilityServiceTest, ALinkedUnitWithAMissingMemberIsQuarantinedWithItsTexts) {
+  school.add_group("g", "Angol A");
+  school.add_group("h", "Angol B");
+  school.add_card("g1", {.teacher = "t1", .group = "g"});
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+
+  // The incomplete unit is itself an error of the starting timetable; it names no planned
+  // card, so the run keeps it and says so.
+  const std::string kept_error =
+      " A kiinduló órarend 1 már meglévő ütközése változatlanul megmarad, és az Ellenőrzésekben továbbra is látható.";
+  const FeasibilityResult only_broken =
+      FeasibilityService().run(snapshot({.card_ids = {"g1"}}), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(only_broken.status, FeasibilityStatus::InvalidConfiguration);
+  EXPECT_EQ(only_broken.message_hu.toStdString(),
+            "A vizsgált órák kapcsolati beállítása hiányos, ezért ezekhez még nem készíthető elhelyezési terv." +
+                kept_error);
+  ASSERT_EQ(only_broken.evidence.size(), 1u);
+  EXPECT_EQ(only_broken.evidence[0].category, "parallel_unit_incomplete");
+  EXPECT_EQ(only_broken.evidence[0].affected_card_ids, QStringList{"g1"});
+  EXPECT_EQ(only_broken.breakdown.configuration_required, 1);
+
+  const FeasibilityResult mixed = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(mixed.status, FeasibilityStatus::PartiallyFeasible);
+  EXPECT_EQ(mixed.message_hu.toStdString(),
+            "A hibásan összekapcsolt órák kimaradtak, a többi órához elkészült a használható terv." + kept_error);
+  ASSERT_TRUE(mixed.witness_plan.has_value());
+  EXPECT_EQ(mixed.witness_plan->items.size(), 10u);
+  EXPECT_EQ(mixed.breakdown,
+            (FeasibilityBreakdown{.eligible_total = 11, .planned_now = 10, .remaining_after_apply = 1,
+                                  .configuration_required = 1}));
+}
+
+// The same teacher and class twice in one slot: a teacher and a class overlap.
+TEST_F(FeasibilityServiceTest, AStartingOverlapAwayFromThePlanIsKeptAndReported) {
+  school.add_card("x1", {.teacher = "t1", .subject = "art"});
+  school.add_card("x2", {.teacher = "t1", .subject = "art"});
+  school.place("x1", "d5", "l6");
+  school.place("x2", "d5", "l6");
+  const FeasibilityResult result = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(result.status, FeasibilityStatus::Feasible);
+  EXPECT_EQ(result.message_hu.toStdString(),
+            "Minden vizsgált órakártyához készült ellenőrzött elhelyezési terv. A kiinduló órarend 2 már meglévő "
+            "ütközése változatlanul megmarad, és az Ellenőrzésekben továbbra is látható.");
+  ASSERT_TRUE(result.witness_plan.has_value());
+  // The placed pair stays where it was; locked or not, only the planned cards move.
+  for (const Placement& placement : result.witness_plan->after_placements) {
+    if (placement.lesson_card_id == "x1" || placement.lesson_card_id == "x2") {
+      EXPECT_EQ(placement.teaching_day_id, "d5");
+      EXPECT_EQ(placement.bell_period_id, "l6");
+    }
+  }
+}
+
+TEST_F(FeasibilityServiceTest, LockedPlacedCardsStayWhereTheyAreAndLockedUnplacedOnesAreLeftOut) {
+  school.add_card("fixed", {.teacher = "t1"}).is_locked = true;
+  school.place("fixed", "d1", "l1");
+  school.add_card("held", {.teacher = "t2"}).is_locked = true;
+  const FeasibilityResult result = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(result.status, FeasibilityStatus::Feasible);
+  EXPECT_EQ(result.breakdown.locked_excluded, 1);
+  ASSERT_TRUE(result.witness_plan.has_value());
+  const auto& after = result.witness_plan->after_placements;
+  const auto fixed = std::find_if(after.begin(), after.end(), [](const Placement& p) { return p.lesson_card_id == "fixed"; });
+  ASSERT_NE(fixed, after.end());
+  EXPECT_EQ(fixed->teaching_day_id, "d1");
+  EXPECT_EQ(fixed->bell_period_id, "l1");
+  EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const Placement& p) { return p.lesson_card_id == "held"; }));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,140 @@
+// plan FILE [--budget PRESET] [--clear] [--apply OUT]: the placement service of automatic
+// planning run in this process on every unplaced card of the file (after taking every
+// unlocked placement off with --clear), as the planning page would run it, with the verdict,
+// the placed share, the categories of the cards left out, the quality of the result, the
+// time and the peak memory. With --apply the checked plan is written to OUT, never to FILE.
+#include "tools/devtool/devtool_command.h"
+
+#include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/batch_plan_currency.h"
+#include "application/planning/feasibility_service.h"
+#include "application/planning/planning_snapshot.h"
+#include "application/planning/planning_workspace.h"
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "domain/errors.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <optional>
+
+namespace zorvek::devtool {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct PlanRequest {
+  QString file{};
+  SearchBudget budget = SearchBudget::normal();
+  bool clear = false;
+  std::optional<QString> apply_to{};
+};
+
+PlanRequest parse_request(const QStringList& operands) {
+  PlanRequest request{.file = operands.at(0)};
+  for (qsizetype index = 1; index < operands.size(); ++index) {
+    const QString& option = operands.at(index);
+    if (option == u"--clear") {
+      request.clear = true;
+    } else if ((option == u"--budget" || option == u"--apply") && index + 1 < operands.size()) {
+      const QString& value = operands.at(++index);
+      if (option == u"--apply") {
+        request.apply_to = value;
+      } else if (const std::optional<SearchBudget> preset = search_budget_preset(value)) {
+        request.budget = *preset;
+      } else {
+        throw ValidationError(u"Ismeretlen tervezési mód: %1 (quick, normal, thorough vagy very_thorough)."_s.arg(value));
+      }
+    } else {
+      throw ValidationError(u"Ismeretlen kapcsoló: %1."_s.arg(option));
+    }
+  }
+  if (request.apply_to && ProjectService::normalized_path(*request.apply_to) == ProjectService::normalized_path(request.file)) {
+    throw ValidationError(u"Az eredmény nem írható a tervezett projektfájlra; adj meg másik célfájlt."_s);
+  }
+  return request;
+}
+
+double peak_memory_mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+QString joined(const ChangeSetQualityKey& key) {
+  QStringList parts;
+  for (const int value : key) parts.push_back(QString::number(value));
+  return parts.join(u',');
+}
+
+}  // namespace
+
+int run_plan(const QStringList& operands) {
+  return report_failures([&] {
+    const PlanRequest request = parse_request(operands);
+    const QTemporaryDir recovery_folder;
+    const auto repository = std::make_shared<const SQLiteProjectRepository>();
+    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
+    projects.open(request.file);
+    if (request.clear) {
+      ProjectAggregate cleared = projects.project();
+      QStringList unlocked;
+      for (const auto& [id, placement] : cleared.placements) {
+        const LessonCard* card = cleared.lesson_cards.find(id);
+        if (!(card && card->is_locked)) unlocked.push_back(id);
+      }
+      for (const QString& id : unlocked) cleared.placements.erase(id);
+      projects.publish_candidate(std::move(cleared));
+    }
+
+    const ProjectAggregate& project = projects.project();
+    const PlanningSnapshot snapshot =
+        build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
+                                PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
+    const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = request.budget});
+
+    print_line(u"status: %1 (%2)"_s.arg(feasibility_status_value(result.status),
+                                        feasibility_status_label(result.status)));
+    print_line(u"message: %1"_s.arg(result.message_hu));
+    const FeasibilityBreakdown& counts = result.breakdown;
+    print_line(u"placed: %1/%2"_s.arg(counts.planned_now).arg(counts.eligible_total));
+    print_line(u"manual_decision_required: %1"_s.arg(counts.manual_decision_required));
+    print_line(u"configuration_required: %1"_s.arg(counts.configuration_required));
+    print_line(u"dependency_waiting: %1"_s.arg(counts.dependency_waiting));
+    print_line(u"no_target_found: %1"_s.arg(counts.no_target_found));
+    print_line(u"search_unresolved: %1"_s.arg(counts.search_unresolved));
+    print_line(u"locked_excluded: %1"_s.arg(counts.locked_excluded));
+
+    // The quality of the timetable that applying the plan would leave.
+    ProjectAggregate planned = project;
+    if (result.witness_plan) planned = batch_plan_candidate(project, *result.witness_plan);
+    PlanningWorkspace judged(planned);
+    const std::vector<Placement> placements = judged.ordered_placements();
+    const PlacementPreview check = judged.checks().evaluate_placement_snapshot(placements);
+    const TimetablePrinciplesEvaluator principles(planned);
+    print_line(u"quality_key: %1"_s.arg(joined(change_set_quality_key(principles, check, placements))));
+    print_line(u"teacher_gaps: %1"_s.arg(principles.plan_quality(planned.placements, check.warnings).teacher_gaps));
+    print_line(u"elapsed_s: %1"_s.arg(result.elapsed_ms / 1000.0, 0, 'f', 1));
+    print_line(u"peak_memory_mb: %1"_s.arg(peak_memory_mb(), 0, 'f', 0));
+
+    if (request.apply_to) {
+      CheckService checks(projects);
+      const std::optional<BatchPlacementPlan> ready =
+          result.witness_plan ? batch_plan_ready_to_apply(checks, project, result.witness_plan->profile_id,
+                                                          *result.witness_plan)
+                              : std::nullopt;
+      if (!ready) throw ValidationError(u"Nincs alkalmazható elhelyezési terv; a célfájl nem készült el."_s);
+      projects.publish_candidate(batch_plan_candidate(projects.project(), *ready));
+      print_line(u"applied: %1"_s.arg(projects.save_as(*request.apply_to)));
+    }
+    return 0;
+  });
+}
+
+}  // namespace zorvek::devtool
