@@ -266,9 +266,9 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
             control.start_timed_phase();
             if (options.timed_phase_started) options.timed_phase_started();
           },
+      .prepared_global_domains = snapshot.prepared_global_domains,
       .large_global_construction = large_global,
       .global_construction_time_limit_s = global_time_limit,
-      .prepared_global_domains = snapshot.prepared_global_domains.get(),
   };
   IncrementalPlacementPlanner planner(*workspace, PlannerStrategy::from_budget(budget.planner_hints()),
                                       std::move(planner_options));
