@@ -425,6 +425,30 @@ TEST(LessonCardManagerPage, FourBundleTasksLinkInOneUndoStep) {
   EXPECT_TRUE(page.open_parallel_groups());
   EXPECT_EQ(fixture.session->undo_stack().count(), steps + 1);
   EXPECT_EQ(page.table->selectionModel()->selectedRows().size(), 1) << "the page refreshed and selects one row";
+  fixture.select_cards({"ca1"});
+  EXPECT_EQ(detail_value(*page.details, "Párhuzamosan"), "Csoport a2");
+}
+
+TEST(LessonCardManagerPage, GroupsThatAreNoBundleOpenTheFirstSelectedGroupsSettings) {
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  fixture.select_cards({"cb1", "ca1"});
+  EXPECT_FALSE(page.open_parallel_groups()) << "without the settings dialog nothing opens";
+  QStringList asked;
+  bool accept = false;
+  page.open_group_parallel_settings = [&](const QString& group_id, const QStringList& partners, QWidget* parent) {
+    EXPECT_EQ(parent, &page);
+    asked << group_id + QStringLiteral(" ← ") + partners.join(QLatin1Char(','));
+    return accept;
+  };
+  const int refreshes = page.model->refresh_count();
+  EXPECT_FALSE(page.open_parallel_groups());
+  EXPECT_EQ(page.model->refresh_count(), refreshes) << "a rejected dialog refreshes nothing";
+  accept = true;
+  EXPECT_TRUE(page.open_parallel_groups());
+  EXPECT_EQ(page.model->refresh_count(), refreshes + 1);
+  EXPECT_EQ(asked, (QStringList{"gb1 ← ga1", "gb1 ← ga1"})) << "the group selected first, the other as partner";
+  EXPECT_EQ(fixture.session->undo_stack().count(), 0) << "the dialog saves itself";
 }
 
 TEST(LessonCardManagerPage, ARefusedBundleLinkIsReportedAndChangesNothing) {
