@@ -12,7 +12,7 @@
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
-using quality_moves::placed_positions;
+using quality_moves::covered_positions;
 using quality_moves::shown_count;
 using quality_moves::without_tie_break;
 
@@ -104,10 +104,7 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
       }
       const std::optional<int> column = grid.column_of_day(placement.teaching_day_id);
       if (!column) continue;
-      const std::optional<quality_moves::PlacedPositions> placed =
-          placed_positions(project, grid, placement, card->duration_units);
-      std::vector<int> covered;
-      if (placed) covered = placed->covered;
+      const std::vector<int> covered = covered_positions(project, grid, placement, card->duration_units);
       for (const QString& target : principles_.student_target_ids(id)) {
         auto& day = class_days[{target, *column}];
         day.first.insert(covered.begin(), covered.end());

@@ -59,9 +59,6 @@ struct PlanningAtom {
   QString identifier{};
   QStringList card_ids{};
   std::optional<BatchPlanningUnit> unit{};
-
-  // "compound" sorts before "single".
-  auto key() const { return std::make_pair(!compound, identifier); }
 };
 
 // The result of the single-card candidate search, compared element by element: rank, warning
@@ -130,8 +127,6 @@ class IncrementalPlacementPlanner {
   int lns_neighborhoods = 0;
   int lns_states = 0;
   int lns_improvements = 0;
-
-  const PlannerOptions& options() const noexcept { return options_; }
 
   // The construction run: every requested card ends placed, explained, or (locked or
   // missing) left alone.

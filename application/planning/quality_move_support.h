@@ -26,19 +26,10 @@ inline int shown_count(const std::vector<PlannedAssignment>& assignments, int to
   return std::min(total, static_cast<int>(assignments.size()));
 }
 
-// Where a placement lies in the grid of its profile, in lesson positions (the rows that
-// accept lessons, numbered from 0).
-struct PlacedPositions {
-  GridCell start{};
-  int start_position = 0;
-  // The positions of the lesson slots that the card covers; slots without a row are left out.
-  std::vector<int> covered{};
-};
-
-std::optional<PlacedPositions> placed_positions(const ProjectAggregate& project, const ProfileGrid& grid,
-                                                const Placement& placement, int duration);
-
-// The card's record in the run's list, or none.
-const PlannedAssignment* find_assignment(const std::vector<PlannedAssignment>& assignments, const QString& lesson_id);
+// The lesson positions (the rows that accept lessons, numbered from 0) of the slots that a
+// placement covers in the grid of its profile; slots without a row are left out, and a
+// placement outside the grid covers nothing.
+std::vector<int> covered_positions(const ProjectAggregate& project, const ProfileGrid& grid, const Placement& placement,
+                                   int duration);
 
 }  // namespace zorvek::quality_moves
