@@ -375,6 +375,29 @@ TEST_F(FinishingRunTest, TheGlobalDailyBalanceTakesAStrictlyBetterCompleteResolv
   school.add_card("other", {.teacher = "t2", .class_id = "k3", .subject = "other"});
   school.place("other", "d2", "l4");
   cards << "late" << "other";
+  {
+    // Cancelled while the model solves: the plan found stays, records and placements alike.
+    PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+    const OrderedMap<QString, Placement> entry = detached.placements();
+    bool solving = false;
+    FakeGlobalModel model{.moved = {{"late", {"d1", "l4"}}}, .complete = true};
+    IncrementalPlacementPlanner planner(detached, PlannerStrategy::normal(),
+                                        {.is_cancelled = [&] { return solving; },
+                                         .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                           solving = true;
+                                           return model(session, request);
+                                         }});
+    std::vector<PlannedAssignment> records;
+    for (const Placement& placement : detached.ordered_placements()) {
+      records.push_back({.lesson_id = placement.lesson_card_id, .profile_id = "p",
+                         .target = *detached.grid("p").start_cell(placement), .status = "allowed"});
+    }
+    const std::vector<PlannedAssignment> entry_records = records;
+    planner.improve_global_daily_balance(records, static_cast<int>(records.size()));
+    ASSERT_EQ(model.requests.size(), 1u);
+    EXPECT_EQ(detached.project().placements, entry);
+    EXPECT_EQ(records, entry_records);
+  }
   PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
   std::vector<PlannedAssignment> records;
   for (const Placement& placement : detached.ordered_placements()) {
