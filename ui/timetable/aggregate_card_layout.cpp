@@ -63,6 +63,20 @@ QString aggregate_plain_half_hour_week_label(const QString& mode, const LessonCa
   return {};
 }
 
+QString aggregate_micro_label(const QString& compact_label, const QStringList& markers, int bar_width) {
+  QString label = compact_label;
+  if (bar_width < 22 && label.size() > 3) label = label.left(2).toUpper();
+  if (!markers.isEmpty() && bar_width >= 20) label = markers.front() + QStringLiteral("·") + label;
+  return label;
+}
+
+double aggregate_micro_font_points(int bar_width) { return bar_width >= 20 ? 6.5 : 5.5; }
+
+double aggregate_stack_font_points(int bar_height) {
+  if (bar_height >= 14) return 7.5;
+  return bar_height >= 10 ? 6.5 : 5.5;
+}
+
 bool aggregate_label_fits(const QFontMetricsF& metrics, const QString& text, double width, double height) {
   if (width <= 0 || height <= 0) return false;
   const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 100000), Qt::TextWordWrap, text);

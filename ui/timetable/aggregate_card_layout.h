@@ -44,6 +44,16 @@ QStringList aggregate_card_markers(const LessonCard& card);
 // ("A", "B" or "A/B"); empty otherwise.
 QString aggregate_plain_half_hour_week_label(const QString& mode, const LessonCard& card);
 
+// The label of a micro card bar: the compact label, cut to its first two characters in upper
+// case in a bar narrower than 22 px when longer than 3; from 20 px on led by the first marker
+// and "·".
+QString aggregate_micro_label(const QString& compact_label, const QStringList& markers, int bar_width);
+
+// The point size of a micro bar's label (6.5 from 20 px wide, else 5.5) and of a stack bar's
+// label (7.5 from 14 px high, 6.5 from 10 px, else 5.5).
+double aggregate_micro_font_points(int bar_width);
+double aggregate_stack_font_points(int bar_height);
+
 // Whether the text, word-wrapped to `width`, stays within `width` × `height`.
 bool aggregate_label_fits(const QFontMetricsF& metrics, const QString& text, double width, double height);
 

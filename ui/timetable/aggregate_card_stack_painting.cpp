@@ -27,13 +27,6 @@ void fill_framed(QPainter& painter, const QRect& bar, const QColor& frame, int w
   painter.fillRect(bar.adjusted(inset, inset, -inset, -inset), fill);
 }
 
-QString micro_label(const QString& compact_label, const QStringList& markers, int bar_width) {
-  QString label = compact_label;
-  if (bar_width < 22 && label.size() > 3) label = label.left(2).toUpper();
-  if (!markers.isEmpty() && bar_width >= 20) label = markers.front() + QStringLiteral("·") + label;
-  return label;
-}
-
 }  // namespace
 
 void AggregateTimetableCardDelegate::paint_micro_cards(QPainter& painter, const QStyleOptionViewItem& option,
@@ -56,8 +49,9 @@ void AggregateTimetableCardDelegate::paint_micro_cards(QPainter& painter, const 
     painter.fillRect(bar, alert ? QColor(COLORS.warning_surface) : colours.background);
     const QColor strip = alert ? QColor(COLORS.warning) : (active == id ? QColor(COLORS.teal_600) : colours.accent);
     painter.fillRect(QRect(bar.left(), bar.top(), 2, bar.height()), strip);
-    const QString label = micro_label(model.compact_lesson_label(id), aggregate_card_markers(*card), bar.width());
-    const QFont font = sized_font(option.font, bar.width() >= 20 ? 6.5 : 5.5, true);
+    const QString label =
+        aggregate_micro_label(model.compact_lesson_label(id), aggregate_card_markers(*card), bar.width());
+    const QFont font = sized_font(option.font, aggregate_micro_font_points(bar.width()), true);
     painter.setPen(QColor(COLORS.text_primary));
     text_cache_.draw(painter, bar.adjusted(2, 0, -1, 0), font,
                      text_cache_.elided(font, label, std::max(4, bar.width() - 4)), true);
@@ -118,8 +112,7 @@ void AggregateTimetableCardDelegate::paint_card_stack(QPainter& painter, const Q
     } else {
       fill_framed(painter, bar, colours.border, 1, colours.background);
     }
-    const double points = bar.height() >= 14 ? 7.5 : (bar.height() >= 10 ? 6.5 : 5.5);
-    const QFont font = sized_font(option.font, points, is_active || alert);
+    const QFont font = sized_font(option.font, aggregate_stack_font_points(bar.height()), is_active || alert);
     const QString markers = aggregate_card_markers(*card).join(QStringLiteral(" · "));
     const int marker_width = markers.isEmpty() ? 0 : text_cache_.width(font, markers) + 6;
     const int label_width = std::max(4, bar.width() - 8 - marker_width);

@@ -2,6 +2,7 @@
 #include "ui/timetable/aggregate_card_layout.h"
 
 #include "domain/records/lesson_card.h"
+#include "ui/timetable/aggregate_card_painting.h"
 #include "tests/ui_system/support/ui_test_support.h"
 
 #include <QFont>
@@ -109,6 +110,43 @@ TEST(AggregatePlainHalfHourWeekLabel, OnlyOneSlotHalfWeightCardsOutsideTheClasse
   for (const Case& c : cases) {
     EXPECT_EQ(aggregate_plain_half_hour_week_label(c.mode, c.card), c.label) << c.mode.toStdString();
   }
+}
+
+TEST(AggregateMicroLabel, ShortensNarrowBarsAndLeadsWithTheFirstMarker) {
+  const struct Case {
+    QString compact;
+    QStringList markers;
+    int width;
+    QString label;
+    double points;
+  } cases[] = {
+      {"Kémia", {"A"}, 21, "A·KÉ", 6.5},
+      {"Kémia", {"A"}, 19, "KÉ", 5.5},
+      {"Kémia", {"A", "2ó"}, 30, "A·Kémia", 6.5},
+      {"MAT", {}, 15, "MAT", 5.5},
+      {"Kémia", {}, 22, "Kémia", 6.5},
+      {"9A+9B", {"B"}, 20, "B·9A", 6.5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(aggregate_micro_label(c.compact, c.markers, c.width), c.label) << c.width;
+    EXPECT_DOUBLE_EQ(aggregate_micro_font_points(c.width), c.points) << c.width;
+  }
+}
+
+TEST(AggregateStackFont, FollowsTheBarHeight) {
+  const std::pair<int, double> cases[] = {{9, 5.5}, {10, 6.5}, {13, 6.5}, {14, 7.5}, {30, 7.5}};
+  for (const auto& [height, points] : cases) EXPECT_DOUBLE_EQ(aggregate_stack_font_points(height), points) << height;
+}
+
+TEST(AggregateCardBadge, WeekLetterElseHalfWeightElseNothing) {
+  EXPECT_EQ(card_badge_text(card("A", 2, 2)), "A");
+  EXPECT_EQ(card_badge_text(card("B", 1, 1)), "B");
+  EXPECT_EQ(card_badge_text(card("pending", 1, 1)), "0,5");
+  EXPECT_EQ(card_badge_text(card("every", 1, 2)), "");
+  EXPECT_EQ(aggregate_status_look("blocked")->mark, "!");
+  EXPECT_EQ(aggregate_status_look("linked")->mark, "K");
+  EXPECT_EQ(aggregate_status_look("swap")->mark, "⇄");
+  EXPECT_FALSE(aggregate_status_look("other"));
 }
 
 TEST(AggregateLabelFits, WrapsToTheWidthAndMeasuresTheHeight) {

@@ -17,9 +17,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +415,47 @@ TEST_F(FullView, ALockedCardSendsItsNoticeOncePerPress) {
   }
   ASSERT_EQ(blocked.count(), 2);
   EXPECT_EQ(blocked.front().front().toString(), "Az órakártya zárolva van. Mozgatás előtt oldja fel.");
+}
+
+TEST_F(FullView, ADragNearTheEdgeScrollsAndTheWheelScrollsOnlyOverTheViewport) {
+  for (int extra = 0; extra < 30; ++extra) {
+    const QString id = QStringLiteral("x%1").arg(extra);
+    school().add_class(id);
+    school().project.classes.mutable_at(id).name = QStringLiteral("12.%1").arg(extra, 2, 10, QLatin1Char('0'));
+  }
+  school().add_card("free", {.class_id = "k9b"});
+  open();
+  ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+  QMimeData data;
+  data.setData(MIME_TYPE, lesson_drag_payload("free"));
+  const QPoint near_bottom(300, view->viewport()->height() - 2);
+  QDragEnterEvent enter(near_bottom, Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  EXPECT_TRUE(view->autoscroll_active());
+  QTest::qWait(3 * AggregateTimetableView::AUTOSCROLL_INTERVAL_MS + 20);
+  const int scrolled = view->verticalScrollBar()->value();
+  EXPECT_GT(scrolled, 0);
+  QDragMoveEvent middle(QPoint(300, view->viewport()->height() / 2), Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &middle);
+  EXPECT_FALSE(view->autoscroll_active());
+
+  // A wheel turn anywhere in the program while the card is over the viewport scrolls it.
+  const QPointF inside = view->viewport()->mapToGlobal(QPointF(300, 100));
+  QWheelEvent wheel(QPointF(5, 5), inside, QPoint(), QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->horizontalHeader(), &wheel);
+  EXPECT_GT(view->verticalScrollBar()->value(), scrolled);
+  EXPECT_TRUE(wheel.isAccepted());
+  const int after_wheel = view->verticalScrollBar()->value();
+  const QPointF outside = view->viewport()->mapToGlobal(QPointF(-50, 100));
+  QWheelEvent away(QPointF(5, 5), outside, QPoint(), QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->horizontalHeader(), &away);
+  EXPECT_EQ(view->verticalScrollBar()->value(), after_wheel);
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(view->viewport(), &leave);
+  QWheelEvent later(QPointF(5, 5), inside, QPoint(), QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->horizontalHeader(), &later);
+  EXPECT_EQ(view->verticalScrollBar()->value(), after_wheel) << "no filter once the drag has left";
 }
 
 TEST(FullViewAutoscroll, StepsRiseTowardsTheEdges) {

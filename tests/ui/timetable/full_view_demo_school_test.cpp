@@ -83,6 +83,23 @@ TEST(FullViewDemoSchool, PicturesOfEveryDensityInBothLayouts) {
   testing::save_screenshot(*school.page, QStringLiteral("full_view_teachers_normal"));
 }
 
+TEST(FullViewDemoSchool, PictureOfAShelfCardBeingPlaced) {
+  testing::install_application_theme();
+  LargestSchool school;
+  ASSERT_TRUE(school.page);
+  PrototypeSession& session = *school.session;
+  ASSERT_FALSE(session.visible_unplaced().isEmpty());
+  school.page->model()->set_active_lesson(session.visible_unplaced().front());
+  for (int turn = 0; turn < 100 && !session.preview_matrix(); ++turn) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  QCoreApplication::processEvents();
+  testing::save_screenshot(*school.page, QStringLiteral("full_view_placing_card"));
+  school.page->view()->set_density("overview");
+  QCoreApplication::processEvents();
+  testing::save_screenshot(*school.page, QStringLiteral("full_view_placing_card_overview"));
+}
+
 TEST(FullViewDemoSchool, AShelfCardDraggedOverItsClassRowAsksForAPlacement) {
   testing::install_application_theme();
   LargestSchool school;
