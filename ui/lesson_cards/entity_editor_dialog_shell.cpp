@@ -1,0 +1,39 @@
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+
+#include "ui_system/icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+EntityEditorDialogShell::EntityEditorDialogShell(const QString& title, const QString& subtitle, QWidget* parent,
+                                                 const QString& icon_key, const QString& tone)
+    : SectionCard(parent),
+      icon(new QLabel(this)),
+      title_label(new QLabel(title, this)),
+      subtitle_label(new QLabel(subtitle, this)) {
+  setObjectName(QStringLiteral("EntityEditorDialogShell"));
+  setProperty("tone", tone);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(20, 16, 20, 16);
+  layout->setSpacing(12);
+  icon->setObjectName(QStringLiteral("EntityEditorIcon"));
+  icon->setFixedSize(40, 40);
+  icon->setAlignment(Qt::AlignCenter);
+  icon->setAccessibleName(QStringLiteral("Szerkesztés"));
+  icon->setPixmap(ZorvekIconRegistry::pixmap(icon_key, IconRole::Action, QString(), false, 20));
+  layout->addWidget(icon, 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout();
+  texts->setSpacing(3);
+  title_label->setObjectName(QStringLiteral("EntityEditorTitle"));
+  subtitle_label->setObjectName(QStringLiteral("EntityEditorSubtitle"));
+  subtitle_label->setWordWrap(true);
+  texts->addWidget(title_label);
+  texts->addWidget(subtitle_label);
+  layout->addLayout(texts, 1);
+}
+
+}  // namespace zorvek

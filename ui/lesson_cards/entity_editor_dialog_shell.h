@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui_system/components/cards.h"
+
+#include <QString>
+
+class QLabel;
+
+namespace zorvek {
+
+// The header card at the top of an editor dialog: an icon beside the title and the
+// word-wrapped subtitle. The stylesheet selects it by its object name and its `tone`.
+class EntityEditorDialogShell : public SectionCard {
+  Q_OBJECT
+
+ public:
+  EntityEditorDialogShell(const QString& title, const QString& subtitle, QWidget* parent = nullptr,
+                          const QString& icon_key = QStringLiteral("edit"), const QString& tone = QStringLiteral("default"));
+
+  QLabel* const icon;
+  QLabel* const title_label;
+  QLabel* const subtitle_label;
+};
+
+}  // namespace zorvek
