@@ -201,11 +201,11 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   teacher_list->setAccessibleDescription(
       QStringLiteral("Fel és le nyíllal választhatsz tanárt. Az új feladat a kiválasztott tanárhoz készül."));
   teacher_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  teacher_list->setMinimumWidth(205);
+  teacher_list->setMaximumWidth(250);
   teachers->addWidget(title);
   teachers->addWidget(helper);
   teachers->addWidget(teacher_list, 1);
-  teacher_list_card->setMinimumWidth(205);
-  teacher_list_card->setMaximumWidth(250);
   body_layout_->addWidget(teacher_list_card);
 
   table_card = new SectionCard(this);
