@@ -8,6 +8,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/read_only_aggregate_timetable_view.h"
+#include "ui_system/tokens.h"
 
 #include <QAction>
 #include <QApplication>
@@ -337,6 +338,33 @@ TEST_F(FullView, MenusOfACardAnEmptyCellAndAHeader) {
   QHeaderView* columns = view->horizontalHeader();
   emit columns->customContextMenuRequested(QPoint(columns->sectionViewportPosition(0) + 3, 30));
   EXPECT_EQ(shown_menus.size(), 2);
+}
+
+// The colour at a point of the view's viewport as painted.
+QColor painted_colour(AggregateTimetableView& view, const QPoint& point) {
+  return view.viewport()->grab().toImage().pixelColor(point);
+}
+
+TEST_F(FullView, ACardOfAnotherRowPaintsMismatchCellsAndOverviewShowsTheirBlockedFrame) {
+  school().add_card("other", {.teacher = "t2", .class_id = "k9b"});
+  school().place("other", "d2", "l2");
+  open();
+  model->set_active_lesson(QStringLiteral("m"));
+  QCoreApplication::processEvents();
+  const QModelIndex foreign = cell("k9b", 2, 2);
+  const QRect rect = view->visualRect(foreign);
+  EXPECT_EQ(painted_colour(*view, rect.topLeft() + QPoint(2, rect.height() / 2)).name().toUpper(),
+            QString(COLORS.danger_surface)) << "a mismatch cell is red";
+  const QRect empty_foreign = view->visualRect(cell("k9b", 3, 5));
+  EXPECT_EQ(painted_colour(*view, empty_foreign.center()).name().toUpper(), QString(COLORS.danger_surface));
+
+  view->set_density("overview");
+  QCoreApplication::processEvents();
+  const QRect micro = view->visualRect(foreign);
+  // Micro cards keep their own fill and show the target status as a frame instead.
+  EXPECT_EQ(painted_colour(*view, micro.topLeft() + QPoint(1, micro.height() / 2)).name().toUpper(),
+            QString(COLORS.danger));
+  EXPECT_NE(painted_colour(*view, micro.center() + QPoint(3, 0)).name().toUpper(), QString(COLORS.danger_surface));
 }
 
 // --- Drag and drop -----------------------------------------------------------------------
