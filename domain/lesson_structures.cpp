@@ -28,7 +28,7 @@ const std::array<LessonTemplateStarter, 8> LESSON_TEMPLATE_STARTERS{{
      QStringLiteral("A meglévő párhuzamoscsoport-szabály használatára előkészítve."), false,
      false, true, {}},
     {QStringLiteral("parallel"), QStringLiteral("Párhuzamos blokk"),
-     QStringLiteral("A meglévő same-interval szabály használatára előkészítve."), true, false,
+     QStringLiteral("A meglévő azonos idősávú szabály használatára előkészítve."), true, false,
      true, {}},
     {QStringLiteral("elective"), QStringLiteral("Fakultációs foglalkozás"),
      QStringLiteral("Több osztályból álló csoporttal használható."), false, false, false,

@@ -1,0 +1,216 @@
+#include "tests/application/checks/check_fixture.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/lesson_cards/lesson_distribution_editor.h"
+#include "ui/lesson_cards/multi_entity_picker.h"
+#include "ui/lesson_cards/multi_entity_picker_menu.h"
+#include "ui/lesson_cards/teaching_task_edit_dialog.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace zorvek::testing {
+namespace {
+
+// Teachers T1..T4, class K1 with the groups G1..G3 and the home room R2.
+struct TaskSchool {
+  TaskSchool() {
+    for (const char* id : {"t3", "t4"}) put(school.project.teachers, Teacher{.id = id, .name = QString(id).toUpper()});
+    for (const char* id : {"g1", "g2", "g3"}) school.add_group(id, QString(id).toUpper());
+    school.project.rooms.mutable_at("r2").home_class_id = "k1";
+  }
+  CheckProject school;
+};
+
+void check(MultiEntityPicker* picker, const QString& id) {
+  for (QAction* action : picker->picker_menu->entity_actions()) {
+    if (action->data().toString() == id) action->setChecked(true);
+  }
+}
+
+void choose(ComboField* field, const QString& id) { field->setCurrentIndex(field->findData(id)); }
+
+TEST(TeachingTaskEditDialog, ANewTaskWaitsForItsTeacherAndAsksForWholeWeekCards) {
+  TaskSchool task;
+  TeachingTaskEditDialog dialog(task.school.project, {}, nullptr, {.create_mode = true});
+  EXPECT_EQ(dialog.windowTitle(), "Új tanítási feladat");
+  EXPECT_EQ(dialog.teacher->currentText(), "Válassz tanárt");
+  EXPECT_FALSE(dialog.submit->isEnabled());
+  EXPECT_TRUE(dialog.error_banner->isHidden()) << "a missing field shows no error text";
+  choose(dialog.teacher, "t1");
+  EXPECT_TRUE(dialog.submit->isEnabled());
+  // The class's home room is chosen and locks the room field.
+  EXPECT_EQ(dialog.room->currentData().toString(), "r2");
+  EXPECT_TRUE(dialog.use_home_room->isChecked());
+  EXPECT_FALSE(dialog.room->isEnabled());
+  const TeachingTaskEditRequest request = dialog.request();
+  EXPECT_EQ(request.teacher_id, "t1");
+  EXPECT_EQ(request.subject_id, "math");
+  EXPECT_EQ(request.class_id, "k1");
+  EXPECT_EQ(request.week_strategy, "every");
+  EXPECT_EQ(request.weekly_weight_half_units, 2);
+  EXPECT_EQ(request.room_id, "r2");
+  EXPECT_EQ(request.occurrence_durations, QList<int>{1});
+  EXPECT_EQ(request.structure_preset_code, "1");
+  EXPECT_EQ(request.structure_template_code, "normal");
+  EXPECT_TRUE(request.teacher_ids.isEmpty());
+  EXPECT_TRUE(request.class_ids.isEmpty());
+  EXPECT_TRUE(request.room_ids.isEmpty());
+  EXPECT_FALSE(request.parallel_rule_enabled);
+  // Unchecking frees the field; a rebuild follows the home room again.
+  dialog.use_home_room->setChecked(false);
+  EXPECT_TRUE(dialog.room->isEnabled());
+  choose(dialog.room, "r1");
+  choose(dialog.subject, "art");
+  EXPECT_EQ(dialog.room->currentData().toString(), "r2");
+  EXPECT_TRUE(dialog.use_home_room->isChecked());
+}
+
+TEST(TeachingTaskEditDialog, AnOddWeightMakesLooseCardsAndATeacherChosenBeforeStays) {
+  TaskSchool task;
+  TeachingTaskEditDialog dialog(task.school.project, {}, nullptr, {.create_mode = true, .teacher_id = "t2"});
+  EXPECT_EQ(dialog.teacher->currentData().toString(), "t2");
+  EXPECT_FALSE(dialog.teacher->isEnabled());
+  EXPECT_EQ(dialog.teacher->toolTip(), "A tanárt az előző listában választotta ki.");
+  dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(5));
+  EXPECT_EQ(dialog.weekly_weight->currentText(), "2,5 óra");
+  EXPECT_TRUE(dialog.distribution_card->isHidden());
+  EXPECT_TRUE(dialog.submit->isEnabled());
+  EXPECT_TRUE(dialog.projection->text().startsWith("A 0,5-ös heti súlyú kártya"));
+  const TeachingTaskEditRequest request = dialog.request();
+  EXPECT_EQ(request.week_strategy, "auto");
+  EXPECT_TRUE(request.occurrence_durations.isEmpty());
+  // A split that does not fill the week blocks with its reason.
+  dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(4));
+  dialog.distribution->custom_button->setChecked(true);
+  EXPECT_TRUE(dialog.submit->isEnabled());
+  dialog.distribution->add_button()->click();
+  EXPECT_FALSE(dialog.submit->isEnabled());
+  EXPECT_EQ(dialog.error_banner->text(), "Az alkalmak fizikai hosszának összege egyezzen a heti óraszámmal.");
+}
+
+TEST(TeachingTaskEditDialog, AParallelTaskNeedsAGroupAndOneTeacherPerPartner) {
+  TaskSchool task;
+  TeachingTaskEditDialog dialog(task.school.project, {}, nullptr, {.create_mode = true, .teacher_id = "t1"});
+  choose(dialog.template_field, "split_group");
+  EXPECT_FALSE(dialog.parallel_card->isHidden());
+  EXPECT_FALSE(dialog.submit->isEnabled());
+  EXPECT_TRUE(dialog.error_banner->text().startsWith("A párhuzamos tanítási feladathoz"));
+  choose(dialog.group, "g1");
+  check(dialog.parallel_groups, "g2");
+  check(dialog.parallel_groups, "g3");
+  check(dialog.parallel_teachers, "t2");
+  EXPECT_FALSE(dialog.submit->isEnabled()) << "two partners, one teacher";
+  check(dialog.parallel_teachers, "t3");
+  EXPECT_TRUE(dialog.submit->isEnabled());
+  EXPECT_EQ(dialog.parallel_preview->text(),
+            "Létrejön · 3 csoporttag · 3 órakártya · 1 kötelező párhuzamos szabálykapcsolat. Kiválasztott további "
+            "tanárok: 2.");
+  dialog.parallel_rule_enabled->setChecked(false);
+  EXPECT_FALSE(dialog.parallel_warning->isHidden());
+  EXPECT_TRUE(dialog.projection->text().endsWith("párhuzamos kapcsolat nélkül készül."));
+  const TeachingTaskEditRequest request = dialog.request();
+  EXPECT_EQ(request.parallel_group_ids, (QStringList{"g2", "g3"}));
+  EXPECT_EQ(request.parallel_teacher_ids, (QStringList{"t2", "t3"}));
+  EXPECT_FALSE(request.parallel_rule_enabled);
+  EXPECT_EQ(request.structure_template_code, "split_group");
+  testing::install_application_theme();
+  dialog.show();
+  testing::save_screenshot(dialog, QStringLiteral("teaching_task_edit_dialog_parallel"));
+}
+
+TEST(TeachingTaskEditDialog, AStructuredTaskOpensWithItsSplitAndWeeks) {
+  TaskSchool task;
+  CheckProject& school = task.school;
+  put(school.project.lesson_structures, LessonStructure{.id = "s", .display_name = "Matek", .mode = "preset",
+                                                        .required_weekly_weight_half_units = 6, .preset_code = "1-2"});
+  school.add_card("a", {.room = "r1"});
+  school.add_card("b", {.room = "r1", .duration = 2});
+  put(school.project.lesson_structure_occurrences,
+      LessonStructureOccurrence{.id = "oa", .structure_id = "s", .lesson_card_id = "a", .sort_order = 0, .duration_units = 1});
+  put(school.project.lesson_structure_occurrences,
+      LessonStructureOccurrence{.id = "ob", .structure_id = "s", .lesson_card_id = "b", .sort_order = 1, .duration_units = 2});
+  school.place("a", "d1", "l1");
+  TeachingTaskEditDialog dialog(school.project, {"b", "a", "b", "gone"});
+  EXPECT_EQ(dialog.card_ids, (QStringList{"b", "a"}));
+  EXPECT_TRUE(dialog.has_structure());
+  EXPECT_EQ(dialog.summary->text(), "2 fizikai órakártya · 3 óra hetente · 1 elhelyezve");
+  EXPECT_EQ(dialog.week_strategy->currentData().toString(), "every");
+  EXPECT_EQ(dialog.distribution->preset_code(), "1-2");
+  EXPECT_TRUE(dialog.submit->isEnabled());
+  EXPECT_EQ(dialog.room->currentData().toString(), "r1") << "the task's own room, not the home room";
+  EXPECT_FALSE(dialog.use_home_room->isChecked());
+  const TeachingTaskEditRequest request = dialog.request();
+  EXPECT_EQ(request.occurrence_durations, (QList<int>{1, 2}));
+  EXPECT_EQ(request.structure_display_name, "Matek");
+  EXPECT_EQ(request.week_strategy, "every");
+  // Week A doubles what the split must fill.
+  choose(dialog.week_strategy, "A");
+  EXPECT_EQ(dialog.distribution_half_units(), 12);
+  EXPECT_TRUE(dialog.projection->text().startsWith("Csak A héten:"));
+}
+
+TEST(TeachingTaskEditDialog, LongCardsWithoutStructureAndImpossibleTotalsCannotBeSaved) {
+  TaskSchool task;
+  task.school.add_card("long", {.duration = 2});
+  TeachingTaskEditDialog unsupported(task.school.project, {"long"});
+  EXPECT_FALSE(unsupported.supported());
+  EXPECT_FALSE(unsupported.submit->isEnabled());
+  EXPECT_TRUE(unsupported.mode_banner->text().startsWith("Ez a feladat több idősáv hosszú kártyát tartalmaz."));
+
+  for (int i = 0; i < 41; ++i) task.school.add_card(QStringLiteral("c%1").arg(i), {});
+  QStringList many;
+  for (int i = 0; i < 41; ++i) many << QStringLiteral("c%1").arg(i);
+  TeachingTaskEditDialog heavy(task.school.project, many);
+  EXPECT_EQ(heavy.summary->text(), "41 fizikai órakártya · 41 óra hetente · 0 elhelyezve");
+  EXPECT_EQ(heavy.weekly_weight->currentText(), "41 óra (érvénytelen)") << "the real total is shown";
+  EXPECT_FALSE(heavy.submit->isEnabled());
+  EXPECT_FALSE(heavy.error_banner->isHidden());
+  heavy.weekly_weight->setCurrentIndex(heavy.weekly_weight->findData(80));
+  EXPECT_TRUE(heavy.submit->isEnabled());
+
+  EXPECT_THROW(TeachingTaskEditDialog(task.school.project, {"gone"}), std::invalid_argument);
+}
+
+TEST(TeachingTaskEditDialog, ACopyKeepsTheWeekOfItsSource) {
+  TaskSchool task;
+  const TeachingTaskEditRequest prefill{.teacher_id = "t1", .subject_id = "art", .class_id = "k1",
+                                        .week_strategy = "A", .weekly_weight_half_units = 3};
+  TeachingTaskEditDialog dialog(task.school.project, {}, nullptr,
+                                {.create_mode = true, .teacher_id = "t1", .prefill_request = prefill});
+  EXPECT_EQ(dialog.windowTitle(), "Tanítási feladat másolása");
+  EXPECT_EQ(dialog.submit->text(), "Másolat létrehozása");
+  EXPECT_TRUE(dialog.distribution_card->isHidden());
+  EXPECT_TRUE(dialog.submit->isEnabled());
+  const TeachingTaskEditRequest request = dialog.request();
+  EXPECT_EQ(request.week_strategy, "A");
+  EXPECT_EQ(request.weekly_weight_half_units, 3);
+  EXPECT_EQ(request.subject_id, "art");
+  EXPECT_TRUE(request.occurrence_durations.isEmpty());
+}
+
+TEST(TeachingTaskEditDialog, OpensQuickly) {
+  TaskSchool task;
+  for (int i = 0; i < 300; ++i) {
+    const QString id = QStringLiteral("x%1").arg(i);
+    put(task.school.project.teachers, Teacher{.id = id, .name = id});
+  }
+  QElapsedTimer timer;
+  timer.start();
+  TeachingTaskEditDialog dialog(task.school.project, {}, nullptr, {.create_mode = true});
+  // A generous bound against an accidental quadratic fill, not a speed goal.
+  EXPECT_LT(timer.elapsed(), 2000);
+}
+
+}  // namespace
+}  // namespace zorvek::testing

@@ -1,0 +1,501 @@
+// The teaching-task form: what it reads of the task, its widgets, its layout and the
+// connections between its fields. The steps that the connections run are in
+// teaching_task_edit_steps.cpp.
+#include "ui/lesson_cards/teaching_task_edit_dialog.h"
+
+#include "domain/lesson_structures.h"
+#include "ui/lesson_cards/entity_choices.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui/lesson_cards/lesson_distribution_editor.h"
+#include "ui/lesson_cards/multi_entity_picker.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+QString half_units_text(int half_units) {
+  return half_units % 2 != 0 ? QStringLiteral("%1,5").arg(half_units / 2) : QString::number(half_units / 2);
+}
+
+}  // namespace
+
+TeachingTaskEditDialog::TeachingTaskEditDialog(const ProjectAggregate& project, const QStringList& ids, QWidget* parent,
+                                               TeachingTaskDialogOptions options)
+    : QDialog(parent), project_(project), options_(std::move(options)) {
+  for (const QString& id : ids) {
+    if (!card_ids.contains(id) && project_.lesson_cards.contains(id)) card_ids << id;
+  }
+  if (!options_.create_mode && card_ids.isEmpty()) {
+    throw std::invalid_argument("A szerkesztéshez legalább egy órakártya szükséges.");
+  }
+  setObjectName(QStringLiteral("TeachingTaskEditDialog"));
+  setModal(true);
+  const QString title = mode_text("Új tanítási feladat", "Tanítási feladat másolása", "Tanítási feladat szerkesztése");
+  setWindowTitle(title);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    resize(std::min(1040, std::max(640, available.width() - 40)), std::min(620, std::max(520, available.height() - 70)));
+  } else {
+    resize(1040, 620);
+  }
+  read_task();
+  build_fields();
+  build_layout();
+  connect_reactions();
+  refresh_parallel_options();
+  refresh_projection();
+  refresh_submit_state();
+}
+
+QString TeachingTaskEditDialog::mode_text(const char* create, const char* copy, const char* edit) const {
+  return QString::fromUtf8(copy_mode() ? copy : create_mode() ? create : edit);
+}
+
+void TeachingTaskEditDialog::read_task() {
+  if (!card_ids.isEmpty()) source_ = project_.lesson_cards.at(card_ids.first());
+  const QSet<QString> selected(card_ids.begin(), card_ids.end());
+  if (!create_mode()) {
+    QList<LessonStructureOccurrence> active;
+    for (const auto& [id, occurrence] : project_.lesson_structure_occurrences) {
+      if (occurrence.active && selected.contains(occurrence.lesson_card_id)) active << occurrence;
+    }
+    std::sort(active.begin(), active.end(), [](const auto& left, const auto& right) {
+      return left.sort_order != right.sort_order ? left.sort_order < right.sort_order : left.id < right.id;
+    });
+    const bool one_structure =
+        !active.isEmpty() && std::all_of(active.begin(), active.end(), [&active](const auto& occurrence) {
+          return occurrence.structure_id == active.first().structure_id;
+        });
+    if (one_structure) {
+      const QString structure_id = active.first().structure_id;
+      QSet<QString> structure_cards;
+      for (const auto& [id, occurrence] : project_.lesson_structure_occurrences) {
+        if (occurrence.active && occurrence.structure_id == structure_id) structure_cards.insert(occurrence.lesson_card_id);
+      }
+      const LessonStructure* structure = project_.lesson_structures.find(structure_id);
+      if (structure != nullptr && structure_cards == selected) {
+        structure_ = *structure;
+        occurrences_ = active;
+      }
+    }
+  }
+  const std::optional<TeachingTaskEditRequest>& prefill = options_.prefill_request;
+  if (source_) {
+    initial_group_id_ = source_->group_id;
+    initial_room_id_ = source_->room_id;
+    initial_additional_teachers_ = source_->all_teacher_ids().mid(1);
+    initial_additional_classes_ = source_->all_class_ids().mid(1);
+  } else if (prefill) {
+    initial_group_id_ = prefill->group_id;
+    initial_room_id_ = prefill->room_id;
+    initial_additional_teachers_ = prefill->teacher_ids.mid(1);
+    initial_additional_classes_ = prefill->all_class_ids().mid(1);
+  }
+  supported_ = structure_.has_value() ||
+               std::all_of(card_ids.begin(), card_ids.end(),
+                           [this](const QString& id) { return project_.lesson_cards.at(id).duration_units == 1; });
+  if (create_mode()) {
+    initial_weekly_total_ = prefill ? prefill->weekly_weight_half_units : 2;
+  } else if (structure_) {
+    initial_weekly_total_ = structure_->required_weekly_weight_half_units;
+  } else {
+    initial_weekly_total_ = 0;
+    for (const QString& id : card_ids) initial_weekly_total_ += project_.lesson_cards.at(id).weekly_weight_half_units.value_or(0);
+  }
+  placed_count_ = static_cast<int>(std::count_if(card_ids.begin(), card_ids.end(),
+                                                 [this](const QString& id) { return project_.placements.contains(id); }));
+}
+
+void TeachingTaskEditDialog::build_fields() {
+  const std::optional<TeachingTaskEditRequest>& prefill = options_.prefill_request;
+  template_field = new ComboField(this);
+  template_field->setAccessibleName(QStringLiteral("Tanítási feladat típusa"));
+  template_field->setAccessibleDescription(
+      QStringLiteral("A sablon csak szerkeszthető kiinduló beállítás; név alapján semmi nem aktiválódik."));
+  for (const LessonTemplateStarter& starter : LESSON_TEMPLATE_STARTERS) {
+    template_field->addItem(starter.name, starter.code);
+    template_field->setItemData(template_field->count() - 1, starter.description, Qt::ToolTipRole);
+  }
+  const std::optional<QString> template_code = structure_ ? std::optional(structure_->template_code)
+                                               : copy_mode()  ? std::optional(prefill->structure_template_code)
+                                                              : std::nullopt;
+  if (template_code) template_field->setCurrentIndex(std::max(0, template_field->findData(*template_code)));
+
+  class_daily_load = new ComboField(this);
+  class_daily_load->addItem(QStringLiteral("Tanóra – beleszámít a napi óraszámkorlátba"), true);
+  class_daily_load->addItem(QStringLiteral("Tanórán kívüli – nem számít bele"), false);
+  class_daily_load->setAccessibleName(QStringLiteral("Osztály napi terhelése"));
+  class_daily_load->setAccessibleDescription(QStringLiteral(
+      "A tanórán kívüli foglalkozás nem számít bele az osztály napi maximumába, de minden erőforrás- és "
+      "ütközésellenőrzésben részt vesz."));
+  const bool counts = source_ ? source_->counts_towards_class_daily_max
+                      : prefill ? prefill->counts_towards_class_daily_max
+                                : true;
+  class_daily_load->setCurrentIndex(counts ? 0 : 1);
+  planning_enabled = new QCheckBox(QStringLiteral("Elhelyezendő az órarendben"), this);
+  planning_enabled->setChecked(source_ ? source_->planning_enabled : prefill ? prefill->planning_enabled : true);
+  planning_enabled->setAccessibleDescription(QStringLiteral(
+      "Kikapcsolva az órakártyák megmaradnak a projektben, de nem számítanak elhelyezendő órának, és nem okoznak "
+      "exporthibát."));
+
+  // Teacher, co-teachers and the teacher chosen beforehand.
+  teacher = new ComboField(this);
+  const std::optional<QString> teacher_id = source_ ? std::optional(source_->teacher_id)
+                                            : prefill ? std::optional(prefill->teacher_id)
+                                                      : options_.teacher_id;
+  const bool teacher_known = teacher_id && project_.teachers.contains(*teacher_id);
+  if (create_mode() && !teacher_known) teacher->addItem(QStringLiteral("Válassz tanárt"));
+  const auto fill = [](ComboField* field, const auto& records, const std::optional<QString>& chosen) {
+    for (const auto* record : by_name(records)) {
+      if (record->active || record->id == chosen) field->addItem(entry_text(*record), record->id);
+    }
+    field->setCurrentIndex(chosen ? std::max(0, field->findData(*chosen)) : 0);
+  };
+  fill(teacher, project_.teachers, teacher_id);
+  additional_teachers = new MultiEntityPicker(QStringLiteral("Nincs további tanár"), this);
+  additional_teachers->setAccessibleName(QStringLiteral("Együtt tanító további tanárok"));
+  additional_teachers->setAccessibleDescription(QStringLiteral(
+      "Az itt kiválasztott pedagógusok az elsődleges tanárral együtt tartják az órát, ezért ugyanabban az időben mind "
+      "foglaltnak számítanak."));
+  additional_teachers->setToolTip(QStringLiteral("Csak akkor válassz további tanárt, ha ugyanazt az órát együtt tartják."));
+  refresh_additional_teachers();
+  if (create_mode() && options_.teacher_id) {
+    teacher->setEnabled(false);
+    teacher->setToolTip(QStringLiteral("A tanárt az előző listában választotta ki."));
+  }
+
+  subject = new ComboField(this);
+  fill(subject, project_.subjects,
+       source_ ? std::optional(source_->subject_id) : prefill ? std::optional(prefill->subject_id) : std::nullopt);
+  school_class = new ComboField(this);
+  fill(school_class, project_.classes,
+       source_ ? std::optional(source_->class_id) : prefill ? std::optional(prefill->class_id) : std::nullopt);
+  additional_classes = new MultiEntityPicker(QStringLiteral("Nincs további osztály"), this);
+  additional_classes->setAccessibleName(QStringLiteral("További részt vevő osztályok"));
+  additional_classes->setAccessibleDescription(QStringLiteral(
+      "A kiválasztott osztályok ugyanahhoz az órakártyához tartoznak, ezért az óra mindegyik osztály órarendjében "
+      "megjelenik."));
+  additional_classes->setToolTip(QStringLiteral("Összevont foglalkozásnál jelöld ki az összes részt vevő osztályt."));
+  refresh_additional_classes();
+
+  week_strategy = new ComboField(this);
+  for (const auto& [text, value] : {std::pair{"Meglévő A/B-elosztás megtartása", "preserve"},
+                                   {"Minden héten", "every"}, {"Csak A héten", "A"}, {"Csak B héten", "B"},
+                                   {"Függő – elhelyezéskor A/B választás", "pending"}}) {
+    week_strategy->addItem(QString::fromUtf8(text), QString::fromLatin1(value));
+  }
+  const std::optional<QString> shared_week = common_week_mode();
+  week_strategy->setCurrentIndex(shared_week ? std::max(0, week_strategy->findData(*shared_week)) : 0);
+  week_strategy->setVisible(!create_mode());
+
+  weekly_weight = new ComboField(this);
+  if (initial_weekly_total_ < 1 || initial_weekly_total_ > 80) {
+    // The real total stays visible; it cannot be saved until a valid one is chosen.
+    weekly_weight->addItem(QStringLiteral("%1 óra (érvénytelen)").arg(half_units_text(initial_weekly_total_)),
+                           initial_weekly_total_);
+  }
+  for (int half_units = 1; half_units <= 80; ++half_units) {
+    weekly_weight->addItem(QStringLiteral("%1 óra").arg(half_units_text(half_units)), half_units);
+  }
+  weekly_weight->setCurrentIndex(std::max(0, weekly_weight->findData(initial_weekly_total_)));
+
+  group = new ComboField(this);
+  refresh_groups();
+
+  use_home_room = new QCheckBox(this);
+  use_home_room->setFocusPolicy(Qt::TabFocus);
+  use_home_room->setToolTip(QStringLiteral("Az osztályhoz az Adatok / Termek oldalon beállított saját terem használata."));
+  room = new ComboField(this);
+  room_requirement_hint = new QLabel(this);
+  room_requirement_hint->setObjectName(QStringLiteral("TeachingTaskRoomRequirementHint"));
+  room_requirement_hint->setAccessibleName(QStringLiteral("Kötelező teremigény"));
+  room_requirement_hint->setWordWrap(true);
+  room_requirement_hint->hide();
+  refresh_rooms();
+}
+
+QWidget* TeachingTaskEditDialog::build_form_card() {
+  auto* card = new SectionCard(this);
+  auto* grid = new QGridLayout(card);
+  grid->setContentsMargins(16, 14, 16, 14);
+  grid->setHorizontalSpacing(14);
+  grid->setVerticalSpacing(10);
+  grid->setColumnStretch(1, 1);
+  const auto add = [grid, card](const QString& caption, QWidget* field) {
+    auto* label = new QLabel(caption, card);
+    label->setMinimumWidth(130);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+  };
+  if (create_mode()) {
+    add(QStringLiteral("Tervezési sablon *"), template_field);
+  } else {
+    template_field->hide();
+  }
+  add(QStringLiteral("Tanár *"), teacher);
+  add(QStringLiteral("Együtt tanító tanárok"), additional_teachers);
+  add(QStringLiteral("Tantárgy *"), subject);
+  add(QStringLiteral("Elsődleges osztály *"), school_class);
+  add(QStringLiteral("További osztályok"), additional_classes);
+  add(QStringLiteral("Csoport"), group);
+  add(QStringLiteral("Heti óraszám *"), weekly_weight);
+  add(QStringLiteral("Foglalkozás típusa *"), class_daily_load);
+  add(QStringLiteral("Tervezési részvétel"), planning_enabled);
+  if (!create_mode()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
+  auto* room_box = new QWidget(card);
+  auto* room_layout = new QVBoxLayout(room_box);
+  room_layout->setContentsMargins(0, 0, 0, 0);
+  room_layout->setSpacing(5);
+  auto* room_row = new QHBoxLayout();
+  room_row->setContentsMargins(0, 0, 0, 0);
+  room_row->setSpacing(10);
+  room_row->addWidget(use_home_room);
+  room_row->addWidget(room, 1);
+  room_layout->addLayout(room_row);
+  room_layout->addWidget(room_requirement_hint);
+  add(QStringLiteral("Elsődleges terem"), room_box);
+  return card;
+}
+
+QWidget* TeachingTaskEditDialog::build_parallel_card() {
+  parallel_card = new SectionCard(this);
+  auto* layout = new QVBoxLayout(parallel_card);
+  layout->setContentsMargins(16, 14, 16, 14);
+  layout->setSpacing(8);
+  auto* heading = new QLabel(QStringLiteral("Párhuzamos kapcsolat"), parallel_card);
+  heading->setObjectName(QStringLiteral("SectionHeading"));
+  layout->addWidget(heading);
+  auto* text = new QLabel(QStringLiteral("A kijelölt foglalkozások csak azonos időpontban tarthatók meg."), parallel_card);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  parallel_rule_enabled = new QCheckBox(QStringLiteral("Párhuzamos szabálykapcsolat létrehozása"), parallel_card);
+  parallel_rule_enabled->setFocusPolicy(Qt::TabFocus);
+  parallel_rule_enabled->setChecked(true);
+  parallel_rule_enabled->setAccessibleDescription(
+      QStringLiteral("Bekapcsolva létrejön a meglévő kötelező párhuzamoscsoport-szabály."));
+  layout->addWidget(parallel_rule_enabled);
+  auto* grid = new QGridLayout();
+  grid->setColumnStretch(1, 1);
+  parallel_groups = new MultiEntityPicker(QStringLiteral("Válassz további csoportot"), parallel_card);
+  parallel_groups->setAccessibleName(QStringLiteral("Párhuzamos partnercsoportok"));
+  parallel_teachers = new MultiEntityPicker(QStringLiteral("Válassz tagonként tanárt"), parallel_card);
+  parallel_teachers->setAccessibleName(QStringLiteral("Párhuzamos tagok tanárai"));
+  grid->addWidget(new QLabel(QStringLiteral("További csoportok"), parallel_card), 0, 0);
+  grid->addWidget(parallel_groups, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("További tagok tanárai"), parallel_card), 1, 0);
+  grid->addWidget(parallel_teachers, 1, 1);
+  layout->addLayout(grid);
+  parallel_warning = new WarningBanner(
+      QStringLiteral("A kártyák létrejönnek, de a rendszer nem fogja őket automatikusan azonos időponthoz kötni."),
+      parallel_card);
+  parallel_warning->hide();
+  layout->addWidget(parallel_warning);
+  parallel_preview = new InfoBanner(QString(), parallel_card);
+  layout->addWidget(parallel_preview);
+  parallel_card->hide();
+  return parallel_card;
+}
+
+void TeachingTaskEditDialog::build_layout() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setAccessibleName(QStringLiteral("Tanítási feladat szerkesztő görgethető tartalma"));
+  auto* content = new QWidget(scroll);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(22, 18, 22, 18);
+  layout->setSpacing(12);
+
+  shell = new EntityEditorDialogShell(
+      windowTitle(),
+      create_mode() ? QStringLiteral("Add meg a tanítási feladat adatait, majd hozd létre a feladatot.")
+                    : QStringLiteral("A módosítások a tanítási feladat összes kapcsolódó órakártyájára érvényesek."),
+      content, QStringLiteral("squares-four"));
+  layout->addWidget(shell);
+  summary = new QLabel(content);
+  summary->setObjectName(QStringLiteral("TeachingTaskSummary"));
+  summary->setWordWrap(true);
+  summary->setAccessibleName(QStringLiteral("A tanítási feladat összesítése"));
+  if (copy_mode()) {
+    summary->setText(QStringLiteral("Ellenőrizd a másolat adatait. A forráskapcsolat nélküli új órakártyák csak a "
+                                    "jóváhagyás után készülnek el."));
+  } else if (create_mode()) {
+    summary->setText(QStringLiteral("Add meg, hogy melyik tanár melyik tantárgyat, melyik osztálynak vagy csoportnak "
+                                    "és heti hány órában tanítja."));
+  } else {
+    summary->setText(QStringLiteral("%1 fizikai órakártya · %2 óra hetente · %3 elhelyezve")
+                         .arg(card_ids.size())
+                         .arg(half_units_text(initial_weekly_total_))
+                         .arg(placed_count_));
+  }
+  layout->addWidget(summary);
+  if (create_mode()) {
+    mode_banner = new InfoBanner(QStringLiteral("A heti óraszám és az elosztás alapján a ZORVEK automatikusan létrehozza "
+                                                "a szükséges órakártyákat. A teljes művelet egy lépésben visszavonható "
+                                                "(Ctrl+Z)."),
+                                 content);
+  } else if (!supported_) {
+    mode_banner = new WarningBanner(
+        QStringLiteral("Ez a feladat több idősáv hosszú kártyát tartalmaz. A fizikai hossz félreérthető átalakításának "
+                       "elkerüléséhez nyisd meg az Egyedi kártyák nézetet; itt most nem menthető."),
+        content);
+  } else if (source_ && source_->is_import_owned()) {
+    mode_banner = new WarningBanner(
+        QStringLiteral("TTF-importból származó feladat. A forráskapcsolat megmarad, ezért egy későbbi TTF-import a "
+                       "tanárt, tantárgyat, célt, hétmódot és heti óraszámot újra a forráshoz igazíthatja."),
+        content);
+  } else if (placed_count_ > 0) {
+    mode_banner = new WarningBanner(
+        QStringLiteral("%1 kártya már el van helyezve, a helye nem változik. Ha a módosítás (például más osztály vagy "
+                       "hét) ütközést okozna az órarendben, a program egyik kártyát sem módosítja.")
+            .arg(placed_count_),
+        content);
+  } else {
+    mode_banner = new InfoBanner(QStringLiteral("A módosítás egyetlen lépésben történik és Ctrl+Z-vel visszavonható."),
+                                 content);
+  }
+  layout->addWidget(mode_banner);
+  error_banner = new ErrorBanner(QString(), content);
+  error_banner->setAccessibleName(QStringLiteral("Tanítási feladat hibája"));
+  error_banner->hide();
+  layout->addWidget(error_banner);
+  layout->addWidget(build_form_card());
+
+  distribution_card = new SectionCard(content);
+  auto* distribution_layout = new QVBoxLayout(distribution_card);
+  distribution_layout->setContentsMargins(16, 14, 16, 14);
+  distribution = new LessonDistributionEditor(distribution_card);
+  distribution->set_total_half_units(distribution_half_units());
+  if (structure_) {
+    QList<int> durations;
+    for (const LessonStructureOccurrence& occurrence : occurrences_) durations << occurrence.duration_units;
+    distribution->set_durations(durations, structure_->mode, structure_->preset_code);
+  } else if (copy_mode() && !options_.prefill_request->occurrence_durations.isEmpty()) {
+    const TeachingTaskEditRequest& prefill = *options_.prefill_request;
+    distribution->set_durations(prefill.occurrence_durations, prefill.structure_mode, prefill.structure_preset_code);
+  }
+  distribution_layout->addWidget(distribution);
+  auto* distribution_help = new InfoBanner(
+      QStringLiteral("Az 1-1-1-1-1 heti öt különálló, egyórás alkalmat jelent. Heti 2, 3 vagy 4 óránál az adott heti "
+                     "óraszámhoz tartozó elosztást válaszd; nem kell mindent öt naposra állítani."),
+      distribution_card);
+  distribution_help->setWordWrap(true);
+  distribution_layout->addWidget(distribution_help);
+  layout->addWidget(distribution_card);
+  sync_distribution_visibility();
+  layout->addWidget(build_parallel_card());
+  projection = new InfoBanner(QString(), content);
+  layout->addWidget(projection);
+  layout->addStretch(1);
+  scroll->setWidget(content);
+  outer->addWidget(scroll, 1);
+
+  auto* footer = new QFrame(this);
+  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* footer_layout = new QHBoxLayout(footer);
+  footer_layout->setContentsMargins(18, 10, 18, 10);
+  footer_layout->addStretch(1);
+  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), footer);
+  submit = new PrimaryButton(mode_text("Tanítási feladat létrehozása", "Másolat létrehozása", "Feladat módosítása"), footer);
+  submit->setAccessibleName(create_mode() ? QStringLiteral("A tanítási feladat és az órakártyák létrehozása")
+                                          : QStringLiteral("A teljes tanítási feladat módosításainak alkalmazása"));
+  submit->setEnabled(supported_);
+  footer_layout->addWidget(cancel_button);
+  footer_layout->addWidget(submit);
+  outer->addWidget(footer);
+}
+
+void TeachingTaskEditDialog::connect_reactions() {
+  const auto guarded = [this](const char* where, auto step) {
+    return [this, where, step] { run_guarded(where, [this, step] { (this->*step)(); }); };
+  };
+  using Self = TeachingTaskEditDialog;
+  connect(school_class, &QComboBox::currentIndexChanged, this, [this] {
+    run_guarded("TeachingTaskEditDialog class", [this] {
+      refresh_additional_classes();
+      refresh_groups();
+      refresh_parallel_options();
+      refresh_rooms();
+      refresh_submit_state();
+    });
+  });
+  connect(additional_classes, &MultiEntityPicker::selectionChanged, this, [this] {
+    run_guarded("TeachingTaskEditDialog classes", [this] {
+      refresh_groups();
+      refresh_parallel_options();
+      refresh_submit_state();
+      refresh_rooms();
+    });
+  });
+  connect(teacher, &QComboBox::currentIndexChanged, this, [this] {
+    run_guarded("TeachingTaskEditDialog teacher", [this] {
+      refresh_submit_state();
+      refresh_additional_teachers();
+      refresh_parallel_options();
+    });
+  });
+  connect(additional_teachers, &MultiEntityPicker::selectionChanged, this, [this] {
+    run_guarded("TeachingTaskEditDialog co-teachers", [this] {
+      refresh_submit_state();
+      refresh_rooms();
+    });
+  });
+  connect(subject, &QComboBox::currentIndexChanged, this, [this] {
+    run_guarded("TeachingTaskEditDialog subject", [this] {
+      refresh_submit_state();
+      refresh_rooms();
+    });
+  });
+  connect(group, &QComboBox::currentIndexChanged, this, [this] {
+    run_guarded("TeachingTaskEditDialog group", [this] {
+      refresh_parallel_options();
+      refresh_rooms();
+    });
+  });
+  connect(use_home_room, &QCheckBox::toggled, this,
+          [this](bool checked) { run_guarded("TeachingTaskEditDialog home room", [&] { home_room_toggled(checked); }); });
+  connect(week_strategy, &QComboBox::currentIndexChanged, this,
+          guarded("TeachingTaskEditDialog week strategy", &Self::weekly_weight_changed));
+  connect(weekly_weight, &QComboBox::currentIndexChanged, this,
+          guarded("TeachingTaskEditDialog weekly weight", &Self::weekly_weight_changed));
+  connect(distribution, &LessonDistributionEditor::changed, this, [this] {
+    run_guarded("TeachingTaskEditDialog distribution", [this] {
+      refresh_projection();
+      refresh_submit_state();
+    });
+  });
+  connect(template_field, &QComboBox::currentIndexChanged, this,
+          guarded("TeachingTaskEditDialog template", &Self::template_changed));
+  connect(parallel_groups, &MultiEntityPicker::selectionChanged, this,
+          guarded("TeachingTaskEditDialog partner groups", &Self::parallel_state_changed));
+  connect(parallel_teachers, &MultiEntityPicker::selectionChanged, this,
+          guarded("TeachingTaskEditDialog partner teachers", &Self::parallel_state_changed));
+  connect(parallel_rule_enabled, &QCheckBox::toggled, this,
+          guarded("TeachingTaskEditDialog parallel rule", &Self::parallel_state_changed));
+  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  connect(submit, &QPushButton::clicked, this, guarded("TeachingTaskEditDialog submit", &Self::submit_requested));
+}
+
+}  // namespace zorvek

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "application/editing/teaching_task_records.h"
+#include "domain/project_aggregate.h"
+
+#include <QDialog>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+
+namespace zorvek {
+
+class ComboField;
+class EntityEditorDialogShell;
+class ErrorBanner;
+class InfoBanner;
+class LessonDistributionEditor;
+class MultiEntityPicker;
+class PrimaryButton;
+class SecondaryButton;
+class SectionCard;
+class WarningBanner;
+
+// How the teaching-task form opens: a new task, a copy of one (with the request it starts
+// from), or, without the create flag, the edit of the given cards.
+struct TeachingTaskDialogOptions {
+  bool create_mode = false;
+  // Chosen beforehand (the manager's teacher, the copied task's): a new task keeps it.
+  std::optional<QString> teacher_id{};
+  std::optional<TeachingTaskEditRequest> prefill_request{};
+};
+
+// The form of one teaching task: teacher and co-teachers, subject, classes or group, weekly
+// lessons and weeks, room, daily-load counting and planning participation; for a new task also
+// the planning template, the split into occurrences and the partner groups of a parallel task.
+// It writes nothing; after acceptance `request` describes what the user asked for and the
+// caller plans and applies it.
+class TeachingTaskEditDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // An edit without any existing card is a caller's fault: std::invalid_argument.
+  TeachingTaskEditDialog(const ProjectAggregate& project, const QStringList& card_ids = {}, QWidget* parent = nullptr,
+                         TeachingTaskDialogOptions options = {});
+
+  TeachingTaskEditRequest request() const;
+
+  bool create_mode() const { return options_.create_mode; }
+  bool copy_mode() const { return options_.create_mode && options_.prefill_request.has_value(); }
+  bool has_structure() const { return structure_.has_value(); }
+  bool supported() const { return supported_; }
+  // The half lessons the split must fill.
+  int distribution_half_units() const;
+  QStringList selected_class_ids() const;
+  QStringList missing_required_fields() const;
+
+  // The room steps.
+  std::optional<QString> home_room_for_class(const std::optional<QString>& class_id) const;
+  std::optional<QSet<QString>> mandatory_room_ids() const;
+  void refresh_rooms();
+  void home_room_toggled(bool checked);
+
+  // The selected existing cards, in their first order; the edit plan takes them.
+  QStringList card_ids;
+
+  EntityEditorDialogShell* shell = nullptr;
+  QLabel* summary = nullptr;
+  QLabel* mode_banner = nullptr;
+  ErrorBanner* error_banner = nullptr;
+  ComboField* template_field = nullptr;
+  ComboField* teacher = nullptr;
+  MultiEntityPicker* additional_teachers = nullptr;
+  ComboField* subject = nullptr;
+  ComboField* school_class = nullptr;
+  MultiEntityPicker* additional_classes = nullptr;
+  ComboField* group = nullptr;
+  ComboField* weekly_weight = nullptr;
+  ComboField* class_daily_load = nullptr;
+  QCheckBox* planning_enabled = nullptr;
+  ComboField* week_strategy = nullptr;
+  QCheckBox* use_home_room = nullptr;
+  ComboField* room = nullptr;
+  QLabel* room_requirement_hint = nullptr;
+  SectionCard* distribution_card = nullptr;
+  LessonDistributionEditor* distribution = nullptr;
+  SectionCard* parallel_card = nullptr;
+  QCheckBox* parallel_rule_enabled = nullptr;
+  MultiEntityPicker* parallel_groups = nullptr;
+  MultiEntityPicker* parallel_teachers = nullptr;
+  WarningBanner* parallel_warning = nullptr;
+  InfoBanner* parallel_preview = nullptr;
+  InfoBanner* projection = nullptr;
+  SecondaryButton* cancel_button = nullptr;
+  PrimaryButton* submit = nullptr;
+
+ private:
+  void read_task();
+  void build_fields();
+  void build_layout();
+  void connect_reactions();
+  QString mode_text(const char* create, const char* copy, const char* edit) const;
+  QWidget* build_form_card();
+  QWidget* build_parallel_card();
+
+  void refresh_additional_classes();
+  void refresh_additional_teachers();
+  void refresh_groups();
+  void weekly_weight_changed();
+  void template_changed();
+  void sync_distribution_visibility();
+  bool is_parallel_template() const;
+  void refresh_parallel_options();
+  void parallel_state_changed();
+  void refresh_projection();
+  void refresh_submit_state();
+  bool distribution_valid() const;
+  bool parallel_valid() const;
+  bool weekly_total_valid() const;
+  void submit_requested();
+
+  int weekly_half_units() const;
+  QString current_week_strategy() const;
+  // The week mode shared by every selected card, if they share one.
+  std::optional<QString> common_week_mode() const;
+  // A copy of a task taught in week A, B or a week still to be chosen keeps that week.
+  std::optional<QString> copied_week_mode() const;
+
+  const ProjectAggregate& project_;
+  TeachingTaskDialogOptions options_;
+  std::optional<LessonCard> source_;
+  std::optional<LessonStructure> structure_;
+  QList<LessonStructureOccurrence> occurrences_;
+  bool supported_ = true;
+  int initial_weekly_total_ = 2;
+  int placed_count_ = 0;
+  std::optional<QString> initial_group_id_;
+  std::optional<QString> initial_room_id_;
+  QStringList initial_additional_teachers_;
+  QStringList initial_additional_classes_;
+  bool co_teachers_filled_ = false;
+  bool additional_classes_filled_ = false;
+  bool parallel_filled_ = false;
+  bool groups_filled_ = false;
+  bool rooms_filled_ = false;
+};
+
+}  // namespace zorvek

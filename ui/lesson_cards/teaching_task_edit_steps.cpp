@@ -1,0 +1,410 @@
+// The steps of the teaching-task form that its fields' connections run: the entity lists,
+// the room choice, the split, the parallel options, the projection, the submit state and the
+// request.
+#include "ui/lesson_cards/teaching_task_edit_dialog.h"
+
+#include "domain/lesson_structures.h"
+#include "ui/lesson_cards/entity_choices.h"
+#include "ui/lesson_cards/lesson_distribution_editor.h"
+#include "ui/lesson_cards/multi_entity_picker.h"
+#include "ui/lesson_cards/task_room_choice.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <numeric>
+
+namespace zorvek {
+namespace {
+
+std::optional<QString> data_id(const ComboField* field) {
+  const QVariant data = field->currentData();
+  if (!data.isValid() || data.toString().isEmpty()) return std::nullopt;
+  return data.toString();
+}
+
+template <typename Record>
+QList<MultiEntityItem> picker_items(const OrderedMap<QString, Record>& records,
+                                    const std::function<bool(const Record&)>& offered) {
+  QList<MultiEntityItem> items;
+  for (const Record* record : by_name(records)) {
+    if (offered(*record)) items.push_back({.id = record->id, .label = record->name, .active = record->active});
+  }
+  return items;
+}
+
+QSet<QString> as_set(const QStringList& ids) { return QSet<QString>(ids.begin(), ids.end()); }
+
+const QString DISTRIBUTION_ERROR = QStringLiteral("Az alkalmak fizikai hosszának összege egyezzen a heti óraszámmal.");
+const QString PARALLEL_ERROR = QStringLiteral(
+    "A párhuzamos tanítási feladathoz válassz elsődleges és további csoportot, valamint minden további taghoz külön "
+    "tanárt.");
+const QString WEEKLY_TOTAL_ERROR = QStringLiteral("A heti óraszám 0,5 és 40 óra között lehet; válassz érvényes értéket.");
+
+}  // namespace
+
+int TeachingTaskEditDialog::weekly_half_units() const {
+  const QVariant value = weekly_weight->currentData();
+  return value.isValid() ? value.toInt() : 1;
+}
+
+QString TeachingTaskEditDialog::current_week_strategy() const {
+  const QString strategy = week_strategy->currentData().toString();
+  return strategy.isEmpty() ? QStringLiteral("preserve") : strategy;
+}
+
+std::optional<QString> TeachingTaskEditDialog::common_week_mode() const {
+  if (card_ids.isEmpty()) return std::nullopt;
+  const QString first = project_.lesson_cards.at(card_ids.first()).week_mode;
+  for (const QString& id : card_ids) {
+    if (project_.lesson_cards.at(id).week_mode != first) return std::nullopt;
+  }
+  return first;
+}
+
+std::optional<QString> TeachingTaskEditDialog::copied_week_mode() const {
+  if (!copy_mode()) return std::nullopt;
+  const QString& strategy = options_.prefill_request->week_strategy;
+  if (strategy == u"A" || strategy == u"B" || strategy == u"pending") return strategy;
+  return std::nullopt;
+}
+
+QStringList TeachingTaskEditDialog::selected_class_ids() const {
+  const std::optional<QString> primary = data_id(school_class);
+  if (!primary) return {};
+  QStringList ids{*primary};
+  ids << additional_classes->selected_ids();
+  ids.removeDuplicates();
+  return ids;
+}
+
+void TeachingTaskEditDialog::refresh_additional_classes() {
+  const std::optional<QString> primary = data_id(school_class);
+  const auto branch_of = [this](const QString& id) {
+    const QString* branch = project_.class_branch_assignments.find(id);
+    return branch ? std::optional<QString>(*branch) : std::nullopt;
+  };
+  const std::optional<QString> branch = primary ? branch_of(*primary) : std::nullopt;
+  const auto offered = [&](const NamedEntity& record) { return record.id != primary && branch_of(record.id) == branch; };
+  const QList<MultiEntityItem> items = picker_items<NamedEntity>(project_.classes, offered);
+  QSet<QString> checked = as_set(additional_classes_filled_ ? additional_classes->selected_ids() : initial_additional_classes_);
+  additional_classes_filled_ = true;
+  additional_classes->set_items(items, checked);
+}
+
+void TeachingTaskEditDialog::refresh_additional_teachers() {
+  const std::optional<QString> primary = data_id(teacher);
+  const QList<MultiEntityItem> items =
+      picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; });
+  QSet<QString> checked = as_set(co_teachers_filled_ ? additional_teachers->selected_ids() : initial_additional_teachers_);
+  co_teachers_filled_ = true;
+  additional_teachers->set_items(items, checked);
+}
+
+void TeachingTaskEditDialog::refresh_groups() {
+  const std::optional<QString> keep = groups_filled_ ? data_id(group) : initial_group_id_;
+  groups_filled_ = true;
+  const QStringList classes = selected_class_ids();
+  const QSignalBlocker blocker(group);
+  group->clear();
+  group->addItem(QStringLiteral("Teljes osztály, csoportbontás nélkül"));
+  for (const Group* candidate : by_name(project_.groups)) {
+    if (!candidate->active && candidate->id != initial_group_id_) continue;
+    const QStringList sources = candidate->class_ids();
+    const bool covers = std::all_of(classes.begin(), classes.end(),
+                                    [&sources](const QString& id) { return sources.contains(id); });
+    if (covers) group->addItem(entry_text(*candidate), candidate->id);
+  }
+  group->setCurrentIndex(keep ? std::max(0, group->findData(*keep)) : 0);
+}
+
+// --- Rooms --------------------------------------------------------------------------------
+
+std::optional<QString> TeachingTaskEditDialog::home_room_for_class(const std::optional<QString>& class_id) const {
+  return zorvek::home_room_for_class(project_, class_id);
+}
+
+std::optional<QSet<QString>> TeachingTaskEditDialog::mandatory_room_ids() const {
+  return zorvek::mandatory_room_ids(project_, TaskRoomContext{.teacher_id = data_id(teacher),
+                                                              .co_teacher_ids = additional_teachers->selected_ids(),
+                                                              .class_ids = selected_class_ids(),
+                                                              .subject_id = data_id(subject),
+                                                              .group_id = data_id(group),
+                                                              .card_ids = create_mode() ? QStringList{} : card_ids});
+}
+
+void TeachingTaskEditDialog::refresh_rooms() {
+  const std::optional<QString> class_id = data_id(school_class);
+  const NamedEntity* school = class_id ? project_.classes.find(*class_id) : nullptr;
+  const QString site = school ? school->site_id : QString();
+  const std::optional<QString> remembered = rooms_filled_ ? data_id(room) : initial_room_id_;
+  rooms_filled_ = true;
+  const std::optional<QString> home = home_room_for_class(class_id);
+  const std::optional<QSet<QString>> mandatory = mandatory_room_ids();
+  {
+    const QSignalBlocker blocker(room);
+    room->clear();
+    room->addItem(QStringLiteral("Nincs rögzített terem"));
+    for (const TaskRoomEntry& entry : task_room_entries(project_, site, initial_room_id_, mandatory)) {
+      room->addItem(entry.text, entry.room_id);
+    }
+    // A new task follows the class's home room on every rebuild, unless it started with a room.
+    const std::optional<QString> wanted = create_mode() && !initial_room_id_ && home ? home : remembered;
+    room->setCurrentIndex(wanted ? std::max(0, room->findData(*wanted)) : 0);
+  }
+  {
+    const QSignalBlocker blocker(use_home_room);
+    use_home_room->setEnabled(home.has_value());
+    use_home_room->setText(home ? QStringLiteral("Az osztály terme") : QStringLiteral("Nincs osztályterem beállítva"));
+    use_home_room->setChecked(home && data_id(room) == home);
+  }
+  home_room_toggled(use_home_room->isChecked());
+  const std::optional<QString> hint = zorvek::room_requirement_hint(project_, mandatory);
+  room_requirement_hint->setVisible(hint.has_value());
+  room_requirement_hint->setText(hint.value_or(QString()));
+  room_requirement_hint->setAccessibleDescription(hint.value_or(QString()));
+  room->setToolTip(hint.value_or(QString()));
+}
+
+void TeachingTaskEditDialog::home_room_toggled(bool checked) {
+  if (checked) {
+    const std::optional<QString> home = home_room_for_class(data_id(school_class));
+    const int index = home ? room->findData(*home) : -1;
+    if (index >= 0) room->setCurrentIndex(index);
+  }
+  room->setEnabled(!checked);
+}
+
+// --- Split, template and parallel members ---------------------------------------------------
+
+int TeachingTaskEditDialog::distribution_half_units() const {
+  const int h = weekly_half_units();
+  if (create_mode()) return copied_week_mode() ? 2 * h : h;
+  QString strategy = current_week_strategy();
+  if (strategy == u"preserve") {
+    if (const std::optional<QString> shared = common_week_mode()) {
+      strategy = *shared;
+    } else if (structure_ && h == structure_->required_weekly_weight_half_units) {
+      int lengths = 0;
+      for (const LessonStructureOccurrence& occurrence : occurrences_) lengths += occurrence.duration_units;
+      return 2 * lengths;
+    }
+  }
+  if (strategy == u"A" || strategy == u"B" || strategy == u"pending") return 2 * h;
+  return h;
+}
+
+void TeachingTaskEditDialog::sync_distribution_visibility() {
+  const bool structured = (create_mode() && !copied_week_mode()) || structure_.has_value();
+  distribution_card->setVisible(structured && distribution_half_units() % 2 == 0);
+}
+
+void TeachingTaskEditDialog::weekly_weight_changed() {
+  distribution->set_total_half_units(distribution_half_units());
+  sync_distribution_visibility();
+  refresh_projection();
+  refresh_submit_state();
+}
+
+void TeachingTaskEditDialog::template_changed() {
+  const QString code = template_field->currentData().toString();
+  const auto* starter = std::find_if(LESSON_TEMPLATE_STARTERS.begin(), LESSON_TEMPLATE_STARTERS.end(),
+                                     [&code](const LessonTemplateStarter& item) { return item.code == code; });
+  if (starter == LESSON_TEMPLATE_STARTERS.end()) starter = LESSON_TEMPLATE_STARTERS.begin();
+  template_field->setToolTip(starter->limitation.isEmpty() ? starter->description
+                                                           : starter->description + u'\n' + starter->limitation);
+  if (starter->requires_block) distribution->select_first_block();
+  refresh_parallel_options();
+  refresh_projection();
+}
+
+bool TeachingTaskEditDialog::is_parallel_template() const {
+  const QString code = template_field->currentData().toString();
+  return create_mode() && (code == u"parallel" || code == u"split_group");
+}
+
+void TeachingTaskEditDialog::refresh_parallel_options() {
+  parallel_card->setVisible(is_parallel_template());
+  if (!is_parallel_template()) {
+    refresh_submit_state();
+    return;
+  }
+  const QSet<QString> groups_kept = as_set(parallel_groups->selected_ids());
+  const QSet<QString> teachers_kept = as_set(parallel_teachers->selected_ids());
+  {
+    const QSignalBlocker groups_blocker(parallel_groups);
+    const QSignalBlocker teachers_blocker(parallel_teachers);
+    const std::optional<QString> chosen_group = data_id(group);
+    const QStringList classes = selected_class_ids();
+    parallel_groups->set_items(picker_items<Group>(project_.groups,
+                                                   [&](const Group& candidate) {
+                                                     const QStringList sources = candidate.class_ids();
+                                                     return candidate.id != chosen_group &&
+                                                            std::all_of(classes.begin(), classes.end(),
+                                                                        [&sources](const QString& id) {
+                                                                          return sources.contains(id);
+                                                                        });
+                                                   }),
+                               groups_kept);
+    const std::optional<QString> primary = data_id(teacher);
+    parallel_teachers->set_items(
+        picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; }),
+        teachers_kept);
+  }
+  parallel_filled_ = true;
+  parallel_state_changed();
+}
+
+void TeachingTaskEditDialog::parallel_state_changed() {
+  if (!is_parallel_template()) return;
+  const int partner_groups = static_cast<int>(parallel_groups->selected_ids().size());
+  const int partner_teachers = static_cast<int>(parallel_teachers->selected_ids().size());
+  const int occurrences = static_cast<int>(distribution->durations().size());
+  const bool linked = parallel_rule_enabled->isChecked();
+  parallel_warning->setVisible(!linked);
+  const QString relationship = linked ? QStringLiteral("1 kötelező párhuzamos szabálykapcsolat")
+                                      : QStringLiteral("0 párhuzamos szabálykapcsolat");
+  parallel_preview->setText(
+      QStringLiteral("Létrejön · %1 csoporttag · %2 órakártya · %3. Kiválasztott további tanárok: %4.")
+          .arg(1 + partner_groups)
+          .arg((1 + partner_groups) * occurrences)
+          .arg(relationship)
+          .arg(partner_teachers));
+  refresh_projection();
+  refresh_submit_state();
+}
+
+void TeachingTaskEditDialog::refresh_projection() {
+  const int h = weekly_half_units();
+  const QString strategy = current_week_strategy();
+  QString text;
+  if (create_mode()) {
+    const QList<int> durations = distribution->durations();
+    if (copied_week_mode()) {
+      text = QStringLiteral("A másolat órakártyái a forrás hétbeosztását (%1) tartják meg, struktúrán kívül.")
+                 .arg(*copied_week_mode() == u"pending" ? QStringLiteral("függő hét") : *copied_week_mode() + QStringLiteral(" hét"));
+    } else if (!durations.isEmpty()) {
+      text = QStringLiteral("A rendszer egyetlen visszavonható lépésben létrehoz: %1.").arg(distribution_summary(durations));
+      if (is_parallel_template()) {
+        text += QStringLiteral(" %1 csoporttag közös előnézete; ").arg(1 + parallel_groups->selected_ids().size());
+        text += parallel_rule_enabled->isChecked() ? QStringLiteral("kötelező párhuzamos kapcsolat készül.")
+                                                   : QStringLiteral("párhuzamos kapcsolat nélkül készül.");
+      }
+    } else {
+      text = QStringLiteral("A 0,5-ös heti súlyú kártya a meglévő A/B/függő hétmód szerint, struktúrán kívül készül el.");
+    }
+  } else if (strategy == u"preserve") {
+    text = QStringLiteral("A meglévő elhelyezett kártyák és A/B-beosztás megmaradnak. Növeléskor új elhelyezetlen "
+                          "kártyák készülnek; csökkentéskor csak biztonságosan eltávolítható kártyák szűnnek meg.");
+  } else {
+    const int unit = strategy == u"every" ? 2 : 1;
+    text = h % unit != 0 ? QStringLiteral("A minden hetes elosztáshoz egész heti óraszám szükséges.")
+                         : QStringLiteral("Az eredmény %1 órakártya lesz. Az elhelyezett kártyák pozíciója nem változik.")
+                               .arg(h / unit);
+  }
+  if (!create_mode() && structure_ && (strategy == u"A" || strategy == u"B")) {
+    const QList<int> durations = distribution->durations();
+    text = QStringLiteral("Csak %1 héten: %2 tanóra, %3 alkalom. A heti óraszám a két hét átlagát jelenti.")
+               .arg(strategy)
+               .arg(std::accumulate(durations.begin(), durations.end(), 0))
+               .arg(durations.size());
+  }
+  projection->setText(text);
+}
+
+// --- Submitting ---------------------------------------------------------------------------
+
+QStringList TeachingTaskEditDialog::missing_required_fields() const {
+  QStringList missing;
+  if (!data_id(teacher)) missing << QStringLiteral("teacher");
+  if (!data_id(subject)) missing << QStringLiteral("subject");
+  if (!data_id(school_class)) missing << QStringLiteral("class");
+  return missing;
+}
+
+bool TeachingTaskEditDialog::distribution_valid() const {
+  if (!create_mode() && !structure_) return true;
+  if (create_mode() && (weekly_half_units() % 2 != 0 || copied_week_mode())) return true;
+  return distribution->is_valid();
+}
+
+bool TeachingTaskEditDialog::parallel_valid() const {
+  if (!is_parallel_template()) return true;
+  const qsizetype partners = parallel_groups->selected_ids().size();
+  return data_id(group).has_value() && partners > 0 && parallel_teachers->selected_ids().size() == partners;
+}
+
+bool TeachingTaskEditDialog::weekly_total_valid() const {
+  const int h = weekly_half_units();
+  return h >= 1 && h <= 80;
+}
+
+void TeachingTaskEditDialog::refresh_submit_state() {
+  const bool missing = !missing_required_fields().isEmpty();
+  const bool total = weekly_total_valid();
+  const bool split = distribution_valid();
+  const bool members = parallel_valid();
+  submit->setEnabled(supported_ && !missing && total && split && members);
+  const QString error = missing ? QString() : !total ? WEEKLY_TOTAL_ERROR : !split ? DISTRIBUTION_ERROR
+                                          : !members ? PARALLEL_ERROR : QString();
+  error_banner->setText(error);
+  error_banner->setVisible(!error.isEmpty());
+}
+
+void TeachingTaskEditDialog::submit_requested() {
+  const QStringList missing = missing_required_fields();
+  if (missing.isEmpty()) {
+    if (submit->isEnabled()) accept();
+    return;
+  }
+  refresh_submit_state();
+  ComboField* first = missing.first() == u"teacher" ? teacher : missing.first() == u"subject" ? subject : school_class;
+  first->setFocus(Qt::OtherFocusReason);
+}
+
+TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
+  const int h = weekly_half_units();
+  const bool structured = (create_mode() && !copied_week_mode()) || structure_.has_value();
+  const bool parallel = is_parallel_template();
+  QStringList teachers;
+  if (const std::optional<QString> primary = data_id(teacher)) teachers << *primary;
+  teachers << additional_teachers->selected_ids();
+  teachers.removeDuplicates();
+  const QStringList classes = selected_class_ids();
+  TeachingTaskEditRequest result{
+      .teacher_id = data_id(teacher).value_or(QString()),
+      .subject_id = data_id(subject).value_or(QString()),
+      .class_id = data_id(school_class).value_or(QString()),
+      .group_id = data_id(group),
+      .week_strategy = !create_mode()       ? current_week_strategy()
+                       : copied_week_mode() ? *copied_week_mode()
+                       : h % 2 != 0         ? QStringLiteral("auto")
+                                            : QStringLiteral("every"),
+      .weekly_weight_half_units = h,
+      .room_id = data_id(room),
+      .counts_towards_class_daily_max = class_daily_load->currentData().toBool(),
+      .planning_enabled = planning_enabled->isChecked(),
+      .teacher_ids = teachers.size() > 1 ? teachers : QStringList{},
+      .room_ids = {},
+      .occurrence_durations = structured ? distribution->durations() : QList<int>{},
+      .structure_mode = structured ? distribution->mode() : QStringLiteral("preset"),
+      .structure_preset_code = structured ? distribution->preset_code() : std::nullopt,
+      .structure_template_code = structured ? data_id(template_field).value_or(QStringLiteral("normal"))
+                                            : QStringLiteral("normal"),
+      .structure_display_name = structure_ ? structure_->display_name : QString(),
+      .preferred_time_window = structure_ ? structure_->preferred_time_window : QString(),
+      .parallel_group_ids = parallel ? parallel_groups->selected_ids() : QStringList{},
+      .parallel_teacher_ids = parallel ? parallel_teachers->selected_ids() : QStringList{},
+      .parallel_rule_enabled = parallel && parallel_rule_enabled->isChecked(),
+      .class_ids = classes.size() > 1 ? classes : QStringList{},
+  };
+  return result;
+}
+
+}  // namespace zorvek
