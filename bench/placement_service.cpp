@@ -1,0 +1,84 @@
+// The placement service of automatic planning on every demonstration school with every
+// unlocked placement taken off, at the quick and the normal budget, as `zorvek-devtool plan
+// --clear` runs it: the share of the eligible cards placed, the run's own time and the
+// teacher gaps of the resulting timetable. Targets: the first school fully placed at quick,
+// the largest fully placed at normal well inside its 80 s, peak memory under 1 GB (the
+// process's peak is reported once at the end).
+
+#include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/batch_plan_currency.h"
+#include "application/planning/feasibility_service.h"
+#include "application/planning/planning_snapshot.h"
+#include "application/planning/planning_workspace.h"
+#include "application/project/demo_catalog.h"
+#include "tools/demo_builder/generator/demo_projects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace zorvek {
+namespace {
+
+ProjectAggregate cleared(ProjectAggregate project) {
+  QStringList unlocked;
+  for (const auto& [id, placement] : project.placements) {
+    if (!project.lesson_cards.at(id).is_locked) unlocked.push_back(id);
+  }
+  for (const QString& id : unlocked) project.placements.erase(id);
+  return project;
+}
+
+void run_placement(benchmark::State& state, const QString& key, const SearchBudget& budget) {
+  const ProjectAggregate project = cleared(demo::build_catalogue_demo(key));
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
+                              PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
+  FeasibilityResult result;
+  for (auto _ : state) {
+    result = FeasibilityService().run(snapshot, {.budget = budget});
+    benchmark::DoNotOptimize(result);
+  }
+  const ProjectAggregate planned = result.witness_plan ? batch_plan_candidate(project, *result.witness_plan) : project;
+  PlanningWorkspace judged(planned);
+  const PlacementPreview check = judged.checks().evaluate_placement_snapshot(judged.ordered_placements());
+  const TimetablePrinciplesEvaluator principles(planned);
+  const FeasibilityBreakdown& counts = result.breakdown;
+  state.counters["eligible"] = counts.eligible_total;
+  state.counters["placed"] = counts.planned_now;
+  state.counters["placed_share"] =
+      counts.eligible_total > 0 ? static_cast<double>(counts.planned_now) / counts.eligible_total : 1.0;
+  state.counters["run_s"] = result.elapsed_ms / 1000.0;
+  state.counters["teacher_gaps"] = principles.plan_quality(planned.placements, check.warnings).teacher_gaps;
+}
+
+}  // namespace
+
+void register_runs() {
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    for (const QString& preset : {QStringLiteral("quick"), QStringLiteral("normal")}) {
+      const SearchBudget budget = *search_budget_preset(preset);
+      const std::string name = "BM_PlacementService/" + descriptor.key.toStdString() + "/" + preset.toStdString();
+      benchmark::RegisterBenchmark(name.c_str(), [key = descriptor.key, budget](benchmark::State& state) {
+        run_placement(state, key, budget);
+      })->Unit(benchmark::kSecond)->Iterations(1);
+    }
+  }
+}
+
+}  // namespace zorvek
+
+// The runs are registered here, not during static initialisation: the catalogue of schools
+// is itself a static of another library and may not exist yet then.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  zorvek::register_runs();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak_memory_mb: %.0f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+  return 0;
+}
