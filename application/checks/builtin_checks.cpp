@@ -102,6 +102,47 @@ CheckIssue CheckService::overlap_issue(OverlapKind kind, const PlacementFact& fi
                 .affected_ids = {resource}});
 }
 
+bool CheckService::surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index) {
+  if (!index_is_current(index) || !fact.has_card_day_and_slot()) return false;
+  const ProjectAggregate& live = reader_->project();
+  const CardPairSet pairs = parallel_card_pairs(live);
+  const LessonCard& card = *fact.card;
+  const QStringList teachers = card.all_teacher_ids();
+  const QStringList rooms = card.all_room_ids();
+  const QStringList& classes = fact_class_ids(live, fact);
+  for (const PlacementFact* other : index->overlap_candidates(fact)) {
+    if (!other->has_card_day_and_slot() || other->card->id == card.id || other->weekday != fact.weekday) continue;
+    if (!facts_collide(fact, *other) || declared_parallel(pairs, fact, *other)) continue;
+    // Outside a declared unit every shared resource is reported; one is enough.
+    std::optional<std::pair<OverlapKind, QString>> shared;
+    const LessonCard& other_card = *other->card;
+    const QStringList other_teachers = other_card.all_teacher_ids();
+    const QStringList other_rooms = other_card.all_room_ids();
+    const QStringList& other_classes = fact_class_ids(live, *other);
+    if (const auto teacher = std::find_if(teachers.begin(), teachers.end(),
+                                          [&](const QString& id) { return other_teachers.contains(id); });
+        teacher != teachers.end()) {
+      shared.emplace(OverlapKind::Teacher, *teacher);
+    } else if (const auto room = std::find_if(rooms.begin(), rooms.end(),
+                                              [&](const QString& id) { return other_rooms.contains(id); });
+               room != rooms.end()) {
+      shared.emplace(OverlapKind::Room, *room);
+    } else if (const auto class_id = std::find_if(classes.begin(), classes.end(),
+                                                  [&](const QString& id) { return other_classes.contains(id); });
+               class_id != classes.end()) {
+      shared.emplace(OverlapKind::Audience, QStringLiteral("class:") + *class_id);
+    } else if (card.group_id && other_card.group_id == card.group_id) {
+      shared.emplace(OverlapKind::Audience, QStringLiteral("group:") + *card.group_id);
+    }
+    if (!shared) continue;
+    if (live.issue_suppressions.empty() ||
+        !live.issue_suppressions.contains(overlap_issue(shared->first, *other, fact, shared->second).fingerprint)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<CheckIssue> CheckService::placement_record_issues(const ProjectAggregate& project, const PlacementFact& fact) {
   if (!fact.has_card_day_and_slot()) {
     return {issue({.check_type = QStringLiteral("inactive_or_missing_required_reference"),

@@ -7,8 +7,10 @@
 #include "application/project/project_reader.h"
 #include "application/checks/rule_read_service.h"
 #include "domain/project_aggregate.h"
+#include "domain/student_conflict_pairs.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -190,6 +192,14 @@ class CheckService {
   // The realtime findings of the owner's project over the facts (all of its facts when none).
   std::vector<CheckIssue> preview_baseline_issues(const std::vector<PlacementFact>* facts = nullptr);
 
+  // Whether the fact of a card (unplaced, or placed elsewhere) shares a teacher, room, class
+  // or group with another card's indexed fact at the same time outside a declared parallel
+  // unit. The built-in checks then report an unsuppressed error that names the card, in
+  // preview_placement and in preview_added_placement_issues alike, so a caller that refuses
+  // every error can skip the preview. False says nothing, and so does an index of another
+  // revision.
+  bool surely_overlaps_placed_card(const PlacementFact& fact, PlacementFeasibilityIndex* index);
+
   // Placing one card at one target: the cheapest preview, asked for every cell of a drag.
   // Without effective rules and terminal activities only the built-in and travel checks of
   // the card's neighbours run; with an index the rules are judged over the card's
@@ -259,6 +269,25 @@ class CheckService {
     bool same_as(const ProjectAggregate& project) const;
   };
 
+  // The rule side of the student conflict check: the findings about the conflict rules
+  // themselves and, per conflicting group pair, what its overlap findings name. It reads
+  // only the rules and the groups, which previews never change.
+  struct StudentConflictRules {
+    struct PairFindings {
+      GroupPair pair;
+      QStringList rule_ids;
+      QString description;
+    };
+    std::vector<CheckIssue> rule_issues;
+    std::vector<PairFindings> pairs;
+    QSet<QString> paired_groups;
+  };
+  struct ConflictRulesKey {
+    Held<OrderedMap<QString, TimetableRule>> rules;
+    Held<OrderedMap<QString, Group>> groups;
+  };
+  const StudentConflictRules& student_conflict_rules(const ProjectAggregate& project);
+
   CheckService(const ProjectReader* reader, std::unique_ptr<ProjectReader> owned_reader, ProjectService* writer,
                std::shared_ptr<const RuleReadService> rules);
   ProjectService& writer(const char* operation) const;
@@ -276,6 +305,8 @@ class CheckService {
   CardPairSet pairs_value_;
   std::optional<GraphKey> graph_key_;
   std::shared_ptr<const CompoundPlanningGraph> graph_value_;
+  std::optional<ConflictRulesKey> conflict_rules_key_;
+  StudentConflictRules conflict_rules_value_;
 };
 
 }  // namespace zorvek

@@ -183,9 +183,14 @@ PlacementPreview CheckService::builtin_placement_preview(const QString& card_id,
     baseline = travel_issues(live, baseline_facts);
     if (current) index->baseline_travel_issues_by_card.insert(card_id, baseline);
   }
-  ProjectAggregate travel_candidate = live;
-  travel_candidate.placements.insert_or_assign(card_id, placement);
-  if (week_changed) travel_candidate.lesson_cards.insert_or_assign(card_id, candidate_card);
+  // The travel checks time every lesson by its fact and occurrences, never by the placement
+  // map, so only a changed week needs a project of its own.
+  std::optional<ProjectAggregate> week_candidate;
+  if (week_changed) {
+    week_candidate = live;
+    week_candidate->lesson_cards.insert_or_assign(card_id, candidate_card);
+  }
+  const ProjectAggregate& travel_candidate = week_candidate ? *week_candidate : live;
   std::vector<CheckIssue> moved;
   if (current) {
     const PlacementFeasibilityIndex::TravelContext travel =

@@ -63,9 +63,12 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
   return student_conflict_group_issues(project, pointers);
 }
 
-std::vector<CheckIssue> CheckService::student_conflict_group_issues(const ProjectAggregate& project,
-                                                                    const std::vector<const PlacementFact*>& facts) {
-  std::vector<CheckIssue> issues;
+const CheckService::StudentConflictRules& CheckService::student_conflict_rules(const ProjectAggregate& project) {
+  if (conflict_rules_key_ && conflict_rules_key_->rules.same_as(project.timetable_rules) &&
+      conflict_rules_key_->groups.same_as(project.groups)) {
+    return conflict_rules_value_;
+  }
+  StudentConflictRules found;
   std::vector<const TimetableRule*> conflict_rules;
   for (const auto& [id, rule] : project.timetable_rules) {
     if (rule.active && rule.rule_type == STUDENT_CONFLICT_GROUP_RULE_TYPE) conflict_rules.push_back(&rule);
@@ -75,13 +78,13 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
   for (const TimetableRule* rule : conflict_rules) {
     const QStringList reasons = student_conflict_invalid_reasons(project, *rule);
     if (reasons.isEmpty()) continue;
-    issues.push_back(issue({.check_type = INVALID_CHECK_CODE.toString(),
-                            .severity = SEVERITY_OF_ERRORS,
-                            .category = CATEGORY,
-                            .description = QStringLiteral("Az ütközési csoport beállítása hiányos vagy érvénytelen."),
-                            .rule_id = rule->id,
-                            .affected_ids = rule->targets.groups,
-                            .context = {{QStringLiteral("reasons"), reasons}}}));
+    found.rule_issues.push_back(issue({.check_type = INVALID_CHECK_CODE.toString(),
+                                       .severity = SEVERITY_OF_ERRORS,
+                                       .category = CATEGORY,
+                                       .description = QStringLiteral("Az ütközési csoport beállítása hiányos vagy érvénytelen."),
+                                       .rule_id = rule->id,
+                                       .affected_ids = rule->targets.groups,
+                                       .context = {{QStringLiteral("reasons"), reasons}}}));
   }
 
   const GroupPairRules conflicts = build_student_conflict_pair_lookup(project.timetable_rules, project.groups);
@@ -91,24 +94,46 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
     if (parallel_rules == nullptr) continue;
     const QStringList parallel_ids = rule_ids(*parallel_rules);
     for (const TimetableRule& rule : rules) {
-      issues.push_back(issue({.check_type = PARALLEL_CONTRADICTION_CHECK_CODE.toString(),
-                              .severity = SEVERITY_OF_ERRORS,
-                              .category = CATEGORY,
-                              .description = QStringLiteral("Ez az ütközési csoport ellentmond egy meglévő kötelező párhuzamos szabálynak."),
-                              .rule_id = rule.id,
-                              .related_rule_ids = parallel_ids,
-                              .affected_ids = {pair.first, pair.second},
-                              .context = {{QStringLiteral("group_pair"), QStringList{pair.first, pair.second}},
-                                          {QStringLiteral("parallel_rule_ids"), parallel_ids}}}));
+      found.rule_issues.push_back(issue({.check_type = PARALLEL_CONTRADICTION_CHECK_CODE.toString(),
+                                         .severity = SEVERITY_OF_ERRORS,
+                                         .category = CATEGORY,
+                                         .description = QStringLiteral("Ez az ütközési csoport ellentmond egy meglévő kötelező párhuzamos szabálynak."),
+                                         .rule_id = rule.id,
+                                         .related_rule_ids = parallel_ids,
+                                         .affected_ids = {pair.first, pair.second},
+                                         .context = {{QStringLiteral("group_pair"), QStringList{pair.first, pair.second}},
+                                                     {QStringLiteral("parallel_rule_ids"), parallel_ids}}}));
     }
   }
-  if (conflicts.empty()) return issues;
-
-  QSet<QString> paired_groups;
   for (const auto& [pair, rules] : conflicts) {
-    paired_groups.insert(pair.first);
-    paired_groups.insert(pair.second);
+    found.paired_groups.insert(pair.first);
+    found.paired_groups.insert(pair.second);
+    QStringList rule_names;
+    for (const TimetableRule& rule : rules) rule_names << rule.name;
+    QStringList group_names;
+    for (const QString& group_id : {pair.first, pair.second}) {
+      const Group* group = project.groups.find(group_id);
+      group_names << (group ? group->name : group_id);
+    }
+    found.pairs.push_back(
+        {.pair = pair,
+         .rule_ids = rule_ids(rules),
+         .description =
+             QStringLiteral("A két foglalkozás nem lehet azonos időpontban. Ütközési csoport: %1. Érintett csoportok: %2.")
+                 .arg(rule_names.join(QStringLiteral(", ")), group_names.join(QStringLiteral(" és ")))});
   }
+  conflict_rules_value_ = std::move(found);
+  conflict_rules_key_ = ConflictRulesKey{{project.timetable_rules}, {project.groups}};
+  return conflict_rules_value_;
+}
+
+std::vector<CheckIssue> CheckService::student_conflict_group_issues(const ProjectAggregate& project,
+                                                                    const std::vector<const PlacementFact*>& facts) {
+  const StudentConflictRules& conflict_rules = student_conflict_rules(project);
+  std::vector<CheckIssue> issues = conflict_rules.rule_issues;
+  if (conflict_rules.pairs.empty()) return issues;
+
+  const QSet<QString>& paired_groups = conflict_rules.paired_groups;
   QHash<QString, std::map<int, std::vector<const PlacementFact*>>> by_group_and_day;
   std::set<int> weekdays;
   for (const PlacementFact* fact : facts) {
@@ -125,18 +150,10 @@ std::vector<CheckIssue> CheckService::student_conflict_group_issues(const Projec
       });
     }
   }
-  for (const auto& [pair, rules] : conflicts) {
-    const QStringList ids = rule_ids(rules);
-    QStringList rule_names;
-    for (const TimetableRule& rule : rules) rule_names << rule.name;
-    QStringList group_names;
-    for (const QString& group_id : {pair.first, pair.second}) {
-      const Group* group = project.groups.find(group_id);
-      group_names << (group ? group->name : group_id);
-    }
-    const QString description =
-        QStringLiteral("A két foglalkozás nem lehet azonos időpontban. Ütközési csoport: %1. Érintett csoportok: %2.")
-            .arg(rule_names.join(QStringLiteral(", ")), group_names.join(QStringLiteral(" és ")));
+  for (const StudentConflictRules::PairFindings& findings : conflict_rules.pairs) {
+    const GroupPair& pair = findings.pair;
+    const QStringList& ids = findings.rule_ids;
+    const QString& description = findings.description;
     const auto& first_days = by_group_and_day.value(pair.first);
     const auto& second_days = by_group_and_day.value(pair.second);
     for (const int weekday : weekdays) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 
 namespace zorvek {
 namespace {
@@ -80,6 +81,35 @@ std::vector<Placement> timed_placements(const ProjectAggregate& project, const s
   return placements;
 }
 
+// The facts by placement id, the last fact winning. A preview judges a few occurrences
+// against every fact of the project and names at most a handful of them, so the first
+// lookups scan the facts; hashing every fact on every call cost more than the checks.
+class FactsByPlacement {
+ public:
+  explicit FactsByPlacement(const std::vector<const PlacementFact*>& facts) : facts_(facts) {}
+
+  const PlacementFact* value(const QString& placement_id) {
+    if (scans_left_ > 0) {
+      --scans_left_;
+      const auto found = std::find_if(facts_.rbegin(), facts_.rend(), [&placement_id](const PlacementFact* fact) {
+        return fact->placement.id == placement_id;
+      });
+      return found == facts_.rend() ? nullptr : *found;
+    }
+    if (table_.isEmpty()) {
+      for (const PlacementFact* fact : facts_) table_.insert(fact->placement.id, fact);
+    }
+    return table_.value(placement_id);
+  }
+
+ private:
+  static constexpr int SCANNED_LOOKUPS = 16;
+
+  const std::vector<const PlacementFact*>& facts_;
+  int scans_left_ = SCANNED_LOOKUPS;
+  QHash<QString, const PlacementFact*> table_;
+};
+
 }  // namespace
 
 std::vector<TeacherOccurrence> CheckService::teacher_occurrences(const ProjectAggregate& project,
@@ -100,8 +130,7 @@ std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& proj
                                                     const std::optional<std::vector<TeacherOccurrence>>& occurrences) {
   const std::vector<TeacherOccurrence> built = occurrences ? *occurrences : teacher_occurrences(project, facts);
   if (built.empty()) return {};
-  QHash<QString, const PlacementFact*> fact_of;
-  for (const PlacementFact* fact : facts) fact_of.insert(fact->placement.id, fact);
+  FactsByPlacement fact_of(facts);
   const auto facts_of = [&fact_of](std::initializer_list<QString> placement_ids) {
     std::vector<const PlacementFact*> found;
     for (const QString& id : placement_ids) {

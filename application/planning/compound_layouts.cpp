@@ -344,25 +344,41 @@ std::optional<CompoundCandidateResult> batch_compound_candidate(PlanningWorkspac
                                                                 const BatchCompoundLayout& assignments,
                                                                 const QString& /*profile_id*/,
                                                                 const CompoundCandidateOptions& options) {
-  ProjectAggregate candidate = detached.project();
+  const ProjectAggregate& project = detached.project();
+  std::vector<Placement> placements;
   QStringList member_ids;
   for (const BatchCompoundAssignment& assignment : assignments) {
-    if (candidate.placements.contains(assignment.lesson_id) ||
+    if (project.placements.contains(assignment.lesson_id) || member_ids.contains(assignment.lesson_id) ||
         !detached.timetable().can_place_lesson(assignment.lesson_id, assignment.target, assignment.profile_id,
                                                assignment.teaching_period_id)) {
       return std::nullopt;
     }
     Placement placement = detached.timetable().preview_placement(assignment.lesson_id, assignment.target,
                                                                  assignment.profile_id, assignment.teaching_period_id);
+    // Each member stacks above every card already in its cell, earlier members included.
     int highest = -1;
-    for (const auto& [id, other] : candidate.placements) {
+    const auto stack_above = [&](const Placement& other) {
       if (other.teaching_day_id == placement.teaching_day_id && other.bell_period_id == placement.bell_period_id) {
         highest = std::max(highest, other.stack_order);
       }
-    }
+    };
+    for (const auto& [id, other] : project.placements) stack_above(other);
+    for (const Placement& other : placements) stack_above(other);
     placement.stack_order = highest + 1;
-    candidate.placements.insert_or_assign(assignment.lesson_id, std::move(placement));
+    placements.push_back(std::move(placement));
     member_ids.push_back(assignment.lesson_id);
+  }
+  // Most layouts of a crowded timetable clash with a placed card; such a layout is refused
+  // without the copy of the project and the whole preview.
+  if (!options.include_blocking_issues) {
+    for (std::size_t member = 0; member < placements.size(); ++member) {
+      const PlacementFact fact = placement_fact(project, member_ids[static_cast<qsizetype>(member)], placements[member]);
+      if (detached.checks().surely_overlaps_placed_card(fact, &detached.feasibility_index())) return std::nullopt;
+    }
+  }
+  ProjectAggregate candidate = project;
+  for (std::size_t member = 0; member < placements.size(); ++member) {
+    candidate.placements.insert_or_assign(member_ids[static_cast<qsizetype>(member)], std::move(placements[member]));
   }
   if (!batch_candidate_rooms_feasible(detached, candidate, member_ids)) return std::nullopt;
   CompoundCandidateResult result;

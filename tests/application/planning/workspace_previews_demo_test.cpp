@@ -1,0 +1,159 @@
+// The planners judge thousands of targets on a workspace whose facts are patched move by
+// move, whose index keeps neighbourhoods and baselines between moves, and whose check
+// service keeps what it derived from the rules. Over random moves on the largest
+// demonstration school (linked groups, student conflict groups, several sites), every
+// answer of those fast paths equals the answer of a fresh check service that builds
+// everything from the project alone.
+
+#include "application/checks/check_service.h"
+#include "application/checks/placement_fact.h"
+#include "application/checks/placement_feasibility_index.h"
+#include "application/planning/planning_workspace.h"
+#include "application/timetable/timetable_view_state.h"
+#include "tools/demo_builder/generator/demo_projects.h"
+#include "tools/demo_builder/generator/demo_random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+std::string fingerprints(const std::vector<CheckIssue>& issues) {
+  QStringList found;
+  for (const CheckIssue& issue : issues) found << issue.check_type + u':' + issue.fingerprint;
+  std::sort(found.begin(), found.end());
+  return found.join(u' ').toStdString();
+}
+
+// The school with every third unlocked card taken off the grid, so that moves find room.
+ProjectAggregate thinned_school() {
+  ProjectAggregate project = demo::build_catalogue_demo(QStringLiteral("expert_multisite"));
+  QStringList removed;
+  int position = 0;
+  for (const auto& [id, placement] : project.placements) {
+    if (position++ % 3 == 0 && !project.lesson_cards.at(id).is_locked) removed << id;
+  }
+  for (const QString& id : removed) project.placements.erase(id);
+  return project;
+}
+
+struct Move {
+  QString card_id;
+  QString profile_id;
+  GridCell target;
+  std::optional<QString> period;
+};
+
+// A random card, target and teaching period that the timetable service accepts.
+std::optional<Move> random_move(PlanningWorkspace& workspace, demo::DemoRandom& random) {
+  const ProjectAggregate& project = workspace.project();
+  const std::vector<QString> ids = project.lesson_cards.keys();
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const QString& card_id = ids[static_cast<std::size_t>(random.below(static_cast<int>(ids.size())))];
+    const LessonCard& card = project.lesson_cards.at(card_id);
+    if (card.is_locked || card.week_mode == u"pending") continue;
+    const QString profile_id = card_profile_id(project, card);
+    if (!project.schedule_profiles.contains(profile_id)) continue;
+    const ProfileGrid& grid = workspace.grid(profile_id);
+    if (grid.lesson_rows().empty() || grid.column_count() == 0) continue;
+    const GridCell target{
+        .row = grid.lesson_rows()[static_cast<std::size_t>(random.below(static_cast<int>(grid.lesson_rows().size())))],
+        .column = random.below(grid.column_count())};
+    std::optional<QString> period;
+    const QStringList periods = ordered_teaching_period_ids(project, profile_id);
+    if (card.period_scope_kind == u"specific_period") {
+      period = card.teaching_period_id;
+    } else if (card.period_scope_kind != u"all_periods" && !periods.isEmpty()) {
+      period = periods[random.below(static_cast<int>(periods.size()))];
+    }
+    if (workspace.timetable().can_place_lesson(card_id, target, profile_id, period)) {
+      return Move{card_id, profile_id, target, period};
+    }
+  }
+  return std::nullopt;
+}
+
+TEST(WorkspacePreviewsDemoTest, PatchedFactsAndKeptCachesAnswerLikeAFreshCheckService) {
+  demo::DemoRandom random(20261215);
+  PlanningWorkspace workspace(thinned_school());
+  int single = 0, added = 0, overlaps = 0, previews_with_findings = 0;
+  for (int step = 0; step < 70; ++step) {
+    const std::optional<Move> move = random_move(workspace, random);
+    ASSERT_TRUE(move) << "no placeable move was drawn";
+    SCOPED_TRACE(qPrintable(QStringLiteral("step %1: %2 @ %3,%4")
+                                .arg(step)
+                                .arg(move->card_id)
+                                .arg(move->target.row)
+                                .arg(move->target.column)));
+    const ProjectAggregate& project = workspace.project();
+    const Placement placement =
+        workspace.timetable().preview_placement(move->card_id, move->target, move->profile_id, move->period);
+    const DetachedProjectOwner fresh_owner(project, 1);
+    CheckService fresh(fresh_owner);
+
+    // The single-card preview, with the workspace's patched facts and index.
+    const PlacementPreview fast = workspace.checks().preview_placement(
+        move->card_id, placement,
+        {.existing_facts = &workspace.placement_facts(), .index = &workspace.feasibility_index()});
+    const PlacementPreview plain = fresh.preview_placement(move->card_id, placement);
+    EXPECT_EQ(fingerprints(fast.errors), fingerprints(plain.errors));
+    EXPECT_EQ(fingerprints(fast.warnings), fingerprints(plain.warnings));
+    ++single;
+    previews_with_findings += plain.errors.empty() && plain.warnings.empty() ? 0 : 1;
+
+    // A clash that the quick test reports is an error of the full preview.
+    const bool clash = workspace.checks().surely_overlaps_placed_card(
+        placement_fact(project, move->card_id, placement), &workspace.feasibility_index());
+    if (clash) {
+      ++overlaps;
+      EXPECT_FALSE(plain.errors.empty());
+    }
+
+    // The add-only preview of an unplaced card, with and without the narrowed inputs.
+    if (!project.placements.contains(move->card_id)) {
+      ProjectAggregate candidate = project;
+      candidate.placements.insert_or_assign(move->card_id, placement);
+      ProjectAggregate fresh_candidate = fresh_owner.project();
+      fresh_candidate.placements.insert_or_assign(move->card_id, placement);
+      const std::vector<TeacherOccurrence> occurrences = workspace.feasibility_index().travel_occurrences();
+      const std::vector<CheckIssue> fast_added = workspace.checks().preview_added_placement_issues(
+          candidate, {move->card_id},
+          {.existing_facts = &workspace.placement_facts(),
+           .existing_occurrences = &occurrences,
+           .index = &workspace.feasibility_index()});
+      const std::vector<CheckIssue> plain_added = fresh.preview_added_placement_issues(fresh_candidate, {move->card_id});
+      EXPECT_EQ(fingerprints(fast_added), fingerprints(plain_added));
+      if (clash) {
+        EXPECT_TRUE(std::any_of(plain_added.begin(), plain_added.end(),
+                                [](const CheckIssue& issue) { return issue.severity == u"error"; }));
+      }
+      ++added;
+    }
+
+    // The whole state, judged by the service that has served every preview so far.
+    if (step % 10 == 9) {
+      const std::vector<Placement> placements = workspace.ordered_placements();
+      const PlacementPreview fast_state = workspace.checks().evaluate_placement_snapshot(placements);
+      const PlacementPreview plain_state = fresh.evaluate_placement_snapshot(placements);
+      EXPECT_EQ(fingerprints(fast_state.errors), fingerprints(plain_state.errors));
+      EXPECT_EQ(fingerprints(fast_state.warnings), fingerprints(plain_state.warnings));
+    }
+
+    // Most moves are made, some cards go back to the shelf, so the caches are patched in
+    // every way a planner patches them.
+    if (random.chance(1, 5) && project.placements.contains(move->card_id)) {
+      workspace.move_lesson(move->card_id, std::nullopt, move->profile_id, std::nullopt);
+    } else if (random.chance(3, 4)) {
+      workspace.move_lesson(move->card_id, move->target, move->profile_id, move->period);
+    }
+  }
+  EXPECT_GT(added, 10);
+  EXPECT_GT(overlaps, 5) << "the moves should include clashes";
+  EXPECT_GT(previews_with_findings, overlaps) << "the moves should include findings other than clashes";
+  EXPECT_EQ(single, 70);
+}
+
+}  // namespace
+}  // namespace zorvek
