@@ -210,10 +210,11 @@ void PrototypeSession::run_command_step(const std::function<void()>& step) {
     step();
     return;
   } catch (const ZorvekError& error) {
-    emit placementBlocked(error.message());
+    last_command_step_failure_ = error.message();
   } catch (const std::exception& error) {
-    emit placementBlocked(QString::fromUtf8(error.what()));
+    last_command_step_failure_ = QString::fromUtf8(error.what());
   }
+  emit placementBlocked(last_command_step_failure_);
   ++failed_command_steps_;
   // The stack is running the failed step: empty it once that step has returned.
   QMetaObject::invokeMethod(this, [this] { undo_stack_.clear(); }, Qt::QueuedConnection);
@@ -224,6 +225,8 @@ bool PrototypeSession::push_command(QUndoCommand* command) {
   undo_stack_.push(command);
   return failed_command_steps_ == failed_before;
 }
+
+void PrototypeSession::throw_refused_command() const { throw ValidationError(last_command_step_failure_); }
 
 void PrototypeSession::domain_changed() {
   if (handled_placement_revision_ && *handled_placement_revision_ == projects_.domain_revision()) {

@@ -293,6 +293,9 @@ class PrototypeSession : public QObject {
   // Pushes a command whose redo runs through run_command_step and answers whether that first
   // redo went through, so a refused write is never followed by a success message.
   [[nodiscard]] bool push_command(QUndoCommand* command);
+  // Raises the refusal of the last failed command step as a ValidationError, for the edits
+  // that answer with the record they made instead of a flag.
+  [[noreturn]] void throw_refused_command() const;
 
   // --- Automatic placement (session_batch_plans.cpp) --------------------------------------
   // A plan for the unplaced, unlocked cards of the scope ("filtered": the visible ones,
@@ -416,6 +419,7 @@ class PrototypeSession : public QObject {
   SiteTravelTimeEditService site_travel_edit_service_;
   QUndoStack undo_stack_;
   std::uint64_t failed_command_steps_ = 0;  // counted by run_command_step; read by push_command
+  QString last_command_step_failure_;        // the refusal of the last failed step
   bool enable_preview_workers_;
   int undo_command_depth_ = 0;
 

@@ -43,8 +43,7 @@ bool PrototypeSession::apply_batch_placement_plan(const BatchPlacementPlan& plan
   std::optional<BatchPlacementPlan> ready =
       batch_plan_ready_to_apply(check_service_, project(), view_.schedule_profile_id, plan);
   if (!ready) return false;
-  undo_stack_.push(new BatchPlacementCommand(*this, *ready));
-  return true;
+  return push_command(new BatchPlacementCommand(*this, *ready));
 }
 
 bool PrototypeSession::apply_planning_change_set(const PlanningChangeSet& change_set, const QString& scope_fingerprint,
@@ -53,9 +52,8 @@ bool PrototypeSession::apply_planning_change_set(const PlanningChangeSet& change
   const ChangeSetFingerprints fingerprints{
       .scope = scope_fingerprint, .protection = protection_fingerprint, .settings = settings_fingerprint};
   if (!planning_change_set_acceptable(check_service_, project(), change_set, fingerprints)) return false;
-  undo_stack_.push(new PlacementSnapshotCommand(*this, planning_change_set_title(change_set, command_text),
+  return push_command(new PlacementSnapshotCommand(*this, planning_change_set_title(change_set, command_text),
                                                 change_set.before_placements, change_set.after_placements));
-  return true;
 }
 
 namespace {

@@ -68,7 +68,7 @@ bool PrototypeSession::apply_lesson_edit_plan(const LessonCardEditPlan& plan) {
   if (!timetable_service_.edit_plan_is_current(plan)) return edit_refused(STALE_EDIT);
   const PlacementPreview preview = check_service_.preview_card_change(plan.before.id, plan.after);
   if (!preview.allowed()) return edit_refused(preview.message());
-  undo_stack_.push(new EditLessonCommand(*this, plan));
+  if (!push_command(new EditLessonCommand(*this, plan))) return false;
   report_edit(preview, std::nullopt);
   return true;
 }
@@ -82,8 +82,7 @@ bool PrototypeSession::change_stack_order(const QString& lesson_id, int new_orde
   }
   const StackOrderPlan plan = timetable_service_.plan_stack_order(lesson_id, new_order);
   if (!plan.changed()) return false;
-  undo_stack_.push(new ReorderStackCommand(*this, plan));
-  return true;
+  return push_command(new ReorderStackCommand(*this, plan));
 }
 
 // --- Flags --------------------------------------------------------------------------------
@@ -95,8 +94,7 @@ bool PrototypeSession::set_lesson_cards_locked(const QStringList& lesson_ids, bo
     if (card && card->is_locked != locked && !changing.contains(id)) changing << id;
   }
   if (changing.isEmpty()) return false;
-  undo_stack_.push(new SetLessonCardsLockedCommand(*this, changing, locked));
-  return true;
+  return push_command(new SetLessonCardsLockedCommand(*this, changing, locked));
 }
 
 bool PrototypeSession::set_lesson_card_locked(const QString& lesson_id, bool locked) {
@@ -126,8 +124,7 @@ bool PrototypeSession::set_lesson_cards_planning_enabled(const QStringList& less
   }
   if (changing.isEmpty()) return false;
   std::sort(changing.begin(), changing.end(), code_point_less);
-  undo_stack_.push(new SetLessonCardsPlanningEnabledCommand(*this, changing, enabled));
-  return true;
+  return push_command(new SetLessonCardsPlanningEnabledCommand(*this, changing, enabled));
 }
 
 bool PrototypeSession::set_lesson_card_planning_enabled(const QString& lesson_id, bool enabled) {
@@ -151,7 +148,7 @@ bool PrototypeSession::apply_bulk_lesson_edit_plan(const BulkLessonCardEditPlan&
   const PlacementPreview preview = check_service_.preview_card_changes(plan.after);
   const bool overridden = allow_room_conflicts && room_conflict_can_be_ignored(preview);
   if (!preview.allowed() && !overridden) return edit_refused(preview.message());
-  undo_stack_.push(new BulkEditLessonCommand(*this, plan));
+  if (!push_command(new BulkEditLessonCommand(*this, plan))) return false;
   report_edit(preview, overridden ? std::optional(placement_overlap_override_feedback(preview)) : std::nullopt);
   return true;
 }
@@ -183,7 +180,7 @@ bool PrototypeSession::apply_teaching_task_edit_plan(const TeachingTaskEditPlan&
   const std::vector<LessonCard> after(plan.after.cards.begin(), plan.after.cards.end());
   const PlacementPreview preview = check_service_.preview_teaching_task_change(card_ids(plan.before.cards), after);
   if (!preview.allowed()) return edit_refused(preview.message());
-  undo_stack_.push(new EditTeachingTaskCommand(*this, plan));
+  if (!push_command(new EditTeachingTaskCommand(*this, plan))) return false;
   report_edit(preview, std::nullopt);
   return true;
 }

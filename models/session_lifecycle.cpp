@@ -7,7 +7,7 @@ namespace zorvek {
 
 LessonDisplay PrototypeSession::add_unplaced(const LessonCardCreation& creation) {
   const LessonCardLifecyclePlan plan = timetable_service_.plan_lesson_creation(creation);
-  undo_stack_.push(new AddLessonCommand(*this, plan, QStringLiteral("Új órakártya létrehozása")));
+  if (!push_command(new AddLessonCommand(*this, plan, QStringLiteral("Új órakártya létrehozása")))) throw_refused_command();
   return lessons().at(plan.card.id);
 }
 
@@ -15,7 +15,7 @@ LessonDisplay PrototypeSession::duplicate_lesson(const QString& lesson_id) {
   const LessonCardLifecyclePlan plan = timetable_service_.plan_lesson_duplication(lesson_id);
   const LessonDisplay* source = lessons().find(lesson_id);
   const QString subject = source ? source->subject : QString();
-  undo_stack_.push(new AddLessonCommand(*this, plan, QStringLiteral("%1 órakártya másolása").arg(subject)));
+  if (!push_command(new AddLessonCommand(*this, plan, QStringLiteral("%1 órakártya másolása").arg(subject)))) throw_refused_command();
   return lessons().at(plan.card.id);
 }
 
@@ -31,7 +31,7 @@ bool PrototypeSession::delete_lesson(const QString& lesson_id) {
     emit lessonLifecycleBlocked(last_lesson_lifecycle_feedback);
     return false;
   }
-  undo_stack_.push(new DeleteLessonCommand(*this, *plan));
+  if (!push_command(new DeleteLessonCommand(*this, *plan))) return false;
   if (preview.warnings.empty()) {
     last_lesson_lifecycle_feedback.clear();
   } else {

@@ -58,7 +58,7 @@ PrototypeSession::RuleEditOutcome PrototypeSession::plain_rule_edit(
   const ProjectAggregate& candidate = trial.service.project();
   if (candidate.timetable_rules == before) return {};
   const std::optional<RuleChangeImpact> impact = impact_of(candidate);
-  undo_stack_.push(new EditTimetableRulesCommand(*this, before, candidate.timetable_rules, text));
+  if (!push_command(new EditTimetableRulesCommand(*this, before, candidate.timetable_rules, text))) return {};
   publish_impact(impact);
   return {.pushed = true, .rule = std::move(result)};
 }
@@ -108,7 +108,7 @@ bool PrototypeSession::push_constraints(const std::function<void(RuleService&)>&
   DetachedTrial trial(projects_);
   apply_on_trial(trial.rules);
   const std::optional<RuleChangeImpact> impact = impact_of(trial.service.project());
-  undo_stack_.push(make_command());
+  if (!push_command(make_command())) return false;
   publish_impact(impact);
   return true;
 }
@@ -181,8 +181,7 @@ bool PrototypeSession::set_site_travel_time(const QString& from_site_id, const Q
                                             std::optional<int> minutes, bool copy_reverse) {
   const SiteTravelEditPlan plan = site_travel_edit_service_.plan_set(from_site_id, to_site_id, minutes, copy_reverse);
   if (!plan.changed()) return false;
-  undo_stack_.push(new SiteTravelEditCommand(*this, plan));
-  return true;
+  return push_command(new SiteTravelEditCommand(*this, plan));
 }
 
 std::vector<PrototypeSession::MissingReverseTravel> PrototypeSession::missing_reverse_travel_time_preview() const {
@@ -205,8 +204,7 @@ std::vector<PrototypeSession::MissingReverseTravel> PrototypeSession::missing_re
 bool PrototypeSession::fill_missing_reverse_travel_times() {
   const SiteTravelEditPlan plan = site_travel_edit_service_.plan_fill_missing_reverse();
   if (!plan.changed()) return false;
-  undo_stack_.push(new SiteTravelEditCommand(*this, plan));
-  return true;
+  return push_command(new SiteTravelEditCommand(*this, plan));
 }
 
 bool PrototypeSession::apply_conflict_group_plan(const ConflictGroupPlan& plan) {
@@ -220,8 +218,7 @@ bool PrototypeSession::apply_conflict_group_plan(const ConflictGroupPlan& plan) 
       throw ValidationError(CONFLICT_GROUP_CONTRADICTION);
     }
   }
-  undo_stack_.push(new EditConflictGroupCommand(*this, plan));
-  return true;
+  return push_command(new EditConflictGroupCommand(*this, plan));
 }
 
 // --- Whole-project edits ------------------------------------------------------------------
@@ -234,8 +231,7 @@ bool PrototypeSession::edit_schedule_profile_undoable(const QString& profile_id,
   ScheduleProfileService(master_data).edit_schedule_profile(profile_id, edit);
   const ProjectAggregate after = detached.project();
   if (after == before) return false;
-  undo_stack_.push(new EditProjectSnapshotCommand(*this, before, after, QStringLiteral("Órarendi profil módosítása")));
-  return true;
+  return push_command(new EditProjectSnapshotCommand(*this, before, after, QStringLiteral("Órarendi profil módosítása")));
 }
 
 bool PrototypeSession::apply_planning_repair_actions(const PlanningRepairReport& report, const QStringList& action_ids) {
@@ -246,9 +242,8 @@ bool PrototypeSession::apply_planning_repair_actions(const PlanningRepairReport&
   const ProjectAggregate before = project();
   const ProjectAggregate after = apply_planning_repairs(before, report, ids);
   if (after == before) return false;
-  undo_stack_.push(
+  return push_command(
       new EditProjectSnapshotCommand(*this, before, after, QStringLiteral("Tervezési beállítások javítása")));
-  return true;
 }
 
 bool PrototypeSession::delete_lesson_with_direct_relations(const LessonCardDependencyReport& report) {
@@ -267,8 +262,8 @@ bool PrototypeSession::delete_lesson_with_direct_relations(const LessonCardDepen
     emit lessonLifecycleBlocked(last_lesson_lifecycle_feedback);
     return false;
   }
-  undo_stack_.push(new EditProjectSnapshotCommand(*this, before, after,
-                                                  QStringLiteral("Órakártya és közvetlen kapcsolatainak törlése")));
+  if (!push_command(new EditProjectSnapshotCommand(*this, before, after,
+                                                  QStringLiteral("Órakártya és közvetlen kapcsolatainak törlése")))) return false;
   last_lesson_lifecycle_feedback.clear();
   return true;
 }

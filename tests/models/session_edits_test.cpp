@@ -158,6 +158,22 @@ TEST_F(SessionEditsTest, CardsAreCreatedCopiedAndDeletedAsUndoableSteps) {
   EXPECT_EQ(blocked.count(), 0);
 }
 
+TEST_F(SessionEditsTest, ADeletionTheProjectRefusesAnswersFalseAndKeepsTheCard) {
+  // An occurrence of a lesson structure that names "c": deleting the card alone would leave
+  // it dangling, so the write is refused after the command was pushed.
+  school.project.lesson_structures.insert_or_assign(
+      "s", LessonStructure{.id = "s", .display_name = "Heti óra", .mode = "custom", .required_weekly_weight_half_units = 2});
+  school.project.lesson_structure_occurrences.insert_or_assign(
+      "o", LessonStructureOccurrence{.id = "o", .structure_id = "s", .lesson_card_id = "c", .duration_units = 1,
+                                     .weekly_weight_half_units = 2, .label = "1. alkalom"});
+  open();
+  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  EXPECT_FALSE(session().delete_lesson("c"));
+  EXPECT_EQ(blocked.count(), 1);
+  EXPECT_TRUE(session().project().lesson_cards.contains("c"));
+  EXPECT_TRUE(session().project().placements.contains("c"));
+}
+
 TEST_F(SessionEditsTest, AnAutomaticPlanIsOneEntryThatUndoTakesBackWhole) {
   open();
   BatchPlacementPlan plan;
