@@ -86,6 +86,9 @@ class AggregateTimetableView : public QTableView {
   // The card bar or overflow bar under a viewport point, by the layout that paints it.
   std::optional<AggregateCellHit> cell_hit_at_position(const QPoint& viewport_position) const;
   std::optional<QString> lesson_id_at_position(const QPoint& viewport_position) const;
+  // What the drag image shows of a cell: the whole cell, or the card's own bar when the cell
+  // holds several cards.
+  QRect drag_image_rect(const QModelIndex& index, const QString& lesson_id) const;
   // The edge autoscroll step of one axis: up to 24 px per tick within the edge band.
   static int edge_autoscroll_delta(int coordinate, int extent, int margin = AUTOSCROLL_MARGIN);
   // The card that drag data names, or none for data that is not a card's.

@@ -49,6 +49,19 @@ int AggregateTimetableView::edge_autoscroll_delta(int coordinate, int extent, in
 
 // --- Drag start --------------------------------------------------------------------------
 
+QRect AggregateTimetableView::drag_image_rect(const QModelIndex& index, const QString& lesson_id) const {
+  const QRect cell = visualRect(index);
+  const QStringList ids = model_->lesson_ids(index);
+  if (ids.size() <= 1) return cell;
+  // With the dragged card active it always has a bar of its own.
+  const AggregateCellCardLayout layout =
+      aggregate_cell_card_layout(cell, ids, lesson_id, AggregateTimetableCardDelegate::slot_limit_for(this, cell));
+  for (const auto& [id, bar] : layout.bars) {
+    if (id == lesson_id) return bar;
+  }
+  return cell;
+}
+
 void AggregateTimetableView::startDrag(Qt::DropActions /*supported_actions*/) {
   if (!editing_enabled_) return;
   const QModelIndex index = currentIndex();
@@ -63,14 +76,7 @@ void AggregateTimetableView::startDrag(Qt::DropActions /*supported_actions*/) {
   model_->set_active_lesson(card);
   std::unique_ptr<QMimeData> payload(model_->mimeData({index}));
   if (!payload || !payload->hasFormat(MIME_TYPE)) return;
-  QRect source = visualRect(index);
-  if (ids.size() > 1) {
-    const AggregateCellCardLayout layout = aggregate_cell_card_layout(
-        source, ids, card, AggregateTimetableCardDelegate::slot_limit_for(this, source));
-    for (const auto& [id, bar] : layout.bars) {
-      if (id == *card) source = bar;
-    }
-  }
+  const QRect source = drag_image_rect(index, *card);
   auto* drag = new QDrag(this);
   drag->setMimeData(payload.release());
   const QPixmap image = viewport()->grab(source);

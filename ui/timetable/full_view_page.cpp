@@ -41,9 +41,11 @@ FullViewPage::FullViewPage(PrototypeSession& session, QWidget* parent)
   connect(view_, &AggregateTimetableView::densityChanged, this, [this](const QString& density) {
     run_guarded("FullViewPage density", [&] { drawer_->set_compact_mode(density == u"overview"); });
   });
+  // The drawer's chosen card becomes the full view's active card, which is also the
+  // session's preview card: the cells show its target statuses and a click places it.
   connect(panel_, &LessonCardPanel::previewRequested, this, [this](const QString& lesson_id) {
     run_guarded("FullViewPage preview", [&] {
-      session_.set_preview_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
+      model_->set_active_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
     });
   });
 }

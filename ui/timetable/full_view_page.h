@@ -19,8 +19,9 @@ class TimetableInteractionBar;
 // The page of the full view: every class, teacher, subject or room in one table above the
 // drawer of unplaced cards, with the interaction bar at the drawer's left. The view's card
 // texts feed the bar directly, the overview density puts the drawer into its compact form,
-// and a card chosen in the drawer becomes the session's preview card; placing, returning and
-// editing go out through the view's request signals, which the main window answers.
+// and a card chosen in the drawer becomes the view's active card (and so the session's
+// preview card); placing, returning and editing go out through the view's request signals,
+// which the main window answers.
 class FullViewPage : public QWidget {
   Q_OBJECT
 

@@ -208,6 +208,11 @@ TEST_F(FullView, SevenCardsShowFourBarsAndAnOverflowWhoseChooserPicksTheSixth) {
   EXPECT_EQ(shown_menus.back().front(), "A cella 7 kártyája");
   EXPECT_EQ(shown_menus.back().size(), 8);
   EXPECT_EQ(model->active_lesson_id(), "c5");
+  // Dragging a hidden card shows only its own bar, the one it takes as the active card.
+  const QRect image = view->drag_image_rect(crowded, "c6");
+  EXPECT_EQ(image.height(), 7);
+  EXPECT_EQ(image.top(), rect.top() + 1 + 3 * 8);
+  EXPECT_EQ(view->drag_image_rect(cell("k9a", 1, 1), "m"), view->visualRect(cell("k9a", 1, 1)));
   // The active card takes the fourth bar.
   const QPoint fourth_bar(rect.center().x(), rect.bottom() - 10);
   EXPECT_EQ(view->lesson_id_at_position(fourth_bar), "c5");

@@ -10,6 +10,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
+#include "ui/timetable/lesson_card_panel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,7 +90,11 @@ TEST(FullViewDemoSchool, PictureOfAShelfCardBeingPlaced) {
   ASSERT_TRUE(school.page);
   PrototypeSession& session = *school.session;
   ASSERT_FALSE(session.visible_unplaced().isEmpty());
-  school.page->model()->set_active_lesson(session.visible_unplaced().front());
+  const QString card = session.visible_unplaced().front();
+  // Choosing the card in the drawer makes it the view's active card and the session's preview.
+  emit school.page->panel()->previewRequested(card);
+  EXPECT_EQ(school.page->model()->active_lesson_id(), card);
+  EXPECT_EQ(session.preview_lesson_id(), card);
   for (int turn = 0; turn < 100 && !session.preview_matrix(); ++turn) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
