@@ -35,9 +35,11 @@ TEST_F(FeasibilityServiceTest, TenFreeCardsAreAllPlacedByACheckedWitnessPlanAndT
   const PlanningSnapshot frozen = snapshot();
   const QString before = semantic_project_fingerprint(live);
   std::vector<QString> stages;
+  int timed_phases = 0;
   const FeasibilityResult result = FeasibilityService().run(
       frozen, {.budget = SearchBudget::quick(),
-               .progress = [&](int, int, const QString& stage) { stages.push_back(stage); }});
+               .progress = [&](int, int, const QString& stage) { stages.push_back(stage); },
+               .timed_phase_started = [&] { ++timed_phases; }});
 
   EXPECT_EQ(result.status, FeasibilityStatus::Feasible);
   EXPECT_EQ(result.message_hu, "Minden vizsgált órakártyához készült ellenőrzött elhelyezési terv.");
@@ -61,6 +63,8 @@ TEST_F(FeasibilityServiceTest, TenFreeCardsAreAllPlacedByACheckedWitnessPlanAndT
   ASSERT_FALSE(stages.empty());
   EXPECT_EQ(stages.front(), "Az órarendi adatok ellenőrzése");
   EXPECT_NE(std::find(stages.begin(), stages.end(), "Hiteles végellenőrzés"), stages.end());
+  // The first complete plan starts the timed improvement phase, once.
+  EXPECT_EQ(timed_phases, 1);
 
   // The plan applies to the project it was made from, which the run left untouched.
   EXPECT_EQ(semantic_project_fingerprint(live), before);
@@ -195,6 +199,29 @@ TEST_F(FeasibilityServiceTest, LockedPlacedCardsStayWhereTheyAreAndLockedUnplace
   EXPECT_EQ(fixed->teaching_day_id, "d1");
   EXPECT_EQ(fixed->bell_period_id, "l1");
   EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const Placement& p) { return p.lesson_card_id == "held"; }));
+}
+
+// Teacher t1 teaches class k3 in every slot of the week with locked lessons: a new lesson of
+// t1 for class k1 has no slot left, and the search proves it without running out of budget.
+TEST_F(FeasibilityServiceTest, ACardWithNoFreeSlotAtAllIsInfeasibleWithErrorEvidence) {
+  school.project.lesson_cards.clear();
+  school.add_class("k3");
+  for (int day = 1; day <= 5; ++day) {
+    for (int lesson = 1; lesson <= 6; ++lesson) {
+      const QString id = QStringLiteral("busy%1%2").arg(day).arg(lesson);
+      school.add_card(id, {.teacher = "t1", .class_id = "k3"}).is_locked = true;
+      school.place(id, QStringLiteral("d%1").arg(day), QStringLiteral("l%1").arg(lesson));
+    }
+  }
+  school.add_card("new", {.teacher = "t1"});
+  const FeasibilityResult result = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(result.status, FeasibilityStatus::Infeasible) << result.message_hu.toStdString();
+  EXPECT_EQ(result.message_hu.toStdString(), "A kötelező feltételek mellett nincs megfelelő időpont.");
+  EXPECT_FALSE(result.witness_plan.has_value());
+  EXPECT_EQ(result.breakdown.no_target_found, 1);
+  ASSERT_EQ(result.evidence.size(), 1u);
+  EXPECT_EQ(result.evidence[0].affected_card_ids, QStringList{"new"});
+  EXPECT_EQ(result.advisor.size(), 1u);
 }
 
 }  // namespace
