@@ -1,17 +1,17 @@
-// The full view of the largest demonstration school (every class of the week in one table):
-// a full repaint (target under 16 ms) in each density, a scroll step with its repaint (each
-// under 16 ms, so that scrolling drops no frame) and the column fitting (target under 5 ms).
-#include "application/project/demo_catalog.h"
+// The full view of the largest demonstration school, in its profile with the most classes
+// (every class of the week in one table): a full repaint (target under 16 ms) in each density
+// and for the teachers, a scroll step with its repaint (each under 16 ms, so that scrolling
+// drops no frame) and the column fitting (target under 5 ms).
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
+#include "application/timetable/timetable_view_state.h"
+#include "bench/largest_demo_school.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/prototype_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -25,12 +25,19 @@ namespace {
 
 struct LargestSchoolFullView {
   LargestSchoolFullView() {
-    // The demonstration files lie beside the program, one folder up from bench/.
-    const QString folder_path = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../demo-projects");
-    const QString file = QDir(folder_path).absoluteFilePath(DEMO_CATALOG.back().filename);
-    if (!QFileInfo::exists(file)) return;
-    service = std::make_unique<ProjectService>(repository, recovery, repository->load(file));
+    service = std::make_unique<ProjectService>(repository, recovery, largest_demo_school());
     session = std::make_unique<PrototypeSession>(*service);
+    // The profile with the most classes: the fullest table the full view shows.
+    QString fullest;
+    qsizetype most = -1;
+    for (const auto& [id, profile] : session->project().schedule_profiles) {
+      const qsizetype classes = timetable_profile_scope(session->project(), id).class_ids.size();
+      if (classes > most) {
+        most = classes;
+        fullest = id;
+      }
+    }
+    session->set_view_profile(fullest);
     model = std::make_unique<AggregateTimetableModel>(*session);
     view = std::make_unique<AggregateTimetableView>(*session, model.get());
     view->resize(1600, 900);
@@ -51,10 +58,6 @@ const char* const DENSITIES[] = {"detailed", "normal", "overview"};
 
 void BM_RepaintFullView(benchmark::State& state) {
   LargestSchoolFullView full;
-  if (!full.view) {
-    state.SkipWithError("the largest demonstration school is not beside the program");
-    return;
-  }
   full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
   QCoreApplication::processEvents();
   QImage image(full.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -71,10 +74,6 @@ BENCHMARK(BM_RepaintFullView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 // The teachers' full view: more rows, and single cards with their week labels.
 void BM_RepaintTeachersFullView(benchmark::State& state) {
   LargestSchoolFullView full;
-  if (!full.view) {
-    state.SkipWithError("the largest demonstration school is not beside the program");
-    return;
-  }
   full.model->set_mode(QStringLiteral("all_teachers"));
   full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
   QCoreApplication::processEvents();
@@ -90,10 +89,6 @@ BENCHMARK(BM_RepaintTeachersFullView)->DenseRange(0, 2)->Unit(benchmark::kMillis
 
 void BM_ScrollStepAndRepaint(benchmark::State& state) {
   LargestSchoolFullView full;
-  if (!full.view) {
-    state.SkipWithError("the largest demonstration school is not beside the program");
-    return;
-  }
   QImage image(full.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   QScrollBar* bar = full.view->verticalScrollBar();
   int direction = 1;
@@ -109,15 +104,23 @@ BENCHMARK(BM_ScrollStepAndRepaint)->Unit(benchmark::kMillisecond);
 
 void BM_FitColumns(benchmark::State& state) {
   LargestSchoolFullView full;
-  if (!full.view) {
-    state.SkipWithError("the largest demonstration school is not beside the program");
-    return;
-  }
   full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
   for (auto _ : state) full.view->fit_columns();
   state.SetLabel(DENSITIES[state.range(0)]);
 }
 BENCHMARK(BM_FitColumns)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A fit that changes every column and row: the density switches between normal and detailed
+// (the fitting dominates; the repaint it asks for is not run here).
+void BM_DensitySwitchRefit(benchmark::State& state) {
+  LargestSchoolFullView full;
+  bool detailed = false;
+  for (auto _ : state) {
+    detailed = !detailed;
+    full.view->set_density(detailed ? QStringLiteral("detailed") : QStringLiteral("normal"));
+  }
+}
+BENCHMARK(BM_DensitySwitchRefit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorvek
