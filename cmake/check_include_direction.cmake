@@ -21,9 +21,9 @@ set(ZORVEK_LAYER_TABLE
   # folders, and the editing services above the checks.
   "application/checks:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
   "application/editing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks"
-  # The automatic planning services sit above the editing services; the solver wrapper below
-  # them is a layer of its own that needs nothing of application.
-  "application/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
+  # The automatic planning services sit above the editing services and the solver wrapper; the
+  # solver wrapper is a layer of its own that needs nothing of application.
+  "application/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat"
   "application/planning/cpsat:domain,importing/fingerprints,exporting/sorting,data,persistence"
   # The import engine and the output core are services beside application and may use it.
   "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"

@@ -4,6 +4,7 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/batch_records.h"
 #include "application/planning/finishing_phases.h"
+#include "application/planning/global_attempt.h"
 #include "application/planning/planner_strategy.h"
 #include "application/planning/planning_records.h"
 #include "application/planning/planning_workspace.h"
@@ -42,9 +43,9 @@ struct PlannerOptions {
   bool improve_quality = true;
   std::function<void()> begin_quality_phase{};
   // The global placement model; without it the phases that need it leave the plan alone.
-  GlobalPlacementSolve global_solve{};
+  GlobalPlacementSolve global_solve = solve_global_placement_request;
   // The global model's first attempt (slot A of the finishing phases); none skips it.
-  GlobalAttemptStep global_attempt{};
+  GlobalAttemptStep global_attempt = global_construction_attempt;
   // The global model's first attempt of a deep run: domains built ahead (used only when they
   // match), whether a frontier above the large-frontier limit may still go to the model, and
   // the time limit of such a large attempt.
@@ -114,6 +115,7 @@ class IncrementalPlacementPlanner {
   const PlannerStrategy& construction_strategy() const noexcept { return construction_strategy_; }
   const TimetablePrinciplesEvaluator& principles() const noexcept { return principles_; }
   PlanningWorkspace& session() noexcept { return session_; }
+  const PlannerOptions& options() const noexcept { return options_; }
 
   // Counters of the run.
   int explored_targets = 0;

@@ -10,9 +10,11 @@ namespace {
 namespace sat_parameters_field {
 constexpr int RANDOM_SEED = 31;
 constexpr int MAX_TIME_IN_SECONDS = 36;
+constexpr int MAX_DETERMINISTIC_TIME = 67;
 constexpr int SEARCH_BRANCHING = 82;
 constexpr int STOP_AFTER_FIRST_SOLUTION = 98;
 constexpr int CATCH_SIGINT_SIGNAL = 135;
+constexpr int KEEP_ALL_FEASIBLE_SOLUTIONS_IN_PRESOLVE = 173;
 constexpr int INTERLEAVE_SEARCH = 136;
 constexpr int NUM_WORKERS = 206;
 }  // namespace sat_parameters_field
@@ -32,6 +34,9 @@ std::string CpSolverParameters::serialize() const {
   if (max_time_in_seconds) {
     writer.add_double(MAX_TIME_IN_SECONDS, *max_time_in_seconds);
   }
+  if (max_deterministic_time) {
+    writer.add_double(MAX_DETERMINISTIC_TIME, *max_deterministic_time);
+  }
   if (search_branching) {
     writer.add_int(SEARCH_BRANCHING, static_cast<int>(*search_branching));
   }
@@ -40,6 +45,9 @@ std::string CpSolverParameters::serialize() const {
   }
   if (interleave_search) {
     writer.add_bool(INTERLEAVE_SEARCH, *interleave_search);
+  }
+  if (keep_all_feasible_solutions_in_presolve) {
+    writer.add_bool(KEEP_ALL_FEASIBLE_SOLUTIONS_IN_PRESOLVE, *keep_all_feasible_solutions_in_presolve);
   }
   if (num_workers) {
     writer.add_int(NUM_WORKERS, *num_workers);

@@ -16,7 +16,13 @@ struct CpSolverParameters {
   std::optional<int> random_seed;
   std::optional<CpSearchBranching> search_branching;
   std::optional<double> max_time_in_seconds;
+  // A limit on the solver's own work count instead of the clock: with one worker a solve so
+  // limited takes the same path whatever else the machine is doing.
+  std::optional<double> max_deterministic_time;
   std::optional<bool> stop_after_first_solution;
+  // Presolve then makes no dual reductions, which may drop solutions (any one is kept): a
+  // fixed search over a model without an objective reaches the solution its strategy names.
+  std::optional<bool> keep_all_feasible_solutions_in_presolve;
 
   // The serialised SatParameters.
   std::string serialize() const;

@@ -71,13 +71,17 @@ TEST(CpSolverParameters, SendsExactlyTheParametersThatAreSet) {
   parameters.search_branching = CpSearchBranching::FixedSearch;
   parameters.stop_after_first_solution = true;
   parameters.max_time_in_seconds = 0.2;
+  parameters.keep_all_feasible_solutions_in_presolve = true;
+  parameters.max_deterministic_time = 2.0;
   EXPECT_EQ(parameters.serialize(),
             keep_sigint + bytes({0xf8, 0x01, 0x00,  // random_seed 31
                                  0xa1, 0x02, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xc9,
                                  0x3f,              // max_time_in_seconds 36
+                                 0x99, 0x04, 0, 0, 0, 0, 0, 0, 0, 0x40,  // max_deterministic_time 67
                                  0x90, 0x05, 0x01,  // search_branching 82
                                  0x90, 0x06, 0x01,  // stop_after_first_solution 98
                                  0xc0, 0x08, 0x00,  // interleave_search 136
+                                 0xe8, 0x0a, 0x01,  // keep_all_feasible_solutions_in_presolve 173
                                  0xf0, 0x0c, 0x03}));  // num_workers 206
 }
 

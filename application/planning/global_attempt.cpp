@@ -1,0 +1,98 @@
+#include "application/planning/global_attempt.h"
+
+#include "application/planning/cpsat/solver_error.h"
+#include "application/planning/global_placement_solver.h"
+#include "application/planning/incremental_planner.h"
+
+#include <algorithm>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+GlobalPlacementResult solve_global_placement_request(PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+  std::optional<StudentGapAllowance> allowed;
+  if (request.allowed_student_gap_positions) {
+    allowed = StudentGapAllowance{.by_profile_class_day = *request.allowed_student_gap_positions};
+  }
+  return solve_global_placement(session, request.lesson_ids, request.is_cancelled,
+                                {.progress = request.progress,
+                                 .candidate_limit = request.candidate_limit,
+                                 .preferred_placements = request.preferred_placements.value_or(std::map<QString, Placement>{}),
+                                 .construction_time_limit_s = request.construction_time_limit_s,
+                                 .allow_partial = request.allow_partial,
+                                 .required_lesson_ids = request.required_lesson_ids,
+                                 .search_workers = request.search_workers,
+                                 .require_first_period_start = request.require_first_period_start,
+                                 .allowed_student_gap_positions = std::move(allowed),
+                                 .maximum_student_daily_load_spread = request.maximum_student_daily_load_spread,
+                                 .include_non_core_student_compactness = request.include_non_core_student_compactness,
+                                 .first_complete_only = request.first_complete_only});
+}
+
+void global_construction_attempt(IncrementalPlacementPlanner& planner, FinishingRun& run) {
+  const PlannerOptions& options = planner.options();
+  const QStringList& global_ids = run.schedulable_ids;
+  const bool large = global_ids.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
+  if (global_ids.isEmpty() || run.pre_pass_deferred || planner.strategy().identifier != u"deep" ||
+      (large && !options.large_global_construction) || planner.stop_signalled()) {
+    return;
+  }
+  ConstructionState& state = run.state;
+  PlanningWorkspace& session = planner.session();
+  const auto cancelled = [&options] { return options.is_cancelled && options.is_cancelled(); };
+  const auto report = [&options](int done, int total, const QString& stage) {
+    if (options.progress) options.progress(done, total, stage);
+  };
+  const OrderedMap<QString, Placement> entry = session.placements();
+  GlobalPlacementResult result;
+  try {
+    result = solve_global_placement(
+        session, global_ids, options.is_cancelled,
+        {.progress = options.progress,
+         .candidate_limit = std::max(80, planner.construction_strategy().target_evaluation_limit),
+         .preferred_placements = options.preferred_placements,
+         .construction_time_limit_s = large ? std::max(1.0, options.global_construction_time_limit_s)
+                                            : GLOBAL_CONSTRUCTION_WALL_LIMIT_SECONDS,
+         .allow_partial = !large,
+         .search_workers = planner.strategy().solver_workers,
+         .prepared_domains = options.prepared_global_domains,
+         .first_complete_only = large,
+         // Before the first complete plan the stop test is the run's hard limit (or the
+         // cancellation): a search must not outlast it.
+         .hard_stop = options.should_stop});
+  } catch (const SolverError&) {
+    // Without a usable solver the construction phases still place every card.
+    return;
+  }
+  if (!result.candidates.empty() && cancelled()) {
+    // The run ends here; what it reports must be what the session holds.
+    session.restore_placements(entry);
+    return;
+  }
+  if (!result.candidates.empty()) {
+    for (const GlobalCandidate& candidate : result.candidates) {
+      for (const GlobalMemberAssignment& member : candidate.members) {
+        state.assignments.push_back({.lesson_id = member.lesson_id,
+                                     .profile_id = member.profile_id,
+                                     .target = member.target,
+                                     .status = candidate.status,
+                                     .message = candidate.message_hu,
+                                     .connection_label = candidate.connection_label,
+                                     .connection_id = candidate.connection_id,
+                                     .teaching_period_id = member.teaching_period_id});
+        state.completed.insert(member.lesson_id);
+      }
+    }
+    report(std::min(state.total, static_cast<int>(state.completed.size())), state.total,
+           result.complete ? u"Az első teljes jelölt elkészült; hiteles ellenőrzés következik"_s
+                           : u"A legjobb globális részterv elkészült; a kimaradó órák javítása következik"_s);
+    return;
+  }
+  if (result.used && !cancelled()) {
+    report(static_cast<int>(state.completed.size()), state.total,
+           u"A tervezés a kártyánként előrehaladó módszerrel folytatódik"_s);
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,96 @@
+#include "application/planning/incremental_planner.h"
+
+#include "tests/application/planning/global_placement_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace zorvek {
+namespace {
+
+using testing::GlobalSchool;
+
+// The stage texts that a run reported, in order; the global solver's watcher reports from its
+// own thread, so the list is guarded.
+struct StageLog {
+  std::mutex mutex;
+  QStringList stages;
+
+  PlannerProgress callback() {
+    return [this](int, int, const QString& stage) {
+      const std::lock_guard lock(mutex);
+      stages.push_back(stage);
+    };
+  }
+};
+
+const QString GLOBAL_START = "A teljes órarend lehetőségeinek összeállítása";
+
+TEST(GlobalAttempt, ADeepRunPlacesAFrontierThatFitsWholeWithTheGlobalModel) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 25);
+  ids.append(school.add_cards("c", "k3", "t2", 25));
+  const auto session = school.workspace();
+  StageLog log;
+  IncrementalPlacementPlanner planner(*session, PlannerStrategy::deep(),
+                                      {.progress = log.callback(), .improve_quality = false});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+  EXPECT_EQ(outcome.assignments.size(), 50u);
+  EXPECT_TRUE(outcome.deferrals.empty());
+  EXPECT_TRUE(log.stages.contains(GLOBAL_START));
+  EXPECT_TRUE(log.stages.contains("Az első teljes jelölt elkészült; hiteles ellenőrzés következik"));
+  for (const PlannedAssignment& assignment : outcome.assignments) {
+    const Placement& placed = session->project().placements.at(assignment.lesson_id);
+    const ProfileGrid& grid = session->grid(assignment.profile_id);
+    EXPECT_EQ(grid.start_cell(placed), assignment.target) << assignment.lesson_id.toStdString();
+  }
+  EXPECT_TRUE(session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors.empty());
+}
+
+TEST(GlobalAttempt, OnlyADeepRunWithoutPrePassDeferralsTriesTheGlobalModel) {
+  struct Case {
+    const char* name;
+    PlannerStrategy strategy;
+    bool with_pending_card;
+  };
+  const Case cases[] = {{"quick", PlannerStrategy::quick(), false},
+                        {"normal", PlannerStrategy::normal(), false},
+                        {"deep with a pending card", PlannerStrategy::deep(), true}};
+  for (const Case& test : cases) {
+    GlobalSchool school;
+    QStringList ids = school.add_cards("a", "k1", "t1", 16);
+    ids.append(school.add_cards("c", "k3", "t2", 16));
+    if (test.with_pending_card) {
+      school.add_card("pending", {.teacher = "t3", .class_id = "k3", .week_mode = "pending"});
+      ids.push_back("pending");
+    }
+    const auto session = school.workspace();
+    StageLog log;
+    IncrementalPlacementPlanner planner(*session, test.strategy, {.progress = log.callback(), .improve_quality = false});
+    const IncrementalPlanOutcome outcome = planner.run(ids);
+    EXPECT_FALSE(log.stages.contains(GLOBAL_START)) << test.name;
+    EXPECT_EQ(outcome.assignments.size(), 32u) << test.name;
+  }
+}
+
+TEST(GlobalAttempt, ACancelledDeepRunKeepsNothingOfTheGlobalModel) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 16);
+  ids.append(school.add_cards("c", "k3", "t2", 16));
+  const auto session = school.workspace();
+  StageLog log;
+  // Cancelled as soon as the model begins to build its domains.
+  const auto cancelled = [&] {
+    const std::lock_guard lock(log.mutex);
+    return log.stages.contains(GLOBAL_START);
+  };
+  IncrementalPlacementPlanner planner(*session, PlannerStrategy::deep(),
+                                      {.should_stop = cancelled, .is_cancelled = cancelled, .progress = log.callback()});
+  const IncrementalPlanOutcome outcome = planner.run(ids);
+  EXPECT_TRUE(outcome.assignments.empty());
+  EXPECT_TRUE(session->project().placements.empty());
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,300 @@
+#include "application/planning/global_placement_solver.h"
+
+#include "application/planning/finishing_phases.h"
+#include "application/planning/global_candidate_domains.h"
+#include "tests/application/planning/global_placement_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace zorvek {
+namespace {
+
+using testing::GlobalSchool;
+
+// Solves in tests use one worker (the default) and the fixed seed of the solve, so that the
+// solver's path is the same on every run.
+// A partial solve runs to its limit (its lowest tiers are rarely proven optimal). The limit
+// is on the solver's work, not the clock, so the solve ends in the same state on a loaded
+// machine; it lies well beyond the point where the placed count settles.
+GlobalPlacementOptions partial_options() {
+  return {.construction_time_limit_s = 120.0, .deterministic_time_limit = 4.0};
+}
+
+GlobalPlacementOptions exact_options() {
+  return {.construction_time_limit_s = 60.0, .allow_partial = false, .first_complete_only = true};
+}
+
+int placed_of(const GlobalPlacementResult& result) {
+  int placed = 0;
+  for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
+  return placed;
+}
+
+TEST(GlobalPlacementSolver, AFrontierOfFewerThanThirtyTwoDistinctCardsIsLeftAlone) {
+  GlobalSchool school;
+  const QStringList cards = school.add_cards("a", "k1", "t1", 31);
+  QStringList repeated = cards;
+  repeated.append(cards.mid(0, 9));  // 40 ids naming 31 cards
+  for (const QStringList& ids : {cards, repeated}) {
+    const auto session = school.workspace();
+    int reports = 0;
+    const GlobalPlacementResult result = solve_global_placement(
+        *session, ids, [] { return false; }, {.progress = [&](int, int, const QString&) { ++reports; }});
+    EXPECT_EQ(result, GlobalPlacementResult{});
+    EXPECT_TRUE(session->project().placements.empty());
+    EXPECT_EQ(reports, 0);
+  }
+}
+
+TEST(GlobalPlacementSolver, ACancellationAtEntryLeavesTheSessionUntouched) {
+  GlobalSchool school;
+  const QStringList ids = school.add_cards("a", "k1", "t1", 32);
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return true; });
+  EXPECT_FALSE(result.used);
+  EXPECT_TRUE(session->project().placements.empty());
+}
+
+TEST(GlobalPlacementSolver, ThePartialModelPlacesTheKnownMaximumAndAppliesIt) {
+  // Class k1 has 40 cards for its 30 cells, k3 has 20: at most 50 of the 60 fit.
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 20);
+  ids.append(school.add_cards("b", "k1", "t3", 20));
+  ids.append(school.add_cards("c", "k3", "t2", 20));
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.used) << result.diagnostic.toStdString();
+  EXPECT_FALSE(result.complete);
+  EXPECT_EQ(result.placed_count, 50);
+  EXPECT_EQ(placed_of(result), 50);
+  EXPECT_GE(result.objective_bound, 50);
+  EXPECT_TRUE(result.diagnostic == u"OPTIMAL" || result.diagnostic == u"FEASIBLE");
+  EXPECT_EQ(session->project().placements.size(), 50u);
+  for (const GlobalCandidate& candidate : result.candidates) {
+    for (const GlobalMemberAssignment& member : candidate.members) {
+      EXPECT_TRUE(session->project().placements.contains(member.lesson_id));
+    }
+  }
+  EXPECT_TRUE(std::is_sorted(result.candidates.begin(), result.candidates.end(),
+                             [](const GlobalCandidate& a, const GlobalCandidate& b) { return a.atom_id < b.atom_id; }));
+  EXPECT_TRUE(session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors.empty());
+}
+
+TEST(GlobalPlacementSolver, ThePartialModelPlacesEveryCardOfAFrontierThatFitsWhole) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 25);
+  ids.append(school.add_cards("c", "k3", "t2", 25));
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
+  EXPECT_EQ(result.placed_count, 50);
+  EXPECT_EQ(result.objective_bound, 50) << result.objective_bound;
+  EXPECT_EQ(session->project().placements.size(), 50u);
+}
+
+TEST(GlobalPlacementSolver, TheExactModelFindsTheCompleteTimetableOfATightFrontier) {
+  // k1 fills all 30 of its cells; t1 teaches half of them and all 15 lessons of k3.
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 15);
+  ids.append(school.add_cards("b", "k1", "t3", 15));
+  ids.append(school.add_cards("c", "k3", "t1", 15));
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, exact_options());
+  ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
+  EXPECT_EQ(result.placed_count, 45);
+  EXPECT_EQ(result.objective_bound, 45);
+  EXPECT_EQ(session->project().placements.size(), 45u);
+  EXPECT_TRUE(session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors.empty());
+}
+
+TEST(GlobalPlacementSolver, ADomainlessCardEndsTheExactModelButIsOnlyReportedByThePartialOne) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 16);
+  ids.append(school.add_cards("c", "k3", "t2", 16));
+  school.add_card("long", {.teacher = "t3", .class_id = "k3", .duration = 7});  // longer than any day
+  ids.push_back("long");
+  {
+    const auto session = school.workspace();
+    GlobalModelStatistics statistics{.atoms = -1};
+    GlobalPlacementOptions options = exact_options();
+    options.statistics = &statistics;
+    const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+    EXPECT_TRUE(result.used);
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.diagnostic, "domainless");
+    EXPECT_EQ(result.domainless_lesson_ids, QStringList{"long"});
+    EXPECT_EQ(statistics.atoms, -1);  // no model was built
+    EXPECT_TRUE(session->project().placements.empty());
+  }
+  {
+    const auto session = school.workspace();
+    const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.domainless_lesson_ids, QStringList{"long"});
+    EXPECT_EQ(result.placed_count, 32);
+  }
+  {
+    // A required card without an atom changes nothing.
+    const auto session = school.workspace();
+    GlobalPlacementOptions options = partial_options();
+    options.required_lesson_ids = {"long", "a00"};
+    const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+    EXPECT_EQ(result.diagnostic, "required-domainless");
+    EXPECT_EQ(result.domainless_lesson_ids, QStringList{"long"});
+    EXPECT_TRUE(session->project().placements.empty());
+  }
+}
+
+TEST(GlobalPlacementSolver, AFixedLessonBlocksTheCandidatesThatCollideWithIt) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 16);
+  ids.append(school.add_cards("c", "k3", "t2", 16));
+  // A placed lesson of t1 outside the frontier, Monday's first lesson.
+  school.add_card("fixed", {.teacher = "t1", .class_id = "k3", .subject = "art"});
+  school.place("fixed", "d1", "l1");
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
+  for (const QString& id : ids) {
+    const Placement& placement = session->project().placements.at(id);
+    const LessonCard& card = session->project().lesson_cards.at(id);
+    if (card.teacher_id == u"t1" || card.class_id == u"k3") {
+      EXPECT_FALSE(placement.teaching_day_id == u"d1" && placement.bell_period_id == u"l1") << id.toStdString();
+    }
+  }
+}
+
+TEST(GlobalPlacementSolver, TheExactModelKeepsThePreferredPlacementsItIsHinted) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 16);
+  ids.append(school.add_cards("c", "k3", "t2", 16));
+  // Each card's preferred place: a fixed scatter over the week, legal as a whole.
+  GlobalPlacementOptions options = exact_options();
+  for (int index = 0; index < 16; ++index) {
+    const QString day = QStringLiteral("d%1").arg(index % 5 + 1);
+    const QString slot = QStringLiteral("l%1").arg(6 - index / 5);
+    for (const QString& prefix : {QStringLiteral("a"), QStringLiteral("c")}) {
+      const QString id = prefix + QStringLiteral("%1").arg(index, 2, 10, QChar(u'0'));
+      options.preferred_placements.emplace(
+          id, Placement{.id = "old-" + id, .lesson_card_id = id, .teaching_day_id = day, .bell_period_id = slot});
+    }
+  }
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+  ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
+  for (const auto& [id, preferred] : options.preferred_placements) {
+    const Placement& placed = session->project().placements.at(id);
+    EXPECT_EQ(placed.teaching_day_id, preferred.teaching_day_id) << id.toStdString();
+    EXPECT_EQ(placed.bell_period_id, preferred.bell_period_id) << id.toStdString();
+  }
+  for (const GlobalCandidate& candidate : result.candidates) EXPECT_LT(candidate.preservation_cost, 1000);
+}
+
+TEST(GlobalPlacementSolver, ACancellationDuringTheSearchStopsItAndRestoresTheEntryPlacements) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 20);
+  ids.append(school.add_cards("b", "k1", "t3", 20));
+  ids.append(school.add_cards("c", "k3", "t2", 20));
+  school.add_card("fixed", {.teacher = "t2", .class_id = "k1", .subject = "art"});
+  school.place("fixed", "d3", "l4");
+  const auto session = school.workspace();
+  const OrderedMap<QString, Placement> entry = session->placements();
+  // Only the watcher's thread reports the cancellation, so the solve gets as far as the search.
+  const std::thread::id solving = std::this_thread::get_id();
+  std::atomic<bool> cancelled{false};
+  std::atomic<int> watcher_polls{0};
+  const auto is_cancelled = [&] {
+    if (std::this_thread::get_id() != solving) {
+      ++watcher_polls;
+      cancelled = true;
+    }
+    return cancelled.load();
+  };
+  GlobalPlacementOptions options = partial_options();
+  options.construction_time_limit_s = 600.0;
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, is_cancelled, options);
+  EXPECT_GE(watcher_polls.load(), 1);
+  EXPECT_TRUE(result.used);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.candidates.empty());
+  EXPECT_FALSE(result.diagnostic.isEmpty());
+  EXPECT_EQ(session->placements(), entry);
+}
+
+TEST(GlobalPlacementSolver, TheHardLimitStopsTheSearchLikeItsTimeLimit) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 20);
+  ids.append(school.add_cards("c", "k3", "t2", 20));
+  const auto session = school.workspace();
+  GlobalPlacementOptions options = partial_options();
+  options.construction_time_limit_s = 600.0;
+  options.hard_stop = [] { return true; };
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+  EXPECT_TRUE(result.used);
+  // Stopped at once, the solver may or may not hold a solution; either way nothing is left half done.
+  if (!result.candidates.empty()) {
+    EXPECT_EQ(session->project().placements.size(), static_cast<std::size_t>(result.placed_count));
+  } else {
+    EXPECT_TRUE(session->project().placements.empty());
+  }
+}
+
+TEST(GlobalPlacementSolver, AnEmptyGapAllowanceForbidsEveryHoleInTheExactModel) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 17);
+  ids.append(school.add_cards("c", "k3", "t2", 17));
+  const auto session = school.workspace();
+  GlobalPlacementOptions options = exact_options();
+  options.allowed_student_gap_positions = StudentGapAllowance{};
+  options.require_first_period_start = true;
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+  ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
+  for (const auto& [day, positions] : testing::class_day_positions(*session)) {
+    EXPECT_EQ(*positions.begin(), 0) << day.first.toStdString() << " " << day.second;
+    EXPECT_EQ(*positions.rbegin() + 1, static_cast<int>(positions.size())) << day.first.toStdString();
+  }
+}
+
+TEST(GlobalPlacementSolver, AMandatoryConsecutiveAvoidanceKeepsTheClassLessonsApart) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 15);
+  school.add_card("double", {.teacher = "t3", .class_id = "k1", .duration = 2});
+  ids.push_back("double");
+  ids.append(school.add_cards("c", "k3", "t2", 17));
+  school.add_rule("avoid", "consecutive_lessons_avoid", {.classes = {"k1"}}, "mandatory", QJsonObject{{"block_size", 2}});
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.used) << result.diagnostic.toStdString();
+  EXPECT_FALSE(session->project().placements.contains("double"));
+  for (const auto& [day, positions] : testing::class_day_positions(*session)) {
+    if (day.first != u"k1") continue;
+    for (const int position : positions) EXPECT_FALSE(positions.contains(position + 1)) << day.second;
+  }
+}
+
+TEST(GlobalPlacementSolver, MandatoryClassUnavailabilitiesGiveTheGapPositionsOfTheirWeekday) {
+  GlobalSchool school;
+  // Tuesday 08:50–09:45 covers only the second lesson (08:55–09:40).
+  school.add_rule("away", "teacher_unavailable_time", {.classes = {"k1"}}, "mandatory",
+                  QJsonObject{{"weekday", 2}, {"start_time", "08:50"}, {"end_time", "09:45"}});
+  school.add_rule("soft", "teacher_unavailable_time", {.classes = {"k3"}}, "recommended",
+                  QJsonObject{{"weekday", 3}, {"start_time", "08:00"}, {"end_time", "09:00"}});
+  school.add_rule("broken", "teacher_unavailable_time", {.classes = {"k3"}}, "mandatory",
+                  QJsonObject{{"weekday", 3}, {"start_time", "nyolc"}, {"end_time", "09:00"}});
+  const auto positions = mandatory_student_gap_positions(school.valid_project());
+  const StudentGapPositions expected{{{"p", "k1", 2}, {1}},
+                                                                            {{"q", "k1", 2}, {1, 2}}};
+  EXPECT_EQ(positions, expected);
+}
+
+TEST(GlobalPlacementSolver, TheWatchersReportNamesTheWholeSecondsOfTheSearch) {
+  EXPECT_EQ(global_search_progress_text(3),
+            "A legnagyobb elhelyezhető órarend keresése folyamatban (3 másodperc); szükség esetén a tervezés "
+            "automatikusan gyorsabb módszerre vált");
+}
+
+}  // namespace
+}  // namespace zorvek
