@@ -305,14 +305,15 @@ void IncrementalPlacementPlanner::improve_global_daily_balance(std::vector<Plann
                                  .maximum_student_daily_load_spread = FIRST_ATTEMPT_LOAD_SPREAD,
                                  .include_non_core_student_compactness = true,
                                  .first_complete_only = true};
-  GlobalPlacementResult result = options_.global_solve(session_, request);
-  if (!result.complete && !cancelled()) {
+  GlobalPlacementResult result = solve_globally(request, baseline);
+  // A model that did not run (its solver failed) put the plan back already: no second try.
+  if (result.used && !result.complete && !cancelled()) {
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double remaining = std::max(0.0, attempt_limit - spent);
     if (remaining >= SECOND_ATTEMPT_MIN_S) {
       request.maximum_student_daily_load_spread.reset();
       request.construction_time_limit_s = remaining;
-      result = options_.global_solve(session_, request);
+      result = solve_globally(request, baseline);
     }
   }
   if (!result.complete || cancelled()) {

@@ -1,6 +1,7 @@
 #include "application/planning/finishing_phases.h"
 
 #include "application/planning/compound_layouts.h"
+#include "application/planning/cpsat/solver_error.h"
 #include "application/planning/incremental_planner.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -26,6 +27,20 @@ bool IncrementalPlacementPlanner::stop_signalled() const {
   if (options_.is_cancelled && options_.is_cancelled()) return true;
   if (options_.max_explored_targets && explored_targets >= *options_.max_explored_targets) return true;
   return options_.should_stop && options_.should_stop();
+}
+
+GlobalPlacementResult IncrementalPlacementPlanner::solve_globally(const GlobalPlacementRequest& request,
+                                                                  const OrderedMap<QString, Placement>& entry) {
+  if (!options_.global_solve) return {};
+  try {
+    return options_.global_solve(session_, request);
+  } catch (const SolverError&) {
+    session_.restore_placements(entry);
+    return {};
+  } catch (...) {
+    session_.restore_placements(entry);
+    throw;
+  }
 }
 
 void IncrementalPlacementPlanner::run_global_attempt(FinishingRun& run) {

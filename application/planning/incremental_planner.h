@@ -130,6 +130,9 @@ class IncrementalPlacementPlanner {
   int lns_states = 0;
   int lns_improvements = 0;
 
+  // What the caller gave the run; the global model's first attempt reads it.
+  const PlannerOptions& options() const noexcept { return options_; }
+
   // The construction run: every requested card ends placed, explained, or (locked or
   // missing) left alone.
   IncrementalPlanOutcome run(const QStringList& lesson_ids);
@@ -236,6 +239,13 @@ class IncrementalPlacementPlanner {
   // The whole plan as the checks see it, every placement of the workspace in card id order.
   PlacementPreview evaluate_whole_plan();
   static bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed);
+
+  // The global model's solve for a finishing phase. A solver that cannot work (its library
+  // missing, an unreadable answer) is a model that did not run: the workspace gets the
+  // phase's entry placements back and an unused result comes back. Any other failure also
+  // puts them back before it propagates, so no phase leaves its cards off the grid.
+  GlobalPlacementResult solve_globally(const GlobalPlacementRequest& request,
+                                       const OrderedMap<QString, Placement>& entry);
 
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,

@@ -233,16 +233,17 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
 
   std::map<QString, Placement> preferred;
   for (const auto& [id, placement] : baseline) preferred.emplace(id, placement);
-  const GlobalPlacementResult result = options_.global_solve(
-      session_, {.lesson_ids = frontier_ids,
-                 .is_cancelled = [this] { return stop_signalled(); },
-                 .progress = options_.progress,
-                 .candidate_limit = std::max(80, strategy_.target_evaluation_limit),
-                 .preferred_placements = std::move(preferred),
-                 .construction_time_limit_s = strategy_.global_repair_time_limit_s,
-                 .allow_partial = true,
-                 .required_lesson_ids = required,
-                 .search_workers = strategy_.solver_workers});
+  const GlobalPlacementResult result =
+      solve_globally({.lesson_ids = frontier_ids,
+                      .is_cancelled = [this] { return stop_signalled(); },
+                      .progress = options_.progress,
+                      .candidate_limit = std::max(80, strategy_.target_evaluation_limit),
+                      .preferred_placements = std::move(preferred),
+                      .construction_time_limit_s = strategy_.global_repair_time_limit_s,
+                      .allow_partial = true,
+                      .required_lesson_ids = required,
+                      .search_workers = strategy_.solver_workers},
+                     baseline);
   int placed = 0;
   for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
   const bool cancelled = options_.is_cancelled && options_.is_cancelled();

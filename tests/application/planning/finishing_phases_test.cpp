@@ -1,5 +1,6 @@
 #include "application/planning/incremental_planner.h"
 
+#include "application/planning/cpsat/solver_error.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,34 @@ TEST_F(FinishingRunTest, CoverageRunsForAPartialPlanUnderQuickEvenWithoutQuality
     EXPECT_EQ(model.requests[0].required_lesson_ids.size(), 44) << improve;
     EXPECT_EQ(model.requests[0].construction_time_limit_s, PlannerStrategy::quick().global_repair_time_limit_s);
     EXPECT_EQ(outcome.deferrals.size(), 2u) << improve;
+  }
+}
+
+TEST_F(CoverageTest, AFailingSolverLeavesTheBaselineWholeAndOnlyASolverFailureIsSwallowed) {
+  construct();
+  const OrderedMap<QString, Placement> baseline = detached->placements();
+  const std::vector<PlannedAssignment> records = state.assignments;
+  for (const bool solver_failure : {true, false}) {
+    int calls = 0;
+    IncrementalPlacementPlanner planner(
+        *detached, PlannerStrategy::normal(),
+        {.global_solve = [&](PlanningWorkspace&, const GlobalPlacementRequest&) -> GlobalPlacementResult {
+           ++calls;
+           if (solver_failure) throw SolverError("A megoldó nem tölthető be.");
+           throw std::runtime_error("other");
+         }});
+    if (solver_failure) {
+      planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                      state.total);
+      planner.improve_global_daily_balance(state.assignments, state.total);
+      EXPECT_EQ(calls, 2);  // no second balance attempt after a failed solver
+    } else {
+      EXPECT_THROW(planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred,
+                                                   state.completed, state.total),
+                   std::runtime_error);
+    }
+    EXPECT_EQ(detached->project().placements, baseline) << solver_failure;
+    EXPECT_EQ(state.assignments, records) << solver_failure;
   }
 }
 
