@@ -130,9 +130,6 @@ class IncrementalPlacementPlanner {
   int lns_states = 0;
   int lns_improvements = 0;
 
-  // What the caller gave the run; the global model's first attempt reads it.
-  const PlannerOptions& options() const noexcept { return options_; }
-
   // The construction run: every requested card ends placed, explained, or (locked or
   // missing) left alone.
   IncrementalPlanOutcome run(const QStringList& lesson_ids);
