@@ -100,6 +100,14 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
     }
     Atom recorded{.key = atom.key, .lesson_ids = atom.lesson_ids};
     std::vector<GlobalToken> greedy_choice_tokens;
+    // Dependent activities stay out of the greedy start: placed before their source lessons
+    // they would break the ordering and dependency constraints and void the whole hint.
+    const bool greedy_candidate_atom =
+        settings_.allow_partial && std::none_of(atom.lesson_ids.begin(), atom.lesson_ids.end(), [&](const QString& id) {
+          const LessonCard* card = session_.project().lesson_cards.find(id);
+          return card != nullptr && ((card->group_id && after_source_groups_.contains(*card->group_id)) ||
+                                     card_is_terminal_activity(session_.project(), card));
+        });
     for (std::size_t index = 0; index < atom.candidates.size(); ++index) {
       const GlobalCandidate& candidate = atom.candidates[index];
       const std::vector<GlobalToken> tokens = occupancy_.candidate_tokens(candidate);
@@ -143,7 +151,7 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
       }
       for (const GlobalToken token : tokens) token_variables_[token].push_back(variable);
       for (const GlobalToken token : pe_tokens) token_variables_[token].push_back(variable);
-      if (settings_.allow_partial && !recorded.greedy_variable) {
+      if (greedy_candidate_atom && !recorded.greedy_variable) {
         const auto taken = [&](GlobalToken token) { return greedy_tokens.contains(token); };
         if (std::none_of(tokens.begin(), tokens.end(), taken) && std::none_of(pe_tokens.begin(), pe_tokens.end(), taken)) {
           recorded.greedy_variable = variable;
