@@ -115,6 +115,7 @@ class IncrementalPlacementPlanner {
   const PlannerStrategy& construction_strategy() const noexcept { return construction_strategy_; }
   const TimetablePrinciplesEvaluator& principles() const noexcept { return principles_; }
   PlanningWorkspace& session() noexcept { return session_; }
+  // What the caller gave the run; the global model's first attempt reads it.
   const PlannerOptions& options() const noexcept { return options_; }
 
   // Counters of the run.
