@@ -224,5 +224,55 @@ TEST_F(FeasibilityServiceTest, ACardWithNoFreeSlotAtAllIsInfeasibleWithErrorEvid
   EXPECT_EQ(result.advisor.size(), 1u);
 }
 
+// g1 is placed on Monday's first lesson although its teacher may not teach then; its parallel
+// partner h1 is new, so the placed unit would be planned again around a broken placement.
+TEST_F(FeasibilityServiceTest, AStartingMandatoryViolationInThePlannedAreaRefusesTheRun) {
+  school.project.lesson_cards.clear();
+  school.add_group("g", "Angol A");
+  school.add_group("h", "Angol B");
+  school.add_card("g1", {.teacher = "t1", .group = "g"});
+  school.add_card("h1", {.teacher = "t2", .group = "h"});
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  school.add_rule("away", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
+                  QJsonObject{{"weekday", 1}, {"start_time", "08:00"}, {"end_time", "09:00"}});
+  school.place("g1", "d1", "l1");
+  const FeasibilityResult refused = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(refused.status, FeasibilityStatus::InvalidConfiguration);
+  EXPECT_EQ(refused.message_hu.toStdString(),
+            "A kiinduló órarend kötelező szabálysértést tartalmaz; előbb ezeket kell javítani.");
+  ASSERT_FALSE(refused.evidence.empty());
+  EXPECT_EQ(refused.evidence[0].title_hu, "Kiinduló kötelező szabálysértés");
+  EXPECT_EQ(refused.evidence[0].severity, "error");
+  EXPECT_EQ(refused.evidence[0].target_kind, "rule");
+  EXPECT_EQ(refused.evidence[0].target_id, "away");
+  EXPECT_FALSE(refused.witness_plan.has_value());
+
+  // With nothing left to place, the same violation is reported as a current one.
+  school.place("h1", "d1", "l1");
+  const FeasibilityResult placed = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  EXPECT_EQ(placed.status, FeasibilityStatus::InvalidConfiguration);
+  ASSERT_FALSE(placed.evidence.empty());
+  EXPECT_EQ(placed.evidence[0].title_hu, "A jelenlegi elhelyezés megsérti a szabályt");
+  EXPECT_EQ(placed.advisor.size(), placed.evidence.size());
+}
+
+TEST_F(FeasibilityServiceTest, APreparedPreflightIsUsedOnlyForExactlyTheCardsTheRunChecks) {
+  PlanningSnapshot frozen = snapshot();
+  PlanningPreflightReport prepared = run_planning_preflight(frozen.project, frozen.scope.unplaced_card_ids);
+  prepared.issues.push_back({.code = "subject_missing", .what_happened_hu = "Kész jelentés", .blocker_hu = "x",
+                             .guidance_hu = "y", .card_ids = {"c0"}});
+  prepared.blocked_card_ids = {"c0"};
+  frozen.prepared_preflight = prepared;
+  const FeasibilityResult reused = FeasibilityService().run(frozen, {.budget = SearchBudget::quick()});
+  EXPECT_EQ(reused.breakdown.planned_now, 9);
+  EXPECT_EQ(reused.breakdown.manual_decision_required, 1);
+
+  prepared.selected_card_ids.removeAll("c9");
+  frozen.prepared_preflight = prepared;
+  const FeasibilityResult recomputed = FeasibilityService().run(frozen, {.budget = SearchBudget::quick()});
+  EXPECT_EQ(recomputed.status, FeasibilityStatus::Feasible);
+  EXPECT_EQ(recomputed.breakdown.planned_now, 10);
+}
+
 }  // namespace
 }  // namespace zorvek
