@@ -3,6 +3,7 @@
 #include "application/planning/batch_planning_units.h"
 #include "application/planning/batch_single_options.h"
 #include "application/planning/compound_layouts.h"
+#include "application/planning/nogood_table.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
@@ -56,7 +57,7 @@ struct SortKey {
   }
 };
 
-using KeySet = std::set<QString>;
+using KeySet = NogoodTable::Conflict;
 using Domains = std::map<QString, std::vector<Value>>;
 using Causes = std::map<QString, KeySet>;
 
@@ -156,8 +157,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
   }
 
   const int width = branch_width();
-  const int capacity = nogood_limit();
-  QHash<QString, KeySet> nogoods;
+  NogoodTable nogoods(nogood_limit());
   std::vector<std::pair<const Atom*, Value>> path;
   std::vector<std::pair<const Atom*, Value>> best_path;
   std::pair<int, int> best_size{0, 0};
@@ -196,7 +196,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
   };
   const auto remember_nogood = [&](const QString& key, const KeySet& conflict) {
     if (timed_out || state_exhausted) return;
-    if (nogoods.size() < capacity) nogoods.insert(key, conflict);
+    nogoods.remember(key, conflict);
   };
   const auto unplace = [&](const Atom& atom) {
     for (const QString& id : atom.card_ids) session_.timetable().move_lesson(id, std::nullopt);
@@ -309,7 +309,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
       return {};
     }
     const QString key = state_key(remaining);
-    if (const auto hit = nogoods.constFind(key); hit != nogoods.constEnd()) {
+    if (const KeySet* hit = nogoods.find(key)) {
       ++nogood_hits;
       remember();
       return {.conflict = *hit};
