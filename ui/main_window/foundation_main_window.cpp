@@ -13,6 +13,7 @@
 #include "ui/main_window/profile_choices.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
+#include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
@@ -44,7 +45,9 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
       dialogs_(options.dialogs ? std::move(*options.dialogs) : standard_window_dialogs()),
       today_(options.today ? std::move(options.today) : [] { return QDate::currentDate(); }),
       demo_locations_(options.demo_locations ? std::move(*options.demo_locations)
-                                             : DemoSearchLocations::of_running_program()) {
+                                             : DemoSearchLocations::of_running_program()),
+      editor_decisions_(options.editor_decisions ? std::move(*options.editor_decisions)
+                                                 : modal_editor_decisions()) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(APP_TITLE);
   setWindowIcon(QIcon(asset_logo_path()));
@@ -67,6 +70,8 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
   autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
   session_ = std::make_unique<PrototypeSession>(*project_service_);
+  timetable_attention_motion_enabled_ = options.motion_enabled.value_or(animations_enabled());
+  install_decision_hooks();
 
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
@@ -96,8 +101,11 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   root_layout->addWidget(pages_, 1);
   statusBar()->addPermanentWidget(header_->status_widget);
 
+  read_timetable_preferences();
   connect_requests();
   connect_lesson_card_requests();
+  connect_editor_requests();
+  refresh_timetable_controls();
   create_shortcuts();
   update_project_header();
   show_status(QStringLiteral("Kezdőlap · Projektközpont"), 0);
@@ -141,6 +149,7 @@ void FoundationMainWindow::build_pages() {
     QWidget* page = nullptr;
     if (later.index == EditorIndex) {
       auto* editor = new TimetableEditorPage(*session_, *settings_, pages_);
+      editor_page_ = editor;
       // The zoom control sits in the status bar and shows while the editor is the page.
       statusBar()->addPermanentWidget(editor->zoom_control());
       connect(pages_, &QStackedWidget::currentChanged, editor,
@@ -230,8 +239,10 @@ void FoundationMainWindow::update_project_header() {
   apply_native_title_bar(this);
 }
 
-void FoundationMainWindow::change_view_profile(const QString& profile_id) {
-  if (session_->set_view_profile(profile_id)) update_project_header();
+bool FoundationMainWindow::change_view_profile(const QString& profile_id) {
+  if (!session_->set_view_profile(profile_id)) return false;
+  update_project_header();
+  return true;
 }
 
 }  // namespace zorvek

@@ -2,20 +2,27 @@
 
 #include "application/project/demo_catalog.h"
 #include "domain/project_aggregate.h"
+#include "application/checks/placement_preview.h"
+#include "application/checks/timetable_read_service.h"
 #include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
 #include "ui/main_window/window_dialogs.h"
+#include "ui/timetable/editor_decision_provider.h"
 
 #include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
+class QAbstractButton;
 class QAction;
 class QDialog;
 class QStackedWidget;
@@ -35,7 +42,11 @@ class PrototypeSession;
 class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
+class TimetableEditorPage;
 class ZorvekActionToolbar;
+class ZorvekMessageBox;
+struct LessonDisplay;
+struct RuleChangeImpact;
 
 namespace start_center {
 class StartCenterPage;
@@ -59,6 +70,10 @@ struct FoundationWindowOptions {
   // Where the shipped demonstration files are looked for; the running program's folders
   // when empty.
   std::optional<DemoSearchLocations> demo_locations{};
+  // The timetable editor's decision boxes; modal boxes when empty.
+  std::optional<EditorDecisionProvider> editor_decisions{};
+  // Whether the editor's attention marks blink; the system's animation setting when empty.
+  std::optional<bool> motion_enabled{};
 };
 
 // The one main window: the header, the page stack with every workspace page, and the project
@@ -131,8 +146,8 @@ class FoundationMainWindow : public QMainWindow {
   bool show_output_center(bool print_mode);
   void focus_recent_projects();
   void update_project_header();
-  // The schedule profile that the timetable views show.
-  void change_view_profile(const QString& profile_id);
+  // The schedule profile that the timetable views show; true when the session took it.
+  bool change_view_profile(const QString& profile_id);
   void apply_responsive_mode();
   void toggle_fullscreen();
 
@@ -211,6 +226,68 @@ class FoundationMainWindow : public QMainWindow {
   bool prepare_shutdown(bool for_update = false);
   void finish_shutdown();
 
+  // --- Timetable editor (placement_decisions.cpp, panel_placement.cpp,
+  // timetable_view_state.cpp, editor_feedback.cpp, editor_jumps.cpp) ------------------------
+  static constexpr int TIMETABLE_ATTENTION_INTERVAL_MS = 350;
+  static constexpr int TIMETABLE_ATTENTION_STEPS = 24;
+  TimetableEditorPage* editor_page() const { return editor_page_; }
+
+  // The session's decision hooks and the decision boxes; each box goes through the editor
+  // decision provider, and without interactive prompts each answers "cancel" or false at once.
+  QString show_placement_decision(const QString& lesson_id, GridCell target, const PlacementPreview& preview);
+  bool confirm_placement_overlap_override(const QString& lesson_id, const PlacementPreview& preview);
+  bool confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview& preview);
+  bool confirm_bulk_room_conflict_override(int lesson_count);
+  bool confirm_placement_warning(const QString& lesson_id, const PlacementPreview& warnings);
+  // "A", "B", or empty for no choice.
+  QString choose_pending_week(const LessonDisplay& lesson);
+  QString placement_target_label(GridCell target) const;
+  bool show_site_travel_times();
+
+  // The side-panel workflow of the week grid.
+  bool place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target = std::nullopt,
+                                 bool keep_grid_focus = false);
+  bool show_individual_swap_candidates(const QString& lesson_id);
+  bool confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id);
+  std::optional<QString> select_next_panel_card();
+  std::optional<GridCell> recommend_panel_target();
+  bool show_batch_placement_plan();
+  void open_automatic_planning_target(const QString& target_kind, const QString& target_id);
+  void automatic_planning_applied(int count, const QStringList& scope_class_ids);
+  void cancel_panel_placement();
+  void card_returned_to_panel(const QString& lesson_id);
+
+  // View state: the request handlers of the header and the timetable widgets, the stored
+  // view preferences and the selection resets.
+  void refresh_timetable_controls();
+  bool change_view_teaching_period(const QString& period_id);
+  bool change_view_filters(const QVariantMap& filters);
+  bool change_primary_timetable_view(const QString& view_type, const QString& entity_id = {});
+  bool change_full_view_layout(const QString& layout_mode);
+  bool change_day_class_grades(const QStringList& grade_keys);
+  bool change_timetable_color_basis(const QString& basis);
+  const QString& timetable_color_basis() const { return timetable_color_basis_; }
+  const QString& timetable_full_layout() const { return timetable_full_layout_; }
+  const QStringList& timetable_day_class_grades() const { return timetable_day_class_grades_; }
+  void clear_aggregate_placement_state();
+  void clear_individual_selection_state();
+  void clear_all_timetable_selections();
+  void clear_issue_highlight();
+
+  // Feedback and jumps.
+  void show_placement_feedback(const QString& message, bool blocked);
+  void show_lesson_edit_feedback(const QString& message, bool blocked);
+  void show_lesson_lifecycle_feedback(const QString& message, bool blocked);
+  void show_rule_change_impact(const RuleChangeImpact& impact);
+  bool show_lesson_cards_in_editor(const QStringList& lesson_ids, const QString& message);
+  bool show_export_issue_lessons(const QStringList& lesson_ids, const QString& message);
+  bool show_issue_in_editor(const CheckIssue& issue);
+  bool show_lesson_card_in_full_view(const QString& lesson_id);
+  bool show_lesson_card_in_editor(const QString& lesson_id);
+  bool show_issue_teacher_timetable(const CheckIssue& issue);
+  bool timetable_attention_motion_enabled() const { return timetable_attention_motion_enabled_; }
+  QTimer* timetable_attention_timer() const { return timetable_attention_timer_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -247,6 +324,27 @@ class FoundationMainWindow : public QMainWindow {
   // Runs an operation for a slot; any failure is logged and shown under `title`.
   void guarded(const QString& title, const std::function<void()>& body);
 
+  // Timetable editor internals.
+  void install_decision_hooks();
+  void read_timetable_preferences();
+  void connect_editor_requests();
+  // The button that answered the box; nullptr without interactive prompts (no box opens).
+  QAbstractButton* ask_editor_decision(ZorvekMessageBox& box);
+  QStringList placement_issue_blocks(const std::vector<CheckIssue>& issues) const;
+  bool move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
+                          const PlacementPreview& preview, bool warnings_confirmed);
+  void clear_selection_after_placement(const GridTarget& old_cell, const GridTarget& new_cell);
+  void show_editor_feedback(const QString& prefix, const QString& message);
+  void show_banner(const QString& text, const QString& description, bool show_return);
+  bool show_placements_in_editor(const std::vector<Placement>& placements, const QString& message,
+                                 bool show_return = true);
+  bool focus_view_on_card(const Placement& placement, const QString& lesson_id);
+  bool open_full_timetable_view();
+  bool focus_lesson_in_full_timetable(const QString& lesson_id);
+  void pulse_full_timetable_attention(const QStringList& lesson_ids);
+  void advance_timetable_attention_pulse();
+  void apply_lesson_view_scope(const QString& lesson_id);
+
   std::shared_ptr<SettingsStore> settings_;
   std::shared_ptr<SQLiteProjectRepository> repository_;
   std::shared_ptr<ProjectService> project_service_;
@@ -275,6 +373,22 @@ class FoundationMainWindow : public QMainWindow {
   QPointer<QWidget> wizard_workspace_;
   QPointer<BackgroundTaskRun> background_task_;
   QAction* action_save_ = nullptr;
+  TimetableEditorPage* editor_page_ = nullptr;
+  EditorDecisionProvider editor_decisions_;
+  QTimer* timetable_attention_timer_ = nullptr;
+  int timetable_attention_steps_ = 0;
+  bool timetable_attention_visible_ = true;
+  bool timetable_attention_motion_enabled_ = true;
+  // A "continue" chosen on a preview with warnings only: the session's own warning question
+  // is already answered.
+  bool placement_warnings_accepted_ = false;
+  QString timetable_color_basis_ = QStringLiteral("auto");
+  QString timetable_full_layout_ = QStringLiteral("weekly");
+  QStringList timetable_day_class_grades_;
+  std::optional<std::pair<QString, QString>> timetable_selection_context_;
+  QString default_editor_view_project_id_;
+  QString pending_default_editor_view_project_id_;
+  QPointer<ZorvekMessageBox> rule_impact_dialog_;
 
   bool has_active_project_ = false;
   bool interactive_prompts_ = true;

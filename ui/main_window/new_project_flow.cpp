@@ -80,6 +80,9 @@ bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidat
     return false;
   }
   has_active_project_ = true;
+  // A new project gets its first class as the default view once it has one.
+  pending_default_editor_view_project_id_ = project_service_->project().metadata.id;
+  refresh_timetable_controls();
   return true;
 }
 

@@ -53,6 +53,8 @@ bool FoundationMainWindow::confirm_unsaved(std::optional<UnsavedChangesDecision>
 
 void FoundationMainWindow::publish_open_ui() {
   has_active_project_ = true;
+  default_editor_view_project_id_ = project_service_->project().metadata.id;
+  refresh_timetable_controls();
   show_editor();
   update_project_header();
 }

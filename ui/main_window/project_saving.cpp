@@ -28,6 +28,7 @@ void register_folder_of(const QString& path) { register_private_path(QFileInfo(p
 }  // namespace
 
 void FoundationMainWindow::domain_edited() {
+  clear_issue_highlight();
   autosave_timer_->start();
   update_project_header();
   if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();

@@ -7,6 +7,8 @@
 #include "ui/main_window/foundation_main_window.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_page.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
 #include "ui_system/windows_chrome.h"
@@ -74,6 +76,9 @@ bool FoundationMainWindow::show_editor() {
     return false;
   }
   show_page(EditorIndex, QStringLiteral("Ridevuz"), QStringLiteral("Ridevuz"), EDITOR_STATUS);
+  editor_page_->panel()->reset_category_filter();
+  editor_page_->drawer_panel()->reset_category_filter();
+  clear_all_timetable_selections();
   return true;
 }
 

@@ -1,6 +1,8 @@
 // The one gate before the program ends, and the final stop after it.
 #include "application/project/project_service.h"
 #include "application/project/settings_store.h"
+#include "ui/timetable/card_shelf_settings.h"
+#include "ui/timetable/timetable_editor_page.h"
 #include "ui/main_window/foundation_main_window.h"
 
 #include <QCloseEvent>
@@ -45,6 +47,8 @@ bool FoundationMainWindow::prepare_shutdown(bool for_update) {
 void FoundationMainWindow::finish_shutdown() {
   autosave_timer_->stop();
   if (shutdown_discard_selected_) project_service_->discard_current_recovery();
+  editor_page_->store_settings();
+  store_card_shelf_height(*settings_, *editor_page_->drawer());
   settings_->sync();
 }
 

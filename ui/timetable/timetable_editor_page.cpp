@@ -1,20 +1,27 @@
 #include "ui/timetable/timetable_editor_page.h"
 
 #include "application/project/settings_store.h"
-#include "domain/errors.h"
+#include "models/aggregate_timetable_model.h"
 #include "models/lesson_card_model.h"
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
+#include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/card_shelf_settings.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_interaction_bar.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_zoom_control.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <numeric>
@@ -26,11 +33,49 @@ TimetableEditorPage::TimetableEditorPage(PrototypeSession& session, SettingsStor
       session_(session),
       settings_(settings),
       grid_model_(std::make_unique<TimetableModel>(session)),
-      shelf_model_(std::make_unique<LessonCardModel>(session)) {
+      shelf_model_(std::make_unique<LessonCardModel>(session)),
+      aggregate_model_(std::make_unique<AggregateTimetableModel>(session)),
+      drawer_model_(std::make_unique<LessonCardModel>(session)) {
   setObjectName(QStringLiteral("TimetableEditorPage"));
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  splitter_ = new QSplitter(Qt::Horizontal, this);
+  build_banner();
+  layout->addWidget(issue_banner_);
+  editor_views_ = new QStackedWidget(this);
+  editor_views_->setObjectName(QStringLiteral("TimetableViewStack"));
+  layout->addWidget(editor_views_, 1);
+  build_individual_view();
+  build_full_view();
+  zoom_control_ = new TimetableZoomControl(this);
+  zoom_control_->hide();
+  connect(zoom_control_, &TimetableZoomControl::zoomChanged, view_, &TimetableView::set_zoom_percent);
+  view_->set_zoom_percent(zoom_control_->zoom());
+}
+
+TimetableEditorPage::~TimetableEditorPage() {
+  // The widgets read the models: they go first.
+  delete editor_views_;
+}
+
+bool TimetableEditorPage::shows_full_view() const { return editor_views_->currentIndex() == FullViewIndex; }
+
+void TimetableEditorPage::build_banner() {
+  issue_banner_ = new QFrame(this);
+  issue_banner_->setObjectName(QStringLiteral("EditorIssueBanner"));
+  issue_banner_->setAccessibleName(QStringLiteral("Kiemelt órarendi probléma"));
+  issue_banner_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+  issue_banner_->setMinimumHeight(40);
+  auto* banner_layout = new QHBoxLayout(issue_banner_);
+  banner_layout->setContentsMargins(12, 6, 12, 6);
+  issue_banner_label_ = new WarningBanner(QString(), issue_banner_);
+  issue_banner_return_ = new SecondaryButton(QStringLiteral("Vissza a problémaközpontba"), issue_banner_);
+  banner_layout->addWidget(issue_banner_label_, 1);
+  banner_layout->addWidget(issue_banner_return_);
+  issue_banner_->hide();
+}
+
+void TimetableEditorPage::build_individual_view() {
+  splitter_ = new QSplitter(Qt::Horizontal, editor_views_);
   view_ = new TimetableView(session_, grid_model_.get(), splitter_);
   panel_ = new LessonCardPanel(session_, *shelf_model_);
   container_ = new CardPanelContainer(panel_, stored_card_panel_width(settings_), splitter_);
@@ -40,36 +85,12 @@ TimetableEditorPage::TimetableEditorPage(PrototypeSession& session, SettingsStor
   splitter_->setStretchFactor(1, 0);
   splitter_->setChildrenCollapsible(false);
   splitter_->setSizes({1280, container_->last_open_width()});
-  layout->addWidget(splitter_);
-  zoom_control_ = new TimetableZoomControl(this);
-  zoom_control_->hide();
+  editor_views_->insertWidget(IndividualViewIndex, splitter_);
 
-  connect(zoom_control_, &TimetableZoomControl::zoomChanged, view_, &TimetableView::set_zoom_percent);
-  view_->set_zoom_percent(zoom_control_->zoom());
   connect(panel_, &LessonCardPanel::previewRequested, this, [this](const QString& lesson_id) {
     run_guarded("TimetableEditorPage preview", [&] {
       session_.set_preview_lesson(lesson_id.isEmpty() ? std::nullopt : std::optional<QString>(lesson_id));
     });
-  });
-  connect(view_, &TimetableView::placeRequested, this, [this](const QString& lesson_id, int row, int column) {
-    run_guarded("TimetableEditorPage place", [&] { place_card(lesson_id, row, column); });
-  });
-  connect(panel_, &LessonCardPanel::placeRequested, this, [this](const QString& lesson_id) {
-    run_guarded("TimetableEditorPage place", [&] {
-      const QModelIndex current = view_->currentIndex();
-      if (current.isValid()) place_card(lesson_id, current.row(), current.column());
-    });
-  });
-  connect(view_, &TimetableView::cancelPlacementRequested, this,
-          [this] { run_guarded("TimetableEditorPage cancel", [&] { panel_->clear_placement_selection(); }); });
-  connect(view_, &TimetableView::cardReturned, this, [this](const QString& lesson_id) {
-    run_guarded("TimetableEditorPage returned", [&] {
-      container_->open();
-      panel_->select_lesson(lesson_id);
-    });
-  });
-  connect(panel_, &LessonCardPanel::cardReturned, this, [this](const QString& lesson_id) {
-    run_guarded("TimetableEditorPage returned", [&] { panel_->select_lesson(lesson_id); });
   });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     run_guarded("TimetableEditorPage splitter", [&] {
@@ -88,25 +109,41 @@ TimetableEditorPage::TimetableEditorPage(PrototypeSession& session, SettingsStor
   }
 }
 
-TimetableEditorPage::~TimetableEditorPage() {
-  // The widgets read the models: they go first.
-  delete splitter_;
+void TimetableEditorPage::build_full_view() {
+  aggregate_page_ = new QWidget(editor_views_);
+  aggregate_page_->setObjectName(QStringLiteral("TimetableFullViewPage"));
+  auto* page_layout = new QVBoxLayout(aggregate_page_);
+  page_layout->setContentsMargins(0, 0, 0, 0);
+  page_layout->setSpacing(0);
+  aggregate_splitter_ = new QSplitter(Qt::Vertical, aggregate_page_);
+  auto* table_host = new QWidget(aggregate_splitter_);
+  auto* table_layout = new QVBoxLayout(table_host);
+  table_layout->setContentsMargins(0, 0, 0, 0);
+  table_layout->setSpacing(0);
+  interaction_bar_ = new TimetableInteractionBar();
+  interaction_bar_->set_shelf_mode();
+  drawer_panel_ = new LessonCardPanel(session_, *drawer_model_);
+  drawer_panel_->set_drawer_mode();
+  drawer_ = new BottomCardDrawer(drawer_panel_, stored_card_shelf_height(settings_), interaction_bar_,
+                                 aggregate_splitter_);
+  aggregate_splitter_->addWidget(table_host);
+  aggregate_splitter_->addWidget(drawer_);
+  aggregate_splitter_->setStretchFactor(0, 1);
+  aggregate_splitter_->setStretchFactor(1, 0);
+  aggregate_splitter_->setChildrenCollapsible(false);
+  aggregate_splitter_->setSizes({650, drawer_->last_open_height()});
+  page_layout->addWidget(aggregate_splitter_, 1);
+  editor_views_->insertWidget(FullViewIndex, aggregate_page_);
+
+  connect(aggregate_splitter_, &QSplitter::splitterMoved, this, [this] {
+    run_guarded("TimetableEditorPage drawer", [&] {
+      const QList<int> sizes = aggregate_splitter_->sizes();
+      if (sizes.size() >= 2) drawer_->remember_height(sizes.at(1));
+    });
+  });
 }
 
 void TimetableEditorPage::store_settings() { store_card_panel_state(settings_, *container_); }
-
-void TimetableEditorPage::place_card(const QString& lesson_id, int row, int column) {
-  try {
-    if (!session_.move_lesson(lesson_id, GridCell{.row = row, .column = column})) return;
-  } catch (const ZorvekError& error) {
-    emit session_.placementBlocked(error.message());
-    return;
-  }
-  // The placed card leaves the shelf; the grid keeps the focus for the next card.
-  panel_->clear_placement_selection();
-  view_->clear_selection_state();
-  view_->setFocus();
-}
 
 void TimetableEditorPage::apply_container_sizes(bool collapsed) {
   const QList<int> sizes = splitter_->sizes();

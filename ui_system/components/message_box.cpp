@@ -20,10 +20,11 @@ namespace {
 // The box's own label for its folded details button, when it has one.
 constexpr const char* DETAILS_SHOW_TEXT = "zorvekDetailsShowText";
 
-void show_labels_as_plain_text(QMessageBox* box) {
+void show_labels_as_plain_text(QMessageBox* box, bool rich_main_text) {
   for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
     if (auto* label = box->findChild<QLabel*>(QString::fromLatin1(name))) {
-      label->setTextFormat(Qt::PlainText);
+      const bool rich = rich_main_text && QLatin1String(name) == QLatin1String("qt_msgbox_label");
+      label->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
       label->setOpenExternalLinks(false);
     }
   }
@@ -57,10 +58,16 @@ ZorvekMessageBox::ZorvekMessageBox(QWidget* parent, const QString& tone) : QMess
   }
 }
 
+void ZorvekMessageBox::set_rich_text(const QString& html) {
+  rich_text_ = true;
+  setTextFormat(Qt::RichText);
+  setText(html);
+}
+
 void ZorvekMessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);
   run_guarded("ZorvekMessageBox::showEvent", [this] {
-    show_labels_as_plain_text(this);
+    show_labels_as_plain_text(this, rich_text_);
     setMinimumWidth(560);
     polish_message_box_layout(this);
     remember_fit();
@@ -116,7 +123,7 @@ void ZorvekMessageBox::polish_generated_buttons() {
   if (visible.isEmpty()) {
     return;
   }
-  show_labels_as_plain_text(this);
+  show_labels_as_plain_text(this, rich_text_);
   QPointer<ZorvekMessageBox> self(this);
   relabel_generated_buttons(this, [self] {
     if (self) {

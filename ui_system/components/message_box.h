@@ -23,6 +23,11 @@ class ZorvekMessageBox : public QMessageBox {
   // The label of the button that unfolds the detailed text while the text is folded, in place
   // of the generic "Részletek".
   void set_details_button_text(const QString& text);
+  // Shows the main text as rich text, for a text whose markup is the program's own: every
+  // name in it must already be escaped (QString::toHtmlEscaped). The informative and the
+  // detailed text stay plain.
+  void set_rich_text(const QString& html);
+  bool rich_text() const noexcept { return rich_text_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -37,6 +42,7 @@ class ZorvekMessageBox : public QMessageBox {
   int fitted_min_width_ = 0;
   int fitted_max_width_ = 0;
   bool keeping_size_ = false;
+  bool rich_text_ = false;
 };
 
 // Passes every button of a message box through the Hungarian text map. A "details" button is

@@ -9,6 +9,7 @@
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_zoom_control.h"
 
+#include <QFrame>
 #include <QSplitter>
 #include <QTest>
 
@@ -44,19 +45,20 @@ class EditorPage : public ::testing::Test {
   std::unique_ptr<TimetableEditorPage> page;
 };
 
-TEST_F(EditorPage, ChosenShelfCardIsPlacedByAClickOnAFreeCellAsOneUndoStep) {
+TEST_F(EditorPage, ChoosingAShelfCardMakesItThePreviewCard) {
   fixture.school.add_card("a", {});
   open();
   ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
   EXPECT_EQ(session().preview_lesson_id(), QString("a"));
-  TimetableView& view = *page->view();
-  const QPoint cell = view.visualRect(view.model()->index(2, 3)).center();
-  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
-  EXPECT_EQ(session().location_of("a"), testing::cell(2, 3));
-  EXPECT_EQ(session().undo_stack().count(), 1);
-  EXPECT_EQ(page->panel()->current_lesson_id(), std::nullopt);
-  session().undo_stack().undo();
-  EXPECT_EQ(session().location_of("a"), std::nullopt);
+  page->panel()->clear_placement_selection();
+  EXPECT_EQ(session().preview_lesson_id(), std::nullopt);
+}
+
+TEST_F(EditorPage, TheBannerStartsHiddenAboveTheSingleEntityView) {
+  open();
+  EXPECT_FALSE(page->issue_banner()->isVisible());
+  EXPECT_EQ(page->issue_banner()->objectName(), "EditorIssueBanner");
+  EXPECT_FALSE(page->shows_full_view());
 }
 
 TEST_F(EditorPage, ZoomControlZoomsTheGrid) {

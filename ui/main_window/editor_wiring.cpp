@@ -1,0 +1,90 @@
+// The connections between the timetable editor's widgets, the session and the window's
+// editor handlers.
+#include "application/editing/rule_change_impact.h"
+#include "models/aggregate_timetable_model.h"
+#include "models/prototype_session.h"
+#include "ui/main_window/foundation_main_window.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_view.h"
+#include "ui_system/components/buttons.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QSplitter>
+
+namespace zorvek {
+
+void FoundationMainWindow::connect_editor_requests() {
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  const auto slot = [this, failure](std::function<void()> body) {
+    return [this, failure, body = std::move(body)] { guarded(failure, body); };
+  };
+  TimetableView* view = editor_page_->view();
+  LessonCardPanel* panel = editor_page_->panel();
+  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+
+  connect(view, &TimetableView::placeRequested, this, [this, failure](const QString& id, int row, int column) {
+    guarded(failure, [=, this] { place_selected_panel_card(id, GridCell{.row = row, .column = column}, true); });
+  });
+  connect(view, &TimetableView::nextCardRequested, this, slot([this] { select_next_panel_card(); }));
+  connect(view, &TimetableView::suggestTargetRequested, this, slot([this] { recommend_panel_target(); }));
+  connect(view, &TimetableView::cancelPlacementRequested, this, slot([this] { cancel_panel_placement(); }));
+  connect(view, &TimetableView::cardReturned, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { card_returned_to_panel(id); }); });
+  connect(view, &TimetableView::swapCandidatesRequested, this, [this, failure](const QString& id) {
+    guarded(failure, [=, this] { show_individual_swap_candidates(id); });
+  });
+  connect(view, &TimetableView::swapRequested, this, [this, failure](const QString& source, const QString& partner) {
+    guarded(failure, [=, this] { confirm_individual_lesson_swap(source, partner); });
+  });
+  connect(panel, &LessonCardPanel::placeRequested, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { place_selected_panel_card(id); }); });
+  connect(panel, &LessonCardPanel::suggestRequested, this, slot([this] { recommend_panel_target(); }));
+  connect(panel, &LessonCardPanel::batchPlanRequested, this, slot([this] { show_batch_placement_plan(); }));
+  connect(panel, &LessonCardPanel::cardReturned, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { card_returned_to_panel(id); }); });
+  connect(drawer_panel, &LessonCardPanel::previewRequested, this, [this, failure](const QString& id) {
+    guarded(failure, [=, this] {
+      editor_page_->aggregate_model()->set_active_lesson(id.isEmpty() ? std::nullopt : std::optional(id));
+    });
+  });
+  connect(editor_page_->issue_banner_return(), &QPushButton::clicked, this, slot([this] { show_checks(); }));
+
+  auto* individual_escape = new QShortcut(QKeySequence(Qt::Key_Escape), editor_page_->splitter());
+  individual_escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(individual_escape, &QShortcut::activated, this, slot([this] { clear_individual_selection_state(); }));
+  auto* aggregate_escape = new QShortcut(QKeySequence(Qt::Key_Escape), editor_page_->aggregate_page());
+  aggregate_escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(aggregate_escape, &QShortcut::activated, this, slot([this] { clear_aggregate_placement_state(); }));
+
+  PrototypeSession* session = session_.get();
+  const auto feedback = [this, failure](void (FoundationMainWindow::*handler)(const QString&, bool), bool blocked) {
+    return [this, failure, handler, blocked](const QString& message) {
+      guarded(failure, [=, this] { (this->*handler)(message, blocked); });
+    };
+  };
+  connect(session, &PrototypeSession::placementBlocked, this,
+          feedback(&FoundationMainWindow::show_placement_feedback, true));
+  connect(session, &PrototypeSession::placementAdvisory, this,
+          feedback(&FoundationMainWindow::show_placement_feedback, false));
+  connect(session, &PrototypeSession::lessonEditBlocked, this,
+          feedback(&FoundationMainWindow::show_lesson_edit_feedback, true));
+  connect(session, &PrototypeSession::lessonEditAdvisory, this,
+          feedback(&FoundationMainWindow::show_lesson_edit_feedback, false));
+  connect(session, &PrototypeSession::lessonLifecycleBlocked, this,
+          feedback(&FoundationMainWindow::show_lesson_lifecycle_feedback, true));
+  connect(session, &PrototypeSession::lessonLifecycleAdvisory, this,
+          feedback(&FoundationMainWindow::show_lesson_lifecycle_feedback, false));
+  connect(session, &PrototypeSession::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
+    guarded(failure, [=, this] { show_rule_change_impact(impact); });
+  });
+  connect(session, &PrototypeSession::changed, this, slot([this] { refresh_timetable_controls(); }));
+  connect(session, &PrototypeSession::placementChanged, this,
+          [this, failure](const QString&, const std::optional<Placement>&, const std::optional<Placement>&,
+                          const GridTarget& old_cell, const GridTarget& new_cell, int) {
+            guarded(failure, [=, this] { clear_selection_after_placement(old_cell, new_cell); });
+          });
+}
+
+}  // namespace zorvek

@@ -1,0 +1,29 @@
+#include "ui/timetable/rule_impact_dialog.h"
+
+#include <QPushButton>
+
+namespace zorvek {
+
+RuleImpactDialog::RuleImpactDialog(const RuleChangeImpact& impact, QWidget* parent)
+    : DecisionBox(parent, QStringLiteral("warning"), QStringLiteral("close")) {
+  setObjectName(QStringLiteral("RuleImpactDialog"));
+  setIcon(QMessageBox::Warning);
+  setWindowTitle(QStringLiteral("A szabálymódosítás érinti a kész órarendet"));
+  set_rich_text(QStringLiteral("<b>A módosítás %1 már elhelyezett órát érint.</b>").arg(impact.affected_count()));
+  QStringList lines;
+  if (impact.linked_unit_count != 0) {
+    lines.append(
+        QStringLiteral("%1 órarendi egység a kapcsolatai miatt együtt mozgatandó.").arg(impact.linked_unit_count));
+  }
+  lines.append(QStringLiteral(
+      "A beállítás mentve lett, és egy lépésben visszavonható. Szeretnéd megtekinteni az érintett órákat?"));
+  setInformativeText(lines.join(QLatin1Char('\n')));
+  if (!impact.issue_descriptions.isEmpty()) {
+    setDetailedText(impact.issue_descriptions.mid(0, SHOWN_DESCRIPTIONS).join(QStringLiteral("\n\n")));
+  }
+  add_answer(QStringLiteral("Érintett órák megtekintése"), QMessageBox::ActionRole, QStringLiteral("show"));
+  QPushButton* close = add_answer(QStringLiteral("Bezárás"), QMessageBox::RejectRole, QStringLiteral("close"));
+  setEscapeButton(close);
+}
+
+}  // namespace zorvek
