@@ -21,16 +21,29 @@ MoveLessonCommand::MoveLessonCommand(PrototypeSession& session, const QString& l
       target_teaching_period_id_(session.view().teaching_period_id),
       profile_id_(session.view().schedule_profile_id) {
   if (const Placement* placement = session.project().placements.find(lesson_id)) {
-    source_teaching_period_id_ = placement->teaching_period_id;
+    before_ = *placement;
   }
 }
 
 void MoveLessonCommand::redo() {
-  session_.run_command_step([this] { session_.apply_move(lesson_id_, target_, target_teaching_period_id_, profile_id_); });
+  session_.run_command_step([this] {
+    if (applied_) {
+      session_.apply_undoable_change(
+          [this] { session_.timetable_service().replace_placement_record(lesson_id_, before_, after_); });
+      return;
+    }
+    session_.apply_move(lesson_id_, target_, target_teaching_period_id_, profile_id_);
+    const Placement* placement = session_.project().placements.find(lesson_id_);
+    after_ = placement ? std::optional<Placement>(*placement) : std::nullopt;
+    applied_ = true;
+  });
 }
 
 void MoveLessonCommand::undo() {
-  session_.run_command_step([this] { session_.apply_move(lesson_id_, source_, source_teaching_period_id_, profile_id_); });
+  session_.run_command_step([this] {
+    session_.apply_undoable_change(
+        [this] { session_.timetable_service().replace_placement_record(lesson_id_, after_, before_); });
+  });
 }
 
 ResolvePendingPlacementCommand::ResolvePendingPlacementCommand(PrototypeSession& session, const QString& lesson_id,

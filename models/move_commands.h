@@ -32,9 +32,13 @@ class MoveLessonCommand final : public QUndoCommand {
   QString lesson_id_;
   GridTarget source_;
   GridTarget target_;
-  std::optional<QString> source_teaching_period_id_;
   QString target_teaching_period_id_;
   QString profile_id_;
+  // The card's placement record before the move and after its first redo: undo and every
+  // later redo put these back whole.
+  std::optional<Placement> before_;
+  std::optional<Placement> after_;
+  bool applied_ = false;
 };
 
 // Chooses the A/B week of a pending card and places it; undo makes it pending and unplaced

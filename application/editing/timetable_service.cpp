@@ -66,6 +66,23 @@ bool TimetableService::move_lesson(const QString& lesson_id, GridTarget target,
   return true;
 }
 
+void TimetableService::replace_placement_record(const QString& lesson_id, const std::optional<Placement>& expected,
+                                                const std::optional<Placement>& desired) {
+  ProjectAggregate& live = writer().live_project();
+  const Placement* current = live.placements.find(lesson_id);
+  const std::optional<Placement> previous = current ? std::optional<Placement>(*current) : std::nullopt;
+  if (previous != expected || !live.lesson_cards.contains(lesson_id)) {
+    throw ValidationError(QStringLiteral("Az órakártya elhelyezése közben megváltozott."));
+  }
+  if (previous == desired) return;
+  if (desired) {
+    live.placements.insert_or_assign(lesson_id, *desired);
+  } else {
+    live.placements.erase(lesson_id);
+  }
+  publish_in_place(PlacementDiff{.lesson_card_id = lesson_id, .old_placement = previous, .new_placement = desired});
+}
+
 Placement TimetableService::resolve_pending_and_place(const QString& lesson_id, GridCell target,
                                                       const QString& week_mode,
                                                       const std::optional<QString>& profile_id,

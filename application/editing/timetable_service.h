@@ -31,6 +31,13 @@ class TimetableService : public TimetableReadService {
                    const std::optional<QString>& profile_id = std::nullopt,
                    const std::optional<QString>& teaching_period_id = std::nullopt);
 
+  // Puts back one card's placement record exactly (its id, times, period and stack order), or
+  // removes it, after a check that the card still holds `expected`; the undo and redo of a
+  // move use it, so that undoing every step gives back the very project. ValidationError when
+  // the card's placement changed meanwhile.
+  void replace_placement_record(const QString& lesson_id, const std::optional<Placement>& expected,
+                                const std::optional<Placement>& desired);
+
   // Gives a pending card the week "A" or "B" and places it, in one published change. A
   // repeated call passes the placement that the previous one returned, so that a redo keeps
   // its id and creation time.

@@ -8,6 +8,7 @@
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
 #include "ui/main_window/foundation_main_window.h"
+#include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/lesson_card_list_view.h"
@@ -70,9 +71,15 @@ bool FoundationMainWindow::open_full_timetable_view() {
 
 bool FoundationMainWindow::focus_lesson_in_full_timetable(const QString& lesson_id) {
   const AggregateTimetableModel* model = editor_page_->aggregate_model();
+  AggregateTimetableView* view = editor_page_->aggregate_view();
   for (int row = 0; row < model->rowCount(); ++row) {
     for (int column = 0; column < model->columnCount(); ++column) {
-      if (model->lesson_ids(model->index(row, column)).contains(lesson_id)) return true;
+      const QModelIndex index = model->index(row, column);
+      if (!model->lesson_ids(index).contains(lesson_id)) continue;
+      view->setCurrentIndex(index);
+      view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+      view->setFocus();
+      return true;
     }
   }
   return false;

@@ -4,11 +4,18 @@
 #include "models/aggregate_timetable_model.h"
 #include "models/prototype_session.h"
 #include "ui/main_window/foundation_main_window.h"
+#include "application/project/settings_store.h"
+#include "ui/timetable/aggregate_day_header.h"
+#include "ui/timetable/aggregate_timetable_view.h"
+#include "ui/timetable/full_view_page.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_interaction_bar.h"
+#include "ui/timetable/timetable_zoom_control.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/buttons.h"
 
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QSplitter>
@@ -44,11 +51,48 @@ void FoundationMainWindow::connect_editor_requests() {
   connect(panel, &LessonCardPanel::batchPlanRequested, this, slot([this] { show_batch_placement_plan(); }));
   connect(panel, &LessonCardPanel::cardReturned, this,
           [this, failure](const QString& id) { guarded(failure, [=, this] { card_returned_to_panel(id); }); });
-  connect(drawer_panel, &LessonCardPanel::previewRequested, this, [this, failure](const QString& id) {
-    guarded(failure, [=, this] {
-      editor_page_->aggregate_model()->set_active_lesson(id.isEmpty() ? std::nullopt : std::optional(id));
-    });
+  const auto optional_id = [](const QString& id) { return id.isEmpty() ? std::nullopt : std::optional(id); };
+  connect(drawer_panel, &LessonCardPanel::previewRequested, this, [=, this](const QString& id) {
+    guarded(failure, [=, this] { set_aggregate_preview_lesson(optional_id(id)); });
   });
+  connect(drawer_panel, &LessonCardPanel::lessonHovered, this, [=, this](const QString& id) {
+    guarded(failure, [=, this] { show_aggregate_panel_hover(optional_id(id)); });
+  });
+  connect(drawer_panel, &LessonCardPanel::placeRequested, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { place_aggregate_panel_card(id); }); });
+  connect(drawer_panel, &LessonCardPanel::cardReturned, this, [this, failure](const QString& id) {
+    guarded(failure, [=, this] { aggregate_card_returned_to_panel(id); });
+  });
+  AggregateTimetableView* full_view = editor_page_->aggregate_view();
+  connect(full_view, &AggregateTimetableView::placementRequested, this,
+          [this, failure](const QString& id, int row, int column) {
+            guarded(failure, [=, this] { request_aggregate_placement(id, GridCell{.row = row, .column = column}); });
+          });
+  connect(full_view, &AggregateTimetableView::cardReturned, this, [this, failure](const QString& id) {
+    guarded(failure, [=, this] { aggregate_card_returned_to_panel(id); });
+  });
+  connect(full_view, &AggregateTimetableView::targetHovered, this,
+          [this, failure](const std::optional<PreviewCellStatus>& preview,
+                          const std::optional<AggregateTargetContext>& context) {
+            guarded(failure, [=, this] { show_aggregate_target_preview(preview, context); });
+          });
+  connect(full_view, &AggregateTimetableView::placementCancelled, this,
+          slot([this] { clear_aggregate_placement_state(); }));
+  connect(full_view, &AggregateTimetableView::entityActivated, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { open_aggregate_entity(id); }); });
+  connect(full_view->verticalHeader(), &QHeaderView::sectionClicked, this,
+          [this, failure](int row) { guarded(failure, [=, this] { aggregate_row_filter_clicked(row); }); });
+  connect(full_view, &AggregateTimetableView::densityChanged, this, [this, failure](const QString& density) {
+    guarded(failure, [=, this] { settings_->setValue(QStringLiteral("timetable/fullViewDensity"), density); });
+  });
+  connect(full_view->row_header(), &AggregateDayHeader::widthChanged, this, [this, failure](int width) {
+    guarded(failure,
+            [=, this] { settings_->setValue(QStringLiteral("timetable/fullViewRowHeaderWidth"), width); });
+  });
+  connect(editor_page_->interaction_bar(), &TimetableInteractionBar::detailsRequested, this,
+          slot([this] { show_aggregate_target_diagnostic(); }));
+  connect(editor_page_->zoom_control(), &TimetableZoomControl::zoomChanged, full_view,
+          &AggregateTimetableView::set_zoom_percent);
   connect(editor_page_->issue_banner_return(), &QPushButton::clicked, this, slot([this] { show_checks(); }));
 
   auto* individual_escape = new QShortcut(QKeySequence(Qt::Key_Escape), editor_page_->splitter());

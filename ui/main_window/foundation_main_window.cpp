@@ -15,8 +15,6 @@
 #include "ui/main_window/unavailable_page.h"
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
-#include "ui/timetable/aggregate_timetable_view.h"
-#include "ui/timetable/full_view_page.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
 #include "ui_system/asset_paths.h"
@@ -158,19 +156,6 @@ void FoundationMainWindow::build_pages() {
     } else if (later.index == DataCenterIndex) {
       data_center_ = new DataCenterPage(*session_, pages_);
       page = data_center_;
-    } else if (later.index == OverviewIndex) {
-      auto* full_view = new FullViewPage(*session_, pages_);
-      // One zoom for both timetable views: the editor's control also zooms the full view and
-      // shows while the full view is the page.
-      if (auto* editor = qobject_cast<TimetableEditorPage*>(pages_->widget(EditorIndex))) {
-        TimetableZoomControl* zoom = editor->zoom_control();
-        connect(zoom, &TimetableZoomControl::zoomChanged, full_view->view(), &AggregateTimetableView::set_zoom_percent);
-        full_view->view()->set_zoom_percent(zoom->zoom());
-        connect(pages_, &QStackedWidget::currentChanged, full_view, [this, full_view, zoom] {
-          if (pages_->currentWidget() == full_view) zoom->setVisible(true);
-        });
-      }
-      page = full_view;
     } else if (later.lazy) {
       page = new QWidget(pages_);
       page->setObjectName(QString::fromLatin1(later.name));

@@ -3,6 +3,7 @@
 #include "application/project/demo_catalog.h"
 #include "domain/project_aggregate.h"
 #include "application/checks/placement_preview.h"
+#include "application/checks/preview_matrix.h"
 #include "application/checks/timetable_read_service.h"
 #include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
@@ -45,6 +46,7 @@ class SettingsStore;
 class TimetableEditorPage;
 class ZorvekActionToolbar;
 class ZorvekMessageBox;
+struct AggregateTargetContext;
 struct LessonDisplay;
 struct RuleChangeImpact;
 
@@ -286,6 +288,19 @@ class FoundationMainWindow : public QMainWindow {
   bool show_lesson_card_in_editor(const QString& lesson_id);
   bool show_issue_teacher_timetable(const CheckIssue& issue);
   bool timetable_attention_motion_enabled() const { return timetable_attention_motion_enabled_; }
+
+  // The full view's handlers (full_view_placement.cpp).
+  bool request_aggregate_placement(const QString& lesson_id, GridCell target);
+  bool place_aggregate_panel_card(const QString& lesson_id);
+  void set_aggregate_preview_lesson(const std::optional<QString>& lesson_id);
+  void show_aggregate_panel_hover(const std::optional<QString>& lesson_id);
+  void show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
+                                     const std::optional<AggregateTargetContext>& target);
+  void show_aggregate_target_diagnostic();
+  bool show_conflicting_aggregate_lesson(const QString& lesson_id, const PlacementPreview& preview);
+  void aggregate_row_filter_clicked(int row);
+  bool open_aggregate_entity(const QString& entity_id);
+  void aggregate_card_returned_to_panel(const QString& lesson_id);
   QTimer* timetable_attention_timer() const { return timetable_attention_timer_; }
 
  protected:
@@ -389,6 +404,8 @@ class FoundationMainWindow : public QMainWindow {
   QString default_editor_view_project_id_;
   QString pending_default_editor_view_project_id_;
   QPointer<ZorvekMessageBox> rule_impact_dialog_;
+  // The last hovered target of the full view with its card: (card id, row, column).
+  std::optional<std::tuple<QString, int, int>> aggregate_diagnostic_target_;
 
   bool has_active_project_ = false;
   bool interactive_prompts_ = true;

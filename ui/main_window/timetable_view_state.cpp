@@ -9,6 +9,9 @@
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
 #include "ui/main_window/foundation_main_window.h"
+#include "ui/timetable/aggregate_day_header.h"
+#include "ui/timetable/aggregate_timetable_view.h"
+#include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_interaction_bar.h"
@@ -69,6 +72,17 @@ void FoundationMainWindow::read_timetable_preferences() {
   full_view->set_color_basis(timetable_color_basis_);
   full_view->set_layout_mode(timetable_full_layout_);
   full_view->set_day_class_grades(timetable_day_class_grades_);
+  // The full view's density and row header width belong to the view; they are stored on every
+  // change.
+  static const QStringList DENSITIES{QStringLiteral("normal"), QStringLiteral("detailed"), QStringLiteral("overview")};
+  const QString density = settings_->value(QStringLiteral("timetable/fullViewDensity")).toString().trimmed();
+  AggregateTimetableView* view = editor_page_->aggregate_view();
+  view->set_density(DENSITIES.contains(density) ? density : QStringLiteral("normal"));
+  editor_page_->drawer()->set_compact_mode(view->density() == QLatin1String("overview"));
+  bool width_ok = false;
+  const int width =
+      settings_->value(QStringLiteral("timetable/fullViewRowHeaderWidth"), 104).toString().trimmed().toInt(&width_ok);
+  view->row_header()->set_resizable_width(width_ok ? width : 104);
 }
 
 void FoundationMainWindow::refresh_timetable_controls() {
@@ -189,6 +203,9 @@ void FoundationMainWindow::clear_aggregate_placement_state() {
   AggregateTimetableModel* full_view = editor_page_->aggregate_model();
   full_view->set_active_lesson(std::nullopt);
   full_view->set_hover_index(-1, -1);
+  AggregateTimetableView* view = editor_page_->aggregate_view();
+  view->clearSelection();
+  view->setCurrentIndex(QModelIndex());
   TimetableInteractionBar* bar = editor_page_->interaction_bar();
   bar->set_selected(std::nullopt);
   bar->set_hovered(std::nullopt);

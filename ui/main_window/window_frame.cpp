@@ -82,13 +82,10 @@ bool FoundationMainWindow::show_editor() {
   return true;
 }
 
+// The overview command opens the editor's full view.
 bool FoundationMainWindow::show_overview() {
-  if (!has_active_project_) {
-    show_start_center();
-    return false;
-  }
-  show_page(OverviewIndex, QStringLiteral("Ridevuz"), QStringLiteral("Ridevuz"),
-            QStringLiteral("Teljes nézet · Minden osztály, tanár, tantárgy vagy terem egy táblában"));
+  if (!open_full_timetable_view()) return false;
+  show_status(QStringLiteral("Teljes nézet · Minden osztály, tanár, tantárgy vagy terem egy táblában"), 0);
   return true;
 }
 

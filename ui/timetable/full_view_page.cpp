@@ -14,7 +14,7 @@
 
 namespace zorvek {
 
-FullViewPage::FullViewPage(PrototypeSession& session, QWidget* parent)
+FullViewPage::FullViewPage(PrototypeSession& session, QWidget* parent, int drawer_height)
     : QWidget(parent),
       session_(session),
       model_(std::make_unique<AggregateTimetableModel>(session)),
@@ -28,12 +28,13 @@ FullViewPage::FullViewPage(PrototypeSession& session, QWidget* parent)
   panel_->set_drawer_mode();
   interaction_bar_ = new TimetableInteractionBar;
   interaction_bar_->set_shelf_mode();
-  drawer_ = new BottomCardDrawer(panel_, BottomCardDrawer::HEIGHT_PRESETS.front(), interaction_bar_, splitter_);
+  drawer_ = new BottomCardDrawer(panel_, drawer_height, interaction_bar_, splitter_);
   splitter_->addWidget(view_);
   splitter_->addWidget(drawer_);
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 0);
   splitter_->setChildrenCollapsible(false);
+  splitter_->setSizes({650, drawer_->last_open_height()});
   layout->addWidget(splitter_);
 
   connect(view_, &AggregateTimetableView::lessonSelected, interaction_bar_, &TimetableInteractionBar::set_selected);

@@ -26,7 +26,8 @@ class FullViewPage : public QWidget {
   Q_OBJECT
 
  public:
-  FullViewPage(PrototypeSession& session, QWidget* parent = nullptr);
+  // The drawer opens at the preset nearest to the given height.
+  explicit FullViewPage(PrototypeSession& session, QWidget* parent = nullptr, int drawer_height = 172);
   ~FullViewPage() override;
 
   AggregateTimetableModel* model() const noexcept { return model_.get(); }

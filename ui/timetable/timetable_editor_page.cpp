@@ -1,15 +1,14 @@
 #include "ui/timetable/timetable_editor_page.h"
 
 #include "application/project/settings_store.h"
-#include "models/aggregate_timetable_model.h"
 #include "models/lesson_card_model.h"
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/card_shelf_settings.h"
+#include "ui/timetable/full_view_page.h"
 #include "ui/timetable/lesson_card_panel.h"
-#include "ui/timetable/timetable_interaction_bar.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_zoom_control.h"
 #include "ui_system/components/banners.h"
@@ -33,9 +32,7 @@ TimetableEditorPage::TimetableEditorPage(PrototypeSession& session, SettingsStor
       session_(session),
       settings_(settings),
       grid_model_(std::make_unique<TimetableModel>(session)),
-      shelf_model_(std::make_unique<LessonCardModel>(session)),
-      aggregate_model_(std::make_unique<AggregateTimetableModel>(session)),
-      drawer_model_(std::make_unique<LessonCardModel>(session)) {
+      shelf_model_(std::make_unique<LessonCardModel>(session)) {
   setObjectName(QStringLiteral("TimetableEditorPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -110,38 +107,23 @@ void TimetableEditorPage::build_individual_view() {
 }
 
 void TimetableEditorPage::build_full_view() {
-  aggregate_page_ = new QWidget(editor_views_);
-  aggregate_page_->setObjectName(QStringLiteral("TimetableFullViewPage"));
-  auto* page_layout = new QVBoxLayout(aggregate_page_);
-  page_layout->setContentsMargins(0, 0, 0, 0);
-  page_layout->setSpacing(0);
-  aggregate_splitter_ = new QSplitter(Qt::Vertical, aggregate_page_);
-  auto* table_host = new QWidget(aggregate_splitter_);
-  auto* table_layout = new QVBoxLayout(table_host);
-  table_layout->setContentsMargins(0, 0, 0, 0);
-  table_layout->setSpacing(0);
-  interaction_bar_ = new TimetableInteractionBar();
-  interaction_bar_->set_shelf_mode();
-  drawer_panel_ = new LessonCardPanel(session_, *drawer_model_);
-  drawer_panel_->set_drawer_mode();
-  drawer_ = new BottomCardDrawer(drawer_panel_, stored_card_shelf_height(settings_), interaction_bar_,
-                                 aggregate_splitter_);
-  aggregate_splitter_->addWidget(table_host);
-  aggregate_splitter_->addWidget(drawer_);
-  aggregate_splitter_->setStretchFactor(0, 1);
-  aggregate_splitter_->setStretchFactor(1, 0);
-  aggregate_splitter_->setChildrenCollapsible(false);
-  aggregate_splitter_->setSizes({650, drawer_->last_open_height()});
-  page_layout->addWidget(aggregate_splitter_, 1);
+  aggregate_page_ = new FullViewPage(session_, editor_views_, stored_card_shelf_height(settings_));
   editor_views_->insertWidget(FullViewIndex, aggregate_page_);
-
-  connect(aggregate_splitter_, &QSplitter::splitterMoved, this, [this] {
+  QSplitter* splitter = aggregate_page_->splitter();
+  connect(splitter, &QSplitter::splitterMoved, this, [this, splitter] {
     run_guarded("TimetableEditorPage drawer", [&] {
-      const QList<int> sizes = aggregate_splitter_->sizes();
-      if (sizes.size() >= 2) drawer_->remember_height(sizes.at(1));
+      const QList<int> sizes = splitter->sizes();
+      if (sizes.size() >= 2) aggregate_page_->drawer()->remember_height(sizes.at(1));
     });
   });
 }
+
+AggregateTimetableModel* TimetableEditorPage::aggregate_model() const { return aggregate_page_->model(); }
+AggregateTimetableView* TimetableEditorPage::aggregate_view() const { return aggregate_page_->view(); }
+QSplitter* TimetableEditorPage::aggregate_splitter() const { return aggregate_page_->splitter(); }
+LessonCardPanel* TimetableEditorPage::drawer_panel() const { return aggregate_page_->panel(); }
+BottomCardDrawer* TimetableEditorPage::drawer() const { return aggregate_page_->drawer(); }
+TimetableInteractionBar* TimetableEditorPage::interaction_bar() const { return aggregate_page_->interaction_bar(); }
 
 void TimetableEditorPage::store_settings() { store_card_panel_state(settings_, *container_); }
 

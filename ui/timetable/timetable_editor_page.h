@@ -11,7 +11,9 @@ class QStackedWidget;
 namespace zorvek {
 
 class AggregateTimetableModel;
+class AggregateTimetableView;
 class BottomCardDrawer;
+class FullViewPage;
 class CardPanelContainer;
 class LessonCardModel;
 class LessonCardPanel;
@@ -25,9 +27,8 @@ class TimetableZoomControl;
 class WarningBanner;
 
 // The timetable editor page: the issue banner above a stack of two views. The single-entity
-// view is the week grid beside the side card shelf in a splitter; the full view holds the
-// full-view model over the whole school with the bottom drawer of unplaced cards and its
-// interaction bar. The shelf's chosen card becomes the session's preview card; every other
+// view is the week grid beside the side card shelf in a splitter; the full view is the table
+// of the whole school above the bottom drawer of unplaced cards and its interaction bar. The shelf's chosen card becomes the session's preview card; every other
 // request of the widgets goes to the main window, which places, reports and jumps. The
 // shelf's width and folded state are kept in the settings; the zoom control is for the main
 // window's status bar.
@@ -52,12 +53,13 @@ class TimetableEditorPage : public QWidget {
   CardPanelContainer* container() const noexcept { return container_; }
   QSplitter* splitter() const noexcept { return splitter_; }
 
-  AggregateTimetableModel* aggregate_model() const noexcept { return aggregate_model_.get(); }
-  QWidget* aggregate_page() const noexcept { return aggregate_page_; }
-  QSplitter* aggregate_splitter() const noexcept { return aggregate_splitter_; }
-  LessonCardPanel* drawer_panel() const noexcept { return drawer_panel_; }
-  BottomCardDrawer* drawer() const noexcept { return drawer_; }
-  TimetableInteractionBar* interaction_bar() const noexcept { return interaction_bar_; }
+  FullViewPage* aggregate_page() const noexcept { return aggregate_page_; }
+  AggregateTimetableModel* aggregate_model() const;
+  AggregateTimetableView* aggregate_view() const;
+  QSplitter* aggregate_splitter() const;
+  LessonCardPanel* drawer_panel() const;
+  BottomCardDrawer* drawer() const;
+  TimetableInteractionBar* interaction_bar() const;
 
   // Owned by the page until the main window seats it in the status bar.
   TimetableZoomControl* zoom_control() const noexcept { return zoom_control_; }
@@ -74,8 +76,6 @@ class TimetableEditorPage : public QWidget {
   SettingsStore& settings_;
   std::unique_ptr<TimetableModel> grid_model_;
   std::unique_ptr<LessonCardModel> shelf_model_;
-  std::unique_ptr<AggregateTimetableModel> aggregate_model_;
-  std::unique_ptr<LessonCardModel> drawer_model_;
   QFrame* issue_banner_ = nullptr;
   WarningBanner* issue_banner_label_ = nullptr;
   SecondaryButton* issue_banner_return_ = nullptr;
@@ -84,11 +84,7 @@ class TimetableEditorPage : public QWidget {
   TimetableView* view_ = nullptr;
   LessonCardPanel* panel_ = nullptr;
   CardPanelContainer* container_ = nullptr;
-  QWidget* aggregate_page_ = nullptr;
-  QSplitter* aggregate_splitter_ = nullptr;
-  TimetableInteractionBar* interaction_bar_ = nullptr;
-  LessonCardPanel* drawer_panel_ = nullptr;
-  BottomCardDrawer* drawer_ = nullptr;
+  FullViewPage* aggregate_page_ = nullptr;
   TimetableZoomControl* zoom_control_ = nullptr;
 };
 

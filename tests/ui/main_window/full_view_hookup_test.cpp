@@ -11,18 +11,19 @@ namespace {
 
 using FullViewHookupTest = WindowFixture;
 
-TEST_F(FullViewHookupTest, TheOverviewPageShowsTheOpenProjectAndSharesTheZoom) {
+// The overview command opens the full view inside the editor page.
+TEST_F(FullViewHookupTest, TheOverviewCommandShowsTheOpenProjectInTheEditorsFullViewAndSharesTheZoom) {
   FoundationMainWindow& window = make_window();
-  auto* page = qobject_cast<FullViewPage*>(window.page(FoundationMainWindow::OverviewIndex));
-  ASSERT_NE(page, nullptr);
+  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(FoundationMainWindow::EditorIndex));
+  ASSERT_NE(editor, nullptr);
+  FullViewPage* page = editor->aggregate_page();
   EXPECT_FALSE(window.show_overview()) << "without a project the start center stays";
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
   ASSERT_TRUE(window.show_overview());
-  EXPECT_EQ(window.pages()->currentWidget(), page);
+  EXPECT_EQ(window.pages()->currentWidget(), editor);
+  EXPECT_TRUE(editor->shows_full_view());
   EXPECT_EQ(page->model()->rowCount(), static_cast<int>(page->model()->available_entities().size()));
-  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(FoundationMainWindow::EditorIndex));
-  ASSERT_NE(editor, nullptr);
   EXPECT_TRUE(editor->zoom_control()->isVisible());
   editor->zoom_control()->set_zoom(120);
   EXPECT_EQ(page->view()->zoom_percent(), 120);

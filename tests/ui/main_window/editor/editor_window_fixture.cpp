@@ -70,6 +70,9 @@ FoundationMainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& p
       .choose_demo = [](QWidget*) { return DemoChoice{}; },
       .notice = [](QWidget*, const QString&, const QString&) { return false; },
       .open_link = [](const QUrl&) { return false; },
+      .about = [](QWidget*) {},
+      .support_contact_notice = [](QWidget*) {},
+      .import_error = [](QWidget*, const ImportErrorNotice&) {},
   };
   window = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
       .settings = settings,
