@@ -30,14 +30,25 @@ GlobalPlacementResult solve_global_placement_request(PlanningWorkspace& session,
                                  .first_complete_only = request.first_complete_only});
 }
 
+std::optional<GlobalAttemptShape> global_attempt_shape(const PlannerStrategy& strategy, qsizetype frontier_size,
+                                                       bool pre_pass_deferred, bool large_global_construction,
+                                                       double large_time_limit_s) {
+  const bool large = frontier_size > LARGE_GLOBAL_FRONTIER_LIMIT;
+  if (frontier_size == 0 || pre_pass_deferred || strategy.identifier != u"deep" ||
+      (large && !large_global_construction)) {
+    return std::nullopt;
+  }
+  if (large) return GlobalAttemptShape{.time_limit_s = std::max(1.0, large_time_limit_s), .first_complete_only = true};
+  return GlobalAttemptShape{.time_limit_s = GLOBAL_CONSTRUCTION_WALL_LIMIT_SECONDS, .allow_partial = true};
+}
+
 void global_construction_attempt(IncrementalPlacementPlanner& planner, FinishingRun& run) {
   const PlannerOptions& options = planner.options();
   const QStringList& global_ids = run.schedulable_ids;
-  const bool large = global_ids.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
-  if (global_ids.isEmpty() || run.pre_pass_deferred || planner.strategy().identifier != u"deep" ||
-      (large && !options.large_global_construction) || planner.stop_signalled()) {
-    return;
-  }
+  const std::optional<GlobalAttemptShape> shape =
+      global_attempt_shape(planner.strategy(), global_ids.size(), run.pre_pass_deferred,
+                           options.large_global_construction, options.global_construction_time_limit_s);
+  if (!shape || planner.stop_signalled()) return;
   ConstructionState& state = run.state;
   PlanningWorkspace& session = planner.session();
   const auto cancelled = [&options] { return options.is_cancelled && options.is_cancelled(); };
@@ -52,12 +63,11 @@ void global_construction_attempt(IncrementalPlacementPlanner& planner, Finishing
         {.progress = options.progress,
          .candidate_limit = std::max(80, planner.construction_strategy().target_evaluation_limit),
          .preferred_placements = options.preferred_placements,
-         .construction_time_limit_s = large ? std::max(1.0, options.global_construction_time_limit_s)
-                                            : GLOBAL_CONSTRUCTION_WALL_LIMIT_SECONDS,
-         .allow_partial = !large,
+         .construction_time_limit_s = shape->time_limit_s,
+         .allow_partial = shape->allow_partial,
          .search_workers = planner.strategy().solver_workers,
          .prepared_domains = options.prepared_global_domains,
-         .first_complete_only = large,
+         .first_complete_only = shape->first_complete_only,
          // Before the first complete plan the stop test is the run's hard limit (or the
          // cancellation): a search must not outlast it.
          .hard_stop = options.should_stop});

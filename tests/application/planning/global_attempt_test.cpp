@@ -1,3 +1,4 @@
+#include "application/planning/global_attempt.h"
 #include "application/planning/incremental_planner.h"
 
 #include "tests/application/planning/global_placement_fixture.h"
@@ -90,6 +91,39 @@ TEST(GlobalAttempt, ACancelledDeepRunKeepsNothingOfTheGlobalModel) {
   const IncrementalPlanOutcome outcome = planner.run(ids);
   EXPECT_TRUE(outcome.assignments.empty());
   EXPECT_TRUE(session->project().placements.empty());
+}
+
+TEST(GlobalAttempt, ALargeFrontierGoesToTheModelOnlyWithALargeBudgetAndThenExactUntilTheFirstSolution) {
+  struct Case {
+    const char* name;
+    PlannerStrategy strategy;
+    qsizetype frontier;
+    bool pre_pass_deferred;
+    bool large_budget;
+    std::optional<GlobalAttemptShape> expected;
+  };
+  const GlobalAttemptShape usual{.time_limit_s = 12.0, .allow_partial = true, .first_complete_only = false};
+  const GlobalAttemptShape large{.time_limit_s = 300.0, .allow_partial = false, .first_complete_only = true};
+  const Case cases[] = {
+      {"240 cards", PlannerStrategy::deep(), 240, false, false, usual},
+      {"240 cards, large budget", PlannerStrategy::deep(), 240, false, true, usual},
+      {"241 cards", PlannerStrategy::deep(), 241, false, false, std::nullopt},
+      {"241 cards, large budget", PlannerStrategy::deep(), 241, false, true, large},
+      {"very deep shares the deep tables", PlannerStrategy::very_deep(), 241, false, true, large},
+      {"normal", PlannerStrategy::normal(), 40, false, true, std::nullopt},
+      {"quick", PlannerStrategy::quick(), 40, false, true, std::nullopt},
+      {"a pre-pass deferral", PlannerStrategy::deep(), 40, true, true, std::nullopt},
+      {"no card", PlannerStrategy::deep(), 0, false, true, std::nullopt},
+  };
+  for (const Case& test : cases) {
+    const std::optional<GlobalAttemptShape> shape =
+        global_attempt_shape(test.strategy, test.frontier, test.pre_pass_deferred, test.large_budget, 300.0);
+    ASSERT_EQ(shape.has_value(), test.expected.has_value()) << test.name;
+    if (!shape) continue;
+    EXPECT_EQ(shape->time_limit_s, test.expected->time_limit_s) << test.name;
+    EXPECT_EQ(shape->allow_partial, test.expected->allow_partial) << test.name;
+    EXPECT_EQ(shape->first_complete_only, test.expected->first_complete_only) << test.name;
+  }
 }
 
 }  // namespace
