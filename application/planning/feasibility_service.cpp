@@ -7,7 +7,7 @@
 #include "application/planning/planning_advisor.h"
 #include "application/planning/planning_deferral_categories.h"
 #include "domain/errors.h"
-#include "domain/text_rules.h"
+#include "domain/sorted_texts.h"
 
 #include <QSet>
 
@@ -20,12 +20,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 FeasibilityResult early_result(const PlanningSnapshot& snapshot, const SearchControl& control,
                                FeasibilityStatus status, const QString& message,

@@ -1,5 +1,6 @@
 #include "application/planning/final_validation_recovery.h"
 
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -14,12 +15,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 class Recovery {
  public:

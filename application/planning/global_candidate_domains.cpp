@@ -6,6 +6,7 @@
 #include "application/planning/compound_layouts.h"
 #include "application/planning/global_occupancy.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
@@ -21,12 +22,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 bool is_deferred_after_source_check(QStringView type) {
   return std::find(DEFERRED_AFTER_SOURCE_CHECKS.begin(), DEFERRED_AFTER_SOURCE_CHECKS.end(), type) !=

@@ -5,7 +5,7 @@
 #include "application/planning/global_candidate_domains.h"
 #include "application/planning/global_placement_model.h"
 #include "application/planning/global_solve_watcher.h"
-#include "domain/text_rules.h"
+#include "domain/sorted_texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +16,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 int solver_workers(int requested) {
   const unsigned processors = std::thread::hardware_concurrency();

@@ -1,6 +1,7 @@
 #include "application/planning/placement_quarantine.h"
 
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -10,12 +11,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 bool texts_less(const QStringList& a, const QStringList& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), code_point_less);

@@ -5,6 +5,7 @@
 #include "application/planning/class_weekly_slot_demand.h"
 #include "application/planning/planning_preflight.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -32,12 +33,6 @@ struct ProfileSlot {
 
 // (profile, weekday, period): one allowed slot.
 using SlotKey = std::tuple<QString, int, QString>;
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 bool runs_in_week(const LessonCard& card, const QString& week) {
   return card.week_mode == u"every" || card.week_mode == week;

@@ -1,6 +1,7 @@
 #include "application/planning/planning_preflight.h"
 
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
@@ -12,12 +13,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 bool code_point_list_less(const QStringList& left, const QStringList& right) {
   return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(), code_point_less);

@@ -1,6 +1,7 @@
 #include "application/planning/planning_scope.h"
 
 #include "application/checks/group_scheduling_intent.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
@@ -13,12 +14,6 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 QStringList sorted_ids(const QSet<QString>& ids) { return sorted_distinct(QStringList(ids.begin(), ids.end())); }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+namespace zorvek {
+
+// The texts in ascending code-point order with repeats dropped: the canonical form of a
+// stored or reported id list, so equal sets of ids always read, compare and print alike.
+QStringList sorted_distinct(QStringList texts);
+
+}  // namespace zorvek
