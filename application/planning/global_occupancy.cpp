@@ -2,6 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/student_conflict_pairs.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -32,12 +33,6 @@ int week_index(const QString& week) {
   if (week == u"A") return 0;
   if (week == u"B") return 1;
   return 2;
-}
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
 }
 
 }  // namespace
@@ -319,6 +314,15 @@ std::set<GlobalToken> GlobalOccupancy::fixed_physical_education_day_tokens(const
   return tokens;
 }
 
+template <class Visit>
+void GlobalOccupancy::for_each_student_day(const LessonCard& card, const Span& span, Visit&& visit) const {
+  for (const QString& target : principles_.student_target_ids(card.id)) {
+    for (const QString& period : span.period_ids) {
+      for (const QString& week : span.weeks) visit(target, period, week);
+    }
+  }
+}
+
 bool GlobalOccupancy::counted_student_lesson(const LessonCard& card, bool include_non_core) const {
   return principles_.is_student_core_lesson(card.id) || (include_non_core && card.planning_enabled);
 }
@@ -330,14 +334,10 @@ StudentDayPositions GlobalOccupancy::student_day_positions(const GlobalMemberAss
   if (card == nullptr || !counted_student_lesson(*card, include_non_core)) return positions;
   const Span span = member_span(member);
   if (!span.occupies || span.positions.empty()) return positions;
-  for (const QString& target : principles_.student_target_ids(card->id)) {
-    for (const QString& period : span.period_ids) {
-      for (const QString& week : span.weeks) {
-        positions[{member.profile_id, target, period, week, span.weekday}].insert(span.positions.begin(),
-                                                                                  span.positions.end());
-      }
-    }
-  }
+  for_each_student_day(*card, span, [&](const QString& target, const QString& period, const QString& week) {
+    positions[{member.profile_id, target, period, week, span.weekday}].insert(span.positions.begin(),
+                                                                              span.positions.end());
+  });
   return positions;
 }
 
@@ -359,13 +359,9 @@ StudentDayPositions GlobalOccupancy::fixed_student_day_positions(const QSet<QStr
   for_each_fixed(solved_ids, [&](const LessonCard& card, const QString& profile, const Span& span) {
     if (!card.planning_enabled || !counted_student_lesson(card, include_non_core)) return;
     if (!span.occupies || span.positions.empty()) return;
-    for (const QString& target : principles_.student_target_ids(card.id)) {
-      for (const QString& period : span.period_ids) {
-        for (const QString& week : span.weeks) {
-          positions[{profile, target, period, week, span.weekday}].insert(span.positions.begin(), span.positions.end());
-        }
-      }
-    }
+    for_each_student_day(card, span, [&](const QString& target, const QString& period, const QString& week) {
+      positions[{profile, target, period, week, span.weekday}].insert(span.positions.begin(), span.positions.end());
+    });
   });
   return positions;
 }
@@ -376,14 +372,10 @@ StudentSubjectPositions GlobalOccupancy::fixed_student_subject_positions(const Q
   for_each_fixed(solved_ids, [&](const LessonCard& card, const QString& profile, const Span& span) {
     if (!card.planning_enabled || !counted_student_lesson(card, include_non_core)) return;
     if (!span.occupies || span.positions.empty()) return;
-    for (const QString& target : principles_.student_target_ids(card.id)) {
-      for (const QString& period : span.period_ids) {
-        for (const QString& week : span.weeks) {
-          positions[{profile, target, card.subject_id, period, week, span.weekday}].insert(span.positions.begin(),
-                                                                                           span.positions.end());
-        }
-      }
-    }
+    for_each_student_day(card, span, [&](const QString& target, const QString& period, const QString& week) {
+      positions[{profile, target, card.subject_id, period, week, span.weekday}].insert(span.positions.begin(),
+                                                                                       span.positions.end());
+    });
   });
   return positions;
 }

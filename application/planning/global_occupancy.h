@@ -125,6 +125,10 @@ class GlobalOccupancy {
   std::vector<GlobalToken> span_tokens(const LessonCard& card, const Span& span);
   std::vector<GlobalToken> span_pe_tokens(const LessonCard& card, const Span& span);
   bool counted_student_lesson(const LessonCard& card, bool include_non_core) const;
+  // Calls visit(target, period id, week) for each student target of the card in each period
+  // and week of the span: the cells the student load and compactness counts are keyed by.
+  template <class Visit>
+  void for_each_student_day(const LessonCard& card, const Span& span, Visit&& visit) const;
   // The placements outside the solved set whose start lies in their card's grid.
   template <class Visit>
   void for_each_fixed(const QSet<QString>& solved_ids, Visit&& visit);
