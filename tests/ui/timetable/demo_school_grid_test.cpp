@@ -1,23 +1,17 @@
 // The week grid and the shelf over the shipped demonstration schools, through the real
 // session and item models.
 #include "application/project/demo_catalog.h"
-#include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "models/lesson_card_model.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
 #include "models/timetable_model.h"
-#include "persistence/sqlite_project_repository.h"
+#include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_view.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QMimeData>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,23 +20,11 @@
 namespace zorvek {
 namespace {
 
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
-
 // One demonstration school open in a session, viewed as the grid of its first class that
 // has cards.
-struct DemoSchool {
-  explicit DemoSchool(const DemoDescriptor& descriptor) {
-    const QString folder_path = built_demo_folder();
-    if (folder_path.isEmpty()) return;
-    ProjectAggregate project = repository->load(QDir(folder_path).absoluteFilePath(descriptor.filename));
-    service = std::make_unique<ProjectService>(repository, recovery, std::move(project));
-    session = std::make_unique<PrototypeSession>(*service, PendingWeekSelector{}, false);
+struct DemoSchool : testing::BuiltDemoSchool {
+  explicit DemoSchool(const DemoDescriptor& descriptor) : BuiltDemoSchool(descriptor.filename) {
+    if (!session) return;
     for (const auto& [id, card] : session->project().lesson_cards) {
       if (session->set_view_filters(card.class_id) && !session->visible_unplaced().isEmpty()) break;
     }
@@ -55,11 +37,6 @@ struct DemoSchool {
 
   bool loaded() const { return session != nullptr; }
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
-  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
-  std::unique_ptr<ProjectService> service;
-  std::unique_ptr<PrototypeSession> session;
   std::unique_ptr<TimetableModel> grid_model;
   std::unique_ptr<TimetableView> view;
 };

@@ -1,24 +1,18 @@
 // The full view over the largest shipped demonstration school: pictures of every density in
 // both layouts, and a card of the drawer dragged onto the table.
 #include "application/project/demo_catalog.h"
-#include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
-#include "persistence/sqlite_project_repository.h"
+#include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
 #include "ui/timetable/lesson_card_panel.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDragEnterEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,32 +21,15 @@
 namespace zorvek {
 namespace {
 
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
-
-struct LargestSchool {
-  LargestSchool() {
-    const QString folder_path = built_demo_folder();
-    if (folder_path.isEmpty()) return;
-    service = std::make_unique<ProjectService>(
-        repository, recovery, repository->load(QDir(folder_path).absoluteFilePath(DEMO_CATALOG.back().filename)));
-    session = std::make_unique<PrototypeSession>(*service, PendingWeekSelector{}, false);
+struct LargestSchool : testing::BuiltDemoSchool {
+  LargestSchool() : BuiltDemoSchool(DEMO_CATALOG.back().filename) {
+    if (!session) return;
     page = std::make_unique<FullViewPage>(*session);
     page->resize(1600, 900);
     page->show();
     QCoreApplication::processEvents();
   }
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
-  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
-  std::unique_ptr<ProjectService> service;
-  std::unique_ptr<PrototypeSession> session;
   std::unique_ptr<FullViewPage> page;
 };
 
