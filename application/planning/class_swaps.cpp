@@ -13,6 +13,8 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 using quality_moves::covered_positions;
+using quality_moves::movable_core_records;
+using quality_moves::RecordsById;
 using quality_moves::shown_count;
 using quality_moves::without_tie_break;
 
@@ -198,16 +200,7 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const Q
   PlanQualityKey incumbent = incumbent_key;
   if (stop_requested()) return incumbent;
   const ProjectAggregate& project = session_.project();
-  std::map<QString, PlannedAssignment, decltype(&code_point_less)> movable(&code_point_less);
-  for (const PlannedAssignment& assignment : assignments) {
-    const LessonCard* card = project.lesson_cards.find(assignment.lesson_id);
-    if (assignment.profile_id != profile_id || !assignment.connection_id.isEmpty() || card == nullptr ||
-        card->is_locked || !project.placements.contains(assignment.lesson_id) ||
-        !principles_.is_student_core_lesson(assignment.lesson_id)) {
-      continue;
-    }
-    movable.emplace(assignment.lesson_id, assignment);
-  }
+  RecordsById movable = movable_core_records(project, principles_, assignments, profile_id);
   if (movable.size() < 2) return incumbent;
   QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
   const ProfileGrid& grid = session_.grid(profile_id);
