@@ -32,6 +32,23 @@ class HandPlaced {
     school.place(id, day, slot);
   }
 
+  // Class k1 with one lesson on each day but the first, and on_first_day lessons from the
+  // first slot of the first day ("a0", "a1", …; the others "e2" to "e5").
+  void first_day_with(int on_first_day) {
+    const QStringList lesson_slots{"l1", "l2", "l3", "l4"};
+    for (int index = 0; index < on_first_day; ++index) placed(QStringLiteral("a%1").arg(index), "k1", "d1", lesson_slots[index]);
+    for (int day = 2; day <= 5; ++day) placed(QStringLiteral("e%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
+  }
+
+  // Class k1's first two lessons of the first day, then day care card "n" of its group at the slot.
+  void day_care_after_two_lessons(const QString& slot) {
+    school.add_group("g1", "Napközi");
+    placed("a", "k1", "d1", "l1");
+    placed("b", "k1", "d1", "l2");
+    school.add_card("n", {.teacher = "t2", .subject = "s12", .group = "g1"});
+    school.place("n", "d1", slot);
+  }
+
   PlanningWorkspace& workspace() {
     if (!workspace_) workspace_ = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
     return *workspace_;
@@ -162,9 +179,7 @@ TEST_F(QualityMoveTest, CardsOfOneClassAreNeverSwappedWithEachOther) {
 }
 
 TEST_F(QualityMoveTest, AnOverloadedDayGivesItsLastLessonToAnEmptierDay) {
-  const QStringList lesson_slots{"l1", "l2", "l3", "l4"};
-  for (int index = 0; index < 4; ++index) placed(QStringLiteral("a%1").arg(index), "k1", "d1", lesson_slots[index]);
-  for (int day = 2; day <= 5; ++day) placed(QStringLiteral("e%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
+  first_day_with(4);
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
@@ -193,10 +208,7 @@ TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAndQuickRunsAlone) {
   };
   for (const Case& test : {Case{"balanced", PlannerStrategy::deep(), true}, Case{"quick", PlannerStrategy::quick(), false}}) {
     HandPlaced fresh;
-    const int on_first_day = test.balanced ? 2 : 4;
-    const QStringList lesson_slots{"l1", "l2", "l3", "l4"};
-    for (int index = 0; index < on_first_day; ++index) fresh.placed(QStringLiteral("a%1").arg(index), "k1", "d1", lesson_slots[index]);
-    for (int day = 2; day <= 5; ++day) fresh.placed(QStringLiteral("e%1").arg(day), "k1", QStringLiteral("d%1").arg(day), "l1");
+    fresh.first_day_with(test.balanced ? 2 : 4);
     IncrementalPlacementPlanner& moves = fresh.planner(test.strategy);
     std::vector<PlannedAssignment> list = fresh.records();
     const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
@@ -208,11 +220,7 @@ TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAndQuickRunsAlone) {
 }
 
 TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
-  school.add_group("g1", "Napközi");
-  placed("a", "k1", "d1", "l1");
-  placed("b", "k1", "d1", "l2");
-  school.add_card("n", {.teacher = "t2", .subject = "s12", .group = "g1"});
-  school.place("n", "d1", "l5");
+  day_care_after_two_lessons("l5");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlannedAssignment* day_care = nullptr;
@@ -232,11 +240,7 @@ TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
 }
 
 TEST_F(QualityMoveTest, ADayCareCardInItsEarliestSlotIsNotMoved) {
-  school.add_group("g1", "Napközi");
-  placed("a", "k1", "d1", "l1");
-  placed("b", "k1", "d1", "l2");
-  school.add_card("n", {.teacher = "t2", .subject = "s12", .group = "g1"});
-  school.place("n", "d1", "l3");
+  day_care_after_two_lessons("l3");
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const std::vector<PlannedAssignment> entry_records = list;
