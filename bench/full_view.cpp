@@ -56,8 +56,8 @@ struct LargestSchoolFullView {
 
 const char* const DENSITIES[] = {"detailed", "normal", "overview"};
 
-void BM_RepaintFullView(benchmark::State& state) {
-  LargestSchoolFullView full;
+// One full repaint per iteration in the density the benchmark's argument names.
+void repaint_in_density(benchmark::State& state, LargestSchoolFullView& full) {
   full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
   QCoreApplication::processEvents();
   QImage image(full.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -66,6 +66,11 @@ void BM_RepaintFullView(benchmark::State& state) {
     benchmark::DoNotOptimize(image.constBits());
   }
   state.SetLabel(DENSITIES[state.range(0)]);
+}
+
+void BM_RepaintFullView(benchmark::State& state) {
+  LargestSchoolFullView full;
+  repaint_in_density(state, full);
   state.counters["rows"] = full.model->rowCount();
   state.counters["columns"] = full.model->columnCount();
 }
@@ -75,14 +80,7 @@ BENCHMARK(BM_RepaintFullView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_RepaintTeachersFullView(benchmark::State& state) {
   LargestSchoolFullView full;
   full.model->set_mode(QStringLiteral("all_teachers"));
-  full.view->set_density(QString::fromLatin1(DENSITIES[state.range(0)]));
-  QCoreApplication::processEvents();
-  QImage image(full.view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : state) {
-    full.view->viewport()->render(&image);
-    benchmark::DoNotOptimize(image.constBits());
-  }
-  state.SetLabel(DENSITIES[state.range(0)]);
+  repaint_in_density(state, full);
   state.counters["rows"] = full.model->rowCount();
 }
 BENCHMARK(BM_RepaintTeachersFullView)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
