@@ -56,7 +56,38 @@ LessonCardEditPlan TimetableService::plan_lesson_week_mode(const QString& lesson
   return plan;
 }
 
+namespace {
+
+// The record of a new card chosen by id must exist and be active.
+template <typename Record>
+void check_chosen(const OrderedMap<QString, Record>& records, const QString& id, const QString& message) {
+  const Record* record = records.find(id);
+  if (record == nullptr || !record->active) throw ValidationError(message);
+}
+
+}  // namespace
+
 LessonCardLifecyclePlan TimetableService::plan_lesson_creation(const LessonCardCreation& creation) const {
+  if (creation.use_entity_ids) {
+    check_chosen(project().teachers, creation.teacher_id, u"Csak aktív, létező tanár választható."_s);
+    check_chosen(project().subjects, creation.subject_id, u"Csak aktív, létező tantárgy választható."_s);
+    check_chosen(project().classes, creation.class_id, u"Csak aktív, létező osztály választható."_s);
+    if (creation.group_id) check_chosen(project().groups, *creation.group_id, u"Csak aktív, létező csoport választható."_s);
+    if (creation.room_id) check_chosen_room(*creation.room_id);
+    const ManualLessonCardRequest request{.teacher_id = creation.teacher_id,
+                                          .subject_id = creation.subject_id,
+                                          .class_id = creation.class_id,
+                                          .group_id = creation.group_id,
+                                          .room_id = creation.room_id,
+                                          .duration_units = creation.duration_units,
+                                          .week_mode = creation.week_mode,
+                                          .colour_key = creation.colour_key,
+                                          .notes = creation.notes,
+                                          .period_scope_kind = creation.period_scope_kind,
+                                          .teaching_period_id = creation.teaching_period_id,
+                                          .counts_towards_class_daily_max = creation.counts_towards_class_daily_max};
+    return {.operation = u"create"_s, .card = manual_cards_.preview_create(request)};
+  }
   ManualLessonCardRequest request = manual_cards_.request_from_names(
       {.teacher_name = creation.teacher,
        .subject_name = creation.subject,

@@ -76,7 +76,9 @@ struct BulkLessonCardEditPlan {
   bool operator==(const BulkLessonCardEditPlan&) const = default;
 };
 
-// A new card described by the names of its records. A given room_id replaces the room name.
+// A new card described by the names of its records, or, with use_entity_ids, by their ids
+// (a shown name may carry a marker or be shared by two records). A given room_id replaces the
+// room name.
 struct LessonCardCreation {
   QString subject{};
   QString class_name{};
@@ -91,6 +93,11 @@ struct LessonCardCreation {
   std::optional<QString> teaching_period_id{};
   bool counts_towards_class_daily_max = true;
   std::optional<QString> room_id{};
+  bool use_entity_ids = false;
+  QString teacher_id{};
+  QString subject_id{};
+  QString class_id{};
+  std::optional<QString> group_id{};
 };
 
 // The edit of one card from the card editor, by names or, with use_entity_ids, by ids. An

@@ -104,6 +104,7 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   connect_lesson_card_requests();
   connect_editor_requests();
   refresh_timetable_controls();
+  connect_lesson_commands();
   create_shortcuts();
   update_project_header();
   show_status(QStringLiteral("Kezdőlap · Projektközpont"), 0);

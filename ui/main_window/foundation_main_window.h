@@ -1,6 +1,8 @@
 #pragma once
 
+#include "application/editing/teaching_task_records.h"
 #include "application/project/demo_catalog.h"
+#include "application/project/project_integrity.h"
 #include "domain/project_aggregate.h"
 #include "application/checks/placement_preview.h"
 #include "application/checks/preview_matrix.h"
@@ -34,6 +36,7 @@ namespace zorvek {
 class AppHeader;
 class AutosaveService;
 class DataCenterPage;
+struct LessonCardDependencyReport;
 class ContextualHelpDialog;
 class ProjectFolderService;
 class ProjectRequiredPage;
@@ -224,6 +227,25 @@ class FoundationMainWindow : public QMainWindow {
   bool show_demo_projects();
   bool open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved = std::nullopt);
 
+  // The lesson card commands: each change goes through the session as one undo step; a refused
+  // or failed one leaves the project as it was and says why.
+  void create_lesson();
+  void edit_lesson(const QString& lesson_id);
+  bool duplicate_lesson(const QString& lesson_id);
+  bool bulk_edit_lessons(const QStringList& lesson_ids);
+  bool delete_lesson(const QString& lesson_id);
+  // The teaching-task commands, over the cards of one task row.
+  bool create_teaching_task(const QString& teacher_id = QString(),
+                            const std::optional<TeachingTaskEditRequest>& prefill_request = std::nullopt);
+  bool duplicate_teaching_task(const QStringList& lesson_ids);
+  bool edit_teaching_task(const QStringList& lesson_ids);
+  bool delete_teaching_task(const QStringList& lesson_ids, bool confirmed = false);
+  bool create_structure_from_cards(const QStringList& lesson_ids);
+  static QString parallel_creation_preview_text(const ProjectAggregate& project, const TeachingTaskEditPlan& plan);
+  static QString destructive_teaching_task_preview_text(const ProjectAggregate& project, const TeachingTaskEditPlan& plan);
+  // Offers the class repair that a failed audit names; true when a repair changed the project.
+  bool offer_project_repair(const ProjectIntegrityReport& report);
+
   // The shutdown gate and the final stop.
   bool prepare_shutdown(bool for_update = false);
   void finish_shutdown();
@@ -312,6 +334,10 @@ class FoundationMainWindow : public QMainWindow {
   void build_pages();
   void connect_requests();
   void connect_lesson_card_requests();
+  void connect_lesson_commands();
+  // The delete choice for a card that structures or rules hold; true when the project changed.
+  bool delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report);
+  bool delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report);
   void create_shortcuts();
   void announce_later(const QString& title);
   QWidget* lazy_page(PageIndex index);

@@ -139,6 +139,7 @@ WindowDialogs standard_window_dialogs() {
       .about = show_about_dialog,
       .support_contact_notice = show_support_contact_notice,
       .import_error = show_import_error_box,
+      .lesson_commands = standard_lesson_command_dialogs(),
   };
 }
 

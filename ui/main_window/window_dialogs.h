@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/decision_dialogs.h"
+#include "ui/main_window/lesson_command_dialogs.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -66,6 +67,7 @@ struct WindowDialogs {
   std::function<void(QWidget*)> about;
   std::function<void(QWidget*)> support_contact_notice;
   std::function<void(QWidget*, const ImportErrorNotice&)> import_error;
+  LessonCommandDialogs lesson_commands{};
 };
 
 // The platform's dialogs and the program's own question boxes.

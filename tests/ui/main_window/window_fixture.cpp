@@ -2,6 +2,7 @@
 
 #include "tests/support/aggregate_fixture.h"
 
+#include <QDialog>
 #include <QFile>
 
 namespace zorvek::testing {
@@ -42,6 +43,7 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
       .ask =
           [&answers](QWidget*, const WindowQuestion& question) {
             answers.asked << question.title;
+            answers.question_texts << question.text + u'\n' + question.informative_text;
             return next(answers.questions, false);
           },
       .choose_item =
@@ -80,6 +82,28 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
           [&answers](QWidget*, const ImportErrorNotice& notice) {
             answers.asked << notice.title;
             answers.import_errors.push_back(notice);
+          },
+      .lesson_commands =
+          {
+              .run_form =
+                  [&answers](QDialog& form) {
+                    answers.asked << form.windowTitle();
+                    if (answers.forms.empty()) return int(QDialog::Rejected);
+                    const std::function<int(QDialog&)> script = answers.forms.front();
+                    answers.forms.pop_front();
+                    return script(form);
+                  },
+              .choose_action =
+                  [&answers](QWidget*, const WindowChoice& choice) {
+                    answers.asked << choice.title;
+                    answers.choices_shown.push_back(choice);
+                    return next(answers.actions, std::optional<int>());
+                  },
+              .repair_project =
+                  [&answers](QWidget*, const ProjectIntegrityReport&) {
+                    answers.asked << QStringLiteral("repair");
+                    return RepairChoice{};
+                  },
           },
   };
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "application/project/project_integrity.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace zorvek {
+
+// One button of a choice box, in the order the box lists them.
+struct WindowChoiceButton {
+  QString text;
+  QMessageBox::ButtonRole role = QMessageBox::ActionRole;
+};
+
+// A box whose buttons each lead somewhere else; `default_button` is an index into `buttons`.
+struct WindowChoice {
+  QString title;
+  QString text;
+  QString informative_text{};
+  QString tone = QStringLiteral("warning");
+  std::vector<WindowChoiceButton> buttons{};
+  int default_button = -1;
+};
+
+// What the user chose in the class repair offer.
+struct RepairChoice {
+  std::optional<ProjectRepairCandidate> candidate{};
+  bool open_data_requested = false;
+};
+
+// The modal exchanges of the window's lesson and teaching-task commands. The defaults run the
+// program's own forms and boxes; tests script the forms instead.
+struct LessonCommandDialogs {
+  // Runs a form of a command modally and gives its result code (QDialog::Accepted or not).
+  std::function<int(QDialog&)> run_form;
+  // The index of the clicked button; nothing when the box was closed another way.
+  std::function<std::optional<int>(QWidget*, const WindowChoice&)> choose_action;
+  // The repair of the classes that a failed integrity audit names.
+  std::function<RepairChoice(QWidget*, const ProjectIntegrityReport&)> repair_project;
+};
+
+LessonCommandDialogs standard_lesson_command_dialogs();
+
+// The number of distinct classes that the report's errors name.
+int classes_to_repair(const ProjectIntegrityReport& report);
+
+}  // namespace zorvek
