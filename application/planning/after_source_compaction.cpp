@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace zorvek {
 
@@ -44,6 +45,21 @@ std::vector<CellKey> member_targets(const BatchCompoundLayout& layout) {
   std::vector<CellKey> targets;
   for (const BatchCompoundAssignment& member : layout) targets.push_back(cell_key(member.target));
   return targets;
+}
+
+// The slots the layout's members would wait in all, or nothing when a principle bars one of
+// them: only an allowed layout competes for the earliest start.
+std::optional<int> allowed_layout_waiting(const TimetablePrinciplesEvaluator& principles,
+                                          const BatchCompoundLayout& layout) {
+  int sum = 0;
+  bool allowed_members = true;
+  for (const BatchCompoundAssignment& member : layout) {
+    allowed_members =
+        allowed_members && principles.classify_candidate(member.lesson_id, member.target, member.profile_id).allowed;
+    sum += principles.after_source_waiting_slots(member.lesson_id, member.target, member.profile_id);
+  }
+  if (!allowed_members) return std::nullopt;
+  return sum;
 }
 
 }  // namespace
@@ -142,15 +158,9 @@ void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<Pl
                                      .evaluation_limit = limits.relocation_evaluations,
                                      .principles = &principles_,
                                      .should_stop = [this] { return stop_requested(); }})) {
-          int sum = 0;
-          bool allowed_members = true;
-          for (const BatchCompoundAssignment& member : option.layout) {
-            allowed_members = allowed_members &&
-                              principles_.classify_candidate(member.lesson_id, member.target, member.profile_id).allowed;
-            sum += principles_.after_source_waiting_slots(member.lesson_id, member.target, member.profile_id);
-          }
-          if (!allowed_members) continue;
-          candidates.push_back({.waiting = sum, .targets = member_targets(option.layout), .layout = std::move(option)});
+          const std::optional<int> layout_waiting = allowed_layout_waiting(principles_, option.layout);
+          if (!layout_waiting) continue;
+          candidates.push_back({.waiting = *layout_waiting, .targets = member_targets(option.layout), .layout = std::move(option)});
         }
       } else {
         for (BatchSingleOption& option : batch_single_options(session_, atom->identifier, own.profile_id, principles_)) {
@@ -279,15 +289,9 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
                                     .principles = &principles_,
                                     .should_stop = [this] { return stop_requested(); }});
         for (const BatchCompoundOption& option : options) {
-          int sum = 0;
-          bool allowed_members = true;
-          for (const BatchCompoundAssignment& member : option.layout) {
-            allowed_members = allowed_members &&
-                              principles_.classify_candidate(member.lesson_id, member.target, member.profile_id).allowed;
-            sum += principles_.after_source_waiting_slots(member.lesson_id, member.target, member.profile_id);
-          }
-          if (!allowed_members) continue;
-          std::pair<int, std::vector<CellKey>> key{sum, member_targets(option.layout)};
+          const std::optional<int> layout_waiting = allowed_layout_waiting(principles_, option.layout);
+          if (!layout_waiting) continue;
+          std::pair<int, std::vector<CellKey>> key{*layout_waiting, member_targets(option.layout)};
           if (chosen == nullptr || key < chosen_key) {
             chosen = &option;
             chosen_key = std::move(key);
