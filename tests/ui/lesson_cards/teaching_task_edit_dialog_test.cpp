@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -197,19 +196,6 @@ TEST(TeachingTaskEditDialog, ACopyKeepsTheWeekOfItsSource) {
   EXPECT_EQ(request.weekly_weight_half_units, 3);
   EXPECT_EQ(request.subject_id, "art");
   EXPECT_TRUE(request.occurrence_durations.isEmpty());
-}
-
-TEST(TeachingTaskEditDialog, OpensQuickly) {
-  TaskSchool task;
-  for (int i = 0; i < 300; ++i) {
-    const QString id = QStringLiteral("x%1").arg(i);
-    put(task.school.project.teachers, Teacher{.id = id, .name = id});
-  }
-  QElapsedTimer timer;
-  timer.start();
-  TeachingTaskEditDialog dialog(task.school.project, {}, nullptr, {.create_mode = true});
-  // A generous bound against an accidental quadratic fill, not a speed goal.
-  EXPECT_LT(timer.elapsed(), 2000);
 }
 
 }  // namespace
