@@ -81,7 +81,7 @@ BulkLessonCardEditPlan TimetableService::plan_bulk_lesson_card_edit(const QStrin
 }
 
 BulkLessonCardEditPlan TimetableService::plan_bulk_room_assignments(
-    const std::vector<RoomAssignment>& assignments) const {
+    const std::vector<CardRoomPair>& assignments) const {
   std::map<QString, QString> rooms_by_card;
   for (const auto& [card_id, room_id] : assignments) {
     if (!card_id.isEmpty() && !room_id.isEmpty()) rooms_by_card[card_id] = room_id;

@@ -124,6 +124,6 @@ struct LessonCardEdit {
 };
 
 // Card id and room id of one proposed room assignment.
-using RoomAssignment = std::pair<QString, QString>;
+using CardRoomPair = std::pair<QString, QString>;
 
 }  // namespace zorvek

@@ -66,7 +66,7 @@ class TimetableService : public TimetableReadService {
   BulkLessonCardEditPlan plan_bulk_lesson_card_edit(const QStringList& lesson_ids,
                                                     const BulkLessonCardChanges& changes) const;
   // One room per card; for a card named twice the last pair counts.
-  BulkLessonCardEditPlan plan_bulk_room_assignments(const std::vector<RoomAssignment>& assignments) const;
+  BulkLessonCardEditPlan plan_bulk_room_assignments(const std::vector<CardRoomPair>& assignments) const;
   bool bulk_edit_plan_is_current(const BulkLessonCardEditPlan& plan) const;
   // Replaces the expected cards by the desired ones; false when they are equal.
   bool apply_bulk_lesson_card_snapshots(const std::vector<LessonCard>& expected, const std::vector<LessonCard>& desired,
