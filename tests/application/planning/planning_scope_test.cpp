@@ -3,10 +3,10 @@
 
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/checks/check_fixture.h"
+#include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 namespace zorvek {
@@ -15,24 +15,15 @@ namespace {
 using testing::CheckProject;
 using testing::put;
 
-std::string refusal(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const std::invalid_argument& error) {
-    return error.what();
-  }
-  return {};
-}
-
 TEST(PlanningScopeTest, IdsComeOutSortedAndDistinctAndAnEmptyIdIsRefusedByName) {
   const PlanningScope scope = make_planning_scope({.class_ids = {"k2", "k1", "k2"}, .card_ids = {"c9", "c10"}});
   EXPECT_EQ(scope.class_ids, (QStringList{"k1", "k2"}));
   EXPECT_EQ(scope.card_ids, (QStringList{"c10", "c9"}));
   EXPECT_TRUE(scope.current_view);
   EXPECT_FALSE(make_planning_scope({.whole_project = true}).current_view);
-  EXPECT_EQ(refusal([] { make_planning_scope({.teacher_ids = {"t2", ""}}); }),
+  EXPECT_EQ(invalid_argument_message([] { make_planning_scope({.teacher_ids = {"t2", ""}}); }),
             "A(z) teacher_ids csak nem üres stabil ID-kat tartalmazhat.");
-  EXPECT_EQ(refusal([] { make_materialized_planning_scope({.class_ids = {"k1", ""}}); }),
+  EXPECT_EQ(invalid_argument_message([] { make_materialized_planning_scope({.class_ids = {"k1", ""}}); }),
             "A feloldott hatókör csak nem üres stabil osztály-ID-kat tartalmazhat.");
   EXPECT_EQ(make_materialized_planning_scope({.class_ids = {"k2", "k1", "k1"}}).class_ids, (QStringList{"k1", "k2"}));
 }
@@ -106,10 +97,10 @@ TEST_F(MaterializeTest, TheResolvedListsAreSplitByPlacementAndNamePendingAmongTh
 }
 
 TEST_F(MaterializeTest, AnUnknownWeekScopeAndAnAutoScopeWithoutItsMondayAreRefused) {
-  EXPECT_EQ(refusal([&] { resolve({}, {.week_scope = "C"}); }), "Ismeretlen hét-hatókör: 'C'.");
-  EXPECT_EQ(refusal([&] { resolve({}, {.week_scope = "auto"}); }),
+  EXPECT_EQ(invalid_argument_message([&] { resolve({}, {.week_scope = "C"}); }), "Ismeretlen hét-hatókör: 'C'.");
+  EXPECT_EQ(invalid_argument_message([&] { resolve({}, {.week_scope = "auto"}); }),
             "Az automatikus hét-hatókörhöz meg kell adni a hét kezdőnapját.");
-  EXPECT_EQ(refusal([&] { resolve({}, {.week_scope = "auto", .week_start = QDate(2025, 9, 1)}); }), "");
+  EXPECT_EQ(invalid_argument_message([&] { resolve({}, {.week_scope = "auto", .week_start = QDate(2025, 9, 1)}); }), "");
 }
 
 // Class k1's unplaced group card belongs to a study-hall group drawing on k1 and k2: the

@@ -1,23 +1,18 @@
 #include "application/planning/search_budget.h"
 #include "application/planning/search_control.h"
+#include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
 namespace zorvek {
 namespace {
 
 std::string refusal(const SearchBudget& fields) {
-  try {
-    make_search_budget(fields);
-  } catch (const std::invalid_argument& error) {
-    return error.what();
-  }
-  return {};
+  return invalid_argument_message([&] { make_search_budget(fields); });
 }
 
 TEST(SearchBudgetTest, ThePresetsCarryTheirLimitsAndPickTheirSearchStage) {
