@@ -5,6 +5,7 @@
 #include "application/planning/compound_layouts.h"
 #include "application/planning/nogood_table.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -20,12 +21,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString FRONTIER_STAGE = QStringLiteral("Az órák helyének összeállítása");
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 // One thing the search places as a whole: a single card or a linked unit.
 struct Atom {

@@ -1,5 +1,6 @@
 #include "application/planning/incremental_planner.h"
 
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -13,12 +14,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString STREAMING_STAGE = QStringLiteral("Az órák helyének összeállítása");
-
-QStringList sorted_distinct(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 // The group of a group card, else its class, else the card itself: the students whose day
 // the card fills.
