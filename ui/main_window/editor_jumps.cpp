@@ -65,7 +65,7 @@ bool FoundationMainWindow::show_placements_in_editor(const std::vector<Placement
 
 bool FoundationMainWindow::open_full_timetable_view() {
   if (!show_editor()) return false;
-  if (!editor_page_->shows_full_view()) change_primary_timetable_view(QStringLiteral("summary"));
+  if (!editor_page_->shows_full_view()) show_timetable_view(QStringLiteral("summary"));
   return editor_page_->shows_full_view();
 }
 
@@ -203,11 +203,7 @@ bool FoundationMainWindow::show_issue_teacher_timetable(const CheckIssue& issue)
   for (const QString& id : issue.affected_ids) {
     if (!project.teachers.contains(id)) continue;
     if (!show_editor()) return false;
-    // The control row's teacher choice sets the view filter; until it arrives the window
-    // sets it itself.
-    session_->set_view_filters(QString(), id, QString(), QString(), QString());
-    change_primary_timetable_view(QStringLiteral("teacher"), id);
-    return true;
+    return show_timetable_view(QStringLiteral("teacher"), id);
   }
   return false;
 }

@@ -13,7 +13,9 @@
 #include "ui/timetable/timetable_zoom_control.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
+#include "ui/timetable/view_controls.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/text_fields.h"
 
 #include <QHeaderView>
 #include <QKeySequence>
@@ -82,9 +84,8 @@ void FoundationMainWindow::connect_editor_requests() {
           [this, failure](const QString& id) { guarded(failure, [=, this] { open_aggregate_entity(id); }); });
   connect(full_view->verticalHeader(), &QHeaderView::sectionClicked, this,
           [this, failure](int row) { guarded(failure, [=, this] { aggregate_row_filter_clicked(row); }); });
-  connect(full_view, &AggregateTimetableView::densityChanged, this, [this, failure](const QString& density) {
-    guarded(failure, [=, this] { settings_->setValue(QStringLiteral("timetable/fullViewDensity"), density); });
-  });
+  connect(full_view, &AggregateTimetableView::densityChanged, this,
+          [this, failure](const QString& density) { guarded(failure, [=, this] { aggregate_density_changed(density); }); });
   connect(full_view->row_header(), &AggregateDayHeader::widthChanged, this, [this, failure](int width) {
     guarded(failure,
             [=, this] { settings_->setValue(QStringLiteral("timetable/fullViewRowHeaderWidth"), width); });
@@ -101,6 +102,8 @@ void FoundationMainWindow::connect_editor_requests() {
   auto* aggregate_escape = new QShortcut(QKeySequence(Qt::Key_Escape), editor_page_->aggregate_page());
   aggregate_escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(aggregate_escape, &QShortcut::activated, this, slot([this] { clear_aggregate_placement_state(); }));
+
+  connect_view_controls();
 
   PrototypeSession* session = session_.get();
   const auto feedback = [this, failure](void (FoundationMainWindow::*handler)(const QString&, bool), bool blocked) {
@@ -129,6 +132,50 @@ void FoundationMainWindow::connect_editor_requests() {
                           const GridTarget& old_cell, const GridTarget& new_cell, int) {
             guarded(failure, [=, this] { clear_selection_after_placement(old_cell, new_cell); });
           });
+}
+
+void FoundationMainWindow::connect_view_controls() {
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  ViewControls* controls = view_controls_;
+  LessonCardPanel* panel = editor_page_->panel();
+  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+  // The row hosts the drawer's history buttons and the side panel's actions; the side
+  // panel's own history buttons would only repeat them.
+  controls->install_history_buttons(drawer_panel->undo_button, drawer_panel->redo_button);
+  controls->install_editor_actions(panel->batch_plan_button, panel->create_button, panel->manage_button);
+  panel->undo_button->hide();
+  panel->redo_button->hide();
+
+  const auto text_slot = [this, failure](auto handler) {
+    return [this, failure, handler](const QString& value) { guarded(failure, [=, this] { (this->*handler)(value); }); };
+  };
+  connect(controls, &ViewControls::periodChanged, this, text_slot(&FoundationMainWindow::change_view_teaching_period));
+  connect(controls, &ViewControls::filtersChanged, this, [this, failure](const QMap<QString, QString>& filters) {
+    QVariantMap values;
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it) values.insert(it.key(), it.value());
+    guarded(failure, [=, this] { change_view_filters(values); });
+  });
+  connect(controls, &ViewControls::primaryViewChanged, this,
+          [this, failure](const QString& view_type, const QString& entity_id) {
+            guarded(failure, [=, this] { change_primary_timetable_view(view_type, entity_id); });
+          });
+  connect(controls, &ViewControls::fullViewLayoutChanged, this,
+          text_slot(&FoundationMainWindow::change_full_view_layout));
+  connect(controls, &ViewControls::fullViewGradesChanged, this, [this, failure](const QStringList& grades) {
+    guarded(failure, [=, this] { change_day_class_grades(grades); });
+  });
+  connect(controls, &ViewControls::colorBasisChanged, this,
+          text_slot(&FoundationMainWindow::change_timetable_color_basis));
+  // The full view accepts or refuses the density; an accepted change comes back through its
+  // densityChanged.
+  connect(controls, &ViewControls::fullViewDensityChanged, editor_page_->aggregate_view(),
+          &AggregateTimetableView::set_density);
+  connect(controls, &ViewControls::searchRequested, this, [this, failure] {
+    guarded(failure, [this] {
+      LessonCardPanel* shown = editor_page_->shows_full_view() ? editor_page_->drawer_panel() : editor_page_->panel();
+      shown->search->setFocus(Qt::ShortcutFocusReason);
+    });
+  });
 }
 
 }  // namespace zorvek

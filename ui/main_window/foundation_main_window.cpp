@@ -17,6 +17,7 @@
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
+#include "ui/timetable/view_controls.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
@@ -92,6 +93,10 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   toolbar_->hide();
   root_layout->addWidget(header_);
   root_layout->addWidget(toolbar_);
+  view_controls_ = new ViewControls(settings_.get(), root);
+  // The row belongs to the timetable editor: it shows while the editor is the page.
+  view_controls_->hide();
+  root_layout->addWidget(view_controls_);
 
   pages_ = new QStackedWidget(root);
   pages_->setObjectName(QStringLiteral("WorkspacePages"));
@@ -151,8 +156,10 @@ void FoundationMainWindow::build_pages() {
       editor_page_ = editor;
       // The zoom control sits in the status bar and shows while the editor is the page.
       statusBar()->addPermanentWidget(editor->zoom_control());
-      connect(pages_, &QStackedWidget::currentChanged, editor,
-              [this, editor] { editor->zoom_control()->setVisible(pages_->currentWidget() == editor); });
+      connect(pages_, &QStackedWidget::currentChanged, editor, [this, editor] {
+        editor->zoom_control()->setVisible(pages_->currentWidget() == editor);
+        view_controls_->setVisible(pages_->currentWidget() == editor);
+      });
       page = editor;
     } else if (later.index == DataCenterIndex) {
       data_center_ = new DataCenterPage(*session_, pages_);

@@ -47,6 +47,7 @@ class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
 class TimetableEditorPage;
+class ViewControls;
 class ZorvekActionToolbar;
 class ZorvekMessageBox;
 struct AggregateTargetContext;
@@ -255,6 +256,7 @@ class FoundationMainWindow : public QMainWindow {
   static constexpr int TIMETABLE_ATTENTION_INTERVAL_MS = 350;
   static constexpr int TIMETABLE_ATTENTION_STEPS = 24;
   TimetableEditorPage* editor_page() const { return editor_page_; }
+  ViewControls* view_controls() const { return view_controls_; }
 
   // The session's decision hooks and the decision boxes; each box goes through the editor
   // decision provider, and without interactive prompts each answers "cancel" or false at once.
@@ -287,6 +289,9 @@ class FoundationMainWindow : public QMainWindow {
   bool change_view_teaching_period(const QString& period_id);
   bool change_view_filters(const QVariantMap& filters);
   bool change_primary_timetable_view(const QString& view_type, const QString& entity_id = {});
+  // Moves the control row's selectors to a view, so that the row's own signals set the
+  // session's filter and apply the view; the row then always shows what the editor shows.
+  bool show_timetable_view(const QString& view_type, const QString& entity_id = {});
   bool change_full_view_layout(const QString& layout_mode);
   bool change_day_class_grades(const QStringList& grade_keys);
   bool change_timetable_color_basis(const QString& basis);
@@ -369,6 +374,8 @@ class FoundationMainWindow : public QMainWindow {
   void install_decision_hooks();
   void read_timetable_preferences();
   void connect_editor_requests();
+  void connect_view_controls();
+  void aggregate_density_changed(const QString& density);
   // The button that answered the box; nullptr without interactive prompts (no box opens).
   QAbstractButton* ask_editor_decision(ZorvekMessageBox& box);
   QStringList placement_issue_blocks(const std::vector<CheckIssue>& issues) const;
@@ -415,6 +422,7 @@ class FoundationMainWindow : public QMainWindow {
   QPointer<BackgroundTaskRun> background_task_;
   QAction* action_save_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;
+  ViewControls* view_controls_ = nullptr;
   EditorDecisionProvider editor_decisions_;
   QTimer* timetable_attention_timer_ = nullptr;
   int timetable_attention_steps_ = 0;

@@ -213,15 +213,7 @@ bool FoundationMainWindow::open_aggregate_entity(const QString& entity_id) {
   const QString view_type =
       VIEW_TYPES.value(editor_page_->aggregate_model()->mode(), QStringLiteral("class"));
   if (entity_id.isEmpty()) return false;
-  // The control row's selectors set this filter from their choice; until they arrive the
-  // window sets it itself.
-  const QString none;
-  const bool filtered = view_type == QLatin1String("class")     ? session_->set_view_filters(entity_id, none, none, none, none)
-                        : view_type == QLatin1String("teacher") ? session_->set_view_filters(none, entity_id, none, none, none)
-                        : view_type == QLatin1String("room")    ? session_->set_view_filters(none, none, entity_id, none, none)
-                                                                : session_->set_view_filters(none, none, none, none, entity_id);
-  change_primary_timetable_view(view_type, entity_id);
-  return filtered;
+  return show_timetable_view(view_type, entity_id);
 }
 
 void FoundationMainWindow::aggregate_card_returned_to_panel(const QString& lesson_id) {

@@ -262,11 +262,9 @@ void FoundationMainWindow::automatic_planning_applied(int count, const QStringLi
         change_view_profile(found->schedule_profile_id);
       }
     }
-    session_->set_view_filters(*class_id, QString(), QString(), QString(), QString());
-    change_primary_timetable_view(QStringLiteral("class"), *class_id);
+    show_timetable_view(QStringLiteral("class"), *class_id);
   } else {
-    session_->clear_view_filters();
-    change_primary_timetable_view(QStringLiteral("summary"));
+    show_timetable_view(QStringLiteral("summary"));
   }
   show_status(QStringLiteral("A terv alkalmazása sikerült · %1 órakártya tervváltozása alkalmazva · Ctrl+Z: teljes "
                              "terv visszavonása")

@@ -17,6 +17,8 @@
 #include "ui/timetable/timetable_interaction_bar.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_view_preferences.h"
+#include "ui/timetable/view_controls.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/app_header.h"
 
 #include <QFrame>
@@ -72,6 +74,9 @@ void FoundationMainWindow::read_timetable_preferences() {
   full_view->set_color_basis(timetable_color_basis_);
   full_view->set_layout_mode(timetable_full_layout_);
   full_view->set_day_class_grades(timetable_day_class_grades_);
+  view_controls_->set_color_basis(timetable_color_basis_);
+  view_controls_->set_full_view_layout(timetable_full_layout_);
+  view_controls_->set_full_view_grades(timetable_day_class_grades_);
   // The full view's density and row header width belong to the view; they are stored on every
   // change.
   static const QStringList DENSITIES{QStringLiteral("normal"), QStringLiteral("detailed"), QStringLiteral("overview")};
@@ -83,10 +88,17 @@ void FoundationMainWindow::read_timetable_preferences() {
   const int width =
       settings_->value(QStringLiteral("timetable/fullViewRowHeaderWidth"), 104).toString().trimmed().toInt(&width_ok);
   view->row_header()->set_resizable_width(width_ok ? width : 104);
+  view_controls_->set_full_view_density(view->density());
+}
+
+void FoundationMainWindow::aggregate_density_changed(const QString& density) {
+  view_controls_->set_full_view_density(density);
+  editor_page_->drawer()->set_compact_mode(density == QLatin1String("overview"));
+  settings_->setValue(QStringLiteral("timetable/fullViewDensity"), density);
 }
 
 void FoundationMainWindow::refresh_timetable_controls() {
-  if (!editor_page_) return;
+  if (!editor_page_ || !view_controls_) return;
   const ProjectAggregate& project = session_->project();
   const QString& project_id = project.metadata.id;
   const TimetableViewFilters& filters = session_->view().filters;
@@ -102,9 +114,33 @@ void FoundationMainWindow::refresh_timetable_controls() {
       return;
     }
   }
-  // The control row's configuration and its primary view come with the control row; the
-  // full-view model follows the window's grades until then.
+  view_controls_->configure(project, *session_);
+  view_controls_->set_full_view_layout(timetable_full_layout_);
+  view_controls_->set_full_view_grades(timetable_day_class_grades_);
+  // The row keeps only the grades the profile offers; without any offered grade (no project
+  // yet) the stored choice waits for one.
+  if (!profile_grade_keys(project, session_->view().schedule_profile_id).isEmpty()) {
+    timetable_day_class_grades_ = view_controls_->full_view_grades();
+  }
   editor_page_->aggregate_model()->set_day_class_grades(timetable_day_class_grades_);
+  const QString view_type = view_controls_->view_type_combo->currentData().toString();
+  change_primary_timetable_view(view_type.isEmpty() ? QStringLiteral("summary") : view_type,
+                                view_controls_->entity_combo->currentData().toString());
+}
+
+bool FoundationMainWindow::show_timetable_view(const QString& view_type, const QString& entity_id) {
+  ComboField* types = view_controls_->view_type_combo;
+  const int type_index = types->findData(view_type);
+  if (type_index < 0) return false;
+  // Each move emits the row's own signals: the filter reaches the session, whose change
+  // notice reconfigures the row, and the primary view follows.
+  if (types->currentIndex() != type_index) types->setCurrentIndex(type_index);
+  if (entity_id.isEmpty()) return true;
+  ComboField* entities = view_controls_->entity_combo;
+  const int entity_index = entities->findData(entity_id);
+  if (entity_index < 0) return false;
+  if (entities->currentIndex() != entity_index) entities->setCurrentIndex(entity_index);
+  return entities->currentData().toString() == entity_id;
 }
 
 bool FoundationMainWindow::change_view_teaching_period(const QString& period_id) {
@@ -149,10 +185,14 @@ bool FoundationMainWindow::change_full_view_layout(const QString& layout_mode) {
   const bool changed = layout != timetable_full_layout_;
   AggregateTimetableModel* full_view = editor_page_->aggregate_model();
   if (layout == QLatin1String("day_class")) {
+    ComboField* types = view_controls_->view_type_combo;
+    const int summary = types->findData(QStringLiteral("summary"));
+    if (summary >= 0 && types->currentIndex() != summary) types->setCurrentIndex(summary);
     full_view->set_mode(QStringLiteral("all_classes"));
     editor_page_->drawer_panel()->set_aggregate_view_mode(QStringLiteral("all_classes"));
   }
   timetable_full_layout_ = layout;
+  view_controls_->set_full_view_layout(layout);
   full_view->set_layout_mode(layout);
   clear_aggregate_placement_state();
   store_full_view_layout(*settings_, layout);
@@ -168,8 +208,13 @@ bool FoundationMainWindow::change_day_class_grades(const QStringList& grade_keys
   for (const QString& key : grade_keys) {
     if (!key.trimmed().isEmpty() && !grades.contains(key.trimmed())) grades.append(key.trimmed());
   }
+  view_controls_->set_full_view_grades(grades);
+  AggregateTimetableModel* full_view = editor_page_->aggregate_model();
+  full_view->set_day_class_grades(view_controls_->full_view_grades());
+  const QSet<QString>& shown = full_view->day_class_grades();
+  view_controls_->set_full_view_grades(QStringList(shown.begin(), shown.end()));
+  grades = view_controls_->full_view_grades();
   const bool changed = grades != timetable_day_class_grades_;
-  editor_page_->aggregate_model()->set_day_class_grades(grades);
   timetable_day_class_grades_ = grades;
   clear_aggregate_placement_state();
   store_day_class_grades(*settings_, grades);
@@ -180,6 +225,7 @@ bool FoundationMainWindow::change_timetable_color_basis(const QString& basis) {
   const QString normalized = normalized_color_basis(basis);
   const bool changed = normalized != timetable_color_basis_;
   timetable_color_basis_ = normalized;
+  view_controls_->set_color_basis(normalized);
   QString target;
   if (timetable_selection_context_ && !full_view_modes().contains(timetable_selection_context_->first)) {
     target = timetable_selection_context_->second;

@@ -5,6 +5,7 @@
 #include "program_version.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/foundation_main_window.h"
+#include "ui/timetable/view_controls.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -204,6 +205,7 @@ void FoundationMainWindow::apply_responsive_mode() {
   toolbar_->set_window_width(window_width);
   start_center_->apply_width_mode(window_width);
   data_center_->apply_width_mode(window_width);
+  view_controls_->apply_width_mode(window_width);
 }
 
 void FoundationMainWindow::toggle_fullscreen() {

@@ -25,13 +25,7 @@
 namespace zorvek {
 namespace {
 
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
+using testing::built_demo_folder;
 
 class DemoSchoolEditing : public testing::EditorWindowTest {
  protected:

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -87,6 +89,14 @@ FoundationMainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& p
   window->show();
   QCoreApplication::processEvents();
   return *window;
+}
+
+QString built_demo_folder() {
+  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+  do {
+    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
+  } while (folder.cdUp());
+  return {};
 }
 
 }  // namespace zorvek::testing

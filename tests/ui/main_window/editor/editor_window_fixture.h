@@ -53,4 +53,7 @@ class EditorWindowTest : public ::testing::Test {
   std::unique_ptr<FoundationMainWindow> window;
 };
 
+// The demonstration schools the build writes beside the programs, or "" when there are none.
+QString built_demo_folder();
+
 }  // namespace zorvek::testing

@@ -10,6 +10,7 @@
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_view_preferences.h"
+#include "ui/timetable/view_controls.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/message_box.h"
@@ -35,6 +36,7 @@ TEST_F(EditorViewState, StoredPreferencesOutsideTheirSetsReadAsTheDefaults) {
   settings->values.insert("timetable/fullViewLayout", "sideways");
   settings->values.insert("timetable/dayClassGrades", "");
   settings->values.insert("timetable/dayClassGrade", "9");
+  school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
   EXPECT_EQ(window->timetable_color_basis(), "auto");
   EXPECT_EQ(window->timetable_full_layout(), "weekly");
@@ -55,6 +57,9 @@ TEST(TimetableViewPreferences, GradeListsAreTrimmedAndTheNewKeyWins) {
 }
 
 TEST_F(EditorViewState, ChangesOfTheColourRuleLayoutAndGradesAreWrittenAtOnce) {
+  school.add_class("k0");
+  school.project.classes.mutable_at("k0").name = "10.A";
+  school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
   EXPECT_TRUE(window->change_timetable_color_basis("teacher"));
   EXPECT_EQ(settings->values.value("timetable/colorBasis").toString(), "teacher");
@@ -65,9 +70,12 @@ TEST_F(EditorViewState, ChangesOfTheColourRuleLayoutAndGradesAreWrittenAtOnce) {
   EXPECT_TRUE(window->change_full_view_layout("day_class"));
   EXPECT_EQ(settings->values.value("timetable/fullViewLayout").toString(), "day_class");
   EXPECT_EQ(status(), "Teljes órarend elrendezése: Nap × osztály.");
-  EXPECT_TRUE(window->change_day_class_grades({"10", "9", "10"}));
-  EXPECT_EQ(settings->values.value("timetable/dayClassGrades").toString(), "10,9");
-  EXPECT_EQ(settings->values.value("timetable/dayClassGrade").toString(), "10");
+  // The control row keeps the offered grades only, in grade order, and the window stores its
+  // selection.
+  EXPECT_TRUE(window->change_day_class_grades({"10", "12", "9", "10"}));
+  EXPECT_EQ(settings->values.value("timetable/dayClassGrades").toString(), "9,10");
+  EXPECT_EQ(settings->values.value("timetable/dayClassGrade").toString(), "9");
+  EXPECT_EQ(window->view_controls()->full_view_grades(), (QStringList{"9", "10"}));
   // Another full view than the classes' leaves the day-by-class layout first.
   EXPECT_TRUE(window->change_primary_timetable_view("all_teachers"));
   EXPECT_EQ(window->timetable_full_layout(), "weekly");
