@@ -176,6 +176,10 @@ void FoundationMainWindow::connect_view_controls() {
       shown->search->setFocus(Qt::ShortcutFocusReason);
     });
   });
+  connect(controls, &ViewControls::bulkRoomRequested, this,
+          [this, failure] { guarded(failure, [this] { assign_room_to_visible_lessons(); }); });
+  connect(controls, &ViewControls::clearTimetableRequested, this,
+          [this, failure] { guarded(failure, [this] { clear_timetable_placements(); }); });
 }
 
 }  // namespace zorvek

@@ -11,6 +11,7 @@
 #include "ui/background_task_worker.h"
 #include "ui/main_window/window_dialogs.h"
 #include "ui/timetable/editor_decision_provider.h"
+#include "ui_system/components/message_box.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -61,6 +62,19 @@ class StartCenterPage;
 // What the main window is built over; every member may stay empty for the program's own
 // defaults: the platform settings store, a new project service over the window's repository
 // and the recovery folder, interactive prompts and the platform's dialogs.
+// The placed cards that clearing the active view returns to the shelf, locked ones included.
+struct TimetableClearScope {
+  QStringList lesson_ids{};
+  int locked_count = 0;
+  QString label{};
+};
+
+// The confirmation box of clearing and its clearing button.
+struct ClearTimetableDialog {
+  std::unique_ptr<ZorvekMessageBox> box;
+  QAbstractButton* clear_button = nullptr;
+};
+
 struct FoundationWindowOptions {
   QString recovery_directory{};
   std::shared_ptr<SettingsStore> settings{};
@@ -264,6 +278,12 @@ class FoundationMainWindow : public QMainWindow {
   bool confirm_placement_overlap_override(const QString& lesson_id, const PlacementPreview& preview);
   bool confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview& preview);
   bool confirm_bulk_room_conflict_override(int lesson_count);
+
+  // The commands over every placed lesson of the active view (window_room_commands.cpp); each
+  // true when the project changed, as one undo step.
+  bool assign_room_to_visible_lessons();
+  bool clear_timetable_placements();
+  ClearTimetableDialog build_clear_timetable_dialog(int lesson_count, int locked_count, const QString& scope_label);
   bool confirm_placement_warning(const QString& lesson_id, const PlacementPreview& warnings);
   // "A", "B", or empty for no choice.
   QString choose_pending_week(const LessonDisplay& lesson);
@@ -375,6 +395,13 @@ class FoundationMainWindow : public QMainWindow {
   void read_timetable_preferences();
   void connect_editor_requests();
   void connect_view_controls();
+  // The active view type, "combined" when the row names none, and the scope label of the
+  // commands over its placed lessons.
+  QString active_view_type() const;
+  QString visible_room_scope_label() const;
+  TimetableClearScope timetable_clear_scope() const;
+  // In the status bar and, with prompts, in an information box.
+  void show_room_assignment_notice(const QString& message);
   void aggregate_density_changed(const QString& density);
   // The button that answered the box; nullptr without interactive prompts (no box opens).
   QAbstractButton* ask_editor_decision(ZorvekMessageBox& box);

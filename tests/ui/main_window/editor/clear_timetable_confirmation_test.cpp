@@ -1,0 +1,85 @@
+// The confirmation box of returning the view's placed lessons to the shelf, answered from a
+// script: declining writes nothing, and locked cards stay when the box says so.
+#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "tests/ui/main_window/editor/editor_window_fixture.h"
+
+#include <QCheckBox>
+
+namespace zorvek::testing {
+namespace {
+
+class ClearTimetableConfirmationTest : public EditorWindowTest {
+ protected:
+  // Three placed cards of the school's one class and one card on the shelf.
+  void place_cards() {
+    school.add_card("a", {});
+    school.add_card("b", {});
+    school.add_card("c", {});
+    school.add_card("shelf", {});
+    school.place("a", "d1", "l1");
+    school.place("b", "d1", "l2");
+    school.place("c", "d2", "l1");
+  }
+  QStringList visible_placed() {
+    QStringList ids;
+    for (const auto& [cell, cards] : session().projection().grid_starts) {
+      for (const QString& id : cards) {
+        if (!ids.contains(id) && session().project().placements.contains(id)) ids.append(id);
+      }
+    }
+    return ids;
+  }
+  QString fingerprint() { return semantic_project_fingerprint(session().project()); }
+};
+
+TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
+  place_cards();
+  open_window();
+  const QStringList ids = visible_placed();
+  ASSERT_FALSE(ids.isEmpty());
+  const QString start = fingerprint();
+  const int steps = session().undo_stack().count();
+  decisions.answers = {QStringLiteral("Mégse")};
+
+  EXPECT_FALSE(window->clear_timetable_placements());
+
+  ASSERT_EQ(decisions.titles, QStringList{QStringLiteral("Ridevuz kiürítése")});
+  EXPECT_TRUE(decisions.texts.front().contains(QStringLiteral("%1 elhelyezett órakártya.").arg(ids.size())))
+      << decisions.texts.front().toStdString();
+  EXPECT_EQ(fingerprint(), start);
+  EXPECT_EQ(session().undo_stack().count(), steps);
+}
+
+TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUndoRestoresTheRest) {
+  place_cards();
+  open_window();
+  const QStringList ids = visible_placed();
+  ASSERT_EQ(ids.size(), 3);
+  ASSERT_TRUE(session().set_lesson_card_locked(ids.front(), true));
+  const QString start = fingerprint();
+
+  // The box offers every card but the locked one while its check box is ticked, and all of
+  // them once it is unticked.
+  ClearTimetableDialog dialog = window->build_clear_timetable_dialog(static_cast<int>(ids.size()), 1, "7.a osztály");
+  ASSERT_NE(dialog.box->checkBox(), nullptr);
+  EXPECT_EQ(dialog.clear_button->text(), QStringLiteral("%1 óra visszahelyezése").arg(ids.size() - 1));
+  dialog.box->checkBox()->setChecked(false);
+  EXPECT_EQ(dialog.clear_button->text(), QStringLiteral("%1 óra visszahelyezése").arg(ids.size()));
+  ClearTimetableDialog only_locked = window->build_clear_timetable_dialog(1, 1, "7.a osztály");
+  EXPECT_EQ(only_locked.clear_button->text(), QStringLiteral("Nincs visszahelyezhető óra"));
+  EXPECT_FALSE(only_locked.clear_button->isEnabled());
+
+  decisions.answers = {QStringLiteral("%1 óra visszahelyezése").arg(ids.size() - 1)};
+  EXPECT_TRUE(window->clear_timetable_placements());
+
+  EXPECT_TRUE(session().project().placements.contains(ids.front()));
+  for (const QString& id : ids.mid(1)) EXPECT_FALSE(session().project().placements.contains(id)) << id.toStdString();
+  EXPECT_EQ(status(), QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · 1 zárolt óra az órarendben maradt · "
+                                     "Ctrl+Z: visszavonás")
+                          .arg(ids.size() - 1));
+  session().undo_stack().undo();
+  EXPECT_EQ(fingerprint(), start);
+}
+
+}  // namespace
+}  // namespace zorvek::testing
