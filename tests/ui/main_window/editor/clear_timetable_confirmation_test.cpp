@@ -81,5 +81,19 @@ TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUnd
   EXPECT_EQ(fingerprint(), start);
 }
 
+TEST_F(ClearTimetableConfirmationTest, AViewOfLockedCardsOnlyGetsNoRoomsAndSaysWhy) {
+  place_cards();
+  open_window();
+  const QStringList ids = visible_placed();
+  ASSERT_EQ(ids.size(), 3);
+  for (const QString& id : ids) ASSERT_TRUE(session().set_lesson_card_locked(id, true));
+  const QString start = fingerprint();
+
+  EXPECT_FALSE(window->assign_room_to_visible_lessons());
+
+  EXPECT_EQ(notices, QStringList{QStringLiteral("Terem beállítása: Nincs módosítható óra; 3 zárolt óra kimarad.")});
+  EXPECT_EQ(fingerprint(), start);
+}
+
 }  // namespace
 }  // namespace zorvek::testing
