@@ -35,6 +35,8 @@ set(ZORVEK_LAYER_TABLE
   "ui/timetable:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
   # The lesson-card workspace's widgets and dialogs likewise.
   "ui/lesson_cards:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
+  # The automatic planning workspace's widgets sit on the session, the kit and the grid editor's widgets.
+  "ui/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system,ui/timetable"
   # The help and about dialogs read only the help catalogue, the release settings and the kit.
   "ui/help:domain,application,ui_system"
 )
