@@ -1,0 +1,106 @@
+#include "models/planning_pool_workers.h"
+
+#include "application/planning/batch_records.h"
+#include "application/planning/detached_planning_workspace.h"
+#include "application/planning/global_candidate_domains.h"
+
+#include <exception>
+#include <utility>
+
+namespace zorvek {
+
+namespace {
+
+QString error_text(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+}  // namespace
+
+DomainPreparationWorker::DomainPreparationWorker(DomainPreparationRequest request)
+    : reporter(std::make_unique<DomainPreparationSignals>()), request_(std::move(request)) {
+  // The page keeps the task until its final signal; the holder must outlive the delivery.
+  setAutoDelete(false);
+}
+
+void DomainPreparationWorker::run() {
+  const int generation = request_.generation;
+  const CancellationEvent& cancel = request_.cancel_event;
+  try {
+    if (cancel.is_set()) {
+      emit reporter->cancelled(generation);
+      return;
+    }
+    const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(request_.project, request_.context);
+    auto domains = std::make_shared<const PreparedGlobalPlacementDomains>(prepare_global_placement_domains(
+        *workspace, request_.lesson_ids, request_.candidate_limit, request_.preferred_placements,
+        [&cancel] { return cancel.is_set(); }));
+    // Domains cut short by a cancellation are incomplete: they are dropped.
+    if (cancel.is_set()) {
+      emit reporter->cancelled(generation);
+      return;
+    }
+    emit reporter->completed(generation, request_.key, std::move(domains));
+  } catch (const BatchPlanningCancelled&) {
+    emit reporter->cancelled(generation);
+  } catch (const std::exception& error) {
+    emit reporter->failed(generation, error_text(error));
+  } catch (...) {
+    emit reporter->failed(generation, QStringLiteral("ismeretlen hiba"));
+  }
+}
+
+PlanningWorker::PlanningWorker(PlanningRunRequest request)
+    : reporter(std::make_unique<PlanningWorkerSignals>()),
+      request_(std::move(request)),
+      protection_(request_.protection.value_or(PlanningProtection{})),
+      settings_(request_.settings.value_or(OptimisationSettings{.budget = request_.budget})) {
+  setAutoDelete(false);
+}
+
+void PlanningWorker::run() {
+  const int generation = request_.generation;
+  const QString mode = request_.mode;
+  const CancellationEvent& cancel = request_.cancel_event;
+  const QString failure_prefix = QStringLiteral("A vizsgálat nem fejezhető be: ");
+  try {
+    if (cancel.is_set()) {
+      emit reporter->cancelled(generation);
+      return;
+    }
+    // Every call is passed on, from the run's thread and from the solver's watcher thread
+    // alike; emitting from either is safe, and the page receives them queued.
+    PlannerProgress progress = [this, generation, mode](int done, int total, const QString& stage) {
+      emit reporter->progress(generation, mode, done, total, stage);
+    };
+    const PlanningServiceEntries entries = planning_service_entries();
+    std::optional<PlanningRunResult> result;
+    if (mode == u"placement") {
+      // No timed-phase notice and no outside deadline watch here: the service's own search
+      // control keeps the budget's limits.
+      FeasibilityResult placement = entries.placement(
+          request_.snapshot,
+          FeasibilityRunOptions{.budget = request_.budget, .cancel_event = cancel, .progress = std::move(progress)});
+      if (placement.status == FeasibilityStatus::Cancelled) {
+        emit reporter->cancelled(generation);
+        return;
+      }
+      result = std::move(placement);
+    } else {
+      emit reporter->failed(generation, failure_prefix + QStringLiteral("ismeretlen tervezési mód: %1").arg(mode));
+      return;
+    }
+    // A cancellation that came while the service finished wins over its result.
+    if (cancel.is_set()) {
+      emit reporter->cancelled(generation);
+      return;
+    }
+    emit reporter->completed(generation, mode, std::move(*result));
+  } catch (const BatchPlanningCancelled&) {
+    emit reporter->cancelled(generation);
+  } catch (const std::exception& error) {
+    emit reporter->failed(generation, failure_prefix + error_text(error));
+  } catch (...) {
+    emit reporter->failed(generation, failure_prefix + QStringLiteral("ismeretlen hiba"));
+  }
+}
+
+}  // namespace zorvek
