@@ -30,7 +30,7 @@ void DomainPreparationWorker::run() {
       return;
     }
     const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(request_.project, request_.context);
-    auto domains = std::make_shared<const PreparedGlobalPlacementDomains>(prepare_global_placement_domains(
+    const auto domains = std::make_shared<const PreparedGlobalPlacementDomains>(prepare_global_placement_domains(
         *workspace, request_.lesson_ids, request_.candidate_limit, request_.preferred_placements,
         [&cancel] { return cancel.is_set(); }));
     // Domains cut short by a cancellation are incomplete: they are dropped.
@@ -38,7 +38,7 @@ void DomainPreparationWorker::run() {
       emit reporter->cancelled(generation);
       return;
     }
-    emit reporter->completed(generation, request_.key, std::move(domains));
+    emit reporter->completed(generation, request_.key, domains);
   } catch (const BatchPlanningCancelled&) {
     emit reporter->cancelled(generation);
   } catch (const std::exception& error) {
@@ -93,7 +93,7 @@ void PlanningWorker::run() {
       emit reporter->cancelled(generation);
       return;
     }
-    emit reporter->completed(generation, mode, std::move(*result));
+    emit reporter->completed(generation, mode, *result);
   } catch (const BatchPlanningCancelled&) {
     emit reporter->cancelled(generation);
   } catch (const std::exception& error) {

@@ -38,8 +38,8 @@ class DomainPreparationSignals : public QObject {
   Q_OBJECT
 
  signals:
-  void completed(int generation, zorvek::DomainPreparationKey key,
-                 std::shared_ptr<const zorvek::PreparedGlobalPlacementDomains> domains);
+  void completed(int generation, const zorvek::DomainPreparationKey& key,
+                 const std::shared_ptr<const zorvek::PreparedGlobalPlacementDomains>& domains);
   void failed(int generation, const QString& message);
   void cancelled(int generation);
 };
@@ -51,7 +51,7 @@ class PlanningWorkerSignals : public QObject {
 
  signals:
   void progress(int generation, const QString& mode, int done, int total, const QString& stage);
-  void completed(int generation, const QString& mode, zorvek::PlanningRunResult result);
+  void completed(int generation, const QString& mode, const zorvek::PlanningRunResult& result);
   void failed(int generation, const QString& message);
   void cancelled(int generation);
 };

@@ -192,6 +192,11 @@ TEST_F(PlanningPreview, ShowsTheScopeClassesOfTheProposedTimetable) {
   const QLabel* title = dialog->findChild<QLabel*>(QStringLiteral("PlanningPageTitle"));
   ASSERT_TRUE(title);
   EXPECT_EQ(title->font().pixelSize(), 22) << "the page's title rule reaches its dialog";
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (label->objectName().startsWith(u"Planning")) {
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+  }
   EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(COLORS.text_primary));
   // The proposed timetable is the plan's: the placed cards of the preview are the plan's.
   EXPECT_EQ(dialog->preview().project().placements.size(), planned().result.witness_plan->after_placements.size());
