@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace zorvek {
+
+// A list of selectable entities that shows the pointing hand over a row it can select and
+// the arrow elsewhere; the dynamic property `interactiveRowHovered` follows the pointer the
+// same way. It carries a stylesheet of its own, which wins over the page's rules.
+class PlanningSelectionList : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit PlanningSelectionList(QWidget* parent = nullptr);
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void set_row_hovered(bool interactive);
+};
+
+}  // namespace zorvek

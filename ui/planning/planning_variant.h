@@ -1,0 +1,39 @@
+#pragma once
+
+#include "application/planning/feasibility_result.h"
+#include "application/planning/search_budget.h"
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace zorvek {
+
+// The result record of one completed planning run, by its mode.
+using PlanningVariantResult = std::variant<FeasibilityResult>;
+
+// One completed planning run kept by the planning page until the project changes, with the
+// numbers that the variants dialog compares.
+struct PlanningVariant {
+  int sequence = 0;  // 1 for the first run after the page last cleared its variants
+  QString mode{};    // "placement", "optimisation" or "regeneration"
+  PlanningVariantResult result{};
+  std::optional<SearchBudget> budget{};
+  QString result_label{};  // the Hungarian label of the result's status
+  QString summary{};       // shown under the table
+  std::optional<int> mandatory_violations{};
+  std::optional<int> class_gaps{};
+  std::optional<int> late_days{};  // empty leading class periods plus overlong class days
+  std::optional<int> unplaced_count{};
+  std::optional<int> changed_count{};  // cards placed (placement) or changed (other modes)
+  bool assign_rooms = false;
+
+  // "{sequence}. tervváltozat".
+  QString name() const;
+};
+
+// The Hungarian name of a planning mode; any other mode as its own text.
+QString planning_variant_mode_label(const QString& mode);
+
+}  // namespace zorvek

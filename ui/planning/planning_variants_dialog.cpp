@@ -1,0 +1,137 @@
+#include "ui/planning/planning_variants_dialog.h"
+
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace zorvek {
+namespace {
+
+// Every cell keeps the position of its variant in the page's list.
+constexpr int VARIANT_POSITION_ROLE = Qt::UserRole;
+
+const QString NO_VALUE = QStringLiteral("—");
+
+QString number_text(const std::optional<int>& value) { return value ? QString::number(*value) : NO_VALUE; }
+
+QLabel* wrapped_plain_label(const QString& name, const QString& text, QWidget* parent) {
+  QLabel* label = plain_label(name, parent);
+  label->setWordWrap(true);
+  label->setText(text);
+  return label;
+}
+
+}  // namespace
+
+PlanningVariantsDialog::PlanningVariantsDialog(std::vector<PlanningVariant> variants, QWidget* parent)
+    : QDialog(parent),
+      title(plain_label(QStringLiteral("DialogTitle"), this)),
+      introduction(wrapped_plain_label(
+          QString(),
+          QStringLiteral("Minden futás külön tervváltozat marad a projekt következő módosításáig. Válassz egyet, "
+                         "majd ugyanúgy nézd meg előnézetben az alkalmazása előtt."),
+          this)),
+      table(new QTableWidget(0, 8, this)),
+      detail(wrapped_plain_label(QStringLiteral("DialogHelpText"), QString(), this)),
+      close_button(new SecondaryButton(QStringLiteral("Bezárás"), this)),
+      open_button(new PrimaryButton(QStringLiteral("Kiválasztott terv megnyitása"), this)),
+      variants_(std::move(variants)) {
+  setWindowTitle(QStringLiteral("Tervváltozatok összehasonlítása"));
+  setModal(true);
+  resize(860, 500);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 18, 20, 18);
+  layout->setSpacing(12);
+  title->setText(QStringLiteral("Korábbi tervezési eredmények"));
+  layout->addWidget(title);
+  layout->addWidget(introduction);
+
+  table->setHorizontalHeaderLabels({QStringLiteral("Változat"), QStringLiteral("Mód"), QStringLiteral("Eredmény"),
+                                    QStringLiteral("Kötelező hiba"), QStringLiteral("Tanulói lyuk"),
+                                    QStringLiteral("Késői nap"), QStringLiteral("Elhelyezetlen"),
+                                    QStringLiteral("Változás")});
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->hide();
+  table->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(table, 1);
+  layout->addWidget(detail);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(close_button);
+  buttons->addWidget(open_button);
+  layout->addLayout(buttons);
+  open_button->setEnabled(false);
+
+  connect(table, &QTableWidget::itemSelectionChanged, this,
+          [this] { run_guarded("PlanningVariantsDialog selection", [&] { show_current_variant(); }); });
+  connect(table, &QTableWidget::cellDoubleClicked, this,
+          [this] { run_guarded("PlanningVariantsDialog double click", [&] { choose(); }); });
+  connect(open_button, &QPushButton::clicked, this,
+          [this] { run_guarded("PlanningVariantsDialog open", [&] { choose(); }); });
+  connect(close_button, &QPushButton::clicked, this,
+          [this] { run_guarded("PlanningVariantsDialog close", [&] { reject(); }); });
+
+  fill_table();
+}
+
+std::optional<PlanningVariant> PlanningVariantsDialog::selected_variant() const {
+  if (!chosen_) return std::nullopt;
+  return variants_[*chosen_];
+}
+
+void PlanningVariantsDialog::fill_table() {
+  const auto count = static_cast<int>(variants_.size());
+  table->setRowCount(count);
+  for (int row = 0; row < count; ++row) {
+    // Newest first: the page keeps its variants oldest first.
+    const std::size_t position = variants_.size() - 1 - static_cast<std::size_t>(row);
+    const PlanningVariant& variant = variants_[position];
+    const QStringList cells{variant.name(),
+                            planning_variant_mode_label(variant.mode),
+                            variant.result_label,
+                            number_text(variant.mandatory_violations),
+                            number_text(variant.class_gaps),
+                            number_text(variant.late_days),
+                            number_text(variant.unplaced_count),
+                            variant.changed_count ? QStringLiteral("%1 óra").arg(*variant.changed_count) : NO_VALUE};
+    for (int column = 0; column < cells.size(); ++column) {
+      auto* item = new QTableWidgetItem(cells[column]);
+      item->setData(VARIANT_POSITION_ROLE, static_cast<qulonglong>(position));
+      table->setItem(row, column, item);
+    }
+  }
+  table->resizeColumnsToContents();
+  if (count > 0) table->selectRow(0);
+}
+
+void PlanningVariantsDialog::show_current_variant() {
+  const int row = table->currentRow();
+  const QTableWidgetItem* first = row >= 0 ? table->item(row, 0) : nullptr;
+  if (first == nullptr || table->selectionModel()->selectedRows().isEmpty()) {
+    chosen_.reset();
+    detail->clear();
+    open_button->setEnabled(false);
+    return;
+  }
+  chosen_ = static_cast<std::size_t>(first->data(VARIANT_POSITION_ROLE).toULongLong());
+  detail->setText(variants_[*chosen_].summary);
+  open_button->setEnabled(true);
+}
+
+void PlanningVariantsDialog::choose() {
+  if (chosen_) accept();
+}
+
+}  // namespace zorvek
