@@ -1,5 +1,6 @@
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 
+#include "domain/errors.h"
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
@@ -137,10 +138,35 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
       accept();
     });
   });
-  connect(overwrite, &QCheckBox::toggled, this, [this] { run_guarded("VisibleRoomAssignmentDialog overwrite", [&] { refresh(); }); });
+  // Only the overwrite choice changes what the recommendation is asked for; a room choice
+  // changes the manual preview alone.
+  connect(overwrite, &QCheckBox::toggled, this, [this] {
+    run_guarded("VisibleRoomAssignmentDialog overwrite", [&] {
+      refresh_manual();
+      ask_again();
+    });
+  });
   connect(room_choice, &QComboBox::currentIndexChanged, this,
-          [this] { run_guarded("VisibleRoomAssignmentDialog room", [&] { refresh(); }); });
-  refresh();
+          [this] { run_guarded("VisibleRoomAssignmentDialog room", [&] { refresh_manual(); }); });
+  refresh_manual();
+  if (provider_) recommendation_ = provider_(overwrite->isChecked());
+  show_recommendation();
+}
+
+void VisibleRoomAssignmentDialog::ask_again() {
+  // A failed answer must not leave the previous one standing: it was made for the other
+  // overwrite choice, and applying it would write what the person did not ask for.
+  recommendation_failure_.clear();
+  try {
+    recommendation_ = provider_ ? provider_(overwrite->isChecked()) : RoomAssignmentRecommendation{};
+  } catch (const ZorvekError& failure) {
+    recommendation_ = {};
+    recommendation_failure_ = failure.message();
+  } catch (const std::exception&) {
+    recommendation_ = {};
+    recommendation_failure_ = QStringLiteral("Ismeretlen hiba történt.");
+  }
+  show_recommendation();
 }
 
 QStringList VisibleRoomAssignmentDialog::target_card_ids() const {
@@ -157,7 +183,7 @@ std::optional<QString> VisibleRoomAssignmentDialog::selected_room_id() const {
   return chosen.toString();
 }
 
-void VisibleRoomAssignmentDialog::refresh() {
+void VisibleRoomAssignmentDialog::refresh_manual() {
   const qsizetype targets = target_card_ids().size();
   const qsizetype kept = static_cast<qsizetype>(cards_.size()) - targets;
   QStringList manual_parts{QStringLiteral("%1 óra módosul").arg(targets)};
@@ -166,8 +192,17 @@ void VisibleRoomAssignmentDialog::refresh() {
   manual_preview->setText(manual_parts.join(QStringLiteral(" · ")) + u'.');
   manual_button->setEnabled(targets > 0 && selected_room_id().has_value());
   manual_button->setAccessibleName(QStringLiteral("Terem beállítása %1 elhelyezett órához").arg(targets));
+}
 
-  if (provider_) recommendation_ = provider_(overwrite->isChecked());
+void VisibleRoomAssignmentDialog::show_recommendation() {
+  if (!recommendation_failure_.isEmpty()) {
+    automatic_preview->setText(QStringLiteral("A teremajánlás nem nyitható meg: %1").arg(recommendation_failure_));
+    skipped_details->clear();
+    skipped_title->hide();
+    skipped_details->hide();
+    automatic_button->setEnabled(false);
+    return;
+  }
   const std::size_t assigned = recommendation_.assignments.size();
   QStringList automatic_parts{QStringLiteral("%1 órához talált szabad termet").arg(assigned)};
   if (recommendation_.preserved_count > 0) {

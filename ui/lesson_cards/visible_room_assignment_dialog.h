@@ -28,7 +28,8 @@ class VisibleRoomAssignmentDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Asked with the overwrite choice; asked again on every refresh.
+  // Asked with the overwrite choice: once when the dialog is built and again on every change
+  // of that choice.
   using RecommendationProvider = std::function<RoomAssignmentRecommendation(bool overwrite_existing)>;
 
   struct Options {
@@ -61,7 +62,11 @@ class VisibleRoomAssignmentDialog : public QDialog {
   QPushButton* const manual_button;
 
  private:
-  void refresh();
+  void refresh_manual();
+  // Asks the provider for the current overwrite choice; a failure is shown in the preview
+  // and leaves nothing to apply.
+  void ask_again();
+  void show_recommendation();
   QString skip_block(const RoomAssignmentSkip& skip) const;
 
   const ProjectAggregate& project_;
@@ -69,6 +74,7 @@ class VisibleRoomAssignmentDialog : public QDialog {
   int locked_count_;
   RecommendationProvider provider_;
   RoomAssignmentRecommendation recommendation_;
+  QString recommendation_failure_;
   QString mode_ = QStringLiteral("manual");
 };
 

@@ -1,10 +1,11 @@
 #include "ui/main_window/lesson_command_dialogs.h"
 
+#include "ui/lesson_cards/project_repair_dialog.h"
+#include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 
 #include <QDialog>
 #include <QPushButton>
-#include <QSet>
 
 #include <memory>
 
@@ -30,35 +31,32 @@ std::optional<int> choose_from_buttons(QWidget* parent, const WindowChoice& choi
   return std::nullopt;
 }
 
-// Until the class link repair dialog offers its candidates, the offer can only say what needs
-// repairing and lead to the classes in the data center.
-RepairChoice ask_for_repair(QWidget* parent, const ProjectIntegrityReport& report) {
-  const std::optional<int> chosen = choose_from_buttons(
-      parent, WindowChoice{.title = QStringLiteral("Osztálykapcsolatok javítása"),
-                           .text = QStringLiteral("Az órakártya még nem hozható létre; %1 aktív osztály adatai "
-                                                  "javításra szorulnak.")
-                                       .arg(classes_to_repair(report)),
-                           .buttons = {{QStringLiteral("Megnyitás az Adatokban"), QMessageBox::ActionRole},
-                                       {QStringLiteral("Mégse"), QMessageBox::RejectRole}},
-                           .default_button = 1});
-  return {.open_data_requested = chosen == 0};
+// "Megnyitás az Adatokban" closes the dialog; the window then shows the class data.
+RepairChoice run_repair_dialog(QWidget* parent, const ProjectIntegrityReport& report, bool clears_undo_history) {
+  ProjectRepairDialog dialog(report, clears_undo_history, parent);
+  bool open_data = false;
+  QObject::connect(&dialog, &ProjectRepairDialog::openDataRequested, &dialog, [&dialog, &open_data] {
+    run_guarded("ProjectRepairDialog open data", [&] {
+      open_data = true;
+      dialog.reject();
+    });
+  });
+  if (dialog.exec() == QDialog::Accepted && !open_data) return {.candidate = dialog.selected_candidate()};
+  return {.open_data_requested = open_data};
 }
 
 }  // namespace
 
-int classes_to_repair(const ProjectIntegrityReport& report) {
-  QSet<QString> classes;
-  for (const ProjectIntegrityIssue& issue : report.errors()) {
-    if (issue.entity_type == u"class") classes.insert(issue.entity_id);
-  }
-  return static_cast<int>(classes.size());
+RoomAssignmentRecommendation recommend_rooms_automatically(const ProjectAggregate& project,
+                                                           const QStringList& card_ids, bool overwrite_existing) {
+  return AutomaticRoomAssignmentService(project).recommend(card_ids, {.overwrite_existing = overwrite_existing});
 }
 
 LessonCommandDialogs standard_lesson_command_dialogs() {
   return {
       .run_form = [](QDialog& form) { return form.exec(); },
       .choose_action = choose_from_buttons,
-      .repair_project = ask_for_repair,
+      .repair_project = run_repair_dialog,
   };
 }
 

@@ -1,20 +1,32 @@
 // The class repair offer of the main window: a lesson card or teaching task that the class
 // structure blocks leads here instead of to an error box.
 #include "domain/errors.h"
+#include "models/prototype_session.h"
+#include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/foundation_main_window.h"
+
+#include <algorithm>
 
 namespace zorvek {
 
 bool FoundationMainWindow::offer_project_repair(const ProjectIntegrityReport& report) {
   const int classes = classes_to_repair(report);
   if (!interactive_prompts_) {
-    show_status(QStringLiteral("Az órakártya még nem hozható létre; %1 aktív osztály adatai javításra szorulnak.")
-                    .arg(classes),
+    // A report without class errors names what blocks the card instead of "0 classes".
+    const QStringList others = unrepaired_problem_titles(report);
+    show_status(classes == 0 && !others.isEmpty()
+                    ? QStringLiteral("Az órakártya még nem hozható létre; az Adatokban javítandó: %1.")
+                          .arg(others.join(QStringLiteral(", ")))
+                    : QStringLiteral("Az órakártya még nem hozható létre; %1 aktív osztály adatai javításra szorulnak.")
+                          .arg(classes),
                 6000);
     return false;
   }
-  const RepairChoice choice = dialogs_.lesson_commands.repair_project(this, report);
+  // The repair is a domain edit outside the undo stack, so it empties the editor's history;
+  // the dialog says so when there is history to lose.
+  const bool clears_undo_history = session_->undo_stack().count() > 0;
+  const RepairChoice choice = dialogs_.lesson_commands.repair_project(this, report, clears_undo_history);
   if (choice.open_data_requested) {
     show_data_center();
     data_center_->show_section(QStringLiteral("classes"));
@@ -23,7 +35,20 @@ bool FoundationMainWindow::offer_project_repair(const ProjectIntegrityReport& re
   if (!choice.candidate) return false;
   bool changed = false;
   try {
+    // Planned against the project as it is now and applied as one validated publish: a
+    // refused plan or a failed validation leaves the project as it was.
     ProjectIntegrityService integrity(*project_service_);
+    // Every affected class is moved to the one target, so it must be safe for each of them
+    // in the project as it is now, whoever made the choice.
+    const std::vector<ProjectRepairCandidate> common = common_repair_candidates(integrity.audit());
+    const bool safe_for_all = std::any_of(common.begin(), common.end(), [&](const ProjectRepairCandidate& safe) {
+      return safe.education_branch_id == choice.candidate->education_branch_id &&
+             safe.site_id == choice.candidate->site_id &&
+             safe.schedule_profile_id == choice.candidate->schedule_profile_id;
+    });
+    if (!safe_for_all) {
+      throw ValidationError(QStringLiteral("A választott kapcsolat nem biztonságos minden javítandó osztálynak."));
+    }
     changed = integrity.apply_class_repair(integrity.build_common_class_repair_plan(*choice.candidate));
   } catch (const ZorvekError&) {
     show_error(QStringLiteral("A projektadatok nem javíthatók"), std::current_exception());

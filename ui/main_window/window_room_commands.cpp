@@ -1,6 +1,5 @@
 // The main window's commands over every placed lesson of the active view at once. They never
 // write the project themselves: the change goes through the session as one undo step.
-#include "application/planning/room_assignment.h"
 #include "domain/errors.h"
 #include "models/placement_classifiers.h"
 #include "models/prototype_session.h"
@@ -19,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace zorvek {
 namespace {
@@ -49,7 +49,11 @@ QString FoundationMainWindow::active_view_type() const {
 
 QString FoundationMainWindow::visible_room_scope_label() const {
   const QString view_type = active_view_type();
-  if (is_full_view_type(view_type)) return QStringLiteral("A teljes órarend");
+  if (is_full_view_type(view_type)) {
+    // The full view shows one profile, but its commands take every profile's placements.
+    return session_->project().schedule_profiles.size() > 1 ? QStringLiteral("A teljes órarend (minden órarendi profil)")
+                                                            : QStringLiteral("A teljes órarend");
+  }
   const QString noun = single_view_noun(view_type);
   if (noun.isEmpty()) return QStringLiteral("Az aktuális összetett szűrés");
   const QString target = view_controls_->target_selector->text().trimmed();
@@ -114,15 +118,14 @@ bool FoundationMainWindow::assign_room_to_visible_lessons() {
   QCoreApplication::processEvents();
   std::unique_ptr<VisibleRoomAssignmentDialog> dialog;
   try {
-    auto service = std::make_shared<AutomaticRoomAssignmentService>(project);
     dialog = std::make_unique<VisibleRoomAssignmentDialog>(
         project, ids,
         VisibleRoomAssignmentDialog::Options{
             .locked_count = locked_count,
             .scope_label = placed.label,
             .recommendation_provider =
-                [service, ids](bool overwrite) {
-                  return service->recommend(ids, {.overwrite_existing = overwrite});
+                [recommend = dialogs_.lesson_commands.recommend_rooms, &project, ids](bool overwrite) {
+                  return recommend(project, ids, overwrite);
                 },
         },
         this);
@@ -134,8 +137,10 @@ bool FoundationMainWindow::assign_room_to_visible_lessons() {
   show_status(QString(), 0);
   if (dialogs_.lesson_commands.run_form(*dialog) != QDialog::Accepted) return false;
 
+  // The button that accepted decides: a room left chosen in the single-room field does not
+  // turn "Ajánlott termek alkalmazása" into a manual assignment.
   const std::optional<QString> chosen_room = dialog->selected_room_id();
-  const bool automatic = dialog->assignment_mode() == u"automatic" && !chosen_room.has_value();
+  const bool automatic = dialog->assignment_mode() == u"automatic";
   QStringList targets;
   std::vector<CardRoomPair> pairs;
   if (automatic) {
@@ -233,22 +238,30 @@ bool FoundationMainWindow::clear_timetable_placements() {
     return false;
   }
   QStringList ids = scope.lesson_ids;
-  bool kept_locked = false;
+  // A lock keeps its placement unless the person unticks that in the box; without the box
+  // nobody could, so the locked cards stay.
+  bool keep_locked = scope.locked_count > 0;
   if (interactive_prompts_) {
     ClearTimetableDialog dialog =
         build_clear_timetable_dialog(static_cast<int>(ids.size()), scope.locked_count, scope.label);
     if (ask_editor_decision(*dialog.box) != dialog.clear_button) return false;
-    const QCheckBox* keep_locked = dialog.box->checkBox();
-    if (keep_locked != nullptr && keep_locked->isChecked()) {
-      kept_locked = true;
-      const ProjectAggregate& project = session_->project();
-      ids.removeIf([&project](const QString& id) { return is_locked(project, id); });
+    const QCheckBox* keep_box = dialog.box->checkBox();
+    keep_locked = keep_box != nullptr && keep_box->isChecked();
+  }
+  if (keep_locked) {
+    const ProjectAggregate& project = session_->project();
+    ids.removeIf([&project](const QString& id) { return is_locked(project, id); });
+    if (ids.isEmpty()) {
+      show_status(QStringLiteral("Nincs visszahelyezhető óra; %1 zárolt óra az órarendben maradt.")
+                      .arg(scope.locked_count),
+                  5000);
+      return false;
     }
   }
   const int removed = session_->clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
   if (removed == 0) return false;
   QString message = QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · ").arg(removed);
-  if (kept_locked) message += QStringLiteral("%1 zárolt óra az órarendben maradt · ").arg(scope.locked_count);
+  if (keep_locked) message += QStringLiteral("%1 zárolt óra az órarendben maradt · ").arg(scope.locked_count);
   show_status(message + QStringLiteral("Ctrl+Z: visszavonás"), 7000);
   return true;
 }

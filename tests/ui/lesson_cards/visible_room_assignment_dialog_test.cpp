@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 
 #include "application/planning/room_assignment_texts.h"
+#include "domain/errors.h"
 #include "tests/application/checks/check_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui_system/components/combo_fields.h"
@@ -91,6 +92,33 @@ TEST_F(VisibleRoomAssignmentDialogTest, TheAcceptingButtonDecidesTheMode) {
   manual.room_choice->setCurrentIndex(manual.room_choice->findData("r1"));
   manual.manual_button->click();
   EXPECT_EQ(manual.assignment_mode(), "manual");
+}
+
+TEST_F(VisibleRoomAssignmentDialogTest, OnlyTheOverwriteChoiceAsksAgainAndAFailedAnswerLeavesNothingToApply) {
+  bool fail = false;
+  VisibleRoomAssignmentDialog::Options failing = options();
+  failing.recommendation_provider = [inner = failing.recommendation_provider, &fail](bool overwrite) {
+    if (fail) throw ValidationError(QStringLiteral("A teremmodell nem futtatható."));
+    return inner(overwrite);
+  };
+  VisibleRoomAssignmentDialog dialog(project, all_ids(), failing);
+  dialog.room_choice->setCurrentIndex(dialog.room_choice->findData("r2"));
+  dialog.room_choice->setCurrentIndex(dialog.room_choice->findData("r1"));
+  EXPECT_EQ(asked, std::vector<bool>{false}) << "a room choice does not ask again";
+  EXPECT_EQ(dialog.manual_preview->text(), "5 óra módosul · 1 már teremmel rendelkező óra kimarad · 2 zárolt óra kimarad.");
+
+  fail = true;
+  dialog.overwrite->setChecked(true);
+  EXPECT_EQ(dialog.automatic_preview->text(), "A teremajánlás nem nyitható meg: A teremmodell nem futtatható.");
+  EXPECT_FALSE(dialog.automatic_button->isEnabled());
+  EXPECT_TRUE(dialog.automatic_assignment_map().isEmpty()) << "the answer for the other choice is gone";
+  EXPECT_TRUE(dialog.skipped_details->isHidden());
+  EXPECT_EQ(dialog.manual_preview->text(), "6 óra módosul · 2 zárolt óra kimarad.");
+
+  fail = false;
+  dialog.overwrite->setChecked(false);
+  EXPECT_TRUE(dialog.automatic_button->isEnabled());
+  EXPECT_EQ(dialog.automatic_assignment_map().size(), 4);
 }
 
 TEST_F(VisibleRoomAssignmentDialogTest, NothingToAssignKeepsTheRecommendationButtonOffAndHidesTheSkips) {

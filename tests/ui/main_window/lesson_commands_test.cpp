@@ -9,13 +9,18 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
+#include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
+#include "ui/main_window/data_center_page.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/text_fields.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QSet>
+#include <QTimer>
 
 namespace zorvek::testing {
 namespace {
@@ -57,6 +62,29 @@ class LessonCommandsTest : public WindowFixture {
     return {};
   }
 };
+
+// The program's own repair dialog, answered by `answer` once it is open.
+std::function<RepairChoice(QWidget*, const ProjectIntegrityReport&, bool)> real_repair_dialog(
+    std::function<void(ProjectRepairDialog&)> answer) {
+  return [answer](QWidget* parent, const ProjectIntegrityReport& report, bool clears_undo_history) {
+    QTimer::singleShot(0, [answer] {
+      auto* dialog = qobject_cast<ProjectRepairDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "the repair dialog is not the open modal window";
+        if (QWidget* other = QApplication::activeModalWidget()) other->close();
+        return;
+      }
+      answer(*dialog);
+    });
+    return standard_lesson_command_dialogs().repair_project(parent, report, clears_undo_history);
+  };
+}
+
+void choose_entry(ProjectRepairDialog& dialog, const QString& text) {
+  const int row = dialog.candidate_choice->findText(text);
+  ASSERT_GE(row, 0) << text.toStdString();
+  dialog.candidate_choice->setCurrentIndex(row);
+}
 
 template <typename Form>
 std::function<int(QDialog&)> fill(std::function<void(Form&)> change) {
@@ -231,6 +259,98 @@ TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
   EXPECT_FALSE(answers_.asked.contains("Új óra létrehozása")) << "no form opens";
   EXPECT_FALSE(window.create_teaching_task());
   EXPECT_FALSE(answers_.asked.contains("Új tanítási feladat"));
+}
+
+TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotTheForm) {
+  install_application_theme();
+  FoundationMainWindow& window = make_window(true);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
+  ASSERT_EQ(undo_count(), 1);
+  live_project(*service_).class_branch_assignments.erase("k1");
+  QString summary;
+  bool warned = false;
+  answers_.repair = real_repair_dialog([&](ProjectRepairDialog& dialog) {
+    summary = dialog.summary->text();
+    warned = !dialog.history_warning->isHidden();
+    choose_entry(dialog, QStringLiteral("Gimnázium · Főépület · Nappali"));
+    save_screenshot(dialog, "window_project_repair_dialog");
+    dialog.apply_button->click();
+  });
+  answers_.asked.clear();
+
+  window.create_lesson();
+
+  EXPECT_EQ(answers_.asked, QStringList{"repair"}) << "no form opens";
+  EXPECT_TRUE(summary.startsWith("1 aktív osztály intézményi kapcsolata hiányos.")) << summary.toStdString();
+  EXPECT_TRUE(warned) << "the lock step would be lost, so the dialog says so";
+  EXPECT_EQ(status(), "A projekt osztálykapcsolatai javítva. Az órakártya létrehozása újra megpróbálható.");
+  EXPECT_EQ(project().class_branch_id("k1"), QString("b1"));
+  EXPECT_EQ(project().classes.at("k1").site_id, "s1");
+  EXPECT_TRUE(ProjectIntegrityService(*service_).audit().valid());
+  EXPECT_EQ(undo_count(), 0) << "the repair is outside the undo stack and empties it";
+
+  // The command is not resumed; started again, it opens its form.
+  window.create_lesson();
+  EXPECT_TRUE(answers_.asked.contains("Új óra létrehozása"));
+}
+
+TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
+  FoundationMainWindow& window = make_window(true);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
+  live_project(*service_).class_branch_assignments.erase("k1");
+  const QString start = fingerprint();
+
+  // 9.A's home room stands at the main building: moving the class to the sports hall fails
+  // validation as a whole.
+  answers_.repair = real_repair_dialog([](ProjectRepairDialog& dialog) {
+    choose_entry(dialog, QStringLiteral("Gimnázium · Sportcsarnok · Nappali"));
+    dialog.apply_button->click();
+  });
+  answers_.asked.clear();
+  window.create_lesson();
+  EXPECT_EQ(answers_.asked, (QStringList{"repair", "A projektadatok nem javíthatók"}));
+  EXPECT_EQ(fingerprint(), start);
+  EXPECT_EQ(undo_count(), 1) << "a refused repair keeps the history";
+
+  answers_.asked.clear();
+  answers_.repair = real_repair_dialog([](ProjectRepairDialog& dialog) { dialog.open_data_button->click(); });
+  EXPECT_FALSE(window.create_teaching_task());
+  EXPECT_EQ(answers_.asked, QStringList{"repair"});
+  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::DataCenterIndex);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog closed";
+  EXPECT_EQ(fingerprint(), start);
+}
+
+TEST_F(LessonCommandsTest, TheWindowRefusesATargetThatIsNotSafeForEveryBrokenClass) {
+  FoundationMainWindow& window = make_window(true);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  // 9.A may go anywhere, 9.B only within its own branch: the evening branch is safe for
+  // 9.A alone, and the window refuses it before any validation is asked.
+  live_project(*service_).class_branch_assignments.erase("k1");
+  live_project(*service_).classes.mutable_at("k2").site_id.clear();
+  const QString start = fingerprint();
+  const std::vector<ProjectRepairCandidate> everywhere = safe_repair_candidates(project());
+  ASSERT_EQ(everywhere.front().education_branch_id, "b2");
+  answers_.repair = [&everywhere](QWidget*, const ProjectIntegrityReport&, bool) {
+    return RepairChoice{.candidate = everywhere.front()};
+  };
+  answers_.asked.clear();
+  window.create_lesson();
+  EXPECT_EQ(answers_.asked, (QStringList{"repair", "A projektadatok nem javíthatók"}));
+  EXPECT_EQ(window.last_notice(), "A választott kapcsolat nem biztonságos minden javítandó osztálynak.");
+  EXPECT_EQ(fingerprint(), start);
+}
+
+TEST_F(LessonCommandsTest, WithoutPromptsABlockThatIsNoClassLinkIsNamed) {
+  FoundationMainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  live_project(*service_).room_site_assignments.insert_or_assign("r1", QString());
+  answers_.asked.clear();
+  window.create_lesson();
+  EXPECT_EQ(status(), "Az órakártya még nem hozható létre; az Adatokban javítandó: A terem helyszíne hiányzik.");
+  EXPECT_TRUE(answers_.asked.isEmpty());
 }
 
 TEST_F(LessonCommandsTest, ACardNamedByStructuresOffersTheChoiceWithTheCardCount) {

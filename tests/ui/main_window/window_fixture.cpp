@@ -100,9 +100,14 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
                     return next(answers.actions, std::optional<int>());
                   },
               .repair_project =
-                  [&answers](QWidget*, const ProjectIntegrityReport&) {
+                  [&answers](QWidget* parent, const ProjectIntegrityReport& report, bool clears_undo_history) {
                     answers.asked << QStringLiteral("repair");
-                    return RepairChoice{};
+                    return answers.repair ? answers.repair(parent, report, clears_undo_history) : RepairChoice{};
+                  },
+              .recommend_rooms =
+                  [&answers](const ProjectAggregate& project, const QStringList& ids, bool overwrite) {
+                    return answers.recommend_rooms ? answers.recommend_rooms(project, ids, overwrite)
+                                                   : recommend_rooms_automatically(project, ids, overwrite);
                   },
           },
   };
@@ -117,7 +122,8 @@ void WindowFixture::SetUp() {
 
 void WindowFixture::TearDown() { window_.reset(); }
 
-FoundationMainWindow& WindowFixture::make_window(bool interactive_prompts) {
+FoundationMainWindow& WindowFixture::make_window(bool interactive_prompts,
+                                                std::optional<EditorDecisionProvider> editor_decisions) {
   window_.reset();
   // A window's session stays registered with its project service: every window gets its own,
   // over the same files and recovery folder, as the next run of the program would.
@@ -132,6 +138,7 @@ FoundationMainWindow& WindowFixture::make_window(bool interactive_prompts) {
       .demo_locations = DemoSearchLocations{.package_data_folder = QString(),
                                             .executable_folder = QStringLiteral(ZORVEK_BUILD_ROOT),
                                             .source_root = QString()},
+      .editor_decisions = std::move(editor_decisions),
   });
   return *window_;
 }

@@ -16,6 +16,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct ScriptedAnswers {
   std::deque<std::function<int(QDialog&)>> forms;
   std::deque<std::optional<int>> actions;  // the clicked button of each choice box
   std::vector<WindowChoice> choices_shown;
+  // Answers the class repair offer; without it the offer is cancelled.
+  std::function<RepairChoice(QWidget*, const ProjectIntegrityReport&, bool)> repair;
+  // Replaces the room dialog's recommendation when set.
+  RoomRecommender recommend_rooms;
 };
 
 WindowDialogs scripted_dialogs(ScriptedAnswers& answers);
@@ -53,8 +58,10 @@ class WindowFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A new window over a new project service; the previous window (if any) goes first.
-  FoundationMainWindow& make_window(bool interactive_prompts = false);
+  // A new window over a new project service; the previous window (if any) goes first. The
+  // editor's decision boxes are answered by `editor_decisions` when given.
+  FoundationMainWindow& make_window(bool interactive_prompts = false,
+                                    std::optional<EditorDecisionProvider> editor_decisions = std::nullopt);
   QString path(const QString& name) const { return folder_.filePath(name); }
   // A current project file of rich_project() (or `project`) at `name`.
   QString project_file(const QString& name);

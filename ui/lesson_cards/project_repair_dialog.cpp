@@ -1,0 +1,186 @@
+#include "ui/lesson_cards/project_repair_dialog.h"
+
+#include "exporting/sorting/hungarian_natural_key.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace zorvek {
+namespace {
+
+using CandidateKey = std::tuple<QString, QString, QString>;
+
+CandidateKey key_of(const ProjectRepairCandidate& candidate) {
+  return {candidate.education_branch_id, candidate.site_id, candidate.schedule_profile_id};
+}
+
+bool is_class_repair(const ProjectIntegrityIssue& error) {
+  return error.entity_type == u"class" && error.repair_kind == RepairKind::ClassStructure;
+}
+
+QLabel* wrapped_label(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setWordWrap(true);
+  return label;
+}
+
+QString details_text(int class_count, bool has_candidates, const QStringList& unrepaired) {
+  QStringList lines;
+  if (class_count > 0 && !has_candidates) {
+    lines << QStringLiteral("Nincs olyan intézményegység, feladatellátási hely és órarendi profil, amely minden "
+                            "érintett osztálynak megfelelne; az osztályok adatai az Adatokban javíthatók.");
+  }
+  if (!unrepaired.isEmpty()) {
+    lines << QStringLiteral("A javítás ezeket nem érinti, az Adatokban javíthatók: %1.")
+                 .arg(unrepaired.join(QStringLiteral(", ")));
+  }
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
+int classes_to_repair(const ProjectIntegrityReport& report) {
+  QSet<QString> classes;
+  for (const ProjectIntegrityIssue& error : report.errors()) {
+    if (error.entity_type == u"class") classes.insert(error.entity_id);
+  }
+  return static_cast<int>(classes.size());
+}
+
+std::vector<ProjectRepairCandidate> common_repair_candidates(const ProjectIntegrityReport& report) {
+  std::vector<ProjectRepairCandidate> merged;  // in first-seen order
+  // What each class may be moved to: any target one of its issues offers (a class whose
+  // profile is invalid is offered other branches, while its site issue only lists its own).
+  std::map<QString, std::set<CandidateKey>> offered_by_class;
+  for (const ProjectIntegrityIssue& error : report.errors()) {
+    if (!is_class_repair(error)) continue;
+    std::set<CandidateKey>& offered = offered_by_class[error.entity_id];
+    for (const ProjectRepairCandidate& candidate : error.repair_candidates) {
+      const CandidateKey key = key_of(candidate);
+      const auto same = std::find_if(merged.begin(), merged.end(),
+                                     [&](const ProjectRepairCandidate& kept) { return key_of(kept) == key; });
+      // A later offer of the same target carries the newer names but keeps the first place.
+      if (same == merged.end()) {
+        merged.push_back(candidate);
+      } else {
+        *same = candidate;
+      }
+      offered.insert(key);
+    }
+  }
+  std::erase_if(merged, [&](const ProjectRepairCandidate& candidate) {
+    return std::any_of(offered_by_class.begin(), offered_by_class.end(),
+                       [&](const auto& entry) { return !entry.second.contains(key_of(candidate)); });
+  });
+  std::stable_sort(merged.begin(), merged.end(), [](const auto& a, const auto& b) {
+    return std::make_tuple(hungarian_natural_key(a.branch_name), hungarian_natural_key(a.site_name)) <
+           std::make_tuple(hungarian_natural_key(b.branch_name), hungarian_natural_key(b.site_name));
+  });
+  return merged;
+}
+
+QStringList unrepaired_problem_titles(const ProjectIntegrityReport& report) {
+  QStringList titles;
+  for (const ProjectIntegrityIssue& error : report.errors()) {
+    if (error.repair_kind != RepairKind::ClassStructure && !titles.contains(error.title)) titles << error.title;
+  }
+  return titles;
+}
+
+ProjectRepairDialog::ProjectRepairDialog(const ProjectIntegrityReport& report, bool clears_undo_history,
+                                         QWidget* parent)
+    : QDialog(parent),
+      summary(wrapped_label(QString(), this)),
+      candidate_choice(new ComboField(this)),
+      note(wrapped_label(QStringLiteral("A javítás csak a felsorolt osztályok intézményegység–feladatellátási hely "
+                                        "kapcsolatát módosítja. Órakártyát és elhelyezést nem változtat."),
+                         this)),
+      details(wrapped_label(QString(), this)),
+      history_warning(new WarningBanner(
+          QStringLiteral("A javítás nem vonható vissza, és törli a szerkesztés visszavonási előzményeit: a korábbi "
+                         "lépések ezután nem vonhatók vissza."),
+          this)),
+      open_data_button(new SecondaryButton(QStringLiteral("Megnyitás az Adatokban"), this)),
+      cancel_button(new SecondaryButton(QStringLiteral("Mégse"), this)),
+      apply_button(new PrimaryButton(QStringLiteral("Javítás alkalmazása"), this)),
+      candidates_(common_repair_candidates(report)) {
+  const QString title_text = QStringLiteral("Projektadatok javítása");
+  setObjectName(QStringLiteral("ProjectRepairDialog"));
+  setWindowTitle(title_text);
+  setAccessibleName(title_text);
+  setModal(true);
+  resize(600, 330);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 22, 24, 20);
+  layout->setSpacing(14);
+  auto* title = new QLabel(title_text, this);
+  title->setObjectName(QStringLiteral("DialogTitle"));
+  layout->addWidget(title);
+
+  const int class_count = classes_to_repair(report);
+  summary->setText(QStringLiteral("%1 aktív osztály intézményi kapcsolata hiányos. Az órakártya létrehozása előtt "
+                                  "válassz biztonságos közös intézményegységet és feladatellátási helyet.")
+                       .arg(class_count));
+  summary->setAccessibleName(QStringLiteral("Projektjavítás összefoglaló"));
+  layout->addWidget(summary);
+
+  candidate_choice->setAccessibleName(QStringLiteral("Közös intézményegység, feladatellátási hely és órarendi profil"));
+  for (std::size_t index = 0; index < candidates_.size(); ++index) {
+    const ProjectRepairCandidate& candidate = candidates_[index];
+    candidate_choice->addItem(QStringLiteral("%1 · %2 · %3")
+                                  .arg(candidate.branch_name, candidate.site_name, candidate.profile_name),
+                              static_cast<int>(index));
+  }
+  candidate_choice->setEnabled(!candidates_.empty());
+  layout->addWidget(candidate_choice);
+
+  note->setObjectName(QStringLiteral("HelperText"));
+  layout->addWidget(note);
+  details->setObjectName(QStringLiteral("HelperText"));
+  details->setText(details_text(class_count, !candidates_.empty(), unrepaired_problem_titles(report)));
+  details->setVisible(!details->text().isEmpty());
+  layout->addWidget(details);
+  // Only a repair that can be applied needs the warning.
+  history_warning->setVisible(clears_undo_history && !candidates_.empty());
+  layout->addWidget(history_warning);
+  layout->addStretch(1);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(open_data_button);
+  buttons->addStretch(1);
+  buttons->addWidget(cancel_button);
+  buttons->addWidget(apply_button);
+  layout->addLayout(buttons);
+  apply_button->setEnabled(!candidates_.empty());
+
+  connect(open_data_button, &QPushButton::clicked, this, &ProjectRepairDialog::openDataRequested);
+  connect(cancel_button, &QPushButton::clicked, this,
+          [this] { run_guarded("ProjectRepairDialog cancel", [&] { reject(); }); });
+  connect(apply_button, &QPushButton::clicked, this, [this] {
+    run_guarded("ProjectRepairDialog apply", [&] {
+      if (selected_candidate()) accept();
+    });
+  });
+}
+
+std::optional<ProjectRepairCandidate> ProjectRepairDialog::selected_candidate() const {
+  const QVariant entry = candidate_choice->currentData();
+  if (!entry.isValid()) return std::nullopt;
+  const int index = entry.toInt();
+  if (index < 0 || index >= static_cast<int>(candidates_.size())) return std::nullopt;
+  return candidates_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace zorvek
