@@ -32,6 +32,14 @@ QList<PlanningRepairAction> PlanningRepairReport::applicable_actions() const {
   return applicable;
 }
 
+QList<PlanningRepairAction> PlanningRepairReport::review_actions() const {
+  QList<PlanningRepairAction> review;
+  for (const PlanningRepairAction& action : actions) {
+    if (!action.selectable) review.push_back(action);
+  }
+  return review;
+}
+
 ProjectAggregate apply_planning_repairs(const ProjectAggregate& project, const PlanningRepairReport& report,
                                         const QStringList& action_ids) {
   QStringList ordered = action_ids;

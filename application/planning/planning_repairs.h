@@ -9,7 +9,8 @@
 namespace zorvek {
 
 // One repair that the planning diagnosis offers: rules to soften ("downgrade_rules") or cards
-// to take out of automatic planning ("disable_cards").
+// to take out of automatic planning ("disable_cards"), which are selectable, or a finding for
+// a person to review ("review_relations", "review_profile", "review_preflight"), which is not.
 struct PlanningRepairAction {
   QString id{};
   QString code{};
@@ -32,8 +33,9 @@ struct PlanningRepairReport {
 
   bool operator==(const PlanningRepairReport&) const = default;
 
-  // The actions that the user may choose.
+  // The actions that the user may choose, and those only shown for review, in report order.
   QList<PlanningRepairAction> applicable_actions() const;
+  QList<PlanningRepairAction> review_actions() const;
 };
 
 // A validated copy of the project with the chosen applicable actions of the report carried
