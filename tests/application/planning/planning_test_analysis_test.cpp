@@ -1,5 +1,7 @@
 #include "application/planning/planning_test_analysis.h"
 
+#include "application/planning/batch_records.h"
+
 #include "tests/application/checks/check_fixture.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +315,47 @@ TEST(PlanningTestAnalysisTest, WeeklyRoomMinimumsThatUseUpOrExceedTheLessonsAreT
   ASSERT_EQ(inactive.size(), 1u);
   EXPECT_EQ(inactive[0].detail_hu, "A(z) R2 terem nem használható, pedig heti minimum tartozik hozzá.");
   EXPECT_EQ(inactive[0].target_id, "r2");
+}
+
+TEST(PlanningTestAnalysisTest, CapacityFindingsThatDifferOnlyInTheirNumbersKeepTheFirstWeek) {
+  // Week A asks 12 of 11 slots, week B 13: the same cards, rules and title, so week A stays.
+  CheckProject school;
+  monday_with_slots(school, 11);
+  teacher_load(school, 12);
+  school.add_class("kb");
+  school.add_card("b-only", {.class_id = "kb", .week_mode = "B"});
+  const std::vector<PlanningTestFinding> red =
+      titled(analyze_planning_test(school.project), "A kötelező órák nem férnek el az engedélyezett időben");
+  ASSERT_EQ(red.size(), 1u);
+  EXPECT_EQ(red[0].detail_hu, "T1 12 elhelyezendő órájára csak 11 engedélyezett heti időpont jut (A hét).");
+  EXPECT_TRUE(red[0].card_ids.contains("b-only"));
+}
+
+TEST(PlanningTestAnalysisTest, ProgressNamesEachCheckAndACancellationEndsTheTest) {
+  CheckProject school;
+  monday_with_slots(school, 1);
+  school.add_class("k2");
+  school.add_card("first", {.teacher = "t1", .class_id = "k1", .room = "r1"});
+  school.add_card("second", {.teacher = "t2", .class_id = "k2", .room = "r1"});
+
+  std::vector<std::pair<int, QString>> reports;
+  const PlanningTestReport report = analyze_planning_test(
+      school.project, std::nullopt,
+      {.include_exact_resource_test = true,
+       .progress = [&](int done, int total, const QString& stage) {
+         EXPECT_EQ(total, 6);
+         reports.emplace_back(done, stage);
+       }});
+  ASSERT_EQ(reports.size(), 7u);
+  EXPECT_EQ(reports.front(), (std::pair<int, QString>{0, "Előzetes ellenőrzés"}));
+  EXPECT_EQ(reports[5], (std::pair<int, QString>{5, "Egzakt erőforráspróba"}));
+  EXPECT_EQ(reports.back().first, 6);
+  EXPECT_TRUE(report.exact_resource_test_performed);
+
+  int asked = 0;
+  EXPECT_THROW(analyze_planning_test(school.project, std::nullopt,
+                                     {.include_exact_resource_test = true, .is_cancelled = [&] { return ++asked > 3; }}),
+               BatchPlanningCancelled);
 }
 
 }  // namespace
