@@ -102,6 +102,7 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   pages_->setObjectName(QStringLiteral("WorkspacePages"));
   build_pages();
   root_layout->addWidget(pages_, 1);
+  install_controls_toggle();
   statusBar()->addPermanentWidget(header_->status_widget);
 
   read_timetable_preferences();

@@ -31,6 +31,7 @@ class QAction;
 class QDialog;
 class QStackedWidget;
 class QTimer;
+class QToolButton;
 
 namespace zorvek {
 
@@ -138,6 +139,8 @@ class FoundationMainWindow : public QMainWindow {
   start_center::StartCenterPage* start_center() const { return start_center_; }
   ProjectRequiredPage* project_required_page() const { return project_required_page_; }
   DataCenterPage* data_center() const { return data_center_; }
+  // The control row's collapse button, which stands in the header as "Nézetvezérlők".
+  QToolButton* controls_toggle() const { return controls_toggle_; }
   QWidget* page(PageIndex index) const;
   // The pages built on first use: the first read builds the page in its placeholder's place.
   QWidget* output_center();
@@ -357,6 +360,11 @@ class FoundationMainWindow : public QMainWindow {
 
  private:
   void build_pages();
+  // The control row's collapse button moves into the header, before the help button, so that
+  // a collapsed row can be opened again; it shows only with a project on the editor page.
+  void install_controls_toggle();
+  void sync_controls_toggle_visibility();
+  void apply_controls_toggle_width_mode(int window_width);
   void connect_requests();
   void connect_lesson_card_requests();
   void connect_lesson_commands();
@@ -450,6 +458,7 @@ class FoundationMainWindow : public QMainWindow {
   QAction* action_save_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;
   ViewControls* view_controls_ = nullptr;
+  QToolButton* controls_toggle_ = nullptr;
   EditorDecisionProvider editor_decisions_;
   QTimer* timetable_attention_timer_ = nullptr;
   int timetable_attention_steps_ = 0;

@@ -206,6 +206,7 @@ void FoundationMainWindow::apply_responsive_mode() {
   start_center_->apply_width_mode(window_width);
   data_center_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
+  apply_controls_toggle_width_mode(window_width);
 }
 
 void FoundationMainWindow::toggle_fullscreen() {

@@ -274,6 +274,11 @@ void AppHeader::select_navigation(const QString& name) {
   }
 }
 
+void AppHeader::insert_before_help(QWidget* widget) {
+  widget->setParent(this);
+  layout->insertWidget(layout->indexOf(about_button), widget);
+}
+
 void AppHeader::apply_width_mode(int width) {
   QElapsedTimer clock;
   clock.start();

@@ -60,6 +60,9 @@ class AppHeader : public QWidget {
   void select_navigation(const QString& name);
   // Icon-only navigation below 1180 px, labelled from there.
   void apply_width_mode(int width);
+  // Places a host's widget in the header row just before the help button; the header becomes
+  // its parent. The host keeps it up to date.
+  void insert_before_help(QWidget* widget);
 
   bool has_project() const { return has_project_; }
   bool navigation_compact() const { return navigation_compact_; }

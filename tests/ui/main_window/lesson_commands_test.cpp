@@ -249,6 +249,28 @@ TEST_F(LessonCommandsTest, GroupingCardsAsksWithTheirOrderAndWeight) {
   EXPECT_EQ(undo_count(), 0);
 }
 
+TEST_F(LessonCommandsTest, GroupingADoubleAndTwoSinglesAsksForThreeCardsOfFourHours) {
+  open_demo();
+  QStringList created;
+  for (const int units : {2, 1, 1}) {
+    const QSet<QString> before = card_ids();
+    answers_.forms.push_back(fill<CreateLessonDialog>([units](CreateLessonDialog& form) {
+      form.set_duration_units(units);
+      form.set_selected_week_mode(QStringLiteral("every"));
+    }));
+    window_->create_lesson();
+    ASSERT_EQ(new_cards(before).size(), 1);
+    created << new_cards(before).first();
+  }
+  const QString start = fingerprint();
+  answers_.questions.push_back(false);
+  EXPECT_FALSE(window_->create_structure_from_cards(created));
+  ASSERT_EQ(answers_.question_texts.size(), 1);
+  EXPECT_TRUE(answers_.question_texts.first().startsWith(QStringLiteral("3 kijelölt kártya · 4 óra hetente\n")))
+      << answers_.question_texts.first().toStdString();
+  EXPECT_EQ(fingerprint(), start) << "declining groups nothing";
+}
+
 TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
   FoundationMainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
