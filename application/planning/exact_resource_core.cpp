@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace zorvek {
@@ -26,13 +27,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A resource used in one five-minute stretch of one weekday of one week, packed into one
-// integer: resource index, weekday, week (A or B) and bucket.
-using ResourceToken = std::uint64_t;
+// A resource on one weekday of one week, packed into one integer: resource index, weekday
+// and week (A or B). A resource token of the model is such a line and one five-minute
+// bucket of it.
+using ResourceLine = std::uint64_t;
 
-constexpr int BUCKET_BITS = 9;  // 288 buckets a day
 constexpr int WEEK_BITS = 1;
 constexpr int WEEKDAY_BITS = 4;
+
+ResourceLine resource_line(int resource, int weekday, int week_bit) {
+  ResourceLine line = static_cast<ResourceLine>(resource);
+  line = (line << WEEKDAY_BITS) | static_cast<ResourceLine>(weekday & ((1 << WEEKDAY_BITS) - 1));
+  return (line << WEEK_BITS) | static_cast<ResourceLine>(week_bit);
+}
+
+// The buckets [first, end) of one line that a candidate or a fixed lesson holds.
+struct Stretch {
+  ResourceLine line = 0;
+  int first = 0;
+  int end = 0;
+  int owner = 0;  // the candidate variable's reference, or the fixed card's index
+};
 
 struct Atom {
   QString id{};
@@ -41,6 +56,44 @@ struct Atom {
   QStringList rule_ids{};
   std::optional<CpBoolVar> required{};
 };
+
+// The variables that can hold one bucket of a line at once, for every bucket where more than
+// one can: the constraints that no resource is used twice at the same moment. Along a line
+// the holders change only where a stretch begins or ends, so the largest sets between those
+// points say everything that one set per bucket would.
+std::set<std::vector<int>> exclusive_sets(std::vector<Stretch> stretches) {
+  std::sort(stretches.begin(), stretches.end(),
+            [](const Stretch& a, const Stretch& b) { return std::tie(a.line, a.first) < std::tie(b.line, b.first); });
+  std::set<std::vector<int>> sets;
+  std::size_t begin = 0;
+  while (begin < stretches.size()) {
+    std::size_t end = begin;
+    while (end < stretches.size() && stretches[end].line == stretches[begin].line) ++end;
+    // Events of the line: (bucket, 0 for an end, 1 for a start, owner); ends come first, as
+    // the stretches are half open.
+    std::vector<std::tuple<int, int, int>> events;
+    for (std::size_t index = begin; index < end; ++index) {
+      if (stretches[index].first >= stretches[index].end) continue;  // holds no bucket
+      events.emplace_back(stretches[index].first, 1, stretches[index].owner);
+      events.emplace_back(stretches[index].end, 0, stretches[index].owner);
+    }
+    std::sort(events.begin(), events.end());
+    std::set<int> active;
+    bool grown = false;
+    for (const auto& [bucket, starts, owner] : events) {
+      if (starts == 0) {
+        if (grown && active.size() > 1) sets.insert(std::vector<int>(active.begin(), active.end()));
+        grown = false;
+        active.erase(owner);
+      } else {
+        active.insert(owner);
+        grown = true;
+      }
+    }
+    begin = end;
+  }
+  return sets;
+}
 
 class CoreModel {
  public:
@@ -60,35 +113,45 @@ class CoreModel {
     collect_atoms();
     outcome.modelled_units = static_cast<int>(atoms_.size());
     if (atoms_.size() < 2) return outcome;
-    collect_fixed_tokens();
+    collect_fixed_stretches();
 
     CpModel model;
-    std::unordered_map<ResourceToken, std::vector<CpBoolVar>> variables_by_token;
+    std::vector<Stretch> stretches;
     std::map<int, std::size_t> atom_of_literal;
     for (std::size_t n = 0; n < atoms_.size(); ++n) {
       Atom& atom = atoms_[n];
+      const std::vector<std::pair<int, int>> lines = atom_resource_weeks(atom);
+      const std::optional<PlanningSlotKey> current = current_slot(atom);
       std::vector<CpBoolVar> variables;
-      QSet<QString> blocking;
+      std::optional<CpBoolVar> current_variable;
+      std::set<int> blocking;
       for (const PlanningSlotKey& key : terms_.common_allowed_slot_keys(atom.member_ids)) {
-        std::vector<ResourceToken> tokens;
-        for (const QString& id : atom.member_ids) {
-          card_tokens(project_.lesson_cards.at(id), key.weekday, key.start_minute, key.end_minute, tokens);
-        }
-        std::sort(tokens.begin(), tokens.end());
-        tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
+        const auto [first, end] = five_minute_buckets(key.start_minute, key.end_minute);
         bool collides = false;
-        for (const ResourceToken token : tokens) {
-          const auto fixed = fixed_holders_.find(token);
-          if (fixed == fixed_holders_.end()) continue;
-          collides = true;
-          for (const QString& holder : fixed->second) blocking.insert(holder);
+        for (const auto& [resource, week_bit] : lines) {
+          const auto fixed = fixed_by_line_.find(resource_line(resource, key.weekday, week_bit));
+          if (fixed == fixed_by_line_.end()) continue;
+          for (const Stretch& held : fixed->second) {
+            if (held.first < end && first < held.end) {
+              collides = true;
+              blocking.insert(held.owner);
+            }
+          }
         }
         if (collides) continue;
         const CpBoolVar variable = model.new_bool_var(u"resource_atom_%1_%2"_s.arg(n).arg(variables.size()));
         variables.push_back(variable);
-        for (const ResourceToken token : tokens) variables_by_token[token].push_back(variable);
+        if (key == current) current_variable = variable;
+        for (const auto& [resource, week_bit] : lines) {
+          stretches.push_back({.line = resource_line(resource, key.weekday, week_bit),
+                               .first = first,
+                               .end = end,
+                               .owner = variable.reference()});
+        }
       }
-      atom.blocking_fixed_ids = sorted_distinct(QStringList(blocking.begin(), blocking.end()));
+      QStringList blocking_ids;
+      for (const int index : blocking) blocking_ids.push_back(fixed_ids_[static_cast<std::size_t>(index)]);
+      atom.blocking_fixed_ids = sorted_distinct(blocking_ids);
       if (variables.empty()) {
         outcome.finding = no_common_slot_finding(atom);
         return outcome;
@@ -99,18 +162,12 @@ class CoreModel {
       model.add_assumption(required);
       atom.required = required;
       atom_of_literal.emplace(required.reference(), n);
+      // Where the lesson sits now is a good first guess: a timetable that already holds
+      // together ends the solve early instead of at its time limit.
+      if (current_variable) model.add_hint(*current_variable, true);
     }
 
-    // Every stretch of one lesson repeats the same variables; one constraint per distinct
-    // list says the same as one per token.
-    std::set<std::vector<int>> exclusive;
-    for (const auto& [token, variables] : variables_by_token) {
-      if (variables.size() < 2) continue;
-      std::vector<int> references;
-      for (const CpBoolVar variable : variables) references.push_back(variable.reference());
-      exclusive.insert(std::move(references));
-    }
-    for (const std::vector<int>& references : exclusive) {
+    for (const std::vector<int>& references : exclusive_sets(std::move(stretches))) {
       std::vector<CpBoolVar> literals;
       for (const int reference : references) literals.emplace_back(reference);
       model.add_at_most_one(literals);
@@ -176,8 +233,21 @@ class CoreModel {
     }
   }
 
+  // The slot that all members of the atom occupy now, when they are placed together.
+  std::optional<PlanningSlotKey> current_slot(const Atom& atom) const {
+    std::optional<PlanningSlotKey> shared;
+    for (const QString& id : atom.member_ids) {
+      const std::optional<PlanningFixedStart> start = terms_.placed_start(id);
+      if (!start) return std::nullopt;
+      const PlanningSlotKey key{.weekday = start->weekday, .start_minute = start->start_minute, .end_minute = start->end_minute};
+      if (shared && *shared != key) return std::nullopt;
+      shared = key;
+    }
+    return shared;
+  }
+
   // Every lesson that stays put holds its resources over its whole span.
-  void collect_fixed_tokens() {
+  void collect_fixed_stretches() {
     for (const QString& id : terms_.fixed_card_ids()) {
       const LessonCard* card = project_.lesson_cards.find(id);
       const Placement* placement = project_.placements.find(id);
@@ -191,9 +261,13 @@ class CoreModel {
       const std::optional<int> start = clock_minutes(span.front().start_time);
       const std::optional<int> end = clock_minutes(span.back().end_time);
       if (!start || !end) continue;
-      std::vector<ResourceToken> tokens;
-      card_tokens(*card, day->weekday_key, *start, *end, tokens);
-      for (const ResourceToken token : tokens) fixed_holders_[token].insert(id);
+      const auto [first_bucket, end_bucket] = five_minute_buckets(*start, *end);
+      const int index = static_cast<int>(fixed_ids_.size());
+      fixed_ids_.push_back(id);
+      for (const auto& [resource, week_bit] : resource_weeks(*card)) {
+        const ResourceLine line = resource_line(resource, day->weekday_key, week_bit);
+        fixed_by_line_[line].push_back({.line = line, .first = first_bucket, .end = end_bucket, .owner = index});
+      }
     }
   }
 
@@ -206,9 +280,10 @@ class CoreModel {
     return index;
   }
 
-  std::vector<int> card_resources(const LessonCard& card) {
-    const auto found = card_resources_.find(card.id);
-    if (found != card_resources_.end()) return found->second;
+  // The (resource, week) pairs a card holds while it is taught: its teachers, its room, its
+  // classes, its group and the group's conflict pairs, in each of its weeks (none while the
+  // week is undecided).
+  std::vector<std::pair<int, int>> resource_weeks(const LessonCard& card) {
     std::vector<int> resources;
     for (const QString& teacher : card.all_teacher_ids()) resources.push_back(resource_index(u"teacher"_s, teacher));
     for (const QString& room : card.all_room_ids()) resources.push_back(resource_index(u"room"_s, room));
@@ -221,27 +296,24 @@ class CoreModel {
         resources.push_back(resource_index(u"student-conflict"_s, pair));
       }
     }
-    std::sort(resources.begin(), resources.end());
-    resources.erase(std::unique(resources.begin(), resources.end()), resources.end());
-    return card_resources_.emplace(card.id, std::move(resources)).first->second;
+    std::vector<std::pair<int, int>> pairs;
+    for (const QString& week : PlanningTestTerms::weeks(card)) {
+      for (const int resource : resources) pairs.emplace_back(resource, week == u"B" ? 1 : 0);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
   }
 
-  // The card's tokens from start to end (clock minutes) on the weekday; none for a card
-  // without a decided week.
-  void card_tokens(const LessonCard& card, int weekday, int start, int end, std::vector<ResourceToken>& tokens) {
-    const auto [first_bucket, end_bucket] = five_minute_buckets(start, end);
-    for (const QString& week : PlanningTestTerms::weeks(card)) {
-      const ResourceToken week_bit = week == u"B" ? 1 : 0;
-      for (const int resource : card_resources(card)) {
-        ResourceToken base = static_cast<ResourceToken>(resource);
-        base = (base << WEEKDAY_BITS) | static_cast<ResourceToken>(weekday & ((1 << WEEKDAY_BITS) - 1));
-        base = (base << WEEK_BITS) | week_bit;
-        for (int bucket = first_bucket; bucket < end_bucket; ++bucket) {
-          tokens.push_back((base << BUCKET_BITS) |
-                           static_cast<ResourceToken>(std::clamp(bucket, 0, (1 << BUCKET_BITS) - 1)));
-        }
-      }
+  std::vector<std::pair<int, int>> atom_resource_weeks(const Atom& atom) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const QString& id : atom.member_ids) {
+      const std::vector<std::pair<int, int>> member = resource_weeks(project_.lesson_cards.at(id));
+      pairs.insert(pairs.end(), member.begin(), member.end());
     }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
   }
 
   PlanningTestFinding no_common_slot_finding(const Atom& atom) const {
@@ -299,8 +371,8 @@ class CoreModel {
   PlanningTestTerms terms_;
   QHash<QString, QStringList> conflict_resources_;
   QHash<QString, int> resources_;
-  std::map<QString, std::vector<int>> card_resources_;
-  std::unordered_map<ResourceToken, QSet<QString>> fixed_holders_;
+  QStringList fixed_ids_;  // the fixed cards that hold stretches, by index
+  std::unordered_map<ResourceLine, std::vector<Stretch>> fixed_by_line_;
   std::vector<Atom> atoms_;
 };
 

@@ -159,7 +159,7 @@ const CompoundPlanningComponent* PlanningTestTerms::ready_unit(const QString& ca
   return ready_units_.value(card_id, nullptr);
 }
 
-std::optional<PlanningFixedStart> PlanningTestTerms::fixed_start(const QString& card_id) const {
+std::optional<PlanningFixedStart> PlanningTestTerms::placed_start(const QString& card_id) const {
   const LessonCard* card = project_.lesson_cards.find(card_id);
   const Placement* placement = project_.placements.find(card_id);
   if (!card || !placement) return std::nullopt;
@@ -181,7 +181,7 @@ void PlanningTestTerms::index_fixed_starts() {
   if (fixed_indexed_) return;
   fixed_indexed_ = true;
   for (const QString& id : fixed_card_ids_) {
-    if (std::optional<PlanningFixedStart> start = fixed_start(id)) fixed_starts_.push_back(*start);
+    if (std::optional<PlanningFixedStart> start = placed_start(id)) fixed_starts_.push_back(*start);
   }
   for (std::size_t index = 0; index < fixed_starts_.size(); ++index) {
     const LessonCard& card = *fixed_starts_[index].card;

@@ -84,8 +84,8 @@ class PlanningTestTerms {
 
   // Placed cards that stay put: outside the selection or locked, by card id.
   const QStringList& fixed_card_ids() const { return fixed_card_ids_; }
-  // The start of a fixed card whose card, placement, day and period exist; none otherwise.
-  std::optional<PlanningFixedStart> fixed_start(const QString& card_id) const;
+  // Where a placed card starts, when its card, placement, day and period exist; none otherwise.
+  std::optional<PlanningFixedStart> placed_start(const QString& card_id) const;
   // The fixed starts whose cards share a teacher or a class with one of the cards, by card
   // id; the cards themselves are left out, so that a unit is never blocked by its own member.
   std::vector<const PlanningFixedStart*> fixed_starts_sharing_people(const QStringList& card_ids);

@@ -140,5 +140,33 @@ TEST(ExactResourceCoreTest, AParallelUnitIsOneAtomAndFewerThanTwoAtomsAreNeverSo
   EXPECT_EQ(crowded.finding->rule_ids, QStringList{"par"});
 }
 
+TEST(ExactResourceCoreTest, LessonsOfTwoProfilesMeetWhenTheyTouchTheSameFiveMinuteStretch) {
+  struct Case {
+    int start;  // of the other profile's only lesson, minutes of the day
+    int end;
+    bool conflict;
+  };
+  // Monday's lesson runs from 08:00 to 08:43, so it holds the stretch 08:40 to 08:45.
+  const std::vector<Case> cases{{8 * 60 + 44, 9 * 60 + 30, true},
+                                {8 * 60 + 45, 9 * 60 + 30, false},
+                                {7 * 60, 8 * 60 + 1, true},
+                                {7 * 60, 8 * 60, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.start << "-" << c.end);
+    CheckProject school = one_slot_school();
+    school.project.bell_periods.mutable_at("l1").end_time = "08:43";
+    testing::put(school.project.schedule_profiles, ScheduleProfile{.id = "q", .name = "Esti"});
+    testing::put(school.project.education_branches,
+                 EducationBranch{.id = "bq", .name = "Esti", .schedule_profile_id = "q"});
+    testing::put(school.project.teaching_days,
+                 TeachingDay{.id = "e1", .schedule_profile_id = "q", .weekday_key = 1, .name = "Hétfő"});
+    school.add_lesson_slot("q1", 1, c.start, c.end, "q");
+    school.add_class("kq", "bq");
+    school.add_card("a", {.teacher = "t1", .class_id = "k1"});
+    school.add_card("b", {.teacher = "t1", .class_id = "kq"});
+    EXPECT_EQ(exact(school, {"a", "b"}).solver_status == CpSolverStatus::Infeasible, c.conflict);
+  }
+}
+
 }  // namespace
 }  // namespace zorvek
