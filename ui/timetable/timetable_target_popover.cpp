@@ -44,7 +44,9 @@ TimetableTargetPopover::TimetableTargetPopover(QWidget* trigger)
   list_->setObjectName(QStringLiteral("TimetableTargetList"));
   list_->setUniformItemSizes(true);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setMinimumHeight(72);
+  // Two rows at least; with the program's look the search field is taller than bare, and a
+  // larger minimum would push a one-option popover past the height its rows ask for.
+  list_->setMinimumHeight(2 * ROW_HEIGHT);
   list_->setMaximumHeight(286);
   layout->addWidget(search_);
   layout->addWidget(list_, 1);

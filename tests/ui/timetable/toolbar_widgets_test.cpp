@@ -63,6 +63,8 @@ TEST(ViewTypeControl, ClicksEmitAndSettingChecksQuietly) {
 }
 
 TEST(TargetPopover, HeightFollowsTheListedRows) {
+  // Under the program's look, as the window shows it (its search field is taller than bare).
+  testing::install_application_theme();
   EXPECT_EQ(TimetableTargetPopover::height_for_rows(1), 130);
   EXPECT_EQ(TimetableTargetPopover::height_for_rows(10), 310);
   TimetableTargetSelector selector;
