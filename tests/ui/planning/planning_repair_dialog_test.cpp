@@ -1,5 +1,6 @@
 #include "ui/planning/planning_repair_dialog.h"
 
+#include "application/planning/planning_repair_analysis.h"
 #include "tests/application/checks/check_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -175,51 +176,25 @@ TEST_F(PlanningRepairDialogTest, ItFitsTheScreenWithinItsBounds) {
   EXPECT_EQ(dialog.minimumSize(), QSize(720, 480));
 }
 
-TEST(PlanningRepairDialogDemo, PictureOverTheCardsRulesAndClassesOfADemonstrationSchool) {
+TEST(PlanningRepairDialogDemo, PictureOfTheRepairsProposedForADemonstrationSchool) {
   testing::install_application_theme();
   testing::BuiltDemoSchool demo(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek"));
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
   const ProjectAggregate& project = demo.session->project();
-  QStringList cards;
-  for (const auto& [id, card] : project.lesson_cards) {
-    if (cards.size() < 8) cards.push_back(id);
-  }
-  QStringList rules;
-  for (const auto& [id, rule] : project.timetable_rules) {
-    if (rules.size() < 2 && rule.requirement_level == u"mandatory") rules.push_back(id);
-  }
-  QStringList classes;
-  for (const auto& [id, school_class] : project.classes) {
-    if (classes.size() < 3) classes.push_back(id);
-  }
-  PlanningRepairReport report{
-      .actions = {{.id = "downgrade_named_preferences:1",
-                   .title_hu = "Kötelezővé tett időpont-előnyök",
-                   .reason_hu = "Az elnevezésük alapján előnynek szánt szabályok kötelezőek.",
-                   .change_hu = "A kijelölt időpont-előnyök ajánlott erősségűek lesznek.",
-                   .action_kind = "downgrade_rules",
-                   .selectable = true,
-                   .recommended = true,
-                   .rule_ids = rules},
-                  {.id = "disable_afternoon_cards:1",
-                   .title_hu = "Délutáni vagy nem tanórai kártyák az automatikában",
-                   .reason_hu = "8 kártya továbbra is elhelyezendőként szerepel.",
-                   .change_hu = "Az órarendi részvétel kikapcsol ezeknél a kártyáknál; meglévő elhelyezésük megmarad.",
-                   .action_kind = "disable_cards",
-                   .selectable = true,
-                   .card_ids = cards},
-                  {.id = "review_profile_daily_max_conflict:1",
-                   .title_hu = "A napi maximum és a profil legkésőbbi órája eltér",
-                   .reason_hu = "3 osztálynál a kötelező napi maximum későbbi órát enged, mint az osztály órarendi "
-                                "profilja. A szigorúbb profil érvényesül.",
-                   .change_hu = "Ellenőrizd osztályonként, hogy a profil vagy a napi maximum értéke a szándékos.",
-                   .action_kind = "review_profile",
-                   .rule_ids = rules,
-                   .class_ids = classes}},
-      .selected_card_ids = cards};
+  const PlanningRepairReport report = analyze_planning_repairs(project);
+  ASSERT_FALSE(report.actions.isEmpty()) << "the school has afternoon cards in automatic planning";
   PlanningRepairDialog dialog(report, nullptr, &project);
-  dialog.actions->setCurrentRow(1);
-  EXPECT_TRUE(dialog.detail->toPlainText().contains("Érintett órakártyák:\n• "));
+  const PlanningRepairAction& first = report.actions.front();
+  EXPECT_EQ(dialog.summary->text(),
+            QStringLiteral("%1 alkalmazható javítás és %2 ellenőrzendő beállítás található a kijelölt %3 órakártyánál.")
+                .arg(report.applicable_actions().size())
+                .arg(report.review_actions().size())
+                .arg(report.selected_card_ids.size()));
+  EXPECT_TRUE(dialog.detail->toPlainText().startsWith("Miért jelzi?\n" + first.reason_hu));
+  if (first.card_ids.size() > 6) {
+    EXPECT_TRUE(dialog.detail->toPlainText().contains(
+        QStringLiteral("• és további %1 órakártya").arg(first.card_ids.size() - 6)));
+  }
   dialog.show();
   testing::save_screenshot(dialog, QStringLiteral("planning_repair_dialog"));
 }
