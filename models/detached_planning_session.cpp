@@ -2,9 +2,45 @@
 
 #include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
 #include "persistence/sqlite_project_repository.h"
 
+#include <algorithm>
+
 namespace zorvek {
+
+namespace {
+
+// Rooms for the roomless placed cards of a preview, as the automatic room assignment
+// recommends them; the cards it finds none for stay roomless and are kept on the preview.
+void assign_preview_rooms(DetachedPlanningSession& preview) {
+  const ProjectAggregate& copy = preview.project();
+  if (std::none_of(copy.rooms.begin(), copy.rooms.end(), [](const auto& entry) { return entry.second.active; })) return;
+  QStringList roomless;
+  for (const auto& [id, placement] : copy.placements) {
+    const LessonCard* card = copy.lesson_cards.find(id);
+    if (card != nullptr && card->planning_enabled && card->all_room_ids().isEmpty()) roomless.push_back(id);
+  }
+  std::sort(roomless.begin(), roomless.end(), code_point_less);
+  // The session's facts are current for exactly these placements, so the service need not
+  // derive them again.
+  RoomAssignmentFacts facts;
+  for (const PlacementFact& fact : preview.session().placement_facts()) {
+    if (fact.card != nullptr) facts.insert_or_assign(fact.card->id, fact);
+  }
+  const RoomAssignmentRecommendation recommendation = AutomaticRoomAssignmentService(copy).recommend(
+      roomless, {.overwrite_existing = false, .respect_locks = false, .placement_facts = &facts});
+  preview.planning_room_assignment_skips = recommendation.skipped;
+  if (recommendation.assignments.empty()) return;
+  ProjectAggregate roomed = copy;
+  for (const RoomAssignment& assignment : recommendation.assignments) {
+    roomed.lesson_cards.mutable_at(assignment.lesson_card_id).set_rooms({assignment.room_id});
+  }
+  // A change of cards: the session rebuilds its projection, facts and index once.
+  preview.session().projects().publish_candidate(std::move(roomed));
+}
+
+}  // namespace
 
 DetachedPlanningSession::DetachedPlanningSession(const ProjectAggregate& project, const PlanningViewContext& context)
     : repository_(std::make_shared<const SQLiteProjectRepository>()),
@@ -32,11 +68,15 @@ void DetachedPlanningSession::configure(const PlanningViewContext& context) {
 
 std::unique_ptr<DetachedPlanningSession> build_planning_preview_session(const ProjectAggregate& project,
                                                                         const std::vector<Placement>& placements,
-                                                                        const PlanningViewContext& context) {
+                                                                        const PlanningViewContext& context,
+                                                                        bool assign_rooms) {
   ProjectAggregate proposed = project;
   proposed.placements = {};
   for (const Placement& placement : placements) proposed.placements.insert_or_assign(placement.lesson_card_id, placement);
-  return std::make_unique<DetachedPlanningSession>(proposed, context);
+  auto preview = std::make_unique<DetachedPlanningSession>(proposed, context);
+  preview->planning_room_assignment_skips = {};
+  if (assign_rooms) assign_preview_rooms(*preview);
+  return preview;
 }
 
 }  // namespace zorvek

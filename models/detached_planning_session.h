@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/planning_scope.h"
+#include "application/planning/room_assignment.h"
 #include "application/project/project_service.h"
 #include "domain/project_aggregate.h"
 #include "models/prototype_session.h"
@@ -32,6 +33,9 @@ class DetachedPlanningSession {
   // Whether planning on this session must keep every planned lesson room-feasible: the
   // context's room flag.
   bool planning_assign_rooms = false;
+  // The roomless cards of a preview that the automatic room assignment found no room for;
+  // they stay roomless in the preview.
+  std::vector<RoomAssignmentSkip> planning_room_assignment_skips{};
 
  private:
   std::shared_ptr<const ProjectRepository> repository_;
@@ -40,9 +44,14 @@ class DetachedPlanningSession {
 };
 
 // A detached session whose project holds exactly the given placements (a later one for the
-// same card replaces an earlier one): the complete proposed timetable for its preview.
+// same card replaces an earlier one): the complete proposed timetable for its preview. With
+// assign_rooms (and an active room in the project) every placed, planning-enabled card
+// without a room, locked ones too, gets the room the automatic room assignment recommends;
+// the cards it finds none for are listed in planning_room_assignment_skips. The context's
+// own room flag only sets planning_assign_rooms, as for every detached session.
 std::unique_ptr<DetachedPlanningSession> build_planning_preview_session(const ProjectAggregate& project,
                                                                         const std::vector<Placement>& placements,
-                                                                        const PlanningViewContext& context);
+                                                                        const PlanningViewContext& context,
+                                                                        bool assign_rooms = false);
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #include "application/planning/detached_planning_workspace.h"
 
+#include "application/planning/room_assignment.h"
 #include "application/timetable/timetable_view_state.h"
 
 namespace zorvek {
@@ -14,7 +15,16 @@ std::unique_ptr<PlanningWorkspace> detached_planning_workspace(const ProjectAggr
                                                                : school_year_first_monday(project.metadata.school_year)};
   auto workspace = std::make_unique<PlanningWorkspace>(project, std::move(view));
   workspace->assign_rooms = context.assign_rooms;
+  workspace->room_feasibility = automatic_room_feasibility(*workspace);
   return workspace;
+}
+
+RoomFeasibilityTest automatic_room_feasibility(const PlanningWorkspace& workspace) {
+  return [&workspace](const ProjectAggregate& candidate, const QStringList& affected_card_ids) {
+    const RoomAssignmentRecommendation recommendation = AutomaticRoomAssignmentService(candidate).recommend_related(
+        affected_card_ids, {.respect_locks = false, .existing_facts = &workspace.placement_facts()});
+    return recommendation.skipped.empty();
+  };
 }
 
 }  // namespace zorvek

@@ -324,11 +324,19 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
   std::erase_if(verdicts, [](const auto& verdict) { return !verdict.second.allowed; });
   if (verdicts.empty()) return std::nullopt;
 
-  const std::map<std::optional<QString>, ProfileLoadIndex> period_loads =
-      period_load_indexes(profile_id, card, periods, loads);
+  // A card of one teaching period ranks by the caller's index itself: the hot loop of every
+  // phase must not copy an index per card.
+  std::map<std::optional<QString>, ProfileLoadIndex> built_loads;
+  std::map<std::optional<QString>, const ProfileLoadIndex*> period_loads;
+  if (periods.size() == 1) {
+    period_loads.emplace(periods.front(), &loads);
+  } else {
+    built_loads = period_load_indexes(profile_id, card, periods, loads);
+    for (const auto& [period, index] : built_loads) period_loads.emplace(period, &index);
+  }
   const LoadKeyOptions load_options{
-      .prefer_early_class_block =
-          principles_.is_student_core_lesson(lesson_id) || card_is_terminal_activity(project, &card),
+      .prefer_early_class_block = principles_.is_student_core_lesson(lesson_id) ||
+                                  session_.feasibility_index().terminal_card_ids().contains(lesson_id),
       .subject_daily_cap = subject_daily_cap(lesson_id, profile_id),
       .prioritize_subject_spread = principles_.card_grade(lesson_id).value_or(99) <= 4};
   const int valid_limit = options.valid_candidate_limit.value_or(construction_strategy_.valid_candidate_limit);
@@ -350,7 +358,7 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
     const auto& [cell, verdict] = verdicts[position];
     std::optional<LoadKey> best;
     for (const auto& [period, index] : period_loads) {
-      const LoadKey key = index.target_key(card, cell, offset, cell_count, load_options);
+      const LoadKey key = index->target_key(card, cell, offset, cell_count, load_options);
       if (!best || key < *best) best = key;
     }
     std::vector<int> key(best->begin(), best->end());
@@ -402,7 +410,7 @@ std::optional<PlannerCandidate> IncrementalPlacementPlanner::candidate(const QSt
         if (!batch_candidate_rooms_feasible(session_, candidate_project, {lesson_id})) continue;
       }
       const LoadKey load_key =
-          period_loads.at(period).target_key(card, cell, offset, cell_count, load_options);
+          period_loads.at(period)->target_key(card, cell, offset, cell_count, load_options);
       std::vector<int> rank{entry.not_preferred ? 1 : 0};
       const std::vector<int> tail = candidate_rank_key(lesson_id, cell, profile_id, verdict, preview, load_key);
       rank.insert(rank.end(), tail.begin(), tail.end());

@@ -81,6 +81,74 @@ TEST(DetachedPlanningSessionTest, APreviewHoldsExactlyTheGivenPlacementsTheLater
   EXPECT_TRUE(project.placements.contains("b"));
 }
 
+// Monday's first lesson holds three roomless lessons for the two rooms, so none of them gets
+// one; elsewhere a roomless lesson (a locked one too) gets a room, a lesson with its own room
+// keeps it and a lesson left out of planning is not given one.
+TEST(DetachedPlanningSessionTest, APreviewAssignsRoomsToItsRoomlessPlannedLessonsOnlyWhenAsked) {
+  BatchSchool school;
+  for (const char* id : {"k3", "k4"}) {
+    school.add_class(id);
+    school.project.classes.mutable_at(id).site_id = "s1";
+  }
+  school.add_card("free", {.teacher = "t1"});
+  school.add_card("locked", {.teacher = "t2"}).is_locked = true;
+  school.add_card("own", {.teacher = "t1", .class_id = "k3", .room = QString("r2")});
+  school.add_card("off", {.teacher = "t2", .class_id = "k3"}).planning_enabled = false;
+  school.add_card("crowd1", {.teacher = "t1", .class_id = "k1"});
+  school.add_card("crowd2", {.teacher = "t2", .class_id = "k3"});
+  school.add_card("crowd3", {.teacher = "t2", .class_id = "k4"});
+  const ProjectAggregate project = school.valid_project();
+  std::vector<Placement> proposed;
+  const auto at = [&](const QString& card, const QString& day) {
+    proposed.push_back({.id = "p-" + card, .lesson_card_id = card, .teaching_day_id = day, .bell_period_id = "l1"});
+  };
+  at("free", "d2");
+  at("locked", "d3");
+  at("own", "d2");
+  at("off", "d4");
+  for (const char* card : {"crowd1", "crowd2", "crowd3"}) at(card, "d1");
+
+  // The context's own flag marks the session for planning but assigns nothing.
+  const std::unique_ptr<DetachedPlanningSession> plain =
+      build_planning_preview_session(project, proposed, {.profile_id = "p", .assign_rooms = true});
+  EXPECT_TRUE(plain->planning_assign_rooms);
+  EXPECT_TRUE(plain->planning_room_assignment_skips.empty());
+  EXPECT_TRUE(plain->project().lesson_cards.at("free").all_room_ids().isEmpty());
+
+  const std::unique_ptr<DetachedPlanningSession> roomed =
+      build_planning_preview_session(project, proposed, {.profile_id = "p"}, /*assign_rooms=*/true);
+  const ProjectAggregate& copy = roomed->project();
+  EXPECT_FALSE(roomed->planning_assign_rooms);
+  EXPECT_EQ(copy.lesson_cards.at("free").all_room_ids().size(), 1);
+  EXPECT_EQ(copy.lesson_cards.at("locked").all_room_ids().size(), 1);
+  EXPECT_EQ(copy.lesson_cards.at("own").all_room_ids(), QStringList{"r2"});
+  EXPECT_TRUE(copy.lesson_cards.at("off").all_room_ids().isEmpty());
+  QStringList skipped;
+  for (const RoomAssignmentSkip& skip : roomed->planning_room_assignment_skips) {
+    skipped.push_back(skip.lesson_card_id);
+    EXPECT_FALSE(skip.reason.isEmpty());
+    EXPECT_TRUE(copy.lesson_cards.at(skip.lesson_card_id).all_room_ids().isEmpty());
+  }
+  EXPECT_EQ(skipped, (QStringList{"crowd1", "crowd2", "crowd3"}));
+  // The session shows the rooms: its facts were rebuilt over the roomed cards.
+  const std::vector<PlacementFact>& facts = roomed->session().placement_facts();
+  const auto fact = std::find_if(facts.begin(), facts.end(), [](const PlacementFact& entry) {
+    return entry.card != nullptr && entry.card->id == "free";
+  });
+  ASSERT_NE(fact, facts.end());
+  EXPECT_EQ(fact->card->all_room_ids(), copy.lesson_cards.at("free").all_room_ids());
+  // The caller's project is not touched.
+  EXPECT_TRUE(project.lesson_cards.at("free").all_room_ids().isEmpty());
+
+  // Without an active room nothing is assigned and nothing is skipped.
+  ProjectAggregate roomless = project;
+  for (const char* room : {"r1", "r2"}) roomless.rooms.mutable_at(room).active = false;
+  const std::unique_ptr<DetachedPlanningSession> none =
+      build_planning_preview_session(roomless, proposed, {.profile_id = "p"}, /*assign_rooms=*/true);
+  EXPECT_TRUE(none->planning_room_assignment_skips.empty());
+  EXPECT_TRUE(none->project().lesson_cards.at("free").all_room_ids().isEmpty());
+}
+
 TEST(DetachedPlanningSessionTest, TenFreeCardsArePlannedAndTheirPlanAppliesAsOneUndoStep) {
   BatchSchool school;
   for (int index = 0; index < 10; ++index) school.add_card(QStringLiteral("c%1").arg(index), {.teacher = index % 2 ? "t1" : "t2"});

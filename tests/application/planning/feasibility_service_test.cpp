@@ -1,13 +1,19 @@
 #include "application/planning/feasibility_service.h"
 
 #include "application/planning/batch_plan_currency.h"
+#include "application/planning/compound_layouts.h"
+#include "application/planning/detached_planning_workspace.h"
 #include "application/planning/planning_snapshot.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace zorvek {
 namespace {
@@ -222,6 +228,86 @@ TEST_F(FeasibilityServiceTest, ACardWithNoFreeSlotAtAllIsInfeasibleWithErrorEvid
   ASSERT_EQ(result.evidence.size(), 1u);
   EXPECT_EQ(result.evidence[0].affected_card_ids, QStringList{"new"});
   EXPECT_EQ(result.advisor.size(), 1u);
+}
+
+// With a single active room, two roomless lessons of different classes and teachers, which
+// would otherwise share a slot, are planned at different times when the run assigns rooms:
+// the working copy's room test is the automatic room assignment.
+TEST_F(FeasibilityServiceTest, ARunThatAssignsRoomsNeverPlansMoreRoomlessLessonsAtOnceThanThereAreRooms) {
+  school.project.lesson_cards.clear();
+  school.add_class("k3");
+  school.add_card("a", {.teacher = "t1"});
+  school.add_card("b", {.teacher = "t2", .class_id = "k3"});
+  school.project.rooms.mutable_at("r2").active = false;
+  live = school.valid_project();
+  const PlanningSnapshot frozen = build_planning_snapshot(live, {.whole_project = true},
+                                                          {.profile_id = "p", .assign_rooms = true});
+  const FeasibilityResult result = FeasibilityService().run(frozen, {.budget = SearchBudget::quick()});
+  ASSERT_EQ(result.status, FeasibilityStatus::Feasible) << result.message_hu.toStdString();
+  const std::vector<Placement>& after = result.witness_plan->after_placements;
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_NE(std::tie(after[0].teaching_day_id, after[0].bell_period_id),
+            std::tie(after[1].teaching_day_id, after[1].bell_period_id));
+
+  const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(live, frozen.context);
+  ProjectAggregate crowded = live;
+  for (const char* card : {"a", "b"}) {
+    crowded.placements.insert_or_assign(card, Placement{.id = QStringLiteral("p-%1").arg(card), .lesson_card_id = card,
+                                                        .teaching_day_id = "d1", .bell_period_id = "l1"});
+  }
+  EXPECT_FALSE(batch_candidate_rooms_feasible(*workspace, crowded, {"a"}));
+  crowded.placements.mutable_at("b").teaching_day_id = "d2";
+  EXPECT_TRUE(batch_candidate_rooms_feasible(*workspace, crowded, {"a"}));
+}
+
+// The group lesson may only take Monday's first lesson, which its teacher already teaches
+// elsewhere. A search that ran its course proves that and keeps the planner's own reason; one
+// that ran out of states only failed to find a place, and says so.
+TEST_F(FeasibilityServiceTest, ANoTargetReasonOfABoundedSearchIsReworded) {
+  school.add_class("k3");
+  school.add_card("busy", {.teacher = "t2", .class_id = "k3"}).is_locked = true;
+  school.place("busy", "d1", "l1");
+  school.add_group("g1", "Szakkör");
+  school.add_card("g", {.teacher = "t2", .group = "g1"});
+  school.add_rule("monday-first", "group_placement_policy", RuleTargets{.groups = {"g1"}}, "mandatory",
+                  QJsonObject{{"mode", "allowed_periods"}, {"weekdays", QJsonArray{1}},
+                              {"allowed_period_ids", QJsonArray{"l1"}}});
+  struct Case {
+    int state_limit;
+    QString code;
+    QString title;
+    QString guidance;
+  };
+  const Case cases[] = {
+      {SearchBudget::quick().state_limit, "group_policy_no_allowed_target", "Nincs hely az engedélyezett idősávban",
+       "Bővítsd az engedélyezett tanítási órákat, vagy oldd fel az érintett tanár-, terem- és osztályütközést."},
+      {1, "search_limit", "További keresés szükséges", "Próbáld meg a Normál vagy Alapos tervezési módot."},
+  };
+  for (const Case& test : cases) {
+    SearchBudget budget = SearchBudget::quick();
+    budget.state_limit = test.state_limit;
+    const FeasibilityResult result = FeasibilityService().run(snapshot(), {.budget = budget});
+    ASSERT_TRUE(result.witness_plan.has_value()) << result.message_hu.toStdString();
+    const std::vector<BatchPlacementSkip>& skipped = result.witness_plan->skipped;
+    const auto skip = std::find_if(skipped.begin(), skipped.end(),
+                                   [](const BatchPlacementSkip& entry) { return entry.lesson_id == "g"; });
+    ASSERT_NE(skip, skipped.end()) << test.state_limit;
+    EXPECT_EQ(skip->reason_code, test.code);
+    EXPECT_EQ(skip->title, test.title);
+    EXPECT_EQ(skip->guidance, test.guidance);
+    // The detail and the rule behind it survive the rewording.
+    EXPECT_EQ(skip->related_rule_ids, QStringList{"monday-first"});
+    if (test.code == "search_limit") {
+      EXPECT_EQ(skip->reason, "A választott tervezési keretben még nem készült szabályos elhelyezés; ettől az óra "
+                              "nem bizonyítottan elhelyezhetetlen.");
+      EXPECT_EQ(result.status, FeasibilityStatus::PartiallyFeasible);
+      EXPECT_EQ(result.message_hu, "A tervező elérte a választott mód határát; az eddig elkészült szabályos terv "
+                                   "használható.");
+    } else {
+      EXPECT_EQ(result.status, FeasibilityStatus::PartiallyFeasible);
+      EXPECT_EQ(result.breakdown.no_target_found, 1);
+    }
+  }
 }
 
 // g1 is placed on Monday's first lesson although its teacher may not teach then; its parallel
