@@ -53,7 +53,10 @@ QSet<QString> changed_cards(const std::vector<Placement>& before, const std::vec
 
 ChangeSetQualityKey change_set_quality_key(const TimetablePrinciplesEvaluator& principles,
                                            const PlacementPreview& evaluation, const std::vector<Placement>& placements) {
-  const TimetablePlanQuality quality = principles.plan_quality(placement_map(placements), evaluation.warnings);
+  return change_set_quality_key(evaluation, principles.plan_quality(placement_map(placements), evaluation.warnings));
+}
+
+ChangeSetQualityKey change_set_quality_key(const PlacementPreview& evaluation, const TimetablePlanQuality& quality) {
   return {static_cast<int>(evaluation.errors.size()) + quality.principle_mandatory_violations,
           quality.unplaced_required_lessons,
           quality.severe_deviations,
@@ -64,13 +67,7 @@ ChangeSetQualityKey change_set_quality_key(const TimetablePrinciplesEvaluator& p
 }
 
 std::vector<Placement> ordered_placements(const ProjectAggregate& project) {
-  std::vector<Placement> ordered;
-  ordered.reserve(static_cast<std::size_t>(project.placements.size()));
-  for (const auto& [card_id, placement] : project.placements) ordered.push_back(placement);
-  std::sort(ordered.begin(), ordered.end(), [](const Placement& a, const Placement& b) {
-    return code_point_less(a.lesson_card_id, b.lesson_card_id);
-  });
-  return ordered;
+  return placements_by_card(project.placements);
 }
 
 bool batch_plan_is_current(const ProjectAggregate& project, const QString& viewed_profile_id,
@@ -184,9 +181,12 @@ bool planning_change_set_acceptable(CheckService& checks, const ProjectAggregate
     const PlacementPreview after_evaluation = checks.evaluate_placement_snapshot(change_set.after_placements);
     const PlacementPreview before_evaluation = checks.evaluate_placement_snapshot(change_set.before_placements);
     if (!after_evaluation.errors.empty()) return false;
-    const TimetablePrinciplesEvaluator principles(project);
-    return !(change_set_quality_key(principles, before_evaluation, change_set.before_placements) <
-             change_set_quality_key(principles, after_evaluation, change_set.after_placements));
+    // Each state is measured on a project that holds it: a principle of the plan quality
+    // reads the project's own placements.
+    const TimetablePrinciplesEvaluator before_principles(project);
+    const TimetablePrinciplesEvaluator after_principles(candidate);
+    return !(change_set_quality_key(before_principles, before_evaluation, change_set.before_placements) <
+             change_set_quality_key(after_principles, after_evaluation, change_set.after_placements));
   } catch (const std::exception&) {
     return false;
   }

@@ -3,6 +3,7 @@
 #include "application/checks/check_service.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/batch_records.h"
+#include "application/planning/planning_change_set.h"
 #include "domain/project_aggregate.h"
 
 #include <QString>
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace zorvek {
-
-// The result of an optimisation or regeneration run: the placements it starts from and the
-// ones it proposes, with the fingerprints of the state, scope, protection and settings it
-// was computed for.
-struct PlanningChangeSet {
-  QString source_snapshot_fingerprint{};
-  QString scope_fingerprint{};
-  QString protection_fingerprint{};
-  QString settings_fingerprint{};
-  std::vector<Placement> before_placements{};
-  std::vector<Placement> after_placements{};
-  QStringList protected_card_ids{};
-  QStringList outside_fixed_card_ids{};
-  QString mode{};  // "optimisation" or a regeneration mode
-
-  bool operator==(const PlanningChangeSet&) const = default;
-};
 
 // The fingerprints the caller expects a change set to carry.
 struct ChangeSetFingerprints {
@@ -70,6 +54,8 @@ using ChangeSetQualityKey = std::array<int, 7>;
 // The key of a complete placement list judged by its full check.
 ChangeSetQualityKey change_set_quality_key(const TimetablePrinciplesEvaluator& principles,
                                            const PlacementPreview& evaluation, const std::vector<Placement>& placements);
+// The key of a placement state from its full check and its plan quality.
+ChangeSetQualityKey change_set_quality_key(const PlacementPreview& evaluation, const TimetablePlanQuality& quality);
 
 // Whether the change set may replace the project's placements: it was computed from this
 // very state with these fingerprints, keeps every placed card placed and every fixed card

@@ -63,13 +63,13 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   const std::vector<Placement> before = ordered_placements(session.project());
   std::vector<Placement> after = before;
   after[0].teaching_day_id = "d2";
-  const PlanningChangeSet change_set{.source_snapshot_fingerprint = semantic_project_fingerprint(session.project()),
+  const PlanningChangeSet change_set{.mode = "optimisation",
+                                     .source_snapshot_fingerprint = semantic_project_fingerprint(session.project()),
                                      .scope_fingerprint = "s",
                                      .protection_fingerprint = "p",
                                      .settings_fingerprint = "t",
                                      .before_placements = before,
-                                     .after_placements = after,
-                                     .mode = "optimisation"};
+                                     .after_placements = after};
   EXPECT_FALSE(session.apply_planning_change_set(change_set, "s", "other", "t"));
   EXPECT_EQ(session.undo_stack().count(), 0);
   ASSERT_TRUE(session.apply_planning_change_set(change_set, "s", "p", "t"));

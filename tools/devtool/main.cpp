@@ -18,7 +18,10 @@ constexpr std::array COMMANDS = {
     Command{"new", "FILE [--schema-version N]", 1, 3, run_new},
     Command{"upgrade", "FILE", 1, 1, run_upgrade},
     Command{"check", "FILE", 1, 1, run_check},
-    Command{"plan", "FILE [--budget quick|normal|thorough|very_thorough] [--clear] [--apply OUT]", 1, 6, run_plan},
+    Command{"plan",
+            "FILE [--budget quick|normal|thorough|very_thorough] [--clear] [--optimise | --regenerate SCOPE] "
+            "[--apply OUT]",
+            1, 8, run_plan},
 };
 
 int usage(const char* program) {

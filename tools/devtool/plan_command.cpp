@@ -1,9 +1,12 @@
-// plan FILE [--budget PRESET] [--clear] [--apply OUT]: the placement service of automatic
-// planning run in this process on every unplaced card of the file (after taking every
-// unlocked placement off with --clear), as the planning page would run it, with the verdict,
-// the placed share, the categories of the cards left out, the quality of the result, the
-// time and the peak memory. With --apply the checked plan is written to OUT, never to FILE.
+// plan FILE [--budget PRESET] [--clear] [--optimise | --regenerate SCOPE] [--apply OUT]: the
+// placement service of automatic planning run in this process on every unplaced card of the
+// file (after taking every unlocked placement off with --clear), as the planning page would
+// run it, with the verdict, the placed share, the categories of the cards left out, the
+// quality of the result, the time and the peak memory; with --optimise or --regenerate the
+// optimisation or regeneration mode instead (plan_modes.h). With --apply the checked result
+// is written to OUT, never to FILE.
 #include "tools/devtool/devtool_command.h"
+#include "tools/devtool/plan_modes.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/batch_plan_currency.h"
@@ -34,6 +37,8 @@ struct PlanRequest {
   SearchBudget budget = SearchBudget::normal();
   bool clear = false;
   std::optional<QString> apply_to{};
+  bool optimise = false;
+  std::optional<QString> regenerate{};
 };
 
 PlanRequest parse_request(const QStringList& operands) {
@@ -42,6 +47,10 @@ PlanRequest parse_request(const QStringList& operands) {
     const QString& option = operands.at(index);
     if (option == u"--clear") {
       request.clear = true;
+    } else if (option == u"--optimise") {
+      request.optimise = true;
+    } else if (option == u"--regenerate" && index + 1 < operands.size()) {
+      request.regenerate = operands.at(++index);
     } else if ((option == u"--budget" || option == u"--apply") && index + 1 < operands.size()) {
       const QString& value = operands.at(++index);
       if (option == u"--apply") {
@@ -54,6 +63,9 @@ PlanRequest parse_request(const QStringList& operands) {
     } else {
       throw ValidationError(u"Ismeretlen kapcsoló: %1."_s.arg(option));
     }
+  }
+  if (request.optimise && request.regenerate) {
+    throw ValidationError(u"Az --optimise és a --regenerate kapcsoló közül csak az egyik adható meg."_s);
   }
   if (request.apply_to && ProjectService::normalized_path(*request.apply_to) == ProjectService::normalized_path(request.file)) {
     throw ValidationError(u"Az eredmény nem írható a tervezett projektfájlra; adj meg másik célfájlt."_s);
@@ -91,6 +103,11 @@ int run_plan(const QStringList& operands) {
       }
       for (const QString& id : unlocked) cleared.placements.erase(id);
       projects.publish_candidate(std::move(cleared));
+    }
+
+    if (request.optimise || request.regenerate) {
+      return run_plan_mode(projects, {.optimise = request.optimise, .regenerate = request.regenerate,
+                                      .budget = request.budget, .apply_to = request.apply_to});
     }
 
     const ProjectAggregate& project = projects.project();

@@ -284,13 +284,13 @@ TEST_F(BatchPlanApplyTest, AChangeSetMustKeepFixedCardsAndNotLowerTheQuality) {
   const ProjectAggregate& project = open.owner.project();
   const std::vector<Placement> before = ordered_placements(project);
   const auto change_set = [&](const std::vector<Placement>& after) {
-    return PlanningChangeSet{.source_snapshot_fingerprint = semantic_project_fingerprint(project),
+    return PlanningChangeSet{.mode = "optimisation",
+                             .source_snapshot_fingerprint = semantic_project_fingerprint(project),
                              .scope_fingerprint = "s",
                              .protection_fingerprint = "p",
                              .settings_fingerprint = "t",
                              .before_placements = before,
-                             .after_placements = after,
-                             .mode = "optimisation"};
+                             .after_placements = after};
   };
   const ChangeSetFingerprints fingerprints{.scope = "s", .protection = "p", .settings = "t"};
   EXPECT_TRUE(planning_change_set_acceptable(open.checks, project, change_set(before), fingerprints))

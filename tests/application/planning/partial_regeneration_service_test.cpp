@@ -1,0 +1,168 @@
+#include "application/planning/partial_regeneration_service.h"
+
+#include "application/planning/batch_plan_currency.h"
+#include "tests/application/planning/batch_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+using testing::BatchSchool;
+
+class PartialRegenerationServiceTest : public ::testing::Test {
+ protected:
+  PartialRegenerationServiceTest() {
+    school.add_class("k3");
+    school.project.classes.mutable_at("k3").site_id = "s1";
+  }
+  PlanningSnapshot snapshot(const PlanningScope& scope = {.whole_project = true, .unplaced_only = false}) {
+    live = school.valid_project();
+    return build_planning_snapshot(live, make_planning_scope(scope), {.profile_id = "p"});
+  }
+  RegenerationResult run(const PlanningSnapshot& frozen, const PlanningModeRunOptions& options = {}) {
+    return PartialRegenerationService().run(frozen, options);
+  }
+  void placed(const QString& id, const testing::CheckProject::CardSpec& spec, const QString& day,
+              const QString& slot) {
+    school.add_card(id, spec);
+    school.place(id, day, slot);
+  }
+  // One first lesson a day for k1 (taught by t1) and k3 (by t2): nothing a re-plan could
+  // do better.
+  void one_lesson_a_day() {
+    for (int day = 1; day <= 5; ++day) {
+      placed(QStringLiteral("a%1").arg(day), {.teacher = "t1"}, QStringLiteral("d%1").arg(day), "l1");
+      placed(QStringLiteral("b%1").arg(day), {.teacher = "t2", .class_id = "k3"}, QStringLiteral("d%1").arg(day), "l1");
+    }
+  }
+  BatchSchool school;
+  ProjectAggregate live;
+};
+
+TEST_F(PartialRegenerationServiceTest, AFullRegenerationBackIntoTheSameCellsIsCompleteWithNoChange) {
+  one_lesson_a_day();
+  const PlanningSnapshot frozen = snapshot();
+  const OptimisationSettings settings = make_optimisation_settings({.full_regeneration = true});
+  const RegenerationResult result = run(frozen, {.settings = settings});
+  ASSERT_EQ(result.status, RegenerationStatus::Complete) << result.message_hu.toStdString();
+  EXPECT_EQ(result.message_hu, "Minden korábban elhelyezett érintett kártya elhelyezve maradt; a védett és a "
+                               "hatókörön kívüli elhelyezések változatlanok.");
+  ASSERT_TRUE(result.change_set.has_value());
+  const PlanningChangeSet& change_set = *result.change_set;
+  EXPECT_TRUE(change_set.changes.empty());
+  EXPECT_EQ(change_set.after_placements, change_set.before_placements) << "stack orders and ids kept";
+  EXPECT_EQ(change_set.mode, "regeneration");
+
+  // The closure is always accepted, and the change set carries the settings that say so.
+  OptimisationSettings effective = settings;
+  effective.accept_scope_closure = true;
+  EXPECT_EQ(change_set.settings_fingerprint, effective.fingerprint());
+  const MaterializedMovableScope scope = materialize_movable_scope(frozen, {}, true);
+  PlanningWorkspace judged(live);
+  const ChangeSetFingerprints current{.scope = scope.scope_fingerprint,
+                                      .protection = scope.protection_fingerprint,
+                                      .settings = effective.fingerprint()};
+  EXPECT_TRUE(planning_change_set_acceptable(judged.checks(), live, change_set, current));
+  ChangeSetFingerprints altered = current;
+  altered.settings = settings.fingerprint();
+  EXPECT_FALSE(planning_change_set_acceptable(judged.checks(), live, change_set, altered))
+      << "the settings fingerprint no longer matches";
+}
+
+TEST_F(PartialRegenerationServiceTest, StartingErrorsOnMovableCardsAreRepairedAroundThemOnly) {
+  one_lesson_a_day();
+  // Two teacher overlaps on Tuesday; "u" waits unplaced elsewhere and stays so.
+  placed("x1", {.teacher = "t1", .subject = "art"}, "d2", "l2");
+  placed("x2", {.teacher = "t1", .class_id = "k3", .subject = "art"}, "d2", "l2");
+  placed("y1", {.teacher = "t2", .subject = "art"}, "d3", "l2");
+  placed("y2", {.teacher = "t2", .class_id = "k3", .subject = "art"}, "d3", "l2");
+  school.add_card("u", {.teacher = "t2", .class_id = "k3"});
+  const PlanningSnapshot frozen = snapshot();
+
+  const RegenerationResult result = run(frozen);
+  ASSERT_EQ(result.status, RegenerationStatus::Complete) << result.message_hu.toStdString();
+  EXPECT_TRUE(result.message_hu.startsWith("2 kötelező hibát kijavított; ")) << result.message_hu.toStdString();
+  const PlanningChangeSet& change_set = *result.change_set;
+  for (const QString& id : change_set.changed_card_ids) {
+    EXPECT_TRUE(QStringList({"x1", "x2", "y1", "y2"}).contains(id)) << id.toStdString();
+  }
+  EXPECT_FALSE(change_set.changed_card_ids.isEmpty());
+  EXPECT_EQ(change_set.after_metrics.mandatory_violations, 0);
+  EXPECT_TRUE(std::none_of(change_set.after_placements.begin(), change_set.after_placements.end(),
+                           [](const Placement& placement) { return placement.lesson_card_id == "u"; }));
+
+  // Repairing both overlaps moves at least two units: a budget of one cannot hold it.
+  const RegenerationResult tight = run(frozen, {.settings = make_optimisation_settings({.change_budget = 1})});
+  EXPECT_EQ(tight.status, RegenerationStatus::NoPlan);
+  EXPECT_EQ(tight.message_hu, "Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan "
+                              "visszahelyezni; a projekt változatlan.");
+  EXPECT_FALSE(tight.change_set.has_value());
+}
+
+TEST_F(PartialRegenerationServiceTest, AnUnplacedSelectionGetsItsPlaceByMovingOnlySwapPartners) {
+  // Every k1 cell but Friday's last is taken, and there t1 teaches k3: the new card of t1
+  // can only get a cell that a k1 card of t2 gives up.
+  for (int day = 1; day <= 5; ++day) {
+    for (int lesson = 1; lesson <= 6; ++lesson) {
+      if (day == 5 && lesson == 6) continue;
+      placed(QStringLiteral("k1_%1_%2").arg(day).arg(lesson), {.teacher = "t2"}, QStringLiteral("d%1").arg(day),
+             QStringLiteral("l%1").arg(lesson));
+    }
+  }
+  placed("busy", {.teacher = "t1", .class_id = "k3"}, "d5", "l6");
+  placed("elsewhere", {.teacher = "t1", .class_id = "k2"}, "e1", "m1");
+  school.add_card("new", {.teacher = "t1", .subject = "art"});
+  const PlanningSnapshot frozen = snapshot({.whole_project = true, .card_ids = {"new"}, .unplaced_only = false});
+
+  const RegenerationResult result = run(frozen);
+  ASSERT_EQ(result.status, RegenerationStatus::Complete) << result.message_hu.toStdString();
+  EXPECT_EQ(result.message_hu, "A kijelölt órakártyák helyet kaptak; csak a szükséges cserepartnerek mozdulhattak, a "
+                               "többi elhelyezés változatlan maradt.");
+  const MaterializedMovableScope& scope = result.movable_scope;
+  EXPECT_EQ(scope.requested_card_ids, (QStringList{"new"}));
+  EXPECT_FALSE(scope.swap_partner_card_ids.isEmpty());
+  EXPECT_FALSE(scope.swap_partner_card_ids.contains("elsewhere")) << "another profile";
+  const PlanningChangeSet& change_set = *result.change_set;
+  EXPECT_TRUE(change_set.changed_card_ids.contains("new"));
+  for (const QString& id : change_set.changed_card_ids) {
+    EXPECT_TRUE(id == "new" || scope.swap_partner_card_ids.contains(id)) << id.toStdString();
+  }
+}
+
+TEST_F(PartialRegenerationServiceTest, RunsThatCannotPlanEndEarlyWithTheirReason) {
+  one_lesson_a_day();
+  const SearchBudget no_states{.name = "x", .state_limit = 0, .max_cards = 100};
+  struct Case {
+    const char* what;
+    PlanningModeRunOptions options;
+    bool cancel;
+    RegenerationStatus status;
+    QString message;
+  };
+  const Case cases[] = {
+      {"cancelled", {}, true, RegenerationStatus::Cancelled, "A futás megszakítva; a projekt változatlan maradt."},
+      {"all protected", {.protection = make_planning_protection({"a1", "a2", "a3", "a4", "a5", "b1", "b2", "b3", "b4", "b5"})}, false,
+       RegenerationStatus::NoPlan, "A hatókörben nincs újratervezhető órakártya."},
+      {"no states", {.settings = make_optimisation_settings({.budget = no_states})}, false,
+       RegenerationStatus::NotProven, "A tervezéshez nem áll rendelkezésre idő, ezért nem készült új terv."},
+      {"no time", {.settings = make_optimisation_settings({.budget = {.name = "x", .state_limit = 100, .max_cards = 100,
+                                                                      .hard_time_limit_s = 0.0}})},
+       false, RegenerationStatus::NotProven,
+       "Az időkeret lejárt; a projekt változatlan maradt, és teljes alkalmazható újratervezés nem bizonyított."},
+  };
+  const PlanningSnapshot frozen = snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlanningModeRunOptions options = c.options;
+    if (c.cancel) options.cancel_event.set();
+    const RegenerationResult result = run(frozen, options);
+    EXPECT_EQ(result.status, c.status) << result.message_hu.toStdString();
+    EXPECT_EQ(result.message_hu.toStdString(), c.message.toStdString());
+    EXPECT_EQ(result.snapshot_fingerprint, frozen.fingerprint);
+    EXPECT_FALSE(result.change_set.has_value());
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
