@@ -85,8 +85,13 @@ void PlanningWorker::run() {
       }
       result = std::move(placement);
     } else {
-      emit reporter->failed(generation, failure_prefix + QStringLiteral("ismeretlen tervezési mód: %1").arg(mode));
-      return;
+      const PlanningModeRunOptions options{
+          .protection = protection_, .settings = settings_, .cancel_event = cancel, .progress = std::move(progress)};
+      if (mode == u"optimisation") {
+        result = entries.optimisation(request_.snapshot, options);
+      } else {
+        result = entries.regeneration(request_.snapshot, options);
+      }
     }
     // A cancellation that came while the service finished wins over its result.
     if (cancel.is_set()) {

@@ -1,19 +1,18 @@
 #pragma once
 
-#include "application/planning/feasibility_result.h"
 #include "application/planning/feasibility_service.h"
+#include "application/planning/planning_mode_records.h"
+#include "application/planning/planning_run_result.h"
 #include "application/planning/planning_snapshot.h"
-
-#include <variant>
 
 namespace zorvek {
 
-// The result record of one planning run, by mode; the optimisation and regeneration
-// services' change-set results join it as their services arrive.
-using PlanningRunResult = std::variant<FeasibilityResult>;
-
-// The run entry of the placement service as the in-process planning task calls it.
+// The run entries of the three planning services as the in-process planning task calls them.
 using PlacementRunEntry = FeasibilityResult (*)(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options);
+using OptimisationRunEntry = OptimizationResult (*)(const PlanningSnapshot& snapshot,
+                                                    const PlanningModeRunOptions& options);
+using RegenerationRunEntry = RegenerationResult (*)(const PlanningSnapshot& snapshot,
+                                                    const PlanningModeRunOptions& options);
 
 // The run entries of the planning services that the in-process planning task goes through.
 // They can be replaced inside the running process (tests put a stand-in in place); a
@@ -22,6 +21,8 @@ using PlacementRunEntry = FeasibilityResult (*)(const PlanningSnapshot& snapshot
 // Replace them only while no planning run is active.
 struct PlanningServiceEntries {
   PlacementRunEntry placement = nullptr;
+  OptimisationRunEntry optimisation = nullptr;
+  RegenerationRunEntry regeneration = nullptr;
 
   bool operator==(const PlanningServiceEntries&) const = default;
 };
@@ -31,5 +32,7 @@ PlanningServiceEntries& planning_service_entries();
 
 // The services' own entries.
 FeasibilityResult run_placement_service(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options);
+OptimizationResult run_optimisation_service(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options);
+RegenerationResult run_regeneration_service(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options);
 
 }  // namespace zorvek

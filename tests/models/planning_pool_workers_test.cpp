@@ -32,6 +32,20 @@ FeasibilityResult stand_in_placement(const PlanningSnapshot& snapshot, const Fea
   return FeasibilityResult{.status = stand_in_status, .snapshot_fingerprint = snapshot.fingerprint};
 }
 
+// What the stand-ins of the other two services were handed.
+std::optional<PlanningModeRunOptions> handed_options;
+
+OptimizationResult stand_in_optimisation(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options) {
+  handed_options = options;
+  options.progress(1, 1, QStringLiteral("javítás"));
+  return {.status = OptimisationStatus::Improved, .snapshot_fingerprint = snapshot.fingerprint};
+}
+
+RegenerationResult stand_in_regeneration(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options) {
+  handed_options = options;
+  return {.status = RegenerationStatus::Complete, .snapshot_fingerprint = snapshot.fingerprint};
+}
+
 // Runs the task on a one-thread pool, as the page does, and waits for its final signal.
 template <typename Worker>
 void run_on_pool(Worker& worker, const std::vector<QSignalSpy*>& finals) {
@@ -52,6 +66,9 @@ class PlanningWorkerTest : public ::testing::Test {
  protected:
   PlanningWorkerTest() {
     entries.placement = &stand_in_placement;
+    entries.optimisation = &stand_in_optimisation;
+    entries.regeneration = &stand_in_regeneration;
+    handed_options.reset();
     service_calls = 0;
     stand_in_status = FeasibilityStatus::Feasible;
     stand_in_sets_event = false;
@@ -143,6 +160,38 @@ TEST_F(PlanningWorkerTest, AServiceErrorFailsWithThePrefixedText) {
   EXPECT_EQ(spies.finals(), 1);
   ASSERT_EQ(spies.failed.count(), 1);
   EXPECT_EQ(spies.failed.at(0), (QList<QVariant>{7, QStringLiteral("A vizsgálat nem fejezhető be: a tervező elakadt")}));
+}
+
+TEST_F(PlanningWorkerTest, OptimisationAndRegenerationGetTheirProtectionAndSettings) {
+  PlanningRunRequest optimisation = request();
+  optimisation.mode = QStringLiteral("optimisation");
+  {
+    PlanningWorker worker(optimisation);
+    Spies spies(*worker.reporter);
+    run_on_pool(worker, {&spies.completed, &spies.failed, &spies.cancelled});
+    ASSERT_EQ(spies.completed.count(), 1);
+    EXPECT_EQ(std::get<OptimizationResult>(spies.completed.at(0).at(2).value<PlanningRunResult>()).status,
+              OptimisationStatus::Improved);
+    ASSERT_TRUE(handed_options);
+    EXPECT_EQ(handed_options->protection, PlanningProtection{}) << "no protection given: an empty one";
+    EXPECT_EQ(handed_options->settings, OptimisationSettings{.budget = SearchBudget::quick()})
+        << "no settings given: the defaults with the run's budget";
+    EXPECT_EQ(spies.progress.at(0).at(1).toString(), "optimisation");
+  }
+  PlanningRunRequest regeneration = request();
+  regeneration.mode = QStringLiteral("regeneration");
+  regeneration.protection = make_planning_protection({"b", "a"});
+  regeneration.settings = OptimisationSettings{.budget = SearchBudget::thorough(), .full_regeneration = true};
+  PlanningWorker worker(regeneration);
+  Spies spies(*worker.reporter);
+  run_on_pool(worker, {&spies.completed, &spies.failed, &spies.cancelled});
+  EXPECT_EQ(spies.finals(), 1);
+  ASSERT_EQ(spies.completed.count(), 1);
+  EXPECT_EQ(spies.completed.at(0).at(1).toString(), "regeneration");
+  EXPECT_EQ(std::get<RegenerationResult>(spies.completed.at(0).at(2).value<PlanningRunResult>()).status,
+            RegenerationStatus::Complete);
+  EXPECT_EQ(handed_options->protection.protected_card_ids, (QStringList{"a", "b"}));
+  EXPECT_EQ(handed_options->settings, *regeneration.settings);
 }
 
 class DomainPreparationTest : public ::testing::Test {

@@ -83,14 +83,15 @@ PlanningTimetablePreviewDialog::PlanningTimetablePreviewDialog(std::unique_ptr<D
                                                  "előzmények az előnézettől nem változnak."),
                                   this));
 
+  const auto room_skips = static_cast<qsizetype>(preview_->planning_room_assignment_skips.size());
   room_warning_ = wrapped_label(
       QStringLiteral("PlanningPreviewDeviations"),
       QStringLiteral("A terv %1 órához nem tud teljes teremkiosztást készíteni. A terv nem alkalmazható; módosítsd "
                      "a teremigényeket vagy az érintett órák időpontját.")
-          .arg(contents_.room_assignment_skips),
+          .arg(room_skips),
       this);
   room_warning_->setAccessibleName(QStringLiteral("Hiányos teremkiosztás"));
-  room_warning_->setVisible(contents_.room_assignment_skips > 0);
+  room_warning_->setVisible(room_skips > 0);
   layout->addWidget(room_warning_);
 
   const QString deviation_text = preview_deviation_summary(contents_.deviations);

@@ -28,14 +28,13 @@ struct PlanningPreviewContents {
   QString summary{};
   // The plan's deviations from the timetable principles, one text each.
   QStringList deviations{};
-  // The placed cards for which the preview's room assignment found no room.
-  int room_assignment_skips = 0;
 };
 
 // The full timetable of every class of a proposed plan, drawn from a detached preview
 // session in the grid editor's full view with all editing taken away: the open project and
 // its undo history never change while it is open. Window-modal, deleted when closed; it
-// owns the preview session, which ends with it.
+// owns the preview session, which ends with it. The cards the preview's room assignment
+// found no room for are named in a warning, since such a plan cannot be applied.
 class PlanningTimetablePreviewDialog : public QDialog {
   Q_OBJECT
 

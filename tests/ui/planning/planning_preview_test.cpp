@@ -144,8 +144,12 @@ TEST(PlanningResultWidgets, PictureOfTheCountsAndStatusesOfARealRun) {
 
 class PlanningPreview : public ::testing::Test {
  protected:
-  void open(PlanningPreviewContents contents) {
-    dialog = new PlanningTimetablePreviewDialog(planned().preview_session(), std::move(contents), &styled.page);
+  void open(PlanningPreviewContents contents, int room_skips = 0) {
+    std::unique_ptr<DetachedPlanningSession> preview = planned().preview_session();
+    for (int skip = 0; skip < room_skips; ++skip) {
+      preview->planning_room_assignment_skips.push_back({.lesson_card_id = QStringLiteral("c%1").arg(skip)});
+    }
+    dialog = new PlanningTimetablePreviewDialog(std::move(preview), std::move(contents), &styled.page);
     dialog->show();
     QCoreApplication::processEvents();
   }
@@ -276,8 +280,7 @@ TEST_F(PlanningPreview, ARoomWarningNamesTheSkipsAndForeignClassesGiveTheEmptySt
   PlanningPreviewContents foreign = contents();
   foreign.resolved_scope.class_ids = {QStringLiteral("nincs-ilyen-osztaly")};
   foreign.deviations.clear();
-  foreign.room_assignment_skips = 3;
-  open(foreign);
+  open(foreign, 3);
   EXPECT_EQ(dialog->stack()->currentWidget(), dialog->empty_state());
   EXPECT_EQ(dialog->empty_state()->title->text(), "Nincs megjeleníthető osztály");
   ASSERT_TRUE(dialog->room_warning()->isVisible());

@@ -120,14 +120,22 @@ TEST(PreviewDeviationSummary, CountsForcedPlacementsOrAllLines) {
 }
 
 FeasibilityResult stand_in_placement(const PlanningSnapshot&, const FeasibilityRunOptions&) { return {}; }
+OptimizationResult stand_in_optimisation(const PlanningSnapshot&, const PlanningModeRunOptions&) { return {}; }
+RegenerationResult stand_in_regeneration(const PlanningSnapshot&, const PlanningModeRunOptions&) { return {}; }
 
-TEST(PlanningSpawnSafety, TrueUntilAnEntryIsReplacedAndAgainOnceItIsPutBack) {
+TEST(PlanningSpawnSafety, TrueUntilAnyEntryIsReplacedAndAgainOnceItIsPutBack) {
   EXPECT_TRUE(planning_services_are_spawn_safe());
   PlanningServiceEntries& entries = planning_service_entries();
-  const PlacementRunEntry original = entries.placement;
+  const PlanningServiceEntries original = entries;
   entries.placement = &stand_in_placement;
   EXPECT_FALSE(planning_services_are_spawn_safe());
-  entries.placement = original;
+  entries = original;
+  entries.optimisation = &stand_in_optimisation;
+  EXPECT_FALSE(planning_services_are_spawn_safe());
+  entries = original;
+  entries.regeneration = &stand_in_regeneration;
+  EXPECT_FALSE(planning_services_are_spawn_safe());
+  entries = original;
   EXPECT_TRUE(planning_services_are_spawn_safe());
 }
 
