@@ -1,15 +1,15 @@
 // The optimisation mode of automatic planning on the largest demonstration school, fully
-// placed as it is built: the cost of judging one candidate as the optimiser's acceptance test
-// judges every trial state (the full placement check of the whole timetable plus its
-// objective), and one optimisation run at the normal budget with the objective before and
-// after. Target: the run ends within the normal budget's hard limit of 80 s; the candidate
-// cost bounds how many trials that leaves.
+// placed by the placement service first: the cost of judging one candidate as the
+// optimiser's acceptance test judges every trial state (the full placement check of the
+// whole timetable plus its objective), and one optimisation run at the normal budget with
+// the objective before and after. Target: the run ends within the normal budget's hard
+// limit of 80 s; the candidate cost bounds how many trials that leaves.
 
 #include "application/planning/detached_planning_workspace.h"
 #include "application/planning/optimization_acceptance.h"
 #include "application/planning/optimization_service.h"
 #include "application/planning/planning_snapshot.h"
-#include "bench/largest_demo_school.h"
+#include "bench/placed_largest_demo_school.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,7 @@ namespace zorvek {
 namespace {
 
 const ProjectAggregate& school() {
-  static const ProjectAggregate project = largest_demo_school();
+  static const ProjectAggregate project = placed_largest_demo_school();
   return project;
 }
 
