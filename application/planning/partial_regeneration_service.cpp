@@ -9,7 +9,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <tuple>

@@ -1,4 +1,5 @@
 #include "application/planning/batch_plan_currency.h"
+#include "application/planning/optimization_service.h"
 #include "application/project/recovery_store.h"
 #include "models/prototype_session.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
@@ -77,6 +78,47 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   EXPECT_EQ(ordered_placements(session.project()), after);
   session.undo_stack().undo();
   EXPECT_EQ(ordered_placements(session.project()), before);
+}
+
+// An optimisation run's change set goes through the session only as it came: moving its
+// locked card, or applying it under other settings, is refused and leaves no undo step.
+TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedCard) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.place("a", "d1", "l1");
+  school.add_card("b", {.teacher = "t2", .subject = "art"});
+  school.place("b", "d1", "l3");
+  school.add_card("locked", {.teacher = "t2"}).is_locked = true;
+  school.place("locked", "d5", "l1");
+  PlanningSession open(school.valid_project());
+  PrototypeSession& session = open.session;
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(session.project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
+                              {.profile_id = "p"});
+  const OptimisationSettings settings = make_optimisation_settings({});
+  const OptimizationResult result = OptimizationService().run(snapshot, {.settings = settings});
+  ASSERT_EQ(result.status, OptimisationStatus::Improved) << result.message_hu.toStdString();
+  const PlanningChangeSet& change_set = *result.change_set;
+  const MaterializedMovableScope& scope = result.movable_scope;
+
+  PlanningChangeSet forged = change_set;
+  forged.protected_card_ids.clear();
+  for (Placement& placement : forged.after_placements) {
+    if (placement.lesson_card_id == "locked") placement.teaching_day_id = "d4";
+  }
+  EXPECT_FALSE(session.apply_planning_change_set(forged, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                 settings.fingerprint()));
+  EXPECT_FALSE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                 make_optimisation_settings({.change_budget = 1}).fingerprint()));
+  EXPECT_EQ(session.undo_stack().count(), 0);
+
+  ASSERT_TRUE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                settings.fingerprint()));
+  EXPECT_EQ(session.undo_stack().undoText(), "Ridevuz javított tervének alkalmazása");
+  EXPECT_EQ(ordered_placements(session.project()), change_set.after_placements);
+  EXPECT_FALSE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                 settings.fingerprint()))
+      << "stale once applied";
 }
 
 }  // namespace
