@@ -255,7 +255,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
     const std::size_t repetitions = state.assignments.size() + 1;
     for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {
-      const PlacementPreview preview = session_.checks().evaluate_placement_snapshot(session_.ordered_placements());
+      const PlacementPreview preview = evaluate_whole_plan();
       QHash<QString, QString> card_of_placement;
       for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
       QSet<QString> assigned;

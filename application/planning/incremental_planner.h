@@ -235,6 +235,9 @@ class IncrementalPlacementPlanner {
   bool stop_signalled() const;
 
   // The whole plan as the checks see it, every placement of the workspace in card id order.
+  // The phases judge each trial by it and begin by judging the plan they were handed, which
+  // is often the one the phase before them judged last: that evaluation is kept and reused
+  // as long as the placements are the same (cards and rules never change during a run).
   PlacementPreview evaluate_whole_plan();
   static bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed);
 
@@ -282,6 +285,9 @@ class IncrementalPlacementPlanner {
   std::map<std::pair<QString, QString>, std::optional<GridCell>> preferred_targets_{};
   std::map<std::pair<QString, QString>, std::optional<std::set<std::pair<int, int>>>> policy_cells_{};
   QHash<QString, int> subject_daily_caps_{};
+  // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
+  // until the next move) and what the evaluation found.
+  std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
 };
 
 }  // namespace zorvek

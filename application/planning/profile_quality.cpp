@@ -41,7 +41,11 @@ using StartRowKey = std::tuple<QString, int, QString>;
 }  // namespace
 
 PlacementPreview IncrementalPlacementPlanner::evaluate_whole_plan() {
-  return session_.checks().evaluate_placement_snapshot(session_.ordered_placements());
+  const OrderedMap<QString, Placement>& current = session_.project().placements;
+  if (last_whole_plan_ && last_whole_plan_->first == current) return last_whole_plan_->second;
+  PlacementPreview preview = session_.checks().evaluate_placement_snapshot(session_.ordered_placements());
+  last_whole_plan_.emplace(current, preview);
+  return preview;
 }
 
 bool IncrementalPlacementPlanner::errors_within(const PlacementPreview& preview, const QSet<QString>& allowed) {

@@ -259,6 +259,31 @@ TEST_F(PlannerTest, AStopInAnyPhaseLeavesExactlyTheReportedAssignments) {
   }
 }
 
+// The kept evaluation of the whole plan follows the placements: a clash put in is seen, and
+// taking it out again is seen too.
+TEST_F(PlannerTest, TheWholePlanEvaluationFollowsEveryChangeOfThePlacements) {
+  school.add_card("a", {.teacher = "t1"});
+  school.add_card("b", {.teacher = "t1", .class_id = "k3"});
+  school.place("a", "d1", "l1");
+  school.place("b", "d2", "l1");
+  PlanningWorkspace& detached = workspace();
+  IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick());
+  const OrderedMap<QString, Placement> apart = detached.placements();
+  EXPECT_TRUE(planner.evaluate_whole_plan().errors.empty());
+
+  OrderedMap<QString, Placement> clash = apart;
+  clash.mutable_at("b").teaching_day_id = "d1";
+  detached.restore_placements(clash);
+  EXPECT_FALSE(planner.evaluate_whole_plan().errors.empty());
+  EXPECT_EQ(planner.evaluate_whole_plan().errors.size(),
+            detached.checks().evaluate_placement_snapshot(detached.ordered_placements()).errors.size());
+
+  detached.restore_placements(apart);
+  EXPECT_TRUE(planner.evaluate_whole_plan().errors.empty());
+  ASSERT_TRUE(detached.move_lesson("b", GridCell{.row = 0, .column = 0}, "p", std::nullopt));
+  EXPECT_FALSE(planner.evaluate_whole_plan().errors.empty());
+}
+
 TEST_F(PlannerTest, ADeferredCardIsRepairedByMovingACompetingCard) {
   // One teacher, one slot left in the class's week for two cards of different classes.
   const QStringList ids = add_cards("a", "k1", "t1", 29);
