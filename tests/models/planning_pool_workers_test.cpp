@@ -3,6 +3,7 @@
 #include "application/planning/batch_records.h"
 #include "models/planning_pool_workers.h"
 #include "tests/models/session_fixture.h"
+#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 
 namespace zorvek {
 namespace {
@@ -246,6 +248,31 @@ TEST_F(DomainPreparationTest, EndsCancelledWithoutDomainsWhenTheEventWasSetBefor
   run_on_pool(worker, {&spies.completed, &spies.failed, &spies.cancelled});
   EXPECT_EQ(spies.finals(), 1);
   EXPECT_EQ(spies.cancelled.count(), 1);
+}
+
+TEST(DomainPreparationCancel, ACancellationMidwayDropsThePartialDomains) {
+  const ProjectAggregate project = demo::build_catalogue_demo(QStringLiteral("basic_primary"));
+  // Every card of the school: preparing them all takes far longer than the pause below.
+  QStringList lesson_ids;
+  for (const auto& [id, card] : project.lesson_cards) lesson_ids << id;
+  lesson_ids.sort();
+  CancellationEvent event;
+  DomainPreparationWorker worker({.generation = 5,
+                                  .project = project,
+                                  .context = {.profile_id = project.selected_schedule_profile_id},
+                                  .lesson_ids = lesson_ids,
+                                  .candidate_limit = 80,
+                                  .cancel_event = event});
+  QSignalSpy completed(worker.reporter.get(), &DomainPreparationSignals::completed);
+  QSignalSpy cancelled(worker.reporter.get(), &DomainPreparationSignals::cancelled);
+  QThreadPool pool;
+  pool.setMaxThreadCount(1);
+  pool.start(&worker);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  event.set();
+  ASSERT_TRUE(pool.waitForDone(60000));
+  EXPECT_EQ(completed.count(), 0);
+  EXPECT_EQ(cancelled.count(), 1);
 }
 
 }  // namespace
