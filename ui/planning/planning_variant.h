@@ -1,24 +1,20 @@
 #pragma once
 
-#include "application/planning/feasibility_result.h"
+#include "application/planning/planning_run_result.h"
 #include "application/planning/search_budget.h"
 
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace zorvek {
-
-// The result record of one completed planning run, by its mode.
-using PlanningVariantResult = std::variant<FeasibilityResult>;
 
 // One completed planning run kept by the planning page until the project changes, with the
 // numbers that the variants dialog compares.
 struct PlanningVariant {
   int sequence = 0;  // 1 for the first run after the page last cleared its variants
   QString mode{};    // "placement", "optimisation" or "regeneration"
-  PlanningVariantResult result{};
+  PlanningRunResult result{};  // the run's result record of its mode
   std::optional<SearchBudget> budget{};
   QString result_label{};  // the Hungarian label of the result's status
   QString summary{};       // shown under the table

@@ -68,15 +68,21 @@ TEST_F(PlanningVariantsDialogTest, MissingNumbersShowADash) {
   std::vector<PlanningVariant> kept = variants(1, 2);
   // A change-set run without metrics records no quality numbers and no changes.
   kept[0].mode = QStringLiteral("optimisation");
+  kept[0].result = OptimizationResult{.status = OptimisationStatus::NoBetterPlan};
+  kept[0].result_label = optimisation_status_label(OptimisationStatus::NoBetterPlan);
   kept[0].mandatory_violations = kept[0].class_gaps = kept[0].late_days = kept[0].unplaced_count = std::nullopt;
   kept[0].changed_count = 0;
   kept[1].mode = QStringLiteral("regeneration");
+  kept[1].result = RegenerationResult{.status = RegenerationStatus::NoPlan};
   kept[1].changed_count = std::nullopt;
   PlanningVariantsDialog dialog(kept);
   EXPECT_EQ(row_texts(*dialog.table, 1).mid(1),
             (QStringList{"Optimalizálás", kept[0].result_label, "—", "—", "—", "—", "0 óra"}));
   EXPECT_EQ(dialog.table->item(0, 1)->text(), "Újratervezés");
   EXPECT_EQ(dialog.table->item(0, 7)->text(), "—");
+  // The chosen variant carries its run's result back to the page.
+  ASSERT_TRUE(dialog.selected_variant().has_value());
+  EXPECT_TRUE(std::holds_alternative<RegenerationResult>(dialog.selected_variant()->result));
 }
 
 TEST_F(PlanningVariantsDialogTest, ADoubleClickChoosesThatRowsVariantAndAccepts) {
