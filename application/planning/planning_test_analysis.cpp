@@ -101,15 +101,17 @@ void append_locked_card_findings(const PlanningTestTerms& terms, const std::vect
   }
 }
 
-// The first of the findings alike in category, level, title, cards and rules stays; the rest
-// go most serious first, by tab, title and target.
+// The first of the findings alike in category, level, title, cards, rules and target stays
+// (a co-teacher of the same cards keeps a finding of their own); the rest go most serious
+// first, by tab, title and target.
 std::vector<PlanningTestFinding> reduced_and_ordered(std::vector<PlanningTestFinding> findings) {
   std::vector<PlanningTestFinding> kept;
   for (PlanningTestFinding& finding : findings) {
     const bool repeated = std::any_of(kept.begin(), kept.end(), [&](const PlanningTestFinding& earlier) {
       return earlier.category == finding.category && earlier.level == finding.level &&
              earlier.title_hu == finding.title_hu && earlier.card_ids == finding.card_ids &&
-             earlier.rule_ids == finding.rule_ids;
+             earlier.rule_ids == finding.rule_ids && earlier.target_kind == finding.target_kind &&
+             earlier.target_id == finding.target_id;
     });
     if (!repeated) kept.push_back(std::move(finding));
   }

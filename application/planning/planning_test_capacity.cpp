@@ -52,16 +52,23 @@ class CapacityCheck {
         if (!PlanningTestTerms::weeks(card).isEmpty()) both_weeks.push_back(id);
         if (const CompoundPlanningComponent* unit = terms_.ready_unit(id)) relation_rules += unit->rule_ids;
       }
+      std::vector<CapacityRecord> weeks;
       for (const QString& week : {u"A"_s, u"B"_s}) {
-        judge({.target_id = target.id,
-               .name = target.name,
-               .week = week,
-               .required = required(target.id, cards, week),
-               .available = available,
-               .card_ids = sorted_distinct(both_weeks),
-               .relation_rule_ids = sorted_distinct(relation_rules),
-               .capacity_rule_ids = capacity_rules});
+        weeks.push_back({.target_id = target.id,
+                         .name = target.name,
+                         .week = week,
+                         .required = required(target.id, cards, week),
+                         .available = available,
+                         .card_ids = sorted_distinct(both_weeks),
+                         .relation_rule_ids = sorted_distinct(relation_rules),
+                         .capacity_rule_ids = capacity_rules});
       }
+      // The tighter week is judged first: the two weeks' findings differ only in their
+      // numbers, and the report keeps the first of such findings, so it names the worse week.
+      std::stable_sort(weeks.begin(), weeks.end(), [](const CapacityRecord& a, const CapacityRecord& b) {
+        return a.available - a.required < b.available - b.required;
+      });
+      for (const CapacityRecord& record : weeks) judge(record);
     }
   }
 

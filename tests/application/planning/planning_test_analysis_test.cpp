@@ -317,18 +317,38 @@ TEST(PlanningTestAnalysisTest, WeeklyRoomMinimumsThatUseUpOrExceedTheLessonsAreT
   EXPECT_EQ(inactive[0].target_id, "r2");
 }
 
-TEST(PlanningTestAnalysisTest, CapacityFindingsThatDifferOnlyInTheirNumbersKeepTheFirstWeek) {
-  // Week A asks 12 of 11 slots, week B 13: the same cards, rules and title, so week A stays.
+TEST(PlanningTestAnalysisTest, CapacityFindingsThatDifferOnlyInTheirNumbersKeepTheWorseWeek) {
+  // Week A asks 12 of 11 slots, week B 13 (a card of its own): the same cards, rules and
+  // title, so one finding remains, and it names the tighter week whichever week that is.
+  for (const char* extra_week : {"B", "A"}) {
+    SCOPED_TRACE(extra_week);
+    CheckProject school;
+    monday_with_slots(school, 11);
+    teacher_load(school, 12);
+    school.add_class("kb");
+    school.add_card("extra", {.class_id = "kb", .week_mode = extra_week});
+    const std::vector<PlanningTestFinding> red =
+        titled(analyze_planning_test(school.project), "A kötelező órák nem férnek el az engedélyezett időben");
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_EQ(red[0].detail_hu, QStringLiteral("T1 13 elhelyezendő órájára csak 11 engedélyezett heti időpont jut "
+                                               "(%1 hét).")
+                                    .arg(extra_week));
+    EXPECT_TRUE(red[0].card_ids.contains("extra"));
+  }
+}
+
+TEST(PlanningTestAnalysisTest, ACoTeacherOfTheSameCardsKeepsACapacityFindingOfTheirOwn) {
   CheckProject school;
   monday_with_slots(school, 11);
   teacher_load(school, 12);
-  school.add_class("kb");
-  school.add_card("b-only", {.class_id = "kb", .week_mode = "B"});
+  for (const QString& id : school.project.lesson_cards.keys()) {
+    school.project.lesson_cards.mutable_at(id).set_teachers({"t1", "t2"});
+  }
   const std::vector<PlanningTestFinding> red =
       titled(analyze_planning_test(school.project), "A kötelező órák nem férnek el az engedélyezett időben");
-  ASSERT_EQ(red.size(), 1u);
-  EXPECT_EQ(red[0].detail_hu, "T1 12 elhelyezendő órájára csak 11 engedélyezett heti időpont jut (A hét).");
-  EXPECT_TRUE(red[0].card_ids.contains("b-only"));
+  ASSERT_EQ(red.size(), 2u);
+  EXPECT_EQ(red[0].card_ids, red[1].card_ids);
+  EXPECT_EQ(QStringList({red[0].target_id, red[1].target_id}), QStringList({"t1", "t2"}));
 }
 
 TEST(PlanningTestAnalysisTest, ProgressNamesEachCheckAndACancellationEndsTheTest) {
