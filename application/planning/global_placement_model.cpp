@@ -674,6 +674,16 @@ void GlobalPlacementModel::add_search_order_and_hints(const std::map<QString, Pl
   }
 }
 
+std::optional<CpBoolVar> GlobalPlacementModel::candidate_variable(const GlobalVariableKey& key) const {
+  for (const Atom& atom : atoms_) {
+    if (atom.key != key.first) continue;
+    for (const int variable : atom.variables) {
+      if (key_of_[static_cast<std::size_t>(variable)] == key) return variables_[static_cast<std::size_t>(variable)];
+    }
+  }
+  return std::nullopt;
+}
+
 std::vector<GlobalCandidate> GlobalPlacementModel::chosen_candidates(const CpSolverResult& result) const {
   std::vector<GlobalCandidate> chosen;
   for (std::size_t index = 0; index < variables_.size(); ++index) {

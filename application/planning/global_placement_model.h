@@ -65,6 +65,8 @@ class GlobalPlacementModel {
 
   // The candidates whose variables the solution sets, ordered by atom id (stable).
   std::vector<GlobalCandidate> chosen_candidates(const CpSolverResult& result) const;
+  // The variable that selects a candidate; none when the candidate (or its atom) was dropped.
+  std::optional<CpBoolVar> candidate_variable(const GlobalVariableKey& key) const;
 
  private:
   struct Atom {

@@ -34,7 +34,16 @@ CpSolverParameters solver_parameters(const GlobalPlacementOptions& options) {
           .stop_after_first_solution = options.first_complete_only,
           // The exact model has no objective: presolve's dual reductions would be free to drop
           // the solutions the domain order leads to, and the fixed search would miss them.
-          .keep_all_feasible_solutions_in_presolve = !options.allow_partial};
+          .keep_all_feasible_solutions_in_presolve = !options.allow_partial,
+          // The partial model carries the compactness terms: tens of thousands of auxiliary
+          // Booleans, on which the presolve's probing and symmetry search alone outlast a
+          // construction attempt's limit on the largest schools, and the search that finds
+          // the placements never starts. A trivial solution always exists and the greedy hint
+          // is a good one, so a light presolve loses little. The exact model is smaller and
+          // keeps the full presolve, whose symmetry search proves an overfull room at once.
+          .max_presolve_iterations = options.allow_partial ? std::optional<int>(1) : std::nullopt,
+          .probing_level = options.allow_partial ? std::optional<int>(0) : std::nullopt,
+          .symmetry_level = options.allow_partial ? std::optional<int>(0) : std::nullopt};
 }
 
 // The distinct check types of the errors that name a frontier card, sorted.

@@ -15,6 +15,9 @@ constexpr int SEARCH_BRANCHING = 82;
 constexpr int STOP_AFTER_FIRST_SOLUTION = 98;
 constexpr int CATCH_SIGINT_SIGNAL = 135;
 constexpr int KEEP_ALL_FEASIBLE_SOLUTIONS_IN_PRESOLVE = 173;
+constexpr int MAX_PRESOLVE_ITERATIONS = 138;
+constexpr int CP_MODEL_PROBING_LEVEL = 110;
+constexpr int SYMMETRY_LEVEL = 183;
 constexpr int INTERLEAVE_SEARCH = 136;
 constexpr int NUM_WORKERS = 206;
 }  // namespace sat_parameters_field
@@ -48,6 +51,15 @@ std::string CpSolverParameters::serialize() const {
   }
   if (keep_all_feasible_solutions_in_presolve) {
     writer.add_bool(KEEP_ALL_FEASIBLE_SOLUTIONS_IN_PRESOLVE, *keep_all_feasible_solutions_in_presolve);
+  }
+  if (max_presolve_iterations) {
+    writer.add_int(MAX_PRESOLVE_ITERATIONS, *max_presolve_iterations);
+  }
+  if (probing_level) {
+    writer.add_int(CP_MODEL_PROBING_LEVEL, *probing_level);
+  }
+  if (symmetry_level) {
+    writer.add_int(SYMMETRY_LEVEL, *symmetry_level);
   }
   if (num_workers) {
     writer.add_int(NUM_WORKERS, *num_workers);

@@ -23,6 +23,13 @@ struct CpSolverParameters {
   // Presolve then makes no dual reductions, which may drop solutions (any one is kept): a
   // fixed search over a model without an objective reaches the solution its strategy names.
   std::optional<bool> keep_all_feasible_solutions_in_presolve;
+  // Presolve effort: how many rounds it makes, how hard it probes (0: not at all) and how
+  // much symmetry it looks for (0: none). On a large model with many auxiliary Booleans the
+  // full presolve can take longer than a short time limit leaves, so that the search never
+  // starts.
+  std::optional<int> max_presolve_iterations;
+  std::optional<int> probing_level;
+  std::optional<int> symmetry_level;
 
   // The serialised SatParameters.
   std::string serialize() const;

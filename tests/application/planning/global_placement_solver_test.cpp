@@ -290,6 +290,86 @@ TEST(GlobalPlacementSolver, MandatoryClassUnavailabilitiesGiveTheGapPositionsOfT
   EXPECT_EQ(positions, expected);
 }
 
+// Class k1 and an activity of its group g1 that a mandatory policy puts after the class's
+// lessons of the day.
+QStringList add_after_source_activity(GlobalSchool& school) {
+  school.add_group("g1", "G1", {"k1"});
+  school.add_rule("after", "group_placement_policy", {.groups = {"g1"}}, "mandatory",
+                  QJsonObject{{"mode", "after_source_classes"}, {"weekdays", QJsonArray{1, 2, 3, 4, 5}}});
+  school.add_card("activity", {.teacher = "t2", .class_id = "k1", .subject = "s1", .group = QString("g1")});
+  return {"activity"};
+}
+
+// The lesson position of a placed card in profile "p".
+int position_of(const PlanningWorkspace& session, const QString& card_id) {
+  const Placement& placement = session.project().placements.at(card_id);
+  const ProfileGrid& grid = session.grid("p");
+  return *grid.position_of_row(*grid.row_of_period(placement.bell_period_id));
+}
+
+TEST(GlobalPlacementSolver, AnAfterSourceActivityComesAfterEveryLessonOfItsClassThatDay) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 20);
+  ids.append(school.add_cards("c", "k3", "t3", 16));
+  ids.append(add_after_source_activity(school));
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
+  const QString day = session->project().placements.at("activity").teaching_day_id;
+  int lessons_that_day = 0;
+  for (const QString& id : ids) {
+    const Placement& placement = session->project().placements.at(id);
+    if (id == u"activity" || !id.startsWith(u'a') || placement.teaching_day_id != day) continue;
+    ++lessons_that_day;
+    EXPECT_LT(position_of(*session, id), position_of(*session, "activity")) << id.toStdString();
+  }
+  EXPECT_GT(lessons_that_day, 0);  // an activity never stands alone on its day
+}
+
+TEST(GlobalPlacementSolver, AnAfterSourceActivityStaysOutWhileALessonOfItsClassDoes) {
+  // k1 has 32 lessons for its 30 cells, so two stay out. The activity is two parallel group
+  // cards in one cell: taken instead of a lesson it would place one card more, but it must
+  // wait for every lesson of its class.
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 16);
+  ids.append(school.add_cards("b", "k1", "t3", 16));
+  ids.append(school.add_cards("c", "k3", "t2", 4));
+  ids.append(add_after_source_activity(school));
+  school.add_group("g2", "G2", {"k1"});
+  school.add_rule("after2", "group_placement_policy", {.groups = {"g2"}}, "mandatory",
+                  QJsonObject{{"mode", "after_source_classes"}, {"weekdays", QJsonArray{1, 2, 3, 4, 5}}});
+  school.add_rule("parallel", "parallel_groups_same_time", {.groups = {"g1", "g2"}});
+  school.add_card("activity2", {.teacher = "t1", .class_id = "k1", .subject = "s2", .group = QString("g2")});
+  ids.push_back("activity2");
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.used) << result.diagnostic.toStdString();
+  EXPECT_TRUE(result.domainless_lesson_ids.isEmpty()) << result.domainless_lesson_ids.join(u' ').toStdString();
+  EXPECT_FALSE(result.complete);
+  EXPECT_EQ(result.placed_count, 34);
+  EXPECT_FALSE(session->project().placements.contains("activity"));
+  EXPECT_FALSE(session->project().placements.contains("activity2"));
+}
+
+TEST(GlobalPlacementSolver, AnErrorTheModelDoesNotKnowRestoresTheEntryPlacementsAndNamesItsCheck) {
+  // Every candidate is legal alone, but the model knows no teacher's daily maximum: the
+  // check after the apply finds it broken and the solve gives up.
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 16);
+  ids.append(school.add_cards("c", "k3", "t1", 16));
+  school.add_rule("most", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory", QJsonObject{{"max_lessons_per_day", 2}});
+  school.add_card("fixed", {.teacher = "t2", .class_id = "k1", .subject = "art"});
+  school.place("fixed", "d1", "l1");
+  const auto session = school.workspace();
+  const OrderedMap<QString, Placement> entry = session->placements();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  EXPECT_TRUE(result.used);
+  EXPECT_FALSE(result.complete);
+  EXPECT_TRUE(result.candidates.empty());
+  EXPECT_EQ(result.diagnostic, "authoritative:teacher_daily_max");
+  EXPECT_EQ(session->placements(), entry);
+}
+
 TEST(GlobalPlacementSolver, TheWatchersReportNamesTheWholeSecondsOfTheSearch) {
   EXPECT_EQ(global_search_progress_text(3),
             "A legnagyobb elhelyezhető órarend keresése folyamatban (3 másodperc); szükség esetén a tervezés "

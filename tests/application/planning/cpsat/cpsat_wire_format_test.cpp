@@ -73,6 +73,9 @@ TEST(CpSolverParameters, SendsExactlyTheParametersThatAreSet) {
   parameters.max_time_in_seconds = 0.2;
   parameters.keep_all_feasible_solutions_in_presolve = true;
   parameters.max_deterministic_time = 2.0;
+  parameters.max_presolve_iterations = 1;
+  parameters.probing_level = 0;
+  parameters.symmetry_level = 0;
   EXPECT_EQ(parameters.serialize(),
             keep_sigint + bytes({0xf8, 0x01, 0x00,  // random_seed 31
                                  0xa1, 0x02, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xc9,
@@ -82,6 +85,9 @@ TEST(CpSolverParameters, SendsExactlyTheParametersThatAreSet) {
                                  0x90, 0x06, 0x01,  // stop_after_first_solution 98
                                  0xc0, 0x08, 0x00,  // interleave_search 136
                                  0xe8, 0x0a, 0x01,  // keep_all_feasible_solutions_in_presolve 173
+                                 0xd0, 0x08, 0x01,  // max_presolve_iterations 138
+                                 0xf0, 0x06, 0x00,  // cp_model_probing_level 110
+                                 0xb8, 0x0b, 0x00,  // symmetry_level 183
                                  0xf0, 0x0c, 0x03}));  // num_workers 206
 }
 
