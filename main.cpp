@@ -1,5 +1,6 @@
-// The program's entry: a child process started for the splash runs only that; the main
-// process sets up its logs and application and runs the main window.
+// The program's entry: a child process started for the splash or for a planning run runs
+// only that; the main process sets up its logs and application and runs the main window.
+#include "application/planning/planning_process_child.h"
 #include "local_logging/local_logging.h"
 #include "ui/program_start.h"
 #include "ui/splash_process.h"
@@ -12,6 +13,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+  if (zorvek::is_planning_child_command_line(argc, argv)) return zorvek::run_planning_child(argc, argv);
   for (int index = 1; index < argc; ++index) {
     if (std::strcmp(argv[index], zorvek::SPLASH_CHILD_ARGUMENT) == 0) return zorvek::run_splash_process();
   }

@@ -150,6 +150,10 @@ ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
 }
 
 ProjectAggregate SQLiteProjectRepository::load_checked(Connection& connection) const {
+  return read_verified_project(connection);
+}
+
+ProjectAggregate read_verified_project(Connection& connection) {
   validate_open_file(connection);
   verify_current_schema(connection);
   verify_check_constraints(connection);

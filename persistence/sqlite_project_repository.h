@@ -42,4 +42,9 @@ class SQLiteProjectRepository final : public ProjectRepository {
   FileOperations* files_;
 };
 
+// The checked read of an open current-schema database behind both the project files and
+// the in-memory project images: gate, schema, check constraints, rows, integrity, foreign
+// keys, validation.
+ProjectAggregate read_verified_project(Connection& connection);
+
 }  // namespace zorvek

@@ -1,0 +1,169 @@
+#include "application/planning/planning_record_json.h"
+#include "application/planning/planning_result_json.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+// The record as it comes back from the JSON text that crosses the pipe.
+template <class Record, class Read>
+std::optional<Record> through_text(const Record& record, Read read) {
+  const QByteArray text = QJsonDocument(to_json(record)).toJson(QJsonDocument::Compact);
+  return read(QJsonDocument::fromJson(text).object());
+}
+
+LessonCard full_card() {
+  return {.id = "c1", .subject_id = "math", .teacher_id = "t1", .class_id = "k1", .group_id = "g1",
+          .room_id = "r1", .colour_key = "blue", .duration_units = 2, .week_mode = "A",
+          .period_scope_kind = "specific_period", .teaching_period_id = "year", .weekly_weight_half_units = 2,
+          .import_contract_kind = "kreta", .import_contract_version = 3,
+          .import_assignment_hmac = QString(64, u'a'), .import_unit_index = 0, .title_override = "Matek „A”",
+          .notes = "jegyzet\nmásodik sor", .counts_towards_class_daily_max = false, .is_locked = true,
+          .planning_enabled = false, .created_at = "2025-08-25T09:30:00+00:00", .updated_at = "2025-08-26T10:00:00+00:00",
+          .teacher_ids = {"t1", "t2"}, .room_ids = {"r1"}, .class_ids = {"k1", "k2"}};
+}
+
+Placement placement(const char* card, std::optional<QString> period = std::nullopt) {
+  return {.id = QStringLiteral("p-%1").arg(QLatin1String(card)), .lesson_card_id = card, .teaching_day_id = "d1",
+          .bell_period_id = "l2", .stack_order = 1, .teaching_period_id = std::move(period),
+          .created_at = "2025-08-25T09:30:00+00:00", .updated_at = "2025-08-25T09:30:00+00:00"};
+}
+
+CheckIssue issue() {
+  return {.fingerprint = QString(64, u'f'), .check_type = "teacher_time_overlap", .severity = "warning",
+          .category = "Tanár", .description = "Ütközés", .affected_ids = {"t1"}, .placement_ids = {"p-c1"},
+          .lesson_card_ids = {"c1", "c2"}, .teaching_day_ids = {"d1"}, .bell_period_ids = {"l2"}, .rule_id = "rule-1",
+          .related_rule_ids = {"rule-2"}, .weekday_key = 1, .start_time = "08:00", .end_time = "08:45",
+          .violation_value = 2, .effective_weight = 30, .quality_penalty = 60, .suppressed = true,
+          .suppression_reason = "tudjuk"};
+}
+
+MaterializedPlanningScope scope() {
+  return make_materialized_planning_scope({.card_ids = {"c1", "c2"}, .placed_card_ids = {"c2"},
+                                           .unplaced_card_ids = {"c1"}, .profile_ids = {"p"},
+                                           .week_modes = {"every"}, .explanation_hu = "Teljes projekt",
+                                           .class_ids = {"k1"}, .planning_disabled_count = 3,
+                                           .explicit_card_scope = true});
+}
+
+BatchPlacementPlan plan() {
+  return {.expected_cards = {full_card(), LessonCard{.id = "c2", .teacher_ids = {"t1"}}},
+          .before_placements = {placement("c2")},
+          .after_placements = {placement("c1", QStringLiteral("year")), placement("c2")},
+          .items = {{.lesson_id = "c1", .profile_id = "p", .target = {.row = 2, .column = 4}, .status = "warning",
+                     .message = "Figyelmeztetés", .connection_label = "Párhuzamos", .connection_id = "u1",
+                     .teaching_period_id = "year"}},
+          .skipped = {{.lesson_id = "c3", .profile_id = "", .reason = "Nincs hely", .reason_code = "no_target",
+                       .guidance = "Bővítsen", .detail = "részlet", .related_rule_ids = {"rule-1"},
+                       .related_lesson_ids = {"c4"}, .target_kind = "rule", .target_id = "rule-1"}},
+          .profile_id = "p",
+          .scope = "project",
+          .issues = {issue()},
+          .snapshot_fingerprint = QString(64, u'0'),
+          .resolved_scope = scope()};
+}
+
+FeasibilityResult result_with_plan() {
+  return {.status = FeasibilityStatus::PartiallyFeasible, .snapshot_fingerprint = QString(64, u'0'),
+          .scope = scope(), .witness_plan = plan(),
+          .evidence = {{.category = "no_target", .title_hu = "Nincs hely", .explanation_hu = "Magyarázat",
+                        .affected_card_ids = {"c3"}, .exclusion_count = 2, .severity = "error", .target_kind = "rule",
+                        .target_id = "rule-1", .guidance_hu = "Tanács", .detail_hu = "Részlet"}},
+          .advisor = {{.title_hu = "Javaslat", .explanation_hu = "Mert", .affected_card_ids = {"c3"},
+                       .exclusion_count = 2, .severity = "error", .confidence = "magas", .target_kind = "rule",
+                       .target_id = "rule-1"}},
+          .explored_states = 1234, .elapsed_ms = 1234.5678901, .message_hu = "Részben kész",
+          .breakdown = {.eligible_total = 3, .planned_now = 1, .remaining_after_apply = 2, .manual_decision_required = 0,
+                        .configuration_required = 1, .dependency_waiting = 0, .no_target_found = 1,
+                        .search_unresolved = 0, .locked_excluded = 4},
+          .backtracks = 5, .nogood_hits = 6, .propagated_values = 7, .backjumps = 8, .conflict_edges = 9,
+          .lns_neighborhoods = 10, .lns_states = 11, .lns_improvements = 12};
+}
+
+TEST(PlanningRecordJsonTest, EveryRecordComesBackFromItsJsonTextFieldForField) {
+  for (const SearchBudget& budget :
+       {SearchBudget::quick(), SearchBudget::normal(), SearchBudget::thorough(), SearchBudget::very_thorough(),
+        make_search_budget({.name = "korlát nélkül", .state_limit = 5, .max_cards = 1, .strategy = "deep"}),
+        make_search_budget({.name = "tört", .state_limit = 1, .max_cards = 1, .soft_time_limit_s = 0.1,
+                            .hard_time_limit_s = 1.0 / 3.0})}) {
+    EXPECT_EQ(through_text(budget, search_budget_from_json), budget) << budget.name.toStdString();
+  }
+  const PlanningProtection protection = make_planning_protection({"c2", "c1", "c2"});
+  EXPECT_EQ(through_text(protection, planning_protection_from_json), protection);
+  const OptimisationSettings settings = make_optimisation_settings(
+      {.budget = SearchBudget::thorough(), .change_budget = 0, .accept_scope_closure = true, .full_regeneration = true});
+  EXPECT_EQ(through_text(settings, optimisation_settings_from_json), settings);
+  for (const PlanningViewContext& context :
+       {PlanningViewContext{},
+        PlanningViewContext{.profile_id = "p", .week_scope = "auto", .week_start = QDate(2025, 9, 1),
+                            .filters = {.class_id = "k1", .teacher_id = "t1", .room_id = "__none__", .group_id = "g1",
+                                        .subject_id = "math"},
+                            .selected_card_ids = {"c1"}, .view_kind = "teacher", .assign_rooms = true}}) {
+    EXPECT_EQ(through_text(context, planning_view_context_from_json), context);
+  }
+  EXPECT_EQ(through_text(scope(), materialized_planning_scope_from_json), scope());
+  EXPECT_EQ(through_text(full_card(), lesson_card_from_json), full_card());
+  EXPECT_EQ(through_text(LessonCard{}, lesson_card_from_json), LessonCard{}) << "every optional field empty";
+  EXPECT_EQ(through_text(placement("c1"), placement_from_json), placement("c1"));
+  EXPECT_EQ(through_text(issue(), check_issue_from_json), issue());
+  EXPECT_EQ(through_text(CheckIssue{}, check_issue_from_json), CheckIssue{});
+  EXPECT_EQ(through_text(plan(), batch_placement_plan_from_json), plan());
+  EXPECT_EQ(through_text(BatchPlacementPlan{}, batch_placement_plan_from_json), BatchPlacementPlan{});
+
+  const std::optional<FeasibilityResult> result = through_text(result_with_plan(), feasibility_result_from_json);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, result_with_plan());
+  EXPECT_EQ(result->witness_plan, result_with_plan().witness_plan) << "the witness plan takes no part in ==";
+  EXPECT_EQ(result->elapsed_ms, 1234.5678901);
+  const std::optional<FeasibilityResult> bare = through_text(FeasibilityResult{}, feasibility_result_from_json);
+  ASSERT_TRUE(bare);
+  EXPECT_FALSE(bare->witness_plan);
+}
+
+TEST(PlanningRecordJsonTest, AnythingButTheWrittenFormOrWhatTheRecordsRefuseReadsAsNothing) {
+  const auto changed = [](QJsonObject object, const char* key, const QJsonValue& value) {
+    if (value.isUndefined()) {
+      object.remove(QLatin1StringView(key));
+    } else {
+      object.insert(QLatin1StringView(key), value);
+    }
+    return object;
+  };
+  const QJsonObject budget = to_json(SearchBudget::quick());
+  const QJsonObject card = to_json(full_card());
+  const QJsonObject result = to_json(result_with_plan());
+  const struct {
+    const char* name;
+    bool read;
+  } cases[] = {
+      {"a budget without its name", search_budget_from_json(changed(budget, "name", QJsonValue::Undefined)).has_value()},
+      {"a budget limit as text", search_budget_from_json(changed(budget, "state_limit", "20000")).has_value()},
+      {"a budget limit with a fraction", search_budget_from_json(changed(budget, "max_cards", 1.5)).has_value()},
+      {"a negative budget limit", search_budget_from_json(changed(budget, "state_limit", -1)).has_value()},
+      {"an unknown strategy", search_budget_from_json(changed(budget, "strategy", "wild")).has_value()},
+      {"a soft limit above the hard one", search_budget_from_json(changed(budget, "soft_time_limit_s", 99)).has_value()},
+      {"protection that is not normalised",
+       planning_protection_from_json(QJsonObject{{"protected_card_ids", QJsonArray{"c2", "c1"}}}).has_value()},
+      {"an empty protected id", planning_protection_from_json(QJsonObject{{"protected_card_ids", QJsonArray{""}}}).has_value()},
+      {"a negative change budget",
+       optimisation_settings_from_json(changed(to_json(OptimisationSettings{}), "change_budget", -1)).has_value()},
+      {"a week start that is no date",
+       planning_view_context_from_json(changed(to_json(PlanningViewContext{}), "week_start", "2025-13-01")).has_value()},
+      {"an id list holding a number", lesson_card_from_json(changed(card, "teacher_ids", QJsonArray{1})).has_value()},
+      {"a flag as a number", lesson_card_from_json(changed(card, "is_locked", 1)).has_value()},
+      {"an optional text as a number", lesson_card_from_json(changed(card, "group_id", 3)).has_value()},
+      {"an unknown status", feasibility_result_from_json(changed(result, "status", "done")).has_value()},
+      {"a broken card inside the plan",
+       feasibility_result_from_json(changed(result, "witness_plan",
+                                            changed(to_json(plan()), "expected_cards", QJsonArray{card, 7})))
+           .has_value()},
+      {"a result that is a list", feasibility_result_from_json(QJsonArray{result}).has_value()},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(c.read) << c.name;
+}
+
+}  // namespace
+}  // namespace zorvek
