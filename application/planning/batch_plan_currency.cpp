@@ -73,7 +73,8 @@ std::vector<Placement> ordered_placements(const ProjectAggregate& project) {
 bool batch_plan_is_current(const ProjectAggregate& project, const QString& viewed_profile_id,
                            const BatchPlacementPlan& plan) {
   if (plan.profile_id != viewed_profile_id) return false;
-  if (!plan.snapshot_fingerprint.isEmpty() && plan.snapshot_fingerprint != semantic_project_fingerprint(project)) {
+  // A plan that names no state was computed for none: it is stale, never current.
+  if (plan.snapshot_fingerprint.isEmpty() || plan.snapshot_fingerprint != semantic_project_fingerprint(project)) {
     return false;
   }
   for (const LessonCard& expected : plan.expected_cards) {

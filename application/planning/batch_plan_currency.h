@@ -26,7 +26,8 @@ struct ChangeSetFingerprints {
 std::vector<Placement> ordered_placements(const ProjectAggregate& project);
 
 // Whether the plan still describes the open project: the viewed profile, the semantic
-// fingerprint (when the plan has one), every expected card and every placement as they were.
+// fingerprint (a plan without one is never current), every expected card and every
+// placement as they were.
 bool batch_plan_is_current(const ProjectAggregate& project, const QString& viewed_profile_id,
                            const BatchPlacementPlan& plan);
 

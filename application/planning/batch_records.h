@@ -68,7 +68,7 @@ struct BatchPlacementPlan {
   QString profile_id{};                        // the profile the session viewed
   QString scope = QStringLiteral("filtered");  // "profile", "project" or "filtered"
   std::vector<CheckIssue> issues{};            // new or worse than in the project
-  QString snapshot_fingerprint{};              // empty skips the fingerprint test
+  QString snapshot_fingerprint{};              // empty: the plan is never current
   std::optional<MaterializedPlanningScope> resolved_scope{};  // the scope of the run that made it
 
   bool operator==(const BatchPlacementPlan&) const = default;

@@ -33,4 +33,11 @@ inline QStringList finding_types(const BatchPlacementPlan& plan) {
   return types;
 }
 
+// The cards a plan leaves out, with the reason code of each, in plan order.
+inline QStringList skipped_cards(const BatchPlacementPlan& plan) {
+  QStringList skipped;
+  for (const BatchPlacementSkip& skip : plan.skipped) skipped.push_back(skip.lesson_id + u':' + skip.reason_code);
+  return skipped;
+}
+
 }  // namespace zorvek::testing

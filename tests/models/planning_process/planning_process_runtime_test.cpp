@@ -1,10 +1,10 @@
 #include "models/planning_process_runtime.h"
 
 #include "application/planning/planning_process_protocol.h"
+#include "tests/models/planning_process/child_processes.h"
 #include "tests/support/sample_project.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,23 +23,7 @@
 namespace zorvek {
 namespace {
 
-// The children of this process that still exist, zombies included, from /proc.
-std::vector<pid_t> living_children() {
-  std::vector<pid_t> children;
-  const QString own = QString::number(::getpid());
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool numeric = false;
-    const pid_t pid = entry.toInt(&numeric);
-    if (!numeric) continue;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    const QString line = QString::fromUtf8(stat.readAll());
-    // "pid (name) state ppid …": the name may hold blanks, so read after its last ')'.
-    const QStringList after = line.mid(line.lastIndexOf(u')') + 2).split(u' ');
-    if (after.size() > 1 && after.at(1) == own) children.push_back(pid);
-  }
-  return children;
-}
+using testing::living_children;
 
 double monotonic_s() {
   timespec now{};
@@ -120,7 +105,7 @@ TEST(PlanningProcessRuntimeTest, StartSaysSoAtOnceAndRefusesASecondRunWhileCance
   EXPECT_EQ(runtime.active_generation(), 4);
   EXPECT_FALSE(runtime.cancel(5));
   EXPECT_TRUE(recorded.terminal.isEmpty());
-  EXPECT_TRUE(runtime.shutdown(1000));
+  EXPECT_TRUE(runtime.shutdown(200));
   EXPECT_TRUE(recorded.terminal.isEmpty()) << "shutdown signals nothing";
   EXPECT_TRUE(living_children().empty());
 }

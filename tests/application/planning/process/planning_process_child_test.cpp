@@ -1,5 +1,6 @@
 #include "application/planning/planning_process_child.h"
 
+#include "application/planning/batch_plan_currency.h"
 #include "application/planning/feasibility_service.h"
 #include "application/planning/planning_process_protocol.h"
 #include "application/planning/planning_result_json.h"
@@ -125,6 +126,18 @@ TEST_F(PlanningProcessChildTest, AClosedReadingEndDoesNotStopTheRunNorRaise) {
   connection.refuse = true;
   EXPECT_NO_THROW(run_planning_process(request(), CancellationEvent(), connection));
   EXPECT_EQ(connection.kinds().back(), "completed");
+}
+
+TEST_F(PlanningProcessChildTest, AWitnessPlanThatArrivesWithoutItsFingerprintIsNeverCurrent) {
+  const PlanningProcessRequest asked = request();
+  RecordingConnection connection;
+  run_planning_process(asked, CancellationEvent(), connection);
+  std::optional<FeasibilityResult> sent = feasibility_result_from_json(connection.messages.back().payload);
+  ASSERT_TRUE(sent && sent->witness_plan);
+  const ProjectAggregate& live = asked.snapshot.project;
+  EXPECT_TRUE(batch_plan_is_current(live, "p", *sent->witness_plan));
+  sent->witness_plan->snapshot_fingerprint.clear();
+  EXPECT_FALSE(batch_plan_is_current(live, "p", *sent->witness_plan));
 }
 
 TEST(PlanningChildMessagesTest, ProgressIsThrottledToOneReportPer50MillisecondsExceptWhenDoneEqualsTotal) {

@@ -1,0 +1,137 @@
+// The program's own planning child entry, started as a real process, on the largest
+// demonstration school.
+#include "models/planning_process_runtime.h"
+
+#include "application/planning/feasibility_service.h"
+#include "bench/largest_demo_school.h"
+#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "tests/models/planning_process/child_processes.h"
+#include "tests/support/planning_run_comparison.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <variant>
+
+namespace zorvek {
+namespace {
+
+using testing::finding_types;
+using testing::planned_positions;
+using testing::skipped_cards;
+
+// The school with every 40th unlocked placement taken off: work that the quick budget places
+// by construction well inside its time limits, so that both runs end alike and not by the
+// clock.
+const ProjectAggregate& live_project() {
+  static const ProjectAggregate project = [] {
+    ProjectAggregate school = largest_demo_school();
+    QStringList removed;
+    int position = 0;
+    for (const auto& [id, placement] : school.placements) {
+      if (position++ % 40 == 0 && !school.lesson_cards.at(id).is_locked) removed.push_back(id);
+    }
+    for (const QString& id : removed) school.placements.erase(id);
+    return school;
+  }();
+  return project;
+}
+
+const PlanningSnapshot& snapshot() {
+  static const PlanningSnapshot frozen =
+      build_planning_snapshot(live_project(), make_planning_scope({.whole_project = true}),
+                              PlanningViewContext{.profile_id = live_project().selected_schedule_profile_id});
+  return frozen;
+}
+
+struct Outcome {
+  QStringList terminal;
+  std::optional<FeasibilityResult> result;
+  int progress = 0;
+};
+
+void record(PlanningProcessRuntime& runtime, Outcome& outcome) {
+  QObject::connect(&runtime, &PlanningProcessRuntime::progress,
+                   [&outcome](int, const QString&, int, int, const QString&) { ++outcome.progress; });
+  QObject::connect(&runtime, &PlanningProcessRuntime::completed,
+                   [&outcome](int, const QString&, const PlanningRunResult& result) {
+                     outcome.terminal.push_back(QStringLiteral("completed"));
+                     outcome.result = std::get<FeasibilityResult>(result);
+                   });
+  QObject::connect(&runtime, &PlanningProcessRuntime::failed, [&outcome](int, const QString& message) {
+    outcome.terminal.push_back(QStringLiteral("failed: ") + message);
+  });
+  QObject::connect(&runtime, &PlanningProcessRuntime::cancelled,
+                   [&outcome](int) { outcome.terminal.push_back(QStringLiteral("cancelled")); });
+}
+
+template <class Condition>
+bool wait_until(Condition condition, int timeout_ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeout_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+bool no_child_left() { return testing::living_children().empty(); }
+
+const PlanningProcessTarget REAL_CHILD{.program = QStringLiteral(ZORVEK_TEST_PLANNING_CHILD), .arguments = {"real"}};
+
+TEST(PlanningChildDemoSchoolTest, ARunToItsEndInTheChildGivesTheResultOfTheSameRunInThisProcess) {
+  ASSERT_FALSE(snapshot().scope.unplaced_card_ids.isEmpty());
+  PlanningProcessRuntime runtime(nullptr, REAL_CHILD);
+  Outcome outcome;
+  record(runtime, outcome);
+  runtime.start(1, QStringLiteral("placement"), snapshot(), SearchBudget::quick(), {}, {});
+  ASSERT_TRUE(wait_until([&] { return !outcome.terminal.isEmpty(); }, 60'000));
+  ASSERT_EQ(outcome.terminal, QStringList{"completed"});
+  EXPECT_GT(outcome.progress, 1);
+
+  const FeasibilityResult here = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  const FeasibilityResult& there = *outcome.result;
+  EXPECT_EQ(there.status, here.status);
+  EXPECT_EQ(there.snapshot_fingerprint, snapshot().fingerprint);
+  EXPECT_EQ(there.scope, here.scope);
+  EXPECT_EQ(there.breakdown, here.breakdown);
+  EXPECT_EQ(there.message_hu, here.message_hu);
+  EXPECT_EQ(there.evidence, here.evidence);
+  EXPECT_EQ(there.advisor, here.advisor);
+  EXPECT_EQ(there.explored_states, here.explored_states);
+  ASSERT_EQ(there.witness_plan.has_value(), here.witness_plan.has_value());
+  if (here.witness_plan) {
+    EXPECT_EQ(planned_positions(*there.witness_plan), planned_positions(*here.witness_plan));
+    EXPECT_EQ(skipped_cards(*there.witness_plan), skipped_cards(*here.witness_plan));
+    EXPECT_TRUE(there.witness_plan->items == here.witness_plan->items);
+    EXPECT_TRUE(there.witness_plan->skipped == here.witness_plan->skipped);
+    EXPECT_TRUE(there.witness_plan->expected_cards == here.witness_plan->expected_cards);
+    EXPECT_EQ(finding_types(*there.witness_plan), finding_types(*here.witness_plan));
+  }
+  EXPECT_GT(there.breakdown.planned_now, 0);
+  ASSERT_TRUE(wait_until(no_child_left, 1000));
+}
+
+TEST(PlanningChildDemoSchoolTest, ARunCancelledHalfwayEndsCancelledLeavesTheProjectAsItWasAndNoProcessBehind) {
+  PlanningProcessRuntime runtime(nullptr, REAL_CHILD);
+  Outcome outcome;
+  record(runtime, outcome);
+  runtime.start(2, QStringLiteral("placement"), snapshot(), SearchBudget::quick(), {}, {});
+  // Halfway: the child has read its request and reported from inside the planner.
+  ASSERT_TRUE(wait_until([&] { return outcome.progress >= 3 || !outcome.terminal.isEmpty(); }, 60'000));
+  ASSERT_TRUE(outcome.terminal.isEmpty()) << "the run ended before it could be cancelled";
+  ASSERT_TRUE(runtime.cancel(2));
+  ASSERT_TRUE(wait_until([&] { return !outcome.terminal.isEmpty(); }, 2000));
+  EXPECT_EQ(outcome.terminal, QStringList{"cancelled"});
+  EXPECT_FALSE(outcome.result);
+  EXPECT_EQ(semantic_project_fingerprint(live_project()), snapshot().fingerprint);
+  EXPECT_TRUE(wait_until(no_child_left, 300)) << "a child remains after the cancel";
+}
+
+}  // namespace
+}  // namespace zorvek
