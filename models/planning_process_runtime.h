@@ -15,8 +15,6 @@
 #include <optional>
 #include <vector>
 
-Q_DECLARE_METATYPE(zorvek::PlanningRunResult)
-
 namespace zorvek {
 
 // The main-process side of planning runs in child processes. It starts one child per run,

@@ -1,6 +1,9 @@
 #include "application/planning/planning_process_tasks.h"
 
 #include "application/planning/feasibility_service.h"
+#include "application/planning/optimization_service.h"
+#include "application/planning/partial_regeneration_service.h"
+#include "application/planning/planning_mode_result_json.h"
 #include "application/planning/planning_process_protocol.h"
 #include "application/planning/planning_result_json.h"
 
@@ -20,15 +23,51 @@ PlanningTaskOutcome run_placement(const PlanningTaskInput& input) {
   return {.payload = to_json(result)};
 }
 
-std::optional<PlanningRunResult> read_placement(const QJsonValue& payload) {
-  std::optional<FeasibilityResult> result = feasibility_result_from_json(payload);
-  if (!result) return std::nullopt;
-  return PlanningRunResult(std::move(*result));
+// A result record of the receiving side, assigned into place (GCC reads a returned
+// temporary variant of these records as partly uninitialised).
+template <class Record>
+std::optional<PlanningRunResult> run_result(std::optional<Record> record) {
+  std::optional<PlanningRunResult> result;
+  if (record) result = std::move(*record);
+  return result;
 }
 
-// The optimisation and regeneration modes join here with their services.
-const std::array<PlanningProcessTask, 1> TASKS{{
+std::optional<PlanningRunResult> read_placement(const QJsonValue& payload) {
+  return run_result(feasibility_result_from_json(payload));
+}
+
+PlanningModeRunOptions mode_options(const PlanningTaskInput& input) {
+  // The budget travels in the settings; the request's own budget is the runtime's watchdog.
+  return {.protection = input.request.protection,
+          .settings = input.request.settings,
+          .cancel_event = input.cancel_event,
+          .progress = input.progress};
+}
+
+PlanningTaskOutcome run_optimisation(const PlanningTaskInput& input) {
+  const OptimizationResult result = OptimizationService().run(input.request.snapshot, mode_options(input));
+  if (result.status == OptimisationStatus::Cancelled) return {.cancelled = true};
+  return {.payload = to_json(result)};
+}
+
+std::optional<PlanningRunResult> read_optimisation(const QJsonValue& payload) {
+  return run_result(optimization_result_from_json(payload));
+}
+
+PlanningTaskOutcome run_regeneration(const PlanningTaskInput& input) {
+  const RegenerationResult result = PartialRegenerationService().run(input.request.snapshot, mode_options(input));
+  if (result.status == RegenerationStatus::Cancelled) return {.cancelled = true};
+  return {.payload = to_json(result)};
+}
+
+std::optional<PlanningRunResult> read_regeneration(const QJsonValue& payload) {
+  return run_result(regeneration_result_from_json(payload));
+}
+
+const std::array<PlanningProcessTask, 3> TASKS{{
     {PLANNING_MODE_PLACEMENT, &run_placement, &read_placement},
+    {PLANNING_MODE_OPTIMISATION, &run_optimisation, &read_optimisation},
+    {PLANNING_MODE_REGENERATION, &run_regeneration, &read_regeneration},
 }};
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/planning/feasibility_result.h"
 #include "application/planning/incremental_planner.h"
 #include "application/planning/planning_process_request.h"
+#include "application/planning/planning_run_result.h"
 #include "application/planning/search_control.h"
 
 #include <QJsonValue>
@@ -10,12 +10,8 @@
 
 #include <functional>
 #include <optional>
-#include <variant>
 
 namespace zorvek {
-
-// The result record of a finished planning run, one alternative per mode.
-using PlanningRunResult = std::variant<FeasibilityResult>;
 
 // What the child hands the service of its mode.
 struct PlanningTaskInput {

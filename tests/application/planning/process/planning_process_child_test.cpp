@@ -3,6 +3,7 @@
 #include "application/planning/batch_plan_currency.h"
 #include "application/planning/feasibility_service.h"
 #include "application/planning/planning_process_protocol.h"
+#include "application/planning/planning_process_tasks.h"
 #include "application/planning/planning_result_json.h"
 #include "tests/application/planning/batch_fixture.h"
 #include "tests/support/planning_run_comparison.h"
@@ -89,6 +90,20 @@ TEST_F(PlanningProcessChildTest, AFinishedRunSendsItsProgressThenExactlyOneCompl
   EXPECT_EQ(sent->witness_plan->skipped, in_process.witness_plan->skipped);
   EXPECT_EQ(finding_types(*sent->witness_plan), finding_types(*in_process.witness_plan));
   EXPECT_EQ(sent->breakdown.planned_now, 8);
+}
+
+TEST_F(PlanningProcessChildTest, TheOptimisationAndRegenerationModesRunTheirServicesAndTheirResultsReadBack) {
+  for (const QString& mode : {QStringLiteral("optimisation"), QStringLiteral("regeneration")}) {
+    RecordingConnection connection;
+    run_planning_process(request(mode), CancellationEvent(), connection);
+    ASSERT_EQ(connection.kinds().back(), "completed") << mode.toStdString();
+    const PlanningProcessTask* task = planning_process_task(mode);
+    ASSERT_NE(task, nullptr);
+    const std::optional<PlanningRunResult> result = task->read_result(connection.messages.back().payload);
+    ASSERT_TRUE(result) << mode.toStdString();
+    EXPECT_EQ(result->index(), mode == "optimisation" ? 1u : 2u);
+  }
+  EXPECT_EQ(planning_process_task("full_regeneration"), nullptr);
 }
 
 TEST_F(PlanningProcessChildTest, AnEventSetBeforeTheStartSendsOnlyCancelledAndRunsNoService) {

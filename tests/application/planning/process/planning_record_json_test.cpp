@@ -1,3 +1,4 @@
+#include "application/planning/planning_mode_result_json.h"
 #include "application/planning/planning_record_json.h"
 #include "application/planning/planning_result_json.h"
 
@@ -121,6 +122,74 @@ TEST(PlanningRecordJsonTest, EveryRecordComesBackFromItsJsonTextFieldForField) {
   const std::optional<FeasibilityResult> bare = through_text(FeasibilityResult{}, feasibility_result_from_json);
   ASSERT_TRUE(bare);
   EXPECT_FALSE(bare->witness_plan);
+}
+
+PlanningComparisonMetrics metrics(int base) {
+  return {.placed_count = base, .unplaced_count = base + 1, .mandatory_violations = base + 2,
+          .soft_quality_penalty = base + 3, .changed_placements = base + 4, .protected_placements = base + 5,
+          .outside_scope_changes = 0, .broken_compound_units = base + 6, .class_gaps = base + 7,
+          .leading_empty_class_periods = base + 8, .overlong_class_days = base + 9,
+          .same_subject_clustering = base + 10, .weekly_imbalance = base + 11, .teacher_gaps = base + 12,
+          .severe_deviations = base + 13, .student_quality_penalty = base + 14, .teacher_quality_penalty = base + 15,
+          .room_travel_penalty = base + 16, .recommended_penalty = base + 17, .emergency_placements = base + 18,
+          .rule_contradictions = base + 19, .maximum_student_penalty = base + 20,
+          .student_minimax_penalty = {base + 20, base, 0}};
+}
+
+PlanningChangeSet change_set() {
+  return {.run_id = QString(24, u'a'), .mode = "optimisation", .source_snapshot_fingerprint = QString(64, u'0'),
+          .scope_fingerprint = QString(64, u'1'), .protection_fingerprint = QString(64, u'2'),
+          .settings_fingerprint = QString(64, u'3'), .before_placements = {placement("c1"), placement("c2")},
+          .after_placements = {placement("c1", QStringLiteral("year")), placement("c2")},
+          .changes = {{.card_id = "c1", .atomic_unit_id = "u1", .change_type = "Move", .before = placement("c1"),
+                       .after = placement("c1", QStringLiteral("year")), .reason_hu = "Jobb"},
+                      {.card_id = "c3", .atomic_unit_id = "c3", .change_type = "Place", .after = placement("c3")}},
+          .changed_card_ids = {"c1", "c3"}, .changed_atomic_unit_ids = {"c3", "u1"}, .protected_card_ids = {"c9"},
+          .outside_fixed_card_ids = {"c8"}, .before_metrics = metrics(1), .after_metrics = metrics(2),
+          .explored_states = 77, .elapsed_ms = 12.25, .resolved_scope = scope()};
+}
+
+MaterializedMovableScope movable_scope() {
+  return {.scope_card_ids = {"c1", "c2", "c3"}, .placed_card_ids = {"c1", "c2"}, .unplaced_card_ids = {"c3"},
+          .movable_card_ids = {"c1"}, .protected_card_ids = {"c2"}, .outside_fixed_card_ids = {"c8"},
+          .atomic_units = {{"c1", "c4"}, {"c3"}}, .closure_added_card_ids = {"c4"}, .closure_required = true,
+          .scope_fingerprint = QString(64, u'1'), .protection_fingerprint = QString(64, u'2'),
+          .source_scope = scope(), .requested_card_ids = {"c1"}, .swap_partner_card_ids = {"c2"}};
+}
+
+TEST(PlanningRecordJsonTest, OptimisationAndRegenerationResultsComeBackWithTheirChangeSetsWhole) {
+  EXPECT_EQ(through_text(metrics(5), planning_comparison_metrics_from_json), metrics(5));
+  EXPECT_EQ(through_text(movable_scope(), materialized_movable_scope_from_json), movable_scope());
+  EXPECT_EQ(through_text(MaterializedMovableScope{}, materialized_movable_scope_from_json), MaterializedMovableScope{});
+  const std::optional<PlanningChangeSet> set = through_text(change_set(), planning_change_set_from_json);
+  ASSERT_TRUE(set);
+  EXPECT_EQ(*set, change_set());
+  // Equality leaves the placements out; they are what the page applies.
+  EXPECT_EQ(set->before_placements, change_set().before_placements);
+  EXPECT_EQ(set->after_placements, change_set().after_placements);
+  for (std::size_t index = 0; index < set->changes.size(); ++index) {
+    EXPECT_EQ(set->changes[index].before, change_set().changes[index].before);
+    EXPECT_EQ(set->changes[index].after, change_set().changes[index].after);
+  }
+
+  const OptimizationResult optimisation{
+      .status = OptimisationStatus::Improved, .snapshot_fingerprint = QString(64, u'0'), .movable_scope = movable_scope(),
+      .change_set = change_set(), .explored_states = 9, .elapsed_ms = 3.5, .message_hu = "Jobb lett",
+      .baseline_metrics = metrics(3), .baseline_scored_warning_count = 4, .result_scored_warning_count = 2};
+  EXPECT_EQ(through_text(optimisation, optimization_result_from_json), optimisation);
+  EXPECT_EQ(through_text(OptimizationResult{}, optimization_result_from_json), OptimizationResult{});
+  const RegenerationResult regeneration{.status = RegenerationStatus::ImprovedScope,
+                                        .snapshot_fingerprint = QString(64, u'0'), .movable_scope = movable_scope(),
+                                        .change_set = change_set(), .explored_states = 3, .elapsed_ms = 0.5,
+                                        .message_hu = "Részben"};
+  EXPECT_EQ(through_text(regeneration, regeneration_result_from_json), regeneration);
+
+  QJsonObject unknown = to_json(optimisation);
+  unknown.insert("status", "complete");
+  EXPECT_FALSE(optimization_result_from_json(unknown)) << "a regeneration status in an optimisation result";
+  QJsonObject broken = to_json(regeneration);
+  broken.insert("movable_scope", QJsonObject{{"atomic_units", QJsonArray{QJsonArray{1}}}});
+  EXPECT_FALSE(regeneration_result_from_json(broken));
 }
 
 TEST(PlanningRecordJsonTest, AnythingButTheWrittenFormOrWhatTheRecordsRefuseReadsAsNothing) {
