@@ -1,0 +1,334 @@
+#include "ui/planning/automatic_planning_workspace.h"
+
+#include "models/prototype_session.h"
+#include "tests/support/built_demo_school.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_metrics.h"
+#include "ui/planning/planning_selection_list.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/details_drawer.h"
+#include "ui_system/components/empty_state.h"
+#include "ui_system/components/segmented_control.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+// The second demonstration school, which has unplaced cards, open in a session with the page.
+class AutomaticPlanningWorkspaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::install_application_theme();
+    school = std::make_unique<testing::BuiltDemoSchool>(QStringLiteral("zorvek_demo_2_altalanos_es_gimnazium.zorvek"));
+    ASSERT_TRUE(school->session) << "the build writes demo-projects beside the program";
+    page = std::make_unique<AutomaticPlanningWorkspace>(*school->session);
+    page->resize(1500, 860);
+  }
+
+  bool right_panel_docked() const { return page->content_layout->indexOf(page->right_panel) >= 0; }
+
+  std::unique_ptr<testing::BuiltDemoSchool> school;
+  std::unique_ptr<AutomaticPlanningWorkspace> page;
+};
+
+TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
+  const ProjectMetadata& metadata = school->session->project().metadata;
+  struct Case {
+    int width;
+    ResponsiveMode mode;
+  };
+  for (const Case& row : {Case{0, ResponsiveMode::Compact}, Case{1365, ResponsiveMode::Compact},
+                          Case{1366, ResponsiveMode::Normal}, Case{1499, ResponsiveMode::Normal},
+                          Case{1500, ResponsiveMode::Wide}}) {
+    SCOPED_TRACE(row.width);
+    page->apply_width_mode(row.width, true);
+    const bool compact = row.mode == ResponsiveMode::Compact;
+    const bool wide = row.mode == ResponsiveMode::Wide;
+    EXPECT_EQ(page->responsive_mode(), row.mode);
+    EXPECT_EQ(page->drawer_layout_active(), compact);
+    EXPECT_EQ(page->page_title->property("compact").toBool(), compact);
+    page->page_title->ensurePolished();
+    EXPECT_EQ(page->page_title->font().pixelSize(), compact ? 20 : 22);
+    EXPECT_EQ(page->subtitle->isHidden(), compact);
+    EXPECT_EQ(page->project_badge->isHidden(), !wide);
+    EXPECT_EQ(page->mode_explanation->isHidden(), !wide);
+    EXPECT_EQ(page->advisor_drawer->panel() == page->right_panel, compact);
+    EXPECT_EQ(right_panel_docked(), !compact);
+    EXPECT_EQ(page->right_panel_title->isHidden(), compact);
+    EXPECT_EQ(page->right_panel->property("drawerMode").toBool(), compact);
+    EXPECT_EQ(page->root_layout->contentsMargins().left(), compact ? 12 : 24);
+  }
+  EXPECT_EQ(page->project_badge->text(), metadata.display_name + QStringLiteral("  ·  ") + metadata.school_year);
+  EXPECT_TRUE(page->settings_toggle->isHidden());
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksItAgain) {
+  page->apply_width_mode(1400, true);
+  ASSERT_TRUE(page->advisor_toggle->isChecked());
+  page->apply_width_mode(1300);
+  EXPECT_FALSE(page->advisor_toggle->isChecked());
+  EXPECT_TRUE(page->right_panel->isHidden());
+
+  // The user opens the advisor over the results: the drawer shows it.
+  page->advisor_toggle->setChecked(true);
+  EXPECT_FALSE(page->right_panel->isHidden());
+  EXPECT_FALSE(page->advisor_drawer->isHidden());
+  // The same mode again only moves the drawers.
+  page->apply_width_mode(1200);
+  EXPECT_TRUE(page->advisor_toggle->isChecked());
+  EXPECT_FALSE(page->advisor_drawer->isHidden());
+
+  page->advisor_toggle->setChecked(false);
+  page->apply_width_mode(1450);
+  EXPECT_TRUE(right_panel_docked());
+  EXPECT_TRUE(page->advisor_toggle->isChecked()) << "leaving compact turns the advisor on again";
+  EXPECT_TRUE(page->advisor_drawer->isHidden());
+
+  // Between normal and wide the user's choice stays.
+  page->advisor_toggle->setChecked(false);
+  page->apply_width_mode(1600);
+  EXPECT_FALSE(page->advisor_toggle->isChecked());
+  EXPECT_TRUE(page->right_panel->isHidden());
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, ApplyButtonTakesTheEmphasisWhileEnabled) {
+  EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
+  EXPECT_EQ(page->apply_button->property("uiRole").toString(), "secondary");
+  page->apply_button->setEnabled(true);
+  EXPECT_EQ(page->run_button->property("uiRole").toString(), "secondary");
+  EXPECT_EQ(page->apply_button->property("uiRole").toString(), "primary");
+  page->apply_button->setEnabled(false);
+  EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, BackButtonAsksToReturn) {
+  int returns = 0;
+  QObject::connect(page.get(), &AutomaticPlanningWorkspace::returnRequested, [&returns] { ++returns; });
+  page->back_button->click();
+  EXPECT_EQ(returns, 1);
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithTheMaximumBudget) {
+  page->set_mode(QStringLiteral("full_regeneration"));
+  EXPECT_EQ(page->mode(), "regeneration");
+  EXPECT_TRUE(page->full_regeneration());
+  EXPECT_EQ(page->scope_key(), "project");
+  EXPECT_TRUE(page->scope().whole_project);
+  EXPECT_FALSE(page->unplaced_only->isChecked());
+  EXPECT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
+  EXPECT_EQ(page->settings().change_budget, 10000);
+  EXPECT_TRUE(page->settings().full_regeneration);
+  EXPECT_TRUE(page->mode_control->button(QStringLiteral("full_regeneration"))->isChecked());
+  EXPECT_TRUE(page->f7_settings->isHidden());
+  EXPECT_FALSE(page->f7_search_settings->isHidden());
+  EXPECT_EQ(page->settings_sections->currentIndex(), 2);
+
+  // The protection is exactly the locked cards of the scope.
+  const ProjectAggregate& project = school->session->project();
+  QStringList locked;
+  for (const QString& id : page->snapshot()->scope.card_ids) {
+    if (project.lesson_cards.at(id).is_locked) locked.push_back(id);
+  }
+  EXPECT_EQ(page->protection().protected_card_ids, locked);
+
+  // Another scope key ends the full regeneration but keeps the internal mode.
+  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("view")));
+  EXPECT_FALSE(page->full_regeneration());
+  EXPECT_EQ(page->mode(), "regeneration");
+  EXPECT_EQ(page->settings().change_budget, 24);
+  EXPECT_TRUE(page->mode_control->button(QStringLiteral("placement"))->isChecked());
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
+  page->result_filter->setCurrentText(QStringLiteral("Zárolt"));
+  page->set_mode(QStringLiteral("optimisation"));
+  EXPECT_EQ(page->results_title->text(), "Javasolt változtatások");
+  EXPECT_EQ(page->run_button->text(), "Optimalizálás indítása");
+  EXPECT_EQ(page->result_filter->count(), 3);
+  EXPECT_EQ(page->result_filter->currentText(), "Minden");
+  EXPECT_FALSE(page->accept_scope_closure->isHidden());
+  EXPECT_TRUE(page->existing_protected->isHidden());
+  EXPECT_TRUE(page->mode_control->button(QStringLiteral("placement"))->isChecked());
+
+  page->set_mode(QStringLiteral("placement"));
+  EXPECT_EQ(page->run_button->text(), "Terv készítése");
+  EXPECT_EQ(page->result_filter->count(), 8);
+  EXPECT_EQ(page->result_filter->currentText(), "Minden");
+  EXPECT_TRUE(page->f7_search_settings->isHidden());
+  EXPECT_EQ(page->settings_sections->currentIndex(), 0);
+
+  page->set_mode(QStringLiteral("no_such_mode"));
+  EXPECT_EQ(page->mode(), "placement");
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
+  const int before = page->generation();
+  page->begin_busy_work();
+  EXPECT_EQ(page->generation(), before + 1);
+  EXPECT_FALSE(page->run_button->isEnabled());
+  EXPECT_FALSE(page->scope_combo->isEnabled());
+  EXPECT_FALSE(page->cancel_button->isHidden());
+  page->set_mode(QStringLiteral("full_regeneration"));
+  EXPECT_EQ(page->status_label->text(), "Aktív futás közben a mód nem váltható.");
+  EXPECT_EQ(page->mode(), "placement");
+  EXPECT_FALSE(page->full_regeneration());
+  page->end_busy_work();
+  EXPECT_TRUE(page->run_button->isEnabled());
+  EXPECT_TRUE(page->cancel_button->isHidden());
+  page->set_mode(QStringLiteral("full_regeneration"));
+  EXPECT_TRUE(page->full_regeneration());
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, DomainEditForgetsTheResultsAndSaysSo) {
+  const CancellationEvent running = page->begin_busy_work();
+  const int generation = page->generation();
+  page->apply_button->setEnabled(true);
+  emit school->session->domainEdited();
+  EXPECT_TRUE(running.is_set()) << "the run of the earlier state is cancelled";
+  EXPECT_FALSE(page->is_busy());
+  EXPECT_EQ(page->generation(), generation + 1);
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_FALSE(page->variants_button->isEnabled());
+  EXPECT_EQ(page->variants_button->text(), "Tervváltozatok");
+  EXPECT_TRUE(page->cancel_button->isHidden());
+  EXPECT_EQ(page->status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChanges) {
+  page->apply_button->setEnabled(true);
+  page->budget_combo->setCurrentIndex(2);
+  EXPECT_TRUE(page->apply_button->isEnabled());
+
+  page->set_mode(QStringLiteral("optimisation"));
+  page->apply_button->setEnabled(true);
+  page->change_budget->setValue(30);
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_EQ(page->status_label->text(), "Beállítások módosultak · újraszámítás szükséges");
+  EXPECT_EQ(page->settings().change_budget, 30);
+  EXPECT_EQ(page->settings().budget, SearchBudget::thorough());
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
+  const ProjectAggregate& project = school->session->project();
+  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("classes")));
+  ASSERT_GT(page->scope_entities->count(), 0);
+  EXPECT_FALSE(page->scope_entities->isHidden());
+  const QString first_class = page->scope_entities->item(0)->data(Qt::UserRole).toString();
+  EXPECT_EQ(page->scope().class_ids, QStringList{first_class});
+  EXPECT_FALSE(page->scope().current_view);
+  // Toggling unplaced-only keeps the ticks.
+  page->unplaced_only->setChecked(false);
+  EXPECT_EQ(page->scope().class_ids, QStringList{first_class});
+  EXPECT_FALSE(page->scope().unplaced_only);
+
+  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("days")));
+  EXPECT_FALSE(page->unplaced_only->isChecked());
+  EXPECT_FALSE(page->unplaced_only->isEnabled());
+  EXPECT_EQ(page->unplaced_only->toolTip(), "A nap szerinti hatókör csak már elhelyezett órákra értelmezhető.");
+  EXPECT_EQ(page->scope_entities->count(), static_cast<int>(project.teaching_days.size()));
+
+  // Chosen cards force the regeneration mode and list only unplaced, planning-enabled cards.
+  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("selected")));
+  EXPECT_EQ(page->mode(), "regeneration");
+  EXPECT_FALSE(page->scope_search->isHidden());
+  for (int row = 0; row < page->scope_entities->count(); ++row) {
+    const QString id = page->scope_entities->item(row)->data(Qt::UserRole).toString();
+    EXPECT_FALSE(project.placements.contains(id));
+    EXPECT_TRUE(project.lesson_cards.at(id).planning_enabled);
+  }
+  // The search hides rows that do not match.
+  page->scope_search->setText(QStringLiteral("zzz-nincs-ilyen"));
+  for (int row = 0; row < page->scope_entities->count(); ++row) EXPECT_TRUE(page->scope_entities->item(row)->isHidden());
+
+  // Placement moves the scope from "selected" back to the view.
+  page->set_mode(QStringLiteral("placement"));
+  EXPECT_EQ(page->scope_key(), "view");
+  EXPECT_TRUE(page->scope().current_view);
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, ScopeSummaryCountsTheScope) {
+  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("project")));
+  const MaterializedPlanningScope& resolved = page->snapshot()->scope;
+  EXPECT_EQ(page->scope_total_metric->value->text(), QString::number(resolved.card_ids.size()));
+  EXPECT_EQ(page->scope_unplaced_metric->value->text(), QString::number(resolved.unplaced_card_ids.size()));
+  EXPECT_TRUE(page->scope_summary->text().contains(QStringLiteral(" órarendi profil · Heti rend: ")));
+  EXPECT_TRUE(page->context_summary->text().contains(QStringLiteral("Aktív szűrők: 0")));
+  page->set_mode(QStringLiteral("optimisation"));
+  EXPECT_TRUE(page->scope_summary->text().contains(QStringLiteral("Mozgatható: ")));
+  EXPECT_TRUE(page->settings_sections->tabText(2).startsWith(QStringLiteral("Védelem (")));
+}
+
+TEST(PlanningPhase, StagesFallIntoTheirPhase) {
+  struct Case {
+    const char* stage;
+    int phase;
+  };
+  for (const Case& row : {Case{"Hiteles végellenőrzés", 4}, Case{"Végső ellenőrzés az elhelyezés után", 4},
+                          Case{"Lyukasórák csökkentése", 3}, Case{"Globális órarend keresése", 2},
+                          Case{"Tervezőfolyamat indítása…", 1}}) {
+    SCOPED_TRACE(row.stage);
+    EXPECT_EQ(AutomaticPlanningWorkspace::planning_phase(QString::fromUtf8(row.stage)).first, row.phase);
+  }
+  EXPECT_EQ(AutomaticPlanningWorkspace::planning_phase(QStringLiteral("Hiteles végellenőrzés")).second,
+            "Végellenőrzés");
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
+  page->begin_busy_work();
+  EXPECT_EQ(page->phase_label->text(), "1/4 · Előkészítés");
+  EXPECT_EQ(page->progress->maximum(), 0);
+
+  page->progress_changed(page->generation() - 1, QStringLiteral("placement"), 3, 10, QStringLiteral("Régi"));
+  page->progress_changed(page->generation(), QStringLiteral("optimisation"), 3, 10, QStringLiteral("Más mód"));
+  EXPECT_EQ(page->current_run_stage(), "Előkészítés…");
+
+  page->progress_changed(page->generation(), QStringLiteral("placement"), 3, 10, QStringLiteral("Hiteles végellenőrzés"));
+  EXPECT_EQ(page->phase_label->text(), "4/4 · Végellenőrzés");
+  EXPECT_EQ(page->status_label->text(), "Hiteles végellenőrzés");
+  EXPECT_EQ(page->progress->maximum(), 10);
+  EXPECT_EQ(page->progress->value(), 3);
+  EXPECT_TRUE(page->busy_hint->text().startsWith(
+      QStringLiteral("A tervezőmotor dolgozik · 4/4 · Végellenőrzés · Hiteles végellenőrzés · 3/10 órakártya · "
+                     "eltelt idő: ")));
+
+  page->progress_changed(page->generation(), QStringLiteral("placement"), 0, 10, QStringLiteral("Elhelyezés…"));
+  EXPECT_EQ(page->progress->maximum(), 0);
+  EXPECT_FALSE(page->busy_hint->text().contains(QStringLiteral("órakártya")));
+
+  page->cancel_button->click();
+  EXPECT_TRUE(
+      page->busy_hint->text().startsWith(QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
+  EXPECT_TRUE(page->busy_timer().isActive());
+  page->end_busy_work();
+  EXPECT_FALSE(page->busy_timer().isActive());
+  EXPECT_TRUE(page->busy_hint->isHidden());
+}
+
+TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
+  page->resize(1500, 860);
+  page->apply_width_mode(1500, true);
+  page->show();
+  testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_wide"));
+  page->resize(1280, 800);
+  page->apply_width_mode(1280, true);
+  testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_compact"));
+  EXPECT_EQ(page->table_stack->currentWidget(), static_cast<QWidget*>(page->empty_results));
+}
+
+}  // namespace
+}  // namespace zorvek

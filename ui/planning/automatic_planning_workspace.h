@@ -1,0 +1,289 @@
+#pragma once
+
+#include "application/planning/batch_records.h"
+#include "application/planning/feasibility_result.h"
+#include "application/planning/movable_scope.h"
+#include "application/planning/planning_mode_records.h"
+#include "application/planning/planning_protection.h"
+#include "application/planning/planning_scope.h"
+#include "application/planning/planning_snapshot.h"
+#include "application/planning/planning_test_report.h"
+#include "application/planning/search_budget.h"
+#include "application/planning/search_control.h"
+#include "models/planning_pool_workers.h"
+#include "ui/planning/planning_variant.h"
+#include "ui_system/responsive.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace zorvek {
+
+class ComboField;
+class EmptyState;
+class MetricCard;
+class PlanningContentHost;
+class PlanningMiniMetric;
+class PlanningSelectionList;
+class PrimaryButton;
+class PrototypeSession;
+class SearchField;
+class SecondaryButton;
+class SectionCard;
+class SegmentedControl;
+class TertiaryButton;
+class TimetableModel;
+class ZorvekDetailsDrawer;
+
+// The automatic planning page of the main window: what a run may change, how deeply it
+// searches, the run's progress, its results with the advisor, and the action bar. Built once
+// per window on first use; it owns its one-thread pool, its busy timer and its two drawers.
+// The widgets are public so that the window and the tests can reach them by name.
+class AutomaticPlanningWorkspace : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The timetable model may be absent; when present its batch preview is cleared whenever
+  // the page forgets its results.
+  explicit AutomaticPlanningWorkspace(PrototypeSession& editing_session, TimetableModel* model = nullptr,
+                                      QWidget* parent = nullptr);
+  ~AutomaticPlanningWorkspace() override;
+
+  // Lays the page out for a page width in logical pixels: compact up to 1365 (the advisor
+  // in a drawer), wide from 1500 (project badge and mode explanation shown). Without force
+  // an unchanged mode only places the drawers again.
+  void apply_width_mode(int width, bool force = false);
+  // The project badge, the scope and the current mode applied again.
+  void refresh_context();
+  // One of "placement", "optimisation", "regeneration", "full_regeneration"; any other key
+  // is ignored, and a switch while a run is active is refused with a status text.
+  void set_mode(const QString& mode);
+
+  // --- Scope, protection and settings ------------------------------------------------
+  QString scope_key() const;
+  PlanningViewContext context() const;
+  void scope_changed();
+  void filter_scope_entities(const QString& text);
+  void materialize_scope();
+  PlanningProtection protection() const;
+  OptimisationSettings settings() const;
+  MaterializedMovableScope current_f7_scope() const;
+  QString full_regeneration_summary() const;
+  void invalidate_result();
+  void clear_planning_variants();
+  void session_domain_edited();
+  void f7_configuration_changed();
+  void set_result_filter_options(const QStringList& options);
+
+  // --- Run progress ------------------------------------------------------------------
+  // Disables what would change the request, shows the cancel button, the phase and the
+  // busy hint, and starts the 1000 ms hint timer; off restores the controls.
+  void set_running(bool active);
+  // The phase (1 to 4) and its label for an engine stage text.
+  static std::pair<int, QString> planning_phase(const QString& stage);
+  void set_run_stage(const QString& stage, std::optional<int> done = std::nullopt,
+                     std::optional<int> total = std::nullopt);
+  void update_busy_hint();
+  // Progress of a run; dropped unless the generation and the mode are the current ones.
+  void progress_changed(int generation, const QString& mode, int done, int total, const QString& stage);
+  // Asks the running run to stop; the hint says so at once.
+  void request_cancellation();
+  // Starts busy work (a run or a domain preparation): a new generation, a fresh
+  // cancellation event for the work to watch and the busy display on. Returns the event.
+  CancellationEvent begin_busy_work();
+  // The busy work of the current generation ended: the event is dropped and the display off.
+  void end_busy_work();
+
+  // --- State the other operations read -----------------------------------------------
+  PrototypeSession& session;
+  TimetableModel* const timetable_model;
+
+  const QString& mode() const noexcept { return mode_; }
+  bool full_regeneration() const noexcept { return full_regeneration_; }
+  int generation() const noexcept { return generation_; }
+  bool is_busy() const noexcept { return cancel_event_.has_value(); }
+  const PlanningScope& scope() const noexcept { return scope_; }
+  const std::optional<PlanningSnapshot>& snapshot() const noexcept { return snapshot_; }
+  std::optional<ResponsiveMode> responsive_mode() const noexcept { return responsive_mode_; }
+  bool drawer_layout_active() const noexcept { return drawer_layout_active_; }
+  const QString& current_run_stage() const noexcept { return current_run_stage_; }
+  const std::vector<PlanningVariant>& planning_variants() const noexcept { return planning_variants_; }
+  QThreadPool& thread_pool() noexcept { return thread_pool_; }
+  QTimer& busy_timer() noexcept { return busy_timer_; }
+
+  std::optional<BatchPlacementPlan> placement_plan{};
+  std::optional<FeasibilityResult> feasibility_result{};
+  std::optional<OptimizationResult> optimization_result{};
+  std::optional<RegenerationResult> regeneration_result{};
+
+  // --- Header and mode row -----------------------------------------------------------
+  QVBoxLayout* root_layout = nullptr;
+  QLabel* page_title = nullptr;
+  QLabel* subtitle = nullptr;
+  QLabel* project_badge = nullptr;
+  QLabel* status_label = nullptr;
+  SegmentedControl* mode_control = nullptr;
+  SecondaryButton* test_button = nullptr;
+  SecondaryButton* parallel_overview_button = nullptr;
+  SecondaryButton* settings_toggle = nullptr;
+  SecondaryButton* advisor_toggle = nullptr;
+
+  // --- Content area ------------------------------------------------------------------
+  PlanningContentHost* content_host = nullptr;
+  QHBoxLayout* content_layout = nullptr;
+  ZorvekDetailsDrawer* settings_drawer = nullptr;
+  ZorvekDetailsDrawer* advisor_drawer = nullptr;
+
+  // Left panel (always in the settings drawer).
+  SectionCard* left_panel = nullptr;
+  QLabel* left_panel_title = nullptr;
+  PlanningMiniMetric* scope_total_metric = nullptr;
+  PlanningMiniMetric* scope_placed_metric = nullptr;
+  PlanningMiniMetric* scope_unplaced_metric = nullptr;
+  QTabWidget* settings_sections = nullptr;
+  ComboField* scope_combo = nullptr;
+  SearchField* scope_search = nullptr;
+  PlanningSelectionList* scope_entities = nullptr;
+  QLabel* scope_selection_hint = nullptr;
+  QCheckBox* unplaced_only = nullptr;
+  QLabel* scope_summary = nullptr;
+  SecondaryButton* scope_preview = nullptr;
+  QLabel* context_summary = nullptr;
+  ComboField* budget_combo = nullptr;
+  QFrame* f7_search_settings = nullptr;
+  QSpinBox* change_budget = nullptr;
+  QLabel* quality_summary = nullptr;
+  QCheckBox* existing_protected = nullptr;
+  QFrame* f7_settings = nullptr;
+  PlanningSelectionList* protection_list = nullptr;
+  QLabel* protection_selection_hint = nullptr;
+  SecondaryButton* protection_preview = nullptr;
+  QCheckBox* accept_scope_closure = nullptr;
+
+  // Centre panel.
+  SectionCard* center_panel = nullptr;
+  QLabel* mode_explanation = nullptr;
+  MetricCard* metric_primary = nullptr;
+  MetricCard* metric_secondary = nullptr;
+  MetricCard* metric_tertiary = nullptr;
+  QLabel* results_title = nullptr;
+  SearchField* search = nullptr;
+  ComboField* result_filter = nullptr;
+  QLabel* phase_label = nullptr;
+  QProgressBar* progress = nullptr;
+  QLabel* busy_hint = nullptr;
+  QStackedWidget* table_stack = nullptr;
+  QTableWidget* table = nullptr;
+  EmptyState* empty_results = nullptr;
+
+  // Right panel.
+  SectionCard* right_panel = nullptr;
+  QLabel* right_panel_title = nullptr;
+  QLabel* right_status = nullptr;
+  QLabel* right_summary = nullptr;
+  QLabel* right_stats = nullptr;
+  QTabWidget* advisor_tabs = nullptr;
+  QListWidget* bottlenecks = nullptr;
+  QListWidget* advisor = nullptr;
+  QLabel* advisor_empty = nullptr;
+  QLabel* advisor_detail = nullptr;
+  SecondaryButton* advisor_open = nullptr;
+
+  // Action bar.
+  QFrame* action_bar = nullptr;
+  SecondaryButton* back_button = nullptr;
+  SecondaryButton* quality_button = nullptr;
+  SecondaryButton* variants_button = nullptr;
+  TertiaryButton* cancel_button = nullptr;
+  SecondaryButton* preview_button = nullptr;
+  PrimaryButton* run_button = nullptr;
+  PrimaryButton* apply_button = nullptr;
+
+ signals:
+  void returnRequested();
+  void navigationRequested(const QString& target_kind, const QString& target_id);
+  void applied(int changed_count, const QStringList& scope_class_ids);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build_interface();
+  void build_header();
+  void build_mode_row();
+  void build_content();
+  void build_left_panel();
+  void build_center_panel();
+  void build_right_panel();
+  void build_action_bar();
+  void connect_controls();
+
+  void update_drawer_geometry();
+  void toggle_settings(bool visible);
+  void toggle_advisor(bool visible);
+  void settings_drawer_closed();
+  void advisor_drawer_closed();
+  void sync_action_emphasis();
+  static void set_checked_silently(SecondaryButton* button, bool checked);
+  static void set_drawer_panel_style(QWidget* panel, bool active);
+
+  void rebuild_scope_entities(const QString& key);
+  QStringList ticked_ids(const QListWidget& list) const;
+  void refresh_protection_list();
+  bool change_set_mode() const { return mode_ != QLatin1String("placement"); }
+  bool closure_accepted() const;
+  void select_scope_key_silently(const QString& key);
+
+  QString mode_ = QStringLiteral("placement");
+  bool full_regeneration_ = false;
+  int generation_ = 0;
+  std::optional<CancellationEvent> cancel_event_{};
+  QHash<QString, SearchBudget> result_budgets_{};
+  QHash<QString, bool> result_assign_rooms_{};
+  QHash<int, SearchBudget> run_budgets_{};
+  QHash<int, bool> run_assign_rooms_{};
+  bool next_assign_rooms_ = false;
+  int preview_room_assignment_skipped_ = 0;
+  QThreadPool thread_pool_{};
+  PlanningScope scope_{};
+  std::optional<PlanningSnapshot> snapshot_{};
+  std::vector<PlanningVariant> planning_variants_{};
+  int planning_variant_sequence_ = 0;
+  QString previewed_run_id_{};
+  std::optional<ResponsiveMode> responsive_mode_{};
+  bool drawer_layout_active_ = false;
+  std::optional<double> run_started_at_{};
+  bool cancellation_requested_ = false;
+  QString current_run_stage_{};
+  int current_run_done_ = 0;
+  int current_run_total_ = 0;
+  std::optional<std::pair<QString, QString>> selected_result_target_{};
+  std::optional<PlanningTestReport> planning_test_report_{};
+  std::optional<std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>>
+      prepared_global_domains_cache_{};
+  QTimer busy_timer_{};
+};
+
+}  // namespace zorvek

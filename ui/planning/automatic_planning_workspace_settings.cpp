@@ -1,0 +1,672 @@
+// The planning page's left panel: what a run may change (the scope), how deeply it searches,
+// the change budget and the protection, and the operations that turn them and the editor's
+// view state into the page's scope, snapshot, protection and settings.
+
+#include "domain/folded_text.h"
+#include "models/prototype_session.h"
+#include "models/timetable_model.h"
+#include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_content_host.h"
+#include "ui/planning/planning_metrics.h"
+#include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_texts.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/segmented_control.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+namespace zorvek {
+
+namespace {
+
+struct ScopeKey {
+  const char* key;
+  const char* text;
+};
+
+// The scope keys in the order of the scope list.
+constexpr ScopeKey SCOPE_KEYS[] = {
+    {"view", "Aktuális órarendi nézet"},
+    {"selected", "Kijelölt órakártyák"},
+    {"profile", "Aktuális órarendi profil"},
+    {"classes", "Egy vagy több osztály"},
+    {"groups", "Egy vagy több csoport"},
+    {"teachers", "Egy vagy több tanár"},
+    {"rooms", "Egy vagy több terem"},
+    {"sites", "Egy vagy több feladatellátási hely"},
+    {"days", "Egy vagy több nap"},
+    {"project", "Teljes projekt"},
+};
+
+bool is_collection_key(const QString& key) {
+  static const QStringList KEYS{QStringLiteral("classes"), QStringLiteral("groups"), QStringLiteral("teachers"),
+                                QStringLiteral("rooms"),   QStringLiteral("sites"),  QStringLiteral("days")};
+  return KEYS.contains(key);
+}
+
+QString unplaced_only_hint(const QString& key) {
+  if (key == QLatin1String("days")) {
+    return QStringLiteral("A nap szerinti hatókör csak már elhelyezett órákra értelmezhető.");
+  }
+  if (key == QLatin1String("selected")) {
+    return QStringLiteral("A listában eleve csak elhelyezetlen órakártyák választhatók.");
+  }
+  return QStringLiteral("Csak a jelenleg elhelyezetlen órák kerüljenek az érintett körbe.");
+}
+
+struct EntityRow {
+  QString id;
+  QString text;
+};
+
+// The entities of a collection key as (id, name), active or not.
+std::vector<EntityRow> collection_rows(const ProjectAggregate& project, const QString& key) {
+  std::vector<EntityRow> rows;
+  const auto add_all = [&rows](const auto& map) {
+    for (const auto& [id, entity] : map) rows.push_back({id, entity.name});
+  };
+  if (key == QLatin1String("classes")) add_all(project.classes);
+  if (key == QLatin1String("groups")) add_all(project.groups);
+  if (key == QLatin1String("teachers")) add_all(project.teachers);
+  if (key == QLatin1String("rooms")) add_all(project.rooms);
+  if (key == QLatin1String("sites")) add_all(project.sites);
+  if (key == QLatin1String("days")) add_all(project.teaching_days);
+  std::vector<std::pair<QString, EntityRow>> keyed;
+  keyed.reserve(rows.size());
+  for (EntityRow& row : rows) keyed.emplace_back(folded_text(row.text), std::move(row));
+  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
+    return std::tie(left.first, left.second.id) < std::tie(right.first, right.second.id);
+  });
+  rows.clear();
+  for (auto& [folded, row] : keyed) rows.push_back(std::move(row));
+  return rows;
+}
+
+// The unplaced, planning-enabled cards the "selected" key offers, labelled from the editor's
+// displays.
+std::vector<EntityRow> selectable_card_rows(const PrototypeSession& session) {
+  const ProjectAggregate& project = session.project();
+  QStringList ids;
+  for (const auto& [id, card] : project.lesson_cards) {
+    if (card.planning_enabled && !project.placements.contains(id)) ids.push_back(id);
+  }
+  std::sort(ids.begin(), ids.end());
+  std::vector<std::tuple<QString, QString, QString>> keyed;
+  for (const QString& id : ids) {
+    QString text = id;
+    if (const LessonDisplay* display = session.lessons().find(id)) {
+      QStringList parts;
+      for (const QString& part : {display->subject, display->group, display->teacher}) {
+        if (!part.isEmpty() && part != QStringLiteral("—")) parts.push_back(part);
+      }
+      if (!parts.isEmpty()) text = parts.join(QStringLiteral(" · "));
+    }
+    keyed.emplace_back(folded_text(text), text, id);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<EntityRow> rows;
+  for (auto& [folded, text, id] : keyed) rows.push_back({id, text});
+  return rows;
+}
+
+QStringList list_ids(const QListWidget& list) {
+  QStringList ids;
+  for (int row = 0; row < list.count(); ++row) ids.push_back(list.item(row)->data(Qt::UserRole).toString());
+  return ids;
+}
+
+QStringList sorted_copy(QStringList ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+QLabel* plain_label(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+// A tab page: a frameless scroll area around a content widget named after the page.
+QVBoxLayout* add_section(QTabWidget& tabs, const char* object_name, const QString& accessible_name,
+                         const QString& title) {
+  auto* scroll = new QScrollArea(&tabs);
+  scroll->setObjectName(QString::fromLatin1(object_name) + QStringLiteral("Scroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QString::fromLatin1(object_name));
+  content->setAccessibleName(accessible_name);
+  content->setMinimumWidth(0);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(8);
+  scroll->setWidget(content);
+  tabs.addTab(scroll, title);
+  return layout;
+}
+
+void make_summary_label(QLabel* label, const char* object_name) {
+  label->setObjectName(QString::fromLatin1(object_name));
+  label->setWordWrap(true);
+  label->setMinimumWidth(0);
+  label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+}
+
+}  // namespace
+
+void AutomaticPlanningWorkspace::build_left_panel() {
+  left_panel = new SectionCard(content_host);
+  left_panel->setObjectName(QStringLiteral("PlanningLeftPanel"));
+  left_panel->setMinimumWidth(280);
+  left_panel->setMaximumWidth(360);
+  auto* layout = new QVBoxLayout(left_panel);
+  layout->setContentsMargins(10, 10, 10, 10);
+  layout->setSpacing(8);
+  left_panel_title = new QLabel(QStringLiteral("Érintett órák és beállítások"), left_panel);
+  left_panel_title->setObjectName(QStringLiteral("PlanningSectionTitle"));
+  layout->addWidget(left_panel_title);
+
+  auto* summary = new QFrame(left_panel);
+  summary->setObjectName(QStringLiteral("PlanningSettingsSummary"));
+  auto* summary_layout = new QHBoxLayout(summary);
+  summary_layout->setContentsMargins(0, 0, 0, 0);
+  summary_layout->setSpacing(6);
+  scope_total_metric = new PlanningMiniMetric(QStringLiteral("Érintett"), summary);
+  scope_placed_metric = new PlanningMiniMetric(QStringLiteral("Elhelyezett"), summary);
+  scope_unplaced_metric = new PlanningMiniMetric(QStringLiteral("Elhelyezetlen"), summary);
+  for (PlanningMiniMetric* metric : {scope_total_metric, scope_placed_metric, scope_unplaced_metric}) {
+    summary_layout->addWidget(metric, 1);
+  }
+  layout->addWidget(summary);
+
+  settings_sections = new QTabWidget(left_panel);
+  settings_sections->setObjectName(QStringLiteral("PlanningSettingsSections"));
+  settings_sections->setAccessibleName(QStringLiteral("Tervezési beállítások lapjai"));
+  settings_sections->setTabPosition(QTabWidget::North);
+  settings_sections->setFocusPolicy(Qt::StrongFocus);
+  QTabBar* bar = settings_sections->tabBar();
+  bar->setObjectName(QStringLiteral("PlanningSettingsTabBar"));
+  bar->setAccessibleName(QStringLiteral("Érintett órák, tervezési mód és védelem lapok"));
+  bar->setFocusPolicy(Qt::StrongFocus);
+  bar->setExpanding(true);
+  bar->setUsesScrollButtons(false);
+  layout->addWidget(settings_sections, 1);
+
+  // Tab "Érintett órák".
+  QVBoxLayout* scope_layout = add_section(*settings_sections, "PlanningScopeSection",
+                                          QStringLiteral("Hatókör beállításai"), QStringLiteral("Érintett órák"));
+  QWidget* scope_page = scope_layout->parentWidget();
+  scope_layout->addWidget(plain_label(QStringLiteral("Érintett órák köre"), scope_page));
+  scope_combo = new ComboField(scope_page, true);
+  for (const ScopeKey& key : SCOPE_KEYS) {
+    scope_combo->addItem(QString::fromUtf8(key.text), QString::fromLatin1(key.key));
+  }
+  scope_combo->setAccessibleName(QStringLiteral("A tervezésben érintett órák köre"));
+  scope_search = new SearchField(QStringLiteral("Órakártya keresése…"), scope_page, true);
+  scope_search->setAccessibleName(QStringLiteral("Keresés a választható órakártyák között"));
+  scope_search->hide();
+  scope_entities = new PlanningSelectionList(scope_page);
+  scope_entities->setObjectName(QStringLiteral("PlanningScopeEntities"));
+  scope_entities->setSelectionMode(QAbstractItemView::MultiSelection);
+  scope_entities->setMaximumHeight(116);
+  scope_entities->setAccessibleName(QStringLiteral("Az érintett órák kijelöléséhez választható elemek"));
+  scope_entities->hide();
+  scope_selection_hint = new QLabel(
+      QStringLiteral("Kattints több elemre a kijelöléshez; újabb kattintással megszüntetheted a kijelölést."),
+      scope_page);
+  scope_selection_hint->setObjectName(QStringLiteral("PlanningSelectionHint"));
+  scope_selection_hint->setWordWrap(true);
+  scope_selection_hint->hide();
+  unplaced_only = new QCheckBox(QStringLiteral("Csak jelenleg elhelyezetlen órák"), scope_page);
+  unplaced_only->setChecked(true);
+  unplaced_only->setFocusPolicy(Qt::TabFocus);
+  scope_summary = new QLabel(scope_page);
+  make_summary_label(scope_summary, "PlanningScopeSummary");
+  scope_summary->setAccessibleName(QStringLiteral("Az érintett órák összefoglalása"));
+  scope_preview = new SecondaryButton(QStringLiteral("Érintett órák előnézete"), scope_page, QStringLiteral("compact"));
+  for (QWidget* widget : std::initializer_list<QWidget*>{scope_combo, scope_search, scope_entities,
+                                                         scope_selection_hint, unplaced_only, scope_summary,
+                                                         scope_preview}) {
+    scope_layout->addWidget(widget);
+  }
+  scope_layout->addStretch(1);
+
+  // Tab "Tervezési mód".
+  QVBoxLayout* search_layout = add_section(*settings_sections, "PlanningSearchSection",
+                                           QStringLiteral("A tervezési mód beállításai"), QStringLiteral("Tervezési mód"));
+  QWidget* search_page = search_layout->parentWidget();
+  search_layout->addWidget(plain_label(QStringLiteral("Aktív órarendi környezet"), search_page));
+  context_summary = new QLabel(search_page);
+  make_summary_label(context_summary, "PlanningContextSummary");
+  search_layout->addWidget(context_summary);
+  search_layout->addWidget(plain_label(QStringLiteral("Tervezési mód"), search_page));
+  budget_combo = new ComboField(search_page, true);
+  for (const PlanningDepthOption& option : PLANNING_MODE_OPTIONS) {
+    budget_combo->addItem(option.label.toString(), option.preset.toString());
+  }
+  budget_combo->setCurrentIndex(DEFAULT_PLANNING_DEPTH_INDEX);
+  budget_combo->setAccessibleName(QStringLiteral("Tervezési mód"));
+  budget_combo->setAccessibleDescription(QStringLiteral(
+      "Az Alapos és a Nagyon alapos mód több lehetséges elhelyezést néz át, ezért tovább tarthat. A tervezés hamarabb "
+      "befejeződik, ha elkészült a terv."));
+  budget_combo->setToolTip(QStringLiteral(
+      "Gyors: legfeljebb 15 mp. Normál: legfeljebb 1 perc. Alapos: legfeljebb 5 perc. Nagyon alapos: legfeljebb 15 "
+      "perc. A tervezés bármelyik módban hamarabb befejeződhet, ha elkészült."));
+  search_layout->addWidget(budget_combo);
+  f7_search_settings = new QFrame(search_page);
+  f7_search_settings->setObjectName(QStringLiteral("PlanningF7SearchSettings"));
+  auto* f7_search_layout = new QVBoxLayout(f7_search_settings);
+  f7_search_layout->setContentsMargins(0, 4, 0, 0);
+  f7_search_layout->setSpacing(6);
+  f7_search_layout->addWidget(plain_label(QStringLiteral("Változtatási keret"), f7_search_settings));
+  change_budget = new QSpinBox(f7_search_settings);
+  change_budget->setRange(0, 10000);
+  change_budget->setValue(24);
+  change_budget->setSuffix(QStringLiteral(" óracsoport"));
+  change_budget->setAccessibleName(QStringLiteral("Legfeljebb módosítható, együtt kezelendő óracsoportok"));
+  f7_search_layout->addWidget(change_budget);
+  quality_summary = new QLabel(
+      QStringLiteral("A rendszer először minden kötelező szabályt betart, majd az ajánlott szabályoktól való eltérést "
+                     "és a szükséges áthelyezések számát csökkenti."),
+      f7_search_settings);
+  make_summary_label(quality_summary, "PlanningContextSummary");
+  quality_summary->setAccessibleName(QStringLiteral("Minőségi prioritások összefoglalása"));
+  f7_search_layout->addWidget(quality_summary);
+  f7_search_settings->hide();
+  search_layout->addWidget(f7_search_settings);
+  search_layout->addStretch(1);
+
+  // Tab "Védelem".
+  QVBoxLayout* protection_layout = add_section(*settings_sections, "PlanningProtectionSection",
+                                               QStringLiteral("Védelmi beállítások"), QStringLiteral("Védelem"));
+  QWidget* protection_page = protection_layout->parentWidget();
+  existing_protected = new QCheckBox(QStringLiteral("Meglévő elhelyezések védve"), protection_page);
+  existing_protected->setChecked(true);
+  existing_protected->setEnabled(false);
+  existing_protected->setFocusPolicy(Qt::TabFocus);
+  existing_protected->setAccessibleDescription(
+      QStringLiteral("Elhelyezés módban minden meglévő elhelyezés változatlan marad."));
+  protection_layout->addWidget(existing_protected);
+  f7_settings = new QFrame(protection_page);
+  f7_settings->setObjectName(QStringLiteral("PlanningF7Settings"));
+  auto* f7_layout = new QVBoxLayout(f7_settings);
+  f7_layout->setContentsMargins(0, 4, 0, 0);
+  f7_layout->setSpacing(6);
+  f7_layout->addWidget(plain_label(QStringLiteral("Külön kijelölt védett órák"), f7_settings));
+  protection_list = new PlanningSelectionList(f7_settings);
+  protection_list->setObjectName(QStringLiteral("PlanningProtectionList"));
+  protection_list->setSelectionMode(QAbstractItemView::MultiSelection);
+  protection_list->setMaximumHeight(82);
+  protection_list->setAccessibleName(QStringLiteral("Külön kijelölt védett órák"));
+  protection_list->setAccessibleDescription(QStringLiteral(
+      "Kattints az órákra a védelem be- vagy kikapcsolásához. A kijelölt órák elhelyezése változatlan marad."));
+  f7_layout->addWidget(protection_list);
+  protection_selection_hint = new QLabel(
+      QStringLiteral("Kattints több órára a védelemhez; újabb kattintással megszüntetheted a kijelölést."), f7_settings);
+  protection_selection_hint->setObjectName(QStringLiteral("PlanningSelectionHint"));
+  protection_selection_hint->setWordWrap(true);
+  f7_layout->addWidget(protection_selection_hint);
+  protection_preview = new SecondaryButton(QStringLiteral("Védelem előnézete"), f7_settings, QStringLiteral("compact"));
+  f7_layout->addWidget(protection_preview);
+  accept_scope_closure = new QCheckBox(QStringLiteral("Az érintett órák körének automatikus bővítése"), f7_settings);
+  accept_scope_closure->setFocusPolicy(Qt::TabFocus);
+  accept_scope_closure->setAccessibleDescription(
+      QStringLiteral("Csak a jelzett, együtt kezelendő órakártyákkal bővíti az érintett órák körét."));
+  f7_layout->addWidget(accept_scope_closure);
+  f7_settings->hide();
+  protection_layout->addWidget(f7_settings);
+  protection_layout->addStretch(1);
+  settings_sections->setCurrentIndex(0);
+}
+
+QString AutomaticPlanningWorkspace::scope_key() const {
+  if (!scope_combo) return QStringLiteral("view");
+  const QString key = scope_combo->currentData().toString();
+  return key.isEmpty() ? QStringLiteral("view") : key;
+}
+
+void AutomaticPlanningWorkspace::select_scope_key_silently(const QString& key) {
+  const int index = scope_combo->findData(key);
+  if (index < 0) return;
+  const QSignalBlocker blocker(scope_combo);
+  scope_combo->setCurrentIndex(index);
+}
+
+PlanningViewContext AutomaticPlanningWorkspace::context() const {
+  const SessionView& view = session.view();
+  QStringList selected;
+  if (scope_key() == QLatin1String("selected")) {
+    for (const QString& id : ticked_ids(*scope_entities)) {
+      if (session.project().lesson_cards.contains(id)) selected.push_back(id);
+    }
+    std::sort(selected.begin(), selected.end());
+  } else if (const std::optional<QString>& armed = session.preview_lesson_id(); armed && !armed->isEmpty()) {
+    selected.push_back(*armed);
+  }
+  return PlanningViewContext{.profile_id = view.schedule_profile_id,
+                             .week_scope = view.week_scope,
+                             .week_start = view.week_start,
+                             .filters = view.filters,
+                             .selected_card_ids = selected};
+}
+
+QStringList AutomaticPlanningWorkspace::ticked_ids(const QListWidget& list) const {
+  QStringList ids;
+  for (int row = 0; row < list.count(); ++row) {
+    const QListWidgetItem* item = list.item(row);
+    if (item->isSelected()) ids.push_back(item->data(Qt::UserRole).toString());
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+void AutomaticPlanningWorkspace::rebuild_scope_entities(const QString& key) {
+  if (key == QLatin1String("selected")) {
+    const std::vector<EntityRow> rows = selectable_card_rows(session);
+    QStringList wanted;
+    for (const EntityRow& row : rows) wanted.push_back(row.id);
+    if (sorted_copy(list_ids(*scope_entities)) != sorted_copy(wanted)) {
+      const QSignalBlocker blocker(scope_entities);
+      scope_entities->clear();
+      const std::optional<QString>& armed = session.preview_lesson_id();
+      for (const EntityRow& row : rows) {
+        auto* item = new QListWidgetItem(row.text, scope_entities);
+        item->setData(Qt::UserRole, row.id);
+        if (armed && *armed == row.id) item->setSelected(true);
+      }
+    }
+    scope_search->show();
+    filter_scope_entities(scope_search->text());
+    scope_entities->show();
+    scope_selection_hint->show();
+    return;
+  }
+  scope_search->hide();
+  if (is_collection_key(key)) {
+    const std::vector<EntityRow> rows = collection_rows(session.project(), key);
+    QStringList wanted;
+    for (const EntityRow& row : rows) wanted.push_back(row.id);
+    if (sorted_copy(list_ids(*scope_entities)) != sorted_copy(wanted)) {
+      const QSignalBlocker blocker(scope_entities);
+      scope_entities->clear();
+      for (const EntityRow& row : rows) {
+        auto* item = new QListWidgetItem(row.text, scope_entities);
+        item->setData(Qt::UserRole, row.id);
+      }
+      // The list is rebuilt without its filter, so a search of the card key leaves no row hidden.
+      if (scope_entities->count() > 0) scope_entities->setCurrentRow(0);
+    }
+    scope_entities->show();
+    scope_selection_hint->show();
+    return;
+  }
+  scope_entities->hide();
+  scope_selection_hint->hide();
+}
+
+void AutomaticPlanningWorkspace::scope_changed() {
+  invalidate_result();
+  planning_test_report_.reset();
+  prepared_global_domains_cache_.reset();
+  const QString key = scope_key();
+  if (full_regeneration_ && key != QLatin1String("project")) {
+    full_regeneration_ = false;
+    mode_control->button(QStringLiteral("placement"))->setChecked(true);
+  }
+  if (key == QLatin1String("selected") && mode_ != QLatin1String("regeneration")) {
+    set_mode(QStringLiteral("regeneration"));
+  }
+  const bool forced_off = key == QLatin1String("days") || key == QLatin1String("selected");
+  if (forced_off) {
+    const QSignalBlocker blocker(unplaced_only);
+    unplaced_only->setChecked(false);
+  }
+  unplaced_only->setEnabled(!forced_off && !is_busy());
+  unplaced_only->setToolTip(unplaced_only_hint(key));
+  unplaced_only->setAccessibleDescription(unplaced_only_hint(key));
+
+  rebuild_scope_entities(key);
+  const QStringList ticked =
+      is_collection_key(key) || key == QLatin1String("selected") ? ticked_ids(*scope_entities) : QStringList{};
+  PlanningScope fields{.whole_project = key == QLatin1String("project"),
+                       .current_view = key == QLatin1String("view"),
+                       .unplaced_only = unplaced_only->isChecked()};
+  if (key == QLatin1String("selected")) fields.card_ids = ticked;
+  if (key == QLatin1String("classes")) fields.class_ids = ticked;
+  if (key == QLatin1String("groups")) fields.group_ids = ticked;
+  if (key == QLatin1String("teachers")) fields.teacher_ids = ticked;
+  if (key == QLatin1String("rooms")) fields.room_ids = ticked;
+  if (key == QLatin1String("sites")) fields.site_ids = ticked;
+  if (key == QLatin1String("days")) fields.day_ids = ticked;
+  if (key == QLatin1String("profile") && !session.view().schedule_profile_id.isEmpty()) {
+    fields.profile_ids = {session.view().schedule_profile_id};
+  }
+  scope_ = make_planning_scope(std::move(fields));
+  materialize_scope();
+}
+
+void AutomaticPlanningWorkspace::filter_scope_entities(const QString& text) {
+  const QString needle = folded_text(text).simplified();
+  for (int row = 0; row < scope_entities->count(); ++row) {
+    QListWidgetItem* item = scope_entities->item(row);
+    item->setHidden(!needle.isEmpty() && !folded_text(item->text()).contains(needle));
+  }
+}
+
+void AutomaticPlanningWorkspace::materialize_scope() {
+  const ProjectAggregate& project = session.project();
+  snapshot_ = build_planning_snapshot(project, scope_, context());
+  const MaterializedPlanningScope& resolved = snapshot_->scope;
+
+  // A readiness test of this very state already holds the preflight a run would compute.
+  if (planning_test_report_ && planning_test_report_->prepared_preflight &&
+      planning_test_report_->project_fingerprint == snapshot_->fingerprint) {
+    const QStringList expected = sorted_copy(
+        mode_ == QLatin1String("placement") && !resolved.unplaced_card_ids.isEmpty() ? resolved.unplaced_card_ids
+                                                                                      : resolved.card_ids);
+    if (planning_test_report_->selected_card_ids == expected) {
+      snapshot_->prepared_preflight = planning_test_report_->prepared_preflight;
+    }
+  }
+
+  scope_total_metric->set_value(static_cast<int>(resolved.card_ids.size()));
+  scope_placed_metric->set_value(static_cast<int>(resolved.placed_card_ids.size()));
+  scope_unplaced_metric->set_value(static_cast<int>(resolved.unplaced_card_ids.size()));
+
+  QStringList week_labels;
+  for (const QString& week_mode : resolved.week_modes) week_labels.push_back(week_mode_label(week_mode));
+  QString summary = QStringLiteral("%1 órarendi profil · Heti rend: %2")
+                        .arg(resolved.profile_ids.size())
+                        .arg(week_labels.isEmpty() ? QStringLiteral("—") : week_labels.join(QStringLiteral(", ")));
+  if (resolved.planning_disabled_count > 0) {
+    summary += QStringLiteral(" · Órarendi elhelyezésből kizárva: %1").arg(resolved.planning_disabled_count);
+  }
+  const SessionView& view = session.view();
+  if (scope_key() == QLatin1String("project") && view.filters.active_count() > 0) {
+    summary += QStringLiteral("\nA Teljes projekt hatókörben nem érvényesülnek az órarendi nézet szűrői.");
+  }
+
+  const ScheduleProfile* profile = project.schedule_profiles.find(view.schedule_profile_id);
+  context_summary->setText(QStringLiteral("%1 · Megjelenített hét: %2\nAktív szűrők: %3")
+                               .arg(profile ? profile->name : QStringLiteral("—"), week_scope_label(view.week_scope))
+                               .arg(view.filters.active_count()));
+
+  refresh_protection_list();
+
+  if (change_set_mode()) {
+    const MaterializedMovableScope movable = current_f7_scope();
+    settings_sections->setTabText(2, QStringLiteral("Védelem (%1)").arg(movable.protected_card_ids.size()));
+    summary += QStringLiteral("\nMozgatható: %1 · Az érintett körön kívül változatlan: %2")
+                   .arg(movable.movable_card_ids.size())
+                   .arg(movable.outside_fixed_card_ids.size());
+    if (movable.closure_required) {
+      summary += QStringLiteral("\nBevonandó kapcsolt órák: %1").arg(movable.closure_added_card_ids.size());
+    }
+  } else {
+    settings_sections->setTabText(2, QStringLiteral("Védelem"));
+  }
+  scope_summary->setText(summary);
+}
+
+void AutomaticPlanningWorkspace::refresh_protection_list() {
+  if (!protection_list || !snapshot_) return;
+  const QStringList protected_ids = protection().protected_card_ids;
+  const QStringList& wanted = snapshot_->scope.placed_card_ids;
+  if (list_ids(*protection_list) == wanted) return;
+  const QSignalBlocker blocker(protection_list);
+  protection_list->clear();
+  const ProjectAggregate& project = session.project();
+  for (const QString& id : wanted) {
+    const LessonDisplay* display = session.lessons().find(id);
+    QString text = display ? QStringLiteral("%1 · %2").arg(display->subject, display->group)
+                           : QStringLiteral("Ismeretlen órakártya");
+    const LessonCard* card = project.lesson_cards.find(id);
+    const bool locked = card && card->is_locked;
+    if (locked) text += QStringLiteral(" · tartósan zárolt");
+    auto* item = new QListWidgetItem(text, protection_list);
+    item->setData(Qt::UserRole, id);
+    item->setToolTip(locked ? QStringLiteral("Tartós kártyazár; az optimalizálás nem mozgathatja.")
+                            : QStringLiteral("A kijelöléssel ez az óra változatlan marad."));
+    if (locked) {
+      // A locked card stays fixed through the services anyway; its row cannot be ticked.
+      item->setSelected(true);
+      item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    } else if (protected_ids.contains(id)) {
+      item->setSelected(true);
+    }
+  }
+}
+
+PlanningProtection AutomaticPlanningWorkspace::protection() const {
+  if (!protection_list) return {};
+  if (full_regeneration_) {
+    QStringList locked;
+    if (snapshot_) {
+      const ProjectAggregate& project = session.project();
+      for (const QString& id : snapshot_->scope.card_ids) {
+        const LessonCard* card = project.lesson_cards.find(id);
+        if (card && card->is_locked) locked.push_back(id);
+      }
+    }
+    return make_planning_protection(std::move(locked));
+  }
+  QStringList ticked;
+  for (int row = 0; row < protection_list->count(); ++row) {
+    const QListWidgetItem* item = protection_list->item(row);
+    // The toolkit reports an unselectable row as selected once marked; it never counts.
+    if (item->isSelected() && (item->flags() & Qt::ItemIsSelectable)) {
+      ticked.push_back(item->data(Qt::UserRole).toString());
+    }
+  }
+  return make_planning_protection(std::move(ticked));
+}
+
+bool AutomaticPlanningWorkspace::closure_accepted() const {
+  return mode_ == QLatin1String("regeneration") || (accept_scope_closure && accept_scope_closure->isChecked());
+}
+
+OptimisationSettings AutomaticPlanningWorkspace::settings() const {
+  const std::optional<SearchBudget> preset = search_budget_preset(budget_combo->currentData().toString());
+  return make_optimisation_settings(
+      OptimisationSettings{.budget = preset.value_or(SearchBudget::normal()),
+                           .change_budget = full_regeneration_ ? change_budget->maximum() : change_budget->value(),
+                           .accept_scope_closure = closure_accepted(),
+                           .full_regeneration = full_regeneration_});
+}
+
+MaterializedMovableScope AutomaticPlanningWorkspace::current_f7_scope() const {
+  if (!snapshot_) return {};
+  return materialize_movable_scope(*snapshot_, protection(), closure_accepted());
+}
+
+QString AutomaticPlanningWorkspace::full_regeneration_summary() const {
+  const MaterializedMovableScope movable = current_f7_scope();
+  return QStringLiteral(
+             "%1 elhelyezett, nem zárolt órakártya kerül vissza a tervezőbe; %2 már elhelyezetlen kártya is részt vesz a "
+             "keresésben. %3 zárolt vagy zároláshoz kapcsolt óra változatlan marad. A projekt csak a kész terv "
+             "alkalmazásakor változik, és az alkalmazás egyetlen lépésben visszavonható.")
+      .arg(movable.movable_card_ids.size())
+      .arg(movable.unplaced_card_ids.size())
+      .arg(movable.protected_card_ids.size());
+}
+
+void AutomaticPlanningWorkspace::invalidate_result() {
+  previewed_run_id_.clear();
+  placement_plan.reset();
+  feasibility_result.reset();
+  optimization_result.reset();
+  regeneration_result.reset();
+  result_budgets_.remove(mode_);
+  if (apply_button) apply_button->setEnabled(false);
+  if (preview_button) preview_button->setEnabled(false);
+}
+
+void AutomaticPlanningWorkspace::clear_planning_variants() {
+  planning_variants_.clear();
+  planning_variant_sequence_ = 0;
+  variants_button->setText(QStringLiteral("Tervváltozatok"));
+  variants_button->setEnabled(false);
+}
+
+void AutomaticPlanningWorkspace::session_domain_edited() {
+  // A run of the earlier state can only produce a stale result.
+  if (cancel_event_) cancel_event_->set();
+  ++generation_;
+  cancel_event_.reset();
+  cancellation_requested_ = false;
+  run_budgets_.clear();
+  run_assign_rooms_.clear();
+  result_budgets_.clear();
+  result_assign_rooms_.clear();
+  next_assign_rooms_ = false;
+  planning_test_report_.reset();
+  prepared_global_domains_cache_.reset();
+  clear_planning_variants();
+  invalidate_result();
+  selected_result_target_.reset();
+  if (timetable_model) timetable_model->clear_batch_preview();
+  set_running(false);
+  materialize_scope();
+  status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
+}
+
+void AutomaticPlanningWorkspace::f7_configuration_changed() {
+  if (!change_set_mode()) return;
+  invalidate_result();
+  materialize_scope();
+  status_label->setText(QStringLiteral("Beállítások módosultak · újraszámítás szükséges"));
+}
+
+void AutomaticPlanningWorkspace::set_result_filter_options(const QStringList& options) {
+  QStringList current;
+  for (int index = 0; index < result_filter->count(); ++index) current.push_back(result_filter->itemText(index));
+  if (current == options) return;
+  const QString previous = result_filter->currentText();
+  const QSignalBlocker blocker(result_filter);
+  result_filter->clear();
+  result_filter->addItems(options);
+  const int index = result_filter->findText(previous);
+  result_filter->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void AutomaticPlanningWorkspace::refresh_context() {
+  const ProjectMetadata& metadata = session.project().metadata;
+  project_badge->setText(QStringLiteral("%1  ·  %2").arg(metadata.display_name, metadata.school_year));
+  scope_changed();
+  set_mode(full_regeneration_ ? QStringLiteral("full_regeneration") : mode_);
+}
+
+}  // namespace zorvek
