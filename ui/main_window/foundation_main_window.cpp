@@ -13,6 +13,7 @@
 #include "ui/main_window/profile_choices.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
+#include "ui/planning/automatic_planning_workspace.h"
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -21,6 +22,7 @@
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
+#include "ui_system/components/event_guard.h"
 #include "ui_system/windows_chrome.h"
 
 #include <QIcon>
@@ -185,7 +187,25 @@ QWidget* FoundationMainWindow::lazy_page(PageIndex index) {
   const QString name = index == OutputCenterIndex     ? QStringLiteral("Export")
                        : index == PrintingCenterIndex ? QStringLiteral("Nyomtatási központ")
                                                       : QStringLiteral("Automatikus tervezés");
-  QWidget* built = new UnavailablePage(name, pages_);
+  QWidget* built = nullptr;
+  if (index == AutomaticPlanningIndex) {
+    auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
+                                                     pages_);
+    connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
+            [this] { run_guarded("FoundationMainWindow::planning_return", [this] { show_editor(); }); });
+    connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
+            [this](const QString& kind, const QString& id) {
+              run_guarded("FoundationMainWindow::planning_navigation",
+                          [&] { open_automatic_planning_target(kind, id); });
+            });
+    connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
+      run_guarded("FoundationMainWindow::planning_applied", [&] { automatic_planning_applied(count, class_ids); });
+    });
+    workspace->apply_width_mode(pages_->width());
+    built = workspace;
+  } else {
+    built = new UnavailablePage(name, pages_);
+  }
   QWidget* placeholder = pages_->widget(index);
   const bool was_current = pages_->currentWidget() == placeholder;
   pages_->removeWidget(placeholder);

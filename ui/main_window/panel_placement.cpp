@@ -8,6 +8,7 @@
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
 #include "ui/main_window/foundation_main_window.h"
+#include "ui/planning/automatic_planning_workspace.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -216,6 +217,11 @@ bool FoundationMainWindow::show_batch_placement_plan() {
   if (!has_active_project_) return false;
   const bool placement_mode = !session_->visible_unplaced().isEmpty();
   QWidget* workspace = automatic_planning_workspace();
+  if (auto* planning = qobject_cast<AutomaticPlanningWorkspace*>(workspace)) {
+    planning->set_mode(placement_mode ? QStringLiteral("placement") : QStringLiteral("regeneration"));
+    planning->refresh_context();
+    planning->apply_width_mode(pages_->width(), true);
+  }
   pages_->setCurrentWidget(workspace);
   toolbar_->hide();
   current_context_ = QStringLiteral("Ridevuz");

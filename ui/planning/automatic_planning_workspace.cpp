@@ -57,6 +57,12 @@ AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(PrototypeSession& editing
   setObjectName(QStringLiteral("AutomaticPlanningWorkspace"));
   setAccessibleName(QStringLiteral("Automatikus tervezés"));
   thread_pool_.setMaxThreadCount(1);
+  process_runtime_ = new PlanningProcessRuntime(this);
+  connect(process_runtime_, &PlanningProcessRuntime::progress, this,
+          [this](int generation, const QString& mode, int done, int total, const QString& stage) {
+            run_guarded("AutomaticPlanningWorkspace::runtime_progress",
+                        [&] { progress_changed(generation, mode, done, total, stage); });
+          });
   busy_timer_.setInterval(1000);
   connect(&busy_timer_, &QTimer::timeout, this,
           [this] { run_guarded("AutomaticPlanningWorkspace::busy_timer", [this] { update_busy_hint(); }); });

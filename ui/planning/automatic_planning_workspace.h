@@ -11,6 +11,7 @@
 #include "application/planning/search_budget.h"
 #include "application/planning/search_control.h"
 #include "models/planning_pool_workers.h"
+#include "models/planning_process_runtime.h"
 #include "ui/planning/planning_variant.h"
 #include "ui_system/responsive.h"
 
@@ -130,6 +131,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   const QString& current_run_stage() const noexcept { return current_run_stage_; }
   const std::vector<PlanningVariant>& planning_variants() const noexcept { return planning_variants_; }
   QThreadPool& thread_pool() noexcept { return thread_pool_; }
+  PlanningProcessRuntime& process_runtime() noexcept { return *process_runtime_; }
   QTimer& busy_timer() noexcept { return busy_timer_; }
 
   std::optional<BatchPlacementPlan> placement_plan{};
@@ -267,6 +269,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   bool next_assign_rooms_ = false;
   int preview_room_assignment_skipped_ = 0;
   QThreadPool thread_pool_{};
+  // Owned through the page's object tree; its progress reaches the busy display.
+  PlanningProcessRuntime* process_runtime_ = nullptr;
   PlanningScope scope_{};
   std::optional<PlanningSnapshot> snapshot_{};
   std::vector<PlanningVariant> planning_variants_{};

@@ -623,7 +623,11 @@ void AutomaticPlanningWorkspace::clear_planning_variants() {
 
 void AutomaticPlanningWorkspace::session_domain_edited() {
   // A run of the earlier state can only produce a stale result.
-  if (cancel_event_) cancel_event_->set();
+  if (process_runtime_->active_generation()) {
+    process_runtime_->cancel();
+  } else if (cancel_event_) {
+    cancel_event_->set();
+  }
   ++generation_;
   cancel_event_.reset();
   cancellation_requested_ = false;

@@ -297,6 +297,12 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   page->progress_changed(page->generation(), QStringLiteral("optimisation"), 3, 10, QStringLiteral("Más mód"));
   EXPECT_EQ(page->current_run_stage(), "Előkészítés…");
 
+  // The child-process runtime's progress reaches the display.
+  emit page->process_runtime().progress(page->generation(), QStringLiteral("placement"), 0, 0,
+                                        QStringLiteral("Tervezőfolyamat indítása…"));
+  EXPECT_EQ(page->status_label->text(), "Tervezőfolyamat indítása…");
+  EXPECT_EQ(page->phase_label->text(), "1/4 · Előkészítés");
+
   page->progress_changed(page->generation(), QStringLiteral("placement"), 3, 10, QStringLiteral("Hiteles végellenőrzés"));
   EXPECT_EQ(page->phase_label->text(), "4/4 · Végellenőrzés");
   EXPECT_EQ(page->status_label->text(), "Hiteles végellenőrzés");
