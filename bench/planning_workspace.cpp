@@ -10,6 +10,8 @@
 #include "ui_system/components/combo_fields.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,34 +40,38 @@ struct PlanningPage {
   AutomaticPlanningWorkspace page;
 };
 
-// Placement over the current view: the snapshot, the counts and the summaries.
-void BM_MaterializePlacementView(benchmark::State& state) {
+// A scope control change in the placement mode over the current view: a new snapshot of
+// the project, the counts and the summaries.
+void BM_ScopeChangePlacementView(benchmark::State& state) {
   PlanningPage planning;
-  for (auto _ : state) planning.page.materialize_scope();
+  for (auto _ : state) planning.page.unplaced_only->toggle();
   state.counters["cards"] = static_cast<double>(planning.session.project().lesson_cards.size());
   state.counters["scope"] = static_cast<double>(planning.page.snapshot()->scope.card_ids.size());
 }
 
-// Full regeneration: every card is in scope and the movable scope is computed as well.
-void BM_MaterializeFullRegeneration(benchmark::State& state) {
-  PlanningPage planning;
-  planning.page.set_mode(QStringLiteral("full_regeneration"));
-  for (auto _ : state) planning.page.materialize_scope();
-  state.counters["scope"] = static_cast<double>(planning.page.snapshot()->scope.card_ids.size());
-}
-
-// Optimisation over the whole project with its protection list.
-void BM_MaterializeOptimisationProject(benchmark::State& state) {
+// A scope control change in the optimisation mode over the whole project: a new snapshot and
+// the movable scope of every card.
+void BM_ScopeChangeOptimisationProject(benchmark::State& state) {
   PlanningPage planning;
   planning.page.set_mode(QStringLiteral("optimisation"));
   planning.page.scope_combo->setCurrentIndex(planning.page.scope_combo->findData(QStringLiteral("project")));
-  for (auto _ : state) planning.page.materialize_scope();
+  for (auto _ : state) planning.page.unplaced_only->toggle();
   state.counters["scope"] = static_cast<double>(planning.page.snapshot()->scope.card_ids.size());
 }
 
-BENCHMARK(BM_MaterializePlacementView)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaterializeFullRegeneration)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MaterializeOptimisationProject)->Unit(benchmark::kMillisecond);
+// A settings change (the change budget) in full regeneration: the snapshot stays, the
+// movable scope of every card is computed again.
+void BM_SettingsChangeFullRegeneration(benchmark::State& state) {
+  PlanningPage planning;
+  planning.page.set_mode(QStringLiteral("full_regeneration"));
+  int budget = 24;
+  for (auto _ : state) planning.page.change_budget->setValue(budget = budget == 24 ? 25 : 24);
+  state.counters["scope"] = static_cast<double>(planning.page.snapshot()->scope.card_ids.size());
+}
+
+BENCHMARK(BM_ScopeChangePlacementView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScopeChangeOptimisationProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsChangeFullRegeneration)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zorvek

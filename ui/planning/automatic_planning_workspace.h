@@ -273,6 +273,19 @@ class AutomaticPlanningWorkspace : public QWidget {
   PlanningProcessRuntime* process_runtime_ = nullptr;
   PlanningScope scope_{};
   std::optional<PlanningSnapshot> snapshot_{};
+  // What the snapshot was taken of. An equal key means an equal copy, so a control change
+  // that leaves scope, view and project alone reuses it instead of copying and
+  // fingerprinting the project again.
+  struct SnapshotKey {
+    int domain_revision = 0;
+    QString project_id{};
+    QString updated_at{};
+    PlanningScope scope{};
+    PlanningViewContext context{};
+
+    bool operator==(const SnapshotKey&) const = default;
+  };
+  std::optional<SnapshotKey> snapshot_key_{};
   std::vector<PlanningVariant> planning_variants_{};
   int planning_variant_sequence_ = 0;
   QString previewed_run_id_{};

@@ -2,6 +2,7 @@
 // the change budget and the protection, and the operations that turn them and the editor's
 // view state into the page's scope, snapshot, protection and settings.
 
+#include "application/project/project_service.h"
 #include "domain/folded_text.h"
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
@@ -468,7 +469,19 @@ void AutomaticPlanningWorkspace::filter_scope_entities(const QString& text) {
 
 void AutomaticPlanningWorkspace::materialize_scope() {
   const ProjectAggregate& project = session.project();
-  snapshot_ = build_planning_snapshot(project, scope_, context());
+  SnapshotKey key{.domain_revision = session.projects().domain_revision(),
+                  .project_id = project.metadata.id,
+                  .updated_at = project.metadata.updated_at,
+                  .scope = scope_,
+                  .context = context()};
+  if (snapshot_ && snapshot_key_ == key) {
+    // The same state as a fresh snapshot would have: nothing prepared for an earlier run.
+    snapshot_->prepared_preflight.reset();
+    snapshot_->prepared_global_domains.reset();
+  } else {
+    snapshot_ = build_planning_snapshot(project, scope_, key.context);
+    snapshot_key_ = std::move(key);
+  }
   const MaterializedPlanningScope& resolved = snapshot_->scope;
 
   // A readiness test of this very state already holds the preflight a run would compute.
@@ -630,6 +643,7 @@ void AutomaticPlanningWorkspace::session_domain_edited() {
   }
   ++generation_;
   cancel_event_.reset();
+  snapshot_key_.reset();
   cancellation_requested_ = false;
   run_budgets_.clear();
   run_assign_rooms_.clear();

@@ -209,6 +209,22 @@ TEST_F(AutomaticPlanningWorkspaceTest, DomainEditForgetsTheResultsAndSaysSo) {
   EXPECT_EQ(page->status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
 }
 
+TEST_F(AutomaticPlanningWorkspaceTest, AnEditGivesTheNextSnapshotTheNewProjectState) {
+  page->set_mode(QStringLiteral("full_regeneration"));
+  const QString before = page->snapshot()->fingerprint;
+  page->change_budget->setValue(12);
+  EXPECT_EQ(page->snapshot()->fingerprint, before);
+
+  // A real edit: the page takes a new copy, and the lock it made joins the protection.
+  const QString card = page->snapshot()->scope.placed_card_ids.front();
+  ASSERT_FALSE(school->session->project().lesson_cards.at(card).is_locked);
+  ASSERT_TRUE(school->session->set_lesson_card_locked(card, true));
+  EXPECT_NE(page->snapshot()->fingerprint, before);
+  EXPECT_TRUE(page->snapshot()->project.lesson_cards.at(card).is_locked);
+  EXPECT_TRUE(page->protection().protected_card_ids.contains(card));
+  EXPECT_EQ(page->status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
+}
+
 TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChanges) {
   page->apply_button->setEnabled(true);
   page->budget_combo->setCurrentIndex(2);
