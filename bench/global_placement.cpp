@@ -4,6 +4,12 @@
 // partial within the construction attempt's 12 s, both with the deep preset's workers. Each
 // run reports the model's size, the cards placed and the process's peak memory; the target
 // on the largest school is every card placed within the budget.
+//
+// With every placement cleared, the two larger schools ask more of some rooms than a week
+// holds (a gym or sports hall booked for more one-hour lessons than the week has hours, a
+// workshop for more hours than its days have): their exact model is rightly infeasible, and
+// the partial model's best leaves those lessons out. The cards that the demonstration placer
+// could not place keep their first-choice room, which is what overfills them.
 
 #include "application/planning/global_candidate_domains.h"
 #include "application/planning/global_placement_solver.h"

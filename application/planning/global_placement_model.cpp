@@ -92,17 +92,14 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
   fixed_day_positions_ = occupancy_.fixed_student_day_positions(solved, non_core);
   fixed_subject_positions_ = occupancy_.fixed_student_subject_positions(solved, non_core);
 
-  // The greedy layout in domain order that the partial model's search starts from.
-  std::unordered_set<GlobalToken> greedy_tokens;
   for (const GlobalLessonAtom& atom : atoms) {
     if (cancelled && cancelled()) {
       return BuildFailure{.diagnostic = u"cancelled-during-model-build"_s, .domainless_lesson_ids = domainless_};
     }
     Atom recorded{.key = atom.key, .lesson_ids = atom.lesson_ids};
-    std::vector<GlobalToken> greedy_choice_tokens;
     // Dependent activities stay out of the greedy start: placed before their source lessons
     // they would break the ordering and dependency constraints and void the whole hint.
-    const bool greedy_candidate_atom =
+    recorded.greedy_start =
         settings_.allow_partial && std::none_of(atom.lesson_ids.begin(), atom.lesson_ids.end(), [&](const QString& id) {
           const LessonCard* card = session_.project().lesson_cards.find(id);
           return card != nullptr && ((card->group_id && after_source_groups_.contains(*card->group_id)) ||
@@ -151,13 +148,9 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
       }
       for (const GlobalToken token : tokens) token_variables_[token].push_back(variable);
       for (const GlobalToken token : pe_tokens) token_variables_[token].push_back(variable);
-      if (greedy_candidate_atom && !recorded.greedy_variable) {
-        const auto taken = [&](GlobalToken token) { return greedy_tokens.contains(token); };
-        if (std::none_of(tokens.begin(), tokens.end(), taken) && std::none_of(pe_tokens.begin(), pe_tokens.end(), taken)) {
-          recorded.greedy_variable = variable;
-          greedy_choice_tokens = tokens;
-          greedy_choice_tokens.insert(greedy_choice_tokens.end(), pe_tokens.begin(), pe_tokens.end());
-        }
+      if (settings_.allow_partial) {
+        greedy_tokens_of_.push_back(tokens);
+        greedy_tokens_of_.back().insert(greedy_tokens_of_.back().end(), pe_tokens.begin(), pe_tokens.end());
       }
       for (const auto& [day_key, set] : day_positions) {
         class_day_terms_[day_key].emplace_back(variable, static_cast<int>(set.size()));
@@ -184,7 +177,6 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
       model_.add_exactly_one(literals);
     }
     count_constraint();
-    greedy_tokens.insert(greedy_choice_tokens.begin(), greedy_choice_tokens.end());
     for (const QString& id : recorded.lesson_ids) atom_of_card_.insert(id, static_cast<int>(atoms_.size()));
     atoms_.push_back(std::move(recorded));
   }
@@ -642,36 +634,63 @@ void GlobalPlacementModel::add_class_ordering_constraints() {
 void GlobalPlacementModel::add_search_order_and_hints(const std::map<QString, Placement>& preferred_placements) {
   model_.add_decision_strategy(variables_, CpVariableSelection::ChooseFirst, CpDomainReduction::SelectMaxValue);
   if (!settings_.allow_partial && !with_preferred_) return;
-  for (const Atom& atom : atoms_) {
+  // Each hinted atom's choice. An atom whose cards all have preferred placements takes its
+  // least (preservation, quality) cost candidate, the earlier one on a tie. In the partial
+  // model the other atoms then start from a greedy layout around those choices: each takes,
+  // in domain order, its first candidate that no earlier choice collides with. Hinting them
+  // all 0, the empty timetable around the preferred cards, steers a single-worker search
+  // towards leaving cards out, and a greedy layout that ignored the preferred choices would
+  // collide with them: either hint is far from a solution, and with required cards the
+  // search then finds none within its limit. The exact model hints only preferences.
+  std::vector<std::optional<int>> choice(atoms_.size());
+  std::unordered_set<GlobalToken> taken;
+  const auto take = [&](int variable) {
+    if (!settings_.allow_partial) return;
+    const std::vector<GlobalToken>& tokens = greedy_tokens_of_[static_cast<std::size_t>(variable)];
+    taken.insert(tokens.begin(), tokens.end());
+  };
+  for (std::size_t index = 0; index < atoms_.size(); ++index) {
+    const Atom& atom = atoms_[index];
     const bool all_preferred =
         with_preferred_ && std::all_of(atom.lesson_ids.begin(), atom.lesson_ids.end(), [&](const QString& id) {
           return preferred_placements.contains(id);
         });
-    if (!all_preferred) {
-      // The other atoms of the partial model start from the greedy layout (each takes its first
-      // candidate that no earlier choice collides with). Hinting them all 0, the empty timetable
-      // around the preferred cards, steers a single-worker search towards leaving cards out:
-      // it then stalls far below the most it can place. The exact model hints only preferences.
-      if (!settings_.allow_partial) continue;
-      for (const int variable : atom.variables) {
-        model_.add_hint(variables_[static_cast<std::size_t>(variable)], atom.greedy_variable == variable);
-      }
-      continue;
-    }
-    // The least (preservation, quality) cost; the earlier candidate on a tie.
-    std::size_t hinted = 0;
-    for (std::size_t position = 1; position < atom.variables.size(); ++position) {
-      const GlobalCandidate& candidate = *candidate_of_[static_cast<std::size_t>(atom.variables[position])];
-      const GlobalCandidate& best = *candidate_of_[static_cast<std::size_t>(atom.variables[hinted])];
+    if (!all_preferred) continue;
+    int hinted = atom.variables.front();
+    for (const int variable : atom.variables) {
+      const GlobalCandidate& candidate = *candidate_of_[static_cast<std::size_t>(variable)];
+      const GlobalCandidate& best = *candidate_of_[static_cast<std::size_t>(hinted)];
       if (std::tie(candidate.preservation_cost, candidate.quality_cost) <
           std::tie(best.preservation_cost, best.quality_cost)) {
-        hinted = position;
+        hinted = variable;
       }
     }
-    for (std::size_t position = 0; position < atom.variables.size(); ++position) {
-      model_.add_hint(variables_[static_cast<std::size_t>(atom.variables[position])], hinted == position);
+    choice[index] = hinted;
+    take(hinted);
+  }
+  if (settings_.allow_partial) {
+    for (std::size_t index = 0; index < atoms_.size(); ++index) {
+      if (choice[index] || !atoms_[index].greedy_start) continue;
+      for (const int variable : atoms_[index].variables) {
+        const std::vector<GlobalToken>& tokens = greedy_tokens_of_[static_cast<std::size_t>(variable)];
+        if (std::any_of(tokens.begin(), tokens.end(), [&](GlobalToken token) { return taken.contains(token); })) continue;
+        choice[index] = variable;
+        take(variable);
+        break;
+      }
     }
   }
+  for (std::size_t index = 0; index < atoms_.size(); ++index) {
+    const Atom& atom = atoms_[index];
+    // Without a preference or a greedy pick the exact model's atom is left unhinted; the
+    // partial model's is hinted out (dependent activities, or no free candidate).
+    if (!choice[index] && !settings_.allow_partial) continue;
+    for (const int variable : atom.variables) {
+      model_.add_hint(variables_[static_cast<std::size_t>(variable)], choice[index] == variable);
+    }
+  }
+  greedy_tokens_of_.clear();
+  greedy_tokens_of_.shrink_to_fit();
 }
 
 std::optional<CpBoolVar> GlobalPlacementModel::candidate_variable(const GlobalVariableKey& key) const {

@@ -73,7 +73,7 @@ class GlobalPlacementModel {
     QString key{};
     QStringList lesson_ids{};
     std::vector<int> variables{};  // indices into variables_
-    std::optional<int> greedy_variable{};  // the partial model's starting choice
+    bool greedy_start = false;  // takes part in the partial model's greedy start
   };
   // One variable cell of a class (or subject) day: a constant, or a literal.
   struct Cell {
@@ -125,6 +125,8 @@ class GlobalPlacementModel {
   std::map<StudentDayKey, std::map<int, std::vector<int>>> class_position_terms_;
   std::map<StudentSubjectKey, std::map<int, std::vector<int>>> subject_position_terms_;
   std::vector<GlobalScheduleFact> facts_;
+  // Per variable of the partial model, what its candidate occupies; kept for the hints.
+  std::vector<std::vector<GlobalToken>> greedy_tokens_of_;
   std::vector<int> fact_variable_;  // per fact
 
   StudentDayPositions fixed_day_positions_;
