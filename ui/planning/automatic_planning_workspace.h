@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -96,6 +97,44 @@ class AutomaticPlanningWorkspace : public QWidget {
   void session_domain_edited();
   void f7_configuration_changed();
   void set_result_filter_options(const QStringList& options);
+
+  // --- Results and advisor -----------------------------------------------------------
+  // Shows the stored result of the current mode, or its empty state.
+  void refresh_result_view();
+  void show_placement_result();
+  // The change-set view of an optimisation or regeneration result; null shows the empty state.
+  void show_f7_result(const OptimizationResult* result);
+  void show_f7_result(const RegenerationResult* result);
+  // Appends one result row; every cell carries the card id, and the detail and target when given.
+  void add_row(const QString& card_id, const QString& profile_id, const std::optional<GridCell>& target,
+               const QString& week_mode, const QString& status, const QString& sixth, const QString& note,
+               const QString& detail = {}, const std::optional<std::pair<QString, QString>>& row_target = {});
+  QString placement_text(const std::optional<Placement>& placement) const;
+  QString target_text(const std::optional<GridCell>& target, const QString& profile_id) const;
+  // Hides the rows that fail the search text or the result filter.
+  void filter_rows();
+  int waiting_card_count() const;
+  void show_empty_results(const QString& title, const QString& message);
+  void set_advisor_summary(const QString& status, const QString& message, const QString& statistics = {},
+                           const QString& tone = QStringLiteral("neutral"));
+  // The semantic fingerprint of the live project.
+  QString current_fingerprint() const;
+  // A plan is current only when it carries the live project's fingerprint.
+  bool plan_is_current(const BatchPlacementPlan& plan) const;
+  std::optional<MaterializedPlanningScope> result_scope() const;
+  // Whether the change set was made from the live project under the page's current scope,
+  // protection and settings.
+  bool change_set_is_current(const PlanningChangeSet& change_set) const;
+  // "Tervezési mód: … · Átnézett lehetséges helyek: … · Időtartam: …".
+  static QString result_search_stats_for_budget(int explored_states, double elapsed_ms,
+                                                const std::optional<SearchBudget>& budget);
+  QListWidget* active_advisor_list() const;
+  void advisor_selection_changed(int row);
+  void result_row_selection_changed();
+  void configure_advisor_open(const std::optional<std::pair<QString, QString>>& target);
+  void refresh_advisor_sections();
+  // Emits the navigation of the selected result row, else of the advisor's current item.
+  void open_advisor_target();
 
   // --- Run progress ------------------------------------------------------------------
   // Disables what would change the request, shows the cancel button, the phase and the
@@ -241,6 +280,14 @@ class AutomaticPlanningWorkspace : public QWidget {
   void build_right_panel();
   void build_action_bar();
   void connect_controls();
+  void connect_result_controls();
+  QString card_label(const QString& card_id) const;
+  QString profile_name(const QString& profile_id) const;
+  void append_result_row(const QString& card_id, const std::array<QString, 7>& texts, bool raw_place_columns,
+                         const QString& detail, const std::optional<std::pair<QString, QString>>& row_target);
+  void reset_result_table(const QStringList& heads, const std::array<int, 6>& widths);
+  template <typename Result>
+  void show_change_set_result(const Result* result, bool optimisation);
 
   void update_drawer_geometry();
   void toggle_settings(bool visible);
