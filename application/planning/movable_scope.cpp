@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <mutex>
 #include <tuple>
 
 namespace zorvek {
@@ -145,11 +146,25 @@ AtomicUnits planning_atomic_units(const ProjectAggregate& project) {
   return units;
 }
 
+namespace {
+
+// The atomic units of the snapshot's project copy: those of its memo, computed there once,
+// or, for a snapshot without one, computed into `fallback`.
+const AtomicUnits& snapshot_atomic_units(const PlanningSnapshot& snapshot, AtomicUnits& fallback) {
+  if (!snapshot.memo) return fallback = planning_atomic_units(snapshot.project);
+  PlanningSnapshotMemo& memo = *snapshot.memo;
+  std::call_once(memo.atomic_units_once, [&] { memo.atomic_units = planning_atomic_units(snapshot.project); });
+  return memo.atomic_units;
+}
+
+}  // namespace
+
 MaterializedMovableScope materialize_movable_scope(const PlanningSnapshot& snapshot,
                                                    const PlanningProtection& protection,
                                                    bool accept_scope_closure) {
   const ProjectAggregate& project = snapshot.project;
-  const AtomicUnits units = planning_atomic_units(project);
+  AtomicUnits fallback_units;
+  const AtomicUnits& units = snapshot_atomic_units(snapshot, fallback_units);
   const CardSet selected = set_of(snapshot.scope.card_ids);
 
   CardSet closure;
@@ -213,7 +228,8 @@ MaterializedMovableScope selected_card_swap_neighbourhood(const PlanningSnapshot
   const ProjectAggregate& project = snapshot.project;
   const CardSet requested = set_of(scope.scope_card_ids);
   const CardSet protected_cards = set_of(scope.protected_card_ids);
-  const AtomicUnits units = planning_atomic_units(project);
+  AtomicUnits fallback_units;
+  const AtomicUnits& units = snapshot_atomic_units(snapshot, fallback_units);
   const QHash<QString, const QStringList*> unit_of = unit_of_card(units);
   const auto locked = [&](const QString& id) {
     const LessonCard* card = project.lesson_cards.find(id);

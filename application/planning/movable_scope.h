@@ -13,11 +13,6 @@
 
 namespace zorvek {
 
-// The cards that automatic planning moves only as one: each linked unit of the compound
-// planning graph, and every other lesson card on its own. Sorted by first card, size and
-// the whole list; the cards of a unit ascending.
-using AtomicUnits = std::vector<QStringList>;
-
 // The partition of one optimisation or regeneration run's scope: which placed cards may
 // move, which unplaced cards are to be placed, which must keep their state and which
 // placements lie outside and stay fixed. Every card list is ascending. Equal inputs give an

@@ -14,7 +14,18 @@ PlanningSnapshot build_planning_snapshot(const ProjectAggregate& project, const 
   return {.project = std::move(copy),
           .scope = std::move(resolved),
           .context = context,
-          .fingerprint = std::move(fingerprint)};
+          .fingerprint = std::move(fingerprint),
+          .memo = std::make_shared<PlanningSnapshotMemo>()};
+}
+
+PlanningSnapshot rescope_planning_snapshot(const PlanningSnapshot& previous, const PlanningScope& scope,
+                                           const PlanningViewContext& context) {
+  MaterializedPlanningScope resolved = materialize_planning_scope(previous.project, scope, context);
+  return {.project = previous.project,
+          .scope = std::move(resolved),
+          .context = context,
+          .fingerprint = previous.fingerprint,
+          .memo = previous.memo ? previous.memo : std::make_shared<PlanningSnapshotMemo>()};
 }
 
 }  // namespace zorvek

@@ -478,6 +478,12 @@ void AutomaticPlanningWorkspace::materialize_scope() {
     // The same state as a fresh snapshot would have: nothing prepared for an earlier run.
     snapshot_->prepared_preflight.reset();
     snapshot_->prepared_global_domains.reset();
+  } else if (snapshot_ && snapshot_key_ && snapshot_key_->domain_revision == key.domain_revision &&
+             snapshot_key_->project_id == key.project_id && snapshot_key_->updated_at == key.updated_at) {
+    // Only the scope or the view changed: the project copy and its fingerprint still hold,
+    // and hashing the whole project again would stall every click on the scope controls.
+    snapshot_ = rescope_planning_snapshot(*snapshot_, scope_, key.context);
+    snapshot_key_ = std::move(key);
   } else {
     snapshot_ = build_planning_snapshot(project, scope_, key.context);
     snapshot_key_ = std::move(key);

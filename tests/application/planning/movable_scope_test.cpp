@@ -1,6 +1,7 @@
 #include "application/planning/movable_scope.h"
 
 #include "application/planning/planning_snapshot.h"
+#include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,47 @@ TEST_F(MovableScopeTest, EqualInputsGiveEqualFingerprintsAndTheClosureFlagAlways
   const MaterializedMovableScope accepted = materialize_movable_scope(frozen, {}, true);
   EXPECT_NE(accepted.scope_fingerprint, first.scope_fingerprint);
   EXPECT_EQ(accepted.protection_fingerprint, first.protection_fingerprint);
+}
+
+// The fingerprints tie change sets and results to the state they were computed from; a
+// faster way of computing them must give the very same values, or stored results and open
+// pages would all look stale after an update.
+TEST_F(MovableScopeTest, TheFingerprintsKeepTheirValues) {
+  const ProjectAggregate project = school.valid_project();
+  const PlanningSnapshot frozen = build_planning_snapshot(
+      project, make_planning_scope({.whole_project = true, .card_ids = {"a", "u"}, .unplaced_only = false}),
+      {.profile_id = "p"});
+  EXPECT_EQ(frozen.fingerprint, semantic_project_fingerprint(project));
+  const MaterializedMovableScope scope = materialize_movable_scope(frozen, make_planning_protection({"u"}), true);
+  EXPECT_EQ(scope.scope_fingerprint.toStdString(), "9dbd4ab705ecf77bd61fe0c1d1dfe5ef1d4e46826a5bbef8537c46f4ed473a7d");
+  EXPECT_EQ(scope.protection_fingerprint.toStdString(),
+            "fa6460eebf2e02db1cad045ad0d3e5b08985b547ff12707dfd2121af8355af39");
+}
+
+// The planning page rescopes its snapshot on every click of the scope controls; the result
+// must be what a snapshot built afresh gives, down to the movable scope's fingerprints.
+TEST_F(MovableScopeTest, ARescopedSnapshotEqualsOneBuiltAfresh) {
+  const ProjectAggregate project = school.valid_project();
+  const PlanningSnapshot first = build_planning_snapshot(
+      project, make_planning_scope({.whole_project = true, .card_ids = {"c"}, .unplaced_only = false}),
+      {.profile_id = "p"});
+  const MaterializedMovableScope before = materialize_movable_scope(first, {}, true);
+
+  const PlanningScope other = make_planning_scope({.whole_project = true, .card_ids = {"a", "u"}, .unplaced_only = false});
+  const PlanningViewContext view{.profile_id = "p", .selected_card_ids = {"a"}};
+  const PlanningSnapshot rescoped = rescope_planning_snapshot(first, other, view);
+  const PlanningSnapshot fresh = build_planning_snapshot(project, other, view);
+  EXPECT_EQ(rescoped, fresh);
+  EXPECT_EQ(rescoped.fingerprint, first.fingerprint);
+  EXPECT_FALSE(rescoped.prepared_preflight.has_value());
+  EXPECT_EQ(materialize_movable_scope(rescoped, make_planning_protection({"u"}), true),
+            materialize_movable_scope(fresh, make_planning_protection({"u"}), true));
+  EXPECT_EQ(materialize_movable_scope(rescoped, {}, false), materialize_movable_scope(fresh, {}, false));
+  EXPECT_EQ(materialize_movable_scope(first, {}, true), before) << "the shared units serve every scope";
+
+  // A snapshot put together by hand, with no memo, computes the same.
+  const PlanningSnapshot bare{.project = project, .scope = fresh.scope, .context = view, .fingerprint = fresh.fingerprint};
+  EXPECT_EQ(materialize_movable_scope(bare, {}, true), materialize_movable_scope(fresh, {}, true));
 }
 
 TEST(SwapPartnerLimitTest, ThreePerUnitOfTheChangeBudgetBetweenEightAndNinetySix) {
