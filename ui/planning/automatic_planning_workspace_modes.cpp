@@ -115,6 +115,7 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
   mode_explanation->setText(QString::fromUtf8(texts.explanation));
   set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
   materialize_scope();
+  refresh_result_view();
 }
 
 }  // namespace zorvek

@@ -664,6 +664,7 @@ void AutomaticPlanningWorkspace::session_domain_edited() {
   if (timetable_model) timetable_model->clear_batch_preview();
   set_running(false);
   materialize_scope();
+  refresh_result_view();
   status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
 }
 

@@ -223,5 +223,64 @@ TEST_F(PlanningResultsTest, AGroupTargetOpensTheGroupsOfItsClass) {
   EXPECT_EQ(spy.at(1).at(1).toString(), page->table->item(2, 0)->data(Qt::UserRole).toString());
 }
 
+TEST_F(PlanningResultsTest, AResultWithoutABreakdownCountsFromItsPlan) {
+  FeasibilityResult result = made_result(*run);
+  BatchPlacementPlan& plan = *result.witness_plan;
+  // Three cards expected: the two planned ones and one with no skip entry at all, which
+  // counts as needing more time; the two listed skips are not expected and do not count.
+  plan.expected_cards.clear();
+  for (const QString& id : {plan.items[0].lesson_id, plan.items[1].lesson_id, plan.skipped[0].lesson_id}) {
+    plan.expected_cards.push_back(*run->project().lesson_cards.find(id));
+  }
+  plan.skipped.erase(plan.skipped.begin());
+  result.breakdown = {};
+  result.scope.unplaced_card_ids = {plan.items[0].lesson_id};
+  show_result(result);
+
+  EXPECT_EQ(page->metric_primary->value->text(), QStringLiteral("2"));
+  EXPECT_EQ(page->metric_secondary->value->text(), QStringLiteral("1"));
+  const QStringList lines = page->right_stats->text().split(u'\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral("Tervbe kerül: 2 · Elhelyezetlen marad: 1"));
+  EXPECT_EQ(lines[1], QStringLiteral("Több idő szükséges: 1"));
+  EXPECT_EQ(page->right_status->property("tone").toString(), QStringLiteral("warning"));
+}
+
+TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
+  page->set_mode(QStringLiteral("optimisation"));
+  EXPECT_EQ(page->table_stack->currentWidget(), page->empty_results);
+  EXPECT_EQ(page->empty_results->title->text(), QStringLiteral("Még nincs javaslat"));
+
+  const ProjectAggregate& project = run->project();
+  const auto& [card_id, placement] = *project.placements.begin();
+  const MaterializedMovableScope scope = page->current_f7_scope();
+  PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
+                               .mode = QStringLiteral("optimisation"),
+                               .source_snapshot_fingerprint = page->current_fingerprint(),
+                               .scope_fingerprint = scope.scope_fingerprint,
+                               .protection_fingerprint = scope.protection_fingerprint,
+                               .settings_fingerprint = page->settings().fingerprint()};
+  change_set.changes.push_back({.card_id = card_id,
+                                .atomic_unit_id = card_id,
+                                .change_type = QStringLiteral("Move"),
+                                .before = placement,
+                                .after = placement,
+                                .reason_hu = QStringLiteral("Kevesebb lyukas óra")});
+  change_set.changed_card_ids = {card_id};
+  change_set.before_metrics.severe_deviations = 3;
+  change_set.after_metrics.severe_deviations = 1;
+  page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved, .change_set = change_set};
+  page->refresh_result_view();
+
+  ASSERT_EQ(page->table->rowCount(), 1);
+  EXPECT_EQ(page->table->item(0, 4)->text(), QStringLiteral("Áthelyezés"));
+  EXPECT_EQ(page->table->item(0, 2)->text(), page->placement_text(placement));
+  EXPECT_EQ(page->metric_primary->value->text(), QStringLiteral("3 → 1"));
+  EXPECT_EQ(page->metric_tertiary->value->text(), QStringLiteral("1"));
+  EXPECT_TRUE(page->preview_button->isEnabled());
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_NE(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+}
+
 }  // namespace
 }  // namespace zorvek
