@@ -1,6 +1,8 @@
 #include "models/compound_blocking_message.h"
 #include "tests/models/session_fixture.h"
 
+#include "tests/support/lesson_relation_rules.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -25,19 +27,8 @@ class CompoundMoveTest : public ::testing::Test {
     school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
   }
 
-  // A complete mandatory "second starts right after first ends" relation, as the rule editor
-  // writes it: the snapshot writes validate the whole project, rules included.
   void follows(const QString& id, const QString& first, const QString& second) {
-    school.add_rule(id, "lesson_relation", {}, "mandatory",
-                    QJsonObject{{"relation", "immediately_follows"},
-                                {"first_card_ids", QJsonArray{first}},
-                                {"second_card_ids", QJsonArray{second}},
-                                {"minimum_periods", 0},
-                                {"minimum_minutes", 0},
-                                {"directed", true},
-                                {"same_day", true},
-                                {"allowed_break_ids", QJsonArray{}},
-                                {"week_mode", "every"}});
+    school.add_rule(id, "lesson_relation", {}, "mandatory", testing::immediately_follows_config(first, second));
   }
 
   PrototypeSession& open() {

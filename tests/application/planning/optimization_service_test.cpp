@@ -4,6 +4,8 @@
 #include "application/planning/optimization_acceptance.h"
 #include "tests/application/planning/batch_fixture.h"
 
+#include "tests/support/lesson_relation_rules.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -29,18 +31,8 @@ class OptimizationServiceTest : public ::testing::Test {
     school.add_card("locked", {.teacher = "t2"}).is_locked = true;
     school.place("locked", "d5", "l1");
   }
-  // A complete mandatory "second right after first" relation, as the rule editor writes it.
   void follows(const QString& id, const QString& first, const QString& second) {
-    school.add_rule(id, "lesson_relation", {}, "mandatory",
-                    QJsonObject{{"relation", "immediately_follows"},
-                                {"first_card_ids", QJsonArray{first}},
-                                {"second_card_ids", QJsonArray{second}},
-                                {"minimum_periods", 0},
-                                {"minimum_minutes", 0},
-                                {"directed", true},
-                                {"same_day", true},
-                                {"allowed_break_ids", QJsonArray{}},
-                                {"week_mode", "every"}});
+    school.add_rule(id, "lesson_relation", {}, "mandatory", testing::immediately_follows_config(first, second));
   }
   PlanningSnapshot snapshot(const PlanningScope& scope = {.whole_project = true, .unplaced_only = false}) {
     live = school.valid_project();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -27,6 +30,19 @@ inline std::vector<pid_t> living_children() {
     if (after.size() > 1 && after.at(1) == own) children.push_back(pid);
   }
   return children;
+}
+
+// Runs the event loop until the condition holds or the time is up.
+template <class Condition>
+bool wait_until(Condition condition, int timeout_ms = 5000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > timeout_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 }  // namespace zorvek::testing

@@ -19,6 +19,8 @@
 namespace zorvek {
 namespace {
 
+using testing::wait_until;
+
 using testing::finding_types;
 using testing::planned_positions;
 using testing::skipped_cards;
@@ -66,18 +68,6 @@ void record(PlanningProcessRuntime& runtime, Outcome& outcome) {
   });
   QObject::connect(&runtime, &PlanningProcessRuntime::cancelled,
                    [&outcome](int) { outcome.terminal.push_back(QStringLiteral("cancelled")); });
-}
-
-template <class Condition>
-bool wait_until(Condition condition, int timeout_ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
 }
 
 bool no_child_left() { return testing::living_children().empty(); }

@@ -24,6 +24,7 @@ namespace zorvek {
 namespace {
 
 using testing::living_children;
+using testing::wait_until;
 
 double monotonic_s() {
   timespec now{};
@@ -72,19 +73,6 @@ PlanningProcessTarget child(const QStringList& behaviour) {
 PlanningCancelSignal start(PlanningProcessRuntime& runtime, int generation, const QString& mode = "placement",
                            const SearchBudget& budget = SearchBudget::quick()) {
   return runtime.start(generation, mode, small_snapshot(), budget, {}, {});
-}
-
-// Runs the event loop until the condition holds or the time is up.
-template <class Condition>
-bool wait_until(Condition condition, int timeout_ms = 5000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeout_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
 }
 
 TEST(PlanningProcessRuntimeTest, StartSaysSoAtOnceAndRefusesASecondRunWhileCancelOnlyMatchesTheActiveGeneration) {
