@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -280,6 +281,351 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
   EXPECT_TRUE(page->preview_button->isEnabled());
   EXPECT_FALSE(page->apply_button->isEnabled());
   EXPECT_NE(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+}
+
+// Cards of the demonstration school that the hand-made result does not list yet.
+QStringList unlisted_cards(const testing::DemoPlanningRun& run, const FeasibilityResult& result, int wanted) {
+  QSet<QString> listed;
+  for (const BatchPlacementItem& item : result.witness_plan->items) listed.insert(item.lesson_id);
+  for (const BatchPlacementSkip& skip : result.witness_plan->skipped) listed.insert(skip.lesson_id);
+  QStringList spare;
+  for (const auto& [id, card] : run.project().lesson_cards) {
+    if (!listed.contains(id)) spare.push_back(id);
+    if (spare.size() == wanted) break;
+  }
+  EXPECT_EQ(spare.size(), wanted);
+  return spare;
+}
+
+int row_of(const QTableWidget& table, const QString& card_id) {
+  for (int row = 0; row < table.rowCount(); ++row) {
+    if (table.item(row, 0)->data(Qt::UserRole).toString() == card_id) return row;
+  }
+  return -1;
+}
+
+TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEach) {
+  FeasibilityResult result = made_result(*run);
+  const QStringList spare = unlisted_cards(*run, result, 2);
+  const QString locked = spare[0];
+  const QString unlocked = spare[1];
+  const QString skipped = result.witness_plan->skipped[0].lesson_id;
+  // The skipped card is locked too: it keeps its own row and gets no second one.
+  ASSERT_TRUE(run->school.session->set_lesson_card_locked(locked, true));
+  ASSERT_TRUE(run->school.session->set_lesson_card_locked(skipped, true));
+  result.snapshot_fingerprint = page->current_fingerprint();
+  result.scope.unplaced_card_ids = {skipped, locked, unlocked, QStringLiteral("nincs-ilyen-kartya")};
+  result.breakdown = {.eligible_total = 4,
+                      .planned_now = 2,
+                      .remaining_after_apply = 2,
+                      .no_target_found = 1,
+                      .search_unresolved = 1,
+                      .locked_excluded = 1};
+  show_result(result);
+
+  ASSERT_EQ(page->table->rowCount(), 5);
+  EXPECT_EQ(row_of(*page->table, unlocked), -1);
+  EXPECT_EQ(row_of(*page->table, skipped), 2);
+  const int row = row_of(*page->table, locked);
+  ASSERT_EQ(row, 4);
+  EXPECT_EQ(page->table->item(row, 2)->text(), QStringLiteral("—"));
+  EXPECT_EQ(page->table->item(row, 4)->text(), QStringLiteral("Zárolt"));
+  EXPECT_EQ(page->table->item(row, 5)->text(), QStringLiteral("Feloldás szükséges"));
+  EXPECT_EQ(page->table->item(row, 6)->text(), QStringLiteral("A tervező ezt az órát nem módosíthatja."));
+  EXPECT_NE(page->table->item(row, 1)->text(), QStringLiteral("Ismeretlen órarendi profil"));
+  const QString detail = page->table->item(row, 6)->data(RESULT_DETAIL_ROLE).toString();
+  EXPECT_TRUE(detail.contains(QStringLiteral("Az óra elhelyezetlen és zárolt."))) << detail.toStdString();
+  EXPECT_TRUE(detail.contains(QStringLiteral("A tervező zárolt órát nem helyezhet el."))) << detail.toStdString();
+  EXPECT_TRUE(detail.contains(QStringLiteral("Oldd fel az órakártya zárolását, majd készíts új tervet.")));
+  EXPECT_EQ(page->table->item(row, 6)->toolTip(), detail);
+
+  // Locked cards count among those left unplaced.
+  EXPECT_EQ(page->metric_secondary->value->text(), QStringLiteral("3"));
+  const QStringList lines = page->right_stats->text().split(u'\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral("Tervbe kerül: 2 · Elhelyezetlen marad: 3"));
+  EXPECT_EQ(lines[1], QStringLiteral("Nem talált helyet: 1 · Több idő szükséges: 1 · Zárolt, ezért nem tervezhető: 1"));
+
+  page->result_filter->setCurrentText(QStringLiteral("Zárolt"));
+  EXPECT_EQ(visible_rows(), 1);
+  EXPECT_FALSE(page->table->isRowHidden(row));
+  page->result_filter->setCurrentText(QStringLiteral("Minden"));
+
+  page->table->selectRow(row);
+  EXPECT_EQ(page->advisor_detail->text(), detail);
+  QSignalSpy spy(page.get(), &AutomaticPlanningWorkspace::navigationRequested);
+  page->advisor_open->click();
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("cards"));
+  EXPECT_EQ(spy.at(0).at(1).toString(), locked);
+
+  // Without locked cards in the breakdown a locked card of the scope is not listed.
+  result.breakdown.locked_excluded = 0;
+  show_result(result);
+  EXPECT_EQ(page->table->rowCount(), 4);
+  EXPECT_EQ(row_of(*page->table, locked), -1);
+  EXPECT_EQ(page->metric_secondary->value->text(), QStringLiteral("2"));
+  EXPECT_FALSE(page->right_stats->text().contains(QStringLiteral("Zárolt")));
+}
+
+TEST_F(PlanningResultsTest, EvidenceListsItsAffectedCardsThatHaveNoRowUnderItsCategory) {
+  const struct {
+    const char* category;
+    const char* status;
+    const char* sixth;
+  } cases[] = {{"zero_domain", "Nem talált helyet", "Ebben a futásban"},
+               {"group_source_schedule_incomplete", "Előfeltétel hiányzik", "Függőségre vár"},
+               {"profile_missing", "Beállítás kell", "Hiányzó beállítás"},
+               {"user_skipped", "Beállítás szükséges", "Elhelyezési mód hiányzik"},
+               {"budget_exhausted", "Több idő szükséges", "A tervezés nem ért végig"}};
+  for (const auto& row_case : cases) {
+    SCOPED_TRACE(row_case.category);
+    FeasibilityResult result = made_result(*run);
+    const QString listed = result.witness_plan->items[0].lesson_id;
+    const QString fresh = unlisted_cards(*run, result, 1).front();
+    result.evidence.push_back({.category = QString::fromUtf8(row_case.category),
+                               .title_hu = QStringLiteral("Kevés a szabad terem"),
+                               .explanation_hu = QStringLiteral("A tornaterem minden órában foglalt."),
+                               .affected_card_ids = {listed, fresh, QStringLiteral("nincs-ilyen-kartya")},
+                               .exclusion_count = 5,
+                               .guidance_hu = QStringLiteral("Adj meg még egy termet."),
+                               .detail_hu = QStringLiteral("Hétfőtől péntekig")});
+    show_result(result);
+
+    // Only the card that exists and has no row yet gets one, at the end.
+    ASSERT_EQ(page->table->rowCount(), 5);
+    EXPECT_EQ(row_of(*page->table, listed), 0);
+    ASSERT_EQ(row_of(*page->table, fresh), 4);
+    EXPECT_EQ(page->table->item(4, 4)->text(), QString::fromUtf8(row_case.status));
+    EXPECT_EQ(page->table->item(4, 5)->text(), QString::fromUtf8(row_case.sixth));
+    EXPECT_EQ(page->table->item(4, 6)->text(), QStringLiteral("A tornaterem minden órában foglalt."));
+    EXPECT_EQ(page->table->item(4, 0)->data(RESULT_TARGET_ROLE).toStringList(),
+              (QStringList{QStringLiteral("cards"), fresh}));
+
+    ASSERT_EQ(page->bottlenecks->count(), 1);
+    const QListWidgetItem* cause = page->bottlenecks->item(0);
+    EXPECT_EQ(cause->text(), QStringLiteral("3 · Kevés a szabad terem"));
+    // The cause leads to the first affected card when the evidence names no target.
+    EXPECT_EQ(cause->data(Qt::UserRole).toStringList(), (QStringList{QStringLiteral("cards"), listed}));
+    const QString detail = cause->data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("A tornaterem minden órában foglalt.\nHétfőtől péntekig · Érintett órák: "
+                                               "3 · Nem használható időpontok: 5")))
+        << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("Adj meg még egy termet.")));
+    EXPECT_EQ(cause->data(Qt::AccessibleDescriptionRole).toString(), detail);
+    EXPECT_EQ(page->table->item(4, 0)->data(RESULT_DETAIL_ROLE).toString(), public_planning_text(detail));
+  }
+}
+
+TEST_F(PlanningResultsTest, EvidenceWhoseCardsAllHaveRowsAddsOnlyItsCause) {
+  FeasibilityResult result = made_result(*run);
+  const QStringList affected{result.witness_plan->items[0].lesson_id, result.witness_plan->skipped[0].lesson_id};
+  result.evidence.push_back({.category = QStringLiteral("mandatory_rule"),
+                             .title_hu = QStringLiteral("Kötelező szabály zár ki"),
+                             .explanation_hu = QStringLiteral("A szabály minden helyet kizár."),
+                             .affected_card_ids = affected,
+                             .exclusion_count = 2,
+                             .target_kind = QStringLiteral("rule"),
+                             .target_id = QStringLiteral("szabaly-1")});
+  // A cause with neither a target nor affected cards cannot be opened.
+  result.evidence.push_back({.category = QStringLiteral("zero_domain"), .title_hu = QStringLiteral("Általános ok")});
+  show_result(result);
+
+  EXPECT_EQ(page->table->rowCount(), 4);
+  ASSERT_EQ(page->bottlenecks->count(), 2);
+  EXPECT_EQ(page->bottlenecks->item(0)->data(Qt::UserRole).toStringList(),
+            (QStringList{QStringLiteral("rule"), QStringLiteral("szabaly-1")}));
+  // An exclusion count equal to the affected cards says nothing new and is left out.
+  const QString detail = page->bottlenecks->item(0)->data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(detail.contains(QStringLiteral("Érintett órák: 2"))) << detail.toStdString();
+  EXPECT_FALSE(detail.contains(QStringLiteral("Nem használható időpontok")));
+  EXPECT_EQ(page->bottlenecks->item(1)->text(), QStringLiteral("0 · Általános ok"));
+  EXPECT_FALSE(page->bottlenecks->item(1)->data(Qt::UserRole).isValid());
+
+  page->advisor_tabs->setCurrentIndex(0);
+  page->bottlenecks->setCurrentRow(0);
+  EXPECT_TRUE(page->advisor_open->isEnabled());
+  page->bottlenecks->setCurrentRow(1);
+  EXPECT_FALSE(page->advisor_open->isEnabled());
+}
+
+TEST_F(PlanningResultsTest, AnEmergencyPlacementIsListedOnlyUnderEveryStatus) {
+  show_result(made_result(*run));
+  ASSERT_GE(page->table->rowCount(), 2);
+  EXPECT_EQ(page->table->item(1, 4)->text(), QStringLiteral("Kényszermegoldás"));
+  EXPECT_EQ(page->table->item(1, 5)->text(), QStringLiteral("Alapelvi kivétel"));
+  EXPECT_EQ(page->table->item(0, 4)->text(), QStringLiteral("Tervbe kerül"));
+  EXPECT_EQ(page->table->item(0, 5)->text(), QStringLiteral("Megfelel"));
+  for (int index = 0; index < page->result_filter->count(); ++index) {
+    const QString entry = page->result_filter->itemText(index);
+    SCOPED_TRACE(entry.toStdString());
+    page->result_filter->setCurrentIndex(index);
+    EXPECT_EQ(page->table->isRowHidden(1), entry != QStringLiteral("Minden"));
+  }
+}
+
+// A change set of three changes made under the page's current project, scope and settings.
+PlanningChangeSet current_change_set(AutomaticPlanningWorkspace& page, const ProjectAggregate& project) {
+  const MaterializedMovableScope scope = page.current_f7_scope();
+  PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
+                               .mode = QStringLiteral("optimisation"),
+                               .source_snapshot_fingerprint = page.current_fingerprint(),
+                               .scope_fingerprint = scope.scope_fingerprint,
+                               .protection_fingerprint = scope.protection_fingerprint,
+                               .settings_fingerprint = page.settings().fingerprint()};
+  auto placed = project.placements.begin();
+  const auto add = [&](const QString& type, const QString& reason) {
+    const auto& [card_id, placement] = *placed++;
+    change_set.changes.push_back({.card_id = card_id,
+                                  .atomic_unit_id = card_id,
+                                  .change_type = type,
+                                  .before = type == u"Place" ? std::nullopt : std::optional<Placement>(placement),
+                                  .after = placement,
+                                  .reason_hu = reason});
+    change_set.changed_card_ids.push_back(card_id);
+  };
+  add(QStringLiteral("Place"), QStringLiteral("Szabad hely"));
+  add(QStringLiteral("Move"), QStringLiteral("Kevesebb lyukas óra"));
+  add(QStringLiteral("Place"), QStringLiteral("Kényszermegoldás: alapelvi kivétellel"));
+  return change_set;
+}
+
+TEST_F(PlanningResultsTest, AnEmergencyChangeIsListedOnlyUnderEveryStatus) {
+  ASSERT_GE(run->project().placements.size(), 3u);
+  page->set_mode(QStringLiteral("optimisation"));
+  page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+                                                 .change_set = current_change_set(*page, run->project())};
+  page->refresh_result_view();
+
+  ASSERT_EQ(page->table->rowCount(), 3);
+  EXPECT_EQ(page->table->item(0, 2)->text(), QStringLiteral("Elhelyezetlen"));
+  const struct {
+    const char* status;
+    const char* rule;
+  } expected[] = {{"Elhelyezés", "Megfelel"}, {"Áthelyezés", "Megfelel"}, {"Kényszermegoldás", "Alapelvi kivétel"}};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(page->table->item(row, 4)->text(), QString::fromUtf8(expected[row].status));
+    EXPECT_EQ(page->table->item(row, 5)->text(), QString::fromUtf8(expected[row].rule));
+    EXPECT_TRUE(page->table->item(row, 0)->data(RESULT_DETAIL_ROLE).toString().isEmpty());
+    EXPECT_FALSE(page->table->item(row, 0)->data(RESULT_TARGET_ROLE).isValid());
+  }
+  const struct {
+    const char* entry;
+    int visible;
+  } filters[] = {{"Minden", 3}, {"Elhelyezés", 1}, {"Áthelyezés", 1}};
+  for (const auto& filter : filters) {
+    SCOPED_TRACE(filter.entry);
+    page->result_filter->setCurrentText(QString::fromUtf8(filter.entry));
+    ASSERT_EQ(page->result_filter->currentText(), QString::fromUtf8(filter.entry));
+    EXPECT_EQ(visible_rows(), filter.visible);
+    EXPECT_EQ(page->table->isRowHidden(2), filter.visible != 3);
+  }
+}
+
+TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
+  ASSERT_GE(run->project().placements.size(), 3u);
+  const struct {
+    const char* mode;
+    const char* secondary;
+    const char* tertiary;
+  } cases[] = {{"optimisation", "—", "0"}, {"regeneration", "0", "—"}, {"full_regeneration", "0", "—"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.mode);
+    page->set_mode(QString::fromUtf8(row.mode));
+    // A shown change set first, so the empty view must clear what it left.
+    page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+                                                   .change_set = current_change_set(*page, run->project())};
+    page->show_f7_result(&*page->optimization_result);
+    ASSERT_EQ(page->table->rowCount(), 3);
+    page->optimization_result.reset();
+    page->regeneration_result.reset();
+    page->refresh_result_view();
+
+    EXPECT_EQ(page->table->rowCount(), 0);
+    EXPECT_EQ(page->bottlenecks->count(), 0);
+    EXPECT_EQ(page->advisor->count(), 0);
+    EXPECT_EQ(page->metric_primary->title->text(), QStringLiteral("Súlyos eltérések"));
+    EXPECT_EQ(page->metric_primary->value->text(), QStringLiteral("—"));
+    EXPECT_EQ(page->metric_secondary->value->text(), QString::fromUtf8(row.secondary));
+    EXPECT_EQ(page->metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
+    EXPECT_EQ(page->right_status->text(), QStringLiteral("Még nincs elemzés"));
+    EXPECT_EQ(page->right_status->property("tone").toString(), QStringLiteral("neutral"));
+    EXPECT_FALSE(page->preview_button->isEnabled());
+    EXPECT_FALSE(page->apply_button->isEnabled());
+    EXPECT_EQ(page->table_stack->currentWidget(), page->empty_results);
+    EXPECT_EQ(page->empty_results->title->text(), QStringLiteral("Még nincs javaslat"));
+    EXPECT_FALSE(page->advisor_tabs->isVisibleTo(page.get()));
+  }
+}
+
+TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNothingToApply) {
+  ASSERT_GE(run->project().placements.size(), 3u);
+  PlanningComparisonMetrics baseline;
+  baseline.unplaced_count = 2;
+  baseline.severe_deviations = 4;
+  const struct {
+    const char* name;
+    const char* mode;
+    std::optional<PlanningComparisonMetrics> baseline;
+    int explored;
+    bool closure;
+    const char* primary;
+    const char* secondary;
+    const char* tertiary;
+    const char* tone;
+  } cases[] = {{"measured optimisation", "optimisation", baseline, 12, true, "4 → 4", "2 → 2", "0", "warning"},
+               {"unmeasured optimisation", "optimisation", std::nullopt, 0, false, "—", "0", "—", "neutral"},
+               {"regeneration", "regeneration", std::nullopt, 5, true, "—", "0", "—", "warning"},
+               {"full regeneration", "full_regeneration", std::nullopt, 0, false, "—", "0", "—", "neutral"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    page->set_mode(QString::fromUtf8(row.mode));
+    page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+                                                   .change_set = current_change_set(*page, run->project())};
+    page->show_f7_result(&*page->optimization_result);
+    ASSERT_TRUE(page->preview_button->isEnabled());
+    MaterializedMovableScope scope{.closure_required = row.closure};
+    const QString message = QStringLiteral("Nem található jobb órarend.");
+    QString label;
+    if (QString::fromUtf8(row.mode) == u"optimisation") {
+      page->optimization_result = OptimizationResult{.status = OptimisationStatus::NoBetterPlan,
+                                                     .movable_scope = scope,
+                                                     .explored_states = row.explored,
+                                                     .message_hu = message,
+                                                     .baseline_metrics = row.baseline};
+      label = optimisation_status_label(OptimisationStatus::NoBetterPlan);
+    } else {
+      page->optimization_result.reset();
+      page->regeneration_result = RegenerationResult{.status = RegenerationStatus::NoPlan,
+                                                     .movable_scope = scope,
+                                                     .explored_states = row.explored,
+                                                     .message_hu = message};
+      label = regeneration_status_label(RegenerationStatus::NoPlan);
+    }
+    page->refresh_result_view();
+
+    EXPECT_EQ(page->table->rowCount(), 0);
+    EXPECT_EQ(page->metric_primary->value->text(), QString::fromUtf8(row.primary));
+    EXPECT_EQ(page->metric_secondary->value->text(), QString::fromUtf8(row.secondary));
+    EXPECT_EQ(page->metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
+    EXPECT_EQ(page->right_status->text(), label);
+    EXPECT_EQ(page->right_summary->text(), message);
+    EXPECT_TRUE(page->right_stats->text().contains(QStringLiteral("Átnézett lehetséges helyek: %1").arg(row.explored)));
+    EXPECT_EQ(page->right_status->property("tone").toString(), QString::fromUtf8(row.tone));
+    EXPECT_FALSE(page->preview_button->isEnabled());
+    EXPECT_FALSE(page->apply_button->isEnabled());
+    EXPECT_EQ(page->table_stack->currentWidget(), page->empty_results);
+    EXPECT_EQ(page->empty_results->title->text(), label);
+    EXPECT_EQ(page->empty_results->message->text(), message);
+    ASSERT_EQ(page->bottlenecks->count(), row.closure ? 1 : 0);
+    if (row.closure) {
+      EXPECT_EQ(page->bottlenecks->item(0)->text(),
+                QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"));
+      EXPECT_TRUE(page->advisor_tabs->isVisibleTo(page.get()));
+      EXPECT_FALSE(page->advisor_open->isEnabled());
+    }
+  }
 }
 
 }  // namespace
