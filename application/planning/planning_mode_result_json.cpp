@@ -37,10 +37,6 @@ std::optional<QStringList> texts_from_json(const QJsonValue& value) {
   return texts;
 }
 
-QJsonValue optional_placement_json(const std::optional<Placement>& placement) {
-  return placement ? QJsonValue(to_json(*placement)) : QJsonValue(QJsonValue::Null);
-}
-
 constexpr std::array OPTIMISATION_STATUSES{OptimisationStatus::Improved,  OptimisationStatus::NoBetterPlan,
                                            OptimisationStatus::NotProven, OptimisationStatus::Cancelled,
                                            OptimisationStatus::Stale,     OptimisationStatus::InvalidConfiguration,
@@ -120,8 +116,8 @@ QJsonObject to_json(const PlacementChange& change) {
   return {{"card_id", change.card_id},
           {"atomic_unit_id", change.atomic_unit_id},
           {"change_type", change.change_type},
-          {"before", optional_placement_json(change.before)},
-          {"after", optional_placement_json(change.after)},
+          {"before", optional_record_json(change.before)},
+          {"after", optional_record_json(change.after)},
           {"reason_hu", change.reason_hu}};
 }
 
@@ -195,7 +191,7 @@ QJsonObject to_json(const MaterializedMovableScope& scope) {
           {"closure_required", scope.closure_required},
           {"scope_fingerprint", scope.scope_fingerprint},
           {"protection_fingerprint", scope.protection_fingerprint},
-          {"source_scope", scope.source_scope ? QJsonValue(to_json(*scope.source_scope)) : QJsonValue(QJsonValue::Null)},
+          {"source_scope", optional_record_json(scope.source_scope)},
           {"requested_card_ids", texts_json(scope.requested_card_ids)},
           {"swap_partner_card_ids", texts_json(scope.swap_partner_card_ids)}};
 }
@@ -225,13 +221,13 @@ QJsonObject to_json(const OptimizationResult& result) {
   return {{"status", optimisation_status_value(result.status)},
           {"snapshot_fingerprint", result.snapshot_fingerprint},
           {"movable_scope", to_json(result.movable_scope)},
-          {"change_set", result.change_set ? QJsonValue(to_json(*result.change_set)) : QJsonValue(QJsonValue::Null)},
+          {"change_set", optional_record_json(result.change_set)},
           {"advisor", records_json(result.advisor)},
           {"explored_states", result.explored_states},
           {"elapsed_ms", result.elapsed_ms},
           {"message_hu", result.message_hu},
           {"baseline_metrics",
-           result.baseline_metrics ? QJsonValue(to_json(*result.baseline_metrics)) : QJsonValue(QJsonValue::Null)},
+           optional_record_json(result.baseline_metrics)},
           {"baseline_scored_warning_count", result.baseline_scored_warning_count},
           {"result_scored_warning_count", result.result_scored_warning_count}};
 }
@@ -260,7 +256,7 @@ QJsonObject to_json(const RegenerationResult& result) {
   return {{"status", regeneration_status_value(result.status)},
           {"snapshot_fingerprint", result.snapshot_fingerprint},
           {"movable_scope", to_json(result.movable_scope)},
-          {"change_set", result.change_set ? QJsonValue(to_json(*result.change_set)) : QJsonValue(QJsonValue::Null)},
+          {"change_set", optional_record_json(result.change_set)},
           {"advisor", records_json(result.advisor)},
           {"explored_states", result.explored_states},
           {"elapsed_ms", result.elapsed_ms},

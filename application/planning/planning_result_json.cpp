@@ -240,8 +240,7 @@ QJsonObject to_json(const BatchPlacementPlan& plan) {
           {"scope", plan.scope},
           {"issues", records_json(plan.issues)},
           {"snapshot_fingerprint", plan.snapshot_fingerprint},
-          {"resolved_scope", plan.resolved_scope ? QJsonValue(to_json(*plan.resolved_scope))
-                                                 : QJsonValue(QJsonValue::Null)}};
+          {"resolved_scope", optional_record_json(plan.resolved_scope)}};
 }
 
 std::optional<BatchPlacementPlan> batch_placement_plan_from_json(const QJsonValue& value) {
@@ -349,7 +348,7 @@ QJsonObject to_json(const FeasibilityResult& result) {
           {"snapshot_fingerprint", result.snapshot_fingerprint},
           {"scope", to_json(result.scope)},
           {"witness_plan",
-           result.witness_plan ? QJsonValue(to_json(*result.witness_plan)) : QJsonValue(QJsonValue::Null)},
+           optional_record_json(result.witness_plan)},
           {"evidence", records_json(result.evidence)},
           {"advisor", records_json(result.advisor)},
           {"explored_states", result.explored_states},
