@@ -146,7 +146,7 @@ OptimizationObjectiveVector optimisation_objective(const ObjectiveFrame& frame,
   for (const auto& [unit, weight] : unit_weights) changed_units += weight;
 
   const TimetablePlanQuality& quality = after.quality;
-  return {.mandatory_violations = static_cast<int>(after.check.errors.size()) + quality.principle_mandatory_violations,
+  return {.mandatory_violations = after.mandatory_violations(),
           .placed_count = static_cast<int>(after.placements.size()),
           .soft_quality_penalty = after.check.soft_quality_penalty(),
           .changed_atomic_units = changed_units,
@@ -175,8 +175,7 @@ PlanningComparisonMetrics comparison_metrics(const ProjectAggregate& project, co
   const int placed = static_cast<int>(timetable.placements.size());
   return {.placed_count = placed,
           .unplaced_count = static_cast<int>(project.lesson_cards.size()) - placed,
-          .mandatory_violations =
-              static_cast<int>(timetable.check.errors.size()) + quality.principle_mandatory_violations,
+          .mandatory_violations = timetable.mandatory_violations(),
           .soft_quality_penalty = timetable.check.soft_quality_penalty(),
           .changed_placements = changed_placements,
           .protected_placements = protected_placements,

@@ -98,6 +98,12 @@ struct JudgedTimetable {
   OrderedMap<QString, Placement> placements{};
   PlacementPreview check{};
   TimetablePlanQuality quality{};
+
+  // The check errors and the principles' mandatory violations together: the first tier of
+  // both the objective and the comparison figures.
+  int mandatory_violations() const {
+    return static_cast<int>(check.errors.size()) + quality.principle_mandatory_violations;
+  }
 };
 
 // Puts the placements onto the workspace (when they differ from what it holds) and judges
