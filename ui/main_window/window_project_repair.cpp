@@ -6,7 +6,6 @@
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/foundation_main_window.h"
 
-#include <algorithm>
 
 namespace zorvek {
 
@@ -38,17 +37,6 @@ bool FoundationMainWindow::offer_project_repair(const ProjectIntegrityReport& re
     // Planned against the project as it is now and applied as one validated publish: a
     // refused plan or a failed validation leaves the project as it was.
     ProjectIntegrityService integrity(*project_service_);
-    // Every affected class is moved to the one target, so it must be safe for each of them
-    // in the project as it is now, whoever made the choice.
-    const std::vector<ProjectRepairCandidate> common = common_repair_candidates(integrity.audit());
-    const bool safe_for_all = std::any_of(common.begin(), common.end(), [&](const ProjectRepairCandidate& safe) {
-      return safe.education_branch_id == choice.candidate->education_branch_id &&
-             safe.site_id == choice.candidate->site_id &&
-             safe.schedule_profile_id == choice.candidate->schedule_profile_id;
-    });
-    if (!safe_for_all) {
-      throw ValidationError(QStringLiteral("A választott kapcsolat nem biztonságos minden javítandó osztálynak."));
-    }
     changed = integrity.apply_class_repair(integrity.build_common_class_repair_plan(*choice.candidate));
   } catch (const ZorvekError&) {
     show_error(QStringLiteral("A projektadatok nem javíthatók"), std::current_exception());
