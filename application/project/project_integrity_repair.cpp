@@ -81,6 +81,10 @@ ProjectRepairPlan ProjectIntegrityService::build_class_repair_plan(
 ProjectRepairPlan ProjectIntegrityService::build_common_class_repair_plan(
     const ProjectRepairCandidate& candidate) const {
   const ProjectIntegrityReport report = audit();
+  std::set<QString, decltype(&code_point_less)> affected(&code_point_less);
+  for (const ProjectIntegrityIssue& found : report.issues) {
+    if (is_class_repair_code(found.code)) affected.insert(found.entity_id);
+  }
   // Every affected class is moved to the one target, so it must be one that each of them is
   // offered, whoever made the choice.
   const std::vector<ProjectRepairCandidate> common = common_repair_candidates(report);
@@ -88,12 +92,8 @@ ProjectRepairPlan ProjectIntegrityService::build_common_class_repair_plan(
     return safe.education_branch_id == candidate.education_branch_id && safe.site_id == candidate.site_id &&
            safe.schedule_profile_id == candidate.schedule_profile_id;
   });
-  if (!safe_for_all) {
+  if (!affected.empty() && !safe_for_all) {
     throw ValidationError(u"A választott kapcsolat nem biztonságos minden javítandó osztálynak."_s);
-  }
-  std::set<QString, decltype(&code_point_less)> affected(&code_point_less);
-  for (const ProjectIntegrityIssue& found : report.issues) {
-    if (is_class_repair_code(found.code)) affected.insert(found.entity_id);
   }
   std::vector<ClassRepairAssignment> assignments;
   for (const QString& class_id : affected) {
