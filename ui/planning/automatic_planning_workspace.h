@@ -5,6 +5,8 @@
 #include "application/planning/movable_scope.h"
 #include "application/planning/planning_mode_records.h"
 #include "application/planning/planning_protection.h"
+#include "application/planning/planning_repairs.h"
+#include "application/planning/planning_run_result.h"
 #include "application/planning/planning_scope.h"
 #include "application/planning/planning_snapshot.h"
 #include "application/planning/planning_test_report.h"
@@ -48,6 +50,7 @@ class MetricCard;
 class PlanningContentHost;
 class PlanningMiniMetric;
 class PlanningSelectionList;
+class PlanningTimetablePreviewDialog;
 class PrimaryButton;
 class PrototypeSession;
 class SearchField;
@@ -154,6 +157,45 @@ class AutomaticPlanningWorkspace : public QWidget {
   CancellationEvent begin_busy_work();
   // The busy work of the current generation ended: the event is dropped and the display off.
   void end_busy_work();
+
+  // --- Preview and apply ------------------------------------------------------------
+  void show_scope_preview();
+  void show_protection_preview();
+  // Forgets and closes the open timetable preview; one already destroyed is ignored.
+  void close_preview_dialog();
+  void show_preview();
+  void apply_plan();
+  PlanningTimetablePreviewDialog* preview_dialog() const;
+  // preview-and-apply: further declarations go here
+
+  // --- Readiness test, repairs, quality report and variants ---------------------------
+  // The readiness test of the current selection; answered from the cache unless forced
+  // (a forced test also runs the exact resource check).
+  PlanningTestReport run_planning_test(bool force = false);
+  void show_planning_test();
+  // The repair proposals for the scope, narrowed to those touching the report's findings.
+  PlanningRepairReport planning_repair_report(const PlanningTestReport* report);
+  // Opens the repair dialog; whether the chosen repairs changed the project.
+  bool open_planning_repairs(const PlanningRepairReport& report);
+  void show_quality_report();
+  void show_planning_variants();
+  // Keeps a completed run of the current generation as a variant (at most 20).
+  void remember_planning_variant(const QString& mode, const PlanningRunResult& result,
+                                 const std::optional<SearchBudget>& budget, bool assign_rooms = false);
+  // tools: further declarations go here
+
+  // --- Run lifecycle ------------------------------------------------------------------
+  // The run button: start dialog and readiness gate, then the run (optimisation starts at once).
+  void request_run();
+  // Starts a run of the current mode at once; ignored while busy or while a child is held.
+  void start_run();
+  void cancel_run();
+  // Stops any run and forgets results, variants and preview (leaving the page, a new project).
+  void cancel_and_forget();
+  bool has_active_workers() const;
+  // For application close: stops everything and waits at most about the time-out.
+  bool shutdown_workers(int timeout_ms = 2000);
+  // run-lifecycle: further declarations go here
 
   // --- State the other operations read -----------------------------------------------
   PrototypeSession& session;
@@ -348,6 +390,12 @@ class AutomaticPlanningWorkspace : public QWidget {
   std::optional<std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>>
       prepared_global_domains_cache_{};
   QTimer busy_timer_{};
+
+  // preview-and-apply: private members go here
+
+  // tools: private members go here
+
+  // run-lifecycle: private members go here
 };
 
 }  // namespace zorvek
