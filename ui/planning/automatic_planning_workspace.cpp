@@ -405,6 +405,7 @@ void AutomaticPlanningWorkspace::connect_controls() {
   connect(cancel_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::cancel_button", [this] { request_cancellation(); }));
   connect_result_controls();
+  connect_preview_controls();
 }
 
 void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {

@@ -18,6 +18,8 @@
 #include "ui_system/responsive.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
@@ -25,6 +27,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -167,6 +170,18 @@ class AutomaticPlanningWorkspace : public QWidget {
   void apply_plan();
   PlanningTimetablePreviewDialog* preview_dialog() const;
   // preview-and-apply: further declarations go here
+  // The preview dialog's size for a screen's available area: 48 pixels narrower and 72 lower,
+  // bounded to 760..1180 by 480..720, so it neither covers the whole screen nor gets cramped.
+  static QSize timetable_preview_size(const QSize& available);
+  // Opens the read-only preview of a complete proposed timetable in place of any open one;
+  // false, with the reason on the page, when the preview cannot be built.
+  bool open_timetable_preview(const std::vector<Placement>& placements, const MaterializedPlanningScope& resolved_scope,
+                              const QString& title, const QString& summary, const QString& preferred_profile_id = {},
+                              const QStringList& deviations = {}, bool assign_rooms = false);
+  // Whether the stored result of a mode is applied with room assignment; the run that made
+  // the result (or the variant it was reopened from) sets it.
+  bool result_assigns_rooms(const QString& mode) const { return result_assign_rooms_.value(mode, false); }
+  void set_result_assign_rooms(const QString& mode, bool assign_rooms) { result_assign_rooms_.insert(mode, assign_rooms); }
 
   // --- Readiness test, repairs, quality report and variants ---------------------------
   // The readiness test of the current selection; answered from the cache unless forced
@@ -392,6 +407,47 @@ class AutomaticPlanningWorkspace : public QWidget {
   QTimer busy_timer_{};
 
   // preview-and-apply: private members go here
+  // What the room assignment after an apply did: rooms written, cards left without one
+  // (the first of them named with its reason), or why it could not finish.
+  struct AppliedRooms {
+    int assigned = 0;
+    int skipped = 0;
+    QString error{};
+    QString blocking_card_id{};
+    QString blocking_reason{};
+
+    bool failed() const { return skipped > 0 || !error.isEmpty(); }
+  };
+  // One apply as the page performs it, on its own copies of the result: a domain edit that
+  // arrives while it runs drops the page's stored result, never these.
+  struct ApplyRequest {
+    std::function<bool()> apply_to_session;
+    // The project as it will be once applied, and the cards the result changed or scoped:
+    // the room assignment considers these only.
+    ProjectAggregate planned{};
+    QStringList touched_card_ids{};
+    bool assign_rooms = false;
+    QString macro_title{};
+    int count = 0;
+    MaterializedPlanningScope resolved_scope{};
+  };
+  void connect_preview_controls();
+  void preview_dialog_finished(PlanningTimetablePreviewDialog* dialog);
+  QString preferred_preview_profile(const MaterializedPlanningScope& resolved_scope) const;
+  void show_card_preview(const QStringList& card_ids, const std::function<QString(const QString&)>& status_of,
+                         const QString& note, const QString& title);
+  const PlanningChangeSet* stored_change_set() const;
+  void apply_change_set();
+  void apply_placement_plan();
+  void run_apply(const ApplyRequest& request);
+  void refuse_apply(const QString& reason);
+  // Rooms for the roomless, unlocked, planning-enabled placed cards of the planned project
+  // among the touched ones; nothing is written.
+  AppliedRooms recommend_rooms(const ProjectAggregate& planned, const QStringList& touched_card_ids,
+                               std::vector<std::pair<QString, QString>>& pairs) const;
+  AppliedRooms write_rooms(const std::vector<std::pair<QString, QString>>& pairs);
+  QString room_failure_text(const AppliedRooms& rooms) const;
+  QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 
   // tools: private members go here
 

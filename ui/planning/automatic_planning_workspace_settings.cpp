@@ -623,6 +623,7 @@ QString AutomaticPlanningWorkspace::full_regeneration_summary() const {
 }
 
 void AutomaticPlanningWorkspace::invalidate_result() {
+  close_preview_dialog();
   previewed_run_id_.clear();
   placement_plan.reset();
   feasibility_result.reset();

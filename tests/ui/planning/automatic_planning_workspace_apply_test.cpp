@@ -1,0 +1,455 @@
+// The planning page's previews and its apply: a result reaches the project only as one undo
+// step (or not at all), a change set only after its preview, and rooms all or nothing.
+
+#include "ui/planning/automatic_planning_workspace.h"
+
+#include "application/planning/batch_plan_currency.h"
+#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "models/prototype_session.h"
+#include "tests/models/session_fixture.h"
+#include "tests/ui/planning/demo_planning_run.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_timetable_preview_dialog.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/empty_state.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+using testing::SessionSchool;
+
+const QString ROOM_FAILURE =
+    QStringLiteral("A terv nem alkalmazható: nincs minden órához teljes teremkiosztás. A projekt változatlan maradt.");
+
+void delete_closed_dialogs() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+QString label_text(const QWidget& dialog, const char* name) {
+  const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+  return label ? label->text() : QString();
+}
+
+// The checks' school with three classes, three teachers and the two rooms "r1" and "r2": the
+// roomless cards "a", "b" and "c" wait unplaced, "outside" sits roomless on Wednesday and the
+// locked "locked" roomless on Thursday, and "fixed" keeps its room on Friday.
+class PlanningApplyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::install_application_theme();
+    testing::CheckProject& project = school.school;
+    project.add_class("k2");
+    project.add_class("k3");
+    testing::put(project.project.teachers, Teacher{.id = "t3", .name = "T3"});
+    project.add_card("a", {.teacher = "t1", .class_id = "k1"});
+    project.add_card("b", {.teacher = "t2", .class_id = "k2"});
+    project.add_card("c", {.teacher = "t3", .class_id = "k3"});
+    project.add_card("outside", {.teacher = "t3", .class_id = "k3", .subject = "art"});
+    project.place("outside", "d3", "l1");
+    project.add_card("locked", {.teacher = "t2", .class_id = "k2", .subject = "art"}).is_locked = true;
+    project.place("locked", "d4", "l1");
+    project.add_card("fixed", {.teacher = "t1", .class_id = "k1", .room = QStringLiteral("r1"), .subject = "art"});
+    project.place("fixed", "d5", "l6");
+    session = &school.open();
+    page = std::make_unique<AutomaticPlanningWorkspace>(*session);
+    page->resize(1500, 860);
+    page->apply_width_mode(1500, true);
+  }
+
+  void TearDown() override {
+    page.reset();
+    delete_closed_dialogs();
+  }
+
+  // A change set of the page's current mode that places the given cards (card, day, lesson)
+  // and was made under the page's present scope, protection and settings.
+  PlanningChangeSet change_set(const std::vector<std::array<QString, 3>>& places, const QStringList& scope_card_ids = {}) {
+    const std::vector<Placement> before = ordered_placements(session->project());
+    ProjectAggregate after_project = session->project();
+    PlanningChangeSet result{.run_id = QStringLiteral("0123456789abcdef0123%1").arg(++run_number, 4, 10, QChar(u'0')),
+                             .mode = page->mode(),
+                             .source_snapshot_fingerprint = page->current_fingerprint(),
+                             .before_placements = before};
+    for (const auto& [card, day, lesson] : places) {
+      const Placement placement{.id = "p-" + card, .lesson_card_id = card, .teaching_day_id = day,
+                                .bell_period_id = lesson};
+      after_project.placements.insert_or_assign(card, placement);
+      result.changes.push_back({.card_id = card, .atomic_unit_id = card, .change_type = QStringLiteral("Place"),
+                                .after = placement, .reason_hu = QStringLiteral("Szabad időpontba került")});
+      result.changed_card_ids.push_back(card);
+    }
+    result.after_placements = ordered_placements(after_project);
+    const MaterializedMovableScope scope = page->current_f7_scope();
+    result.scope_fingerprint = scope.scope_fingerprint;
+    result.protection_fingerprint = scope.protection_fingerprint;
+    result.settings_fingerprint = page->settings().fingerprint();
+    result.resolved_scope = page->snapshot()->scope;
+    if (!scope_card_ids.isEmpty()) result.resolved_scope.card_ids = scope_card_ids;
+    return result;
+  }
+
+  void show_regeneration(const PlanningChangeSet& proposal, bool assign_rooms) {
+    page->regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
+                                                   .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
+                                                   .change_set = proposal};
+    page->set_result_assign_rooms(QStringLiteral("regeneration"), assign_rooms);
+    page->refresh_result_view();
+  }
+
+  // The session's own plan for every unplaced card, shown as the page's placement result.
+  BatchPlacementPlan show_placement_plan(bool assign_rooms) {
+    BatchPlacementPlan plan = session->build_batch_placement_plan(QStringLiteral("project"));
+    EXPECT_FALSE(plan.items.empty());
+    plan.resolved_scope = page->snapshot()->scope;
+    page->feasibility_result = FeasibilityResult{.status = FeasibilityStatus::Feasible,
+                                                 .snapshot_fingerprint = plan.snapshot_fingerprint,
+                                                 .scope = page->snapshot()->scope,
+                                                 .witness_plan = plan};
+    page->placement_plan = plan;
+    page->set_result_assign_rooms(QStringLiteral("placement"), assign_rooms);
+    page->refresh_result_view();
+    return plan;
+  }
+
+  QString room_of(const QString& card) const {
+    const QStringList rooms = session->project().lesson_cards.find(card)->all_room_ids();
+    return rooms.isEmpty() ? QString() : rooms.front();
+  }
+
+  SessionSchool school;
+  PrototypeSession* session = nullptr;
+  std::unique_ptr<AutomaticPlanningWorkspace> page;
+  int run_number = 0;
+};
+
+TEST(PlanningPreviewSizeTest, TheDialogFollowsTheScreenWithinItsBounds) {
+  const struct {
+    QSize available;
+    QSize expected;
+  } cases[] = {{{1920, 1040}, {1180, 720}}, {{1024, 600}, {976, 528}}, {{700, 500}, {760, 480}}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.available.width());
+    EXPECT_EQ(AutomaticPlanningWorkspace::timetable_preview_size(row.available), row.expected);
+  }
+}
+
+TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
+  page->set_mode(QStringLiteral("regeneration"));
+  show_regeneration(change_set({{"a", "d1", "l1"}}), false);
+  ASSERT_TRUE(page->preview_button->isEnabled());
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  const QString before = page->current_fingerprint();
+
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_EQ(session->undo_stack().count(), 0);
+  EXPECT_EQ(page->current_fingerprint(), before);
+
+  page->show_preview();
+  ASSERT_NE(page->preview_dialog(), nullptr);
+  EXPECT_EQ(label_text(*page->preview_dialog(), "PlanningPageTitle"), QStringLiteral("Újratervezett órarend előnézete"));
+  EXPECT_EQ(label_text(*page->preview_dialog(), "PlanningSubtitle"),
+            QStringLiteral("1 változtatás a teljes, alkalmazás előtti órarendben."));
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
+  EXPECT_TRUE(page->apply_button->isEnabled());
+  testing::save_screenshot(*page, QStringLiteral("planning_change_set_previewed"));
+
+  QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+  ASSERT_EQ(session->undo_stack().count(), 1);
+  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Részleges órarend újratervezése"));
+  EXPECT_TRUE(session->project().placements.contains("a"));
+  EXPECT_EQ(page->preview_dialog(), nullptr) << "a successful apply closes the preview";
+  ASSERT_EQ(applied.count(), 1);
+  EXPECT_EQ(applied.at(0).at(0).toInt(), 1);
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_FALSE(page->preview_button->isEnabled());
+
+  session->undo_stack().undo();
+  EXPECT_EQ(page->current_fingerprint(), before);
+}
+
+TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAndUntouchedCards) {
+  page->set_mode(QStringLiteral("regeneration"));
+  // "locked" lies in the result's scope, "outside" neither in it nor changed by it.
+  show_regeneration(change_set({{"a", "d1", "l1"}, {"b", "d1", "l2"}}, {"a", "b", "locked"}), true);
+  const QString before = page->current_fingerprint();
+  page->show_preview();
+  ASSERT_TRUE(page->apply_button->isEnabled()) << page->status_label->text().toStdString();
+
+  QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
+  ASSERT_EQ(session->undo_stack().count(), 1);
+  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Ridevuz újratervezése és teremkiosztása"));
+  EXPECT_FALSE(room_of("a").isEmpty());
+  EXPECT_FALSE(room_of("b").isEmpty());
+  EXPECT_TRUE(room_of("locked").isEmpty()) << "a locked card is never given a room";
+  EXPECT_TRUE(room_of("outside").isEmpty()) << "a card the result did not touch keeps its state";
+  ASSERT_EQ(applied.count(), 1);
+  EXPECT_EQ(applied.at(0).at(0).toInt(), 2);
+
+  // One undo takes back the timetable and the rooms together.
+  session->undo_stack().undo();
+  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_TRUE(room_of("a").isEmpty());
+  EXPECT_FALSE(session->project().placements.contains("a"));
+}
+
+TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTheyWere) {
+  page->set_mode(QStringLiteral("regeneration"));
+  // Three classes at the same time and two rooms: the three cannot all get one.
+  show_regeneration(change_set({{"a", "d1", "l1"}, {"b", "d1", "l1"}, {"c", "d1", "l1"}}), true);
+  const QString before = page->current_fingerprint();
+  page->show_preview();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv nem alkalmazható · 3 órához nincs teljes teremkiosztás"));
+  EXPECT_FALSE(page->apply_button->isEnabled());
+
+  QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
+  page->apply_plan();
+  const QString status = page->status_label->text();
+  EXPECT_TRUE(status.startsWith(ROOM_FAILURE)) << status.toStdString();
+  EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika"))) << "the blocking card is named";
+  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(session->undo_stack().count(), 0);
+  EXPECT_FALSE(session->undo_stack().canRedo());
+  EXPECT_EQ(applied.count(), 0);
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_TRUE(page->regeneration_result.has_value()) << "the project never changed, so the result stays";
+}
+
+TEST_F(PlanningApplyTest, ASessionRefusalLeavesNoUndoStepAndNothingToRedo) {
+  page->set_mode(QStringLiteral("regeneration"));
+  PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
+  // Current by every fingerprint the page compares, but not made from the live placements.
+  proposal.before_placements.pop_back();
+  show_regeneration(proposal, true);
+  page->show_preview();
+  ASSERT_TRUE(page->apply_button->isEnabled());
+  const QString before = page->current_fingerprint();
+
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("A tervet újra kell számítani"));
+  EXPECT_EQ(session->undo_stack().count(), 0) << "the macro opened for the rooms leaves no empty step";
+  EXPECT_FALSE(session->undo_stack().canRedo());
+  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_FALSE(page->apply_button->isEnabled());
+}
+
+TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegenerationUnderItsOwnTitle) {
+  const struct {
+    const char* mode;
+    const char* undo_text;
+  } cases[] = {{"optimisation", "Ridevuz javított tervének alkalmazása"},
+               {"full_regeneration", "Teljes órarend újragenerálása"}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.mode);
+    page->set_mode(QString::fromLatin1(row.mode));
+    const PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
+    const QString stored_mode = page->mode();
+    if (stored_mode == QStringLiteral("optimisation")) {
+      page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+                                                     .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
+                                                     .change_set = proposal};
+    } else {
+      page->regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
+                                                     .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
+                                                     .change_set = proposal};
+    }
+    // Rooms would be due in a partial regeneration; neither of these assigns them.
+    page->set_result_assign_rooms(stored_mode, stored_mode == QStringLiteral("optimisation"));
+    page->refresh_result_view();
+    page->show_preview();
+    page->apply_plan();
+    EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+    ASSERT_EQ(session->undo_stack().count(), 1);
+    EXPECT_EQ(session->undo_stack().undoText(), QString::fromUtf8(row.undo_text));
+    EXPECT_TRUE(room_of("a").isEmpty());
+    session->undo_stack().undo();
+    session->undo_stack().clear();
+  }
+}
+
+TEST_F(PlanningApplyTest, APlacementPlanAppliesAsTheSessionsOneStep) {
+  const BatchPlacementPlan plan = show_placement_plan(false);
+  const QString before = page->current_fingerprint();
+  ASSERT_TRUE(page->apply_button->isEnabled()) << "a placement plan needs no preview";
+
+  QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+  ASSERT_EQ(session->undo_stack().count(), 1);
+  EXPECT_NE(session->undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
+  EXPECT_TRUE(room_of("a").isEmpty());
+  ASSERT_EQ(applied.count(), 1);
+  EXPECT_EQ(applied.at(0).at(0).toInt(), static_cast<int>(plan.items.size()));
+
+  session->undo_stack().undo();
+  EXPECT_EQ(page->current_fingerprint(), before);
+}
+
+TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneStep) {
+  const BatchPlacementPlan plan = show_placement_plan(true);
+  page->apply_plan();
+  EXPECT_TRUE(page->status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült · ")))
+      << page->status_label->text().toStdString();
+  ASSERT_EQ(session->undo_stack().count(), 1);
+  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
+  for (const BatchPlacementItem& item : plan.items) {
+    SCOPED_TRACE(item.lesson_id.toStdString());
+    EXPECT_FALSE(room_of(item.lesson_id).isEmpty());
+  }
+}
+
+TEST_F(PlanningApplyTest, APlacementResultWhoseProjectChangedIsStale) {
+  const BatchPlacementPlan plan = show_placement_plan(false);
+  const std::optional<FeasibilityResult> shown = page->feasibility_result;
+  ASSERT_TRUE(session->set_lesson_card_locked("outside", true));
+  EXPECT_FALSE(page->placement_plan.has_value()) << "the edit drops the page's result";
+  const int steps = session->undo_stack().count();
+  const QString before = page->current_fingerprint();
+  // The same result put back is stale: it names the project before the edit.
+  page->feasibility_result = shown;
+  page->placement_plan = plan;
+  page->refresh_result_view();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+  page->status_label->clear();
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_EQ(session->undo_stack().count(), steps);
+  EXPECT_EQ(page->current_fingerprint(), before);
+}
+
+TEST_F(PlanningApplyTest, ASecondPreviewClosesTheFirstAndClosingForgetsIt) {
+  show_placement_plan(false);
+  page->show_preview();
+  const QPointer<PlanningTimetablePreviewDialog> first = page->preview_dialog();
+  ASSERT_FALSE(first.isNull());
+  EXPECT_EQ(label_text(*first, "PlanningPageTitle"), QStringLiteral("Elhelyezési terv előnézete"));
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva"));
+
+  page->show_preview();
+  const QPointer<PlanningTimetablePreviewDialog> second = page->preview_dialog();
+  ASSERT_FALSE(second.isNull());
+  EXPECT_NE(second.data(), first.data());
+  delete_closed_dialogs();
+  EXPECT_TRUE(first.isNull()) << "the first preview is closed and gone";
+  EXPECT_TRUE(second->isVisible());
+
+  // Closed by the person: the page forgets it.
+  second->close();
+  EXPECT_EQ(page->preview_dialog(), nullptr);
+  delete_closed_dialogs();
+  EXPECT_TRUE(second.isNull());
+
+  // A change that drops the result closes an open preview.
+  page->show_preview();
+  const QPointer<PlanningTimetablePreviewDialog> third = page->preview_dialog();
+  ASSERT_FALSE(third.isNull());
+  page->invalidate_result();
+  EXPECT_EQ(page->preview_dialog(), nullptr);
+  delete_closed_dialogs();
+  EXPECT_TRUE(third.isNull());
+  page->close_preview_dialog();  // nothing open: nothing happens
+}
+
+TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheResult) {
+  const BatchPlacementPlan plan = show_placement_plan(false);
+  const int result_rows = page->table->rowCount();
+  ASSERT_GT(result_rows, 0);
+  page->search->setText(QStringLiteral("Matematika"));
+  page->result_filter->setCurrentIndex(1);
+
+  page->show_scope_preview();
+  EXPECT_TRUE(page->search->text().isEmpty());
+  EXPECT_EQ(page->result_filter->currentIndex(), 0);
+  EXPECT_EQ(page->results_title->text(), QStringLiteral("Érintett órák előnézete"));
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Az érintett órák előnézete"));
+  const QStringList& scoped = page->snapshot()->scope.card_ids;
+  ASSERT_EQ(page->table->rowCount(), scoped.size());
+  for (int row = 0; row < page->table->rowCount(); ++row) {
+    const QString id = page->table->item(row, 0)->data(Qt::UserRole).toString();
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_EQ(page->table->item(row, 4)->text(), session->project().placements.contains(id)
+                                                      ? QStringLiteral("Rögzített")
+                                                      : QStringLiteral("Elhelyezetlen"));
+    EXPECT_EQ(page->table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
+  }
+  EXPECT_TRUE(page->placement_plan.has_value());
+  EXPECT_TRUE(page->feasibility_result.has_value());
+  page->refresh_result_view();
+  EXPECT_EQ(page->table->rowCount(), result_rows);
+
+  page->set_mode(QStringLiteral("regeneration"));
+  show_regeneration(change_set({{"a", "d1", "l1"}}), false);
+  page->show_protection_preview();
+  EXPECT_EQ(page->results_title->text(), QStringLiteral("Védelem előnézete"));
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Védelem előnézete · 1 védett"));
+  const MaterializedMovableScope movable = page->current_f7_scope();
+  ASSERT_EQ(page->table->rowCount(), movable.scope_card_ids.size());
+  for (int row = 0; row < page->table->rowCount(); ++row) {
+    const QString id = page->table->item(row, 0)->data(Qt::UserRole).toString();
+    SCOPED_TRACE(id.toStdString());
+    const QString expected = id == u"locked"                           ? QStringLiteral("Védett")
+                             : session->project().placements.contains(id) ? QStringLiteral("Mozgatható")
+                                                                          : QStringLiteral("Elhelyezetlen");
+    EXPECT_EQ(page->table->item(row, 4)->text(), expected);
+  }
+  EXPECT_TRUE(page->regeneration_result.has_value());
+}
+
+TEST_F(PlanningApplyTest, AnEmptyScopePreviewSaysSo) {
+  page->set_mode(QStringLiteral("placement"));
+  // Every card of the profile placed: the placement scope of unplaced cards is empty.
+  ProjectAggregate placed = session->project();
+  const std::array<std::pair<QString, QString>, 3> places{{{"a", "l1"}, {"b", "l2"}, {"c", "l3"}}};
+  for (const auto& [id, lesson] : places) {
+    placed.placements.insert_or_assign(
+        id, Placement{.id = "p-" + id, .lesson_card_id = id, .teaching_day_id = "d2", .bell_period_id = lesson});
+  }
+  session->projects().publish_candidate(std::move(placed));
+  page->show_scope_preview();
+  EXPECT_EQ(page->table->rowCount(), 0);
+  EXPECT_EQ(page->table_stack->currentWidget(), page->empty_results);
+  EXPECT_EQ(page->empty_results->title->text(), QStringLiteral("Nincs érintett óra"));
+}
+
+// A real quick placement run of the smallest demonstration school, applied from the page.
+TEST(PlanningApplyDemoTest, ARealPlacementRunAppliesAsOneUndoStep) {
+  testing::install_application_theme();
+  testing::DemoPlanningRun run;
+  ASSERT_TRUE(run.loaded()) << "the build writes demo-projects beside the program";
+  ASSERT_TRUE(run.result.witness_plan.has_value());
+  PrototypeSession& session = *run.school.session;
+  AutomaticPlanningWorkspace page(session);
+  page.feasibility_result = run.result;
+  page.placement_plan = run.result.witness_plan;
+  page.show_placement_result();
+  const QString before = page.current_fingerprint();
+  const int steps = session.undo_stack().count();
+
+  page.apply_plan();
+  EXPECT_EQ(page.status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
+  EXPECT_EQ(session.undo_stack().count(), steps + 1);
+  EXPECT_NE(page.current_fingerprint(), before);
+  session.undo_stack().undo();
+  EXPECT_EQ(page.current_fingerprint(), before);
+}
+
+}  // namespace
+}  // namespace zorvek
