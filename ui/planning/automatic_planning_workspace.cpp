@@ -406,6 +406,7 @@ void AutomaticPlanningWorkspace::connect_controls() {
           guarded("AutomaticPlanningWorkspace::cancel_button", [this] { request_cancellation(); }));
   connect_result_controls();
   connect_preview_controls();
+  connect_tools_controls();
 }
 
 void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {

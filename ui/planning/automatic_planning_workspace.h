@@ -198,6 +198,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   void remember_planning_variant(const QString& mode, const PlanningRunResult& result,
                                  const std::optional<SearchBudget>& budget, bool assign_rooms = false);
   // tools: further declarations go here
+  // The quality report's request: shows the first of the cards in the editor; none asks nothing.
+  void open_quality_cards(const QStringList& card_ids);
 
   // --- Run lifecycle ------------------------------------------------------------------
   // The run button: start dialog and readiness gate, then the run (optimisation starts at once).
@@ -450,6 +452,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 
   // tools: private members go here
+  void connect_tools_controls();
+  // The cards a readiness test of the current snapshot looks at, sorted.
+  QStringList planning_test_selection() const;
 
   // run-lifecycle: private members go here
 };
