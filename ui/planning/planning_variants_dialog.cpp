@@ -20,6 +20,42 @@ constexpr int VARIANT_POSITION_ROLE = Qt::UserRole;
 
 const QString NO_VALUE = QStringLiteral("—");
 
+// The first of the four number columns: mandatory errors, class gaps, late days, unplaced.
+constexpr int FIRST_COUNT_COLUMN = 3;
+
+// The same column counts different things by mode: a placement run is measured by the plan
+// quality of its witness plan, a change set by the full check of its proposed timetable. The
+// cells say which, so numbers of different rows are not taken for the same measure.
+struct CountMeanings {
+  const char* mandatory;
+  const char* class_gaps;
+  const char* late_days;
+  const char* unplaced;
+};
+
+constexpr CountMeanings PLACEMENT_COUNTS{
+    "Az alapelvek kötelező szabályainak megsértései és a szétbontott összetartozó órák a tervvel kiegészített "
+    "órarendben.",
+    "Az osztályok lyukasórái a tervvel kiegészített órarendben.",
+    "Üres első órával kezdődő és túl hosszú osztálynapok a tervvel kiegészített órarendben.",
+    "A tervvel kiegészített órarendből még hiányzó, órarendbe tervezendő órák."};
+constexpr CountMeanings CHANGE_SET_COUNTS{
+    "A kötelező szabályok ellenőrzésének hibái és az alapelvek kötelező szabályainak megsértései a javasolt "
+    "órarendben.",
+    "Az osztályok lyukasórái a javasolt órarendben.",
+    "Üres első órával kezdődő és túl hosszú osztálynapok a javasolt órarendben.",
+    "A javasolt órarendben elhelyezetlen órakártyák, a tervezésből kizártakat is beleértve."};
+
+QString count_meaning(const PlanningVariant& variant, int column) {
+  const CountMeanings& meanings = variant.mode == QLatin1String("placement") ? PLACEMENT_COUNTS : CHANGE_SET_COUNTS;
+  const std::optional<int>* values[] = {&variant.mandatory_violations, &variant.class_gaps, &variant.late_days,
+                                        &variant.unplaced_count};
+  const char* texts[] = {meanings.mandatory, meanings.class_gaps, meanings.late_days, meanings.unplaced};
+  const int index = column - FIRST_COUNT_COLUMN;
+  if (!values[index]->has_value()) return QStringLiteral("Ennél a tervváltozatnál nincs mért érték.");
+  return QString::fromUtf8(texts[index]);
+}
+
 QString number_text(const std::optional<int>& value) { return value ? QString::number(*value) : NO_VALUE; }
 
 QLabel* wrapped_plain_label(const QString& name, const QString& text, QWidget* parent) {
@@ -59,6 +95,10 @@ PlanningVariantsDialog::PlanningVariantsDialog(std::vector<PlanningVariant> vari
                                     QStringLiteral("Kötelező hiba"), QStringLiteral("Tanulói lyuk"),
                                     QStringLiteral("Késői nap"), QStringLiteral("Elhelyezetlen"),
                                     QStringLiteral("Változás")});
+  for (int column = FIRST_COUNT_COLUMN; column < FIRST_COUNT_COLUMN + 4; ++column) {
+    table->horizontalHeaderItem(column)->setToolTip(
+        QStringLiteral("Módonként mást számol; a cella súgója megmondja, mit jelent az adott sorban."));
+  }
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -109,6 +149,11 @@ void PlanningVariantsDialog::fill_table() {
     for (int column = 0; column < cells.size(); ++column) {
       auto* item = new QTableWidgetItem(cells[column]);
       item->setData(VARIANT_POSITION_ROLE, static_cast<qulonglong>(position));
+      if (column >= FIRST_COUNT_COLUMN && column < FIRST_COUNT_COLUMN + 4) {
+        const QString meaning = count_meaning(variant, column);
+        item->setToolTip(meaning);
+        item->setData(Qt::AccessibleDescriptionRole, meaning);
+      }
       table->setItem(row, column, item);
     }
   }

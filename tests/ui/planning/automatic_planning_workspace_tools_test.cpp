@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,6 +155,7 @@ TEST_F(PlanningToolsTest, TwoQuickTestsOfOneSelectionRunOnceAndAnotherSelectionR
   EXPECT_TRUE(QUICK_STATUS.match(page->status_label->text()).hasMatch()) << page->status_label->text().toStdString();
   EXPECT_FALSE(first.exact_resource_test_performed);
   EXPECT_EQ(first.project_fingerprint, page->snapshot()->fingerprint);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is given back";
 
   page->status_label->setText(UNTOUCHED);
   EXPECT_EQ(page->run_planning_test(), first);
@@ -499,6 +501,23 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   EXPECT_EQ(page->regeneration_result, regeneration);
   EXPECT_FALSE(page->apply_button->isEnabled());
   EXPECT_EQ(page->status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
+}
+
+TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitching) {
+  open_page(false);
+  const RegenerationResult regeneration{.status = RegenerationStatus::NotProven,
+                                        .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
+  page->remember_planning_variant(QStringLiteral("regeneration"), regeneration, SearchBudget::quick());
+  page->begin_busy_work();
+  EXPECT_TRUE(page->variants_button->isEnabled());
+
+  ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).open_button->click(); }});
+  page->variants_button->click();
+  EXPECT_EQ(script.answered(), 1);
+  EXPECT_EQ(page->mode(), QStringLiteral("placement"));
+  EXPECT_EQ(page->regeneration_result, regeneration);
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
+  page->end_busy_work();
 }
 
 TEST_F(PlanningToolsTest, TheQualityReportNavigatesToTheFirstCardOfTheChosenAspect) {

@@ -85,6 +85,38 @@ TEST_F(PlanningVariantsDialogTest, MissingNumbersShowADash) {
   EXPECT_TRUE(std::holds_alternative<RegenerationResult>(dialog.selected_variant()->result));
 }
 
+TEST_F(PlanningVariantsDialogTest, EachCountCellSaysWhatItCountsInItsRowsMode) {
+  std::vector<PlanningVariant> kept = variants(1, 2);
+  kept[1].mode = QStringLiteral("optimisation");
+  kept[1].result = OptimizationResult{.status = OptimisationStatus::Improved};
+  kept[1].mandatory_violations = kept[1].class_gaps = kept[1].late_days = kept[1].unplaced_count = 3;
+  PlanningVariantsDialog dialog(kept);
+  const QTableWidget& table = *dialog.table;
+  const int change_set = 0;  // newest first
+  const int placement = 1;
+  ASSERT_TRUE(kept[0].mandatory_violations.has_value());
+
+  // The mandatory column counts broken linked units in a plan, the check's errors in a proposal.
+  EXPECT_TRUE(table.item(placement, 3)->toolTip().contains(QStringLiteral("szétbontott összetartozó órák")));
+  EXPECT_FALSE(table.item(placement, 3)->toolTip().contains(QStringLiteral("ellenőrzésének hibái")));
+  EXPECT_TRUE(table.item(change_set, 3)->toolTip().contains(QStringLiteral("ellenőrzésének hibái")));
+  EXPECT_FALSE(table.item(change_set, 3)->toolTip().contains(QStringLiteral("szétbontott")));
+  // Unplaced: the lessons a plan still misses, against every unplaced card of a proposal.
+  EXPECT_TRUE(table.item(change_set, 6)->toolTip().contains(QStringLiteral("kizártakat is")));
+  EXPECT_FALSE(table.item(placement, 6)->toolTip().contains(QStringLiteral("kizártakat")));
+  for (int column = 3; column <= 6; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_TRUE(table.item(placement, column)->toolTip().contains(QStringLiteral("tervvel kiegészített")));
+    EXPECT_TRUE(table.item(change_set, column)->toolTip().contains(QStringLiteral("javasolt órarend")));
+    EXPECT_FALSE(table.horizontalHeaderItem(column)->toolTip().isEmpty());
+  }
+
+  // A cell without a number says so instead of a meaning it does not have.
+  kept[1].class_gaps = std::nullopt;
+  PlanningVariantsDialog unmeasured(kept);
+  EXPECT_EQ(unmeasured.table->item(change_set, 4)->toolTip(), QStringLiteral("Ennél a tervváltozatnál nincs mért érték."));
+}
+
 TEST_F(PlanningVariantsDialogTest, ADoubleClickChoosesThatRowsVariantAndAccepts) {
   PlanningVariantsDialog dialog(variants(1, 4));
   dialog.show();
