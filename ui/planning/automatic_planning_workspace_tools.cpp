@@ -4,7 +4,6 @@
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/checks/timetable_quality_report.h"
-#include "application/planning/batch_plan_currency.h"
 #include "application/planning/planning_change_set.h"
 #include "application/planning/planning_repair_analysis.h"
 #include "application/planning/planning_test_analysis.h"
@@ -56,8 +55,14 @@ QString mode_of(const PlanningRunResult& result) {
 void record_placement_quality(PlanningVariant& variant, const ProjectAggregate& project,
                               const BatchPlacementPlan& plan) {
   // The evaluator's subject-run principle reads the project's own placements, so the plan is
-  // judged on a copy that holds them rather than on the live project.
-  const ProjectAggregate planned = batch_plan_candidate(project, plan);
+  // judged on a copy that holds them rather than on the live project. The copy only feeds the
+  // evaluator and is not validated: a measurement must not fail the completed run, and a plan
+  // that would not validate is refused when it is applied.
+  ProjectAggregate planned = project;
+  planned.placements.clear();
+  for (const Placement& placement : plan.after_placements) {
+    planned.placements.insert_or_assign(placement.lesson_card_id, placement);
+  }
   const TimetablePlanQuality quality = TimetablePrinciplesEvaluator(planned).plan_quality(planned.placements);
   variant.mandatory_violations = quality.principle_mandatory_violations + quality.broken_compound_units;
   variant.class_gaps = quality.class_gaps;
