@@ -58,11 +58,6 @@ AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(PrototypeSession& editing
   setAccessibleName(QStringLiteral("Automatikus tervezés"));
   thread_pool_.setMaxThreadCount(1);
   process_runtime_ = new PlanningProcessRuntime(this);
-  connect(process_runtime_, &PlanningProcessRuntime::progress, this,
-          [this](int generation, const QString& mode, int done, int total, const QString& stage) {
-            run_guarded("AutomaticPlanningWorkspace::runtime_progress",
-                        [&] { progress_changed(generation, mode, done, total, stage); });
-          });
   busy_timer_.setInterval(1000);
   connect(&busy_timer_, &QTimer::timeout, this,
           [this] { run_guarded("AutomaticPlanningWorkspace::busy_timer", [this] { update_busy_hint(); }); });
@@ -73,10 +68,14 @@ AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(PrototypeSession& editing
 }
 
 AutomaticPlanningWorkspace::~AutomaticPlanningWorkspace() {
-  // A domain preparation still queued or running must not outlive the page it reports to.
+  // No pool task may outlive the page it reports to, forgotten ones included; the runtime,
+  // a child of the page, ends its children when it goes.
   if (cancel_event_) cancel_event_->set();
+  for (const auto& [generation, work] : workers_) {
+    if (work.cancel_event) work.cancel_event->set();
+  }
   thread_pool_.clear();
-  thread_pool_.waitForDone(2000);
+  thread_pool_.waitForDone();
 }
 
 void AutomaticPlanningWorkspace::build_interface() {
@@ -403,10 +402,11 @@ void AutomaticPlanningWorkspace::connect_controls() {
     });
   }
   connect(cancel_button, &QPushButton::clicked, this,
-          guarded("AutomaticPlanningWorkspace::cancel_button", [this] { request_cancellation(); }));
+          guarded("AutomaticPlanningWorkspace::cancel_button", [this] { cancel_run(); }));
   connect_result_controls();
   connect_preview_controls();
   connect_tools_controls();
+  connect_run_controls();
 }
 
 void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {

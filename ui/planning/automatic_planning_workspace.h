@@ -14,6 +14,7 @@
 #include "application/planning/search_control.h"
 #include "models/planning_pool_workers.h"
 #include "models/planning_process_runtime.h"
+#include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_variant.h"
 #include "ui_system/responsive.h"
 
@@ -28,6 +29,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -213,6 +215,46 @@ class AutomaticPlanningWorkspace : public QWidget {
   // For application close: stops everything and waits at most about the time-out.
   bool shutdown_workers(int timeout_ms = 2000);
   // run-lifecycle: further declarations go here
+  // What the start dialog offers: every entry of the scope list as (text, key), the active
+  // entities of each kind that has a list as (label, id), the page's current kind and the
+  // sorted ids selected in its entity list.
+  struct PlanningStartScopeData {
+    QList<PlanningChoice> scope_options{};
+    QHash<QString, QList<PlanningChoice>> entities_by_key{};
+    QString current_key{};
+    QStringList selected_ids{};
+  };
+  PlanningStartScopeData planning_start_scope_data() const;
+  // Writes the accepted start dialog's kind, entities and unplaced-only choice into the
+  // controls without their signals; the unplaced-only choice sets placement or regeneration.
+  void apply_planning_start_scope(const PlanningModeDialog& dialog);
+  // Whether rooms are assigned when the next result is applied: only when active rooms exist
+  // and a card the run considers has none.
+  bool room_assignment_option_summary() const;
+  // The solver domains worth preparing ahead of a deep run of the current mode, or none. The
+  // request holds its own copy of the project; its generation and event are set at start.
+  std::optional<DomainPreparationRequest> global_domain_preparation_request(bool assign_rooms) const;
+  // The run after the readiness gate: with prepared domains when a deep run needs them.
+  void start_run_with_domain_preparation();
+  // The end signals of a preparation or run, each taking the generation first; a signal of
+  // any generation but the current one only clears its bookkeeping.
+  void domain_preparation_completed(int generation, const DomainPreparationKey& key,
+                                    const std::shared_ptr<const PreparedGlobalPlacementDomains>& prepared);
+  void domain_preparation_failed(int generation, const QString& message);
+  void run_completed(int generation, const QString& mode, const PlanningRunResult& result);
+  void run_failed(int generation, const QString& message);
+  void run_cancelled(int generation);
+  // The status text of a completed run of the mode.
+  QString completed_run_status(const QString& mode, const PlanningRunResult& result) const;
+  // The program the planning child runs (the running program by default). Tests point it at a
+  // stand-in; replacing it while a child is held is refused.
+  void set_planning_process_target(const PlanningProcessTarget& target);
+  // Whether a start waits for the child of a forgotten run to end.
+  bool start_is_waiting_for_child() const noexcept { return start_waiting_for_child_.has_value(); }
+  const std::optional<std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>>&
+  prepared_global_domains() const noexcept {
+    return prepared_global_domains_cache_;
+  }
 
   // --- State the other operations read -----------------------------------------------
   PrototypeSession& session;
@@ -457,6 +499,34 @@ class AutomaticPlanningWorkspace : public QWidget {
   QStringList planning_test_selection() const;
 
   // run-lifecycle: private members go here
+  // A started run or preparation whose final signal has not arrived, forgotten generations
+  // included. A pool task is kept here until then; a run in the child process has no task
+  // and is watched by the runtime.
+  struct StartedWork {
+    std::shared_ptr<QRunnable> task{};
+    std::optional<CancellationEvent> cancel_event{};
+  };
+  std::map<int, StartedWork> workers_{};
+  // The generation of a start that waits until the child of a forgotten run has ended.
+  std::optional<int> start_waiting_for_child_{};
+  QTimer child_exit_timer_{};
+
+  void connect_run_controls();
+  void connect_process_runtime();
+  template <typename Signals>
+  void connect_end_signals(Signals* reporter);
+  SearchBudget current_budget() const;
+  struct PreparationPlan;
+  std::optional<PreparationPlan> preparation_plan(bool assign_rooms) const;
+  // start_run now, or once the child of a forgotten run has gone.
+  void start_when_runtime_free();
+  void resume_waiting_start();
+  void give_up_waiting_start();
+  // Asks the current generation's work to stop: the child through the runtime, else the event.
+  void stop_current_work();
+  void start_on_pool(std::shared_ptr<QRunnable> task);
+  // The readiness test of the request; a RED or YELLOW level asks the user first.
+  void open_readiness_gate_and_start();
 };
 
 }  // namespace zorvek

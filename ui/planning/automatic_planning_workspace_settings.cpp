@@ -9,6 +9,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_content_host.h"
 #include "ui/planning/planning_metrics.h"
+#include "ui/planning/planning_selectable_cards.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
@@ -96,33 +97,6 @@ std::vector<EntityRow> collection_rows(const ProjectAggregate& project, const QS
   });
   rows.clear();
   for (auto& [folded, row] : keyed) rows.push_back(std::move(row));
-  return rows;
-}
-
-// The unplaced, planning-enabled cards the "selected" key offers, labelled from the editor's
-// displays.
-std::vector<EntityRow> selectable_card_rows(const PrototypeSession& session) {
-  const ProjectAggregate& project = session.project();
-  QStringList ids;
-  for (const auto& [id, card] : project.lesson_cards) {
-    if (card.planning_enabled && !project.placements.contains(id)) ids.push_back(id);
-  }
-  std::sort(ids.begin(), ids.end());
-  std::vector<std::tuple<QString, QString, QString>> keyed;
-  for (const QString& id : ids) {
-    QString text = id;
-    if (const LessonDisplay* display = session.lessons().find(id)) {
-      QStringList parts;
-      for (const QString& part : {display->subject, display->group, display->teacher}) {
-        if (!part.isEmpty() && part != QStringLiteral("—")) parts.push_back(part);
-      }
-      if (!parts.isEmpty()) text = parts.join(QStringLiteral(" · "));
-    }
-    keyed.emplace_back(folded_text(text), text, id);
-  }
-  std::sort(keyed.begin(), keyed.end());
-  std::vector<EntityRow> rows;
-  for (auto& [folded, text, id] : keyed) rows.push_back({id, text});
   return rows;
 }
 
@@ -376,17 +350,17 @@ QStringList AutomaticPlanningWorkspace::ticked_ids(const QListWidget& list) cons
 
 void AutomaticPlanningWorkspace::rebuild_scope_entities(const QString& key) {
   if (key == QLatin1String("selected")) {
-    const std::vector<EntityRow> rows = selectable_card_rows(session);
+    const QList<PlanningChoice> rows = planning_selectable_cards(session);
     QStringList wanted;
-    for (const EntityRow& row : rows) wanted.push_back(row.id);
+    for (const PlanningChoice& row : rows) wanted.push_back(row.value);
     if (sorted_copy(list_ids(*scope_entities)) != sorted_copy(wanted)) {
       const QSignalBlocker blocker(scope_entities);
       scope_entities->clear();
       const std::optional<QString>& armed = session.preview_lesson_id();
-      for (const EntityRow& row : rows) {
-        auto* item = new QListWidgetItem(row.text, scope_entities);
-        item->setData(Qt::UserRole, row.id);
-        if (armed && *armed == row.id) item->setSelected(true);
+      for (const PlanningChoice& row : rows) {
+        auto* item = new QListWidgetItem(row.label, scope_entities);
+        item->setData(Qt::UserRole, row.value);
+        if (armed && *armed == row.value) item->setSelected(true);
       }
     }
     scope_search->show();

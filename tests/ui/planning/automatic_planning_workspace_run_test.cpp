@@ -1,0 +1,393 @@
+#include "ui/planning/automatic_planning_workspace.h"
+
+#include "tests/support/built_demo_school.h"
+#include "tests/ui/planning/planning_run_fixtures.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_mode_dialog.h"
+#include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_test_dialog.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+using testing::ModalAnswers;
+using testing::OpenProject;
+using testing::StandInServices;
+using testing::StandInState;
+using testing::wait_until;
+
+constexpr int THOROUGH = 2;
+constexpr int VERY_THOROUGH = 3;
+
+const QString PREPARATION_STAGE = QStringLiteral("A lehetséges időpontok előkészítése a tervezőnek…");
+
+// The page over the small school with a class of its own, scoped to that class.
+struct ClassPage {
+  ClassPage(int unplaced, int placed) : project(testing::school_with_class_cards(unplaced, placed)) {
+    page = std::make_unique<AutomaticPlanningWorkspace>(*project.session);
+    page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("classes")));
+    for (int row = 0; row < page->scope_entities->count(); ++row) {
+      QListWidgetItem* item = page->scope_entities->item(row);
+      item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
+    }
+  }
+
+  OpenProject project;
+  std::unique_ptr<AutomaticPlanningWorkspace> page;
+};
+
+bool idle(AutomaticPlanningWorkspace& page) { return !page.is_busy() && !page.has_active_workers(); }
+
+class PlanningRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::install_application_theme(); }
+
+  StandInServices services;
+};
+
+TEST_F(PlanningRunTest, OptimisationStartsAtOnceWithoutDialogTestOrPreparation) {
+  ClassPage fixture(0, 40);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  page.set_mode(QStringLiteral("optimisation"));
+  page.budget_combo->setCurrentIndex(THOROUGH);
+  ModalAnswers answers;
+  page.run_button->click();
+  EXPECT_TRUE(page.is_busy());
+  EXPECT_NE(page.current_run_stage(), PREPARATION_STAGE);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(answers.unanswered(), 0) << "no dialog opened";
+  EXPECT_EQ(StandInState::get().call_count(), 1);
+  EXPECT_EQ(StandInState::get().mode, "optimisation");
+  EXPECT_EQ(StandInState::get().domains, nullptr);
+  EXPECT_FALSE(StandInState::get().assign_rooms);
+  EXPECT_FALSE(page.prepared_global_domains().has_value());
+  ASSERT_TRUE(page.optimization_result.has_value());
+  EXPECT_EQ(page.planning_variants().size(), 1U);
+}
+
+TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStaysInFullRegeneration) {
+  ClassPage fixture(0, 40);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  page.set_mode(QStringLiteral("full_regeneration"));
+  ModalAnswers answers;
+  bool checked = false;
+  answers.on<PlanningModeDialog>([&checked](PlanningModeDialog& dialog) {
+    EXPECT_EQ(dialog.selected_scope_key(), "project");
+    EXPECT_FALSE(dialog.scope_selector->isEnabled());
+    EXPECT_FALSE(dialog.unplaced_only->isChecked());
+    EXPECT_FALSE(dialog.unplaced_only->isEnabled());
+    EXPECT_EQ(dialog.start_button->text(), "Teljes újragenerálás indítása");
+    EXPECT_FALSE(dialog.regeneration_summary->text().isEmpty());
+    checked = true;
+    dialog.accept();
+  });
+  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
+    if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
+    dialog.continue_button->click();
+  });
+  page.run_button->click();
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(page.full_regeneration());
+  EXPECT_EQ(page.mode(), "regeneration");
+  EXPECT_EQ(page.scope_key(), "project");
+  EXPECT_EQ(StandInState::get().mode, "regeneration");
+  EXPECT_TRUE(page.regeneration_result.has_value());
+}
+
+TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
+  testing::install_application_theme();
+  struct Case {
+    int unplaced;
+    int placed;
+    const char* mode;
+    int depth;
+    std::optional<int> limit;
+  };
+  const Case cases[] = {
+      {31, 0, "placement", THOROUGH, std::nullopt},   {32, 0, "placement", THOROUGH, 128},
+      {240, 0, "placement", THOROUGH, 128},           {241, 0, "placement", THOROUGH, std::nullopt},
+      {241, 0, "placement", VERY_THOROUGH, 80},       {40, 0, "placement", 1, std::nullopt},
+      {1, 240, "regeneration", VERY_THOROUGH, 80},    {0, 241, "regeneration", VERY_THOROUGH, std::nullopt},
+      {0, 100, "regeneration", VERY_THOROUGH, 192},   {0, 100, "optimisation", VERY_THOROUGH, std::nullopt},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(QStringLiteral("%1+%2 %3 %4").arg(row.unplaced).arg(row.placed).arg(row.mode).arg(row.depth).toStdString());
+    ClassPage fixture(row.unplaced, row.placed);
+    AutomaticPlanningWorkspace& page = *fixture.page;
+    page.set_mode(QString::fromLatin1(row.mode));
+    page.budget_combo->setCurrentIndex(row.depth);
+    const std::optional<DomainPreparationRequest> request = page.global_domain_preparation_request(true);
+    ASSERT_EQ(request.has_value(), row.limit.has_value());
+    if (!request) continue;
+    EXPECT_EQ(request->candidate_limit, *row.limit);
+    EXPECT_EQ(request->lesson_ids.size(), row.unplaced + row.placed);
+    EXPECT_TRUE(std::is_sorted(request->lesson_ids.begin(), request->lesson_ids.end()));
+    EXPECT_TRUE(request->context.assign_rooms);
+    const DomainPreparationKey expected{.snapshot_fingerprint = page.snapshot()->fingerprint,
+                                        .mode = QString::fromLatin1(row.mode),
+                                        .lesson_ids = request->lesson_ids,
+                                        .assign_rooms = true,
+                                        .candidate_limit = *row.limit};
+    EXPECT_EQ(request->key, expected);
+    // A regeneration hands the current places over as preferences, off the candidate project.
+    EXPECT_EQ(request->preferred_placements.size(), std::string_view(row.mode) == "regeneration" ? row.placed : 0);
+    for (const auto& [card_id, placement] : request->preferred_placements) {
+      EXPECT_FALSE(request->project.placements.contains(card_id));
+      EXPECT_TRUE(fixture.project.session->project().placements.contains(card_id)) << "the live project keeps it";
+    }
+  }
+}
+
+TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
+  ClassPage fixture(40, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  page.budget_combo->setCurrentIndex(THOROUGH);
+  page.start_run_with_domain_preparation();
+  EXPECT_EQ(page.current_run_stage(), PREPARATION_STAGE);
+  EXPECT_TRUE(page.has_active_workers());
+  ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
+  ASSERT_EQ(StandInState::get().call_count(), 1);
+  const auto prepared = StandInState::get().domains;
+  ASSERT_NE(prepared, nullptr) << "the run got the prepared domains";
+  ASSERT_TRUE(page.prepared_global_domains().has_value());
+  EXPECT_EQ(page.prepared_global_domains()->second, prepared);
+
+  page.start_run_with_domain_preparation();
+  EXPECT_NE(page.current_run_stage(), PREPARATION_STAGE) << "the run starts at once";
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(StandInState::get().call_count(), 2);
+  EXPECT_EQ(StandInState::get().domains, prepared);
+
+  // Another depth is another key: the domains are prepared anew.
+  page.budget_combo->setCurrentIndex(VERY_THOROUGH);
+  page.start_run_with_domain_preparation();
+  EXPECT_EQ(page.current_run_stage(), PREPARATION_STAGE);
+  ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
+  EXPECT_NE(StandInState::get().domains, prepared);
+}
+
+TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsWithoutIt) {
+  ClassPage fixture(40, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  page.budget_combo->setCurrentIndex(THOROUGH);
+  page.start_run_with_domain_preparation();
+  ASSERT_EQ(page.current_run_stage(), PREPARATION_STAGE);
+  page.domain_preparation_failed(page.generation(), QStringLiteral("nem sikerült"));
+  ASSERT_TRUE(wait_until([&] { return idle(page) && StandInState::get().call_count() == 1; }, 30000));
+  EXPECT_EQ(StandInState::get().domains, nullptr) << "the planner builds its own domains";
+  EXPECT_FALSE(page.prepared_global_domains().has_value()) << "the late real preparation is dropped";
+  EXPECT_TRUE(page.feasibility_result.has_value());
+
+  page.start_run_with_domain_preparation();
+  ASSERT_EQ(page.current_run_stage(), PREPARATION_STAGE);
+  page.cancel_run();
+  EXPECT_EQ(page.status_label->text(), "Megszakítás folyamatban…");
+  EXPECT_FALSE(page.cancel_button->isEnabled());
+  ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
+  EXPECT_EQ(page.status_label->text(), "Megszakítva");
+  EXPECT_EQ(page.right_status->text(), "Megszakítva");
+  EXPECT_EQ(StandInState::get().call_count(), 1) << "no run after a cancelled preparation";
+}
+
+TEST_F(PlanningRunTest, ALateEndSignalAfterForgettingChangesNothing) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  StandInState::get().hold = true;
+  StandInState::get().ignore_cancel = true;
+  page.start_run();
+  ASSERT_TRUE(wait_until([] { return StandInState::get().call_count() == 1; }));
+  const int forgotten = page.generation();
+  page.cancel_and_forget();
+  EXPECT_FALSE(page.is_busy());
+  EXPECT_GT(page.generation(), forgotten);
+  EXPECT_FALSE(page.cancel_button->isVisible());
+  EXPECT_TRUE(page.run_button->isEnabled());
+  const QString status = page.status_label->text();
+  const int generation = page.generation();
+  wait_until([] { return false; }, 60);
+  EXPECT_TRUE(page.has_active_workers()) << "the forgotten run has not ended yet";
+
+  StandInState::get().hold = false;
+  ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
+  EXPECT_EQ(page.generation(), generation);
+  EXPECT_EQ(page.status_label->text(), status);
+  EXPECT_FALSE(page.feasibility_result.has_value());
+  EXPECT_TRUE(page.planning_variants().empty());
+  EXPECT_FALSE(page.is_busy());
+}
+
+TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  StandInState::get().fail = true;
+  page.start_run();
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(page.status_label->text(), "Hiba");
+  EXPECT_TRUE(page.status_label->toolTip().contains(QStringLiteral("próba hiba")));
+  EXPECT_EQ(page.right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_EQ(page.right_status->property("tone").toString(), "danger");
+  EXPECT_FALSE(page.feasibility_result.has_value());
+  EXPECT_TRUE(page.planning_variants().empty());
+}
+
+TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
+  // Forty lessons a week for one teacher with thirty lesson slots: a proven obstacle.
+  ClassPage fixture(40, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+  bool override_asked = false;
+  answers.on<PlanningTestDialog>([&override_asked](PlanningTestDialog& dialog) {
+    override_asked = dialog.override_checkbox != nullptr;
+    dialog.close_button->click();
+  });
+  page.run_button->click();
+  EXPECT_EQ(answers.seen<PlanningTestDialog>(), 1);
+  EXPECT_TRUE(override_asked);
+  EXPECT_EQ(page.status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
+  EXPECT_FALSE(page.is_busy());
+  EXPECT_FALSE(page.has_active_workers());
+  EXPECT_EQ(StandInState::get().call_count(), 0);
+}
+
+TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
+  ClassPage fixture(3, 3);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) {
+    EXPECT_EQ(dialog.selected_scope_key(), "classes") << "the page's own kind comes first";
+    EXPECT_EQ(dialog.selected_scope_ids(), QStringList{"kx"});
+    dialog.depth_selector->setCurrentIndex(0);
+    dialog.unplaced_only->setChecked(false);
+    dialog.accept();
+  });
+  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
+    if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
+    dialog.continue_button->click();
+  });
+  page.run_button->click();
+  ASSERT_TRUE(wait_until([&] { return idle(page); }));
+  EXPECT_EQ(page.budget_combo->currentIndex(), 0);
+  EXPECT_EQ(page.mode(), "regeneration") << "without unplaced-only the cards are planned again";
+  EXPECT_EQ(page.scope_key(), "classes");
+  EXPECT_EQ(page.scope().class_ids, QStringList{"kx"});
+  EXPECT_EQ(StandInState::get().mode, "regeneration");
+}
+
+TEST(PlanningStartData, ActiveEntitiesByNameAndDaysInWeekOrder) {
+  testing::install_application_theme();
+  ProjectAggregate project = testing::school_with_class_cards(2, 0);
+  NamedEntity retired = *project.classes.find(QStringLiteral("k1"));
+  retired.id = QStringLiteral("k0");
+  retired.name = QStringLiteral("Aaa megszűnt");
+  retired.active = false;
+  project.classes.insert_or_assign(retired.id, retired);
+  OpenProject open(project);
+  AutomaticPlanningWorkspace page(*open.session);
+  const AutomaticPlanningWorkspace::PlanningStartScopeData data = page.planning_start_scope_data();
+
+  ASSERT_EQ(data.scope_options.size(), page.scope_combo->count());
+  EXPECT_EQ(data.scope_options.front().value, "view");
+  EXPECT_EQ(data.scope_options.back().value, "project");
+  QStringList classes;
+  for (const PlanningChoice& choice : data.entities_by_key.value(QStringLiteral("classes"))) classes << choice.value;
+  EXPECT_FALSE(classes.contains(QStringLiteral("k0"))) << "inactive classes are not offered";
+  EXPECT_TRUE(classes.contains(QStringLiteral("kx")));
+  const QList<PlanningChoice> days = data.entities_by_key.value(QStringLiteral("days"));
+  ASSERT_FALSE(days.isEmpty());
+  const ScheduleProfile* profile = project.schedule_profiles.find(project.teaching_days.find(days.front().value)->schedule_profile_id);
+  ASSERT_NE(profile, nullptr);
+  EXPECT_TRUE(days.front().label.startsWith(profile->name + QStringLiteral(" · ")));
+  const QList<PlanningChoice> cards = data.entities_by_key.value(QStringLiteral("selected"));
+  QStringList card_ids;
+  for (const PlanningChoice& choice : cards) card_ids << choice.value;
+  EXPECT_TRUE(card_ids.contains(QStringLiteral("x000")));
+  EXPECT_FALSE(card_ids.contains(QStringLiteral("c1"))) << "placed cards are not offered";
+}
+
+TEST(PlanningRoomDecision, RoomsAreAssignedOnlyWhenACardLacksOneAndRoomsExist) {
+  testing::install_application_theme();
+  struct Case {
+    const char* name;
+    bool rooms_active;
+    bool card_room;
+    bool expected;
+  };
+  for (const Case& row : {Case{"roomless card", true, false, true}, Case{"every card has a room", true, true, false},
+                          Case{"no active room", false, false, false}}) {
+    SCOPED_TRACE(row.name);
+    ProjectAggregate project = testing::school_with_class_cards(3, 0);
+    for (const QString& id : project.lesson_cards.keys()) {
+      if (!id.startsWith(u'x') || !row.card_room) continue;
+      LessonCard card = *project.lesson_cards.find(id);
+      card.set_rooms({QStringLiteral("r2")});
+      project.lesson_cards.insert_or_assign(id, card);
+    }
+    if (!row.rooms_active) {
+      for (const QString& id : project.rooms.keys()) {
+        Room room = *project.rooms.find(id);
+        room.active = false;
+        room.home_class_id.reset();
+        project.rooms.insert_or_assign(id, room);
+      }
+    }
+    OpenProject open(project);
+    AutomaticPlanningWorkspace page(*open.session);
+    page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("classes")));
+    for (int index = 0; index < page.scope_entities->count(); ++index) {
+      QListWidgetItem* item = page.scope_entities->item(index);
+      item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
+    }
+    EXPECT_EQ(page.room_assignment_option_summary(), row.expected);
+    page.set_mode(QStringLiteral("optimisation"));
+    EXPECT_FALSE(page.room_assignment_option_summary()) << "optimisation never assigns rooms";
+  }
+}
+
+TEST(PlanningCompletionText, ByModeAndChangeSet) {
+  testing::install_application_theme();
+  OpenProject open(testing::school_with_class_cards(0, 0));
+  AutomaticPlanningWorkspace page(*open.session);
+
+  EXPECT_EQ(page.completed_run_status(QStringLiteral("placement"), FeasibilityResult{.status = FeasibilityStatus::Feasible}),
+            feasibility_status_label(FeasibilityStatus::Feasible));
+  EXPECT_EQ(page.completed_run_status(QStringLiteral("optimisation"), OptimizationResult{}), "Nem készült új terv");
+  EXPECT_EQ(page.completed_run_status(QStringLiteral("regeneration"),
+                                      RegenerationResult{.message_hu = QStringLiteral("Nincs jobb terv.")}),
+            "Nincs jobb terv.");
+
+  RegenerationResult result;
+  PlanningChangeSet change_set;
+  for (int index = 0; index < 120; ++index) {
+    const QString id = QStringLiteral("card%1").arg(index, 3, 10, QLatin1Char('0'));
+    (index < 100 ? result.movable_scope.movable_card_ids : result.movable_scope.unplaced_card_ids).push_back(id);
+    if (index < 118) change_set.after_placements.push_back(Placement{.id = u'p' + id, .lesson_card_id = id});
+  }
+  // A placement of a card outside the targets does not count.
+  change_set.after_placements.push_back(Placement{.id = QStringLiteral("px"), .lesson_card_id = QStringLiteral("other")});
+  for (int index = 0; index < 131; ++index) change_set.changed_card_ids.push_back(QStringLiteral("c%1").arg(index));
+  result.change_set = change_set;
+
+  EXPECT_EQ(page.completed_run_status(QStringLiteral("regeneration"), result),
+            "Újratervezés elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
+  page.set_mode(QStringLiteral("full_regeneration"));
+  EXPECT_EQ(page.completed_run_status(QStringLiteral("regeneration"), result),
+            "Teljes terv elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
+  OptimizationResult optimisation{.movable_scope = result.movable_scope, .change_set = change_set};
+  EXPECT_EQ(page.completed_run_status(QStringLiteral("optimisation"), optimisation),
+            "Optimalizálás elkészült · 118/120 érintett órakártya elhelyezve · 131 változtatás");
+}
+
+}  // namespace
+}  // namespace zorvek

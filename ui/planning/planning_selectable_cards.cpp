@@ -1,0 +1,34 @@
+#include "ui/planning/planning_selectable_cards.h"
+
+#include "domain/folded_text.h"
+#include "models/prototype_session.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace zorvek {
+
+QList<PlanningChoice> planning_selectable_cards(const PrototypeSession& session) {
+  const ProjectAggregate& project = session.project();
+  std::vector<std::tuple<QString, QString, QString>> keyed;
+  for (const auto& [id, card] : project.lesson_cards) {
+    if (!card.planning_enabled || project.placements.contains(id)) continue;
+    QString text = id;
+    if (const LessonDisplay* display = session.lessons().find(id)) {
+      QStringList parts;
+      for (const QString& part : {display->subject, display->group, display->teacher}) {
+        if (!part.isEmpty() && part != QStringLiteral("—")) parts.push_back(part);
+      }
+      if (!parts.isEmpty()) text = parts.join(QStringLiteral(" · "));
+    }
+    keyed.emplace_back(folded_text(text), text, id);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  QList<PlanningChoice> rows;
+  rows.reserve(static_cast<qsizetype>(keyed.size()));
+  for (auto& [folded, text, id] : keyed) rows.push_back({.label = std::move(text), .value = std::move(id)});
+  return rows;
+}
+
+}  // namespace zorvek
