@@ -14,7 +14,7 @@
 namespace zorvek {
 
 bool FoundationMainWindow::show_demo_projects() {
-  if (refuse_during_background_task()) return false;
+  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   const DemoChoice choice = dialogs_.choose_demo(this);
   if (choice.new_project_requested) return new_project();
   if (!choice.demo_key) return false;
@@ -22,7 +22,7 @@ bool FoundationMainWindow::show_demo_projects() {
 }
 
 bool FoundationMainWindow::open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
-  if (refuse_during_background_task()) return false;
+  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   std::optional<UnsavedChangesDecision> settled;
   if (has_active_project_ && project_service_->dirty()) {
     settled = unsaved_decision(unsaved);

@@ -395,6 +395,13 @@ class FoundationMainWindow : public QMainWindow {
   // or putting another project in place would pull the ground from under it: such requests
   // are refused with a message (true).
   bool refuse_during_background_task();
+  // A planning run works on a copy of the open project and would outlive it: another project
+  // may not take its place meanwhile (true, with a message).
+  bool refuse_during_planning_run();
+  // The planning page, when built, drops its run, results and variants of the project it saw.
+  void forget_automatic_planning();
+  // Stops the planning page's work for closing; false when it did not stop in time.
+  bool shut_down_automatic_planning();
   // Runs an operation for a slot; any failure is logged and shown under `title`.
   void guarded(const QString& title, const std::function<void()>& body);
 

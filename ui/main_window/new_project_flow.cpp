@@ -80,6 +80,7 @@ bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidat
     return false;
   }
   has_active_project_ = true;
+  forget_automatic_planning();
   // A new project gets its first class as the default view once it has one.
   pending_default_editor_view_project_id_ = project_service_->project().metadata.id;
   refresh_timetable_controls();
@@ -87,7 +88,7 @@ bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidat
 }
 
 bool FoundationMainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
-  if (refuse_during_background_task()) return false;
+  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!prepare_recovery_for_new_project()) return false;
   std::optional<ProjectAggregate> project = candidate;
   if (!project) {

@@ -89,7 +89,7 @@ bool FoundationMainWindow::upgrade_file(const QString& path, int version, std::o
 bool FoundationMainWindow::open_project(const std::optional<QString>& path,
                                         std::optional<UnsavedChangesDecision> unsaved,
                                         std::optional<bool> migration_decision) {
-  if (refuse_during_background_task()) return false;
+  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   QString target = path.value_or(QString());
   if (!path) {
     target = dialogs_.open_file(this, QStringLiteral("ZORVEK projekt megnyitása"), dialog_initial_folder(),
@@ -156,6 +156,7 @@ bool FoundationMainWindow::open_project(const std::optional<QString>& path,
     show_error(OPEN_FAILED, std::current_exception());
     return false;
   }
+  forget_automatic_planning();
   if (discarded_project_id) {
     try {
       project_service_->recovery_store()->clear_if_project(*discarded_project_id);
@@ -170,7 +171,7 @@ bool FoundationMainWindow::open_project(const std::optional<QString>& path,
 }
 
 bool FoundationMainWindow::restore_project_backup(const std::optional<QString>& backup_path) {
-  if (refuse_during_background_task()) return false;
+  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!has_active_project_ || !project_service_->is_file_backed()) {
     show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);
     return false;
@@ -237,6 +238,7 @@ bool FoundationMainWindow::restore_project_backup(const std::optional<QString>& 
     show_error(restore_failed, std::current_exception());
     return false;
   }
+  forget_automatic_planning();
   record_recent(*project_service_->file_path());
   show_status(QStringLiteral("Korábbi projektállapot visszaállítva"), 6000);
   return true;

@@ -125,7 +125,7 @@ QDialog* FoundationMainWindow::show_project_details(const QString& path) {
 }
 
 bool FoundationMainWindow::restore_recovery() {
-  if (refuse_during_background_task()) return false;
+  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!project_service_->recovery_store()->exists()) {
     show_status(QStringLiteral("Nincs helyreállítható munka"), 4000);
     return false;
@@ -138,6 +138,7 @@ bool FoundationMainWindow::restore_recovery() {
     return false;
   }
   has_active_project_ = true;
+  forget_automatic_planning();
   update_project_header();
   show_editor();
   show_status(QStringLiteral("A megszakadt munka helyreállt · Mentsd a projektet új fájlba"), 6000);

@@ -76,6 +76,10 @@ bool FoundationMainWindow::show_editor() {
     show_start_center();
     return false;
   }
+  // Leaving the planning page for the editor ends what it planned for the earlier state.
+  if (automatic_planning_workspace_ && pages_->currentWidget() == automatic_planning_workspace_) {
+    forget_automatic_planning();
+  }
   show_page(EditorIndex, QStringLiteral("Ridevuz"), QStringLiteral("Ridevuz"), EDITOR_STATUS);
   editor_page_->panel()->reset_category_filter();
   editor_page_->drawer_panel()->reset_category_filter();

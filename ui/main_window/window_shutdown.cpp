@@ -39,6 +39,8 @@ bool FoundationMainWindow::prepare_shutdown(bool for_update) {
     autosave_timer_->stop();
     perform_autosave();
   }
+  // The planning child and the page's pool stop before anything else goes.
+  if (!shut_down_automatic_planning()) return false;
   shutdown_prepared_ = true;
   shutdown_discard_selected_ = discard;
   return true;
