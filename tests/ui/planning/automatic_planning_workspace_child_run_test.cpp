@@ -1,15 +1,29 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
+#include "models/prototype_session.h"
 #include "tests/models/planning_process/child_processes.h"
+#include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_test_dialog.h"
+#include "ui/planning/planning_timetable_preview_dialog.h"
+#include "ui/planning/planning_variants_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +33,7 @@ namespace zorvek {
 namespace {
 
 using testing::living_children;
+using testing::ModalAnswers;
 using testing::OpenProject;
 using testing::wait_until;
 
@@ -72,6 +87,128 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_EQ(page.right_status->text(), "A tervezés nem fejezhető be");
   EXPECT_TRUE(living_children().empty());
+}
+
+// Answers the start dialog with the quick depth and lets every readiness level continue.
+void answer_start_quickly(ModalAnswers& answers) {
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) {
+    dialog.depth_selector->setCurrentIndex(0);
+    dialog.accept();
+  });
+  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
+    if (dialog.override_checkbox) dialog.override_checkbox->setChecked(true);
+    dialog.continue_button->click();
+  });
+}
+
+TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
+  testing::install_application_theme();
+  testing::BuiltDemoSchool school(QStringLiteral("zorvek_demo_2_altalanos_es_gimnazium.zorvek"));
+  ASSERT_TRUE(school.session) << "the build writes demo-projects beside the program";
+  PrototypeSession& session = *school.session;
+  auto page = std::make_unique<AutomaticPlanningWorkspace>(session);
+  page->set_planning_process_target(test_child({QStringLiteral("real")}));
+  page->resize(1500, 860);
+  page->apply_width_mode(1500, true);
+  page->show();
+  ASSERT_EQ(page->mode(), "placement");
+  ASSERT_GT(page->snapshot()->scope.unplaced_card_ids.size(), 0);
+
+  ModalAnswers answers;
+  answer_start_quickly(answers);
+  page->run_button->click();
+  EXPECT_EQ(answers.seen<PlanningModeDialog>(), 1);
+  ASSERT_TRUE(page->is_busy());
+  ASSERT_TRUE(page->process_runtime().has_active_workers()) << "the run went to the planning child";
+  EXPECT_EQ(living_children().size(), 1U);
+  testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_running"));
+
+  ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 120000));
+  ASSERT_TRUE(page->feasibility_result.has_value()) << page->status_label->text().toStdString();
+  ASSERT_TRUE(page->placement_plan.has_value());
+  EXPECT_EQ(page->status_label->text(), feasibility_status_label(page->feasibility_result->status));
+  EXPECT_GT(page->table->rowCount(), 0);
+  EXPECT_EQ(page->planning_variants().size(), 1U);
+  EXPECT_EQ(page->variants_button->text(), "Tervváltozatok (1)");
+  testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_placement_result"));
+
+  answers.on<PlanningVariantsDialog>([](PlanningVariantsDialog& dialog) { dialog.reject(); });
+  page->variants_button->click();
+  EXPECT_EQ(answers.seen<PlanningVariantsDialog>(), 1);
+
+  page->preview_button->click();
+  ASSERT_NE(page->preview_dialog(), nullptr);
+  ASSERT_TRUE(page->apply_button->isEnabled()) << page->status_label->text().toStdString();
+  const QString before = page->current_fingerprint();
+  QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
+  page->apply_button->click();
+  ASSERT_EQ(applied.count(), 1) << page->status_label->text().toStdString();
+  EXPECT_GT(applied.front().at(0).toInt(), 0);
+  EXPECT_NE(page->current_fingerprint(), before);
+  session.undo_stack().undo();
+  EXPECT_EQ(page->current_fingerprint(), before) << "one undo step takes the whole plan back";
+
+  page->run_button->click();
+  ASSERT_TRUE(page->process_runtime().has_active_workers());
+  page->cancel_button->click();
+  ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 10000));
+  EXPECT_EQ(page->status_label->text(), "Megszakítva");
+  EXPECT_EQ(page->current_fingerprint(), before);
+  QElapsedTimer gone;
+  gone.start();
+  EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 300))
+      << "a child was left after " << gone.elapsed() << " ms";
+  EXPECT_TRUE(page->planning_variants().empty()) << "the applied plan was a project edit";
+  EXPECT_FALSE(page->variants_button->isEnabled());
+
+  EXPECT_TRUE(page->shutdown_workers());
+  page.reset();
+  EXPECT_TRUE(living_children().empty());
+}
+
+// The largest gap between the ticks of a 5 ms timer while the planning child plans the largest
+// demonstration school: the window must stay responsive.
+TEST(PlanningChildRun, TheWindowStaysResponsiveWhileTheChildPlansTheLargestSchool) {
+  testing::install_application_theme();
+  testing::BuiltDemoSchool school(QStringLiteral("zorvek_demo_3_tobbtelephelyes_szakertoi.zorvek"));
+  ASSERT_TRUE(school.session) << "the build writes demo-projects beside the program";
+  AutomaticPlanningWorkspace page(*school.session);
+  page.set_planning_process_target(test_child({QStringLiteral("real")}));
+  page.resize(1500, 860);
+  page.show();
+  page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("project")));
+  const auto unplaced = page.snapshot()->scope.unplaced_card_ids.size();
+  // Its unplaced cards are placed; a school without any is planned again as a whole.
+  if (unplaced == 0) page.set_mode(QStringLiteral("full_regeneration"));
+  page.budget_combo->setCurrentIndex(0);
+
+  QElapsedTimer clock;
+  clock.start();
+  page.start_run();
+  const qint64 start_ms = clock.elapsed();
+  ASSERT_TRUE(page.process_runtime().has_active_workers());
+
+  qint64 last = clock.elapsed();
+  qint64 run_gap = 0;
+  qint64 end_gap = 0;
+  QTimer ticks;
+  ticks.setInterval(5);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    // The gap in which the result arrived holds the page's own handling of it.
+    (page.is_busy() ? run_gap : end_gap) = std::max(page.is_busy() ? run_gap : end_gap, now - last);
+    last = now;
+    if (!page.is_busy()) ticks.stop();
+  });
+  ticks.start();
+  ASSERT_TRUE(wait_until([&] { return !ticks.isActive(); }, 240000));
+  std::printf("%s, %lld unplaced cards: start %lld ms, largest gap while planning %lld ms, result handling gap "
+              "%lld ms, run %lld ms, %s\n",
+              page.mode().toUtf8().constData(), static_cast<long long>(unplaced), static_cast<long long>(start_ms),
+              static_cast<long long>(run_gap), static_cast<long long>(end_gap),
+              static_cast<long long>(clock.elapsed()), page.status_label->text().toUtf8().constData());
+  EXPECT_NE(page.status_label->text(), "Hiba");
+  EXPECT_LE(run_gap, 50);
 }
 
 }  // namespace
