@@ -253,7 +253,7 @@ TEST_F(PlanningToolsTest, AGreenReportOpensTheTestDialogWithoutRepairs) {
     EXPECT_EQ(test.continue_button, nullptr) << "the test button's dialog only reads";
     test.close_button->click();
   }});
-  page->show_planning_test();
+  page->test_button->click();
   EXPECT_EQ(script.answered(), 1);
   EXPECT_EQ(script.unexpected(), 0);
   EXPECT_TRUE(DETAILED_STATUS.match(page->status_label->text()).hasMatch());
