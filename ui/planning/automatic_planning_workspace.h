@@ -155,8 +155,6 @@ class AutomaticPlanningWorkspace : public QWidget {
   void update_busy_hint();
   // Progress of a run; dropped unless the generation and the mode are the current ones.
   void progress_changed(int generation, const QString& mode, int done, int total, const QString& stage);
-  // Asks the running run to stop; the hint says so at once.
-  void request_cancellation();
   // Starts busy work (a run or a domain preparation): a new generation, a fresh
   // cancellation event for the work to watch and the busy display on. Returns the event.
   CancellationEvent begin_busy_work();

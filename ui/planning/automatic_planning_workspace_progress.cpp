@@ -138,13 +138,6 @@ void AutomaticPlanningWorkspace::progress_changed(int generation, const QString&
   }
 }
 
-void AutomaticPlanningWorkspace::request_cancellation() {
-  if (!is_busy()) return;
-  cancellation_requested_ = true;
-  cancel_event_->set();
-  update_busy_hint();
-}
-
 CancellationEvent AutomaticPlanningWorkspace::begin_busy_work() {
   ++generation_;
   cancel_event_ = CancellationEvent{};
