@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,28 @@ TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
   EXPECT_EQ(page.status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
   EXPECT_FALSE(page.is_busy());
   EXPECT_FALSE(page.has_active_workers());
+  EXPECT_EQ(StandInState::get().call_count(), 0);
+}
+
+TEST_F(PlanningRunTest, OpeningAFindingFromTheGateEndsTheRequestAndPassesTheNavigationOn) {
+  ClassPage fixture(40, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  QSignalSpy navigation(&page, &AutomaticPlanningWorkspace::navigationRequested);
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
+    if (!dialog.open_button->isEnabled()) {
+      ADD_FAILURE() << "the first finding names nothing to open";
+      dialog.reject();
+      return;
+    }
+    dialog.open_button->click();
+  });
+  page.run_button->click();
+  ASSERT_EQ(navigation.count(), 1);
+  EXPECT_FALSE(navigation.front().at(0).toString().isEmpty());
+  EXPECT_EQ(page.status_label->text(), "A tervezés nem indult el · bizonyított akadály található");
+  EXPECT_FALSE(page.is_busy());
   EXPECT_EQ(StandInState::get().call_count(), 0);
 }
 
