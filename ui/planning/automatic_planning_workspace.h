@@ -488,7 +488,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   AppliedRooms recommend_rooms(const ProjectAggregate& planned, const QStringList& touched_card_ids,
                                std::vector<std::pair<QString, QString>>& pairs) const;
   AppliedRooms write_rooms(const std::vector<std::pair<QString, QString>>& pairs);
-  QString room_failure_text(const AppliedRooms& rooms) const;
+  void show_room_failure(const AppliedRooms& rooms);
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 
   // tools: private members go here

@@ -173,7 +173,7 @@ void AutomaticPlanningWorkspace::run_apply(const ApplyRequest& request) {
     // touches the project, and the result stays on the page.
     const AppliedRooms planned_rooms = recommend_rooms(request.planned, request.touched_card_ids, rooms_to_write);
     if (planned_rooms.failed()) {
-      refuse_apply(room_failure_text(planned_rooms));
+      show_room_failure(planned_rooms);
       return;
     }
   }
@@ -204,7 +204,11 @@ void AutomaticPlanningWorkspace::run_apply(const ApplyRequest& request) {
     emit applied(request.count, request.resolved_scope.class_ids);
     return;
   }
-  refuse_apply(published ? room_failure_text(rooms) : QStringLiteral("A tervet újra kell számítani"));
+  if (published) {
+    show_room_failure(rooms);
+  } else {
+    refuse_apply(QStringLiteral("A tervet újra kell számítani"));
+  }
 }
 
 AutomaticPlanningWorkspace::AppliedRooms AutomaticPlanningWorkspace::recommend_rooms(
@@ -256,19 +260,22 @@ AutomaticPlanningWorkspace::AppliedRooms AutomaticPlanningWorkspace::write_rooms
   return {.assigned = count};
 }
 
-QString AutomaticPlanningWorkspace::room_failure_text(const AppliedRooms& rooms) const {
+void AutomaticPlanningWorkspace::show_room_failure(const AppliedRooms& rooms) {
   QString text = QStringLiteral(
       "A terv nem alkalmazható: nincs minden órához teljes teremkiosztás. A projekt változatlan maradt.");
-  // The card that blocks the assignment is named, so the person knows where to look.
+  // The card that blocks the assignment is named, so the person knows where to look; the
+  // reason goes to the advisor, where there is room for it.
   if (!rooms.blocking_card_id.isEmpty()) {
     text += QStringLiteral(" Nem kap termet: %1").arg(card_label(rooms.blocking_card_id));
-    if (!rooms.blocking_reason.isEmpty()) text += QStringLiteral(" (%1)").arg(rooms.blocking_reason);
-    if (rooms.skipped > 1) text += QStringLiteral(", és további %1 óra").arg(rooms.skipped - 1);
+    if (rooms.skipped > 1) text += QStringLiteral(" és további %1 óra").arg(rooms.skipped - 1);
     text += u'.';
-  } else if (!rooms.blocking_reason.isEmpty()) {
-    text += u' ' + rooms.blocking_reason;
   }
-  return text;
+  refuse_apply(text);
+  const QString reason = !rooms.blocking_reason.isEmpty() ? rooms.blocking_reason : rooms.error;
+  set_advisor_summary(QStringLiteral("A terv nem alkalmazható"),
+                      QStringLiteral("%1 A terv alkalmazásához minden érintett órának teremre van szüksége.")
+                          .arg(reason.endsWith(u'.') ? reason : reason + u'.'),
+                      {}, QStringLiteral("warning"));
 }
 
 }  // namespace zorvek

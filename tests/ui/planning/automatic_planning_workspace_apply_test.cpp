@@ -174,6 +174,8 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
   EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Részleges órarend újratervezése"));
   EXPECT_TRUE(session->project().placements.contains("a"));
   EXPECT_EQ(page->preview_dialog(), nullptr) << "a successful apply closes the preview";
+  // The project's edit dropped the page's result while the apply still ran on its own copy.
+  EXPECT_FALSE(page->regeneration_result.has_value());
   ASSERT_EQ(applied.count(), 1);
   EXPECT_EQ(applied.at(0).at(0).toInt(), 1);
   EXPECT_FALSE(page->apply_button->isEnabled());
@@ -181,6 +183,36 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
 
   session->undo_stack().undo();
   EXPECT_EQ(page->current_fingerprint(), before);
+}
+
+TEST_F(PlanningApplyTest, AChangeSetMadeUnderOtherSettingsNeitherPreviewsNorApplies) {
+  page->set_mode(QStringLiteral("regeneration"));
+  PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
+  proposal.settings_fingerprint = QStringLiteral("más tervezési mód");
+  show_regeneration(proposal, false);
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
+  page->show_preview();
+  EXPECT_EQ(page->preview_dialog(), nullptr);
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
+  EXPECT_EQ(session->undo_stack().count(), 0);
+  EXPECT_FALSE(session->project().placements.contains("a"));
+}
+
+TEST_F(PlanningApplyTest, ThePreviewWarnsOfEmergencyAndContradictingChangesOnly) {
+  page->set_mode(QStringLiteral("optimisation"));
+  PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}, {"b", "d1", "l2"}, {"c", "d1", "l3"}});
+  proposal.changes[0].reason_hu = QStringLiteral("Kényszermegoldás: csak alapelvi kivétellel fér el");
+  proposal.changes[1].reason_hu = QStringLiteral("Az áthelyezés ELLENTMOND egy ajánlott szabálynak");
+  page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+                                                 .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
+                                                 .change_set = proposal};
+  page->refresh_result_view();
+  page->show_preview();
+  ASSERT_NE(page->preview_dialog(), nullptr);
+  EXPECT_EQ(label_text(*page->preview_dialog(), "PlanningPageTitle"), QStringLiteral("Javított órarend előnézete"));
+  EXPECT_EQ(page->preview_dialog()->deviation_warning()->text(),
+            QStringLiteral("Figyelem: 2 elhelyezés külön ellenőrzést igényel."));
 }
 
 TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAndUntouchedCards) {
@@ -223,7 +255,9 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   page->apply_plan();
   const QString status = page->status_label->text();
   EXPECT_TRUE(status.startsWith(ROOM_FAILURE)) << status.toStdString();
-  EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika"))) << "the blocking card is named";
+  EXPECT_TRUE(status.endsWith(QStringLiteral(" és további 2 óra."))) << "the blocking card is named";
+  EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika · K"))) << status.toStdString();
+  EXPECT_EQ(page->right_status->text(), QStringLiteral("A terv nem alkalmazható"));
   EXPECT_EQ(page->current_fingerprint(), before);
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_FALSE(session->undo_stack().canRedo());
