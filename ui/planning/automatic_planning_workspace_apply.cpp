@@ -180,7 +180,7 @@ void AutomaticPlanningWorkspace::run_apply(const ApplyRequest& request) {
 
   bool published = false;
   AppliedRooms rooms;
-  {
+  try {
     UndoTransaction transaction(session.undo_stack(), request.assign_rooms ? request.macro_title : QString());
     published = request.apply_to_session();
     if (published && request.assign_rooms) {
@@ -192,6 +192,10 @@ void AutomaticPlanningWorkspace::run_apply(const ApplyRequest& request) {
       if (!rooms.failed()) rooms = write_rooms(rooms_to_write);
     }
     if (published && !rooms.failed()) transaction.commit();
+  } catch (const std::exception& error) {
+    // The transaction has taken back whatever was pushed; the person hears that it failed.
+    qWarning().noquote() << "AutomaticPlanningWorkspace::run_apply" << QString::fromUtf8(error.what());
+    published = false;
   }
 
   if (published && !rooms.failed()) {
