@@ -43,6 +43,8 @@ struct GlobalPlacementRequest {
   std::optional<int> maximum_student_daily_load_spread{};
   bool include_non_core_student_compactness = false;
   bool first_complete_only = false;
+  bool stop_at_best_coverage = false;  // see GlobalPlacementOptions
+  bool hinted_exact_search = false;    // see GlobalPlacementOptions
 };
 
 // The global model as the finishing phases call it: on success the chosen placements stay
@@ -69,5 +71,7 @@ using GlobalAttemptStep = std::function<void(IncrementalPlacementPlanner& planne
 int partial_rescue_budget(const QString& strategy_identifier);
 // Each profile's share of the budget: never less than 8.
 int partial_rescue_limit(const QString& strategy_identifier, int affected_profiles);
+// The most cards of one neighbourhood of the coverage repair: 100 under quick, else 240.
+int coverage_neighbourhood_limit(const QString& strategy_identifier);
 
 }  // namespace zorvek

@@ -27,7 +27,9 @@ GlobalPlacementResult solve_global_placement_request(PlanningWorkspace& session,
                                  .allowed_student_gap_positions = std::move(allowed),
                                  .maximum_student_daily_load_spread = request.maximum_student_daily_load_spread,
                                  .include_non_core_student_compactness = request.include_non_core_student_compactness,
-                                 .first_complete_only = request.first_complete_only});
+                                 .first_complete_only = request.first_complete_only,
+                                 .stop_at_best_coverage = request.stop_at_best_coverage,
+                                 .hinted_exact_search = request.hinted_exact_search});
 }
 
 std::optional<GlobalAttemptShape> global_attempt_shape(const PlannerStrategy& strategy, qsizetype frontier_size,

@@ -579,7 +579,22 @@ void GlobalPlacementModel::add_objective() {
   coverage_weight_ = schedule_bound + 1;
 
   CpLinearExpr objective;
-  add_scaled(objective, coverage_, coverage_weight_);
+  if (settings_.bound_coverage) {
+    // The coverage as one variable bounded by the frontier's cards: the at-most-one of every
+    // atom implies the bound, but the solver's own bound of a sum over thousands of candidates
+    // is far above it, and only with it does the search know when an answer places everything.
+    std::int64_t cards = 0;
+    for (const Atom& atom : atoms_) cards += static_cast<std::int64_t>(atom.lesson_ids.size());
+    const CpIntVar covered = model_.new_int_var(0, cards);
+    ++auxiliary_variables_;
+    CpLinearExpr difference = coverage_;
+    difference.add_term(covered, -1);
+    model_.add_linear_constraint(difference, 0, 0);
+    count_constraint();
+    objective.add_term(covered, coverage_weight_);
+  } else {
+    add_scaled(objective, coverage_, coverage_weight_);
+  }
   for (const CpBoolVar& gap : gaps_) objective.add_term(gap, -gap_weight);
   for (const CpBoolVar& leading : leadings_) objective.add_term(leading, -leading_weight);
   for (const CpIntVar& spread : class_spreads_) objective.add_term(spread, -class_spread_weight);

@@ -31,6 +31,9 @@ struct GlobalModelSettings {
   std::optional<StudentGapAllowance> allowed_student_gap_positions{};
   std::optional<int> maximum_student_daily_load_spread{};
   bool include_non_core_student_compactness = false;
+  // The partial model states its coverage's own bound (every atom placed) as a constraint,
+  // so that the solver knows at once when an answer places everything.
+  bool bound_coverage = false;
 };
 
 // One CP-SAT model over the candidate domains of a frontier: a Boolean per surviving

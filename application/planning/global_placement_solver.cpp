@@ -23,15 +23,24 @@ int solver_workers(int requested) {
   return std::min(std::max(1, requested), std::max(1, known - 1));
 }
 
-CpSolverParameters solver_parameters(const GlobalPlacementOptions& options) {
+CpSolverParameters solver_parameters(const GlobalPlacementOptions& options, std::int64_t coverage_weight) {
   const int workers = solver_workers(options.search_workers);
+  // One placed card outweighs every compactness term together, so a bound within less than
+  // one card's weight of the best answer says that no answer places more cards.
+  std::optional<double> coverage_gap;
+  if (options.allow_partial && options.stop_at_best_coverage) coverage_gap = static_cast<double>(coverage_weight) - 0.5;
   return {.num_workers = workers,
-          .interleave_search = workers > 1,
+          // Interleaved workers on some exact models abort the whole process (the solver's own
+          // check that a fixed search exists fails), seen with the hinted exact model of
+          // neighbourhoods: its workers race side by side instead.
+          .interleave_search = workers > 1 && !options.hinted_exact_search,
           .random_seed = 0,
-          .search_branching = options.allow_partial ? CpSearchBranching::AutomaticSearch : CpSearchBranching::FixedSearch,
+          .search_branching = options.allow_partial || options.hinted_exact_search ? CpSearchBranching::AutomaticSearch
+                                                                                   : CpSearchBranching::FixedSearch,
           .max_time_in_seconds = std::max(0.1, options.construction_time_limit_s),
           .max_deterministic_time = options.deterministic_time_limit,
           .stop_after_first_solution = options.first_complete_only,
+          .absolute_gap_limit = coverage_gap,
           // The exact model has no objective: presolve's dual reductions would be free to drop
           // the solutions the domain order leads to, and the fixed search would miss them.
           .keep_all_feasible_solutions_in_presolve = !options.allow_partial,
@@ -114,7 +123,8 @@ GlobalPlacementResult solve_global_placement(PlanningWorkspace& session, const Q
                                 .require_first_period_start = options.require_first_period_start,
                                 .allowed_student_gap_positions = options.allowed_student_gap_positions,
                                 .maximum_student_daily_load_spread = options.maximum_student_daily_load_spread,
-                                .include_non_core_student_compactness = options.include_non_core_student_compactness});
+                                .include_non_core_student_compactness = options.include_non_core_student_compactness,
+                                .bound_coverage = options.stop_at_best_coverage});
     const std::optional<GlobalPlacementModel::BuildFailure> failure =
         model.build(*atoms, *domainless, frontier, options.required_lesson_ids, options.preferred_placements,
                     is_cancelled);
@@ -133,7 +143,7 @@ GlobalPlacementResult solve_global_placement(PlanningWorkspace& session, const Q
                                   .total = total,
                                   .poll = std::chrono::duration<double>(options.watcher_poll_s),
                                   .report_interval = std::chrono::duration<double>(options.progress_interval_s)});
-      answer = solver.solve(model.model(), solver_parameters(options));
+      answer = solver.solve(model.model(), solver_parameters(options, model.coverage_weight()));
       watcher.finish();
       watcher_saw_cancellation = watcher.saw_cancellation();
     }

@@ -59,6 +59,13 @@ struct GlobalPlacementOptions {
   std::optional<int> maximum_student_daily_load_spread{};
   bool include_non_core_student_compactness = false;
   bool first_complete_only = false;
+  // The partial model's search ends once no answer placing more cards can be found than its
+  // best one places: the compactness tiers are then left as that answer has them. For callers
+  // whose later phases improve the compactness anyway.
+  bool stop_at_best_coverage = false;
+  // The exact model's search is the solver's own, led by the hints, instead of the fixed
+  // search in domain order: for a model whose hints already place most of its cards.
+  bool hinted_exact_search = false;
   // The run's hard limit: asked beside the cancellation, it stops the search too, and the
   // solver's best answer until then is used as a time limit's would be.
   std::function<bool()> hard_stop{};

@@ -52,6 +52,12 @@ struct PlannerOptions {
   std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_global_domains{};
   bool large_global_construction = false;
   double global_construction_time_limit_s = 120.0;
+  // A coverage repair over a frontier of more cards than this solves neighbourhoods of at
+  // most this many cards around the deferred ones, each within the time limit (or the
+  // strategy's repair limit, if shorter); a smaller frontier is solved whole. None: the
+  // strategy's (coverage_neighbourhood_limit).
+  std::optional<int> coverage_neighbourhood_limit{};
+  double coverage_neighbourhood_time_limit_s = 2.0;
 };
 
 // One thing that a finishing phase places as a whole: a linked unit or one unlinked card.
@@ -251,6 +257,14 @@ class IncrementalPlacementPlanner {
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);
+  // One coverage solve: the cards given, of which the required ones are placed now and stay
+  // placed, the others deferred; with exact_first the exact model tries to place them all
+  // before the partial model places as many as it can. Taken only when it places more and
+  // the whole plan shows no new error; then the lists follow it. Otherwise the workspace is
+  // as it was.
+  bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
+                   std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
+                   DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);
   void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
                                bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
   PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,

@@ -15,13 +15,9 @@ using quality_moves::shown_count;
 
 namespace {
 
-const QString COVERAGE_START_STAGE = QStringLiteral("A kimaradó órák globális visszarendezése");
-const QString COVERAGE_MESSAGE = QStringLiteral("Globális lefedettség-javítás");
 const QString RESCUE_STAGE = QStringLiteral("A szabályos részterv lyukasóráinak csökkentése");
 // The neighbourhood search re-plans whole neighbourhoods; only small runs can afford it.
 constexpr std::size_t NEIGHBOURHOOD_RUN_LIMIT = 64;
-// The global model's smallest frontier.
-constexpr int GLOBAL_FRONTIER_MIN_SIZE = 32;
 
 // The presets whose limits bound the relocation stages of one quality pass.
 std::vector<PlannerStrategy> quality_stages(const PlannerStrategy& strategy, bool partial_rescue) {
@@ -211,91 +207,6 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
   if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
     improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
   }
-}
-
-void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& frontier_ids,
-                                                          std::vector<PlannedAssignment>& assignments,
-                                                          std::vector<PlanningDeferral>& deferrals,
-                                                          DeferredByProfile& deferred_by_profile,
-                                                          QSet<QString>& completed, int total) {
-  if (!options_.global_solve || stop_requested()) return;
-  if (static_cast<int>(assignments.size()) < GLOBAL_FRONTIER_MIN_SIZE ||
-      static_cast<qsizetype>(assignments.size()) >= frontier_ids.size()) {
-    return;
-  }
-  const ProjectAggregate& project = session_.project();
-  const OrderedMap<QString, Placement> baseline = session_.placements();
-  // The model checks its own candidates; the whole plan is checked here as well, so that a
-  // covered plan never shows an error that the plan before it did not.
-  const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
-  QStringList required;
-  for (const PlannedAssignment& assignment : assignments) required.push_back(assignment.lesson_id);
-  OrderedMap<QString, Placement> without_required = baseline;
-  for (const QString& id : required) without_required.erase(id);
-  session_.restore_placements(without_required);
-  report(shown_count(assignments, total), total, COVERAGE_START_STAGE);
-
-  std::map<QString, Placement> preferred;
-  for (const auto& [id, placement] : baseline) preferred.emplace(id, placement);
-  const GlobalPlacementResult result =
-      solve_globally({.lesson_ids = frontier_ids,
-                      .is_cancelled = [this] { return stop_signalled(); },
-                      .progress = options_.progress,
-                      .candidate_limit = std::max(80, strategy_.target_evaluation_limit),
-                      .preferred_placements = std::move(preferred),
-                      .construction_time_limit_s = strategy_.global_repair_time_limit_s,
-                      .allow_partial = true,
-                      .required_lesson_ids = required,
-                      .search_workers = strategy_.solver_workers},
-                     baseline);
-  int placed = 0;
-  for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
-  const bool cancelled = options_.is_cancelled && options_.is_cancelled();
-  if (cancelled || result.candidates.empty() || placed <= static_cast<int>(required.size()) ||
-      !errors_within(evaluate_whole_plan(), allowed)) {
-    session_.restore_placements(baseline);
-    stop_requested();
-    return;
-  }
-
-  assignments.clear();
-  for (const GlobalCandidate& candidate : result.candidates) {
-    for (const GlobalMemberAssignment& member : candidate.members) {
-      assignments.push_back({.lesson_id = member.lesson_id,
-                             .profile_id = member.profile_id,
-                             .target = member.target,
-                             .status = candidate.status,
-                             .message = COVERAGE_MESSAGE,
-                             .connection_label = candidate.connection_label,
-                             .connection_id = candidate.connection_id,
-                             .teaching_period_id = member.teaching_period_id});
-    }
-  }
-  QSet<QString> placed_ids;
-  for (const PlannedAssignment& assignment : assignments) placed_ids.insert(assignment.lesson_id);
-  QStringList dropped;
-  for (const QString& id : required) {
-    if (!placed_ids.contains(id)) dropped.push_back(id);
-  }
-  std::sort(dropped.begin(), dropped.end(), code_point_less);
-  for (const QString& id : placed_ids) {
-    completed.insert(id);
-    deferred_by_profile.remove(id);
-  }
-  std::erase_if(deferrals, [&](const PlanningDeferral& deferral) { return placed_ids.contains(deferral.lesson_id); });
-  for (const QString& id : dropped) {
-    completed.remove(id);
-    const bool listed = deferred_by_profile.contains(id) ||
-                        std::any_of(deferrals.begin(), deferrals.end(),
-                                    [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
-    const LessonCard* card = project.lesson_cards.find(id);
-    if (!listed && card != nullptr) deferred_by_profile.add(card_profile_id(project, *card), id);
-  }
-  ++lns_neighborhoods;
-  lns_states += static_cast<int>(std::max<std::int64_t>(0, result.branches));
-  ++lns_improvements;
-  report(shown_count(assignments, total), total,
-         u"A globális javítás %1 órát elhelyezett"_s.arg(assignments.size()));
 }
 
 }  // namespace zorvek

@@ -12,6 +12,7 @@ constexpr int RANDOM_SEED = 31;
 constexpr int MAX_TIME_IN_SECONDS = 36;
 constexpr int MAX_DETERMINISTIC_TIME = 67;
 constexpr int SEARCH_BRANCHING = 82;
+constexpr int ABSOLUTE_GAP_LIMIT = 159;
 constexpr int STOP_AFTER_FIRST_SOLUTION = 98;
 constexpr int CATCH_SIGINT_SIGNAL = 135;
 constexpr int KEEP_ALL_FEASIBLE_SOLUTIONS_IN_PRESOLVE = 173;
@@ -39,6 +40,9 @@ std::string CpSolverParameters::serialize() const {
   }
   if (max_deterministic_time) {
     writer.add_double(MAX_DETERMINISTIC_TIME, *max_deterministic_time);
+  }
+  if (absolute_gap_limit) {
+    writer.add_double(ABSOLUTE_GAP_LIMIT, *absolute_gap_limit);
   }
   if (search_branching) {
     writer.add_int(SEARCH_BRANCHING, static_cast<int>(*search_branching));

@@ -20,6 +20,9 @@ struct CpSolverParameters {
   // limited takes the same path whatever else the machine is doing.
   std::optional<double> max_deterministic_time;
   std::optional<bool> stop_after_first_solution;
+  // The search ends, reporting optimal, once its best bound is within this distance of its
+  // best answer's objective.
+  std::optional<double> absolute_gap_limit;
   // Presolve then makes no dual reductions, which may drop solutions (any one is kept): a
   // fixed search over a model without an objective reaches the solution its strategy names.
   std::optional<bool> keep_all_feasible_solutions_in_presolve;

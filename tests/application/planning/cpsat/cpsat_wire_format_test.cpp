@@ -73,6 +73,7 @@ TEST(CpSolverParameters, SendsExactlyTheParametersThatAreSet) {
   parameters.max_time_in_seconds = 0.2;
   parameters.keep_all_feasible_solutions_in_presolve = true;
   parameters.max_deterministic_time = 2.0;
+  parameters.absolute_gap_limit = 2.0;
   parameters.max_presolve_iterations = 1;
   parameters.probing_level = 0;
   parameters.symmetry_level = 0;
@@ -81,6 +82,7 @@ TEST(CpSolverParameters, SendsExactlyTheParametersThatAreSet) {
                                  0xa1, 0x02, 0x9a, 0x99, 0x99, 0x99, 0x99, 0x99, 0xc9,
                                  0x3f,              // max_time_in_seconds 36
                                  0x99, 0x04, 0, 0, 0, 0, 0, 0, 0, 0x40,  // max_deterministic_time 67
+                                 0xf9, 0x09, 0, 0, 0, 0, 0, 0, 0, 0x40,  // absolute_gap_limit 159
                                  0x90, 0x05, 0x01,  // search_branching 82
                                  0x90, 0x06, 0x01,  // stop_after_first_solution 98
                                  0xc0, 0x08, 0x00,  // interleave_search 136

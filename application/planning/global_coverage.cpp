@@ -1,0 +1,198 @@
+#include "application/planning/batch_planning_units.h"
+#include "application/planning/coverage_neighbourhood.h"
+#include "application/planning/global_placement_solver.h"
+#include "application/planning/incremental_planner.h"
+#include "application/planning/quality_move_support.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+using quality_moves::shown_count;
+
+namespace {
+
+const QString COVERAGE_START_STAGE = QStringLiteral("A kimaradó órák globális visszarendezése");
+const QString COVERAGE_MESSAGE = QStringLiteral("Globális lefedettség-javítás");
+// A neighbourhood whose deferred cards found no place may find one after another
+// neighbourhood moved their competitors; the passes stop when one places nothing.
+constexpr int NEIGHBOURHOOD_PASSES = 3;
+
+}  // namespace
+
+int coverage_neighbourhood_limit(const QString& strategy_identifier) {
+  // Under the quick budget many small solves place more than a few large ones; with more
+  // time the larger neighbourhoods find the deeper rearrangements.
+  return strategy_identifier == u"quick" ? 100 : 240;
+}
+
+void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& frontier_ids,
+                                                          std::vector<PlannedAssignment>& assignments,
+                                                          std::vector<PlanningDeferral>& deferrals,
+                                                          DeferredByProfile& deferred_by_profile,
+                                                          QSet<QString>& completed, int total) {
+  if (!options_.global_solve || stop_requested()) return;
+  if (static_cast<int>(assignments.size()) < GLOBAL_FRONTIER_MIN_SIZE ||
+      static_cast<qsizetype>(assignments.size()) >= frontier_ids.size()) {
+    return;
+  }
+  report(shown_count(assignments, total), total, COVERAGE_START_STAGE);
+  const auto assigned_ids = [&] {
+    QStringList ids;
+    for (const PlannedAssignment& assignment : assignments) ids.push_back(assignment.lesson_id);
+    return ids;
+  };
+  const int limit = options_.coverage_neighbourhood_limit.value_or(coverage_neighbourhood_limit(strategy_.identifier));
+  if (frontier_ids.size() <= limit) {
+    cover_cards(frontier_ids, assigned_ids(), strategy_.global_repair_time_limit_s, /*exact_first=*/false,
+                assignments, deferrals, deferred_by_profile, completed, total);
+    return;
+  }
+
+  // A whole-timetable solve with every placed card required spends its time re-deriving the
+  // placements it must keep. Around each few deferred cards only the placed cards that compete
+  // with them are freed; the rest of the timetable is fixed occupancy, so the solves are
+  // small, quick and light.
+  const ProjectAggregate& project = session_.project();
+  QHash<QString, QStringList> unit_of;
+  for (const BatchPlanningUnit& unit :
+       batch_planning_units(project, session_.active_rules(), frontier_ids, std::nullopt).first) {
+    for (const QString& id : unit.lesson_ids) unit_of.insert(id, unit.lesson_ids);
+  }
+  const auto resources_of = [&](const QString& id) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (card == nullptr) return CoverageCardResources{};
+    return CoverageCardResources{
+        .classes = class_set(*card), .teachers = card->all_teacher_ids(), .rooms = card->all_room_ids()};
+  };
+  const double time_limit =
+      std::min(strategy_.global_repair_time_limit_s, options_.coverage_neighbourhood_time_limit_s);
+  for (int pass = 0; pass < NEIGHBOURHOOD_PASSES; ++pass) {
+    const QStringList assigned = assigned_ids();
+    const QSet<QString> assigned_set(assigned.begin(), assigned.end());
+    QStringList untried;
+    for (const QString& id : frontier_ids) {
+      if (!assigned_set.contains(id)) untried.push_back(id);
+    }
+    bool improved = false;
+    while (!untried.isEmpty() && !stop_requested()) {
+      const CoverageNeighbourhood neighbourhood = select_coverage_neighbourhood(
+          untried, assigned_ids(), resources_of, unit_of, limit, GLOBAL_FRONTIER_MIN_SIZE);
+      for (const QString& id : neighbourhood.deferred_ids) untried.removeAll(id);
+      if (neighbourhood.deferred_ids.isEmpty()) break;
+      improved = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
+                             time_limit, /*exact_first=*/true, assignments, deferrals, deferred_by_profile,
+                             completed, total) ||
+                 improved;
+    }
+    if (!improved || stop_requested()) break;
+  }
+}
+
+bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, const QStringList& required,
+                                              double time_limit_s, bool exact_first,
+                                              std::vector<PlannedAssignment>& assignments,
+                                              std::vector<PlanningDeferral>& deferrals,
+                                              DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
+                                              int total) {
+  const ProjectAggregate& project = session_.project();
+  const OrderedMap<QString, Placement> baseline = session_.placements();
+  // The model checks its own candidates; the whole plan is checked here as well, so that a
+  // covered plan never shows an error that the plan before it did not.
+  const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  OrderedMap<QString, Placement> without_required = baseline;
+  std::map<QString, Placement> preferred;
+  for (const QString& id : required) {
+    if (const Placement* placement = baseline.find(id)) preferred.emplace(id, *placement);
+    without_required.erase(id);
+  }
+  session_.restore_placements(without_required);
+
+  const int candidate_limit = std::max(80, strategy_.target_evaluation_limit);
+  GlobalPlacementResult exact;
+  if (exact_first) {
+    // Most neighbourhoods can place every card: the exact model, hinted with the freed cards'
+    // placements, finds such a timetable far sooner than the partial model, whose search also
+    // weighs the compactness tiers and seldom proves that it cannot place more.
+    exact = solve_globally({.lesson_ids = lesson_ids,
+                            .is_cancelled = [this] { return stop_signalled(); },
+                            .candidate_limit = candidate_limit,
+                            .preferred_placements = preferred,
+                            .construction_time_limit_s = time_limit_s,
+                            .allow_partial = false,
+                            .search_workers = strategy_.solver_workers,
+                            .first_complete_only = true,
+                            .hinted_exact_search = true},
+                           without_required);
+  }
+  const GlobalPlacementResult result =
+      exact.complete || stop_signalled()
+          ? exact
+          : solve_globally({.lesson_ids = lesson_ids,
+                          .is_cancelled = [this] { return stop_signalled(); },
+                          .progress = options_.progress,
+                          .candidate_limit = candidate_limit,
+                          .preferred_placements = std::move(preferred),
+                          .construction_time_limit_s = time_limit_s,
+                          .allow_partial = true,
+                          .required_lesson_ids = required,
+                          .search_workers = strategy_.solver_workers,
+                          .stop_at_best_coverage = true},
+                         baseline);
+  int placed = 0;
+  for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
+  const bool cancelled = options_.is_cancelled && options_.is_cancelled();
+  if (cancelled || result.candidates.empty() || placed <= static_cast<int>(required.size()) ||
+      !errors_within(evaluate_whole_plan(), allowed)) {
+    session_.restore_placements(baseline);
+    stop_requested();
+    return false;
+  }
+
+  const QSet<QString> solved(lesson_ids.begin(), lesson_ids.end());
+  std::erase_if(assignments,
+                [&](const PlannedAssignment& assignment) { return solved.contains(assignment.lesson_id); });
+  QSet<QString> placed_ids;
+  for (const GlobalCandidate& candidate : result.candidates) {
+    for (const GlobalMemberAssignment& member : candidate.members) {
+      assignments.push_back({.lesson_id = member.lesson_id,
+                             .profile_id = member.profile_id,
+                             .target = member.target,
+                             .status = candidate.status,
+                             .message = COVERAGE_MESSAGE,
+                             .connection_label = candidate.connection_label,
+                             .connection_id = candidate.connection_id,
+                             .teaching_period_id = member.teaching_period_id});
+      placed_ids.insert(member.lesson_id);
+    }
+  }
+  QStringList dropped;
+  for (const QString& id : required) {
+    if (!placed_ids.contains(id)) dropped.push_back(id);
+  }
+  std::sort(dropped.begin(), dropped.end(), code_point_less);
+  for (const QString& id : placed_ids) {
+    completed.insert(id);
+    deferred_by_profile.remove(id);
+  }
+  std::erase_if(deferrals, [&](const PlanningDeferral& deferral) { return placed_ids.contains(deferral.lesson_id); });
+  for (const QString& id : dropped) {
+    completed.remove(id);
+    const bool listed = deferred_by_profile.contains(id) ||
+                        std::any_of(deferrals.begin(), deferrals.end(),
+                                    [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (!listed && card != nullptr) deferred_by_profile.add(card_profile_id(project, *card), id);
+  }
+  ++lns_neighborhoods;
+  lns_states += static_cast<int>(std::max<std::int64_t>(0, result.branches));
+  ++lns_improvements;
+  report(shown_count(assignments, total), total,
+         u"A globális javítás %1 órát elhelyezett"_s.arg(assignments.size()));
+  return true;
+}
+
+}  // namespace zorvek

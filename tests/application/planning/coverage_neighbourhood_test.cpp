@@ -1,0 +1,149 @@
+#include "application/planning/coverage_neighbourhood.h"
+
+#include "application/planning/incremental_planner.h"
+#include "tests/application/planning/global_placement_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace zorvek {
+namespace {
+
+using testing::GlobalSchool;
+
+// Cards by their resources, for the selection: "x…" deferred, the rest placed.
+struct SelectionCase {
+  const char* name;
+  QStringList deferred;
+  QStringList placed;
+  QHash<QString, QStringList> units;
+  int limit;
+  int minimum;
+  QStringList expected_deferred;
+  QStringList expected_freed;
+};
+
+TEST(CoverageNeighbourhoodTest, TakesClassThenTeacherThenRoomCompetitorsAndKeepsUnitsWhole) {
+  const std::map<QString, CoverageCardResources> resources{
+      {"x", {.classes = {"c1"}, .teachers = {"t1"}, .rooms = {"r1"}}},
+      {"x2", {.classes = {"c2"}, .teachers = {"t2"}}},
+      {"z", {.classes = {"c3"}, .teachers = {"t3"}}},
+      {"room", {.classes = {"c9"}, .rooms = {"r1"}}},
+      {"teacher", {.classes = {"c8"}, .teachers = {"t1"}}},
+      {"class", {.classes = {"c1"}, .teachers = {"t7"}}},
+      {"u1", {.classes = {"c1"}}},
+      {"u2", {.classes = {"c6"}}},
+      {"z1", {.classes = {"c3"}}},
+      {"z2", {.classes = {"c3"}}},
+      {"other", {.classes = {"c5"}}},
+      {"partner_class", {.classes = {"c2"}}},
+  };
+  const auto resources_of = [&](const QString& id) { return resources.at(id); };
+  for (const SelectionCase& test : {
+           SelectionCase{"every kind fits", {"x"}, {"room", "teacher", "class"}, {}, 10, 0, {"x"},
+                         {"class", "teacher", "room"}},
+           SelectionCase{"the room is cut first", {"x"}, {"room", "teacher", "class"}, {}, 3, 0, {"x"},
+                         {"class", "teacher"}},
+           SelectionCase{"a later card waits when its competitors do not fit", {"x", "z"},
+                         {"class", "z1", "z2"}, {}, 4, 0, {"x"}, {"class"}},
+           SelectionCase{"a later card joins when they fit", {"x", "z"}, {"class", "z1", "z2"}, {}, 6, 0,
+                         {"x", "z"}, {"class", "z1", "z2"}},
+           SelectionCase{"a competitor brings its unit", {"x"}, {"u1", "u2"},
+                         {{"u1", {"u1", "u2"}}, {"u2", {"u1", "u2"}}}, 3, 0, {"x"}, {"u1", "u2"}},
+           SelectionCase{"a unit that does not fit stays out whole", {"x"}, {"u1", "u2"},
+                         {{"u1", {"u1", "u2"}}, {"u2", {"u1", "u2"}}}, 2, 0, {"x"}, {}},
+           // Alone, x2 would wait: with its competitor it no longer fits beside x.
+           SelectionCase{"a deferred card brings its deferred partner", {"x", "x2"}, {"partner_class"},
+                         {{"x", {"x", "x2"}}, {"x2", {"x", "x2"}}}, 2, 0, {"x", "x2"}, {}},
+           SelectionCase{"a small neighbourhood is filled up", {"x"}, {"other", "class"}, {}, 10, 3, {"x"},
+                         {"class", "other"}},
+       }) {
+    const CoverageNeighbourhood neighbourhood =
+        select_coverage_neighbourhood(test.deferred, test.placed, resources_of, test.units, test.limit, test.minimum);
+    EXPECT_EQ(neighbourhood.deferred_ids, test.expected_deferred) << test.name;
+    EXPECT_EQ(neighbourhood.freed_ids, test.expected_freed) << test.name;
+  }
+}
+
+// Class k1 fills 29 of its 30 cells with lessons that this run does not plan; the free
+// cell, d5/l6, is taken by teacher t3's lesson "y" of class k3. The deferred "x" is a k1
+// lesson of t3: it fits only once "y" moves, and only the teacher links "y" to it. Classes
+// k3 and k5 hold the rest of the run's lessons.
+class NeighbourhoodCoverageTest : public ::testing::Test {
+ protected:
+  NeighbourhoodCoverageTest() {
+    school.add_class("k5");
+    school.project.classes.mutable_at("k5").site_id = "s1";
+    testing::put(school.project.teachers, Teacher{.id = "t4", .name = "T4"});
+    const QStringList fixed = school.add_cards("a", "k1", "t1", 29);
+    const QStringList k3 = school.add_cards("b", "k3", "t2", 20);
+    const QStringList k5 = school.add_cards("c", "k5", "t4", 20);
+    school.add_card("y", {.teacher = "t3", .class_id = "k3", .subject = "s1"});
+    school.add_card("x", {.teacher = "t3", .class_id = "k1", .subject = "s2"});
+    const auto place_in_order = [&](const QStringList& ids) {
+      for (int index = 0; index < ids.size(); ++index) {
+        school.place(ids[index], QStringLiteral("d%1").arg(index / 6 + 1), QStringLiteral("l%1").arg(index % 6 + 1));
+      }
+    };
+    place_in_order(fixed);
+    place_in_order(k3);
+    place_in_order(k5);
+    school.place("y", "d5", "l6");
+    // In this order the filler that tops a neighbourhood up to the model's smallest frontier
+    // is never "y": it comes last.
+    placed = k3 + k5 + QStringList{"y"};
+    frontier = placed + QStringList{"x"};
+  }
+
+  // The coverage repair with neighbourhoods of at most `limit` cards; the cards left out.
+  QStringList cover(int limit) {
+    session = school.workspace();
+    const ProfileGrid& grid = session->grid("p");
+    ConstructionState state{.total = static_cast<int>(frontier.size())};
+    for (const QString& id : placed) {
+      const Placement& placement = session->project().placements.at(id);
+      state.assignments.push_back(
+          {.lesson_id = id,
+           .profile_id = "p",
+           .target = {.row = *grid.row_of_period(placement.bell_period_id),
+                      .column = *grid.column_of_day(placement.teaching_day_id)},
+           .status = "allowed"});
+      state.completed.insert(id);
+    }
+    DeferredByProfile deferred;
+    deferred.add("p", "x");
+    IncrementalPlacementPlanner planner(*session, PlannerStrategy::quick(), {.coverage_neighbourhood_limit = limit});
+    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
+                                    state.total);
+    QStringList left;
+    for (const QString& id : frontier) {
+      if (!session->project().placements.contains(id)) left.push_back(id);
+    }
+    EXPECT_EQ(state.assignments.size(), static_cast<std::size_t>(frontier.size() - left.size()));
+    return left;
+  }
+
+  GlobalSchool school;
+  QStringList placed;
+  QStringList frontier;
+  std::unique_ptr<PlanningWorkspace> session;
+};
+
+TEST_F(NeighbourhoodCoverageTest, ADeferredCardTakesTheCellThatAFreedCompetitorGivesUp) {
+  // 42 cards, above the limit of 35: the neighbourhood is x, y and, up to the model's
+  // smallest frontier, the k3 lessons and the first k5 ones; the other k5 lessons stay.
+  EXPECT_EQ(cover(35), QStringList{});
+  EXPECT_EQ(session->project().placements.at("x").teaching_day_id, "d5");
+  EXPECT_EQ(session->project().placements.at("x").bell_period_id, "l6");
+  for (int index = 10; index < 20; ++index) {
+    const QString id = QStringLiteral("c%1").arg(index, 2, 10, QChar(u'0'));
+    EXPECT_EQ(session->project().placements.at(id).teaching_day_id, QStringLiteral("d%1").arg(index / 6 + 1))
+        << id.toStdString();
+    EXPECT_EQ(session->project().placements.at(id).bell_period_id, QStringLiteral("l%1").arg(index % 6 + 1))
+        << id.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
