@@ -13,13 +13,16 @@ namespace {
 
 // Rooms for the roomless placed cards of a preview, as the automatic room assignment
 // recommends them; the cards it finds none for stay roomless and are kept on the preview.
-void assign_preview_rooms(DetachedPlanningSession& preview) {
+// Limited to some cards, locked ones among them are left alone, as an apply leaves them.
+void assign_preview_rooms(DetachedPlanningSession& preview, const std::optional<QStringList>& room_card_ids) {
   const ProjectAggregate& copy = preview.project();
   if (std::none_of(copy.rooms.begin(), copy.rooms.end(), [](const auto& entry) { return entry.second.active; })) return;
   QStringList roomless;
   for (const auto& [id, placement] : copy.placements) {
     const LessonCard* card = copy.lesson_cards.find(id);
-    if (card != nullptr && card->planning_enabled && card->all_room_ids().isEmpty()) roomless.push_back(id);
+    if (card == nullptr || !card->planning_enabled || !card->all_room_ids().isEmpty()) continue;
+    if (room_card_ids && (card->is_locked || !room_card_ids->contains(id))) continue;
+    roomless.push_back(id);
   }
   std::sort(roomless.begin(), roomless.end(), code_point_less);
   // The session's facts are current for exactly these placements, so the service need not
@@ -69,13 +72,14 @@ void DetachedPlanningSession::configure(const PlanningViewContext& context) {
 std::unique_ptr<DetachedPlanningSession> build_planning_preview_session(const ProjectAggregate& project,
                                                                         const std::vector<Placement>& placements,
                                                                         const PlanningViewContext& context,
-                                                                        bool assign_rooms) {
+                                                                        bool assign_rooms,
+                                                                        const std::optional<QStringList>& room_card_ids) {
   ProjectAggregate proposed = project;
   proposed.placements = {};
   for (const Placement& placement : placements) proposed.placements.insert_or_assign(placement.lesson_card_id, placement);
   auto preview = std::make_unique<DetachedPlanningSession>(proposed, context);
   preview->planning_room_assignment_skips = {};
-  if (assign_rooms) assign_preview_rooms(*preview);
+  if (assign_rooms) assign_preview_rooms(*preview, room_card_ids);
   return preview;
 }
 

@@ -7,6 +7,7 @@
 #include "models/prototype_session.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zorvek {
@@ -47,11 +48,11 @@ class DetachedPlanningSession {
 // same card replaces an earlier one): the complete proposed timetable for its preview. With
 // assign_rooms (and an active room in the project) every placed, planning-enabled card
 // without a room, locked ones too, gets the room the automatic room assignment recommends;
-// the cards it finds none for are listed in planning_room_assignment_skips. The context's
-// own room flag only sets planning_assign_rooms, as for every detached session.
-std::unique_ptr<DetachedPlanningSession> build_planning_preview_session(const ProjectAggregate& project,
-                                                                        const std::vector<Placement>& placements,
-                                                                        const PlanningViewContext& context,
-                                                                        bool assign_rooms = false);
+// the cards it finds none for are listed in planning_room_assignment_skips. With room_card_ids
+// only the unlocked ones among them are considered, the cards an apply would give rooms. The
+// context's own room flag only sets planning_assign_rooms, as for every detached session.
+std::unique_ptr<DetachedPlanningSession> build_planning_preview_session(
+    const ProjectAggregate& project, const std::vector<Placement>& placements, const PlanningViewContext& context,
+    bool assign_rooms = false, const std::optional<QStringList>& room_card_ids = std::nullopt);
 
 }  // namespace zorvek

@@ -177,7 +177,12 @@ class AutomaticPlanningWorkspace : public QWidget {
   // false, with the reason on the page, when the preview cannot be built.
   bool open_timetable_preview(const std::vector<Placement>& placements, const MaterializedPlanningScope& resolved_scope,
                               const QString& title, const QString& summary, const QString& preferred_profile_id = {},
-                              const QStringList& deviations = {}, bool assign_rooms = false);
+                              const QStringList& deviations = {}, bool assign_rooms = false,
+                              const std::optional<QStringList>& room_card_ids = std::nullopt);
+  // The cards an apply with rooms may give a room: those the result placed or changed and those
+  // of its scope (locked ones are sorted out where rooms are chosen).
+  static QStringList room_candidate_ids(const PlanningChangeSet& change_set, const MaterializedPlanningScope& scope);
+  static QStringList room_candidate_ids(const BatchPlacementPlan& plan, const MaterializedPlanningScope& scope);
   // Whether the stored result of a mode is applied with room assignment; the run that made
   // the result (or the variant it was reopened from) sets it.
   bool result_assigns_rooms(const QString& mode) const { return result_assign_rooms_.value(mode, false); }

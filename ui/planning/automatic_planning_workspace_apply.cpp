@@ -87,6 +87,18 @@ QStringList merged_ids(QStringList first, const QStringList& second) {
 
 }  // namespace
 
+QStringList AutomaticPlanningWorkspace::room_candidate_ids(const PlanningChangeSet& change_set,
+                                                           const MaterializedPlanningScope& scope) {
+  return merged_ids(change_set.changed_card_ids, scope.card_ids);
+}
+
+QStringList AutomaticPlanningWorkspace::room_candidate_ids(const BatchPlacementPlan& plan,
+                                                           const MaterializedPlanningScope& scope) {
+  QStringList placed;
+  for (const BatchPlacementItem& item : plan.items) placed.push_back(item.lesson_id);
+  return merged_ids(placed, scope.card_ids);
+}
+
 void AutomaticPlanningWorkspace::apply_plan() {
   if (change_set_mode()) {
     apply_change_set();
@@ -135,7 +147,7 @@ void AutomaticPlanningWorkspace::apply_change_set() {
     for (const Placement& placement : stored->after_placements) {
       request.planned.placements.insert_or_assign(placement.lesson_card_id, placement);
     }
-    request.touched_card_ids = merged_ids(stored->changed_card_ids, scope->card_ids);
+    request.touched_card_ids = room_candidate_ids(*stored, *scope);
   }
   run_apply(request);
 }
@@ -159,9 +171,7 @@ void AutomaticPlanningWorkspace::apply_placement_plan() {
       .resolved_scope = *scope};
   if (assign_rooms) {
     request.planned = batch_plan_candidate(session.project(), *placement_plan);
-    QStringList placed;
-    for (const BatchPlacementItem& item : placement_plan->items) placed.push_back(item.lesson_id);
-    request.touched_card_ids = merged_ids(placed, scope->card_ids);
+    request.touched_card_ids = room_candidate_ids(*placement_plan, *scope);
   }
   run_apply(request);
 }

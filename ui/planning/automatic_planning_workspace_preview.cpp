@@ -129,7 +129,8 @@ bool AutomaticPlanningWorkspace::open_timetable_preview(const std::vector<Placem
                                                         const MaterializedPlanningScope& resolved_scope,
                                                         const QString& title, const QString& summary,
                                                         const QString& preferred_profile_id,
-                                                        const QStringList& deviations, bool assign_rooms) {
+                                                        const QStringList& deviations, bool assign_rooms,
+                                                        const std::optional<QStringList>& room_card_ids) {
   close_preview_dialog();
   PlanningTimetablePreviewDialog* dialog = nullptr;
   try {
@@ -137,7 +138,7 @@ bool AutomaticPlanningWorkspace::open_timetable_preview(const std::vector<Placem
     // The preview opens on the preferred profile; the context's profile is the one it views.
     if (!preferred_profile_id.isEmpty()) preview_context.profile_id = preferred_profile_id;
     std::unique_ptr<DetachedPlanningSession> preview =
-        build_planning_preview_session(session.project(), placements, preview_context, assign_rooms);
+        build_planning_preview_session(session.project(), placements, preview_context, assign_rooms, room_card_ids);
     preview_room_assignment_skipped_ = static_cast<int>(preview->planning_room_assignment_skips.size());
     dialog = new PlanningTimetablePreviewDialog(
         std::move(preview),
@@ -199,7 +200,8 @@ void AutomaticPlanningWorkspace::show_preview() {
             change_set.after_placements, *scope,
             optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
             QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
-            preferred_preview_profile(*scope), deviations, result_assigns_rooms(mode_))) {
+            preferred_preview_profile(*scope), deviations, result_assigns_rooms(mode_),
+            room_candidate_ids(change_set, *scope))) {
       return;
     }
     previewed_run_id_ = change_set.run_id;
@@ -224,7 +226,8 @@ void AutomaticPlanningWorkspace::show_preview() {
   if (!open_timetable_preview(plan.after_placements, *scope, QStringLiteral("Elhelyezési terv előnézete"),
                               QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
                                   .arg(plan.items.size()),
-                              preferred_preview_profile(*scope), deviations, result_assigns_rooms(mode_))) {
+                              preferred_preview_profile(*scope), deviations, result_assigns_rooms(mode_),
+                              room_candidate_ids(plan, *scope))) {
     return;
   }
   if (preview_room_assignment_skipped_ > 0) {

@@ -242,6 +242,20 @@ TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAnd
   EXPECT_FALSE(session->project().placements.contains("a"));
 }
 
+TEST_F(PlanningApplyTest, ThePreviewJudgesRoomsOnlyForTheCardsAnApplyWouldGiveThem) {
+  page->set_mode(QStringLiteral("regeneration"));
+  // "a" and "b" join the roomless "outside" in Wednesday's first lesson: three roomless lessons
+  // for two rooms, but the apply gives rooms only to the two the result places.
+  show_regeneration(change_set({{"a", "d3", "l1"}, {"b", "d3", "l1"}}, {"a", "b"}), true);
+  page->show_preview();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
+  ASSERT_TRUE(page->apply_button->isEnabled());
+
+  page->apply_plan();
+  EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
+  EXPECT_TRUE(room_of("outside").isEmpty());
+}
+
 TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTheyWere) {
   page->set_mode(QStringLiteral("regeneration"));
   // Three classes at the same time and two rooms: the three cannot all get one.
