@@ -25,27 +25,32 @@ using testing::finding_types;
 using testing::planned_positions;
 using testing::skipped_cards;
 
-// The school with every 40th unlocked placement taken off: work that the quick budget places
-// by construction well inside its time limits, so that both runs end alike and not by the
-// clock.
-const ProjectAggregate& live_project() {
-  static const ProjectAggregate project = [] {
-    ProjectAggregate school = largest_demo_school();
-    QStringList removed;
+// The school with every 40th unlocked placement taken off, and a scope of exactly those cards:
+// they came from a valid timetable, so the quick budget places them by construction well
+// inside its time limits, and both runs end alike and not by the clock. (The school's other
+// unplaced cards do not all fit, and the search for them would end on the clock.)
+struct LiveProject {
+  ProjectAggregate project;
+  QStringList removed;
+};
+
+const LiveProject& live() {
+  static const LiveProject state = [] {
+    LiveProject result{.project = largest_demo_school(), .removed = {}};
     int position = 0;
-    for (const auto& [id, placement] : school.placements) {
-      if (position++ % 40 == 0 && !school.lesson_cards.at(id).is_locked) removed.push_back(id);
+    for (const auto& [id, placement] : result.project.placements) {
+      if (position++ % 40 == 0 && !result.project.lesson_cards.at(id).is_locked) result.removed.push_back(id);
     }
-    for (const QString& id : removed) school.placements.erase(id);
-    return school;
+    for (const QString& id : result.removed) result.project.placements.erase(id);
+    return result;
   }();
-  return project;
+  return state;
 }
 
 const PlanningSnapshot& snapshot() {
-  static const PlanningSnapshot frozen =
-      build_planning_snapshot(live_project(), make_planning_scope({.whole_project = true}),
-                              PlanningViewContext{.profile_id = live_project().selected_schedule_profile_id});
+  static const PlanningSnapshot frozen = build_planning_snapshot(
+      live().project, make_planning_scope({.current_view = false, .card_ids = live().removed}),
+      PlanningViewContext{.profile_id = live().project.selected_schedule_profile_id});
   return frozen;
 }
 
@@ -119,7 +124,7 @@ TEST(PlanningChildDemoSchoolTest, ARunCancelledHalfwayEndsCancelledLeavesTheProj
   ASSERT_TRUE(wait_until([&] { return !outcome.terminal.isEmpty(); }, 2000));
   EXPECT_EQ(outcome.terminal, QStringList{"cancelled"});
   EXPECT_FALSE(outcome.result);
-  EXPECT_EQ(semantic_project_fingerprint(live_project()), snapshot().fingerprint);
+  EXPECT_EQ(semantic_project_fingerprint(live().project), snapshot().fingerprint);
   EXPECT_TRUE(wait_until(no_child_left, 300)) << "a child remains after the cancel";
 }
 
