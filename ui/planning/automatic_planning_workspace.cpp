@@ -276,6 +276,8 @@ void AutomaticPlanningWorkspace::build_right_panel() {
   right_summary->setWordWrap(true);
   right_summary->setMinimumWidth(0);
   right_summary->setMaximumHeight(68);
+  // A longer message is cut at its end, not at its first line (the whole text is the tooltip).
+  right_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   right_summary->setSizePolicy(QSizePolicy::Ignored, right_summary->sizePolicy().verticalPolicy());
   right_summary->setAccessibleName(QStringLiteral("Eredmény összegzése"));
   right_stats = named_label(QString(), "PlanningAdvisorStats", right_panel);
