@@ -45,6 +45,8 @@ struct GlobalPlacementRequest {
   bool first_complete_only = false;
   bool stop_at_best_coverage = false;  // see GlobalPlacementOptions
   bool hinted_exact_search = false;    // see GlobalPlacementOptions
+  // Domains built ahead for these cards; used only when they match (see GlobalPlacementOptions).
+  std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_domains{};
 };
 
 // The global model as the finishing phases call it: on success the chosen placements stay

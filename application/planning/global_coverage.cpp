@@ -1,5 +1,6 @@
 #include "application/planning/batch_planning_units.h"
 #include "application/planning/coverage_neighbourhood.h"
+#include "application/planning/global_candidate_domains.h"
 #include "application/planning/global_placement_solver.h"
 #include "application/planning/incremental_planner.h"
 #include "application/planning/quality_move_support.h"
@@ -113,7 +114,16 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
 
   const int candidate_limit = std::max(80, strategy_.target_evaluation_limit);
   GlobalPlacementResult exact;
+  std::shared_ptr<const PreparedGlobalPlacementDomains> domains;
   if (exact_first) {
+    // Building the candidate domains costs more than either solve: both models share them.
+    try {
+      domains = std::make_shared<const PreparedGlobalPlacementDomains>(prepare_global_placement_domains(
+          session_, lesson_ids, candidate_limit, preferred, [this] { return stop_signalled(); }));
+    } catch (...) {
+      session_.restore_placements(baseline);
+      throw;
+    }
     // Most neighbourhoods can place every card: the exact model, hinted with the freed cards'
     // placements, finds such a timetable far sooner than the partial model, whose search also
     // weighs the compactness tiers and seldom proves that it cannot place more.
@@ -125,7 +135,8 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
                             .allow_partial = false,
                             .search_workers = strategy_.solver_workers,
                             .first_complete_only = true,
-                            .hinted_exact_search = true},
+                            .hinted_exact_search = true,
+                            .prepared_domains = domains},
                            without_required);
   }
   const GlobalPlacementResult result =
@@ -140,7 +151,8 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
                           .allow_partial = true,
                           .required_lesson_ids = required,
                           .search_workers = strategy_.solver_workers,
-                          .stop_at_best_coverage = true},
+                          .stop_at_best_coverage = true,
+                          .prepared_domains = domains},
                          baseline);
   int placed = 0;
   for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
