@@ -100,6 +100,9 @@ QStringList AutomaticPlanningWorkspace::room_candidate_ids(const BatchPlacementP
 }
 
 void AutomaticPlanningWorkspace::apply_plan() {
+  // A preparation keeps the earlier result until its run starts; applying it then would edit
+  // the project under the engine's work and end that work as stale.
+  if (is_busy()) return;
   if (change_set_mode()) {
     apply_change_set();
   } else {

@@ -210,7 +210,8 @@ void AutomaticPlanningWorkspace::show_preview() {
       apply_button->setEnabled(false);
     } else {
       status_label->setText(QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
-      apply_button->setEnabled(true);
+      // The busy display holds apply off until the engine's work has ended.
+      apply_button->setEnabled(!is_busy());
     }
     return;
   }

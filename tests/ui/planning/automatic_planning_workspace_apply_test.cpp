@@ -280,6 +280,31 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   EXPECT_TRUE(page->regeneration_result.has_value()) << "the project never changed, so the result stays";
 }
 
+TEST_F(PlanningApplyTest, WhileTheEngineWorksAPreviewOffersNoApplyAndNoApplyReachesTheProject) {
+  page->set_mode(QStringLiteral("regeneration"));
+  show_regeneration(change_set({{"a", "d1", "l1"}}), false);
+  page->show_preview();
+  ASSERT_TRUE(page->apply_button->isEnabled());
+  const QString before = page->current_fingerprint();
+
+  // A new request's domain preparation keeps the earlier result until its run starts.
+  page->begin_busy_work();
+  EXPECT_FALSE(page->apply_button->isEnabled());
+  page->show_preview();
+  EXPECT_FALSE(page->apply_button->isEnabled()) << "a preview opened while the engine works offers no apply";
+  page->apply_plan();
+  EXPECT_EQ(session->undo_stack().count(), 0);
+  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_TRUE(page->is_busy()) << "the engine's work goes on";
+
+  // Once the work has ended without a new result, the earlier one is offered again.
+  page->end_busy_work();
+  page->show_preview();
+  EXPECT_TRUE(page->apply_button->isEnabled());
+  page->apply_plan();
+  EXPECT_EQ(session->undo_stack().count(), 1);
+}
+
 TEST_F(PlanningApplyTest, ASessionRefusalLeavesNoUndoStepAndNothingToRedo) {
   page->set_mode(QStringLiteral("regeneration"));
   PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
