@@ -338,7 +338,8 @@ void AutomaticPlanningWorkspace::show_placement_result() {
                          std::any_of(result.witness_plan->issues.begin(), result.witness_plan->issues.end(),
                                      [](const CheckIssue& issue) { return issue.severity == u"error"; });
   preview_button->setEnabled(has_items);
-  apply_button->setEnabled(has_items && current && !has_error);
+  // A result shown while the engine works (a reopened variant) waits for the work to end.
+  apply_button->setEnabled(has_items && current && !has_error && !is_busy());
   if (!current) {
     status_label->setText(QStringLiteral("Elavult eredmény"));
     apply_button->setEnabled(false);

@@ -137,7 +137,7 @@ void AutomaticPlanningWorkspace::show_change_set_result(const Result* result, bo
   const bool current = change_set_is_current(change_set);
   preview_button->setEnabled(current && !change_set.changes.empty());
   // A change set is applied only after its preview was opened.
-  apply_button->setEnabled(current && previewed_run_id_ == change_set.run_id);
+  apply_button->setEnabled(current && previewed_run_id_ == change_set.run_id && !is_busy());
   if (!current) {
     status_label->setText(QStringLiteral("Elavult eredmény"));
     set_advisor_summary(QStringLiteral("Elavult eredmény"),

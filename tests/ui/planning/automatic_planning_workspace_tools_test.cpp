@@ -520,6 +520,32 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
   page->end_busy_work();
 }
 
+TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilTheRunHasEnded) {
+  open_page(false);
+  FeasibilityResult result = unplanned_result(*page);
+  BatchPlacementPlan plan{.items = {BatchPlacementItem{.lesson_id = "c3", .profile_id = "p"}},
+                          .snapshot_fingerprint = result.snapshot_fingerprint};
+  for (const auto& [id, placement] : session->project().placements) plan.after_placements.push_back(placement);
+  plan.after_placements.push_back(
+      Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = "l2"});
+  result.witness_plan = plan;
+  page->remember_planning_variant(QStringLiteral("placement"), result, std::nullopt);
+  const auto reopen = [this] {
+    ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).open_button->click(); }});
+    page->variants_button->click();
+    EXPECT_EQ(script.answered(), 1);
+  };
+
+  page->begin_busy_work();
+  reopen();
+  EXPECT_EQ(page->placement_plan, plan) << "the variant is the shown result of the running mode";
+  EXPECT_FALSE(page->apply_button->isEnabled()) << "nothing is applied under a running engine";
+
+  page->end_busy_work();
+  reopen();
+  EXPECT_TRUE(page->apply_button->isEnabled()) << "the current plan may be applied once the run has ended";
+}
+
 TEST_F(PlanningToolsTest, TheQualityReportNavigatesToTheFirstCardOfTheChosenAspect) {
   fixture.school.place("c3", "d1", "l3");  // a gap of class k1 on Monday
   open_page(false);
