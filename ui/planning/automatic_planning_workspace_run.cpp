@@ -503,7 +503,12 @@ bool AutomaticPlanningWorkspace::shutdown_workers(int timeout_ms) {
   thread_pool_.clear();
   const int used_ms = static_cast<int>((steady_planning_clock()() - started) * 1000.0);
   const bool pool_ended = thread_pool_.waitForDone(std::max(0, timeout_ms - used_ms));
-  if (!children_ended || !pool_ended) return false;
+  if (!children_ended || !pool_ended) {
+    // The window stays open. The stopped work belongs to a forgotten generation, so no end
+    // signal would ever take the busy display down; it ends here and the page is ready.
+    set_running(false);
+    return false;
+  }
   workers_.clear();
   return true;
 }

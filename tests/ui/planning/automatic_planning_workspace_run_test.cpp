@@ -228,6 +228,29 @@ TEST_F(PlanningRunTest, ALateEndSignalAfterForgettingChangesNothing) {
   EXPECT_FALSE(page.is_busy());
 }
 
+TEST_F(PlanningRunTest, AShutdownThatDoesNotFinishInTimeLeavesThePageReadyInsteadOfBusy) {
+  ClassPage fixture(5, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  page.show();
+  StandInState::get().hold = true;
+  StandInState::get().ignore_cancel = true;
+  page.start_run();
+  ASSERT_TRUE(wait_until([] { return StandInState::get().call_count() == 1; }));
+
+  // The window stays open when its close could not stop the planner in time.
+  EXPECT_FALSE(page.shutdown_workers(50));
+  EXPECT_FALSE(page.is_busy());
+  EXPECT_TRUE(page.run_button->isEnabled()) << "no run of the page is active any more";
+  EXPECT_FALSE(page.cancel_button->isVisible()) << "a cancel button that cancels nothing is not offered";
+  EXPECT_FALSE(page.busy_timer().isActive());
+  EXPECT_TRUE(page.has_active_workers()) << "the stopped run has not ended yet";
+
+  StandInState::get().hold = false;
+  ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
+  EXPECT_FALSE(page.feasibility_result.has_value()) << "the stopped run's end is not shown";
+  EXPECT_TRUE(page.shutdown_workers());
+}
+
 TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
   ClassPage fixture(5, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
