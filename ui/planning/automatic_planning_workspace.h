@@ -408,6 +408,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   bool change_set_mode() const { return mode_ != QLatin1String("placement"); }
   bool closure_accepted() const;
   void select_scope_key_silently(const QString& key);
+  // Every navigation the page or its dialogs ask for leaves through here: the window opens
+  // groups by their class, so a single group's target becomes the groups of its class.
+  void request_navigation(const QString& target_kind, const QString& target_id);
 
   QString mode_ = QStringLiteral("placement");
   bool full_regeneration_ = false;

@@ -602,14 +602,17 @@ void AutomaticPlanningWorkspace::open_advisor_target() {
     if (item) target = target_of(item->data(Qt::UserRole));
   }
   if (!target) return;
-  // The window opens groups by their class, not one group: a group target leads to the
-  // groups of the class it belongs to.
-  if (target->first == u"group") {
-    const Group* group = session.project().groups.find(target->second);
-    target = Target{QStringLiteral("groups"), group ? group->class_id : QString()};
-  }
   const Target copy = *target;
-  emit navigationRequested(copy.first, copy.second);
+  request_navigation(copy.first, copy.second);
+}
+
+void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, const QString& target_id) {
+  if (target_kind == u"group") {
+    const Group* group = session.project().groups.find(target_id);
+    emit navigationRequested(QStringLiteral("groups"), group ? group->class_id : QString());
+    return;
+  }
+  emit navigationRequested(target_kind, target_id);
 }
 
 }  // namespace zorvek

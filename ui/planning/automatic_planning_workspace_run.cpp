@@ -166,7 +166,9 @@ void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
                                .require_override_confirmation = red,
                                .repair_action_count = static_cast<int>(repairs.actions.size())});
     connect(&dialog, &PlanningTestDialog::navigationRequested, this,
-            [this](const QString& kind, const QString& id) { emit navigationRequested(kind, id); });
+            [this](const QString& kind, const QString& id) {
+              run_guarded("AutomaticPlanningWorkspace::gate_navigation", [&] { request_navigation(kind, id); });
+            });
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (dialog.repairs_requested() && !repairs.actions.isEmpty()) {
       open_planning_repairs(repairs);

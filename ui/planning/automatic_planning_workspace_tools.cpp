@@ -166,7 +166,9 @@ void AutomaticPlanningWorkspace::show_planning_test() {
     if (report.level() != PlanningTestLevel::Green) repairs = planning_repair_report(&report);
     const int repair_count = repairs ? static_cast<int>(repairs->actions.size()) : 0;
     PlanningTestDialog dialog(report, this, {.repair_action_count = repair_count});
-    connect(&dialog, &PlanningTestDialog::navigationRequested, this, &AutomaticPlanningWorkspace::navigationRequested);
+    connect(&dialog, &PlanningTestDialog::navigationRequested, this, [this](const QString& kind, const QString& id) {
+      run_guarded("AutomaticPlanningWorkspace::test_navigation", [&] { request_navigation(kind, id); });
+    });
     dialog.exec();
     if (!dialog.repairs_requested()) return;
     if (!repairs || repairs->actions.isEmpty() || !open_planning_repairs(*repairs)) return;
@@ -203,8 +205,9 @@ bool AutomaticPlanningWorkspace::open_planning_repairs(const PlanningRepairRepor
   QStringList chosen;
   {
     PlanningRepairDialog dialog(report, this, &session.project());
-    connect(&dialog, &PlanningRepairDialog::navigationRequested, this,
-            &AutomaticPlanningWorkspace::navigationRequested);
+    connect(&dialog, &PlanningRepairDialog::navigationRequested, this, [this](const QString& kind, const QString& id) {
+      run_guarded("AutomaticPlanningWorkspace::repair_navigation", [&] { request_navigation(kind, id); });
+    });
     if (dialog.exec() != QDialog::Accepted) return false;
     chosen = dialog.selected_action_ids();
   }

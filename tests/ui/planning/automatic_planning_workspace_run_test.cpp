@@ -307,6 +307,24 @@ TEST_F(PlanningRunTest, OpeningAFindingFromTheGateEndsTheRequestAndPassesTheNavi
   EXPECT_EQ(StandInState::get().call_count(), 0);
 }
 
+TEST_F(PlanningRunTest, AGroupFindingOpenedFromTheGateLeadsToTheGroupsOfItsClass) {
+  ClassPage fixture(40, 0);
+  AutomaticPlanningWorkspace& page = *fixture.page;
+  QSignalSpy navigation(&page, &AutomaticPlanningWorkspace::navigationRequested);
+  ModalAnswers answers;
+  answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) { dialog.accept(); });
+  answers.on<PlanningTestDialog>([](PlanningTestDialog& dialog) {
+    emit dialog.navigationRequested(QStringLiteral("group"), QStringLiteral("g2"));
+    dialog.reject();
+  });
+  page.run_button->click();
+  EXPECT_EQ(answers.seen<PlanningTestDialog>(), 1);
+  ASSERT_EQ(navigation.count(), 1);
+  EXPECT_EQ(navigation.front().at(0).toString(), "groups");
+  EXPECT_EQ(navigation.front().at(1).toString(), "k1") << "g2's primary class";
+  EXPECT_EQ(StandInState::get().call_count(), 0);
+}
+
 TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
   ClassPage fixture(3, 3);
   AutomaticPlanningWorkspace& page = *fixture.page;

@@ -546,6 +546,24 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
   EXPECT_TRUE(page->apply_button->isEnabled()) << "the current plan may be applied once the run has ended";
 }
 
+TEST_F(PlanningToolsTest, AGroupFindingOfTheReadinessTestOpensTheGroupsOfItsClass) {
+  fixture.school.add_class("k2");
+  fixture.school.add_group("g2", QStringLiteral("2. csoport"), {"k2"});
+  open_page(false);
+  QSignalSpy navigation(page.get(), &AutomaticPlanningWorkspace::navigationRequested);
+  ModalScript script({[](QDialog& dialog) {
+    auto& test = expect_dialog<PlanningTestDialog>(dialog);
+    // What the dialog's open button sends for a finding of the group.
+    emit test.navigationRequested(QStringLiteral("group"), QStringLiteral("g2"));
+    test.reject();
+  }});
+  page->show_planning_test();
+  EXPECT_EQ(script.answered(), 1);
+  ASSERT_EQ(navigation.count(), 1);
+  EXPECT_EQ(navigation.front().at(0).toString(), QStringLiteral("groups")) << "the window knows no single group";
+  EXPECT_EQ(navigation.front().at(1).toString(), QStringLiteral("k2"));
+}
+
 TEST_F(PlanningToolsTest, TheQualityReportNavigatesToTheFirstCardOfTheChosenAspect) {
   fixture.school.place("c3", "d1", "l3");  // a gap of class k1 on Monday
   open_page(false);
