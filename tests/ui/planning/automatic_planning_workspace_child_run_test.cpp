@@ -14,6 +14,7 @@
 #include "ui_system/components/combo_fields.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -75,6 +76,33 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   page.cancel_run();
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers() && living_children().empty(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Megszakítva");
+}
+
+TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothingBehind) {
+  testing::install_application_theme();
+  QTemporaryDir folder;
+  OpenProject open(testing::school_with_class_cards(40, 0));
+  auto page = std::make_unique<AutomaticPlanningWorkspace>(*open.session);
+  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("classes")));
+  for (int row = 0; row < page->scope_entities->count(); ++row) {
+    QListWidgetItem* item = page->scope_entities->item(row);
+    item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
+  }
+  page->set_planning_process_target(test_child({QStringLiteral("ignore_cancel"), folder.filePath("term")}));
+  page->start_run();
+  ASSERT_TRUE(page->process_runtime().has_active_workers());
+  page->cancel_and_forget();
+  // A deep request prepares its domains on the pool while the forgotten child is still held.
+  page->budget_combo->setCurrentIndex(2);
+  page->start_run_with_domain_preparation();
+  ASSERT_TRUE(page->is_busy());
+  ASSERT_EQ(page->current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+
+  page.reset();
+  EXPECT_TRUE(living_children().empty()) << "the page's end takes its planning child with it";
+  // Whatever the pool task reported on its way out is dropped with the page.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
 }
 
 TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
