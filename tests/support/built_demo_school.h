@@ -24,14 +24,13 @@ inline QString built_demo_folder() {
   return {};
 }
 
-// One built demonstration school open in a project service and an editing session, with its
-// recovery files in a folder of its own; the session stays empty when the files are missing,
-// so a test can say why instead of crashing.
-struct BuiltDemoSchool {
-  explicit BuiltDemoSchool(const QString& filename) {
-    const QString folder_path = built_demo_folder();
-    if (folder_path.isEmpty()) return;
-    ProjectAggregate project = repository->load(QDir(folder_path).absoluteFilePath(filename));
+// A project open in a project service and an editing session, with its recovery files in a
+// folder of its own; without a project both stay empty until open() is called.
+struct OpenProject {
+  OpenProject() = default;
+  explicit OpenProject(ProjectAggregate project) { open(std::move(project)); }
+
+  void open(ProjectAggregate project) {
     service = std::make_unique<ProjectService>(repository, recovery, std::move(project));
     session = std::make_unique<PrototypeSession>(*service, PendingWeekSelector{}, false);
   }
@@ -41,6 +40,16 @@ struct BuiltDemoSchool {
   std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
   std::unique_ptr<ProjectService> service;
   std::unique_ptr<PrototypeSession> session;
+};
+
+// One built demonstration school, open; the session stays empty when the files are missing,
+// so a test can say why instead of crashing.
+struct BuiltDemoSchool : OpenProject {
+  explicit BuiltDemoSchool(const QString& filename) {
+    const QString folder_path = built_demo_folder();
+    if (folder_path.isEmpty()) return;
+    open(repository->load(QDir(folder_path).absoluteFilePath(filename)));
+  }
 };
 
 }  // namespace zorvek::testing

@@ -169,7 +169,6 @@ class AutomaticPlanningWorkspace : public QWidget {
   void show_preview();
   void apply_plan();
   PlanningTimetablePreviewDialog* preview_dialog() const;
-  // preview-and-apply: further declarations go here
   // The preview dialog's size for a screen's available area: 48 pixels narrower and 72 lower,
   // bounded to 760..1180 by 480..720, so it neither covers the whole screen nor gets cramped.
   static QSize timetable_preview_size(const QSize& available);
@@ -202,7 +201,6 @@ class AutomaticPlanningWorkspace : public QWidget {
   // Keeps a completed run of the current generation as a variant (at most 20).
   void remember_planning_variant(const QString& mode, const PlanningRunResult& result,
                                  const std::optional<SearchBudget>& budget, bool assign_rooms = false);
-  // tools: further declarations go here
   // The quality report's request: shows the first of the cards in the editor; none asks nothing.
   void open_quality_cards(const QStringList& card_ids);
 
@@ -217,7 +215,6 @@ class AutomaticPlanningWorkspace : public QWidget {
   bool has_active_workers() const;
   // For application close: stops everything and waits at most about the time-out.
   bool shutdown_workers(int timeout_ms = 2000);
-  // run-lifecycle: further declarations go here
   // What the start dialog offers: every entry of the scope list as (text, key), the active
   // entities of each kind that has a list as (label, id), the page's current kind and the
   // sorted ids selected in its entity list.
@@ -456,7 +453,6 @@ class AutomaticPlanningWorkspace : public QWidget {
       prepared_global_domains_cache_{};
   QTimer busy_timer_{};
 
-  // preview-and-apply: private members go here
   // What the room assignment after an apply did: rooms written, cards left without one
   // (the first of them named with its reason), or why it could not finish.
   struct AppliedRooms {
@@ -499,12 +495,13 @@ class AutomaticPlanningWorkspace : public QWidget {
   void show_room_failure(const AppliedRooms& rooms);
   QPointer<PlanningTimetablePreviewDialog> preview_dialog_{};
 
-  // tools: private members go here
   void connect_tools_controls();
   // The cards a readiness test of the current snapshot looks at, sorted.
   QStringList planning_test_selection() const;
 
-  // run-lifecycle: private members go here
+  // The bookkeeping of a failed or cancelled run's end; true when it was the current run,
+  // whose busy display is then off.
+  bool end_current_run(int generation);
   // A started run or preparation whose final signal has not arrived, forgotten generations
   // included. A pool task is kept here until then; a run in the child process has no task
   // and is watched by the runtime.

@@ -552,16 +552,21 @@ void AutomaticPlanningWorkspace::run_completed(int generation, const QString& mo
   status_label->setText(completed_run_status(mode, result));
 }
 
-void AutomaticPlanningWorkspace::run_failed(int generation, const QString& message) {
+bool AutomaticPlanningWorkspace::end_current_run(int generation) {
   workers_.erase(generation);
   run_budgets_.remove(generation);
   run_assign_rooms_.remove(generation);
   if (generation != generation_) {
     resume_waiting_start();
-    return;
+    return false;
   }
   cancel_event_.reset();
   set_running(false);
+  return true;
+}
+
+void AutomaticPlanningWorkspace::run_failed(int generation, const QString& message) {
+  if (!end_current_run(generation)) return;
   status_label->setText(QStringLiteral("Hiba"));
   // The fixed texts say what to do; the arriving reason is there for whoever asks for it.
   status_label->setToolTip(public_planning_text(message));
@@ -572,15 +577,7 @@ void AutomaticPlanningWorkspace::run_failed(int generation, const QString& messa
 }
 
 void AutomaticPlanningWorkspace::run_cancelled(int generation) {
-  workers_.erase(generation);
-  run_budgets_.remove(generation);
-  run_assign_rooms_.remove(generation);
-  if (generation != generation_) {
-    resume_waiting_start();
-    return;
-  }
-  cancel_event_.reset();
-  set_running(false);
+  if (!end_current_run(generation)) return;
   status_label->setText(QStringLiteral("Megszakítva"));
   set_advisor_summary(QStringLiteral("Megszakítva"),
                       QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),

@@ -11,6 +11,7 @@
 #include "persistence/sqlite_project_repository.h"
 #include "tests/models/planning_process/child_processes.h"
 #include "tests/support/aggregate_fixture.h"
+#include "tests/support/built_demo_school.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -181,18 +182,5 @@ inline ProjectAggregate school_with_class_cards(int unplaced, int placed) {
   }
   return project;
 }
-
-// A project open in a service and an editing session, its recovery files in a folder of its own.
-struct OpenProject {
-  explicit OpenProject(ProjectAggregate project)
-      : service(std::make_unique<ProjectService>(repository, recovery, std::move(project))),
-        session(std::make_unique<PrototypeSession>(*service, PendingWeekSelector{}, false)) {}
-
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
-  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
-  std::unique_ptr<ProjectService> service;
-  std::unique_ptr<PrototypeSession> session;
-};
 
 }  // namespace zorvek::testing
