@@ -449,8 +449,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   int current_run_total_ = 0;
   std::optional<std::pair<QString, QString>> selected_result_target_{};
   std::optional<PlanningTestReport> planning_test_report_{};
-  std::optional<std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>>
-      prepared_global_domains_cache_{};
+  using PreparedDomains = std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>;
+  std::optional<PreparedDomains> prepared_global_domains_cache_{};
   QTimer busy_timer_{};
 
   // What the room assignment after an apply did: rooms written, cards left without one
@@ -502,6 +502,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   // The bookkeeping of a failed or cancelled run's end; true when it was the current run,
   // whose busy display is then off.
   bool end_current_run(int generation);
+  // The end of a domain preparation, with its domains when it completed: the cache takes
+  // them (or is emptied) and the run starts, unless the page forgot the work or a cancel came.
+  void end_domain_preparation(int generation, std::optional<PreparedDomains> prepared);
   // A started run or preparation whose final signal has not arrived, forgotten generations
   // included. A pool task is kept here until then; a run in the child process has no task
   // and is watched by the runtime.

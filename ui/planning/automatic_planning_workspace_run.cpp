@@ -303,30 +303,22 @@ void AutomaticPlanningWorkspace::start_run_with_domain_preparation() {
 void AutomaticPlanningWorkspace::domain_preparation_completed(
     int generation, const DomainPreparationKey& key,
     const std::shared_ptr<const PreparedGlobalPlacementDomains>& prepared) {
-  workers_.erase(generation);
-  if (generation != generation_) {
-    resume_waiting_start();
-    return;
-  }
-  prepared_global_domains_cache_ = std::make_pair(key, prepared);
-  // A cancel that came while the end was on its way still means no run.
-  if (cancellation_requested_) {
-    run_cancelled(generation);
-    return;
-  }
-  cancel_event_.reset();
-  set_running(false);
-  start_when_runtime_free();
+  end_domain_preparation(generation, std::make_pair(key, prepared));
 }
 
 void AutomaticPlanningWorkspace::domain_preparation_failed(int generation, const QString& message) {
   static_cast<void>(message);  // the planner builds its domains on its own: nothing to report
+  end_domain_preparation(generation, std::nullopt);
+}
+
+void AutomaticPlanningWorkspace::end_domain_preparation(int generation, std::optional<PreparedDomains> prepared) {
   workers_.erase(generation);
   if (generation != generation_) {
     resume_waiting_start();
     return;
   }
-  prepared_global_domains_cache_.reset();
+  prepared_global_domains_cache_ = std::move(prepared);
+  // A cancel that came while the end was on its way still means no run.
   if (cancellation_requested_) {
     run_cancelled(generation);
     return;
