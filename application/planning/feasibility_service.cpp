@@ -252,6 +252,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   PlannerOptions planner_options{
       .should_stop = [&control] { return control.search_should_stop(); },
       .is_cancelled = [event] { return event.is_set(); },
+      .remaining_time_s = [&control] { return control.remaining_s(); },
       .progress = options.progress,
       .max_explored_targets = budget.state_limit,
       .improve_quality = true,

@@ -21,6 +21,31 @@ const QString COVERAGE_MESSAGE = QStringLiteral("Globális lefedettség-javítá
 // A neighbourhood whose deferred cards found no place may find one after another
 // neighbourhood moved their competitors; the passes stop when one places nothing.
 constexpr int NEIGHBOURHOOD_PASSES = 3;
+// The share of the time left at its start that the coverage repair may spend. On a school
+// whose data overbooks a few rooms the neighbourhoods around the cards that cannot fit keep
+// failing until the deadline; the rest of the time goes to the gap rescue and the quality
+// moves that follow.
+constexpr double COVERAGE_TIME_SHARE = 0.9;
+// After the exact model found no timetable that places every card of a neighbourhood, the
+// partial model seldom places one more of them, however long it searches; a short search
+// keeps the few it does place and leaves the time to the next neighbourhoods.
+constexpr double PARTIAL_AFTER_EXACT_FAILURE_S = 0.5;
+// A solve shorter than this seldom finds anything: the repair stops rather than start one.
+constexpr double SHORTEST_COVERAGE_SOLVE_S = 0.25;
+
+// A neighbourhood as a solve sees it: its cards and where the freed ones stand. A later pass
+// that meets the same neighbourhood unchanged would repeat a failed solve, so it skips it.
+QString neighbourhood_key(const CoverageNeighbourhood& neighbourhood,
+                          const OrderedMap<QString, Placement>& placements) {
+  QStringList parts = neighbourhood.deferred_ids;
+  parts.push_back(QString());
+  for (const QString& id : neighbourhood.freed_ids) {
+    const Placement* placement = placements.find(id);
+    parts.push_back(placement == nullptr ? id
+                                         : id + u'@' + placement->teaching_day_id + u'/' + placement->bell_period_id);
+  }
+  return parts.join(u'\x1f');
+}
 
 }  // namespace
 
@@ -46,10 +71,28 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
     for (const PlannedAssignment& assignment : assignments) ids.push_back(assignment.lesson_id);
     return ids;
   };
+  // The time the repair may still use before the phases after it get their share; none: no
+  // deadline runs, only the strategy's limits bound the solves.
+  const std::optional<double> reserve = [&]() -> std::optional<double> {
+    if (!options_.remaining_time_s) return std::nullopt;
+    const std::optional<double> remaining = options_.remaining_time_s();
+    if (!remaining) return std::nullopt;
+    return *remaining * (1.0 - COVERAGE_TIME_SHARE);
+  }();
+  const auto solve_time = [&](double limit_s) -> std::optional<double> {
+    if (!reserve) return limit_s;
+    const std::optional<double> remaining = options_.remaining_time_s();
+    if (!remaining) return limit_s;
+    const double left = *remaining - *reserve;
+    if (left < SHORTEST_COVERAGE_SOLVE_S) return std::nullopt;
+    return std::min(limit_s, left);
+  };
   const int limit = options_.coverage_neighbourhood_limit.value_or(coverage_neighbourhood_limit(strategy_.identifier));
   if (frontier_ids.size() <= limit) {
-    cover_cards(frontier_ids, assigned_ids(), strategy_.global_repair_time_limit_s, /*exact_first=*/false,
-                assignments, deferrals, deferred_by_profile, completed, total);
+    if (const std::optional<double> time_limit = solve_time(strategy_.global_repair_time_limit_s)) {
+      cover_cards(frontier_ids, assigned_ids(), *time_limit, /*exact_first=*/false, assignments, deferrals,
+                  deferred_by_profile, completed, total);
+    }
     return;
   }
 
@@ -71,7 +114,9 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
   };
   const double time_limit =
       std::min(strategy_.global_repair_time_limit_s, options_.coverage_neighbourhood_time_limit_s);
-  for (int pass = 0; pass < NEIGHBOURHOOD_PASSES; ++pass) {
+  QSet<QString> failed;
+  bool out_of_time = false;
+  for (int pass = 0; pass < NEIGHBOURHOOD_PASSES && !out_of_time; ++pass) {
     const QStringList assigned = assigned_ids();
     const QSet<QString> assigned_set(assigned.begin(), assigned.end());
     QStringList untried;
@@ -84,10 +129,18 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
           untried, assigned_ids(), resources_of, unit_of, limit, GLOBAL_FRONTIER_MIN_SIZE);
       for (const QString& id : neighbourhood.deferred_ids) untried.removeAll(id);
       if (neighbourhood.deferred_ids.isEmpty()) break;
-      improved = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
-                             time_limit, /*exact_first=*/true, assignments, deferrals, deferred_by_profile,
-                             completed, total) ||
-                 improved;
+      const QString key = neighbourhood_key(neighbourhood, session_.placements());
+      if (failed.contains(key)) continue;
+      const std::optional<double> solve_limit = solve_time(time_limit);
+      if (!solve_limit) {
+        out_of_time = true;
+        break;
+      }
+      const bool covered = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
+                                       *solve_limit, /*exact_first=*/true, assignments, deferrals,
+                                       deferred_by_profile, completed, total);
+      if (!covered) failed.insert(key);
+      improved = covered || improved;
     }
     if (!improved || stop_requested()) break;
   }
@@ -147,7 +200,8 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
                           .progress = options_.progress,
                           .candidate_limit = candidate_limit,
                           .preferred_placements = std::move(preferred),
-                          .construction_time_limit_s = time_limit_s,
+                          .construction_time_limit_s =
+                              exact_first ? std::min(time_limit_s, PARTIAL_AFTER_EXACT_FAILURE_S) : time_limit_s,
                           .allow_partial = true,
                           .required_lesson_ids = required,
                           .search_workers = strategy_.solver_workers,

@@ -34,6 +34,9 @@ using PlannerProgress = std::function<void(int done, int total, const QString& s
 struct PlannerOptions {
   std::function<bool()> should_stop{};   // deadline or cancellation
   std::function<bool()> is_cancelled{};  // the user cancelled
+  // Seconds left before the run's deadline (none: no deadline runs), so that a phase can leave
+  // the phases after it their share of the time.
+  std::function<std::optional<double>()> remaining_time_s{};
   PlannerProgress progress{};
   std::optional<int> max_explored_targets{};  // the state budget
   // Per card: the teaching period (none: the absent period) and the placement it had before
@@ -259,9 +262,9 @@ class IncrementalPlacementPlanner {
                                QSet<QString>& completed, int total);
   // One coverage solve: the cards given, of which the required ones are placed now and stay
   // placed, the others deferred; with exact_first the exact model tries to place them all
-  // before the partial model places as many as it can. Taken only when it places more and
-  // the whole plan shows no new error; then the lists follow it. Otherwise the workspace is
-  // as it was.
+  // before the partial model, then searching briefly, places as many as it can. Taken only
+  // when it places more and the whole plan shows no new error; then the lists follow it.
+  // Otherwise the workspace is as it was.
   bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
                    std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
                    DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);

@@ -211,6 +211,7 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
   PlannerOptions planner_options{
       .should_stop = [&control] { return control.search_should_stop(); },
       .is_cancelled = [event] { return event.is_set(); },
+      .remaining_time_s = [&control] { return control.remaining_s(); },
       .progress = options.progress,
       .max_explored_targets = budget.state_limit,
       .improve_quality = settings.full_regeneration || baseline_check.errors.empty(),

@@ -38,6 +38,17 @@ bool SearchControl::hard_deadline_reached() const {
   return budget_.hard_time_limit_s && elapsed_s() >= *budget_.hard_time_limit_s;
 }
 
+std::optional<double> SearchControl::remaining_s() const {
+  std::optional<double> remaining;
+  if (budget_.hard_time_limit_s) remaining = *budget_.hard_time_limit_s - elapsed_s();
+  if (timed_phase_started_ && budget_.soft_time_limit_s) {
+    const double soft = *budget_.soft_time_limit_s - timed_elapsed_s();
+    remaining = remaining ? std::min(*remaining, soft) : soft;
+  }
+  if (remaining) remaining = std::max(0.0, *remaining);
+  return remaining;
+}
+
 bool SearchControl::search_should_stop() const {
   return cancel_event_.is_set() || hard_deadline_reached() || soft_deadline_reached();
 }

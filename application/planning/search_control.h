@@ -44,6 +44,10 @@ class SearchControl {
   double timed_elapsed_s() const;
   bool soft_deadline_reached() const;
   bool hard_deadline_reached() const;
+  // Seconds left before the nearest deadline that runs now: the hard one, and the soft one
+  // once its clock has started; none when neither runs. A phase that must leave time to the
+  // phases after it reads its share from this.
+  std::optional<double> remaining_s() const;
   // The engine's stop callback: cancelled, or either deadline reached.
   bool search_should_stop() const;
   // Whether the preparation around the search gives up: cancelled or past the hard limit.

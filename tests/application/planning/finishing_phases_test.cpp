@@ -192,14 +192,14 @@ struct FakeGlobalModel {
 
 class CoverageTest : public FinishingRunTest {
  protected:
-  // Thirty-four cards placed by a construction run, and two more of class "k4" left out.
-  void construct(int count = 34) {
+  // Thirty-four cards placed by a construction run, and two more left out, of class "k4"
+  // unless told otherwise.
+  void construct(int count = 34, const QString& x1_class = "k4", const QString& x2_class = "k4") {
     placed = add_cards("a", "k1", "t1", std::min(count, 20)) + add_cards("b", "k3", "t2", std::max(0, count - 20));
     frontier = placed + QStringList{"x1", "x2"};
-    add_cards("x", "k4", "t3", 0);
-    for (const char* id : {"x1", "x2"}) {
+    for (const auto& [id, class_id] : {std::pair{"x1", x1_class}, std::pair{"x2", x2_class}}) {
       testing::put(school.project.subjects, NamedEntity{.id = QString(id), .name = QString(id), .code = QString(id)});
-      school.add_card(id, {.teacher = "t3", .class_id = "k4", .subject = id});
+      school.add_card(id, {.teacher = "t3", .class_id = class_id, .subject = id});
     }
     detached = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
     IncrementalPlacementPlanner builder(*detached, PlannerStrategy::quick(), {.improve_quality = false});
@@ -332,6 +332,71 @@ TEST_F(CoverageTest, AFailingSolverLeavesTheBaselineWholeAndOnlyASolverFailureIs
     }
     EXPECT_EQ(detached->project().placements, baseline) << solver_failure;
     EXPECT_EQ(state.assignments, records) << solver_failure;
+  }
+}
+
+TEST_F(CoverageTest, TheRepairSpendsAtMostItsShareOfTheTimeLeftAndStartsNoSolveTooShortToHelp) {
+  construct();
+  const OrderedMap<QString, Placement> baseline = detached->placements();
+  struct Case {
+    double remaining;
+    std::optional<double> time_limit;  // none: the model is not asked
+  };
+  for (const Case test : {Case{100.0, 20.0}, Case{10.0, 9.0}, Case{0.2, std::nullopt}}) {
+    FakeGlobalModel model;
+    IncrementalPlacementPlanner planner(*detached, PlannerStrategy::normal(),
+                                        {.remaining_time_s = [&]() -> std::optional<double> { return test.remaining; },
+                                         .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+                                           return model(session, request);
+                                         }});
+    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    ASSERT_EQ(model.requests.size(), test.time_limit ? 1u : 0u) << test.remaining;
+    if (test.time_limit) {
+      EXPECT_DOUBLE_EQ(model.requests[0].construction_time_limit_s, *test.time_limit);
+    }
+    EXPECT_EQ(detached->project().placements, baseline) << test.remaining;
+  }
+}
+
+TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailedOneIsSolvedAgain) {
+  // x1 competes with the twenty k1 cards, x2 with the fourteen k3 ones: neighbourhoods of at
+  // most 33 cards hold one of them each.
+  construct(34, "k1", "k3");
+  struct Case {
+    const char* name;
+    std::map<QString, std::pair<QString, QString>> extra;
+    double seconds_per_solve;
+    std::size_t solves;
+  };
+  // x1's solve succeeds, so a second pass comes; x2's neighbourhood is the same as in the
+  // first pass and is not solved again. With 50 s per solve the 90 s share of 100 s is spent
+  // by x1's neighbourhood, whose exact and partial solves take 100 s.
+  for (const Case& test : {Case{"memo", {{"x1", {"d5", "l6"}}}, 1.0, 4u}, Case{"share", {}, 50.0, 2u}}) {
+    const OrderedMap<QString, Placement> baseline = detached->placements();
+    const std::vector<PlannedAssignment> records = state.assignments;
+    const ConstructionState saved_state = state;
+    const DeferredByProfile saved_deferred = deferred;
+    double now = 0.0;
+    FakeGlobalModel model{.extra = test.extra};
+    IncrementalPlacementPlanner planner(
+        *detached, PlannerStrategy::normal(),
+        {.remaining_time_s = [&]() -> std::optional<double> { return 100.0 - now; },
+         .global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+           now += test.seconds_per_solve;
+           return model(session, request);
+         },
+         .coverage_neighbourhood_limit = 33});
+    planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed, state.total);
+    QStringList seen;
+    for (const GlobalPlacementRequest& request : model.requests) {
+      for (const char* id : {"x1", "x2"}) {
+        if (request.lesson_ids.contains(id)) seen.push_back(id);
+      }
+    }
+    EXPECT_EQ(model.requests.size(), test.solves) << test.name << " " << seen.join(u',').toStdString();
+    detached->restore_placements(baseline);
+    state = saved_state;
+    deferred = saved_deferred;
   }
 }
 

@@ -139,6 +139,22 @@ TEST_F(SearchControlTest, CancellationStopsEverythingButIsNoTimeout) {
   EXPECT_FALSE(control.timed_out());
 }
 
+TEST_F(SearchControlTest, TheRemainingTimeRunsToTheNearestStartedDeadline) {
+  SearchControl control(SearchBudget::normal(), event, clock(), /*timing_active_immediately=*/false);
+  now = 130.0;  // the soft clock has not started: only the hard limit of 80 s counts
+  EXPECT_DOUBLE_EQ(*control.remaining_s(), 50.0);
+  control.start_timed_phase();
+  EXPECT_DOUBLE_EQ(*control.remaining_s(), 50.0);  // the soft deadline at 205 s comes later
+  SearchControl quick(SearchBudget::quick(), event, clock());
+  now = 135.0;
+  EXPECT_DOUBLE_EQ(*quick.remaining_s(), 7.0);  // soft 12 s before hard 15 s
+  now = 200.0;
+  EXPECT_EQ(*quick.remaining_s(), 0.0);  // past both: never negative
+  EXPECT_EQ(control.remaining_s(), 0.0);
+  SearchControl unbounded({.name = "x"}, event, clock());
+  EXPECT_FALSE(unbounded.remaining_s().has_value());
+}
+
 TEST_F(SearchControlTest, ZeroAndMissingLimitsAndABackwardClock) {
   SearchControl zero({.name = "x", .soft_time_limit_s = 0.0, .hard_time_limit_s = 0.0}, event, clock());
   EXPECT_TRUE(zero.hard_deadline_reached());
