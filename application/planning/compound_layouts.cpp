@@ -340,53 +340,110 @@ bool batch_candidate_rooms_feasible(const PlanningWorkspace& detached, const Pro
   return !any_active_room || detached.room_feasibility(candidate, affected_card_ids);
 }
 
-std::optional<CompoundCandidateResult> batch_compound_candidate(PlanningWorkspace& detached,
-                                                                const BatchCompoundLayout& assignments,
-                                                                const QString& /*profile_id*/,
-                                                                const CompoundCandidateOptions& options) {
-  const ProjectAggregate& project = detached.project();
+CompoundLayoutJudge::CompoundLayoutJudge(PlanningWorkspace& detached) : detached_(detached) {}
+
+CompoundLayoutJudge::MemberPreview& CompoundLayoutJudge::preview(const BatchCompoundAssignment& assignment) {
+  MemberKey key{assignment.lesson_id, assignment.target.row, assignment.target.column, assignment.profile_id,
+                assignment.teaching_period_id};
+  const auto found = previews_.find(key);
+  if (found != previews_.end()) return found->second;
+  const bool placeable = !detached_.project().placements.contains(assignment.lesson_id) &&
+                         detached_.timetable().can_place_lesson(assignment.lesson_id, assignment.target,
+                                                                assignment.profile_id, assignment.teaching_period_id);
+  return previews_.emplace(std::move(key), MemberPreview{.placeable = placeable}).first->second;
+}
+
+bool CompoundLayoutJudge::placeable(const BatchCompoundAssignment& assignment) { return preview(assignment).placeable; }
+
+bool CompoundLayoutJudge::surely_clashes(const BatchCompoundAssignment& assignment, const Placement& placement) {
+  std::pair<MemberKey, int> key{{assignment.lesson_id, assignment.target.row, assignment.target.column,
+                                 assignment.profile_id, assignment.teaching_period_id},
+                                placement.stack_order};
+  const auto found = clashes_.find(key);
+  if (found != clashes_.end()) return found->second;
+  const PlacementFact fact = placement_fact(detached_.project(), assignment.lesson_id, placement);
+  const bool clashes = detached_.checks().surely_overlaps_placed_card(fact, &detached_.feasibility_index());
+  clashes_.emplace(std::move(key), clashes);
+  return clashes;
+}
+
+std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge(const BatchCompoundLayout& assignments,
+                                                                  const CompoundCandidateOptions& options) {
+  return judge_layout(assignments, options, false);
+}
+
+std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_on_workspace(const BatchCompoundLayout& assignments,
+                                                                               bool include_blocking_issues) {
+  return judge_layout(assignments, {.include_blocking_issues = include_blocking_issues}, true);
+}
+
+std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const BatchCompoundLayout& assignments,
+                                                                         const CompoundCandidateOptions& options,
+                                                                         bool on_workspace) {
+  const ProjectAggregate& project = detached_.project();
+  if (!highest_stack_) {
+    highest_stack_.emplace();
+    for (const auto& [id, other] : project.placements) {
+      const auto [entry, added] =
+          highest_stack_->try_emplace({other.teaching_day_id, other.bell_period_id}, other.stack_order);
+      if (!added) entry->second = std::max(entry->second, other.stack_order);
+    }
+  }
   std::vector<Placement> placements;
   QStringList member_ids;
   for (const BatchCompoundAssignment& assignment : assignments) {
-    if (project.placements.contains(assignment.lesson_id) || member_ids.contains(assignment.lesson_id) ||
-        !detached.timetable().can_place_lesson(assignment.lesson_id, assignment.target, assignment.profile_id,
-                                               assignment.teaching_period_id)) {
-      return std::nullopt;
-    }
-    Placement placement = detached.timetable().preview_placement(assignment.lesson_id, assignment.target,
+    if (member_ids.contains(assignment.lesson_id)) return std::nullopt;
+    MemberPreview& member = preview(assignment);
+    if (!member.placeable) return std::nullopt;
+    if (!member.placement) {
+      member.placement = detached_.timetable().preview_placement(assignment.lesson_id, assignment.target,
                                                                  assignment.profile_id, assignment.teaching_period_id);
+    }
+    Placement placement = *member.placement;
     // Each member stacks above every card already in its cell, earlier members included.
-    int highest = -1;
-    const auto stack_above = [&](const Placement& other) {
+    const auto placed = highest_stack_->find({placement.teaching_day_id, placement.bell_period_id});
+    int highest = placed == highest_stack_->end() ? -1 : placed->second;
+    for (const Placement& other : placements) {
       if (other.teaching_day_id == placement.teaching_day_id && other.bell_period_id == placement.bell_period_id) {
         highest = std::max(highest, other.stack_order);
       }
-    };
-    for (const auto& [id, other] : project.placements) stack_above(other);
-    for (const Placement& other : placements) stack_above(other);
+    }
     placement.stack_order = highest + 1;
     placements.push_back(std::move(placement));
     member_ids.push_back(assignment.lesson_id);
   }
   // Most layouts of a crowded timetable clash with a placed card; such a layout is refused
-  // without the copy of the project and the whole preview.
+  // without the whole preview.
   if (!options.include_blocking_issues) {
     for (std::size_t member = 0; member < placements.size(); ++member) {
-      const PlacementFact fact = placement_fact(project, member_ids[static_cast<qsizetype>(member)], placements[member]);
-      if (detached.checks().surely_overlaps_placed_card(fact, &detached.feasibility_index())) return std::nullopt;
+      if (surely_clashes(assignments[member], placements[member])) return std::nullopt;
     }
   }
-  ProjectAggregate candidate = project;
+  // The trial's members go into the scratch copy and leave it again however the judgement
+  // ends; being new keys, they go to the end of the map and leave it as it was.
+  if (!scratch_) scratch_.emplace(project);
+  ProjectAggregate& candidate = *scratch_;
+  struct Withdraw {
+    ProjectAggregate& candidate;
+    const QStringList& ids;
+    ~Withdraw() {
+      for (auto id = ids.crbegin(); id != ids.crend(); ++id) candidate.placements.erase(*id);
+    }
+  } withdraw{candidate, member_ids};
   for (std::size_t member = 0; member < placements.size(); ++member) {
     candidate.placements.insert_or_assign(member_ids[static_cast<qsizetype>(member)], std::move(placements[member]));
   }
-  if (!batch_candidate_rooms_feasible(detached, candidate, member_ids)) return std::nullopt;
+  if (!batch_candidate_rooms_feasible(detached_, candidate, member_ids)) return std::nullopt;
+  AddedPlacementContext context{.existing_facts = options.existing_facts,
+                                .existing_occurrences = options.existing_travel_occurrences,
+                                .index = &detached_.feasibility_index()};
+  if (on_workspace) {
+    if (!workspace_occurrences_) workspace_occurrences_ = detached_.feasibility_index().travel_occurrences();
+    context.existing_facts = &detached_.placement_facts();
+    context.existing_occurrences = &*workspace_occurrences_;
+  }
   CompoundCandidateResult result;
-  result.issues = detached.checks().preview_added_placement_issues(
-      candidate, member_ids,
-      AddedPlacementContext{.existing_facts = options.existing_facts,
-                            .existing_occurrences = options.existing_travel_occurrences,
-                            .index = &detached.feasibility_index()});
+  result.issues = detached_.checks().preview_added_placement_issues(candidate, member_ids, context);
   for (const CheckIssue& issue : result.issues) {
     const bool blocking = issue.severity == u"error" || is_generator_blocking_travel_check(issue.check_type);
     if (blocking && !options.include_blocking_issues) return std::nullopt;
@@ -394,6 +451,13 @@ std::optional<CompoundCandidateResult> batch_compound_candidate(PlanningWorkspac
     result.soft_penalty += issue.quality_penalty;
   }
   return result;
+}
+
+std::optional<CompoundCandidateResult> batch_compound_candidate(PlanningWorkspace& detached,
+                                                                const BatchCompoundLayout& assignments,
+                                                                const QString& /*profile_id*/,
+                                                                const CompoundCandidateOptions& options) {
+  return CompoundLayoutJudge(detached).judge(assignments, options);
 }
 
 std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detached, const BatchPlanningUnit& unit,
@@ -430,16 +494,30 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
     return key;
   };
 
-  // Loads of the state at the call, over every placement of every profile.
+  // Loads of the state at the call, over every placement of every profile. They are counted
+  // when the first layout is ranked, since many units have none, and only for the teachers,
+  // classes and groups of the unit's own cards, the only ones a layout asks about.
   QHash<std::pair<QString, QString>, int> cell_loads;
   std::map<ResourceDayKey, int> resource_loads;
-  for (const auto& [card_id, placement] : project.placements) {
-    ++cell_loads[{placement.teaching_day_id, placement.bell_period_id}];
-    const LessonCard* card = project.lesson_cards.find(card_id);
-    const TeachingDay* day = project.teaching_days.find(placement.teaching_day_id);
-    if (card == nullptr || day == nullptr) continue;
-    for (const ResourceDayKey& key : resource_day_keys(project, *card, day->weekday_key)) ++resource_loads[key];
-  }
+  bool loads_counted = false;
+  const auto count_loads = [&] {
+    loads_counted = true;
+    std::set<std::pair<QString, QString>> asked;
+    for (const QString& id : unit.lesson_ids) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      if (card == nullptr) continue;
+      for (const ResourceDayKey& key : resource_day_keys(project, *card, 0)) asked.emplace(std::get<0>(key), std::get<1>(key));
+    }
+    for (const auto& [card_id, placement] : project.placements) {
+      ++cell_loads[{placement.teaching_day_id, placement.bell_period_id}];
+      const LessonCard* card = project.lesson_cards.find(card_id);
+      const TeachingDay* day = project.teaching_days.find(placement.teaching_day_id);
+      if (card == nullptr || day == nullptr) continue;
+      for (const ResourceDayKey& key : resource_day_keys(project, *card, day->weekday_key)) {
+        if (asked.contains({std::get<0>(key), std::get<1>(key)})) ++resource_loads[key];
+      }
+    }
+  };
 
   std::vector<BatchCompoundLayout> layouts = batch_cross_profile_layouts(project, unit, request.should_stop);
   if (!preferred.empty()) {
@@ -447,24 +525,20 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
       return preferred_key(a) < preferred_key(b);
     });
   }
-  const std::vector<TeacherOccurrence> occurrences = detached.feasibility_index().travel_occurrences();
-  const CompoundCandidateOptions validation{.existing_facts = &detached.placement_facts(),
-                                            .existing_travel_occurrences = &occurrences};
-
+  CompoundLayoutJudge judge(detached);
   std::vector<RankedLayout> ranked;
   int evaluated = 0;
   for (std::size_t order = 0; order < layouts.size(); ++order) {
     if (request.should_stop && request.should_stop()) break;
     if (request.evaluation_limit && evaluated >= *request.evaluation_limit) break;
     const BatchCompoundLayout& layout = layouts[order];
-    const bool placeable = std::all_of(layout.begin(), layout.end(), [&](const BatchCompoundAssignment& a) {
-      return !project.placements.contains(a.lesson_id) &&
-             detached.timetable().can_place_lesson(a.lesson_id, a.target, a.profile_id, a.teaching_period_id);
-    });
+    const bool placeable = std::all_of(layout.begin(), layout.end(),
+                                       [&](const BatchCompoundAssignment& a) { return judge.placeable(a); });
     if (!placeable) continue;
     ++evaluated;
-    std::optional<CompoundCandidateResult> result = batch_compound_candidate(detached, layout, unit.profile_id, validation);
+    std::optional<CompoundCandidateResult> result = judge.judge_on_workspace(layout);
     if (!result) continue;
+    if (!loads_counted) count_loads();
     long long row_total = 0, column_total = 0, stack_load = 0;
     std::set<ResourceDayKey> day_keys;
     for (const BatchCompoundAssignment& assignment : layout) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,49 @@ struct CompoundCandidateResult {
   int soft_penalty = 0;
 
   bool operator==(const CompoundCandidateResult&) const = default;
+};
+
+// Judges many layouts on one workspace state. What a trial does not change is kept between
+// trials: each member's placement preview per target, the highest stack order of each cell,
+// the clash verdicts, and one scratch copy of the project whose placements take a trial's
+// members and give them back afterwards, so no trial copies the whole placements map. The
+// workspace must not change while the judge lives.
+class CompoundLayoutJudge {
+ public:
+  explicit CompoundLayoutJudge(PlanningWorkspace& detached);
+
+  // Whether the card is unplaced and the target fits it.
+  bool placeable(const BatchCompoundAssignment& assignment);
+
+  // The judgement of one layout, as batch_compound_candidate describes it.
+  std::optional<CompoundCandidateResult> judge(const BatchCompoundLayout& assignments,
+                                               const CompoundCandidateOptions& options = {});
+
+  // The same judgement against the workspace's own placement facts and travel occurrences;
+  // the occurrences are gathered once, when the first layout gets as far as needing them,
+  // since most layouts of a crowded timetable are refused before.
+  std::optional<CompoundCandidateResult> judge_on_workspace(const BatchCompoundLayout& assignments,
+                                                            bool include_blocking_issues = false);
+
+ private:
+  using MemberKey = std::tuple<QString, int, int, QString, std::optional<QString>>;
+  struct MemberPreview {
+    bool placeable = false;
+    std::optional<Placement> placement{};  // taken when a layout first needs it
+  };
+  using CellKey = std::pair<QString, QString>;
+
+  MemberPreview& preview(const BatchCompoundAssignment& assignment);
+  bool surely_clashes(const BatchCompoundAssignment& assignment, const Placement& placement);
+  std::optional<CompoundCandidateResult> judge_layout(const BatchCompoundLayout& assignments,
+                                                      const CompoundCandidateOptions& options, bool on_workspace);
+
+  PlanningWorkspace& detached_;
+  std::map<MemberKey, MemberPreview> previews_{};
+  std::optional<std::map<CellKey, int>> highest_stack_{};
+  std::map<std::pair<MemberKey, int>, bool> clashes_{};
+  std::optional<ProjectAggregate> scratch_{};
+  std::optional<std::vector<TeacherOccurrence>> workspace_occurrences_{};
 };
 
 // The judgement of one layout on the workspace, which it never changes: the findings that

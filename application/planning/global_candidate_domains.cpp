@@ -62,6 +62,17 @@ BatchCompoundLayout layout_of(const std::vector<GlobalMemberAssignment>& members
   return layout;
 }
 
+// Whether the members pass the local checks, findings that wait for the source lessons aside.
+bool after_source_members_locally_valid(CompoundLayoutJudge& judge, const std::vector<GlobalMemberAssignment>& members) {
+  const std::optional<CompoundCandidateResult> result = judge.judge_on_workspace(layout_of(members), true);
+  if (!result) return false;
+  return std::none_of(result->issues.begin(), result->issues.end(), [](const CheckIssue& issue) {
+    return !is_deferred_after_source_check(issue.check_type) &&
+           (issue.severity == u"error" || is_generator_blocking_travel_check(issue.check_type));
+  });
+}
+
+
 // Orders the candidates by their distance from the preferred placements and fills in the
 // preservation costs; nothing changes without preferred placements.
 void apply_preferences(const PlanningWorkspace& session, std::vector<GlobalCandidate>& candidates,
@@ -175,28 +186,13 @@ bool global_target_matches_group_policies(const PlanningWorkspace& session, cons
   return true;
 }
 
-bool global_after_source_candidate_is_locally_valid(PlanningWorkspace& session,
-                                                    const std::vector<GlobalMemberAssignment>& members,
-                                                    const QString& profile_id) {
-  const std::vector<TeacherOccurrence> occurrences = session.feasibility_index().travel_occurrences();
-  const std::optional<CompoundCandidateResult> result =
-      batch_compound_candidate(session, layout_of(members), profile_id,
-                               {.include_blocking_issues = true,
-                                .existing_facts = &session.placement_facts(),
-                                .existing_travel_occurrences = &occurrences});
-  if (!result) return false;
-  return std::none_of(result->issues.begin(), result->issues.end(), [](const CheckIssue& issue) {
-    return !is_deferred_after_source_check(issue.check_type) &&
-           (issue.severity == u"error" || is_generator_blocking_travel_check(issue.check_type));
-  });
-}
-
 std::vector<GlobalCandidate> global_after_source_single_candidates(PlanningWorkspace& session,
                                                                    const QString& lesson_id, int candidate_limit) {
   const ProjectAggregate& project = session.project();
   const LessonCard& card = project.lesson_cards.at(lesson_id);
   const QString profile = card_profile_id(project, card);
   const ProfileGrid& grid = session.grid(profile);
+  CompoundLayoutJudge judge(session);
   std::vector<GlobalMemberAssignment> members;
   for (const std::optional<QString>& period : batch_member_period_ids(project, lesson_id)) {
     for (const int row : grid.lesson_rows()) {
@@ -211,7 +207,7 @@ std::vector<GlobalCandidate> global_after_source_single_candidates(PlanningWorks
                                       .target = {.row = row, .column = column},
                                       .teaching_period_id = period};
         if (!global_target_matches_group_policies(session, member)) continue;
-        if (!global_after_source_candidate_is_locally_valid(session, {member}, profile)) continue;
+        if (!after_source_members_locally_valid(judge, {member})) continue;
         members.push_back(std::move(member));
       }
     }
@@ -236,6 +232,7 @@ std::vector<GlobalCandidate> global_after_source_compound_candidates(PlanningWor
                                                                      const BatchPlanningUnit& unit,
                                                                      int candidate_limit) {
   const ProjectAggregate& project = session.project();
+  CompoundLayoutJudge judge(session);
   std::vector<GlobalCandidate> candidates;
   for (const BatchCompoundLayout& layout : batch_cross_profile_layouts(project, unit)) {
     std::vector<GlobalMemberAssignment> members = members_of(layout);
@@ -243,7 +240,7 @@ std::vector<GlobalCandidate> global_after_source_compound_candidates(PlanningWor
       const LessonCard* card = project.lesson_cards.find(member.lesson_id);
       return card == nullptr || !card->group_id || global_target_matches_group_policies(session, member);
     });
-    if (!policies_hold || !global_after_source_candidate_is_locally_valid(session, members, unit.profile_id)) continue;
+    if (!policies_hold || !after_source_members_locally_valid(judge, members)) continue;
     std::int64_t rows = 0;
     for (const GlobalMemberAssignment& member : members) rows += member.target.row;
     candidates.push_back({.atom_id = unit.identifier,

@@ -54,9 +54,6 @@ std::vector<GlobalCandidate> global_after_source_single_candidates(PlanningWorks
 std::vector<GlobalCandidate> global_after_source_compound_candidates(PlanningWorkspace& session,
                                                                      const BatchPlanningUnit& unit,
                                                                      int candidate_limit);
-bool global_after_source_candidate_is_locally_valid(PlanningWorkspace& session,
-                                                    const std::vector<GlobalMemberAssignment>& members,
-                                                    const QString& profile_id);
 bool global_target_matches_group_policies(const PlanningWorkspace& session, const GlobalMemberAssignment& member);
 
 }  // namespace zorvek

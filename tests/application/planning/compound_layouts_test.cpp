@@ -166,6 +166,42 @@ TEST_F(CompoundOptionsTest, APreferredLayoutComesFirstAndAPlacedMemberHasNoLayou
   EXPECT_TRUE(batch_compound_options(detached, unit(detached.project())).empty());
 }
 
+TEST_F(CompoundOptionsTest, OneJudgeAnswersEveryTrialAsAFreshJudgementWould) {
+  school.place("busy", "e1", "m1");
+  school.add_card("other", {.teacher = "t2"});  // h1's teacher
+  PlanningWorkspace detached(school.valid_project());
+  const OrderedMap<QString, Placement> before = detached.placements();
+  const BatchCompoundLayout g_alone{{.lesson_id = "g1", .target = {p_row("l4"), 2}, .profile_id = "p"}};
+  const BatchCompoundLayout h_alone{{.lesson_id = "h1", .target = {p_row("l1"), 0}, .profile_id = "p"}};
+  const BatchCompoundLayout other_alone{{.lesson_id = "other", .target = {p_row("l3"), 1}, .profile_id = "p"}};
+  // Pairs and single members in turn, refused ones among them: a trial that left a member
+  // behind, or kept a stack order or preview of another trial, would judge the next one on
+  // a timetable that is not the workspace's.
+  const std::vector<std::pair<BatchCompoundLayout, bool>> trials{
+      {at("l1", 0, "l1"), false}, {at("l1", 0, "l1"), true}, {g_alone, true},  {at("l3", 1, "l3"), false},
+      {h_alone, true},            {at("l3", 1, "l5"), true}, {g_alone, false}, {at("l1", 0, "l1"), true},
+      {h_alone, false},           {at("l2", 4, "l2"), true}, {g_alone, true},  {at("l3", 1, "l3"), true},
+      {other_alone, true},        {other_alone, false},      {at("l3", 3, "l3"), true}, {at("l1", 2, "l1"), false}};
+  CompoundLayoutJudge judge(detached);
+  int judged = 0;
+  for (std::size_t k = 0; k < trials.size(); ++k) {
+    const auto& [layout, blocking] = trials[k];
+    PlanningWorkspace fresh(school.valid_project());
+    const auto expected = batch_compound_candidate(fresh, layout, "p", {.include_blocking_issues = blocking});
+    const auto answer = judge.judge(layout, {.include_blocking_issues = blocking});
+    EXPECT_EQ(answer, expected) << "trial " << k;
+    if (answer && !answer->issues.empty()) {
+      EXPECT_EQ(answer->issues.front().teaching_day_ids, expected->issues.front().teaching_day_ids) << "trial " << k;
+    }
+    judged += expected.has_value() ? 1 : 0;
+  }
+  EXPECT_GE(judged, 8) << "most trials are judged, not refused";
+  const auto refused = judge.judge(at("l1", 0, "l1"), {.include_blocking_issues = true});
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_FALSE(refused->issues.empty()) << "the clash with the placed card is still found";
+  EXPECT_EQ(detached.placements(), before);
+}
+
 TEST_F(CompoundOptionsTest, ApplyingPlacesEveryMemberOrPutsAllBack) {
   PlanningWorkspace detached(school.valid_project());
   ASSERT_TRUE(apply_batch_compound_unit(detached, at("l3", 1, "l3"), "p"));
