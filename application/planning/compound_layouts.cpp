@@ -340,7 +340,9 @@ bool batch_candidate_rooms_feasible(const PlanningWorkspace& detached, const Pro
   return !any_active_room || detached.room_feasibility(candidate, affected_card_ids);
 }
 
-CompoundLayoutJudge::CompoundLayoutJudge(PlanningWorkspace& detached) : detached_(detached) {}
+CompoundLayoutJudge::CompoundLayoutJudge(PlanningWorkspace& detached,
+                                         const std::vector<TeacherOccurrence>* workspace_occurrences)
+    : detached_(detached), given_occurrences_(workspace_occurrences) {}
 
 CompoundLayoutJudge::MemberPreview& CompoundLayoutJudge::preview(const BatchCompoundAssignment& assignment) {
   MemberKey key{assignment.lesson_id, assignment.target.row, assignment.target.column, assignment.profile_id,
@@ -438,9 +440,11 @@ std::optional<CompoundCandidateResult> CompoundLayoutJudge::judge_layout(const B
                                 .existing_occurrences = options.existing_travel_occurrences,
                                 .index = &detached_.feasibility_index()};
   if (on_workspace) {
-    if (!workspace_occurrences_) workspace_occurrences_ = detached_.feasibility_index().travel_occurrences();
+    if (given_occurrences_ == nullptr && !workspace_occurrences_) {
+      workspace_occurrences_ = detached_.feasibility_index().travel_occurrences();
+    }
     context.existing_facts = &detached_.placement_facts();
-    context.existing_occurrences = &*workspace_occurrences_;
+    context.existing_occurrences = given_occurrences_ != nullptr ? given_occurrences_ : &*workspace_occurrences_;
   }
   CompoundCandidateResult result;
   result.issues = detached_.checks().preview_added_placement_issues(candidate, member_ids, context);
@@ -525,7 +529,7 @@ std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detac
       return preferred_key(a) < preferred_key(b);
     });
   }
-  CompoundLayoutJudge judge(detached);
+  CompoundLayoutJudge judge(detached, request.travel_occurrences);
   std::vector<RankedLayout> ranked;
   int evaluated = 0;
   for (std::size_t order = 0; order < layouts.size(); ++order) {

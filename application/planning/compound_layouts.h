@@ -78,7 +78,10 @@ struct CompoundCandidateResult {
 // workspace must not change while the judge lives.
 class CompoundLayoutJudge {
  public:
-  explicit CompoundLayoutJudge(PlanningWorkspace& detached);
+  // The workspace's travel occurrences may come from a caller that judges many units on one
+  // state; they are gathered here otherwise.
+  explicit CompoundLayoutJudge(PlanningWorkspace& detached,
+                               const std::vector<TeacherOccurrence>* workspace_occurrences = nullptr);
 
   // Whether the card is unplaced and the target fits it.
   bool placeable(const BatchCompoundAssignment& assignment);
@@ -111,6 +114,7 @@ class CompoundLayoutJudge {
   std::optional<std::map<CellKey, int>> highest_stack_{};
   std::map<std::pair<MemberKey, int>, bool> clashes_{};
   std::optional<ProjectAggregate> scratch_{};
+  const std::vector<TeacherOccurrence>* given_occurrences_ = nullptr;
   std::optional<std::vector<TeacherOccurrence>> workspace_occurrences_{};
 };
 
@@ -131,6 +135,7 @@ struct CompoundOptionsRequest {
   const TimetablePrinciplesEvaluator* principles = nullptr;  // built over the workspace when absent
   std::function<bool()> should_stop{};
   const std::map<QString, Placement>* preferred_placements = nullptr;
+  const std::vector<TeacherOccurrence>* travel_occurrences = nullptr;  // the workspace's, when at hand
 };
 
 // The validated layouts of a unit without an issue code, best first.
