@@ -16,7 +16,7 @@ namespace {
 // Limited to some cards, locked ones among them are left alone, as an apply leaves them.
 void assign_preview_rooms(DetachedPlanningSession& preview, const std::optional<QStringList>& room_card_ids) {
   const ProjectAggregate& copy = preview.project();
-  if (std::none_of(copy.rooms.begin(), copy.rooms.end(), [](const auto& entry) { return entry.second.active; })) return;
+  if (!has_active_room(copy)) return;
   QStringList roomless;
   for (const auto& [id, placement] : copy.placements) {
     const LessonCard* card = copy.lesson_cards.find(id);

@@ -1,6 +1,7 @@
 #include "application/planning/compound_layouts.h"
 
 #include "application/planning/batch_planning_units.h"
+#include "application/planning/room_assignment.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -335,9 +336,7 @@ std::vector<BatchCompoundLayout> batch_cross_profile_layouts(const ProjectAggreg
 bool batch_candidate_rooms_feasible(const PlanningWorkspace& detached, const ProjectAggregate& candidate,
                                     const QStringList& affected_card_ids) {
   if (!detached.assign_rooms || !detached.room_feasibility) return true;
-  const bool any_active_room = std::any_of(candidate.rooms.begin(), candidate.rooms.end(),
-                                           [](const auto& entry) { return entry.second.active; });
-  return !any_active_room || detached.room_feasibility(candidate, affected_card_ids);
+  return !has_active_room(candidate) || detached.room_feasibility(candidate, affected_card_ids);
 }
 
 CompoundLayoutJudge::CompoundLayoutJudge(PlanningWorkspace& detached,

@@ -3,6 +3,7 @@
 #include "application/planning/compound_layouts.h"
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/incremental_planner.h"
+#include "application/planning/room_assignment.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
@@ -120,8 +121,7 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
   // lessons could not all get a room falls back to the construction result, whether or not
   // the run was stopped.
   if (!session_.assign_rooms) return;
-  const auto& rooms = session_.project().rooms;
-  if (!std::any_of(rooms.begin(), rooms.end(), [](const auto& entry) { return entry.second.active; })) return;
+  if (!has_active_room(session_.project())) return;
   QStringList roomless;
   for (const auto& [id, placement] : session_.project().placements) {
     const LessonCard* card = session_.project().lesson_cards.find(id);

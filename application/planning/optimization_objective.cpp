@@ -19,6 +19,27 @@ namespace {
 
 int count(const QStringList& ids) { return static_cast<int>(ids.size()); }
 
+// The plan-quality figures that the objective vector and the comparison metrics both carry
+// under the same names.
+template <typename Figures>
+Figures with_quality_figures(Figures figures, const TimetablePlanQuality& quality) {
+  figures.broken_compound_units = quality.broken_compound_units;
+  figures.class_gaps = quality.class_gaps;
+  figures.leading_empty_class_periods = quality.leading_empty_class_periods;
+  figures.overlong_class_days = quality.overlong_class_days;
+  figures.same_subject_clustering = quality.same_subject_clustering;
+  figures.weekly_imbalance = quality.weekly_imbalance;
+  figures.teacher_gaps = quality.teacher_gaps;
+  figures.severe_deviations = quality.severe_deviations;
+  figures.student_quality_penalty = quality.student_penalty;
+  figures.teacher_quality_penalty = quality.teacher_penalty;
+  figures.room_travel_penalty = quality.room_travel_penalty;
+  figures.recommended_penalty = quality.recommended_penalty;
+  figures.student_minimax_penalty = quality.student_minimax_penalty;
+  figures.maximum_student_penalty = quality.maximum_student_penalty;
+  return figures;
+}
+
 // The ids of the records in the order of the key, each given its position.
 template <class Record, class Less>
 QHash<QString, int> positions(const OrderedMap<QString, Record>& records, Less less) {
@@ -146,55 +167,30 @@ OptimizationObjectiveVector optimisation_objective(const ObjectiveFrame& frame,
   for (const auto& [unit, weight] : unit_weights) changed_units += weight;
 
   const TimetablePlanQuality& quality = after.quality;
-  return {.mandatory_violations = after.mandatory_violations(),
-          .placed_count = static_cast<int>(after.placements.size()),
-          .soft_quality_penalty = after.check.soft_quality_penalty(),
-          .changed_atomic_units = changed_units,
-          .temporal_displacement = displacement,
-          .unplaced_count = quality.unplaced_required_lessons,
-          .broken_compound_units = quality.broken_compound_units,
-          .class_gaps = quality.class_gaps,
-          .leading_empty_class_periods = quality.leading_empty_class_periods,
-          .overlong_class_days = quality.overlong_class_days,
-          .same_subject_clustering = quality.same_subject_clustering,
-          .weekly_imbalance = quality.weekly_imbalance,
-          .teacher_gaps = quality.teacher_gaps,
-          .severe_deviations = quality.severe_deviations,
-          .student_quality_penalty = quality.student_penalty,
-          .teacher_quality_penalty = quality.teacher_penalty,
-          .room_travel_penalty = quality.room_travel_penalty,
-          .recommended_penalty = quality.recommended_penalty,
-          .stable_tie_break = tie_break,
-          .student_minimax_penalty = quality.student_minimax_penalty,
-          .maximum_student_penalty = quality.maximum_student_penalty};
+  return with_quality_figures(OptimizationObjectiveVector{.mandatory_violations = after.mandatory_violations(),
+                                                          .placed_count = static_cast<int>(after.placements.size()),
+                                                          .soft_quality_penalty = after.check.soft_quality_penalty(),
+                                                          .changed_atomic_units = changed_units,
+                                                          .temporal_displacement = displacement,
+                                                          .unplaced_count = quality.unplaced_required_lessons,
+                                                          .stable_tie_break = tie_break},
+                              quality);
 }
 
 PlanningComparisonMetrics comparison_metrics(const ProjectAggregate& project, const JudgedTimetable& timetable,
                                              int changed_placements, int protected_placements) {
   const TimetablePlanQuality& quality = timetable.quality;
   const int placed = static_cast<int>(timetable.placements.size());
-  return {.placed_count = placed,
-          .unplaced_count = static_cast<int>(project.lesson_cards.size()) - placed,
-          .mandatory_violations = timetable.mandatory_violations(),
-          .soft_quality_penalty = timetable.check.soft_quality_penalty(),
-          .changed_placements = changed_placements,
-          .protected_placements = protected_placements,
-          .broken_compound_units = quality.broken_compound_units,
-          .class_gaps = quality.class_gaps,
-          .leading_empty_class_periods = quality.leading_empty_class_periods,
-          .overlong_class_days = quality.overlong_class_days,
-          .same_subject_clustering = quality.same_subject_clustering,
-          .weekly_imbalance = quality.weekly_imbalance,
-          .teacher_gaps = quality.teacher_gaps,
-          .severe_deviations = quality.severe_deviations,
-          .student_quality_penalty = quality.student_penalty,
-          .teacher_quality_penalty = quality.teacher_penalty,
-          .room_travel_penalty = quality.room_travel_penalty,
-          .recommended_penalty = quality.recommended_penalty,
-          .emergency_placements = count(quality.emergency_card_ids),
-          .rule_contradictions = count(quality.contradiction_card_ids),
-          .maximum_student_penalty = quality.maximum_student_penalty,
-          .student_minimax_penalty = quality.student_minimax_penalty};
+  return with_quality_figures(
+      PlanningComparisonMetrics{.placed_count = placed,
+                                .unplaced_count = static_cast<int>(project.lesson_cards.size()) - placed,
+                                .mandatory_violations = timetable.mandatory_violations(),
+                                .soft_quality_penalty = timetable.check.soft_quality_penalty(),
+                                .changed_placements = changed_placements,
+                                .protected_placements = protected_placements,
+                                .emergency_placements = count(quality.emergency_card_ids),
+                                .rule_contradictions = count(quality.contradiction_card_ids)},
+      quality);
 }
 
 QString improvement_message_hu(const PlanningComparisonMetrics& before, const PlanningComparisonMetrics& after) {

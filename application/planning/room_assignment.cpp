@@ -14,6 +14,10 @@
 #include <tuple>
 
 namespace zorvek {
+
+bool has_active_room(const ProjectAggregate& project) {
+  return std::any_of(project.rooms.begin(), project.rooms.end(), [](const auto& entry) { return entry.second.active; });
+}
 namespace {
 
 void sort_ids(QStringList& ids) { std::sort(ids.begin(), ids.end(), code_point_less); }

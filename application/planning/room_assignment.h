@@ -51,6 +51,10 @@ struct RoomCandidate {
   QString reason{};
 };
 
+// Whether the project has a room to give: without an active one, room assignment has
+// nothing to do and every roomless lesson stays roomless.
+bool has_active_room(const ProjectAggregate& project);
+
 // Proposes one room for each of a set of placed cards: inside every mandatory room pool, large
 // enough, not under a mandatory unavailability, free of overlapping lessons, and together
 // meeting the weekly room minimums whose whole scope the request settles. Reads the project

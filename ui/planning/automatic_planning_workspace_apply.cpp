@@ -74,10 +74,6 @@ class UndoTransaction {
   bool committed_ = false;
 };
 
-bool has_active_room(const ProjectAggregate& project) {
-  return std::any_of(project.rooms.begin(), project.rooms.end(), [](const auto& entry) { return entry.second.active; });
-}
-
 QStringList merged_ids(QStringList first, const QStringList& second) {
   first += second;
   std::sort(first.begin(), first.end(), code_point_less);

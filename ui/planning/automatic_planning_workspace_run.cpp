@@ -5,6 +5,7 @@
 // generation changes nothing but the bookkeeping.
 
 #include "application/planning/planner_strategy.h"
+#include "application/planning/room_assignment.h"
 #include "domain/errors.h"
 #include "models/prototype_session.h"
 #include "models/timetable_model.h"
@@ -192,9 +193,7 @@ bool AutomaticPlanningWorkspace::room_assignment_option_summary() const {
                                                                          : nullptr;
   if (!considered || considered->isEmpty()) return false;
   const ProjectAggregate& project = session.project();
-  const bool active_room = std::any_of(project.rooms.begin(), project.rooms.end(),
-                                       [](const auto& entry) { return entry.second.active; });
-  if (!active_room) return false;
+  if (!has_active_room(project)) return false;
   return std::any_of(considered->begin(), considered->end(), [&project](const QString& card_id) {
     const LessonCard* card = project.lesson_cards.find(card_id);
     return card && card->all_room_ids().isEmpty();
