@@ -9,7 +9,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
 #include "models/move_commands.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ struct LiveSession {
   std::shared_ptr<SQLiteProjectRepository> repository;
   std::shared_ptr<RecoveryStore> recovery;
   ProjectService service;
-  PrototypeSession session;
+  EditingSession session;
 };
 
 // A placed card returned to the shelf and put back into its cell, each an undoable command
@@ -60,7 +60,7 @@ void BM_MoveWithPatchAndSignals(benchmark::State& state) {
   LiveSession live;
   const QStringList cards = live.movable_cards(20);
   int signals_seen = 0;
-  QObject::connect(&live.session, &PrototypeSession::placementChanged, [&signals_seen] { ++signals_seen; });
+  QObject::connect(&live.session, &EditingSession::placementChanged, [&signals_seen] { ++signals_seen; });
   int index = 0;
   for (auto _ : state) {
     const QString& card = cards[index++ % cards.size()];
@@ -84,7 +84,7 @@ void BM_SelectUntilMatrixReady(benchmark::State& state) {
   for (auto _ : state) {
     QEventLoop loop;
     const QMetaObject::Connection ready =
-        QObject::connect(&live.session, &PrototypeSession::previewMatrixReady, &loop, &QEventLoop::quit);
+        QObject::connect(&live.session, &EditingSession::previewMatrixReady, &loop, &QEventLoop::quit);
     live.session.set_preview_lesson(cards[index++ % cards.size()]);
     if (live.session.preview_matrix() == nullptr) loop.exec();
     QObject::disconnect(ready);

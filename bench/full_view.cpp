@@ -7,7 +7,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 
@@ -26,7 +26,7 @@ namespace {
 struct LargestSchoolFullView {
   LargestSchoolFullView() {
     service = std::make_unique<ProjectService>(repository, recovery, largest_demo_school());
-    session = std::make_unique<PrototypeSession>(*service);
+    session = std::make_unique<EditingSession>(*service);
     // The profile with the most classes: the fullest table the full view shows.
     QString fullest;
     qsizetype most = -1;
@@ -49,7 +49,7 @@ struct LargestSchoolFullView {
   std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
   std::unique_ptr<ProjectService> service;
-  std::unique_ptr<PrototypeSession> session;
+  std::unique_ptr<EditingSession> session;
   std::unique_ptr<AggregateTimetableModel> model;
   std::unique_ptr<AggregateTimetableView> view;
 };

@@ -5,7 +5,7 @@
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
 #include "models/lesson_card_manager_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,7 @@ struct LiveManager {
   std::shared_ptr<SQLiteProjectRepository> repository;
   std::shared_ptr<RecoveryStore> recovery;
   ProjectService service;
-  PrototypeSession session;
+  EditingSession session;
   LessonCardManagerModel model;
 };
 

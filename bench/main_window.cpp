@@ -5,7 +5,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "application/project/settings_store.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/program_start.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ class FirstPaintWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint) {
       auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget != nullptr && qobject_cast<FoundationMainWindow*>(widget->window()) != nullptr) painted = true;
+      if (widget != nullptr && qobject_cast<MainWindow*>(widget->window()) != nullptr) painted = true;
     }
     return false;
   }
@@ -57,7 +57,7 @@ int run_start_child(int argc, char** argv) {
   const std::unique_ptr<QApplication> app = create_application(argc, argv);
   FirstPaintWatch watch;
   QCoreApplication::instance()->installEventFilter(&watch);
-  const std::unique_ptr<FoundationMainWindow> window = start_main_window();
+  const std::unique_ptr<MainWindow> window = start_main_window();
   while (!watch.painted && since_main.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
   const qint64 elapsed_ms = since_main.elapsed();
   std::printf("%s %lld\n", watch.painted ? "painted" : "unpainted", static_cast<long long>(elapsed_ms));
@@ -96,7 +96,7 @@ void BM_ProgramStartToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ProgramStartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-FoundationWindowOptions scratch_options(const QTemporaryDir& folder) {
+MainWindowOptions scratch_options(const QTemporaryDir& folder) {
   auto settings = std::make_shared<QSettingsStore>(
       std::make_unique<QSettings>(folder.filePath("beallitasok.ini"), QSettings::IniFormat));
   settings->setValue(QStringLiteral("files/preferredProjectFolder"), folder.filePath("Projektek"));
@@ -121,7 +121,7 @@ double resident_megabytes() {
 void BM_MainWindowToFirstPaint(benchmark::State& state) {
   QTemporaryDir folder;
   for (auto _ : state) {
-    FoundationMainWindow window(scratch_options(folder));
+    MainWindow window(scratch_options(folder));
     window.resize(1600, 900);
     window.show();
     // The first frame: everything laid out and painted once.
@@ -133,7 +133,7 @@ BENCHMARK(BM_MainWindowToFirstPaint)->Unit(benchmark::kMillisecond);
 
 void BM_OpenLargestDemoUntilItsPageShows(benchmark::State& state) {
   QTemporaryDir folder;
-  FoundationMainWindow window(scratch_options(folder));
+  MainWindow window(scratch_options(folder));
   window.resize(1600, 900);
   window.show();
   const QString key = DEMO_CATALOG.back().key;

@@ -4,7 +4,7 @@
 
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui_system/components/combo_fields.h"
@@ -36,7 +36,7 @@ struct PlanningPage {
   std::shared_ptr<SQLiteProjectRepository> repository;
   std::shared_ptr<RecoveryStore> recovery;
   ProjectService service;
-  PrototypeSession session;
+  EditingSession session;
   AutomaticPlanningWorkspace page;
 };
 

@@ -4,7 +4,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/timetable/timetable_view.h"
@@ -29,7 +29,7 @@ struct LargestSchoolGrid {
     const QString file = QDir(folder_path).absoluteFilePath(DEMO_CATALOG.back().filename);
     if (!QFileInfo::exists(file)) return;
     service = std::make_unique<ProjectService>(repository, recovery, repository->load(file));
-    session = std::make_unique<PrototypeSession>(*service);
+    session = std::make_unique<EditingSession>(*service);
     for (const auto& [id, card] : session->project().lesson_cards) {
       if (session->set_view_filters(card.class_id) && !session->visible_unplaced().isEmpty()) break;
     }
@@ -44,7 +44,7 @@ struct LargestSchoolGrid {
   std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
   std::unique_ptr<ProjectService> service;
-  std::unique_ptr<PrototypeSession> session;
+  std::unique_ptr<EditingSession> session;
   std::unique_ptr<TimetableModel> model;
   std::unique_ptr<TimetableView> view;
 };

@@ -7,7 +7,7 @@
 #include "bench/largest_demo_school.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/lesson_card_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>
@@ -33,7 +33,7 @@ struct School {
   std::shared_ptr<SQLiteProjectRepository> repository;
   std::shared_ptr<RecoveryStore> recovery;
   ProjectService service;
-  PrototypeSession session;
+  EditingSession session;
 };
 
 School& school() {
@@ -42,7 +42,7 @@ School& school() {
 }
 
 void BM_FullViewRebuild(benchmark::State& state) {
-  PrototypeSession& session = school().session;
+  EditingSession& session = school().session;
   AggregateTimetableModel model(session, state.range(0) == 0 ? "all_classes" : "all_teachers");
   for (auto _ : state) model.rebuild();
   state.counters["rows"] = model.rowCount();
@@ -54,13 +54,13 @@ BENCHMARK(BM_FullViewRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Moves placed cards of the viewed profile back and forth between their own cell and the
 // shelf; only the model's handler is timed, between a slot connected before it and one after.
 void BM_FullViewPatchAfterMove(benchmark::State& state) {
-  PrototypeSession& session = school().session;
+  EditingSession& session = school().session;
   std::chrono::steady_clock::time_point started;
   double handler_seconds = 0;
-  const QMetaObject::Connection before = QObject::connect(&session, &PrototypeSession::placementChanged,
+  const QMetaObject::Connection before = QObject::connect(&session, &EditingSession::placementChanged,
                                                           [&] { started = std::chrono::steady_clock::now(); });
   AggregateTimetableModel model(session);
-  const QMetaObject::Connection after = QObject::connect(&session, &PrototypeSession::placementChanged, [&] {
+  const QMetaObject::Connection after = QObject::connect(&session, &EditingSession::placementChanged, [&] {
     handler_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   });
   std::vector<std::pair<QString, GridCell>> placed;
@@ -86,7 +86,7 @@ BENCHMARK(BM_FullViewPatchAfterMove)->UseManualTime()->Unit(benchmark::kMicrosec
 // that the search runs over all of them.
 void BM_CardShelfSearchKeystroke(benchmark::State& state) {
   static School unplaced_school;
-  PrototypeSession& session = unplaced_school.session;
+  EditingSession& session = unplaced_school.session;
   if (!session.project().placements.empty()) {
     std::vector<Placement> placements;
     for (const auto& [id, placement] : session.project().placements) placements.push_back(placement);

@@ -8,7 +8,7 @@
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 #include "exporting/sorting/scope_entity_sort.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <algorithm>
 
@@ -114,16 +114,16 @@ QStringList profile_grade_keys(const ProjectAggregate& project, const QString& p
   return available;
 }
 
-AggregateTimetableModel::AggregateTimetableModel(PrototypeSession& session, const QString& mode, QObject* parent)
+AggregateTimetableModel::AggregateTimetableModel(EditingSession& session, const QString& mode, QObject* parent)
     : QAbstractTableModel(parent), session_(session), mode_(MODES.contains(mode) ? mode : MODES.front()) {
   for (const QString& each : MODES) row_filters_.emplace(each, std::nullopt);
-  connect(&session_, &PrototypeSession::changed, this, &AggregateTimetableModel::rebuild);
-  connect(&session_, &PrototypeSession::placementChanged, this,
+  connect(&session_, &EditingSession::changed, this, &AggregateTimetableModel::rebuild);
+  connect(&session_, &EditingSession::placementChanged, this,
           [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
                  const std::optional<Placement>& new_placement) {
             refresh_placement(lesson_id, old_placement, new_placement);
           });
-  connect(&session_, &PrototypeSession::previewChanged, this, &AggregateTimetableModel::preview_changed);
+  connect(&session_, &EditingSession::previewChanged, this, &AggregateTimetableModel::preview_changed);
   rebuild();
 }
 

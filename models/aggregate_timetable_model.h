@@ -16,7 +16,7 @@
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 struct LessonCard;
 struct NamedEntity;
 struct Placement;
@@ -60,7 +60,7 @@ class AggregateTimetableModel final : public QAbstractTableModel {
     bool operator==(const Entity&) const = default;
   };
 
-  explicit AggregateTimetableModel(PrototypeSession& session, const QString& mode = QStringLiteral("all_classes"),
+  explicit AggregateTimetableModel(EditingSession& session, const QString& mode = QStringLiteral("all_classes"),
                                    QObject* parent = nullptr);
 
   // --- Settings (each does nothing for the value it already has) -----------------------
@@ -169,7 +169,7 @@ class AggregateTimetableModel final : public QAbstractTableModel {
   QVariant background(int row, int column) const;
   QString tooltip(int row, int column) const;
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   QString mode_;
   QString layout_mode_ = QStringLiteral("weekly");
   QSet<QString> day_class_grades_;

@@ -4,7 +4,7 @@
 #include "models/aggregate_timetable_model.h"
 #include "models/full_view_colors.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <QColor>
 #include <QMimeData>

@@ -3,18 +3,18 @@
 #include "application/editing/teaching_task_service.h"
 #include "application/project/project_reader.h"
 #include "domain/time_text.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 namespace zorvek {
 namespace {
 
-QString display_subject(const PrototypeSession& session, const QString& lesson_id) {
+QString display_subject(const EditingSession& session, const QString& lesson_id) {
   const LessonDisplay* display = session.lessons().find(lesson_id);
   return display ? display->subject : QString();
 }
 
 // The flags of the cards as they are now, in the given order.
-std::vector<std::pair<QString, bool>> current_flags(const PrototypeSession& session, const QStringList& lesson_ids,
+std::vector<std::pair<QString, bool>> current_flags(const EditingSession& session, const QStringList& lesson_ids,
                                                     bool LessonCard::* flag) {
   std::vector<std::pair<QString, bool>> flags;
   for (const QString& id : lesson_ids) flags.emplace_back(id, session.project().lesson_cards.at(id).*flag);
@@ -30,7 +30,7 @@ std::vector<std::pair<QString, bool>> wanted_flags(const QStringList& lesson_ids
 // Writes the flags into the live project, skipping cards that are gone or already right,
 // and publishes one domain change when anything changed. The aggregate is not copied: a
 // flag cannot make a valid project invalid.
-void write_flags(PrototypeSession& session, const std::vector<std::pair<QString, bool>>& flags,
+void write_flags(EditingSession& session, const std::vector<std::pair<QString, bool>>& flags,
                  bool LessonCard::* flag) {
   ProjectServiceWriter writer(session.projects());
   ProjectAggregate& live = writer.live_project();
@@ -55,7 +55,7 @@ void SessionCommand::step(const std::function<void()>& change) {
 
 // --- Flags --------------------------------------------------------------------------------
 
-SetLessonCardsLockedCommand::SetLessonCardsLockedCommand(PrototypeSession& session, const QStringList& lesson_ids,
+SetLessonCardsLockedCommand::SetLessonCardsLockedCommand(EditingSession& session, const QStringList& lesson_ids,
                                                          bool locked)
     : SessionCommand(session, QStringLiteral("%1 órakártya %2")
                                   .arg(lesson_ids.size())
@@ -71,7 +71,7 @@ void SetLessonCardsLockedCommand::undo() {
   step([this] { write_flags(session_, before_, &LessonCard::is_locked); });
 }
 
-SetLessonCardsPlanningEnabledCommand::SetLessonCardsPlanningEnabledCommand(PrototypeSession& session,
+SetLessonCardsPlanningEnabledCommand::SetLessonCardsPlanningEnabledCommand(EditingSession& session,
                                                                            const QStringList& lesson_ids,
                                                                            bool enabled)
     : SessionCommand(session, QStringLiteral("%1 órakártya tervezési %2")
@@ -90,7 +90,7 @@ void SetLessonCardsPlanningEnabledCommand::undo() {
 
 // --- Placements and cards -----------------------------------------------------------------
 
-BatchPlacementCommand::BatchPlacementCommand(PrototypeSession& session, const BatchPlacementPlan& plan)
+BatchPlacementCommand::BatchPlacementCommand(EditingSession& session, const BatchPlacementPlan& plan)
     : SessionCommand(session, QStringLiteral("%1 órakártya automatikus elhelyezése").arg(plan.items.size())),
       plan_(plan) {}
 
@@ -102,7 +102,7 @@ void BatchPlacementCommand::undo() {
   step([this] { session_.timetable_service().apply_placement_snapshot(plan_.after_placements, plan_.before_placements); });
 }
 
-EditLessonCommand::EditLessonCommand(PrototypeSession& session, const LessonCardEditPlan& plan)
+EditLessonCommand::EditLessonCommand(EditingSession& session, const LessonCardEditPlan& plan)
     : SessionCommand(session, QStringLiteral("%1 órakártya szerkesztése").arg(display_subject(session, plan.before.id))),
       before_(plan.before),
       after_(plan.after) {}
@@ -115,7 +115,7 @@ void EditLessonCommand::undo() {
   step([this] { session_.timetable_service().apply_lesson_card_snapshot(before_); });
 }
 
-ReorderStackCommand::ReorderStackCommand(PrototypeSession& session, const StackOrderPlan& plan)
+ReorderStackCommand::ReorderStackCommand(EditingSession& session, const StackOrderPlan& plan)
     : SessionCommand(session,
                      QStringLiteral("%1 cellán belüli sorrendje").arg(display_subject(session, plan.lesson_card_id))),
       plan_(plan) {}
@@ -128,7 +128,7 @@ void ReorderStackCommand::undo() {
   step([this] { session_.timetable_service().apply_stack_order_snapshot(plan_.after, plan_.before); });
 }
 
-BulkEditLessonCommand::BulkEditLessonCommand(PrototypeSession& session, const BulkLessonCardEditPlan& plan)
+BulkEditLessonCommand::BulkEditLessonCommand(EditingSession& session, const BulkLessonCardEditPlan& plan)
     : SessionCommand(session, QStringLiteral("%1 órakártya tömeges módosítása").arg(plan.before.size())), plan_(plan) {}
 
 void BulkEditLessonCommand::redo() {
@@ -145,7 +145,7 @@ void BulkEditLessonCommand::undo() {
 
 namespace {
 
-QString teaching_task_text(const PrototypeSession& session, const TeachingTaskEditPlan& plan) {
+QString teaching_task_text(const EditingSession& session, const TeachingTaskEditPlan& plan) {
   const QList<LessonCard>& named = plan.before.cards.isEmpty() ? plan.after.cards : plan.before.cards;
   QString subject;
   if (!named.isEmpty()) {
@@ -157,14 +157,14 @@ QString teaching_task_text(const PrototypeSession& session, const TeachingTaskEd
   return QStringLiteral("%1 tanítási feladat %2").arg(subject, action);
 }
 
-void apply_task_state(PrototypeSession& session, const TeachingTaskState& expected, const TeachingTaskState& desired) {
+void apply_task_state(EditingSession& session, const TeachingTaskState& expected, const TeachingTaskState& desired) {
   ProjectServiceWriter writer(session.projects());
   TeachingTaskService(writer).apply_teaching_task_state(expected, desired);
 }
 
 }  // namespace
 
-EditTeachingTaskCommand::EditTeachingTaskCommand(PrototypeSession& session, const TeachingTaskEditPlan& plan)
+EditTeachingTaskCommand::EditTeachingTaskCommand(EditingSession& session, const TeachingTaskEditPlan& plan)
     : SessionCommand(session, teaching_task_text(session, plan)), plan_(plan) {}
 
 void EditTeachingTaskCommand::redo() {
@@ -175,7 +175,7 @@ void EditTeachingTaskCommand::undo() {
   step([this] { apply_task_state(session_, plan_.after, plan_.before); });
 }
 
-AddLessonCommand::AddLessonCommand(PrototypeSession& session, const LessonCardLifecyclePlan& plan, const QString& text)
+AddLessonCommand::AddLessonCommand(EditingSession& session, const LessonCardLifecyclePlan& plan, const QString& text)
     : SessionCommand(session, text), plan_(plan) {}
 
 void AddLessonCommand::redo() {
@@ -186,7 +186,7 @@ void AddLessonCommand::undo() {
   step([this] { session_.timetable_service().apply_lesson_card_removal(plan_); });
 }
 
-DeleteLessonCommand::DeleteLessonCommand(PrototypeSession& session, const LessonCardLifecyclePlan& plan)
+DeleteLessonCommand::DeleteLessonCommand(EditingSession& session, const LessonCardLifecyclePlan& plan)
     : SessionCommand(session, QStringLiteral("%1 órakártya törlése").arg(display_subject(session, plan.card.id))),
       plan_(plan) {}
 

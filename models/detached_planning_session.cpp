@@ -49,7 +49,7 @@ DetachedPlanningSession::DetachedPlanningSession(const ProjectAggregate& project
     : repository_(std::make_shared<const SQLiteProjectRepository>()),
       projects_(std::make_unique<ProjectService>(repository_, std::make_shared<const RecoveryStore>(repository_),
                                                  project)),
-      session_(std::make_unique<PrototypeSession>(*projects_, PendingWeekSelector{},
+      session_(std::make_unique<EditingSession>(*projects_, PendingWeekSelector{},
                                                   /*enable_preview_workers=*/false)) {
   configure(context);
 }

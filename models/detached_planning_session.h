@@ -4,7 +4,7 @@
 #include "application/planning/room_assignment.h"
 #include "application/project/project_service.h"
 #include "domain/project_aggregate.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <memory>
 #include <optional>
@@ -23,7 +23,7 @@ class DetachedPlanningSession {
   DetachedPlanningSession(const DetachedPlanningSession&) = delete;
   DetachedPlanningSession& operator=(const DetachedPlanningSession&) = delete;
 
-  PrototypeSession& session() noexcept { return *session_; }
+  EditingSession& session() noexcept { return *session_; }
   const ProjectAggregate& project() const { return session_->project(); }
 
   // Applies the context: its profile when the project has one (with that profile's default
@@ -41,7 +41,7 @@ class DetachedPlanningSession {
  private:
   std::shared_ptr<const ProjectRepository> repository_;
   std::unique_ptr<ProjectService> projects_;
-  std::unique_ptr<PrototypeSession> session_;
+  std::unique_ptr<EditingSession> session_;
 };
 
 // A detached session whose project holds exactly the given placements (a later one for the

@@ -3,7 +3,7 @@
 #include "application/planning/weekly_loads.h"
 #include "domain/folded_text.h"
 #include "exporting/sorting/hungarian_natural_key.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <QTimer>
 #include <QtDebug>
@@ -64,10 +64,10 @@ struct RowSortKey {
 
 }  // namespace
 
-LessonCardManagerModel::LessonCardManagerModel(PrototypeSession& session, QObject* parent)
+LessonCardManagerModel::LessonCardManagerModel(EditingSession& session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
-  connect(&session_, &PrototypeSession::changed, this, &LessonCardManagerModel::session_changed);
-  connect(&session_, &PrototypeSession::placementChanged, this,
+  connect(&session_, &EditingSession::changed, this, &LessonCardManagerModel::session_changed);
+  connect(&session_, &EditingSession::placementChanged, this,
           [this](const QString& lesson_id) { placement_changed(lesson_id); });
   refresh();
 }

@@ -13,7 +13,7 @@
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 
 // The table behind the lesson-card manager page: every lesson card of the open project, one
 // row per teaching task ("tasks") or per card ("cards"), filtered and sorted, with a
@@ -38,7 +38,7 @@ class LessonCardManagerModel : public QAbstractTableModel {
   static const QStringList HEADERS;
   static const QString PLANNING_HEADER_TOOLTIP;
 
-  explicit LessonCardManagerModel(PrototypeSession& session, QObject* parent = nullptr);
+  explicit LessonCardManagerModel(EditingSession& session, QObject* parent = nullptr);
 
   // Each stores the value and refreshes only when it differs from the stored one.
   void set_query(const QString& text);
@@ -112,7 +112,7 @@ class LessonCardManagerModel : public QAbstractTableModel {
   bool rows_follow_placements() const;
   void set_filter(QString& field, const QString& value);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   QString query_;
   QString location_filter_ = QStringLiteral("all");
   QString source_filter_ = QStringLiteral("all");

@@ -4,7 +4,7 @@
 #include "domain/errors.h"
 #include "domain/folded_text.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,11 +72,11 @@ QString search_text_of(const LessonDisplay& display) {
 
 }  // namespace
 
-LessonCardModel::LessonCardModel(PrototypeSession& session, QObject* parent)
+LessonCardModel::LessonCardModel(EditingSession& session, QObject* parent)
     : QAbstractListModel(parent), session_(session) {
   for (const QString& kind : RELATION_KINDS) relation_filters_.emplace_back(kind, std::nullopt);
-  connect(&session_, &PrototypeSession::changed, this, &LessonCardModel::refresh);
-  connect(&session_, &PrototypeSession::placementChanged, this,
+  connect(&session_, &EditingSession::changed, this, &LessonCardModel::refresh);
+  connect(&session_, &EditingSession::placementChanged, this,
           [this](const QString& lesson_id) { patch(lesson_id); });
   refresh();
 }

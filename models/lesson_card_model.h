@@ -13,7 +13,7 @@
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 
 // The four relation filters of the card shelf, in their fixed order: "class", "teacher",
 // "subject", "room", each with an entity id or no value.
@@ -37,7 +37,7 @@ class LessonCardModel final : public QAbstractListModel {
     DurationLabelRole,
   };
 
-  explicit LessonCardModel(PrototypeSession& session, QObject* parent = nullptr);
+  explicit LessonCardModel(EditingSession& session, QObject* parent = nullptr);
 
   const QString& query() const noexcept { return query_; }
   const QString& category() const noexcept { return category_; }
@@ -91,7 +91,7 @@ class LessonCardModel final : public QAbstractListModel {
   void build_rows();
   std::optional<QString>* filter_of(const QString& kind);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   QString query_;
   QString folded_query_;
   QString category_ = QStringLiteral("all");

@@ -1,18 +1,18 @@
 #include "models/move_commands.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 namespace zorvek {
 namespace {
 
-QString subject_of(const PrototypeSession& session, const QString& lesson_id) {
+QString subject_of(const EditingSession& session, const QString& lesson_id) {
   const LessonDisplay* display = session.lessons().find(lesson_id);
   return display ? display->subject : QString();
 }
 
 }  // namespace
 
-MoveLessonCommand::MoveLessonCommand(PrototypeSession& session, const QString& lesson_id, GridTarget target)
+MoveLessonCommand::MoveLessonCommand(EditingSession& session, const QString& lesson_id, GridTarget target)
     : QUndoCommand(QStringLiteral("%1 áthelyezése").arg(subject_of(session, lesson_id))),
       session_(session),
       lesson_id_(lesson_id),
@@ -46,7 +46,7 @@ void MoveLessonCommand::undo() {
   });
 }
 
-ResolvePendingPlacementCommand::ResolvePendingPlacementCommand(PrototypeSession& session, const QString& lesson_id,
+ResolvePendingPlacementCommand::ResolvePendingPlacementCommand(EditingSession& session, const QString& lesson_id,
                                                                GridCell target, const QString& week_mode)
     : QUndoCommand(QStringLiteral("%1 hetének kiválasztása és elhelyezése").arg(subject_of(session, lesson_id))),
       session_(session),

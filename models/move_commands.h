@@ -10,7 +10,7 @@
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 
 // Moves one card to a cell of the viewed grid or to the shelf, and back on undo. It keeps
 // the source and target locations, both teaching periods and the profile as they were when
@@ -18,7 +18,7 @@ class PrototypeSession;
 class MoveLessonCommand final : public QUndoCommand {
  public:
   // Reads the card's current location, placement period and the view from the session.
-  MoveLessonCommand(PrototypeSession& session, const QString& lesson_id, GridTarget target);
+  MoveLessonCommand(EditingSession& session, const QString& lesson_id, GridTarget target);
 
   void redo() override;
   void undo() override;
@@ -28,7 +28,7 @@ class MoveLessonCommand final : public QUndoCommand {
   const GridTarget& target() const noexcept { return target_; }
 
  private:
-  PrototypeSession& session_;
+  EditingSession& session_;
   QString lesson_id_;
   GridTarget source_;
   GridTarget target_;
@@ -46,7 +46,7 @@ class MoveLessonCommand final : public QUndoCommand {
 // time.
 class ResolvePendingPlacementCommand final : public QUndoCommand {
  public:
-  ResolvePendingPlacementCommand(PrototypeSession& session, const QString& lesson_id, GridCell target,
+  ResolvePendingPlacementCommand(EditingSession& session, const QString& lesson_id, GridCell target,
                                  const QString& week_mode);
 
   void redo() override;
@@ -55,7 +55,7 @@ class ResolvePendingPlacementCommand final : public QUndoCommand {
   const std::optional<Placement>& placement() const noexcept { return placement_; }
 
  private:
-  PrototypeSession& session_;
+  EditingSession& session_;
   QString lesson_id_;
   GridCell target_;
   QString week_mode_;

@@ -1,12 +1,12 @@
 #include "models/placement_snapshot_command.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <utility>
 
 namespace zorvek {
 
-PlacementSnapshotCommand::PlacementSnapshotCommand(PrototypeSession& session, const QString& text,
+PlacementSnapshotCommand::PlacementSnapshotCommand(EditingSession& session, const QString& text,
                                                    std::vector<Placement> before, std::vector<Placement> after)
     : QUndoCommand(text), session_(session), before_(std::move(before)), after_(std::move(after)) {}
 

@@ -9,7 +9,7 @@
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 
 // Replaces the placements of several cards at once, as one undo step: the complete placement
 // sets before and after the change, each ordered by card id. Redo and undo each check that
@@ -17,7 +17,7 @@ class PrototypeSession;
 // stays as it was.
 class PlacementSnapshotCommand final : public QUndoCommand {
  public:
-  PlacementSnapshotCommand(PrototypeSession& session, const QString& text, std::vector<Placement> before,
+  PlacementSnapshotCommand(EditingSession& session, const QString& text, std::vector<Placement> before,
                            std::vector<Placement> after);
 
   void redo() override;
@@ -29,7 +29,7 @@ class PlacementSnapshotCommand final : public QUndoCommand {
  private:
   void apply(const std::vector<Placement>& expected, const std::vector<Placement>& desired);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   std::vector<Placement> before_;
   std::vector<Placement> after_;
 };

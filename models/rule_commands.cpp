@@ -4,7 +4,7 @@
 #include "application/project/project_reader.h"
 #include "domain/errors.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 namespace zorvek {
 
@@ -30,7 +30,7 @@ QString entity_constraints_text(const QString& kind) {
 
 }  // namespace
 
-EditTeacherConstraintsCommand::EditTeacherConstraintsCommand(PrototypeSession& session,
+EditTeacherConstraintsCommand::EditTeacherConstraintsCommand(EditingSession& session,
                                                              const TeacherConstraintsPlan& plan)
     : SessionCommand(session, teacher_constraints_text(plan)), plan_(plan) {}
 
@@ -42,7 +42,7 @@ void EditTeacherConstraintsCommand::undo() {
   step([this] { apply_teacher_constraints(session_.rule_service(), plan_, false); });
 }
 
-EditEntityConstraintsCommand::EditEntityConstraintsCommand(PrototypeSession& session,
+EditEntityConstraintsCommand::EditEntityConstraintsCommand(EditingSession& session,
                                                            const EntityConstraintsPlan& plan)
     : SessionCommand(session, entity_constraints_text(plan.entity_kind)), plan_(plan) {}
 
@@ -55,7 +55,7 @@ void EditEntityConstraintsCommand::undo() {
 }
 
 EditGroupSchedulingConstraintsCommand::EditGroupSchedulingConstraintsCommand(
-    PrototypeSession& session, const QList<EntityConstraintsPlan>& plans)
+    EditingSession& session, const QList<EntityConstraintsPlan>& plans)
     : SessionCommand(session, QStringLiteral("Csoport órarendi beállításainak módosítása")), plans_(plans) {}
 
 void EditGroupSchedulingConstraintsCommand::redo() {
@@ -66,7 +66,7 @@ void EditGroupSchedulingConstraintsCommand::undo() {
   step([this] { apply_entity_constraints_batch(session_.rule_service(), plans_, false); });
 }
 
-SiteTravelEditCommand::SiteTravelEditCommand(PrototypeSession& session, const SiteTravelEditPlan& plan)
+SiteTravelEditCommand::SiteTravelEditCommand(EditingSession& session, const SiteTravelEditPlan& plan)
     : SessionCommand(session, plan.title), plan_(plan) {}
 
 void SiteTravelEditCommand::redo() {
@@ -77,7 +77,7 @@ void SiteTravelEditCommand::undo() {
   step([this] { session_.site_travel_edit_service().apply_snapshot(plan_.after, plan_.before); });
 }
 
-EditConflictGroupCommand::EditConflictGroupCommand(PrototypeSession& session, const ConflictGroupPlan& plan)
+EditConflictGroupCommand::EditConflictGroupCommand(EditingSession& session, const ConflictGroupPlan& plan)
     : SessionCommand(session, QStringLiteral("Ütközési csoport módosítása")), plan_(plan) {}
 
 void EditConflictGroupCommand::redo() {
@@ -88,7 +88,7 @@ void EditConflictGroupCommand::undo() {
   step([this] { session_.conflict_group_service().apply(plan_, false); });
 }
 
-EditTimetableRulesCommand::EditTimetableRulesCommand(PrototypeSession& session,
+EditTimetableRulesCommand::EditTimetableRulesCommand(EditingSession& session,
                                                      const OrderedMap<QString, TimetableRule>& before,
                                                      const OrderedMap<QString, TimetableRule>& after,
                                                      const QString& text)
@@ -96,7 +96,7 @@ EditTimetableRulesCommand::EditTimetableRulesCommand(PrototypeSession& session,
 
 namespace {
 
-void commit_rule_map(PrototypeSession& session, const OrderedMap<QString, TimetableRule>& rules) {
+void commit_rule_map(EditingSession& session, const OrderedMap<QString, TimetableRule>& rules) {
   ProjectAggregate candidate = session.project();
   candidate.timetable_rules = rules;
   session.rule_service().commit(std::move(candidate));
@@ -112,7 +112,7 @@ void EditTimetableRulesCommand::undo() {
   step([this] { commit_rule_map(session_, before_); });
 }
 
-EditProjectSnapshotCommand::EditProjectSnapshotCommand(PrototypeSession& session, const ProjectAggregate& before,
+EditProjectSnapshotCommand::EditProjectSnapshotCommand(EditingSession& session, const ProjectAggregate& before,
                                                        const ProjectAggregate& after, const QString& text)
     : SessionCommand(session, text),
       before_(before),

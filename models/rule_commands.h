@@ -16,7 +16,7 @@ namespace zorvek {
 
 class EditTeacherConstraintsCommand final : public SessionCommand {
  public:
-  EditTeacherConstraintsCommand(PrototypeSession& session, const TeacherConstraintsPlan& plan);
+  EditTeacherConstraintsCommand(EditingSession& session, const TeacherConstraintsPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -26,7 +26,7 @@ class EditTeacherConstraintsCommand final : public SessionCommand {
 
 class EditEntityConstraintsCommand final : public SessionCommand {
  public:
-  EditEntityConstraintsCommand(PrototypeSession& session, const EntityConstraintsPlan& plan);
+  EditEntityConstraintsCommand(EditingSession& session, const EntityConstraintsPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -37,7 +37,7 @@ class EditEntityConstraintsCommand final : public SessionCommand {
 // Both tabs of the group scheduling editor as one entry.
 class EditGroupSchedulingConstraintsCommand final : public SessionCommand {
  public:
-  EditGroupSchedulingConstraintsCommand(PrototypeSession& session, const QList<EntityConstraintsPlan>& plans);
+  EditGroupSchedulingConstraintsCommand(EditingSession& session, const QList<EntityConstraintsPlan>& plans);
   void redo() override;
   void undo() override;
 
@@ -47,7 +47,7 @@ class EditGroupSchedulingConstraintsCommand final : public SessionCommand {
 
 class SiteTravelEditCommand final : public SessionCommand {
  public:
-  SiteTravelEditCommand(PrototypeSession& session, const SiteTravelEditPlan& plan);
+  SiteTravelEditCommand(EditingSession& session, const SiteTravelEditPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -57,7 +57,7 @@ class SiteTravelEditCommand final : public SessionCommand {
 
 class EditConflictGroupCommand final : public SessionCommand {
  public:
-  EditConflictGroupCommand(PrototypeSession& session, const ConflictGroupPlan& plan);
+  EditConflictGroupCommand(EditingSession& session, const ConflictGroupPlan& plan);
   void redo() override;
   void undo() override;
 
@@ -69,7 +69,7 @@ class EditConflictGroupCommand final : public SessionCommand {
 // project stays as it currently is.
 class EditTimetableRulesCommand final : public SessionCommand {
  public:
-  EditTimetableRulesCommand(PrototypeSession& session, const OrderedMap<QString, TimetableRule>& before,
+  EditTimetableRulesCommand(EditingSession& session, const OrderedMap<QString, TimetableRule>& before,
                             const OrderedMap<QString, TimetableRule>& after, const QString& text);
   void redo() override;
   void undo() override;
@@ -84,7 +84,7 @@ class EditTimetableRulesCommand final : public SessionCommand {
 // in between, which would otherwise be wiped without a trace.
 class EditProjectSnapshotCommand final : public SessionCommand {
  public:
-  EditProjectSnapshotCommand(PrototypeSession& session, const ProjectAggregate& before, const ProjectAggregate& after,
+  EditProjectSnapshotCommand(EditingSession& session, const ProjectAggregate& before, const ProjectAggregate& after,
                              const QString& text);
   void redo() override;
   void undo() override;

@@ -2,13 +2,13 @@
 #include "application/planning/batch_plan_currency.h"
 #include "models/card_commands.h"
 #include "models/placement_snapshot_command.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <utility>
 
 namespace zorvek {
 
-BatchPlacementPlan PrototypeSession::build_batch_placement_plan(const QString& scope,
+BatchPlacementPlan EditingSession::build_batch_placement_plan(const QString& scope,
                                                                 const std::optional<QStringList>& lesson_ids,
                                                                 const std::function<bool()>& cancelled,
                                                                 const BatchPlanningProgress& progress) {
@@ -39,14 +39,14 @@ BatchPlacementPlan PrototypeSession::build_batch_placement_plan(const QString& s
   return zorvek::build_batch_placement_plan(source, request);
 }
 
-bool PrototypeSession::apply_batch_placement_plan(const BatchPlacementPlan& plan) {
+bool EditingSession::apply_batch_placement_plan(const BatchPlacementPlan& plan) {
   std::optional<BatchPlacementPlan> ready =
       batch_plan_ready_to_apply(check_service_, project(), view_.schedule_profile_id, plan);
   if (!ready) return false;
   return push_command(new BatchPlacementCommand(*this, *ready));
 }
 
-bool PrototypeSession::apply_planning_change_set(const PlanningChangeSet& change_set, const QString& scope_fingerprint,
+bool EditingSession::apply_planning_change_set(const PlanningChangeSet& change_set, const QString& scope_fingerprint,
                                                  const QString& protection_fingerprint,
                                                  const QString& settings_fingerprint, const QString& command_text) {
   const ChangeSetFingerprints fingerprints{
@@ -66,20 +66,20 @@ BatchPlanEditContext edit_context(const ProjectAggregate& project, CheckService&
 
 }  // namespace
 
-std::vector<PlacementSuggestion> PrototypeSession::batch_plan_target_options(const BatchPlacementPlan& plan,
+std::vector<PlacementSuggestion> EditingSession::batch_plan_target_options(const BatchPlacementPlan& plan,
                                                                              const QString& lesson_id) {
   const QList<TimetableRule> active = rule_service_->rules(/*include_inactive=*/false);
   return zorvek::batch_plan_target_options(edit_context(project(), check_service_, active, view_), plan, lesson_id);
 }
 
-BatchPlacementPlan PrototypeSession::set_batch_plan_target(const BatchPlacementPlan& plan, const QString& lesson_id,
+BatchPlacementPlan EditingSession::set_batch_plan_target(const BatchPlacementPlan& plan, const QString& lesson_id,
                                                            GridCell target) {
   const QList<TimetableRule> active = rule_service_->rules(/*include_inactive=*/false);
   return zorvek::set_batch_plan_target(edit_context(project(), check_service_, active, view_), plan, lesson_id,
                                        target);
 }
 
-BatchPlacementPlan PrototypeSession::skip_batch_plan_item(const BatchPlacementPlan& plan, const QString& lesson_id) {
+BatchPlacementPlan EditingSession::skip_batch_plan_item(const BatchPlacementPlan& plan, const QString& lesson_id) {
   const QList<TimetableRule> active = rule_service_->rules(/*include_inactive=*/false);
   return zorvek::skip_batch_plan_item(edit_context(project(), check_service_, active, view_), plan, lesson_id);
 }

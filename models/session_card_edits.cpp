@@ -7,7 +7,7 @@
 #include "domain/text_rules.h"
 #include "models/card_commands.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <QSet>
 
@@ -31,14 +31,14 @@ QStringList card_ids(const QList<LessonCard>& cards) {
 
 }  // namespace
 
-bool PrototypeSession::edit_refused(const QString& message) {
+bool EditingSession::edit_refused(const QString& message) {
   last_lesson_edit_feedback = message;
   emit lessonEditBlocked(message);
   return false;
 }
 
 // Step 6 of the gate: the remark of a pushed edit.
-void PrototypeSession::report_edit(const PlacementPreview& preview, const std::optional<QString>& override_text) {
+void EditingSession::report_edit(const PlacementPreview& preview, const std::optional<QString>& override_text) {
   if (override_text) {
     last_lesson_edit_feedback = *override_text;
   } else if (!preview.warnings.empty()) {
@@ -52,15 +52,15 @@ void PrototypeSession::report_edit(const PlacementPreview& preview, const std::o
 
 // --- Single cards -------------------------------------------------------------------------
 
-bool PrototypeSession::edit_lesson(const QString& lesson_id, const LessonCardEdit& edit) {
+bool EditingSession::edit_lesson(const QString& lesson_id, const LessonCardEdit& edit) {
   return apply_lesson_edit_plan(timetable_service_.plan_lesson_edit(lesson_id, edit));
 }
 
-bool PrototypeSession::set_lesson_week_mode(const QString& lesson_id, const QString& week_mode) {
+bool EditingSession::set_lesson_week_mode(const QString& lesson_id, const QString& week_mode) {
   return apply_lesson_edit_plan(timetable_service_.plan_lesson_week_mode(lesson_id, week_mode));
 }
 
-bool PrototypeSession::apply_lesson_edit_plan(const LessonCardEditPlan& plan) {
+bool EditingSession::apply_lesson_edit_plan(const LessonCardEditPlan& plan) {
   if (!plan.changed()) {
     last_lesson_edit_feedback.clear();
     return false;
@@ -73,7 +73,7 @@ bool PrototypeSession::apply_lesson_edit_plan(const LessonCardEditPlan& plan) {
   return true;
 }
 
-bool PrototypeSession::change_stack_order(const QString& lesson_id, int new_order) {
+bool EditingSession::change_stack_order(const QString& lesson_id, int new_order) {
   if (!lessons().contains(lesson_id)) return false;
   if (project().lesson_cards.at(lesson_id).is_locked) {
     last_placement_feedback = LOCKED_MESSAGE;
@@ -87,7 +87,7 @@ bool PrototypeSession::change_stack_order(const QString& lesson_id, int new_orde
 
 // --- Flags --------------------------------------------------------------------------------
 
-bool PrototypeSession::set_lesson_cards_locked(const QStringList& lesson_ids, bool locked) {
+bool EditingSession::set_lesson_cards_locked(const QStringList& lesson_ids, bool locked) {
   QStringList changing;
   for (const QString& id : lesson_ids) {
     const LessonCard* card = project().lesson_cards.find(id);
@@ -97,11 +97,11 @@ bool PrototypeSession::set_lesson_cards_locked(const QStringList& lesson_ids, bo
   return push_command(new SetLessonCardsLockedCommand(*this, changing, locked));
 }
 
-bool PrototypeSession::set_lesson_card_locked(const QString& lesson_id, bool locked) {
+bool EditingSession::set_lesson_card_locked(const QString& lesson_id, bool locked) {
   return set_lesson_cards_locked({lesson_id}, locked);
 }
 
-bool PrototypeSession::set_lesson_cards_planning_enabled(const QStringList& lesson_ids, bool enabled) {
+bool EditingSession::set_lesson_cards_planning_enabled(const QStringList& lesson_ids, bool enabled) {
   const ProjectAggregate& current = project();
   QSet<QString> chosen;
   for (const QString& id : lesson_ids) {
@@ -127,19 +127,19 @@ bool PrototypeSession::set_lesson_cards_planning_enabled(const QStringList& less
   return push_command(new SetLessonCardsPlanningEnabledCommand(*this, changing, enabled));
 }
 
-bool PrototypeSession::set_lesson_card_planning_enabled(const QString& lesson_id, bool enabled) {
+bool EditingSession::set_lesson_card_planning_enabled(const QString& lesson_id, bool enabled) {
   return set_lesson_cards_planning_enabled({lesson_id}, enabled);
 }
 
 // --- Bulk edits ---------------------------------------------------------------------------
 
-bool PrototypeSession::bulk_edit_lesson_cards(const QStringList& lesson_ids, const BulkLessonCardChanges& changes,
+bool EditingSession::bulk_edit_lesson_cards(const QStringList& lesson_ids, const BulkLessonCardChanges& changes,
                                               bool allow_room_conflicts) {
   return apply_bulk_lesson_edit_plan(timetable_service_.plan_bulk_lesson_card_edit(lesson_ids, changes),
                                      allow_room_conflicts);
 }
 
-bool PrototypeSession::apply_bulk_lesson_edit_plan(const BulkLessonCardEditPlan& plan, bool allow_room_conflicts) {
+bool EditingSession::apply_bulk_lesson_edit_plan(const BulkLessonCardEditPlan& plan, bool allow_room_conflicts) {
   if (!plan.changed()) {
     last_lesson_edit_feedback.clear();
     return false;
@@ -155,22 +155,22 @@ bool PrototypeSession::apply_bulk_lesson_edit_plan(const BulkLessonCardEditPlan&
 
 // --- Teaching tasks -----------------------------------------------------------------------
 
-bool PrototypeSession::edit_teaching_task(const QStringList& lesson_ids, const TeachingTaskEditRequest& request) {
+bool EditingSession::edit_teaching_task(const QStringList& lesson_ids, const TeachingTaskEditRequest& request) {
   TeachingTaskService tasks(writer_);
   return apply_teaching_task_edit_plan(tasks.plan_teaching_task_edit(lesson_ids, request));
 }
 
-bool PrototypeSession::add_teaching_task(const TeachingTaskEditRequest& request) {
+bool EditingSession::add_teaching_task(const TeachingTaskEditRequest& request) {
   TeachingTaskService tasks(writer_);
   return apply_teaching_task_edit_plan(tasks.plan_teaching_task_creation(request));
 }
 
-bool PrototypeSession::create_structure_from_cards(const QStringList& lesson_ids) {
+bool EditingSession::create_structure_from_cards(const QStringList& lesson_ids) {
   TeachingTaskService tasks(writer_);
   return apply_teaching_task_edit_plan(tasks.plan_structure_from_cards(lesson_ids));
 }
 
-bool PrototypeSession::apply_teaching_task_edit_plan(const TeachingTaskEditPlan& plan) {
+bool EditingSession::apply_teaching_task_edit_plan(const TeachingTaskEditPlan& plan) {
   if (!plan.changed()) {
     last_lesson_edit_feedback.clear();
     return false;

@@ -12,7 +12,7 @@
 #include "domain/time_text.h"
 #include "models/compound_blocking_message.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <algorithm>
 #include <tuple>
@@ -64,7 +64,7 @@ std::vector<std::tuple<QString, QString, QString, int, int>> override_order(cons
 
 }  // namespace
 
-PlacementPreview PrototypeSession::compound_manual_override_preview(const QString& lesson_id,
+PlacementPreview EditingSession::compound_manual_override_preview(const QString& lesson_id,
                                                                     const CompoundPlanningComponent& component,
                                                                     const QString& message) const {
   return PlacementPreview{.errors = {CheckIssue{
@@ -78,7 +78,7 @@ PlacementPreview PrototypeSession::compound_manual_override_preview(const QStrin
                               .related_rule_ids = component.rule_ids}}};
 }
 
-bool PrototypeSession::compound_manual_override_accepted(const QString& lesson_id,
+bool EditingSession::compound_manual_override_accepted(const QString& lesson_id,
                                                          const CompoundPlanningComponent& component,
                                                          const QString& message, bool force_manual) {
   if (force_manual) return true;
@@ -86,7 +86,7 @@ bool PrototypeSession::compound_manual_override_accepted(const QString& lesson_i
   return placement_overlap_override_selector(lesson_id, compound_manual_override_preview(lesson_id, component, message));
 }
 
-bool PrototypeSession::move_compound_lesson(const QString& lesson_id, GridTarget target,
+bool EditingSession::move_compound_lesson(const QString& lesson_id, GridTarget target,
                                             const CompoundPlanningComponent& component, bool force_manual) {
   const ProjectAggregate& current = project();
   if (!component.ready()) {
@@ -229,7 +229,7 @@ bool PrototypeSession::move_compound_lesson(const QString& lesson_id, GridTarget
   return true;
 }
 
-bool PrototypeSession::force_single_manual_placement(const QString& lesson_id, GridCell target, const QString& reason) {
+bool EditingSession::force_single_manual_placement(const QString& lesson_id, GridCell target, const QString& reason) {
   const QString& profile_id = view_.schedule_profile_id;
   const std::optional<QString> period = viewed_teaching_period();
   if (!timetable_service_.can_place_lesson(lesson_id, target, profile_id, period)) {

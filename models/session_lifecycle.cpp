@@ -1,17 +1,17 @@
 // Creating, copying and deleting cards through the session, and the demonstration project.
 
 #include "models/card_commands.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 namespace zorvek {
 
-LessonDisplay PrototypeSession::add_unplaced(const LessonCardCreation& creation) {
+LessonDisplay EditingSession::add_unplaced(const LessonCardCreation& creation) {
   const LessonCardLifecyclePlan plan = timetable_service_.plan_lesson_creation(creation);
   if (!push_command(new AddLessonCommand(*this, plan, QStringLiteral("Új órakártya létrehozása")))) throw_refused_command();
   return lessons().at(plan.card.id);
 }
 
-LessonDisplay PrototypeSession::duplicate_lesson(const QString& lesson_id) {
+LessonDisplay EditingSession::duplicate_lesson(const QString& lesson_id) {
   const LessonCardLifecyclePlan plan = timetable_service_.plan_lesson_duplication(lesson_id);
   const LessonDisplay* source = lessons().find(lesson_id);
   const QString subject = source ? source->subject : QString();
@@ -19,7 +19,7 @@ LessonDisplay PrototypeSession::duplicate_lesson(const QString& lesson_id) {
   return lessons().at(plan.card.id);
 }
 
-bool PrototypeSession::delete_lesson(const QString& lesson_id) {
+bool EditingSession::delete_lesson(const QString& lesson_id) {
   const std::optional<LessonCardLifecyclePlan> plan = timetable_service_.plan_lesson_deletion(lesson_id);
   if (!plan) {
     last_lesson_lifecycle_feedback.clear();
@@ -41,7 +41,7 @@ bool PrototypeSession::delete_lesson(const QString& lesson_id) {
   return true;
 }
 
-void PrototypeSession::reset() {
+void EditingSession::reset() {
   projects_.reset_demo();
   undo_stack_.clear();
 }

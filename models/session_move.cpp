@@ -4,7 +4,7 @@
 #include "models/move_commands.h"
 #include "models/placement_classifiers.h"
 #include "models/placement_snapshot_command.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 namespace zorvek {
 namespace {
@@ -15,17 +15,17 @@ const QString UNUSABLE_CELL_MESSAGE =
 
 }  // namespace
 
-void PrototypeSession::refuse_placement(const QString& message) {
+void EditingSession::refuse_placement(const QString& message) {
   last_placement_feedback = message;
   emit placementBlocked(message);
 }
 
-void PrototypeSession::cancel_placement(const QString& message) {
+void EditingSession::cancel_placement(const QString& message) {
   last_placement_feedback = message;
   last_placement_cancelled = true;
 }
 
-bool PrototypeSession::move_lesson(const QString& lesson_id, GridTarget target, MoveOverrides overrides) {
+bool EditingSession::move_lesson(const QString& lesson_id, GridTarget target, MoveOverrides overrides) {
   const LessonDisplay* display = lessons().find(lesson_id);
   const LessonCard* card = project().lesson_cards.find(lesson_id);
   if (display == nullptr || card == nullptr) return false;

@@ -5,7 +5,7 @@
 #include "application/timetable/timetable_layout.h"
 #include "models/placement_classifiers.h"
 #include "models/preview_executor.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 namespace zorvek {
 namespace {
@@ -36,19 +36,19 @@ void classify_manual(PreviewCell& cell, const PlacementPreview& preview, const Q
 
 }  // namespace
 
-std::optional<QString> PrototypeSession::viewed_teaching_period() const {
+std::optional<QString> EditingSession::viewed_teaching_period() const {
   if (view_.teaching_period_id.isEmpty()) return std::nullopt;
   return view_.teaching_period_id;
 }
 
-QString PrototypeSession::viewed_week_start() const { return view_.week_start.toString(Qt::ISODate); }
+QString EditingSession::viewed_week_start() const { return view_.week_start.toString(Qt::ISODate); }
 
-PrototypeSession::MatrixKey PrototypeSession::preview_matrix_key(const QString& lesson_id) const {
+EditingSession::MatrixKey EditingSession::preview_matrix_key(const QString& lesson_id) const {
   return {projects_.domain_revision(), lesson_id,        view_.schedule_profile_id, viewed_teaching_period(),
           view_.week_scope,            viewed_week_start()};
 }
 
-PreviewMatrixSnapshot PrototypeSession::build_preview_matrix(const QString& lesson_id) {
+PreviewMatrixSnapshot EditingSession::build_preview_matrix(const QString& lesson_id) {
   const ProjectAggregate& current = project();
   const QString& profile_id = view_.schedule_profile_id;
   const std::optional<QString> period = viewed_teaching_period();
@@ -81,7 +81,7 @@ PreviewMatrixSnapshot PrototypeSession::build_preview_matrix(const QString& less
   return built;
 }
 
-void PrototypeSession::publish_preview_matrix(const QString& lesson_id) {
+void EditingSession::publish_preview_matrix(const QString& lesson_id) {
   const MatrixKey key = preview_matrix_key(lesson_id);
   if (std::optional<std::shared_ptr<const PreviewMatrix>> cached = preview_matrix_cache_.get(key)) {
     // A kept matrix brings no per-target previews; they are computed afresh when asked.
@@ -96,13 +96,13 @@ void PrototypeSession::publish_preview_matrix(const QString& lesson_id) {
   preview_matrix_ = std::move(matrix);
 }
 
-void PrototypeSession::drop_preview_matrices(bool keep_cache) {
+void EditingSession::drop_preview_matrices(bool keep_cache) {
   preview_matrix_.reset();
   target_previews_.clear();
   if (!keep_cache) preview_matrix_cache_.clear();
 }
 
-bool PrototypeSession::set_preview_lesson(const std::optional<QString>& lesson_id) {
+bool EditingSession::set_preview_lesson(const std::optional<QString>& lesson_id) {
   const std::optional<QString> selected =
       lesson_id && lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
   if (selected == preview_lesson_id_) return true;
@@ -112,11 +112,11 @@ bool PrototypeSession::set_preview_lesson(const std::optional<QString>& lesson_i
   return true;
 }
 
-bool PrototypeSession::uses_preview_worker() const {
+bool EditingSession::uses_preview_worker() const {
   return preview_executor_ != nullptr && project().placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD;
 }
 
-void PrototypeSession::show_preview() {
+void EditingSession::show_preview() {
   if (!preview_lesson_id_) {
     drop_preview_matrices(/*keep_cache=*/true);
     emit previewChanged();
@@ -156,7 +156,7 @@ void PrototypeSession::show_preview() {
   preview_executor_->submit(task);
 }
 
-void PrototypeSession::accept_preview_worker(const std::shared_ptr<PreviewTask>& task) {
+void EditingSession::accept_preview_worker(const std::shared_ptr<PreviewTask>& task) {
   if (task->owner != this || !task->result) return;
   const bool current = task->generation == preview_generation_ && task->revision == projects_.domain_revision() &&
                        preview_lesson_id_ == task->card_id && task->profile_id == view_.schedule_profile_id &&
@@ -172,9 +172,9 @@ void PrototypeSession::accept_preview_worker(const std::shared_ptr<PreviewTask>&
   emit previewMatrixReady(preview_matrix_->domain_revision);
 }
 
-bool PrototypeSession::preview_task_running() const { return preview_task_ && !preview_task_->finished.load(); }
+bool EditingSession::preview_task_running() const { return preview_task_ && !preview_task_->finished.load(); }
 
-std::optional<PreviewCellStatus> PrototypeSession::cached_cell_placement_preview(int row, int column) const {
+std::optional<PreviewCellStatus> EditingSession::cached_cell_placement_preview(int row, int column) const {
   if (!preview_matrix_ || preview_matrix_->domain_revision != projects_.domain_revision() ||
       preview_lesson_id_ != preview_matrix_->card_id) {
     return std::nullopt;
@@ -182,7 +182,7 @@ std::optional<PreviewCellStatus> PrototypeSession::cached_cell_placement_preview
   return preview_matrix_->status_for({row, column});
 }
 
-std::map<QString, int> PrototypeSession::placement_target_counts() const {
+std::map<QString, int> EditingSession::placement_target_counts() const {
   std::map<QString, int> counts;
   if (!preview_lesson_id_ || !lessons().contains(*preview_lesson_id_)) return counts;
   const std::vector<TimetableRow> rows =
@@ -201,7 +201,7 @@ std::map<QString, int> PrototypeSession::placement_target_counts() const {
 
 // --- Worker snapshot -------------------------------------------------------------------
 
-void PrototypeSession::prepare_preview_worker_snapshot() {
+void EditingSession::prepare_preview_worker_snapshot() {
   if (!uses_preview_worker() || baseline_.index() == nullptr) {
     worker_snapshot_.reset();
     return;
@@ -209,7 +209,7 @@ void PrototypeSession::prepare_preview_worker_snapshot() {
   worker_snapshot_ = PreviewWorkerSnapshot::take(project(), *baseline_.index(), projects_.domain_revision());
 }
 
-void PrototypeSession::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {
+void EditingSession::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {
   // Patched in place only while no task reads it; a running task keeps the old copy.
   const bool patchable = uses_preview_worker() && worker_snapshot_ && worker_snapshot_->revision == batch.revision - 1 &&
                          !preview_task_running() && worker_snapshot_.use_count() == 1;

@@ -9,7 +9,7 @@
 #include "domain/time_text.h"
 #include "models/placement_classifiers.h"
 #include "models/placement_snapshot_command.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <algorithm>
 #include <map>
@@ -35,13 +35,13 @@ bool locked(const ProjectAggregate& project, const QString& card_id) {
 
 }  // namespace
 
-std::vector<Placement> PrototypeSession::ordered_placements(const ProjectAggregate& project) {
+std::vector<Placement> EditingSession::ordered_placements(const ProjectAggregate& project) {
   std::map<QString, Placement, decltype(&code_point_less)> placements(&code_point_less);
   for (const auto& [card_id, placement] : project.placements) placements.emplace(card_id, placement);
   return by_card_order(std::move(placements));
 }
 
-std::optional<CompoundPlanningComponent> PrototypeSession::compound_component_for_lesson(const QString& lesson_id) {
+std::optional<CompoundPlanningComponent> EditingSession::compound_component_for_lesson(const QString& lesson_id) {
   const CompoundPlanningGraph graph =
       compile_compound_planning_graph(project(), RuleSequence(rule_service_->rules(false)));
   for (const CompoundPlanningComponent& component : graph.components) {
@@ -50,7 +50,7 @@ std::optional<CompoundPlanningComponent> PrototypeSession::compound_component_fo
   return std::nullopt;
 }
 
-PlacementPreview PrototypeSession::placement_preview_for_target(const QString& lesson_id, GridCell target,
+PlacementPreview EditingSession::placement_preview_for_target(const QString& lesson_id, GridCell target,
                                                                 const std::optional<QString>& week_mode,
                                                                 bool assume_placeable) {
   const QString& profile_id = view_.schedule_profile_id;
@@ -62,7 +62,7 @@ PlacementPreview PrototypeSession::placement_preview_for_target(const QString& l
       {.week_mode = week_mode, .existing_facts = &baseline_.facts(), .index = baseline_.index()});
 }
 
-std::optional<PlacementPreview> PrototypeSession::cached_placement_preview_for_target(const QString& lesson_id,
+std::optional<PlacementPreview> EditingSession::cached_placement_preview_for_target(const QString& lesson_id,
                                                                                       GridCell target) const {
   if (!preview_matrix_ || preview_matrix_->domain_revision != projects_.domain_revision() ||
       preview_matrix_->card_id != lesson_id || !preview_matrix_->cells.contains(target)) {
@@ -74,7 +74,7 @@ std::optional<PlacementPreview> PrototypeSession::cached_placement_preview_for_t
   return found->second;
 }
 
-PlacementPreview PrototypeSession::validated_placement_preview_for_target(const QString& lesson_id, GridCell target,
+PlacementPreview EditingSession::validated_placement_preview_for_target(const QString& lesson_id, GridCell target,
                                                                           const std::optional<QString>& week_mode) {
   if (!week_mode) {
     if (std::optional<PlacementPreview> cached = cached_placement_preview_for_target(lesson_id, target)) return *cached;
@@ -84,7 +84,7 @@ PlacementPreview PrototypeSession::validated_placement_preview_for_target(const 
 
 // --- Conflict resolution ----------------------------------------------------------------
 
-std::vector<Placement> PrototypeSession::placement_resolution_snapshot(const QString& lesson_id, GridCell target,
+std::vector<Placement> EditingSession::placement_resolution_snapshot(const QString& lesson_id, GridCell target,
                                                                        const QString& action,
                                                                        const QStringList& conflict_ids) {
   const ProjectAggregate& current = project();
@@ -116,7 +116,7 @@ std::vector<Placement> PrototypeSession::placement_resolution_snapshot(const QSt
   return by_card_order(std::move(placements));
 }
 
-QStringList PrototypeSession::placement_resolution_options(const QString& lesson_id, GridCell target,
+QStringList EditingSession::placement_resolution_options(const QString& lesson_id, GridCell target,
                                                            const PlacementPreview& preview) {
   const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
   if (conflicts.isEmpty()) return {};
@@ -137,7 +137,7 @@ QStringList PrototypeSession::placement_resolution_options(const QString& lesson
   return offered;
 }
 
-bool PrototypeSession::resolve_placement_conflict(const QString& lesson_id, GridCell target, const QString& action,
+bool EditingSession::resolve_placement_conflict(const QString& lesson_id, GridCell target, const QString& action,
                                                   const PlacementPreview& preview) {
   if (action != SWAP && action != RETURN_CONFLICTS) return false;
   const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
@@ -159,7 +159,7 @@ bool PrototypeSession::resolve_placement_conflict(const QString& lesson_id, Grid
   return push_placement_snapshot(title, std::move(before), std::move(after));
 }
 
-QStringList PrototypeSession::placement_swap_candidates(const QString& lesson_id, const QStringList& candidate_ids) {
+QStringList EditingSession::placement_swap_candidates(const QString& lesson_id, const QStringList& candidate_ids) {
   const ProjectAggregate& current = project();
   const LessonCard* card = current.lesson_cards.find(lesson_id);
   if (card == nullptr || card->is_locked || !current.placements.contains(lesson_id)) return {};
@@ -179,7 +179,7 @@ QStringList PrototypeSession::placement_swap_candidates(const QString& lesson_id
 
 // --- Suggestions ------------------------------------------------------------------------
 
-std::vector<PlacementSuggestion> PrototypeSession::placement_suggestions(
+std::vector<PlacementSuggestion> EditingSession::placement_suggestions(
     const QString& lesson_id, const TimetablePrinciplesEvaluator* principles) {
   const ProjectAggregate& current = project();
   if (!current.lesson_cards.contains(lesson_id)) return {};
@@ -199,7 +199,7 @@ std::vector<PlacementSuggestion> PrototypeSession::placement_suggestions(
 
 // --- Clearing ----------------------------------------------------------------------------
 
-int PrototypeSession::clear_placements(const QStringList& lesson_ids, const QString& title) {
+int EditingSession::clear_placements(const QStringList& lesson_ids, const QString& title) {
   const ProjectAggregate& current = project();
   QSet<QString> removed;
   for (const QString& id : lesson_ids) {
@@ -215,7 +215,7 @@ int PrototypeSession::clear_placements(const QStringList& lesson_ids, const QStr
   return static_cast<int>(removed.size());
 }
 
-bool PrototypeSession::push_placement_snapshot(const QString& title, std::vector<Placement> before,
+bool EditingSession::push_placement_snapshot(const QString& title, std::vector<Placement> before,
                                                std::vector<Placement> after) {
   return push_command(new PlacementSnapshotCommand(*this, title, std::move(before), std::move(after)));
 }

@@ -11,7 +11,7 @@
 #include "domain/errors.h"
 #include "domain/student_conflict_pairs.h"
 #include "domain/text_rules.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/rule_commands.h"
 
 #include <QSet>
@@ -39,18 +39,18 @@ struct DetachedTrial {
 
 // --- Impact -------------------------------------------------------------------------------
 
-std::optional<RuleChangeImpact> PrototypeSession::impact_of(const ProjectAggregate& candidate) {
+std::optional<RuleChangeImpact> EditingSession::impact_of(const ProjectAggregate& candidate) {
   return analyze_rule_change_impact(candidate, check_service_.preview_project_issues(candidate));
 }
 
-void PrototypeSession::publish_impact(const std::optional<RuleChangeImpact>& impact) {
+void EditingSession::publish_impact(const std::optional<RuleChangeImpact>& impact) {
   last_rule_change_impact = impact;
   if (impact) emit ruleChangeImpact(*impact);
 }
 
 // --- Plain rule edits ---------------------------------------------------------------------
 
-PrototypeSession::RuleEditOutcome PrototypeSession::plain_rule_edit(
+EditingSession::RuleEditOutcome EditingSession::plain_rule_edit(
     const std::function<std::optional<TimetableRule>(RuleService&)>& operation, const QString& text) {
   const OrderedMap<QString, TimetableRule> before = project().timetable_rules;
   DetachedTrial trial(projects_);
@@ -63,25 +63,25 @@ PrototypeSession::RuleEditOutcome PrototypeSession::plain_rule_edit(
   return {.pushed = true, .rule = std::move(result)};
 }
 
-std::optional<TimetableRule> PrototypeSession::add_timetable_rule(const RuleDraft& draft) {
+std::optional<TimetableRule> EditingSession::add_timetable_rule(const RuleDraft& draft) {
   return plain_rule_edit([&](RuleService& rules) { return std::optional(rules.add_rule(draft)); },
                          QStringLiteral("Szabály létrehozása"))
       .rule;
 }
 
-std::optional<TimetableRule> PrototypeSession::edit_timetable_rule(const QString& rule_id, const RuleChanges& changes) {
+std::optional<TimetableRule> EditingSession::edit_timetable_rule(const QString& rule_id, const RuleChanges& changes) {
   return plain_rule_edit([&](RuleService& rules) { return std::optional(rules.edit_rule(rule_id, changes)); },
                          QStringLiteral("Szabály szerkesztése"))
       .rule;
 }
 
-std::optional<TimetableRule> PrototypeSession::copy_timetable_rule(const RuleDraft& copy) {
+std::optional<TimetableRule> EditingSession::copy_timetable_rule(const RuleDraft& copy) {
   return plain_rule_edit([&](RuleService& rules) { return std::optional(rules.add_rule(copy)); },
                          QStringLiteral("Szabály másolása"))
       .rule;
 }
 
-bool PrototypeSession::set_timetable_rule_active(const QString& rule_id, bool active) {
+bool EditingSession::set_timetable_rule_active(const QString& rule_id, bool active) {
   return plain_rule_edit(
              [&](RuleService& rules) {
                rules.set_active(rule_id, active);
@@ -91,7 +91,7 @@ bool PrototypeSession::set_timetable_rule_active(const QString& rule_id, bool ac
       .pushed;
 }
 
-bool PrototypeSession::delete_timetable_rule(const QString& rule_id) {
+bool EditingSession::delete_timetable_rule(const QString& rule_id) {
   return plain_rule_edit(
              [&](RuleService& rules) {
                rules.delete_rule(rule_id);
@@ -103,7 +103,7 @@ bool PrototypeSession::delete_timetable_rule(const QString& rule_id) {
 
 // --- Managed constraints ------------------------------------------------------------------
 
-bool PrototypeSession::push_constraints(const std::function<void(RuleService&)>& apply_on_trial,
+bool EditingSession::push_constraints(const std::function<void(RuleService&)>& apply_on_trial,
                                         const std::function<QUndoCommand*()>& make_command) {
   DetachedTrial trial(projects_);
   apply_on_trial(trial.rules);
@@ -113,7 +113,7 @@ bool PrototypeSession::push_constraints(const std::function<void(RuleService&)>&
   return true;
 }
 
-bool PrototypeSession::set_teacher_constraints(const QStringList& teacher_ids,
+bool EditingSession::set_teacher_constraints(const QStringList& teacher_ids,
                                                const TeacherConstraintSettings& settings) {
   const TeacherConstraintsPlan plan = EntityConstraintPlanner(*rule_service_).plan_teacher_constraints(teacher_ids, settings);
   if (!plan.changed()) return false;
@@ -121,41 +121,41 @@ bool PrototypeSession::set_teacher_constraints(const QStringList& teacher_ids,
                           [&] { return new EditTeacherConstraintsCommand(*this, plan); });
 }
 
-bool PrototypeSession::push_entity_constraints_plan(const EntityConstraintsPlan& plan) {
+bool EditingSession::push_entity_constraints_plan(const EntityConstraintsPlan& plan) {
   if (!plan.changed()) return false;
   return push_constraints([&](RuleService& rules) { apply_entity_constraints(rules, plan, true); },
                           [&] { return new EditEntityConstraintsCommand(*this, plan); });
 }
 
-bool PrototypeSession::set_class_constraints(const QString& class_id, const TargetConstraintSettings& settings) {
+bool EditingSession::set_class_constraints(const QString& class_id, const TargetConstraintSettings& settings) {
   return push_entity_constraints_plan(EntityConstraintPlanner(*rule_service_).plan_class_constraints(class_id, settings));
 }
 
-bool PrototypeSession::set_subject_constraints(const QString& subject_id, const SubjectConstraintSettings& settings) {
+bool EditingSession::set_subject_constraints(const QString& subject_id, const SubjectConstraintSettings& settings) {
   return push_entity_constraints_plan(EntityConstraintPlanner(*rule_service_).plan_subject_constraints(subject_id, settings));
 }
 
-bool PrototypeSession::set_room_constraints(const QString& room_id, const UnavailableIntervals& unavailable_intervals) {
+bool EditingSession::set_room_constraints(const QString& room_id, const UnavailableIntervals& unavailable_intervals) {
   return push_entity_constraints_plan(EntityConstraintPlanner(*rule_service_).plan_room_constraints(room_id, unavailable_intervals));
 }
 
-bool PrototypeSession::set_group_parallel_constraints(const QString& group_id, const QStringList& partner_group_ids) {
+bool EditingSession::set_group_parallel_constraints(const QString& group_id, const QStringList& partner_group_ids) {
   return push_entity_constraints_plan(GroupLinkPlanner(*rule_service_).plan_group_parallel_constraints(group_id, partner_group_ids));
 }
 
-bool PrototypeSession::link_parallel_groups(const QStringList& group_ids) {
+bool EditingSession::link_parallel_groups(const QStringList& group_ids) {
   return push_entity_constraints_plan(GroupLinkPlanner(*rule_service_).plan_parallel_group_link_addition(group_ids));
 }
 
-bool PrototypeSession::link_alternating_parallel_bundle(const QStringList& group_ids) {
+bool EditingSession::link_alternating_parallel_bundle(const QStringList& group_ids) {
   return push_entity_constraints_plan(GroupLinkPlanner(*rule_service_).plan_alternating_parallel_bundle(group_ids));
 }
 
-bool PrototypeSession::set_group_placement_policy(const QString& group_id, const GroupPlacementRequest& request) {
+bool EditingSession::set_group_placement_policy(const QString& group_id, const GroupPlacementRequest& request) {
   return push_entity_constraints_plan(GroupLinkPlanner(*rule_service_).plan_group_placement_policy(group_id, request));
 }
 
-bool PrototypeSession::set_group_scheduling_constraints(const QString& group_id, const GroupPlacementRequest& placement,
+bool EditingSession::set_group_scheduling_constraints(const QString& group_id, const GroupPlacementRequest& placement,
                                                         const QStringList& partner_group_ids,
                                                         const std::optional<TargetConstraintSettings>& availability) {
   // Every planner runs before anything is pushed, so one refusal refuses the whole save.
@@ -177,14 +177,14 @@ bool PrototypeSession::set_group_scheduling_constraints(const QString& group_id,
 
 // --- Travel times and conflict groups -----------------------------------------------------
 
-bool PrototypeSession::set_site_travel_time(const QString& from_site_id, const QString& to_site_id,
+bool EditingSession::set_site_travel_time(const QString& from_site_id, const QString& to_site_id,
                                             std::optional<int> minutes, bool copy_reverse) {
   const SiteTravelEditPlan plan = site_travel_edit_service_.plan_set(from_site_id, to_site_id, minutes, copy_reverse);
   if (!plan.changed()) return false;
   return push_command(new SiteTravelEditCommand(*this, plan));
 }
 
-std::vector<PrototypeSession::MissingReverseTravel> PrototypeSession::missing_reverse_travel_time_preview() const {
+std::vector<EditingSession::MissingReverseTravel> EditingSession::missing_reverse_travel_time_preview() const {
   const SiteTravelEditPlan plan = site_travel_edit_service_.plan_fill_missing_reverse();
   QSet<std::pair<QString, QString>> existing;
   for (const SiteTravelTime& travel : plan.before) existing.insert({travel.from_site_id, travel.to_site_id});
@@ -201,13 +201,13 @@ std::vector<PrototypeSession::MissingReverseTravel> PrototypeSession::missing_re
   return missing;
 }
 
-bool PrototypeSession::fill_missing_reverse_travel_times() {
+bool EditingSession::fill_missing_reverse_travel_times() {
   const SiteTravelEditPlan plan = site_travel_edit_service_.plan_fill_missing_reverse();
   if (!plan.changed()) return false;
   return push_command(new SiteTravelEditCommand(*this, plan));
 }
 
-bool PrototypeSession::apply_conflict_group_plan(const ConflictGroupPlan& plan) {
+bool EditingSession::apply_conflict_group_plan(const ConflictGroupPlan& plan) {
   if (!plan.changed()) return false;
   if (plan.after && plan.after->active) {
     QList<TimetableRule> others;
@@ -223,7 +223,7 @@ bool PrototypeSession::apply_conflict_group_plan(const ConflictGroupPlan& plan) 
 
 // --- Whole-project edits ------------------------------------------------------------------
 
-bool PrototypeSession::edit_schedule_profile_undoable(const QString& profile_id, const ScheduleProfileEdit& edit) {
+bool EditingSession::edit_schedule_profile_undoable(const QString& profile_id, const ScheduleProfileEdit& edit) {
   const ProjectAggregate before = project();
   ProjectService detached(projects_.repository(), projects_.recovery_store(), before);
   ProjectServiceWriter writer(detached);
@@ -234,7 +234,7 @@ bool PrototypeSession::edit_schedule_profile_undoable(const QString& profile_id,
   return push_command(new EditProjectSnapshotCommand(*this, before, after, QStringLiteral("Órarendi profil módosítása")));
 }
 
-bool PrototypeSession::apply_planning_repair_actions(const PlanningRepairReport& report, const QStringList& action_ids) {
+bool EditingSession::apply_planning_repair_actions(const PlanningRepairReport& report, const QStringList& action_ids) {
   QStringList ids = action_ids;
   ids.removeDuplicates();
   if (ids.isEmpty()) return false;
@@ -246,7 +246,7 @@ bool PrototypeSession::apply_planning_repair_actions(const PlanningRepairReport&
       new EditProjectSnapshotCommand(*this, before, after, QStringLiteral("Tervezési beállítások javítása")));
 }
 
-bool PrototypeSession::delete_lesson_with_direct_relations(const LessonCardDependencyReport& report) {
+bool EditingSession::delete_lesson_with_direct_relations(const LessonCardDependencyReport& report) {
   const ProjectAggregate before = project();
   const ProjectAggregate after = remove_card_with_direct_relations(before, report);
   QStringList first_errors;

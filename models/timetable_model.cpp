@@ -2,7 +2,7 @@
 
 #include "domain/errors.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <QMimeData>
 
@@ -54,17 +54,17 @@ bool any_in(const QStringList& ids, const QSet<QString>& set) {
 
 }  // namespace
 
-TimetableModel::TimetableModel(PrototypeSession& session, QObject* parent)
+TimetableModel::TimetableModel(EditingSession& session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {
   rows_ = profile_timetable_rows(session_.project(), session_.view().schedule_profile_id)
               .value_or(std::vector<TimetableRow>{});
-  connect(&session_, &PrototypeSession::changed, this, &TimetableModel::reset_from_session);
-  connect(&session_, &PrototypeSession::placementChanged, this,
+  connect(&session_, &EditingSession::changed, this, &TimetableModel::reset_from_session);
+  connect(&session_, &EditingSession::placementChanged, this,
           [this](const QString& lesson_id, const std::optional<Placement>& old_placement,
                  const std::optional<Placement>& new_placement) {
             refresh_placement(lesson_id, old_placement, new_placement);
           });
-  connect(&session_, &PrototypeSession::previewChanged, this, &TimetableModel::refresh_preview);
+  connect(&session_, &EditingSession::previewChanged, this, &TimetableModel::refresh_preview);
 }
 
 // --- Shape --------------------------------------------------------------------------------

@@ -15,7 +15,7 @@
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 
 // The grid of one class, teacher, subject or room: a row per timetable row of the viewed
 // profile (breaks included), a column per active teaching day. It shows the session's
@@ -41,7 +41,7 @@ class TimetableModel final : public QAbstractTableModel {
     SwapCandidateLessonIdsRole,
   };
 
-  explicit TimetableModel(PrototypeSession& session, QObject* parent = nullptr);
+  explicit TimetableModel(EditingSession& session, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -90,7 +90,7 @@ class TimetableModel final : public QAbstractTableModel {
   QString tooltip(const TimetableRow& row, GridCell cell) const;
   QString accessible_text(const TimetableRow& row, GridCell cell) const;
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   QSet<QString> highlighted_lesson_ids_;
   std::optional<QString> active_lesson_id_;
   std::optional<GridCell> suggested_target_;

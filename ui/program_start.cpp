@@ -3,7 +3,7 @@
 #include "local_logging/crash_log.h"
 #include "local_logging/local_logging.h"
 #include "program_version.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/splash.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/dialog_localizer.h"
@@ -60,16 +60,16 @@ std::optional<SplashProcessHandle> start_platform_splash() {
 #endif
 }
 
-std::unique_ptr<FoundationMainWindow> start_main_window(std::optional<SplashProcessHandle> splash_child) {
+std::unique_ptr<MainWindow> start_main_window(std::optional<SplashProcessHandle> splash_child) {
   std::unique_ptr<ZorvekSplash> splash;
   if (!splash_child) {
     splash = std::make_unique<ZorvekSplash>();
     splash->show_centered();
     QCoreApplication::processEvents();
   }
-  std::unique_ptr<FoundationMainWindow> window;
+  std::unique_ptr<MainWindow> window;
   try {
-    window = std::make_unique<FoundationMainWindow>();
+    window = std::make_unique<MainWindow>();
     // Shown at once with its first layout done, never half drawn.
     window->setWindowOpacity(0.0);
     window->showMaximized();
@@ -95,7 +95,7 @@ std::unique_ptr<FoundationMainWindow> start_main_window(std::optional<SplashProc
 }
 
 int run_main_window(std::optional<SplashProcessHandle> splash_child) {
-  const std::unique_ptr<FoundationMainWindow> window = start_main_window(std::move(splash_child));
+  const std::unique_ptr<MainWindow> window = start_main_window(std::move(splash_child));
   // The start-up notices come once the event loop runs, over the finished window.
   QTimer::singleShot(0, window.get(), [shown = window.get()] {
     try {

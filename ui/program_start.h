@@ -9,7 +9,7 @@ class QApplication;
 
 namespace zorvek {
 
-class FoundationMainWindow;
+class MainWindow;
 
 // The diagnostics log, then the crash log; neither stops the start when it fails.
 void configure_logging();
@@ -32,7 +32,7 @@ std::optional<SplashProcessHandle> start_platform_splash();
 // this process) while the main window is built, the window shown maximised with its first
 // layout done (visible at once, never half drawn), then the splash ended and the window raised.
 // A failure while building or showing the window ends the splash and propagates.
-std::unique_ptr<FoundationMainWindow> start_main_window(std::optional<SplashProcessHandle> splash_child = {});
+std::unique_ptr<MainWindow> start_main_window(std::optional<SplashProcessHandle> splash_child = {});
 
 // start_main_window, then the event loop, whose exit code it returns; the start-up notices
 // are shown as soon as the loop runs.

@@ -53,7 +53,7 @@ class AggregateModelTest : public ::testing::Test {
     tester = std::make_unique<testing::CheckedModel>(model.get());
     return *model;
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   QModelIndex at(int row, int column) { return model->index(row, column); }
   int row_of(const QString& entity) {
     for (int row = 0; row < model->rowCount(); ++row) {

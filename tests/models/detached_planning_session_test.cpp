@@ -32,7 +32,7 @@ struct LiveSession {
   std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
   ProjectService service;
-  PrototypeSession session;
+  EditingSession session;
 };
 
 TEST(DetachedPlanningSessionTest, TheContextSetsTheViewAndAnUnknownProfileLeavesTheSelectedOne) {

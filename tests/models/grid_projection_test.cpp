@@ -20,7 +20,7 @@ TEST_F(GridProjectionTest, ADoubleLessonSkipsTheBreakRowAndOneThatDoesNotFitShow
   school.place("double", "d3", "l1");
   school.add_card("late", {.teacher = "t2", .duration = 2});
   school.place("late", "d4", "l6");
-  const PrototypeSession& session = fixture.open();
+  const EditingSession& session = fixture.open();
   const GridProjection& grid = session.projection();
 
   EXPECT_EQ(grid.grid_starts.at({0, 2}), QStringList{"double"});
@@ -61,7 +61,7 @@ TEST_F(GridProjectionTest, PlacementsOfAnotherTeachingPeriodAreNeitherOnTheGridN
   school.project.placements.mutable_at("spring-card").teaching_period_id = "spring";
   school.add_card("always", {.teacher = "t2"});
   school.place("always", "d2", "l1");
-  PrototypeSession& session = fixture.open();
+  EditingSession& session = fixture.open();
 
   ASSERT_EQ(session.view().teaching_period_id, "year");
   EXPECT_FALSE(session.projection().all_grid_starts.contains({0, 0}));
@@ -80,7 +80,7 @@ TEST_F(GridProjectionTest, AFilteredOutCardKeepsItsCellAndItsPlaceInTheStack) {
   school.place("mine", "d1", "l1");
   school.place("theirs", "d1", "l1");
   school.project.placements.mutable_at("theirs").stack_order = 1;
-  PrototypeSession& session = fixture.open();
+  EditingSession& session = fixture.open();
   ASSERT_TRUE(session.set_view_filters(std::nullopt, QString("t1")));
 
   EXPECT_EQ(session.projection().grid.at({0, 0}), QStringList{"mine"});
@@ -96,7 +96,7 @@ TEST_F(GridProjectionTest, DisplayRecordsNameTheCardsPartsAndItsWeight) {
   shared.set_classes({"k1", "k3"});
   shared.class_ids = QStringList{"k1", "k3"};
   school.add_card("roomed", {.room = "r2", .week_mode = "A"});
-  const PrototypeSession& session = fixture.open();
+  const EditingSession& session = fixture.open();
 
   const LessonDisplay& display = *session.lessons().find("shared");
   EXPECT_EQ(display.subject, "Matematika");
@@ -112,9 +112,9 @@ TEST_F(GridProjectionTest, DisplayRecordsNameTheCardsPartsAndItsWeight) {
   }
 }
 
-TEST(PrototypeSessionTest, ASessionWithoutAProjectServiceHoldsTheDemonstrationProject) {
+TEST(EditingSessionTest, ASessionWithoutAProjectServiceHoldsTheDemonstrationProject) {
   QTemporaryDir folder;
-  PrototypeSession session(folder.filePath("recovery"));
+  EditingSession session(folder.filePath("recovery"));
   EXPECT_FALSE(session.project().lesson_cards.empty());
   EXPECT_EQ(static_cast<std::size_t>(session.lessons().size()), session.project().lesson_cards.size());
 }

@@ -46,7 +46,7 @@ struct ManagerSchool : SessionSchool {
 
 TEST(LessonCardManagerModel, EmptyProjectGivesEmptyLookups) {
   SessionSchool empty;
-  PrototypeSession& session = empty.open();
+  EditingSession& session = empty.open();
   LessonCardManagerModel model(session);
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(model.columnCount(), 8);
@@ -191,7 +191,7 @@ TEST(LessonCardManagerModel, PlanningToggleIsOneUndoStep) {
   ManagerSchool fixture;
   fixture.school.project.lesson_cards.mutable_at("m2").planning_enabled = false;
   LessonCardManagerModel& model = fixture.model();
-  PrototypeSession& session = *fixture.session;
+  EditingSession& session = *fixture.session;
   const int row = model.row_for_card("m1");
   const QModelIndex planning = model.index(row, LessonCardManagerModel::PLANNING_COLUMN);
   EXPECT_EQ(model.data(planning, Qt::CheckStateRole).toInt(), Qt::PartiallyChecked);
@@ -222,7 +222,7 @@ TEST(LessonCardManagerModel, LocationFollowsPlacementChanges) {
   ManagerSchool fixture;
   LessonCardManagerModel& model = fixture.model();
   model.set_view_mode("cards");
-  PrototypeSession& session = *fixture.session;
+  EditingSession& session = *fixture.session;
   QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
   session.apply_move("a1", cell(0, 2), std::nullopt, "p");
   EXPECT_EQ(fixture.display(model.row_for_card("a1"), 3), "d3 · l1");

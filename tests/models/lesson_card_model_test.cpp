@@ -45,7 +45,7 @@ class LessonCardModelTest : public ::testing::Test {
     tester = std::make_unique<testing::CheckedModel>(model.get());
     return *model;
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   QVariant at(int row, int role) { return model->data(model->index(row), role); }
   QStringList row_ids(int row) { return at(row, LessonCardModel::StackLessonIdsRole).toStringList(); }
 

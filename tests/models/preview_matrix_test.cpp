@@ -27,7 +27,7 @@ class PreviewMatrixTest : public ::testing::Test {
     school.place("b", "d2", "l1");
   }
 
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
 
   SessionSchool fixture;
   testing::CheckProject& school = fixture.school;
@@ -36,7 +36,7 @@ class PreviewMatrixTest : public ::testing::Test {
 TEST_F(PreviewMatrixTest, APendingCardIsNeutralWhereverItFitsWithoutAnyRule) {
   school.add_card("pending", {.week_mode = "pending", .duration = 2});
   fixture.open();
-  QSignalSpy ready(&session(), &PrototypeSession::previewMatrixReady);
+  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
   ASSERT_TRUE(session().set_preview_lesson(QString("pending")));
   ASSERT_EQ(ready.count(), 1);
   EXPECT_EQ(ready.at(0).at(0).toInt(), session().projects().domain_revision());
@@ -84,8 +84,8 @@ TEST_F(PreviewMatrixTest, ReselectingARecentCardReusesItsMatrixWithoutPerTargetP
 TEST_F(PreviewMatrixTest, AfterAMoveTheSelectedCardsTargetsShowTheirStatusAgainAtOnce) {
   fixture.open();
   session().set_preview_lesson(QString("a"));
-  QSignalSpy changed(&session(), &PrototypeSession::previewChanged);
-  QSignalSpy ready(&session(), &PrototypeSession::previewMatrixReady);
+  QSignalSpy changed(&session(), &EditingSession::previewChanged);
+  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
   session().undo_stack().push(new MoveLessonCommand(session(), "b", cell(2, 3)));
   EXPECT_EQ(changed.count(), 1);
   ASSERT_EQ(ready.count(), 1);
@@ -98,7 +98,7 @@ TEST_F(PreviewMatrixTest, AfterAMoveTheSelectedCardsTargetsShowTheirStatusAgainA
 TEST_F(PreviewMatrixTest, ClearingTheSelectionDropsTheStatuses) {
   fixture.open();
   session().set_preview_lesson(QString("a"));
-  QSignalSpy changed(&session(), &PrototypeSession::previewChanged);
+  QSignalSpy changed(&session(), &EditingSession::previewChanged);
   session().set_preview_lesson(std::nullopt);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_FALSE(session().cached_cell_placement_preview(0, 0));
@@ -129,7 +129,7 @@ class PreviewWorkerTest : public PreviewMatrixTest {
       school.place(id, QStringLiteral("d%1").arg(index % 5 + 1), QStringLiteral("l%1").arg(index / 5 % 6 + 1));
     }
     fixture.service = std::make_unique<ProjectService>(fixture.repository, fixture.recovery, school.project);
-    fixture.session = std::make_unique<PrototypeSession>(*fixture.service, PendingWeekSelector{}, true);
+    fixture.session = std::make_unique<EditingSession>(*fixture.service, PendingWeekSelector{}, true);
     executor = PreviewExecutor::instance();
     ASSERT_NE(executor, nullptr);
   }
@@ -146,7 +146,7 @@ class PreviewWorkerTest : public PreviewMatrixTest {
 TEST_F(PreviewWorkerTest, TheMatrixIsBuiltOnThePreviewThreadAndEqualsTheCallingThreadsBuild) {
   ASSERT_EQ(session().project().placements.size(), 251u);
   QSignalSpy finished(executor, &PreviewExecutor::taskFinished);
-  QSignalSpy ready(&session(), &PrototypeSession::previewMatrixReady);
+  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
   session().set_preview_lesson(QString("a"));
   EXPECT_FALSE(session().preview_matrix());
   EXPECT_FALSE(session().cached_cell_placement_preview(0, 0));
@@ -173,7 +173,7 @@ TEST_F(PreviewWorkerTest, AResultForAViewThatHasMovedOnIsDropped) {
   ASSERT_TRUE(session().set_view_week_scope("A"));
   ASSERT_TRUE(session().preview_matrix());
   EXPECT_EQ(session().preview_matrix()->week_scope, "A");
-  QSignalSpy ready(&session(), &PrototypeSession::previewMatrixReady);
+  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
   wait_for(finished, 1);
   EXPECT_EQ(ready.count(), 0);
   EXPECT_EQ(session().preview_matrix()->week_scope, "A");
@@ -181,7 +181,7 @@ TEST_F(PreviewWorkerTest, AResultForAViewThatHasMovedOnIsDropped) {
 
 TEST_F(PreviewWorkerTest, AResultForACardNoLongerSelectedIsDroppedAndTheNewOneArrives) {
   QSignalSpy finished(executor, &PreviewExecutor::taskFinished);
-  QSignalSpy ready(&session(), &PrototypeSession::previewMatrixReady);
+  QSignalSpy ready(&session(), &EditingSession::previewMatrixReady);
   session().set_preview_lesson(QString("a"));
   session().set_preview_lesson(QString("b"));
   wait_for(finished, 2);

@@ -1,7 +1,7 @@
 #include "application/planning/batch_plan_currency.h"
 #include "application/planning/optimization_service.h"
 #include "application/project/recovery_store.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/planning/batch_fixture.h"
@@ -24,7 +24,7 @@ struct PlanningSession {
   std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
   ProjectService service;
-  PrototypeSession session;
+  EditingSession session;
 };
 
 TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
@@ -34,7 +34,7 @@ TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
   school.add_card("fixed", {.teacher = "t2", .subject = "art"});
   school.place("fixed", "d5", "l6");
   PlanningSession open(school.valid_project());
-  PrototypeSession& session = open.session;
+  EditingSession& session = open.session;
   const std::vector<Placement> before = ordered_placements(session.project());
 
   EXPECT_THROW(session.build_batch_placement_plan("x"), std::invalid_argument);
@@ -60,7 +60,7 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   school.add_card("a", {.teacher = "t1"});
   school.place("a", "d1", "l2");
   PlanningSession open(school.valid_project());
-  PrototypeSession& session = open.session;
+  EditingSession& session = open.session;
   const std::vector<Placement> before = ordered_placements(session.project());
   std::vector<Placement> after = before;
   after[0].teaching_day_id = "d2";
@@ -91,7 +91,7 @@ TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedC
   school.add_card("locked", {.teacher = "t2"}).is_locked = true;
   school.place("locked", "d5", "l1");
   PlanningSession open(school.valid_project());
-  PrototypeSession& session = open.session;
+  EditingSession& session = open.session;
   const PlanningSnapshot snapshot =
       build_planning_snapshot(session.project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
                               {.profile_id = "p"});

@@ -17,12 +17,12 @@ using testing::SessionSchool;
 // The names of the session's signals in the order in which they came.
 class SignalLog {
  public:
-  explicit SignalLog(PrototypeSession& session) {
-    QObject::connect(&session, &PrototypeSession::changed, [this] { names.push_back("changed"); });
-    QObject::connect(&session, &PrototypeSession::domainEdited, [this] { names.push_back("domainEdited"); });
-    QObject::connect(&session, &PrototypeSession::projectStateChanged,
+  explicit SignalLog(EditingSession& session) {
+    QObject::connect(&session, &EditingSession::changed, [this] { names.push_back("changed"); });
+    QObject::connect(&session, &EditingSession::domainEdited, [this] { names.push_back("domainEdited"); });
+    QObject::connect(&session, &EditingSession::projectStateChanged,
                      [this] { names.push_back("projectStateChanged"); });
-    QObject::connect(&session, &PrototypeSession::placementChanged,
+    QObject::connect(&session, &EditingSession::placementChanged,
                      [this](const QString& id, const std::optional<Placement>&, const std::optional<Placement>&,
                             const GridTarget& from, const GridTarget& to, int) {
                        names.push_back("placementChanged");
@@ -51,7 +51,7 @@ class SessionChangesTest : public ::testing::Test {
   void push_move(const QString& card, GridTarget target) {
     session().undo_stack().push(new MoveLessonCommand(session(), card, target));
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   const Placement* placement(const QString& card) { return session().project().placements.find(card); }
 
   SessionSchool fixture;
@@ -143,7 +143,7 @@ TEST_F(SessionChangesTest, APendingWeekPlacementKeepsItsPlacementIdAcrossUndoAnd
 TEST_F(SessionChangesTest, ARefusedStepIsReportedAndEmptiesTheStackOnceItHasReturned) {
   fixture.open();
   push_move("c", cell(0, 0));
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   push_move("other", cell(1, 0));  // row 1 is the break
 
   ASSERT_EQ(blocked.count(), 1);
@@ -164,7 +164,7 @@ class SessionReplacementTest : public ::testing::Test {
     ASSERT_TRUE(session().set_view_week_scope("A"));
   }
 
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   PreparedProjectOpen rich_open() {
     return PreparedProjectOpen{.target = fixture.folder.filePath("rich.zorvek"), .project = testing::rich_project()};
   }

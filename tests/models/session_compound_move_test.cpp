@@ -31,13 +31,13 @@ class CompoundMoveTest : public ::testing::Test {
     school.add_rule(id, "lesson_relation", {}, "mandatory", testing::immediately_follows_config(first, second));
   }
 
-  PrototypeSession& open() {
-    PrototypeSession& opened = fixture.open();
-    blocked = std::make_unique<QSignalSpy>(&opened, &PrototypeSession::placementBlocked);
-    advisory = std::make_unique<QSignalSpy>(&opened, &PrototypeSession::placementAdvisory);
+  EditingSession& open() {
+    EditingSession& opened = fixture.open();
+    blocked = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementBlocked);
+    advisory = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementAdvisory);
     return opened;
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   const Placement* placement(const QString& card) { return session().project().placements.find(card); }
 
   SessionSchool fixture;

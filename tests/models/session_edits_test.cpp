@@ -45,11 +45,11 @@ class SessionEditsTest : public ::testing::Test {
     school.add_card("locked", {.teacher = "t2", .subject = "art"}).is_locked = true;
   }
 
-  PrototypeSession& open() {
+  EditingSession& open() {
     fixture.complete();
     return fixture.open();
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   const LessonCard& card(const QString& id) { return session().project().lesson_cards.at(id); }
   QString top_text() { return session().undo_stack().text(session().undo_stack().count() - 1); }
 
@@ -59,7 +59,7 @@ class SessionEditsTest : public ::testing::Test {
 
 TEST_F(SessionEditsTest, LockingSkipsCardsAlreadyLockedAndUndoUnlocksExactlyTheRest) {
   open();
-  QSignalSpy domain(&session(), &PrototypeSession::domainEdited);
+  QSignalSpy domain(&session(), &EditingSession::domainEdited);
   ASSERT_TRUE(session().set_lesson_cards_locked({"c", "locked", "u", "c"}, true));
   EXPECT_EQ(session().undo_stack().count(), 1);
   EXPECT_EQ(top_text(), QStringLiteral("2 órakártya zárolása"));
@@ -79,7 +79,7 @@ TEST_F(SessionEditsTest, LockingSkipsCardsAlreadyLockedAndUndoUnlocksExactlyTheR
 
 TEST_F(SessionEditsTest, AStaleCardEditIsRefusedAndAnEditIntoThePresentStateDoesNothing) {
   open();
-  QSignalSpy blocked(&session(), &PrototypeSession::lessonEditBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::lessonEditBlocked);
   const LessonCardEditPlan plan = session().timetable_service().plan_lesson_week_mode("u", "A");
   ASSERT_TRUE(session().set_lesson_card_locked("u", true));
   EXPECT_FALSE(session().apply_lesson_edit_plan(plan));
@@ -105,8 +105,8 @@ TEST_F(SessionEditsTest, ABulkRoomChangeMayLetOnlyRoomOverlapsThrough) {
   school.add_card("other", {.teacher = "t2", .class_id = "k2"});
   school.place("other", "d1", "l1");
   open();
-  QSignalSpy blocked(&session(), &PrototypeSession::lessonEditBlocked);
-  QSignalSpy advisory(&session(), &PrototypeSession::lessonEditAdvisory);
+  QSignalSpy blocked(&session(), &EditingSession::lessonEditBlocked);
+  QSignalSpy advisory(&session(), &EditingSession::lessonEditAdvisory);
   const BulkLessonCardChanges to_r1{.set_room = true, .room_id = QStringLiteral("r1")};
   EXPECT_FALSE(session().bulk_edit_lesson_cards({"other"}, to_r1));
   EXPECT_EQ(blocked.count(), 1);
@@ -121,7 +121,7 @@ TEST_F(SessionEditsTest, ABulkRoomChangeMayLetOnlyRoomOverlapsThrough) {
 TEST_F(SessionEditsTest, StackOrderOfALockedCardIsRefusedAsAPlacement) {
   school.place("locked", "d1", "l1");
   open();
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   EXPECT_FALSE(session().change_stack_order("locked", 0));
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), QStringLiteral("A zárolt órakártya csak feloldás után mozgatható."));
@@ -152,7 +152,7 @@ TEST_F(SessionEditsTest, CardsAreCreatedCopiedAndDeletedAsUndoableSteps) {
   EXPECT_TRUE(session().project().placements.contains("c"));
   EXPECT_EQ(session().location_of("c"), cell(0, 0));
 
-  QSignalSpy blocked(&session(), &PrototypeSession::lessonLifecycleBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::lessonLifecycleBlocked);
   EXPECT_FALSE(session().delete_lesson("gone"));
   EXPECT_TRUE(session().last_lesson_lifecycle_feedback.isEmpty());
   EXPECT_EQ(blocked.count(), 0);
@@ -167,7 +167,7 @@ TEST_F(SessionEditsTest, ADeletionTheProjectRefusesAnswersFalseAndKeepsTheCard) 
       "o", LessonStructureOccurrence{.id = "o", .structure_id = "s", .lesson_card_id = "c", .duration_units = 1,
                                      .weekly_weight_half_units = 2, .label = "1. alkalom"});
   open();
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   EXPECT_FALSE(session().delete_lesson("c"));
   EXPECT_EQ(blocked.count(), 1);
   EXPECT_TRUE(session().project().lesson_cards.contains("c"));
@@ -266,7 +266,7 @@ TEST_F(SessionEditsTest, TheRuleChangeImpactArrivesOnceTheEntryIsOnTheStack) {
   open();
   int count_at_signal = -1;
   QString message;
-  QObject::connect(&session(), &PrototypeSession::ruleChangeImpact, [&](const RuleChangeImpact& impact) {
+  QObject::connect(&session(), &EditingSession::ruleChangeImpact, [&](const RuleChangeImpact& impact) {
     count_at_signal = session().undo_stack().count();
     message = impact.message_hu();
   });
@@ -314,7 +314,7 @@ TEST_F(SessionEditsTest, AWholeProjectUndoRefusesAProjectChangedInBetween) {
     session().projects().mark_domain_changed(/*invalidates_editor_history=*/false);
   }
   ASSERT_EQ(session().undo_stack().count(), 1);
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   session().undo_stack().undo();
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), STALE_PROJECT_SNAPSHOT_MESSAGE);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/project/recovery_store.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/checks/check_fixture.h"
 
@@ -74,10 +74,10 @@ struct SessionSchool {
   }
 
   // The project service and the session over the school as it stands when called.
-  PrototypeSession& open() {
+  EditingSession& open() {
     complete();
     service = std::make_unique<ProjectService>(repository, recovery, school.project);
-    session = std::make_unique<PrototypeSession>(*service, PendingWeekSelector{}, false);
+    session = std::make_unique<EditingSession>(*service, PendingWeekSelector{}, false);
     return *session;
   }
 
@@ -86,7 +86,7 @@ struct SessionSchool {
   std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
   std::unique_ptr<ProjectService> service;
-  std::unique_ptr<PrototypeSession> session;
+  std::unique_ptr<EditingSession> session;
 };
 
 inline GridTarget cell(int row, int column) { return GridCell{.row = row, .column = column}; }

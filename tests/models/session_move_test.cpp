@@ -24,7 +24,7 @@ struct Decisions {
   std::optional<bool> warning_acceptance{};
   QStringList asked{};
 
-  void install(PrototypeSession& session) {
+  void install(EditingSession& session) {
     if (week) {
       session.pending_week_selector = [this](const LessonDisplay&) {
         asked << "week";
@@ -72,14 +72,14 @@ class SessionMoveTest : public ::testing::Test {
     school.place("room", "d3", "l1");
   }
 
-  PrototypeSession& open(Decisions& decisions) {
-    PrototypeSession& opened = fixture.open();
+  EditingSession& open(Decisions& decisions) {
+    EditingSession& opened = fixture.open();
     decisions.install(opened);
-    blocked = std::make_unique<QSignalSpy>(&opened, &PrototypeSession::placementBlocked);
-    advisory = std::make_unique<QSignalSpy>(&opened, &PrototypeSession::placementAdvisory);
+    blocked = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementBlocked);
+    advisory = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementAdvisory);
     return opened;
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   const Placement* placement(const QString& card) { return session().project().placements.find(card); }
 
   SessionSchool fixture;
@@ -105,10 +105,10 @@ TEST_F(SessionMoveTest, AMoveEmitsThePlacementSignalsAndNoRebuild) {
   Decisions decisions;
   open(decisions);
   QStringList names;
-  QObject::connect(&session(), &PrototypeSession::changed, [&names] { names << "changed"; });
-  QObject::connect(&session(), &PrototypeSession::domainEdited, [&names] { names << "domainEdited"; });
-  QObject::connect(&session(), &PrototypeSession::projectStateChanged, [&names] { names << "projectStateChanged"; });
-  QObject::connect(&session(), &PrototypeSession::placementChanged, [&names] { names << "placementChanged"; });
+  QObject::connect(&session(), &EditingSession::changed, [&names] { names << "changed"; });
+  QObject::connect(&session(), &EditingSession::domainEdited, [&names] { names << "domainEdited"; });
+  QObject::connect(&session(), &EditingSession::projectStateChanged, [&names] { names << "projectStateChanged"; });
+  QObject::connect(&session(), &EditingSession::placementChanged, [&names] { names << "placementChanged"; });
   ASSERT_TRUE(session().move_lesson("a", cell(0, 0)));
   EXPECT_EQ(names, (QStringList{"placementChanged", "domainEdited", "projectStateChanged"}));
   EXPECT_EQ(session().undo_stack().text(0), "Matematika áthelyezése");
@@ -156,10 +156,10 @@ TEST_F(SessionMoveTest, TheDecisionsDecideAnOverlapInTheirOrder) {
     local.school = school;
     if (test.placed_before) local.school.place("a", "d1", "l1");
     Decisions decisions = test.decisions;
-    PrototypeSession& moving = local.open();
+    EditingSession& moving = local.open();
     decisions.install(moving);
-    QSignalSpy refused(&moving, &PrototypeSession::placementBlocked);
-    QSignalSpy remarked(&moving, &PrototypeSession::placementAdvisory);
+    QSignalSpy refused(&moving, &EditingSession::placementBlocked);
+    QSignalSpy remarked(&moving, &EditingSession::placementAdvisory);
     EXPECT_EQ(moving.move_lesson("a", test.target, test.overrides), test.placed);
     EXPECT_EQ(decisions.asked, test.asked);
     const Placement* moved = moving.project().placements.find("a");
@@ -238,7 +238,7 @@ TEST_F(SessionMoveTest, ARuleWarningNeedsApprovalAndForceManualPassesARuleError)
   SessionSchool mandatory;
   mandatory.school = school;
   mandatory.school.project.timetable_rules.mutable_at("max-rec").requirement_level = "mandatory";
-  PrototypeSession& strict = mandatory.open();
+  EditingSession& strict = mandatory.open();
   strict.placement_overlap_override_selector = [](const QString&, const PlacementPreview&) { return false; };
   EXPECT_FALSE(strict.move_lesson("a", cell(2, 1)));
   ASSERT_TRUE(strict.move_lesson("a", cell(2, 1), {.force_manual = true}));

@@ -17,7 +17,7 @@ TEST(SessionMoveUndoTest, UndoAndRedoOfAMoveRestoreTheExactPlacementRecords) {
   SessionSchool data;
   data.school.add_card("a", {});
   data.school.place("a", "d1", "l2");
-  PrototypeSession& session = data.open();
+  EditingSession& session = data.open();
   const Placement placed = session.project().placements.at("a");
   ASSERT_TRUE(session.move_lesson("a", std::nullopt));
   session.undo_stack().undo();
@@ -38,7 +38,7 @@ TEST(SessionMoveUndoTest, ASwapMadeAfterAReturnIsUndoneWithIt) {
   data.school.place("a", "d1", "l2");
   data.school.place("b", "d2", "l2");
   data.school.place("c", "d3", "l2");
-  PrototypeSession& session = data.open();
+  EditingSession& session = data.open();
   const auto start = session.project().placements;
   ASSERT_TRUE(session.move_lesson("c", std::nullopt));
   const GridCell target{.row = 2, .column = 1};

@@ -25,7 +25,7 @@ class SessionPreviewsTest : public ::testing::Test {
     school.place("b", "d2", "l1");
   }
 
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   const Placement& placement(const QString& card) { return session().project().placements.at(card); }
   PlacementPreview preview_of(const QString& card, GridCell target) {
     return session().placement_preview_for_target(card, target);
@@ -126,7 +126,7 @@ TEST_F(SessionPreviewsTest, ClearingCountsOnlyPlacedCardsLockedOnesIncludedInOne
 
 TEST_F(SessionPreviewsTest, AStaleSnapshotStepIsRefusedAndEmptiesTheStack) {
   fixture.open();
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   ASSERT_EQ(session().clear_placements({"a"}), 1);
   // Another command step moves "b" meanwhile, so the snapshot's after side no longer holds.
   session().apply_move("b", testing::cell(2, 2), std::nullopt, "p");

@@ -41,7 +41,7 @@ struct UndoSchool {
     school.add_rule("cap", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory",
                     QJsonObject{{"max_lessons_per_day", 6}});
   }
-  PrototypeSession& open() { return fixture.open(); }
+  EditingSession& open() { return fixture.open(); }
 
   SessionSchool fixture;
   testing::CheckProject& school = fixture.school;
@@ -59,7 +59,7 @@ TeachingTaskEditRequest new_task() {
 
 struct Step {
   const char* name;
-  std::function<bool(PrototypeSession&)> edit;
+  std::function<bool(EditingSession&)> edit;
   const char* text;
 };
 
@@ -67,51 +67,51 @@ struct Step {
 // redo the edited one.
 TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
   const std::vector<Step> steps{
-      {"class", [](PrototypeSession& s) { return s.set_class_constraints("k1", {.daily_max = 5}); },
+      {"class", [](EditingSession& s) { return s.set_class_constraints("k1", {.daily_max = 5}); },
        "Osztály órarendi korlátainak módosítása"},
       {"subject",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.set_subject_constraints("math", {.class_ids = {"k1"}, .arrangement = "avoid"});
        },
        "Tantárgy órarendi korlátainak módosítása"},
-      {"room", [](PrototypeSession& s) { return s.set_room_constraints("r1", MONDAY_MORNING); },
+      {"room", [](EditingSession& s) { return s.set_room_constraints("r1", MONDAY_MORNING); },
        "Terem elérhetőségének módosítása"},
-      {"parallel", [](PrototypeSession& s) { return s.set_group_parallel_constraints("g1", {"g2"}); },
+      {"parallel", [](EditingSession& s) { return s.set_group_parallel_constraints("g1", {"g2"}); },
        "Párhuzamos csoportok módosítása"},
-      {"link", [](PrototypeSession& s) { return s.link_parallel_groups({"g1", "g2"}); },
+      {"link", [](EditingSession& s) { return s.link_parallel_groups({"g1", "g2"}); },
        "Párhuzamos csoportok módosítása"},
       {"placement",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.set_group_placement_policy("g1", {.mode = QStringLiteral("allowed_periods"),
                                                     .allowed_period_ids = {"l1", "l2", "l3"}});
        },
        "Csoport automatikus elhelyezésének módosítása"},
       {"scheduling",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.set_group_scheduling_constraints("g1", {}, {"g2"},
                                                    TargetConstraintSettings{.unavailable_intervals = MONDAY_MORNING});
        },
        "Csoport órarendi beállításainak módosítása"},
-      {"travel", [](PrototypeSession& s) { return s.set_site_travel_time("site2", "site", 20); },
+      {"travel", [](EditingSession& s) { return s.set_site_travel_time("site2", "site", 20); },
        "Utazási idő szerkesztése"},
-      {"travel both ways", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", 25, true); },
+      {"travel both ways", [](EditingSession& s) { return s.set_site_travel_time("site", "site2", 25, true); },
        "Oda- és visszaút utazási ideje"},
-      {"travel cleared", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", std::nullopt); },
+      {"travel cleared", [](EditingSession& s) { return s.set_site_travel_time("site", "site2", std::nullopt); },
        "Utazási idő szerkesztése"},
-      {"reverse", [](PrototypeSession& s) { return s.fill_missing_reverse_travel_times(); },
+      {"reverse", [](EditingSession& s) { return s.fill_missing_reverse_travel_times(); },
        "Hiányzó visszautak kitöltése"},
       {"repairs",
-       [](PrototypeSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "exclude", "soften"}); },
+       [](EditingSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "exclude", "soften"}); },
        "Tervezési beállítások javítása"},
       {"delete with relations",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(s.project(), "c"));
        },
        "Órakártya és közvetlen kapcsolatainak törlése"},
-      {"add task", [](PrototypeSession& s) { return s.add_teaching_task(new_task()); },
+      {"add task", [](EditingSession& s) { return s.add_teaching_task(new_task()); },
        "Rajz tanítási feladat létrehozása"},
       {"edit task",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.edit_teaching_task({"u"}, {.teacher_id = "t2", .subject_id = "math", .class_id = "k1",
                                             .weekly_weight_half_units = 4, .room_id = QStringLiteral("r2")});
        },
@@ -120,7 +120,7 @@ TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     UndoSchool school;
-    PrototypeSession& session = school.open();
+    EditingSession& session = school.open();
     const ProjectAggregate before = content(session.project());
     ASSERT_TRUE(step.edit(session));
     ASSERT_EQ(session.undo_stack().count(), 1);
@@ -139,7 +139,7 @@ TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
 // What each edit changes, seen in the records it touches.
 TEST(SessionUndoStepsTest, EditsChangeTheRecordsTheyName) {
   UndoSchool school;
-  PrototypeSession& session = school.open();
+  EditingSession& session = school.open();
   ASSERT_TRUE(session.set_site_travel_time("site", "site2", 25, true));
   std::map<std::pair<QString, QString>, int> trips;
   for (const auto& [id, travel] : session.project().site_travel_times) {
@@ -161,8 +161,8 @@ TEST(SessionUndoStepsTest, EditsChangeTheRecordsTheyName) {
 
 TEST(SessionUndoStepsTest, FillingTheMissingWayBackCopiesTheMinutesOfTheWayThere) {
   UndoSchool school;
-  PrototypeSession& session = school.open();
-  const std::vector<PrototypeSession::MissingReverseTravel> missing{{"Telephely", "Székhely", 15}};
+  EditingSession& session = school.open();
+  const std::vector<EditingSession::MissingReverseTravel> missing{{"Telephely", "Székhely", 15}};
   EXPECT_EQ(session.missing_reverse_travel_time_preview(), missing);
   ASSERT_TRUE(session.fill_missing_reverse_travel_times());
   EXPECT_TRUE(session.missing_reverse_travel_time_preview().empty());
@@ -185,9 +185,9 @@ TEST(SessionUndoStepsTest, ADeletionThatLeavesAnErrorIsRefusedWithItsDescription
     project.add_card(id, {.class_id = "k2", .room = "lab", .subject = "phys"});
     project.place(id, day, "l3");
   }
-  PrototypeSession& session = school.open();
+  EditingSession& session = school.open();
   const ProjectAggregate before = session.project();
-  QSignalSpy blocked(&session, &PrototypeSession::lessonLifecycleBlocked);
+  QSignalSpy blocked(&session, &EditingSession::lessonLifecycleBlocked);
   EXPECT_FALSE(session.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.project(), "b1")));
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), session.last_lesson_lifecycle_feedback);
@@ -212,7 +212,7 @@ TEST(SessionUndoStepsTest, DeletingACardTakesItOutOfItsLessonRelations) {
   };
   relation("pair", {"c"});
   relation("triple", {"c", "v"});
-  PrototypeSession& session = school.open();
+  EditingSession& session = school.open();
   const ProjectAggregate before = content(session.project());
   ASSERT_TRUE(session.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(session.project(), "c")));
   EXPECT_FALSE(session.project().timetable_rules.contains("pair"));
@@ -226,85 +226,85 @@ TEST(SessionUndoStepsTest, DeletingACardTakesItOutOfItsLessonRelations) {
 TEST(SessionUndoStepsTest, ARefusedEditLeavesProjectHistoryAndDirtyFlagAlone) {
   struct Refusal {
     const char* name;
-    std::function<bool(PrototypeSession&)> edit;
+    std::function<bool(EditingSession&)> edit;
     const char* message;
   };
   const std::vector<Refusal> refusals{
-      {"unknown class", [](PrototypeSession& s) { return s.set_class_constraints("gone", {.daily_max = 5}); },
+      {"unknown class", [](EditingSession& s) { return s.set_class_constraints("gone", {.daily_max = 5}); },
        "A kiválasztott órarendi célpont nem található."},
-      {"unknown group", [](PrototypeSession& s) { return s.set_group_parallel_constraints("gone", {"g2"}); },
+      {"unknown group", [](EditingSession& s) { return s.set_group_parallel_constraints("gone", {"g2"}); },
        "A kiválasztott csoport nem található."},
-      {"one group linked", [](PrototypeSession& s) { return s.link_parallel_groups({"g1"}); },
+      {"one group linked", [](EditingSession& s) { return s.link_parallel_groups({"g1"}); },
        "Legalább két csoportot ki kell jelölni."},
       // The placement tab plans a change, the partner tab refuses: nothing of the save goes in.
       {"scheduling with an unknown partner",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.set_group_scheduling_constraints(
              "g1", {.mode = QStringLiteral("allowed_periods"), .allowed_period_ids = {"l1"}}, {"gone"}, std::nullopt);
        },
        "Az egyik kiválasztott csoport nem található."},
       {"group daily maximum",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.set_group_scheduling_constraints("g1", {}, {"g2"}, TargetConstraintSettings{.daily_max = 3});
        },
        "A csoport napi maximuma a forrásosztályok terheléséből adódik."},
-      {"same site", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site", 5); },
+      {"same site", [](EditingSession& s) { return s.set_site_travel_time("site", "site", 5); },
        "Azonos helyszínhez nem kell utazási időt megadni."},
-      {"unknown site", [](PrototypeSession& s) { return s.set_site_travel_time("site", "gone", 5); },
+      {"unknown site", [](EditingSession& s) { return s.set_site_travel_time("site", "gone", 5); },
        "A kiválasztott helyszín nem található."},
-      {"too long a trip", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", 481); },
+      {"too long a trip", [](EditingSession& s) { return s.set_site_travel_time("site", "site2", 481); },
        "Az utazási idő 0 és 480 perc közötti egész szám legyen."},
-      {"negative trip", [](PrototypeSession& s) { return s.set_site_travel_time("site", "site2", -1); },
+      {"negative trip", [](EditingSession& s) { return s.set_site_travel_time("site", "site2", -1); },
        "Az utazási idő 0 és 480 perc közötti egész szám legyen."},
-      {"repair only shown", [](PrototypeSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "shown"}); },
+      {"repair only shown", [](EditingSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "shown"}); },
        "Ismeretlen vagy nem alkalmazható tervezési javítás."},
       {"repair of a gone rule",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          PlanningRepairReport report = repair_report();
          report.actions[0].rule_ids = {"gone"};
          return s.apply_planning_repair_actions(report, {"soften"});
        },
        "A javítandó szabály időközben megváltozott."},
       {"delete of a gone card",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          return s.delete_lesson_with_direct_relations(LessonCardDependencyReport{.card_id = "gone"});
        },
        "Az órakártya időközben megváltozott."},
       {"task without a teacher",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          TeachingTaskEditRequest request = new_task();
          request.teacher_id.clear();
          return s.add_teaching_task(request);
        },
        "Csak aktív, létező tanár választható."},
       {"task with a bad weight",
-       [](PrototypeSession& s) {
+       [](EditingSession& s) {
          TeachingTaskEditRequest request = new_task();
          request.weekly_weight_half_units = 0;
          return s.add_teaching_task(request);
        },
        "A heti óraszám 0,5 és 40 óra között lehet."},
       {"edit of a gone card",
-       [](PrototypeSession& s) { return s.edit_teaching_task({"gone"}, new_task()); },
+       [](EditingSession& s) { return s.edit_teaching_task({"gone"}, new_task()); },
        "A tanítási feladat egyik órakártyája nem található."},
       // Nothing to change is no refusal, but pushes nothing either.
-      {"no repair chosen", [](PrototypeSession& s) { return s.apply_planning_repair_actions(repair_report(), {}); },
+      {"no repair chosen", [](EditingSession& s) { return s.apply_planning_repair_actions(repair_report(), {}); },
        ""},
-      {"same trip", [](PrototypeSession& s) { return s.set_site_travel_time("site2", "site", std::nullopt); }, ""},
-      {"scheduling as it is", [](PrototypeSession& s) { return s.set_group_scheduling_constraints("g1", {}, {}, {}); },
+      {"same trip", [](EditingSession& s) { return s.set_site_travel_time("site2", "site", std::nullopt); }, ""},
+      {"scheduling as it is", [](EditingSession& s) { return s.set_group_scheduling_constraints("g1", {}, {}, {}); },
        ""},
   };
   for (const Refusal& refusal : refusals) {
     SCOPED_TRACE(refusal.name);
     UndoSchool school;
-    PrototypeSession& session = school.open();
+    EditingSession& session = school.open();
     const ProjectAggregate before = session.project();
     const bool dirty = session.projects().dirty();
     const int revision = session.projects().domain_revision();
     QString message;
     const auto keep = [&message](const QString& text) { message = text; };
-    QObject::connect(&session, &PrototypeSession::lessonEditBlocked, keep);
-    QObject::connect(&session, &PrototypeSession::lessonLifecycleBlocked, keep);
+    QObject::connect(&session, &EditingSession::lessonEditBlocked, keep);
+    QObject::connect(&session, &EditingSession::lessonLifecycleBlocked, keep);
     try {
       EXPECT_FALSE(refusal.edit(session));
     } catch (const ZorvekError& error) {

@@ -12,7 +12,7 @@ using testing::SessionSchool;
 class SessionViewTest : public ::testing::Test {
  protected:
   void SetUp() override { fixture.add_second_profile(); }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
 
   SessionSchool fixture;
   testing::CheckProject& school = fixture.school;
@@ -26,7 +26,7 @@ TEST_F(SessionViewTest, StartsOnTheSelectedProfileInTheFirstWeekOfTheSchoolYear)
 
 TEST_F(SessionViewTest, AWeekStartIsStoredAsItsMondayAndTheViewedWeekChangesNothing) {
   fixture.open();
-  QSignalSpy changed(&session(), &PrototypeSession::changed);
+  QSignalSpy changed(&session(), &EditingSession::changed);
   EXPECT_TRUE(session().set_view_week_start(QDate(2025, 9, 17)));  // a Wednesday
   EXPECT_EQ(session().view().week_start, QDate(2025, 9, 15));
   EXPECT_TRUE(session().set_view_week_start(QDate(2025, 9, 21)));  // the Sunday of that week
@@ -35,7 +35,7 @@ TEST_F(SessionViewTest, AWeekStartIsStoredAsItsMondayAndTheViewedWeekChangesNoth
 
 TEST_F(SessionViewTest, RefusedValuesChangeNothingAndTheCurrentOnesRebuildNothing) {
   fixture.open();
-  QSignalSpy changed(&session(), &PrototypeSession::changed);
+  QSignalSpy changed(&session(), &EditingSession::changed);
   EXPECT_FALSE(session().set_view_profile("nope"));
   EXPECT_FALSE(session().set_view_teaching_period("qyear"));  // a period of the other profile
   EXPECT_FALSE(session().set_view_week_scope("C"));

@@ -65,7 +65,7 @@ class TimetableModelTest : public ::testing::Test {
     tester = std::make_unique<testing::CheckedModel>(model.get());
     return *model;
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   QModelIndex at(int row, int column) { return model->index(row, column); }
 
   SessionSchool fixture;
@@ -144,7 +144,7 @@ TEST_F(TimetableModelTest, UntrustedDropsAreRefusedWithoutCallingTheSession) {
       {"break row", R"({"lesson_id": "c"})", at(1, 0)},
       {"outside every cell", R"({"lesson_id": "c"})", QModelIndex()},
   };
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   for (const Case& item : cases) {
     const auto data = drag_data(item.payload);
     EXPECT_FALSE(model->canDropMimeData(data.get(), Qt::MoveAction, -1, -1, item.parent)) << item.what;

@@ -2,7 +2,7 @@
 
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QDir>
@@ -32,14 +32,14 @@ struct OpenProject {
 
   void open(ProjectAggregate project) {
     service = std::make_unique<ProjectService>(repository, recovery, std::move(project));
-    session = std::make_unique<PrototypeSession>(*service, PendingWeekSelector{}, false);
+    session = std::make_unique<EditingSession>(*service, PendingWeekSelector{}, false);
   }
 
   QTemporaryDir folder;
   std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
   std::unique_ptr<ProjectService> service;
-  std::unique_ptr<PrototypeSession> session;
+  std::unique_ptr<EditingSession> session;
 };
 
 // One built demonstration school, open; the session stays empty when the files are missing,

@@ -4,7 +4,7 @@
 #include "application/planning/weekly_loads.h"
 #include "domain/lesson_structures.h"
 #include "models/lesson_card_manager_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui_system/components/details_panel.h"
 

@@ -2,7 +2,7 @@
 // further filters, sort and reset.
 #include "exporting/sorting/hungarian_natural_key.h"
 #include "models/lesson_card_manager_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/bounded_filter_menu.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"

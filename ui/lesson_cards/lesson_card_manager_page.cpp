@@ -2,7 +2,7 @@
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 
 #include "models/lesson_card_manager_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
 #include "ui_system/components/buttons.h"
@@ -50,7 +50,7 @@ SecondaryButton* secondary(const QString& text, const QString& icon, QWidget* pa
 
 }  // namespace
 
-LessonCardManagerPage::LessonCardManagerPage(PrototypeSession& session_, QWidget* parent)
+LessonCardManagerPage::LessonCardManagerPage(EditingSession& session_, QWidget* parent)
     : QWidget(parent),
       session(session_),
       model(new LessonCardManagerModel(session_, this)),
@@ -344,7 +344,7 @@ void LessonCardManagerPage::connect_widgets() {
   connect(model, &QAbstractItemModel::dataChanged, this, [this] { guarded("model data", [this] { update_summary(); }); });
   connect(model, &QAbstractItemModel::layoutChanged, this,
           [this] { guarded("model layout", [this] { after_model_reset(); }); });
-  connect(&session, &PrototypeSession::changed, this, [this] { guarded("session change", [this] { session_changed(); }); });
+  connect(&session, &EditingSession::changed, this, [this] { guarded("session change", [this] { session_changed(); }); });
   connect(teacher_list, &QListWidget::currentItemChanged, this,
           [this](QListWidgetItem* item) { guarded("teacher", [&] { teacher_list_changed(item); }); });
   connect(compact_teacher_picker, &QComboBox::currentIndexChanged, this,

@@ -25,7 +25,7 @@ class LessonCardManagerModel;
 class LessonCardManagerTable;
 class PageHeader;
 class PrimaryButton;
-class PrototypeSession;
+class EditingSession;
 class SearchField;
 class SecondaryButton;
 class SectionCard;
@@ -51,7 +51,7 @@ class LessonCardManagerPage : public QWidget {
   using GroupParallelSettingsOpener =
       std::function<bool(const QString& group_id, const QStringList& partner_ids, QWidget* parent)>;
 
-  explicit LessonCardManagerPage(PrototypeSession& session, QWidget* parent = nullptr);
+  explicit LessonCardManagerPage(EditingSession& session, QWidget* parent = nullptr);
   ~LessonCardManagerPage() override;
 
   // Keeps the selected card, rebuilds the filter options and the teacher list and refreshes
@@ -93,7 +93,7 @@ class LessonCardManagerPage : public QWidget {
   // that is no A/B bundle cannot be linked from here.
   GroupParallelSettingsOpener open_group_parallel_settings;
 
-  PrototypeSession& session;
+  EditingSession& session;
   LessonCardManagerModel* const model;
   LessonCardManagerTable* const table;
 

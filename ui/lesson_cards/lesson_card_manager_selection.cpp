@@ -2,7 +2,7 @@
 // menu, the parallel-group flow, the individual cards of a task and the selection restore.
 #include "application/editing/group_link_planner.h"
 #include "models/lesson_card_manager_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui_system/components/buttons.h"

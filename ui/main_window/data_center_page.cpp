@@ -7,7 +7,7 @@
 
 namespace zorvek {
 
-DataCenterPage::DataCenterPage(PrototypeSession& session, QWidget* parent)
+DataCenterPage::DataCenterPage(EditingSession& session, QWidget* parent)
     : QStackedWidget(parent),
       later_notice(new UnavailablePage(QStringLiteral("Adatközpont"), this)),
       lesson_cards(new LessonCardManagerPage(session, this)) {

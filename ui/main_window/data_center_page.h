@@ -6,7 +6,7 @@
 namespace zorvek {
 
 class LessonCardManagerPage;
-class PrototypeSession;
+class EditingSession;
 class UnavailablePage;
 
 // The data center page of the main window. Of its sections only the lesson cards stand in
@@ -17,7 +17,7 @@ class DataCenterPage : public QStackedWidget {
   Q_OBJECT
 
  public:
-  DataCenterPage(PrototypeSession& session, QWidget* parent = nullptr);
+  DataCenterPage(EditingSession& session, QWidget* parent = nullptr);
 
   // Switches to the section and refreshes it: "lesson_cards" only; false for any other key.
   bool show_section(const QString& key);

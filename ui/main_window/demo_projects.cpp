@@ -5,7 +5,7 @@
 #include "local_logging/local_logging.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 
 namespace zorvek {
 
-bool FoundationMainWindow::show_demo_projects() {
+bool MainWindow::show_demo_projects() {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   const DemoChoice choice = dialogs_.choose_demo(this);
   if (choice.new_project_requested) return new_project();
@@ -21,7 +21,7 @@ bool FoundationMainWindow::show_demo_projects() {
   return open_demo_project(*choice.demo_key);
 }
 
-bool FoundationMainWindow::open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
+bool MainWindow::open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   std::optional<UnsavedChangesDecision> settled;
   if (has_active_project_ && project_service_->dirty()) {

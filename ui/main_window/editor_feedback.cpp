@@ -3,8 +3,8 @@
 // pulse of the full view.
 #include "application/editing/rule_change_impact.h"
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "models/editing_session.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/rule_impact_dialog.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui_system/components/banners.h"
@@ -17,38 +17,38 @@
 
 namespace zorvek {
 
-void FoundationMainWindow::show_banner(const QString& text, const QString& description, bool show_return) {
+void MainWindow::show_banner(const QString& text, const QString& description, bool show_return) {
   editor_page_->issue_banner_return()->setVisible(show_return);
   editor_page_->issue_banner_label()->setText(text);
   editor_page_->issue_banner()->setAccessibleDescription(description);
   editor_page_->issue_banner()->show();
 }
 
-void FoundationMainWindow::show_editor_feedback(const QString& prefix, const QString& message) {
+void MainWindow::show_editor_feedback(const QString& prefix, const QString& message) {
   const QString text = QStringLiteral("%1 %2").arg(prefix, message.trimmed()).trimmed();
   show_banner(text, text, false);
   show_status(text, 7000);
 }
 
-void FoundationMainWindow::show_placement_feedback(const QString& message, bool blocked) {
+void MainWindow::show_placement_feedback(const QString& message, bool blocked) {
   show_editor_feedback(blocked ? QStringLiteral("Az órakártya nem helyezhető ide.")
                                : QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."),
                        message);
 }
 
-void FoundationMainWindow::show_lesson_edit_feedback(const QString& message, bool blocked) {
+void MainWindow::show_lesson_edit_feedback(const QString& message, bool blocked) {
   show_editor_feedback(blocked ? QStringLiteral("Az órakártya módosítása nem alkalmazható.")
                                : QStringLiteral("Az órakártya módosítva, de ajánlás érinti."),
                        message);
 }
 
-void FoundationMainWindow::show_lesson_lifecycle_feedback(const QString& message, bool blocked) {
+void MainWindow::show_lesson_lifecycle_feedback(const QString& message, bool blocked) {
   show_editor_feedback(blocked ? QStringLiteral("Az órakártya törlése nem alkalmazható.")
                                : QStringLiteral("Az órakártya törölve, de ajánlás érinti."),
                        message);
 }
 
-void FoundationMainWindow::show_rule_change_impact(const RuleChangeImpact& impact) {
+void MainWindow::show_rule_change_impact(const RuleChangeImpact& impact) {
   show_status(impact.message_hu().replace(QLatin1Char('\n'), QLatin1Char(' ')), 10000);
   if (!interactive_prompts_) return;
   // One notice at a time: the newest impact replaces an open one.
@@ -65,7 +65,7 @@ void FoundationMainWindow::show_rule_change_impact(const RuleChangeImpact& impac
   editor_decisions_.open(*dialog);
 }
 
-void FoundationMainWindow::pulse_full_timetable_attention(const QStringList& lesson_ids) {
+void MainWindow::pulse_full_timetable_attention(const QStringList& lesson_ids) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!id.isEmpty()) ids.append(id);
@@ -88,7 +88,7 @@ void FoundationMainWindow::pulse_full_timetable_attention(const QStringList& les
   timetable_attention_timer_->start();
 }
 
-void FoundationMainWindow::advance_timetable_attention_pulse() {
+void MainWindow::advance_timetable_attention_pulse() {
   timetable_attention_steps_ = std::max(0, timetable_attention_steps_ - 1);
   if (timetable_attention_steps_ == 0) {
     timetable_attention_timer_->stop();

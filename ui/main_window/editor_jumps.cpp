@@ -5,9 +5,9 @@
 #include "application/timetable/timetable_view_state.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/lesson_card_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
@@ -31,7 +31,7 @@ QString placement_profile(const ProjectAggregate& project, const Placement& plac
 }  // namespace
 
 // A card of week A or B shows in the scope of its own week.
-void FoundationMainWindow::apply_lesson_view_scope(const QString& lesson_id) {
+void MainWindow::apply_lesson_view_scope(const QString& lesson_id) {
   session_->clear_view_filters();
   const LessonCard* card = session_->project().lesson_cards.find(lesson_id);
   if (card && (card->week_mode == QLatin1String("A") || card->week_mode == QLatin1String("B"))) {
@@ -39,7 +39,7 @@ void FoundationMainWindow::apply_lesson_view_scope(const QString& lesson_id) {
   }
 }
 
-bool FoundationMainWindow::show_placements_in_editor(const std::vector<Placement>& placements,
+bool MainWindow::show_placements_in_editor(const std::vector<Placement>& placements,
                                                      const QString& message, bool show_return) {
   if (placements.empty()) {
     show_status(QStringLiteral("A probléma nem kapcsolható érvényes órarendi cellához."), 5000);
@@ -63,13 +63,13 @@ bool FoundationMainWindow::show_placements_in_editor(const std::vector<Placement
   return true;
 }
 
-bool FoundationMainWindow::open_full_timetable_view() {
+bool MainWindow::open_full_timetable_view() {
   if (!show_editor()) return false;
   if (!editor_page_->shows_full_view()) show_timetable_view(QStringLiteral("summary"));
   return editor_page_->shows_full_view();
 }
 
-bool FoundationMainWindow::focus_lesson_in_full_timetable(const QString& lesson_id) {
+bool MainWindow::focus_lesson_in_full_timetable(const QString& lesson_id) {
   const AggregateTimetableModel* model = editor_page_->aggregate_model();
   AggregateTimetableView* view = editor_page_->aggregate_view();
   for (int row = 0; row < model->rowCount(); ++row) {
@@ -85,7 +85,7 @@ bool FoundationMainWindow::focus_lesson_in_full_timetable(const QString& lesson_
   return false;
 }
 
-bool FoundationMainWindow::show_lesson_cards_in_editor(const QStringList& lesson_ids, const QString& message) {
+bool MainWindow::show_lesson_cards_in_editor(const QStringList& lesson_ids, const QString& message) {
   const QSet<QString> wanted(lesson_ids.begin(), lesson_ids.end());
   std::vector<Placement> placements;
   for (const auto& [lesson_id, placement] : session_->project().placements) {
@@ -94,7 +94,7 @@ bool FoundationMainWindow::show_lesson_cards_in_editor(const QStringList& lesson
   return show_placements_in_editor(placements, message);
 }
 
-bool FoundationMainWindow::show_export_issue_lessons(const QStringList& lesson_ids, const QString& message) {
+bool MainWindow::show_export_issue_lessons(const QStringList& lesson_ids, const QString& message) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids.append(id);
@@ -111,7 +111,7 @@ bool FoundationMainWindow::show_export_issue_lessons(const QStringList& lesson_i
   return false;
 }
 
-bool FoundationMainWindow::show_issue_in_editor(const CheckIssue& issue) {
+bool MainWindow::show_issue_in_editor(const CheckIssue& issue) {
   const QSet<QString> placement_ids(issue.placement_ids.begin(), issue.placement_ids.end());
   const QSet<QString> card_ids(issue.lesson_card_ids.begin(), issue.lesson_card_ids.end());
   std::vector<Placement> placements;
@@ -129,7 +129,7 @@ bool FoundationMainWindow::show_issue_in_editor(const CheckIssue& issue) {
   return false;
 }
 
-bool FoundationMainWindow::show_lesson_card_in_full_view(const QString& lesson_id) {
+bool MainWindow::show_lesson_card_in_full_view(const QString& lesson_id) {
   const ProjectAggregate& project = session_->project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (!card) return false;
@@ -154,7 +154,7 @@ bool FoundationMainWindow::show_lesson_card_in_full_view(const QString& lesson_i
   return true;
 }
 
-bool FoundationMainWindow::show_lesson_card_in_editor(const QString& lesson_id) {
+bool MainWindow::show_lesson_card_in_editor(const QString& lesson_id) {
   const ProjectAggregate& project = session_->project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (!card) return false;
@@ -198,7 +198,7 @@ bool FoundationMainWindow::show_lesson_card_in_editor(const QString& lesson_id) 
   return true;
 }
 
-bool FoundationMainWindow::show_issue_teacher_timetable(const CheckIssue& issue) {
+bool MainWindow::show_issue_teacher_timetable(const CheckIssue& issue) {
   const ProjectAggregate& project = session_->project();
   for (const QString& id : issue.affected_ids) {
     if (!project.teachers.contains(id)) continue;

@@ -2,8 +2,8 @@
 // editor handlers.
 #include "application/editing/rule_change_impact.h"
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "models/editing_session.h"
+#include "ui/main_window/main_window.h"
 #include "application/project/settings_store.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_view.h"
@@ -24,7 +24,7 @@
 
 namespace zorvek {
 
-void FoundationMainWindow::connect_editor_requests() {
+void MainWindow::connect_editor_requests() {
   const QString failure = QStringLiteral("A művelet nem sikerült");
   const auto slot = [this, failure](std::function<void()> body) {
     return [this, failure, body = std::move(body)] { guarded(failure, body); };
@@ -105,36 +105,36 @@ void FoundationMainWindow::connect_editor_requests() {
 
   connect_view_controls();
 
-  PrototypeSession* session = session_.get();
-  const auto feedback = [this, failure](void (FoundationMainWindow::*handler)(const QString&, bool), bool blocked) {
+  EditingSession* session = session_.get();
+  const auto feedback = [this, failure](void (MainWindow::*handler)(const QString&, bool), bool blocked) {
     return [this, failure, handler, blocked](const QString& message) {
       guarded(failure, [=, this] { (this->*handler)(message, blocked); });
     };
   };
-  connect(session, &PrototypeSession::placementBlocked, this,
-          feedback(&FoundationMainWindow::show_placement_feedback, true));
-  connect(session, &PrototypeSession::placementAdvisory, this,
-          feedback(&FoundationMainWindow::show_placement_feedback, false));
-  connect(session, &PrototypeSession::lessonEditBlocked, this,
-          feedback(&FoundationMainWindow::show_lesson_edit_feedback, true));
-  connect(session, &PrototypeSession::lessonEditAdvisory, this,
-          feedback(&FoundationMainWindow::show_lesson_edit_feedback, false));
-  connect(session, &PrototypeSession::lessonLifecycleBlocked, this,
-          feedback(&FoundationMainWindow::show_lesson_lifecycle_feedback, true));
-  connect(session, &PrototypeSession::lessonLifecycleAdvisory, this,
-          feedback(&FoundationMainWindow::show_lesson_lifecycle_feedback, false));
-  connect(session, &PrototypeSession::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
+  connect(session, &EditingSession::placementBlocked, this,
+          feedback(&MainWindow::show_placement_feedback, true));
+  connect(session, &EditingSession::placementAdvisory, this,
+          feedback(&MainWindow::show_placement_feedback, false));
+  connect(session, &EditingSession::lessonEditBlocked, this,
+          feedback(&MainWindow::show_lesson_edit_feedback, true));
+  connect(session, &EditingSession::lessonEditAdvisory, this,
+          feedback(&MainWindow::show_lesson_edit_feedback, false));
+  connect(session, &EditingSession::lessonLifecycleBlocked, this,
+          feedback(&MainWindow::show_lesson_lifecycle_feedback, true));
+  connect(session, &EditingSession::lessonLifecycleAdvisory, this,
+          feedback(&MainWindow::show_lesson_lifecycle_feedback, false));
+  connect(session, &EditingSession::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
     guarded(failure, [=, this] { show_rule_change_impact(impact); });
   });
-  connect(session, &PrototypeSession::changed, this, slot([this] { refresh_timetable_controls(); }));
-  connect(session, &PrototypeSession::placementChanged, this,
+  connect(session, &EditingSession::changed, this, slot([this] { refresh_timetable_controls(); }));
+  connect(session, &EditingSession::placementChanged, this,
           [this, failure](const QString&, const std::optional<Placement>&, const std::optional<Placement>&,
                           const GridTarget& old_cell, const GridTarget& new_cell, int) {
             guarded(failure, [=, this] { clear_selection_after_placement(old_cell, new_cell); });
           });
 }
 
-void FoundationMainWindow::connect_view_controls() {
+void MainWindow::connect_view_controls() {
   const QString failure = QStringLiteral("A művelet nem sikerült");
   ViewControls* controls = view_controls_;
   LessonCardPanel* panel = editor_page_->panel();
@@ -149,7 +149,7 @@ void FoundationMainWindow::connect_view_controls() {
   const auto text_slot = [this, failure](auto handler) {
     return [this, failure, handler](const QString& value) { guarded(failure, [=, this] { (this->*handler)(value); }); };
   };
-  connect(controls, &ViewControls::periodChanged, this, text_slot(&FoundationMainWindow::change_view_teaching_period));
+  connect(controls, &ViewControls::periodChanged, this, text_slot(&MainWindow::change_view_teaching_period));
   connect(controls, &ViewControls::filtersChanged, this, [this, failure](const QMap<QString, QString>& filters) {
     QVariantMap values;
     for (auto it = filters.cbegin(); it != filters.cend(); ++it) values.insert(it.key(), it.value());
@@ -160,12 +160,12 @@ void FoundationMainWindow::connect_view_controls() {
             guarded(failure, [=, this] { change_primary_timetable_view(view_type, entity_id); });
           });
   connect(controls, &ViewControls::fullViewLayoutChanged, this,
-          text_slot(&FoundationMainWindow::change_full_view_layout));
+          text_slot(&MainWindow::change_full_view_layout));
   connect(controls, &ViewControls::fullViewGradesChanged, this, [this, failure](const QStringList& grades) {
     guarded(failure, [=, this] { change_day_class_grades(grades); });
   });
   connect(controls, &ViewControls::colorBasisChanged, this,
-          text_slot(&FoundationMainWindow::change_timetable_color_basis));
+          text_slot(&MainWindow::change_timetable_color_basis));
   // The full view accepts or refuses the density; an accepted change comes back through its
   // densityChanged.
   connect(controls, &ViewControls::fullViewDensityChanged, editor_page_->aggregate_view(),

@@ -6,9 +6,9 @@
 #include "models/aggregate_timetable_model.h"
 #include "models/lesson_card_model.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/lesson_card_list_view.h"
@@ -34,18 +34,18 @@ QString joined_parts(const QStringList& parts) {
 
 }  // namespace
 
-void FoundationMainWindow::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
+void MainWindow::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
   editor_page_->aggregate_model()->set_active_lesson(lesson_id);
   const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
   editor_page_->interaction_bar()->set_selected(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
-void FoundationMainWindow::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
+void MainWindow::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
   const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
   editor_page_->interaction_bar()->set_hovered(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
-void FoundationMainWindow::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
+void MainWindow::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
                                                          const std::optional<AggregateTargetContext>& target) {
   TimetableInteractionBar* bar = editor_page_->interaction_bar();
   if (!preview) {
@@ -70,7 +70,7 @@ void FoundationMainWindow::show_aggregate_target_preview(const std::optional<Pre
   bar->set_target(preview->status, text);
 }
 
-void FoundationMainWindow::show_aggregate_target_diagnostic() {
+void MainWindow::show_aggregate_target_diagnostic() {
   if (!aggregate_diagnostic_target_) return;
   const auto& [lesson_id, row, column] = *aggregate_diagnostic_target_;
   if (lesson_id.isEmpty()) return;
@@ -106,7 +106,7 @@ void FoundationMainWindow::show_aggregate_target_diagnostic() {
   }
 }
 
-bool FoundationMainWindow::place_aggregate_panel_card(const QString& lesson_id) {
+bool MainWindow::place_aggregate_panel_card(const QString& lesson_id) {
   AggregateTimetableView* view = editor_page_->aggregate_view();
   AggregateTimetableModel* model = editor_page_->aggregate_model();
   TimetableInteractionBar* bar = editor_page_->interaction_bar();
@@ -124,7 +124,7 @@ bool FoundationMainWindow::place_aggregate_panel_card(const QString& lesson_id) 
   return request_aggregate_placement(lesson_id, *target);
 }
 
-bool FoundationMainWindow::request_aggregate_placement(const QString& lesson_id, GridCell target) {
+bool MainWindow::request_aggregate_placement(const QString& lesson_id, GridCell target) {
   AggregateTimetableView* view = editor_page_->aggregate_view();
   AggregateTimetableModel* model = editor_page_->aggregate_model();
   const QString failed = QStringLiteral("Az órakártya nem helyezhető el");
@@ -163,7 +163,7 @@ bool FoundationMainWindow::request_aggregate_placement(const QString& lesson_id,
   return true;
 }
 
-bool FoundationMainWindow::show_conflicting_aggregate_lesson(const QString& lesson_id,
+bool MainWindow::show_conflicting_aggregate_lesson(const QString& lesson_id,
                                                              const PlacementPreview& preview) {
   std::optional<QString> related;
   for (const std::vector<CheckIssue>* issues : {&preview.errors, &preview.warnings}) {
@@ -194,7 +194,7 @@ bool FoundationMainWindow::show_conflicting_aggregate_lesson(const QString& less
   return false;
 }
 
-void FoundationMainWindow::aggregate_row_filter_clicked(int row) {
+void MainWindow::aggregate_row_filter_clicked(int row) {
   AggregateTimetableModel* model = editor_page_->aggregate_model();
   if (model->layout_mode() == QLatin1String("day_class")) return;
   const QString entity_id = model->entity_id(row);
@@ -205,7 +205,7 @@ void FoundationMainWindow::aggregate_row_filter_clicked(int row) {
   show_status(QStringLiteral("Az alsó kártyafiók a kiválasztott sorra szűrve."), 3500);
 }
 
-bool FoundationMainWindow::open_aggregate_entity(const QString& entity_id) {
+bool MainWindow::open_aggregate_entity(const QString& entity_id) {
   static const QHash<QString, QString> VIEW_TYPES{{QStringLiteral("all_classes"), QStringLiteral("class")},
                                                  {QStringLiteral("all_teachers"), QStringLiteral("teacher")},
                                                  {QStringLiteral("all_subjects"), QStringLiteral("subject")},
@@ -216,7 +216,7 @@ bool FoundationMainWindow::open_aggregate_entity(const QString& entity_id) {
   return show_timetable_view(view_type, entity_id);
 }
 
-void FoundationMainWindow::aggregate_card_returned_to_panel(const QString& lesson_id) {
+void MainWindow::aggregate_card_returned_to_panel(const QString& lesson_id) {
   editor_page_->drawer()->open();
   LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
   drawer_panel->select_lesson(lesson_id);

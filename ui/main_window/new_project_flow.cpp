@@ -4,7 +4,7 @@
 #include "application/project/recovery_store.h"
 #include "data/project_factory.h"
 #include "domain/errors.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/main_window/school_year.h"
 
 #include <QTimer>
@@ -17,11 +17,11 @@ const QString NOT_CREATED = QStringLiteral("Az új projekt nem hozható létre")
 
 }  // namespace
 
-ProjectAggregate FoundationMainWindow::blank_candidate() const {
+ProjectAggregate MainWindow::blank_candidate() const {
   return blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"), planned_school_year(today_()));
 }
 
-bool FoundationMainWindow::prepare_recovery_for_new_project() {
+bool MainWindow::prepare_recovery_for_new_project() {
   const RecoveryStore& recovery = *project_service_->recovery_store();
   if (!recovery.exists()) return true;
   QString snapshot_id;
@@ -53,7 +53,7 @@ bool FoundationMainWindow::prepare_recovery_for_new_project() {
   return false;
 }
 
-bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidate) {
+bool MainWindow::activate_new_project(const ProjectAggregate& candidate) {
   try {
     project_service_->validate_candidate(candidate);
   } catch (...) {
@@ -87,7 +87,7 @@ bool FoundationMainWindow::activate_new_project(const ProjectAggregate& candidat
   return true;
 }
 
-bool FoundationMainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
+bool MainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!prepare_recovery_for_new_project()) return false;
   std::optional<ProjectAggregate> project = candidate;

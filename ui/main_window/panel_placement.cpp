@@ -5,9 +5,9 @@
 #include "domain/errors.h"
 #include "models/lesson_card_model.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/lesson_card_list_view.h"
@@ -36,7 +36,7 @@ QString header_text(const QVariant& value) { return value.toString().replace(QLa
 
 }  // namespace
 
-bool FoundationMainWindow::move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
+bool MainWindow::move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
                                               const PlacementPreview& preview, bool warnings_confirmed) {
   if (decision == placement_decision::SWAP || decision == placement_decision::RETURN_CONFLICTS) {
     return session_->resolve_placement_conflict(lesson_id, target, decision, preview);
@@ -50,7 +50,7 @@ bool FoundationMainWindow::move_with_decision(const QString& lesson_id, GridCell
                                 .force_manual = decision == placement_decision::FORCE_MANUAL});
 }
 
-bool FoundationMainWindow::place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target,
+bool MainWindow::place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target,
                                                      bool keep_grid_focus) {
   TimetableView* view = editor_page_->view();
   TimetableModel* model = editor_page_->grid_model();
@@ -99,7 +99,7 @@ bool FoundationMainWindow::place_selected_panel_card(const QString& lesson_id, s
   }
 }
 
-bool FoundationMainWindow::show_individual_swap_candidates(const QString& lesson_id) {
+bool MainWindow::show_individual_swap_candidates(const QString& lesson_id) {
   QStringList visible;
   for (const auto& [cell, ids] : session_->projection().grid_starts) {
     for (const QString& id : ids) {
@@ -125,7 +125,7 @@ bool FoundationMainWindow::show_individual_swap_candidates(const QString& lesson
   return true;
 }
 
-bool FoundationMainWindow::confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id) {
+bool MainWindow::confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id) {
   TimetableView* view = editor_page_->view();
   const GridTarget target = session_->location_of(candidate_id);
   if (!target) {
@@ -159,7 +159,7 @@ bool FoundationMainWindow::confirm_individual_lesson_swap(const QString& source_
   return true;
 }
 
-std::optional<QString> FoundationMainWindow::select_next_panel_card() {
+std::optional<QString> MainWindow::select_next_panel_card() {
   editor_page_->container()->open();
   LessonCardPanel* panel = editor_page_->panel();
   const std::optional<QString> next = panel->select_next_after(panel->current_lesson_id());
@@ -172,7 +172,7 @@ std::optional<QString> FoundationMainWindow::select_next_panel_card() {
   return next;
 }
 
-std::optional<GridCell> FoundationMainWindow::recommend_panel_target() {
+std::optional<GridCell> MainWindow::recommend_panel_target() {
   LessonCardPanel* panel = editor_page_->panel();
   std::optional<QString> lesson_id = panel->current_lesson_id();
   if (!lesson_id) lesson_id = panel->select_next_after(std::nullopt);
@@ -213,7 +213,7 @@ std::optional<GridCell> FoundationMainWindow::recommend_panel_target() {
   return chosen.target;
 }
 
-bool FoundationMainWindow::show_batch_placement_plan() {
+bool MainWindow::show_batch_placement_plan() {
   if (!has_active_project_) return false;
   const bool placement_mode = !session_->visible_unplaced().isEmpty();
   QWidget* workspace = automatic_planning_workspace();
@@ -232,7 +232,7 @@ bool FoundationMainWindow::show_batch_placement_plan() {
   return true;
 }
 
-void FoundationMainWindow::open_automatic_planning_target(const QString& target_kind, const QString& target_id) {
+void MainWindow::open_automatic_planning_target(const QString& target_kind, const QString& target_id) {
   static const QStringList DATA_KINDS{QStringLiteral("teacher"), QStringLiteral("subject"), QStringLiteral("room"),
                                       QStringLiteral("class")};
   if (target_kind == QLatin1String("travel")) {
@@ -255,7 +255,7 @@ void FoundationMainWindow::open_automatic_planning_target(const QString& target_
   }
 }
 
-void FoundationMainWindow::automatic_planning_applied(int count, const QStringList& scope_class_ids) {
+void MainWindow::automatic_planning_applied(int count, const QStringList& scope_class_ids) {
   const ProjectAggregate& project = session_->project();
   std::optional<QString> class_id;
   if (scope_class_ids.size() == 1 && project.classes.contains(scope_class_ids.front())) {
@@ -278,12 +278,12 @@ void FoundationMainWindow::automatic_planning_applied(int count, const QStringLi
               7000);
 }
 
-void FoundationMainWindow::cancel_panel_placement() {
+void MainWindow::cancel_panel_placement() {
   clear_individual_selection_state();
   show_status(QStringLiteral("A kijelölés megszüntetve."), 4000);
 }
 
-void FoundationMainWindow::card_returned_to_panel(const QString& lesson_id) {
+void MainWindow::card_returned_to_panel(const QString& lesson_id) {
   editor_page_->container()->open();
   LessonCardPanel* panel = editor_page_->panel();
   panel->select_lesson(lesson_id);

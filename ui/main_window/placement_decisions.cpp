@@ -3,8 +3,8 @@
 // refusing answer at once.
 #include "application/project/project_service.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "models/editing_session.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/bulk_room_conflict_dialog.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_decision_dialog.h"
@@ -21,7 +21,7 @@
 
 namespace zorvek {
 
-void FoundationMainWindow::install_decision_hooks() {
+void MainWindow::install_decision_hooks() {
   // The week chooser is always there: without prompts it answers nothing, so a pending card
   // is never placed by guesswork.
   session_->pending_week_selector = [this](const LessonDisplay& lesson) { return choose_pending_week(lesson); };
@@ -52,12 +52,12 @@ void FoundationMainWindow::install_decision_hooks() {
   };
 }
 
-QAbstractButton* FoundationMainWindow::ask_editor_decision(ZorvekMessageBox& box) {
+QAbstractButton* MainWindow::ask_editor_decision(ZorvekMessageBox& box) {
   if (!interactive_prompts_) return nullptr;
   return editor_decisions_.ask(box);
 }
 
-QStringList FoundationMainWindow::placement_issue_blocks(const std::vector<CheckIssue>& issues) const {
+QStringList MainWindow::placement_issue_blocks(const std::vector<CheckIssue>& issues) const {
   QStringList blocks;
   for (const CheckIssue& issue : issues) {
     blocks.append(placement_issue_details(session_->project(), session_->lessons(), issue));
@@ -65,11 +65,11 @@ QStringList FoundationMainWindow::placement_issue_blocks(const std::vector<Check
   return blocks;
 }
 
-QString FoundationMainWindow::placement_target_label(GridCell target) const {
+QString MainWindow::placement_target_label(GridCell target) const {
   return zorvek::placement_target_label(session_->project(), session_->view().schedule_profile_id, target);
 }
 
-QString FoundationMainWindow::show_placement_decision(const QString& lesson_id, GridCell target,
+QString MainWindow::show_placement_decision(const QString& lesson_id, GridCell target,
                                                       const PlacementPreview& preview) {
   const std::vector<CheckIssue>& issues = preview.errors.empty() ? preview.warnings : preview.errors;
   bool names_other_card = false;
@@ -90,7 +90,7 @@ QString FoundationMainWindow::show_placement_decision(const QString& lesson_id, 
   return dialog.answer_of(ask_editor_decision(dialog));
 }
 
-bool FoundationMainWindow::confirm_placement_overlap_override(const QString& lesson_id,
+bool MainWindow::confirm_placement_overlap_override(const QString& lesson_id,
                                                               const PlacementPreview& preview) {
   QStringList types;
   std::vector<CheckIssue> described;
@@ -103,18 +103,18 @@ bool FoundationMainWindow::confirm_placement_overlap_override(const QString& les
   return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
 }
 
-bool FoundationMainWindow::confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview&) {
+bool MainWindow::confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview&) {
   const LessonDisplay* lesson = session_->lessons().find(lesson_id);
   RoomConflictDialog dialog(lesson ? lesson->subject : QString(), this);
   return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
 }
 
-bool FoundationMainWindow::confirm_bulk_room_conflict_override(int lesson_count) {
+bool MainWindow::confirm_bulk_room_conflict_override(int lesson_count) {
   BulkRoomConflictDialog dialog(lesson_count, this);
   return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
 }
 
-bool FoundationMainWindow::confirm_placement_warning(const QString&, const PlacementPreview& warnings) {
+bool MainWindow::confirm_placement_warning(const QString&, const PlacementPreview& warnings) {
   // The person has just chosen to place despite these warnings in the decision box.
   if (placement_warnings_accepted_) return true;
   PlacementWarningDialog dialog(warnings, this);
@@ -126,7 +126,7 @@ bool FoundationMainWindow::confirm_placement_warning(const QString&, const Place
   return answer == QLatin1String("accept");
 }
 
-QString FoundationMainWindow::choose_pending_week(const LessonDisplay& lesson) {
+QString MainWindow::choose_pending_week(const LessonDisplay& lesson) {
   if (!interactive_prompts_) return {};
   const QPointer<QWidget> focused = QApplication::focusWidget();
   QString answer;
@@ -140,7 +140,7 @@ QString FoundationMainWindow::choose_pending_week(const LessonDisplay& lesson) {
   return answer == QLatin1String("A") || answer == QLatin1String("B") ? answer : QString();
 }
 
-bool FoundationMainWindow::show_site_travel_times() {
+bool MainWindow::show_site_travel_times() {
   if (!has_active_project_) return false;
   // The data center's school page and its travel-time matrix come with the data center.
   show_data_center();

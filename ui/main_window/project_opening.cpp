@@ -8,7 +8,7 @@
 #include "local_logging/redaction.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -24,21 +24,21 @@ std::exception_ptr as_failure(const ZorvekError& error) { return std::make_excep
 
 }  // namespace
 
-UnsavedChangesDecision FoundationMainWindow::decision_from_text(const QString& text) {
+UnsavedChangesDecision MainWindow::decision_from_text(const QString& text) {
   const QString folded = text.toCaseFolded();
   if (folded == QStringLiteral("save")) return UnsavedChangesDecision::Save;
   if (folded == QStringLiteral("discard")) return UnsavedChangesDecision::Discard;
   return UnsavedChangesDecision::Cancel;
 }
 
-UnsavedChangesDecision FoundationMainWindow::unsaved_decision(std::optional<UnsavedChangesDecision> decision) {
+UnsavedChangesDecision MainWindow::unsaved_decision(std::optional<UnsavedChangesDecision> decision) {
   if (decision) return *decision;
   // Without prompts nothing may block; staying is the answer that loses no work.
   if (!interactive_prompts_) return UnsavedChangesDecision::Cancel;
   return dialogs_.unsaved_changes(this);
 }
 
-bool FoundationMainWindow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
+bool MainWindow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
   if (!has_active_project_ || !project_service_->dirty()) return true;
   switch (unsaved_decision(decision)) {
     case UnsavedChangesDecision::Save:
@@ -51,7 +51,7 @@ bool FoundationMainWindow::confirm_unsaved(std::optional<UnsavedChangesDecision>
   return false;
 }
 
-void FoundationMainWindow::publish_open_ui() {
+void MainWindow::publish_open_ui() {
   has_active_project_ = true;
   default_editor_view_project_id_ = project_service_->project().metadata.id;
   refresh_timetable_controls();
@@ -59,7 +59,7 @@ void FoundationMainWindow::publish_open_ui() {
   update_project_header();
 }
 
-bool FoundationMainWindow::upgrade_file(const QString& path, int version, std::optional<bool> migration_decision) {
+bool MainWindow::upgrade_file(const QString& path, int version, std::optional<bool> migration_decision) {
   bool consent = false;
   if (migration_decision) {
     consent = *migration_decision;
@@ -86,7 +86,7 @@ bool FoundationMainWindow::upgrade_file(const QString& path, int version, std::o
   }
 }
 
-bool FoundationMainWindow::open_project(const std::optional<QString>& path,
+bool MainWindow::open_project(const std::optional<QString>& path,
                                         std::optional<UnsavedChangesDecision> unsaved,
                                         std::optional<bool> migration_decision) {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
@@ -170,7 +170,7 @@ bool FoundationMainWindow::open_project(const std::optional<QString>& path,
   return true;
 }
 
-bool FoundationMainWindow::restore_project_backup(const std::optional<QString>& backup_path) {
+bool MainWindow::restore_project_backup(const std::optional<QString>& backup_path) {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!has_active_project_ || !project_service_->is_file_backed()) {
     show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);

@@ -9,7 +9,7 @@
 #include "local_logging/local_logging.h"
 #include "local_logging/redaction.h"
 #include "ui/main_window/failure_text.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,14 +27,14 @@ void register_folder_of(const QString& path) { register_private_path(QFileInfo(p
 
 }  // namespace
 
-void FoundationMainWindow::domain_edited() {
+void MainWindow::domain_edited() {
   clear_issue_highlight();
   autosave_timer_->start();
   update_project_header();
   if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
 }
 
-void FoundationMainWindow::perform_autosave() {
+void MainWindow::perform_autosave() {
   try {
     if (!autosave_service_->run()) return;
     update_project_header();
@@ -55,26 +55,26 @@ void FoundationMainWindow::perform_autosave() {
   }
 }
 
-QString FoundationMainWindow::dialog_initial_folder() const {
+QString MainWindow::dialog_initial_folder() const {
   const QString last = settings_->value(LAST_FOLDER_KEY).toString();
   if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
   return project_folders_->path();
 }
 
-void FoundationMainWindow::record_recent(const QString& path) {
+void MainWindow::record_recent(const QString& path) {
   recent_projects_->record(path, ProjectSummaryService::from_active(project_service_->project()));
   settings_->setValue(LAST_FOLDER_KEY, QFileInfo(path).absolutePath());
   settings_->sync();
 }
 
-QString FoundationMainWindow::suggested_file_name() const {
+QString MainWindow::suggested_file_name() const {
   // The display name is the user's text: made safe, it can never point outside the folder.
   const QString base =
       working_copy_base_name(project_service_->project().metadata.display_name, QStringLiteral("ZORVEK projekt"));
   return QDir(dialog_initial_folder()).filePath(base + QStringLiteral(".zorvek"));
 }
 
-bool FoundationMainWindow::confirm_overwrite() {
+bool MainWindow::confirm_overwrite() {
   if (!interactive_prompts_) return false;
   return dialogs_.ask(this, {.title = QStringLiteral("Meglévő projekt felülírása"),
                              .text = QStringLiteral("A célfájl már létezik. Biztosan felülírod?"),
@@ -82,7 +82,7 @@ bool FoundationMainWindow::confirm_overwrite() {
                              .accept = QMessageBox::Save});
 }
 
-bool FoundationMainWindow::save_project(const std::optional<QString>& path) {
+bool MainWindow::save_project(const std::optional<QString>& path) {
   if (!has_active_project_) {
     show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
     return false;
@@ -117,7 +117,7 @@ bool FoundationMainWindow::save_project(const std::optional<QString>& path) {
   }
 }
 
-bool FoundationMainWindow::save_as_project(const std::optional<QString>& path,
+bool MainWindow::save_as_project(const std::optional<QString>& path,
                                            std::optional<bool> overwrite_confirmed) {
   if (!has_active_project_) {
     show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);

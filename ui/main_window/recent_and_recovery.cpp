@@ -7,7 +7,7 @@
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
 #include "ui/folder_opening.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/start_center/project_details_dialog.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@
 
 namespace zorvek {
 
-bool FoundationMainWindow::remove_recent_project(const QString& path, std::optional<bool> confirm) {
+bool MainWindow::remove_recent_project(const QString& path, std::optional<bool> confirm) {
   if (confirm.value_or(interactive_prompts_) &&
       !dialogs_.ask(this, {.title = QStringLiteral("Eltávolítás a legutóbbiak közül"),
                            .text = QStringLiteral("Eltávolítja ezt a bejegyzést a legutóbbi projektek listájából?\n"
@@ -30,7 +30,7 @@ bool FoundationMainWindow::remove_recent_project(const QString& path, std::optio
   return true;
 }
 
-bool FoundationMainWindow::relink_recent_project(const QString& old_path, const std::optional<QString>& new_path) {
+bool MainWindow::relink_recent_project(const QString& old_path, const std::optional<QString>& new_path) {
   QString target = new_path.value_or(QString());
   if (!new_path) {
     target = dialogs_.open_file(this, QStringLiteral("Projekt új helyének megadása"),
@@ -49,12 +49,12 @@ bool FoundationMainWindow::relink_recent_project(const QString& old_path, const 
   return true;
 }
 
-void FoundationMainWindow::copy_project_path(const QString& path) {
+void MainWindow::copy_project_path(const QString& path) {
   QApplication::clipboard()->setText(QDir::toNativeSeparators(path));
   show_status(QStringLiteral("A projekt elérési útja a vágólapra került"), 4000);
 }
 
-bool FoundationMainWindow::change_project_folder(const std::optional<QString>& folder) {
+bool MainWindow::change_project_folder(const std::optional<QString>& folder) {
   QString chosen = folder.value_or(QString());
   if (!folder) {
     chosen =
@@ -72,7 +72,7 @@ bool FoundationMainWindow::change_project_folder(const std::optional<QString>& f
   return true;
 }
 
-bool FoundationMainWindow::open_os_folder(const QString& folder, std::optional<bool> create) {
+bool MainWindow::open_os_folder(const QString& folder, std::optional<bool> create) {
   if (!QFileInfo(folder).isDir()) {
     bool make = false;
     if (create) {
@@ -98,7 +98,7 @@ bool FoundationMainWindow::open_os_folder(const QString& folder, std::optional<b
   return opened;
 }
 
-QDialog* FoundationMainWindow::show_project_details(const QString& path) {
+QDialog* MainWindow::show_project_details(const QString& path) {
   // The details read a file: an open secondary dialog is raised before anything is read.
   if (QDialog* open = raise_active_dialog()) return open;
   const std::optional<QString>& open_file = project_service_->file_path();
@@ -124,7 +124,7 @@ QDialog* FoundationMainWindow::show_project_details(const QString& path) {
   });
 }
 
-bool FoundationMainWindow::restore_recovery() {
+bool MainWindow::restore_recovery() {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!project_service_->recovery_store()->exists()) {
     show_status(QStringLiteral("Nincs helyreállítható munka"), 4000);
@@ -145,7 +145,7 @@ bool FoundationMainWindow::restore_recovery() {
   return true;
 }
 
-bool FoundationMainWindow::discard_recovery(std::optional<bool> confirm) {
+bool MainWindow::discard_recovery(std::optional<bool> confirm) {
   if (!project_service_->recovery_store()->exists()) return false;
   if (confirm.value_or(interactive_prompts_) &&
       !dialogs_.ask(this, {.title = QStringLiteral("Helyreállítható munka eldobása"),

@@ -1,6 +1,6 @@
 // The one background task of the import and output flows, and the requests that must wait
 // for it.
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui_system/components/busy_overlay.h"
 
 #include <QPointer>
@@ -9,13 +9,13 @@
 
 namespace zorvek {
 
-bool FoundationMainWindow::refuse_during_background_task() {
+bool MainWindow::refuse_during_background_task() {
   if (!background_task_) return false;
   show_status(QStringLiteral("Egy import vagy kimenet még fut. Várd meg a végét, vagy szakítsd meg."), 6000);
   return true;
 }
 
-std::optional<WorkerOutcome> FoundationMainWindow::run_background_task(const QString& title, BackgroundTask task) {
+std::optional<WorkerOutcome> MainWindow::run_background_task(const QString& title, BackgroundTask task) {
   if (refuse_during_background_task()) return std::nullopt;
   BackgroundTaskRun run(std::move(task), this);
   // The page may go while the task runs (a lazy page built meanwhile): the overlay goes with it.

@@ -1,6 +1,6 @@
 // The control row's collapse button in the application header: the row itself folds away to
 // nothing, so the button that opens it again stands where it stays visible.
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/app_header.h"
@@ -20,7 +20,7 @@ constexpr int CONTROLS_TOGGLE_HEIGHT = 32;
 
 }  // namespace
 
-void FoundationMainWindow::install_controls_toggle() {
+void MainWindow::install_controls_toggle() {
   controls_toggle_ = view_controls_->collapse_button;
   controls_toggle_->setText(QStringLiteral("Nézetvezérlők"));
   controls_toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -35,11 +35,11 @@ void FoundationMainWindow::install_controls_toggle() {
           }); });
 }
 
-void FoundationMainWindow::sync_controls_toggle_visibility() {
+void MainWindow::sync_controls_toggle_visibility() {
   controls_toggle_->setVisible(has_active_project_ && pages_->currentWidget() == editor_page_);
 }
 
-void FoundationMainWindow::apply_controls_toggle_width_mode(int window_width) {
+void MainWindow::apply_controls_toggle_width_mode(int window_width) {
   const bool with_text = window_width >= CONTROLS_TOGGLE_TEXT_WIDTH;
   controls_toggle_->setToolButtonStyle(with_text ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
   controls_toggle_->setFixedSize(with_text ? CONTROLS_TOGGLE_WITH_TEXT_WIDTH : CONTROLS_TOGGLE_ICON_ONLY_WIDTH,

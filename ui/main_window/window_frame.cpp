@@ -1,10 +1,10 @@
 // Navigation, page switching, commands, shortcuts and the width handling of the main window.
 #include "application/project/project_service.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
 #include "ui/main_window/data_center_page.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/view_controls.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/start_center/start_center_page.h"
@@ -35,7 +35,7 @@ const QString EDITOR_STATUS = QStringLiteral(
 
 }  // namespace
 
-void FoundationMainWindow::show_page(PageIndex index, const QString& context, const QString& navigation,
+void MainWindow::show_page(PageIndex index, const QString& context, const QString& navigation,
                                      const QString& status) {
   toolbar_->hide();
   pages_->setCurrentIndex(index);
@@ -44,7 +44,7 @@ void FoundationMainWindow::show_page(PageIndex index, const QString& context, co
   show_status(status, 0);
 }
 
-void FoundationMainWindow::set_primary_context(const QString& name) {
+void MainWindow::set_primary_context(const QString& name) {
   if (name == QStringLiteral("Főmenü")) {
     show_start_center();
     return;
@@ -71,7 +71,7 @@ void FoundationMainWindow::set_primary_context(const QString& name) {
   }
 }
 
-bool FoundationMainWindow::show_editor() {
+bool MainWindow::show_editor() {
   if (!has_active_project_) {
     show_start_center();
     return false;
@@ -88,20 +88,20 @@ bool FoundationMainWindow::show_editor() {
 }
 
 // The overview command opens the editor's full view.
-bool FoundationMainWindow::show_overview() {
+bool MainWindow::show_overview() {
   if (!open_full_timetable_view()) return false;
   show_status(QStringLiteral("Teljes nézet · Minden osztály, tanár, tantárgy vagy terem egy táblában"), 0);
   return true;
 }
 
-bool FoundationMainWindow::show_start_center() {
+bool MainWindow::show_start_center() {
   refresh_start_center();
   show_page(StartCenterIndex, QStringLiteral("Kezdőlap"), QStringLiteral("Főmenü"),
             QStringLiteral("Kezdőlap · Projektközpont"));
   return true;
 }
 
-bool FoundationMainWindow::show_data_center() {
+bool MainWindow::show_data_center() {
   data_center_->refresh();
   show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"),
             has_active_project_ ? QStringLiteral("Adatok · Törzsadatok")
@@ -109,7 +109,7 @@ bool FoundationMainWindow::show_data_center() {
   return true;
 }
 
-bool FoundationMainWindow::show_lesson_card_manager() {
+bool MainWindow::show_lesson_card_manager() {
   if (!has_active_project_) {
     show_start_center();
     return false;
@@ -120,13 +120,13 @@ bool FoundationMainWindow::show_lesson_card_manager() {
   return true;
 }
 
-bool FoundationMainWindow::show_import_center() {
+bool MainWindow::show_import_center() {
   show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
             QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
   return true;
 }
 
-bool FoundationMainWindow::show_relationships() {
+bool MainWindow::show_relationships() {
   if (!has_active_project_) {
     show_start_center();
     return false;
@@ -136,7 +136,7 @@ bool FoundationMainWindow::show_relationships() {
   return true;
 }
 
-bool FoundationMainWindow::show_checks() {
+bool MainWindow::show_checks() {
   if (!has_active_project_) {
     show_start_center();
     return false;
@@ -147,9 +147,9 @@ bool FoundationMainWindow::show_checks() {
 }
 
 // The checks themselves arrive with the problem center; until then this shows its page.
-bool FoundationMainWindow::show_checks_and_run() { return show_checks(); }
+bool MainWindow::show_checks_and_run() { return show_checks(); }
 
-bool FoundationMainWindow::show_output_center(bool print_mode) {
+bool MainWindow::show_output_center(bool print_mode) {
   if (!has_active_project_) {
     show_start_center();
     return false;
@@ -160,32 +160,32 @@ bool FoundationMainWindow::show_output_center(bool print_mode) {
   return true;
 }
 
-void FoundationMainWindow::run_command(const QString& command) {
-  using Operation = void (*)(FoundationMainWindow&);
+void MainWindow::run_command(const QString& command) {
+  using Operation = void (*)(MainWindow&);
   static const QHash<QString, Operation> operations{
-      {QStringLiteral("new"), [](FoundationMainWindow& w) { w.new_project(); }},
-      {QStringLiteral("open"), [](FoundationMainWindow& w) { w.open_project(); }},
-      {QStringLiteral("import"), [](FoundationMainWindow& w) { w.show_import_center(); }},
-      {QStringLiteral("save"), [](FoundationMainWindow& w) { w.save_project(); }},
-      {QStringLiteral("save_as"), [](FoundationMainWindow& w) { w.save_as_project(); }},
-      {QStringLiteral("restore_backup"), [](FoundationMainWindow& w) { w.restore_project_backup(); }},
-      {QStringLiteral("print"), [](FoundationMainWindow& w) { w.show_output_center(true); }},
-      {QStringLiteral("export"), [](FoundationMainWindow& w) { w.show_output_center(false); }},
-      {QStringLiteral("validate"), [](FoundationMainWindow& w) { w.show_checks_and_run(); }},
+      {QStringLiteral("new"), [](MainWindow& w) { w.new_project(); }},
+      {QStringLiteral("open"), [](MainWindow& w) { w.open_project(); }},
+      {QStringLiteral("import"), [](MainWindow& w) { w.show_import_center(); }},
+      {QStringLiteral("save"), [](MainWindow& w) { w.save_project(); }},
+      {QStringLiteral("save_as"), [](MainWindow& w) { w.save_as_project(); }},
+      {QStringLiteral("restore_backup"), [](MainWindow& w) { w.restore_project_backup(); }},
+      {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(true); }},
+      {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(false); }},
+      {QStringLiteral("validate"), [](MainWindow& w) { w.show_checks_and_run(); }},
       // The settings and teachers dialogs come with the data center.
-      {QStringLiteral("settings"), [](FoundationMainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
-      {QStringLiteral("teachers"), [](FoundationMainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
-      {QStringLiteral("relationships"), [](FoundationMainWindow& w) { w.show_relationships(); }},
+      {QStringLiteral("settings"), [](MainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
+      {QStringLiteral("teachers"), [](MainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
+      {QStringLiteral("relationships"), [](MainWindow& w) { w.show_relationships(); }},
       {QStringLiteral("not_implemented"),
-       [](FoundationMainWindow& w) {
+       [](MainWindow& w) {
          w.info_notice(QStringLiteral("Későbbi fejlesztés"),
                        QStringLiteral("Ez az adatnézet ebben a fejlesztési körben még nem szerkeszthető."));
        }},
-      {QStringLiteral("editor"), [](FoundationMainWindow& w) { w.show_editor(); }},
-      {QStringLiteral("overview"), [](FoundationMainWindow& w) { w.show_overview(); }},
-      {QStringLiteral("home"), [](FoundationMainWindow& w) { w.show_start_center(); }},
+      {QStringLiteral("editor"), [](MainWindow& w) { w.show_editor(); }},
+      {QStringLiteral("overview"), [](MainWindow& w) { w.show_overview(); }},
+      {QStringLiteral("home"), [](MainWindow& w) { w.show_start_center(); }},
       {QStringLiteral("about"),
-       [](FoundationMainWindow& w) {
+       [](MainWindow& w) {
          w.info_notice(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("Verzió: %1\nProjektformátum: %2")
                                                              .arg(QString::fromLatin1(PROGRAM_VERSION))
                                                              .arg(CURRENT_SCHEMA_VERSION));
@@ -198,12 +198,12 @@ void FoundationMainWindow::run_command(const QString& command) {
   found.value()(*this);
 }
 
-void FoundationMainWindow::focus_recent_projects() {
+void MainWindow::focus_recent_projects() {
   show_start_center();
   start_center_->focus_recent_list();
 }
 
-void FoundationMainWindow::apply_responsive_mode() {
+void MainWindow::apply_responsive_mode() {
   const int window_width = width();
   header_->apply_width_mode(window_width);
   toolbar_->set_window_width(window_width);
@@ -213,7 +213,7 @@ void FoundationMainWindow::apply_responsive_mode() {
   apply_controls_toggle_width_mode(window_width);
 }
 
-void FoundationMainWindow::toggle_fullscreen() {
+void MainWindow::toggle_fullscreen() {
   if (isFullScreen()) {
     showNormal();
   } else {
@@ -221,7 +221,7 @@ void FoundationMainWindow::toggle_fullscreen() {
   }
 }
 
-void FoundationMainWindow::create_shortcuts() {
+void MainWindow::create_shortcuts() {
   const auto add_action = [this](const QString& text, const QKeySequence& keys, const QString& title,
                                  std::function<void()> body) {
     auto* action = new QAction(text, this);
@@ -262,7 +262,7 @@ void FoundationMainWindow::create_shortcuts() {
           [this, failure] { guarded(failure, [this] { toggle_fullscreen(); }); });
 }
 
-void FoundationMainWindow::connect_requests() {
+void MainWindow::connect_requests() {
   const auto request = [this](const QString& title, std::function<void()> body) {
     return [this, title, body = std::move(body)] { guarded(title, body); };
   };
@@ -319,22 +319,22 @@ void FoundationMainWindow::connect_requests() {
   connect(header_, &AppHeader::profileChanged, this, [this, failure](const QString& profile_id) {
     guarded(failure, [this, profile_id] { change_view_profile(profile_id); });
   });
-  connect(session_.get(), &PrototypeSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
-  connect(session_.get(), &PrototypeSession::projectStateChanged, this,
+  connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
+  connect(session_.get(), &EditingSession::projectStateChanged, this,
           request(failure, [this] { update_project_header(); }));
 }
 
 // Requests whose parts of the program come later say so instead of doing nothing.
-void FoundationMainWindow::announce_later(const QString& title) {
+void MainWindow::announce_later(const QString& title) {
   info_notice(title, QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
 }
 
-void FoundationMainWindow::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_responsive_mode(); });
 }
 
-void FoundationMainWindow::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_native_title_bar(this); });
 }

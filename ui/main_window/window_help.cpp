@@ -3,16 +3,16 @@
 #include "application/project/settings_store.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QScopeGuard>
 #include <QStackedWidget>
 
 namespace zorvek {
 
-bool FoundationMainWindow::show_startup_notices() { return show_startup_support_contact_notice(); }
+bool MainWindow::show_startup_notices() { return show_startup_support_contact_notice(); }
 
-bool FoundationMainWindow::show_startup_support_contact_notice() {
+bool MainWindow::show_startup_support_contact_notice() {
   const QString seen_key = QString::fromLatin1(SUPPORT_CONTACT_NOTICE_SETTING);
   // Without prompts nothing is stored either, so the notice still comes at a start with them.
   if (!interactive_prompts_) return false;
@@ -28,7 +28,7 @@ bool FoundationMainWindow::show_startup_support_contact_notice() {
   return true;
 }
 
-ContextualHelpDialog* FoundationMainWindow::show_contextual_help() {
+ContextualHelpDialog* MainWindow::show_contextual_help() {
   QString context = current_context_;
   if (wizard_workspace_) {
     context = QStringLiteral("Új projekt · Adatbetöltés");
@@ -46,7 +46,7 @@ ContextualHelpDialog* FoundationMainWindow::show_contextual_help() {
   return contextual_help_dialog_;
 }
 
-void FoundationMainWindow::show_about_dialog() {
+void MainWindow::show_about_dialog() {
   last_notice_ = QStringLiteral("ZORVEK Ridevuz névjegye");
   if (!interactive_prompts_) {
     show_status(last_notice_, 5000);
@@ -60,14 +60,14 @@ void FoundationMainWindow::show_about_dialog() {
   }
 }
 
-QDialog* FoundationMainWindow::raise_active_dialog() {
+QDialog* MainWindow::raise_active_dialog() {
   if (!active_dialog_ || !active_dialog_->isVisible()) return nullptr;
   active_dialog_->raise();
   active_dialog_->activateWindow();
   return active_dialog_;
 }
 
-QDialog* FoundationMainWindow::open_dialog(const std::function<QDialog*(QWidget*)>& make) {
+QDialog* MainWindow::open_dialog(const std::function<QDialog*(QWidget*)>& make) {
   if (QDialog* open = raise_active_dialog()) return open;
   QDialog* dialog = make(this);
   active_dialog_ = dialog;
@@ -78,7 +78,7 @@ QDialog* FoundationMainWindow::open_dialog(const std::function<QDialog*(QWidget*
   return dialog;
 }
 
-void FoundationMainWindow::dialog_finished(QDialog* dialog) {
+void MainWindow::dialog_finished(QDialog* dialog) {
   if (active_dialog_ == dialog) active_dialog_ = nullptr;
   activateWindow();
   setFocus();

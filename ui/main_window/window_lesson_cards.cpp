@@ -3,7 +3,7 @@
 // window's lesson commands once those exist; until then those requests go nowhere.
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/main_window/data_center_page.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"
 
@@ -11,7 +11,7 @@
 
 namespace zorvek {
 
-void FoundationMainWindow::connect_lesson_card_requests() {
+void MainWindow::connect_lesson_card_requests() {
   const QString failure = QStringLiteral("A művelet nem sikerült");
   LessonCardManagerPage* manager = data_center_->lesson_cards;
   connect(manager, &LessonCardManagerPage::backRequested, this,

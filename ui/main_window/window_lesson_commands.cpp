@@ -4,10 +4,10 @@
 #include "application/checks/lesson_card_dependencies.h"
 #include "application/editing/manual_lesson_card_service.h"
 #include "domain/errors.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QSet>
@@ -46,7 +46,7 @@ QStringList structure_card_ids(const ProjectAggregate& project, const QStringLis
 
 }  // namespace
 
-void FoundationMainWindow::create_lesson() {
+void MainWindow::create_lesson() {
   try {
     const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
     if (!report.valid()) {
@@ -85,7 +85,7 @@ void FoundationMainWindow::create_lesson() {
   }
 }
 
-void FoundationMainWindow::edit_lesson(const QString& lesson_id) {
+void MainWindow::edit_lesson(const QString& lesson_id) {
   if (!session_->lessons().contains(lesson_id)) return;
   try {
     const ProjectAggregate& project = session_->project();
@@ -135,7 +135,7 @@ void FoundationMainWindow::edit_lesson(const QString& lesson_id) {
   }
 }
 
-bool FoundationMainWindow::duplicate_lesson(const QString& lesson_id) {
+bool MainWindow::duplicate_lesson(const QString& lesson_id) {
   try {
     const LessonDisplay copy = session_->duplicate_lesson(lesson_id);
     show_status(QStringLiteral("%1 másolata létrehozva · Ctrl+Z: visszavonás").arg(copy.subject), 5000);
@@ -146,7 +146,7 @@ bool FoundationMainWindow::duplicate_lesson(const QString& lesson_id) {
   }
 }
 
-bool FoundationMainWindow::bulk_edit_lessons(const QStringList& lesson_ids) {
+bool MainWindow::bulk_edit_lessons(const QStringList& lesson_ids) {
   const QStringList ids = existing_once(session_->project(), lesson_ids);
   if (ids.isEmpty()) return false;
   BulkLessonCardEditDialog dialog(session_->project(), ids, this);
@@ -166,7 +166,7 @@ bool FoundationMainWindow::bulk_edit_lessons(const QStringList& lesson_ids) {
   return changed;
 }
 
-bool FoundationMainWindow::delete_lesson(const QString& lesson_id) {
+bool MainWindow::delete_lesson(const QString& lesson_id) {
   const ProjectAggregate& project = session_->project();
   if (!project.lesson_cards.contains(lesson_id)) return false;
   LessonCardDependencyReport report;
@@ -193,7 +193,7 @@ bool FoundationMainWindow::delete_lesson(const QString& lesson_id) {
   return delete_lesson_confirmed(lesson_id, report);
 }
 
-bool FoundationMainWindow::delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report) {
+bool MainWindow::delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report) {
   if (!report.structure_ids.isEmpty()) {
     // A card of a lesson structure goes only with its whole teaching task.
     return delete_teaching_task(structure_card_ids(session_->project(), report.structure_ids), true);
@@ -210,7 +210,7 @@ bool FoundationMainWindow::delete_lesson_confirmed(const QString& lesson_id, con
   return changed;
 }
 
-bool FoundationMainWindow::delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report) {
+bool MainWindow::delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report) {
   const ProjectAggregate& project = session_->project();
   const LessonCard& card = project.lesson_cards.at(lesson_id);
   QStringList details;

@@ -3,7 +3,7 @@
 #include "importing/import_errors.h"
 #include "local_logging/local_logging.h"
 #include "ui/main_window/failure_text.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QStatusBar>
 #include <QUrl>
@@ -25,7 +25,7 @@ QString failure_text(std::exception_ptr error) {
   return QStringLiteral("Ismeretlen hiba történt.");
 }
 
-void FoundationMainWindow::show_error(const QString& title, std::exception_ptr error) {
+void MainWindow::show_error(const QString& title, std::exception_ptr error) {
   log_failure(*unit_logger(), spdlog::level::err, title, error);
   last_notice_ = failure_text(error);
   if (interactive_prompts_) {
@@ -35,7 +35,7 @@ void FoundationMainWindow::show_error(const QString& title, std::exception_ptr e
   }
 }
 
-void FoundationMainWindow::info_notice(const QString& title, const QString& text) {
+void MainWindow::info_notice(const QString& title, const QString& text) {
   last_notice_ = text;
   if (interactive_prompts_) {
     dialogs_.notify(this, QMessageBox::Information, title, text);
@@ -54,7 +54,7 @@ bool is_safe_notice_link(const QUrl& link) {
 
 }  // namespace
 
-void FoundationMainWindow::show_notice(const QString& title, const QString& text, const QString& link_url) {
+void MainWindow::show_notice(const QString& title, const QString& text, const QString& link_url) {
   last_notice_ = text;
   if (!interactive_prompts_) {
     show_status(QStringLiteral("%1 · %2").arg(title, QString(text).replace(u'\n', u' ')), 5000);
@@ -72,7 +72,7 @@ void FoundationMainWindow::show_notice(const QString& title, const QString& text
   }
 }
 
-void FoundationMainWindow::show_import_error(std::exception_ptr error,
+void MainWindow::show_import_error(std::exception_ptr error,
                                              const std::optional<ImportInspectionFacts>& inspection,
                                              const QString& expected_source_hu) {
   const ImportUserError texts = format_import_user_error(error, inspection, expected_source_hu);
@@ -96,6 +96,6 @@ void FoundationMainWindow::show_import_error(std::exception_ptr error,
 
 // A teaching-assignment import is started from the import center's start path; the user goes
 // back there to pick the export variant that the message names.
-void FoundationMainWindow::restore_ttf_import_origin() { show_import_center(); }
+void MainWindow::restore_ttf_import_origin() { show_import_center(); }
 
 }  // namespace zorvek

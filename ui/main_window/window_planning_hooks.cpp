@@ -1,6 +1,6 @@
 // What the window asks of the automatic planning page around project replacement, leaving
 // the page and closing: the page is built on first use, so each call does nothing before.
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/planning/automatic_planning_workspace.h"
 
 namespace zorvek {
@@ -13,20 +13,20 @@ AutomaticPlanningWorkspace* built_planning_page(const QPointer<QWidget>& page) {
 
 }  // namespace
 
-bool FoundationMainWindow::refuse_during_planning_run() {
+bool MainWindow::refuse_during_planning_run() {
   AutomaticPlanningWorkspace* planning = built_planning_page(automatic_planning_workspace_);
   if (!planning || !planning->has_active_workers()) return false;
   show_status(QStringLiteral("Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg."), 6000);
   return true;
 }
 
-void FoundationMainWindow::forget_automatic_planning() {
+void MainWindow::forget_automatic_planning() {
   if (AutomaticPlanningWorkspace* planning = built_planning_page(automatic_planning_workspace_)) {
     planning->cancel_and_forget();
   }
 }
 
-bool FoundationMainWindow::shut_down_automatic_planning() {
+bool MainWindow::shut_down_automatic_planning() {
   AutomaticPlanningWorkspace* planning = built_planning_page(automatic_planning_workspace_);
   if (!planning || planning->shutdown_workers()) return true;
   show_status(QStringLiteral("Az automatikus tervezés leállítása még tart. Próbáld újra a bezárást."), 6000);

@@ -1,15 +1,15 @@
 // The class repair offer of the main window: a lesson card or teaching task that the class
 // structure blocks leads here instead of to an error box.
 #include "domain/errors.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui/main_window/data_center_page.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 
 namespace zorvek {
 
-bool FoundationMainWindow::offer_project_repair(const ProjectIntegrityReport& report) {
+bool MainWindow::offer_project_repair(const ProjectIntegrityReport& report) {
   const int classes = classes_to_repair(report);
   if (!interactive_prompts_) {
     // A report without class errors names what blocks the card instead of "0 classes".

@@ -2,9 +2,9 @@
 // write the project themselves: the change goes through the session as one undo step.
 #include "domain/errors.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/timetable_target_selector.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/combo_fields.h"
@@ -42,12 +42,12 @@ const QString ROOM_WRITE_FAILED = QStringLiteral("Az órák terme nem módosíth
 
 }  // namespace
 
-QString FoundationMainWindow::active_view_type() const {
+QString MainWindow::active_view_type() const {
   const QString view_type = view_controls_->view_type_combo->currentData().toString();
   return view_type.isEmpty() ? QStringLiteral("combined") : view_type;
 }
 
-QString FoundationMainWindow::visible_room_scope_label() const {
+QString MainWindow::visible_room_scope_label() const {
   const QString view_type = active_view_type();
   if (is_full_view_type(view_type)) {
     // The full view shows one profile, but its commands take every profile's placements.
@@ -61,7 +61,7 @@ QString FoundationMainWindow::visible_room_scope_label() const {
   return QStringLiteral("%1 %2").arg(target, noun);
 }
 
-TimetableClearScope FoundationMainWindow::timetable_clear_scope() const {
+TimetableClearScope MainWindow::timetable_clear_scope() const {
   const ProjectAggregate& project = session_->project();
   TimetableClearScope scope{.label = visible_room_scope_label()};
   if (is_full_view_type(active_view_type())) {
@@ -85,12 +85,12 @@ TimetableClearScope FoundationMainWindow::timetable_clear_scope() const {
   return scope;
 }
 
-void FoundationMainWindow::show_room_assignment_notice(const QString& message) {
+void MainWindow::show_room_assignment_notice(const QString& message) {
   show_status(message, 6000);
   if (interactive_prompts_) info_notice(ROOM_NOTICE_TITLE, message);
 }
 
-bool FoundationMainWindow::assign_room_to_visible_lessons() {
+bool MainWindow::assign_room_to_visible_lessons() {
   // The same cards as clearing would take, without the locked ones: a lock keeps the room too.
   const TimetableClearScope placed = timetable_clear_scope();
   const ProjectAggregate& project = session_->project();
@@ -188,7 +188,7 @@ bool FoundationMainWindow::assign_room_to_visible_lessons() {
   return true;
 }
 
-ClearTimetableDialog FoundationMainWindow::build_clear_timetable_dialog(int lesson_count, int locked_count,
+ClearTimetableDialog MainWindow::build_clear_timetable_dialog(int lesson_count, int locked_count,
                                                                         const QString& scope_label) {
   auto box = std::make_unique<ZorvekMessageBox>(this, QStringLiteral("warning"));
   box->setIcon(QMessageBox::Warning);
@@ -231,7 +231,7 @@ ClearTimetableDialog FoundationMainWindow::build_clear_timetable_dialog(int less
   return ClearTimetableDialog{.box = std::move(box), .clear_button = clear};
 }
 
-bool FoundationMainWindow::clear_timetable_placements() {
+bool MainWindow::clear_timetable_placements() {
   const TimetableClearScope scope = timetable_clear_scope();
   if (scope.lesson_ids.isEmpty()) {
     show_status(QStringLiteral("A kiválasztott hatókörben nincs elhelyezett óra."), 4000);

@@ -3,14 +3,14 @@
 #include "application/project/settings_store.h"
 #include "ui/timetable/card_shelf_settings.h"
 #include "ui/timetable/timetable_editor_page.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QCloseEvent>
 #include <QTimer>
 
 namespace zorvek {
 
-bool FoundationMainWindow::prepare_shutdown(bool for_update) {
+bool MainWindow::prepare_shutdown(bool for_update) {
   if (shutdown_prepared_) return true;
   if (refuse_during_background_task()) return false;
   bool discard = false;
@@ -46,7 +46,7 @@ bool FoundationMainWindow::prepare_shutdown(bool for_update) {
   return true;
 }
 
-void FoundationMainWindow::finish_shutdown() {
+void MainWindow::finish_shutdown() {
   autosave_timer_->stop();
   if (shutdown_discard_selected_) project_service_->discard_current_recovery();
   editor_page_->store_settings();
@@ -54,7 +54,7 @@ void FoundationMainWindow::finish_shutdown() {
   settings_->sync();
 }
 
-void FoundationMainWindow::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   bool may_close = false;
   guarded(QStringLiteral("A program bezárása nem sikerült"), [this, &may_close] {
     may_close = prepare_shutdown(false);

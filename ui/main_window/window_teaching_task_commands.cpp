@@ -8,12 +8,12 @@
 #include "domain/errors.h"
 #include "domain/lesson_structures.h"
 #include "domain/timetable_spans.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/teaching_task_change_preview_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 #include "ui/main_window/data_center_page.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QSet>
 
@@ -107,7 +107,7 @@ TeachingTaskEditRequest copy_request(const ProjectAggregate& project, const QStr
 
 }  // namespace
 
-QString FoundationMainWindow::parallel_creation_preview_text(const ProjectAggregate& project,
+QString MainWindow::parallel_creation_preview_text(const ProjectAggregate& project,
                                                              const TeachingTaskEditPlan& plan) {
   QStringList groups, teachers, rooms;
   for (const LessonCard& card : plan.after.cards) {
@@ -137,7 +137,7 @@ QString FoundationMainWindow::parallel_creation_preview_text(const ProjectAggreg
       .join(u'\n');
 }
 
-QString FoundationMainWindow::destructive_teaching_task_preview_text(const ProjectAggregate& project,
+QString MainWindow::destructive_teaching_task_preview_text(const ProjectAggregate& project,
                                                                      const TeachingTaskEditPlan& plan) {
   QStringList lines;
   lines << QStringLiteral("Struktúra: ") +
@@ -174,7 +174,7 @@ QString FoundationMainWindow::destructive_teaching_task_preview_text(const Proje
   return lines.join(u'\n');
 }
 
-bool FoundationMainWindow::create_teaching_task(const QString& teacher_id,
+bool MainWindow::create_teaching_task(const QString& teacher_id,
                                                 const std::optional<TeachingTaskEditRequest>& prefill_request) {
   try {
     const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
@@ -214,7 +214,7 @@ bool FoundationMainWindow::create_teaching_task(const QString& teacher_id,
   return false;
 }
 
-bool FoundationMainWindow::duplicate_teaching_task(const QStringList& lesson_ids) {
+bool MainWindow::duplicate_teaching_task(const QStringList& lesson_ids) {
   const QStringList ids = existing_once(session_->project(), lesson_ids);
   if (ids.isEmpty()) return false;
   const TeachingTaskEditRequest prefill = copy_request(session_->project(), ids);
@@ -223,7 +223,7 @@ bool FoundationMainWindow::duplicate_teaching_task(const QStringList& lesson_ids
   return created;
 }
 
-bool FoundationMainWindow::edit_teaching_task(const QStringList& lesson_ids) {
+bool MainWindow::edit_teaching_task(const QStringList& lesson_ids) {
   const QStringList ids = existing_once(session_->project(), lesson_ids);
   if (ids.isEmpty()) return false;
   try {
@@ -275,7 +275,7 @@ bool FoundationMainWindow::edit_teaching_task(const QStringList& lesson_ids) {
   return false;
 }
 
-bool FoundationMainWindow::delete_teaching_task(const QStringList& lesson_ids, bool confirmed) {
+bool MainWindow::delete_teaching_task(const QStringList& lesson_ids, bool confirmed) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids << id;
@@ -303,7 +303,7 @@ bool FoundationMainWindow::delete_teaching_task(const QStringList& lesson_ids, b
   }
 }
 
-bool FoundationMainWindow::create_structure_from_cards(const QStringList& lesson_ids) {
+bool MainWindow::create_structure_from_cards(const QStringList& lesson_ids) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids << id;

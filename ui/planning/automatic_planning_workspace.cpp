@@ -1,6 +1,6 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/planning/planning_content_host.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_selection_list.h"
@@ -51,7 +51,7 @@ SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidge
 
 }  // namespace
 
-AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(PrototypeSession& editing_session, TimetableModel* model,
+AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(EditingSession& editing_session, TimetableModel* model,
                                                        QWidget* parent)
     : QWidget(parent), session(editing_session), timetable_model(model) {
   setObjectName(QStringLiteral("AutomaticPlanningWorkspace"));
@@ -367,7 +367,7 @@ void AutomaticPlanningWorkspace::connect_controls() {
   const auto guarded = [this](const char* where, auto body) {
     return [where, body] { run_guarded(where, [&body] { body(); }); };
   };
-  connect(&session, &PrototypeSession::domainEdited, this,
+  connect(&session, &EditingSession::domainEdited, this,
           guarded("AutomaticPlanningWorkspace::domain_edited", [this] { session_domain_edited(); }));
   connect(back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
   connect(scope_combo, &QComboBox::currentIndexChanged, this,

@@ -57,7 +57,7 @@ class PlanningMiniMetric;
 class PlanningSelectionList;
 class PlanningTimetablePreviewDialog;
 class PrimaryButton;
-class PrototypeSession;
+class EditingSession;
 class SearchField;
 class SecondaryButton;
 class SectionCard;
@@ -76,7 +76,7 @@ class AutomaticPlanningWorkspace : public QWidget {
  public:
   // The timetable model may be absent; when present its batch preview is cleared whenever
   // the page forgets its results.
-  explicit AutomaticPlanningWorkspace(PrototypeSession& editing_session, TimetableModel* model = nullptr,
+  explicit AutomaticPlanningWorkspace(EditingSession& editing_session, TimetableModel* model = nullptr,
                                       QWidget* parent = nullptr);
   ~AutomaticPlanningWorkspace() override;
 
@@ -257,7 +257,7 @@ class AutomaticPlanningWorkspace : public QWidget {
   }
 
   // --- State the other operations read -----------------------------------------------
-  PrototypeSession& session;
+  EditingSession& session;
   TimetableModel* const timetable_model;
 
   const QString& mode() const noexcept { return mode_; }

@@ -6,7 +6,7 @@
 #include "application/planning/batch_plan_currency.h"
 #include "application/planning/room_assignment.h"
 #include "domain/text_rules.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui_system/components/buttons.h"
 

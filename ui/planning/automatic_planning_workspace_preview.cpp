@@ -4,7 +4,7 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "models/detached_planning_session.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_timetable_preview_dialog.h"
 #include "ui_system/components/buttons.h"

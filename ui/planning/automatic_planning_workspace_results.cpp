@@ -5,7 +5,7 @@
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"

@@ -1,7 +1,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "application/timetable/timetable_view_state.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui_system/components/buttons.h"
 

@@ -7,7 +7,7 @@
 #include "application/planning/planner_strategy.h"
 #include "application/planning/room_assignment.h"
 #include "domain/errors.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_test_dialog.h"

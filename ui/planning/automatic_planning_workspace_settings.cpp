@@ -4,7 +4,7 @@
 
 #include "application/project/project_service.h"
 #include "domain/folded_text.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_content_host.h"

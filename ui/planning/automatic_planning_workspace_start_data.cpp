@@ -2,7 +2,7 @@
 // carried back into the page's scope controls.
 
 #include "domain/folded_text.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_selectable_cards.h"
 #include "ui/planning/planning_selection_list.h"

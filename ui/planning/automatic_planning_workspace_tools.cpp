@@ -8,7 +8,7 @@
 #include "application/planning/planning_repair_analysis.h"
 #include "application/planning/planning_test_analysis.h"
 #include "domain/sorted_texts.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_test_dialog.h"

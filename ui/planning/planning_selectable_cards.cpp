@@ -1,7 +1,7 @@
 #include "ui/planning/planning_selectable_cards.h"
 
 #include "domain/folded_text.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include <algorithm>
 #include <tuple>
@@ -9,7 +9,7 @@
 
 namespace zorvek {
 
-QList<PlanningChoice> planning_selectable_cards(const PrototypeSession& session) {
+QList<PlanningChoice> planning_selectable_cards(const EditingSession& session) {
   const ProjectAggregate& project = session.project();
   std::vector<std::tuple<QString, QString, QString>> keyed;
   for (const auto& [id, card] : project.lesson_cards) {

@@ -126,7 +126,7 @@ PlanningTimetablePreviewDialog::~PlanningTimetablePreviewDialog() {
 }
 
 void PlanningTimetablePreviewDialog::fill_profiles() {
-  PrototypeSession& session = preview_->session();
+  EditingSession& session = preview_->session();
   const std::vector<const ScheduleProfile*> profiles =
       scope_profiles(preview_->project(), contents_.resolved_scope.profile_ids);
   int current = -1;
@@ -143,7 +143,7 @@ void PlanningTimetablePreviewDialog::fill_profiles() {
 }
 
 void PlanningTimetablePreviewDialog::build_view() {
-  PrototypeSession& session = preview_->session();
+  EditingSession& session = preview_->session();
   model_ = new AggregateTimetableModel(session, QStringLiteral("all_classes"), this);
   stack_ = new QStackedWidget(this);
   stack_->setObjectName(QStringLiteral("PlanningPreviewStack"));

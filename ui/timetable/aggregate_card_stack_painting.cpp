@@ -1,6 +1,6 @@
 // The dense forms of the full-view cell painter: micro cards and the stack of card bars.
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"

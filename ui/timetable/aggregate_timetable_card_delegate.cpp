@@ -4,7 +4,7 @@
 #include "domain/errors.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/model_values.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
 #include "ui/timetable/plain_tooltip.h"
@@ -36,7 +36,7 @@ std::optional<QString> aggregate_cell_status(const QModelIndex& index) {
   return status.isEmpty() ? std::nullopt : std::optional(status);
 }
 
-AggregateTimetableCardDelegate::AggregateTimetableCardDelegate(const PrototypeSession& session, QObject* parent)
+AggregateTimetableCardDelegate::AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent)
     : QStyledItemDelegate(parent), session_(session) {}
 
 bool AggregateTimetableCardDelegate::paints_micro_cards(const QWidget* widget, const QRect& cell, bool has_cards) {

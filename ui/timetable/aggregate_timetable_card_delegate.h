@@ -9,7 +9,7 @@
 namespace zorvek {
 
 class AggregateTimetableModel;
-class PrototypeSession;
+class EditingSession;
 struct LessonCard;
 
 // Paints every cell of the full view in one of five forms: micro cards for dense cells (the
@@ -29,7 +29,7 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   // Narrower cells are always painted as micro cards.
   static constexpr int MICRO_CELL_WIDTH = 28;
 
-  explicit AggregateTimetableCardDelegate(const PrototypeSession& session, QObject* parent = nullptr);
+  explicit AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // Tooltips carry names from files and imports: they are shown as plain text.
@@ -63,7 +63,7 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   CardColours colours_of(const AggregateTimetableModel& model, const LessonCard& card,
                          const QModelIndex& index) const;
 
-  const PrototypeSession& session_;
+  const EditingSession& session_;
   mutable AggregateTextCache text_cache_;
 };
 

@@ -1,7 +1,7 @@
 #include "ui/timetable/aggregate_timetable_view.h"
 
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"
 #include "ui/timetable/stack_layout.h"
@@ -45,7 +45,7 @@ QString joined(const QStringList& parts) {
 
 }  // namespace
 
-AggregateTimetableView::AggregateTimetableView(PrototypeSession& session, AggregateTimetableModel* model,
+AggregateTimetableView::AggregateTimetableView(EditingSession& session, AggregateTimetableModel* model,
                                                QWidget* parent, MenuRunner menu_runner)
     : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)) {
   setObjectName(QStringLiteral("AggregateTimetableView"));

@@ -21,7 +21,7 @@ namespace zorvek {
 
 class AggregateDayHeader;
 class AggregateTimetableModel;
-class PrototypeSession;
+class EditingSession;
 struct LessonDisplay;
 
 // What the full view tells about the cell under the pointer: the grid cell it maps to, the
@@ -59,7 +59,7 @@ class AggregateTimetableView : public QTableView {
   static constexpr int AUTOSCROLL_MARGIN = 56;
   static constexpr int AUTOSCROLL_INTERVAL_MS = 32;
 
-  AggregateTimetableView(PrototypeSession& session, AggregateTimetableModel* model, QWidget* parent = nullptr,
+  AggregateTimetableView(EditingSession& session, AggregateTimetableModel* model, QWidget* parent = nullptr,
                          MenuRunner menu_runner = popup_menu_runner());
   ~AggregateTimetableView() override;
 
@@ -172,7 +172,7 @@ class AggregateTimetableView : public QTableView {
   bool corner_event(QEvent* event);
   void apply_accessibility_texts(bool day_class);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   AggregateTimetableModel* model_;
   MenuRunner menu_runner_;
   AggregateDayHeader* row_header_ = nullptr;

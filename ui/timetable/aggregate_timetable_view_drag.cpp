@@ -3,7 +3,7 @@
 // and the wheel during a drag.
 #include "models/aggregate_timetable_model.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"
 #include "ui/timetable/aggregate_timetable_view.h"

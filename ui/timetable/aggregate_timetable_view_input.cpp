@@ -2,7 +2,7 @@
 #include "domain/errors.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/model_values.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"

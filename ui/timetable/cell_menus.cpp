@@ -1,6 +1,6 @@
 #include "ui/timetable/cell_menus.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QMenu>
@@ -32,7 +32,7 @@ std::vector<std::pair<QAction*, QString>> add_timetable_cell_card_chooser(QMenu&
   return chooser;
 }
 
-TimetableCellMenu build_timetable_cell_menu(QWidget& owner, PrototypeSession& session, const QList<LessonDisplay>& cards,
+TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& session, const QList<LessonDisplay>& cards,
                                             const QString& lesson_id,
                                             const std::function<void(const QString&)>& swap_search) {
   TimetableCellMenu result;
@@ -73,7 +73,7 @@ TimetableCellMenu build_timetable_cell_menu(QWidget& owner, PrototypeSession& se
   return result;
 }
 
-QMenu* build_timetable_bulk_lock_menu(QWidget& owner, PrototypeSession& session, const QStringList& lesson_ids,
+QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, const QStringList& lesson_ids,
                                       const QString& scope) {
   if (lesson_ids.isEmpty()) return nullptr;
   const auto& cards = session.project().lesson_cards;

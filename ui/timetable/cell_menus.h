@@ -14,7 +14,7 @@ class QWidget;
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 struct LessonDisplay;
 
 // The pieces of a cell menu that its caller acts on after it closed.
@@ -29,7 +29,7 @@ struct TimetableCellMenu {
 // chooser of the cell's cards (two or more), the card's heading, editing, the lock and
 // planning switches (which act on the session themselves), the search for swap partners
 // when `swap_search` is given, and the return to the shelf. The menu's parent is `owner`.
-TimetableCellMenu build_timetable_cell_menu(QWidget& owner, PrototypeSession& session, const QList<LessonDisplay>& cards,
+TimetableCellMenu build_timetable_cell_menu(QWidget& owner, EditingSession& session, const QList<LessonDisplay>& cards,
                                             const QString& lesson_id,
                                             const std::function<void(const QString&)>& swap_search = {});
 
@@ -39,7 +39,7 @@ std::vector<std::pair<QAction*, QString>> add_timetable_cell_card_chooser(QMenu&
 
 // The bulk lock and planning menu of a header section over the given cards; none without
 // cards. `scope` is "oszlop" or "sor". The caller owns the menu.
-QMenu* build_timetable_bulk_lock_menu(QWidget& owner, PrototypeSession& session, const QStringList& lesson_ids,
+QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, const QStringList& lesson_ids,
                                       const QString& scope);
 
 // Names come from files and imports; an ampersand would otherwise turn into a shortcut mark.

@@ -2,7 +2,7 @@
 
 #include "models/aggregate_timetable_model.h"
 #include "models/lesson_card_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -14,7 +14,7 @@
 
 namespace zorvek {
 
-FullViewPage::FullViewPage(PrototypeSession& session, QWidget* parent, int drawer_height)
+FullViewPage::FullViewPage(EditingSession& session, QWidget* parent, int drawer_height)
     : QWidget(parent),
       session_(session),
       model_(std::make_unique<AggregateTimetableModel>(session)),

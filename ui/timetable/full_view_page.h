@@ -13,7 +13,7 @@ class AggregateTimetableView;
 class BottomCardDrawer;
 class LessonCardModel;
 class LessonCardPanel;
-class PrototypeSession;
+class EditingSession;
 class TimetableInteractionBar;
 
 // The page of the full view: every class, teacher, subject or room in one table above the
@@ -27,7 +27,7 @@ class FullViewPage : public QWidget {
 
  public:
   // The drawer opens at the preset nearest to the given height.
-  explicit FullViewPage(PrototypeSession& session, QWidget* parent = nullptr, int drawer_height = 172);
+  explicit FullViewPage(EditingSession& session, QWidget* parent = nullptr, int drawer_height = 172);
   ~FullViewPage() override;
 
   AggregateTimetableModel* model() const noexcept { return model_.get(); }
@@ -38,7 +38,7 @@ class FullViewPage : public QWidget {
   QSplitter* splitter() const noexcept { return splitter_; }
 
  private:
-  PrototypeSession& session_;
+  EditingSession& session_;
   std::unique_ptr<AggregateTimetableModel> model_;
   std::unique_ptr<LessonCardModel> shelf_model_;
   QSplitter* splitter_ = nullptr;

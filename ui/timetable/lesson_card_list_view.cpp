@@ -2,7 +2,7 @@
 
 #include "models/lesson_card_model.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -17,7 +17,7 @@
 
 namespace zorvek {
 
-LessonCardListView::LessonCardListView(PrototypeSession& session, QWidget* parent)
+LessonCardListView::LessonCardListView(EditingSession& session, QWidget* parent)
     : QListView(parent), session_(session) {
   setMouseTracking(true);
   viewport()->installEventFilter(this);

@@ -9,7 +9,7 @@ class QMimeData;
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 
 // The list of the card shelf: it drags cards out with a small avatar, tells which card the
 // pointer is over, and takes back a placed card dropped anywhere on it.
@@ -17,7 +17,7 @@ class LessonCardListView : public QListView {
   Q_OBJECT
 
  public:
-  explicit LessonCardListView(PrototypeSession& session, QWidget* parent = nullptr);
+  explicit LessonCardListView(EditingSession& session, QWidget* parent = nullptr);
 
   // The placed card of the viewed grid that drag data names, or none.
   std::optional<QString> placed_lesson_id(const QMimeData* mime) const;
@@ -39,7 +39,7 @@ class LessonCardListView : public QListView {
  private:
   void set_hovered(const QString& lesson_id);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   QString hovered_;
 };
 

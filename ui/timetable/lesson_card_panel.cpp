@@ -2,7 +2,7 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "models/lesson_card_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_list_delegate.h"
 #include "ui/timetable/plain_tooltip.h"
@@ -81,7 +81,7 @@ QWidget* row_widget(const char* object_name, QWidget* parent, QHBoxLayout*& layo
 
 }  // namespace
 
-LessonCardPanel::LessonCardPanel(PrototypeSession& session, LessonCardModel& model, QWidget* parent,
+LessonCardPanel::LessonCardPanel(EditingSession& session, LessonCardModel& model, QWidget* parent,
                                  MenuRunner menu_runner)
     : CardShelfPanel(parent),
       search(new SearchField(QStringLiteral("Keresés az órák között…"), this)),
@@ -270,7 +270,7 @@ void LessonCardPanel::connect_parts() {
   connect(&stack, &QUndoStack::canRedoChanged, this, history);
   connect(&stack, &QUndoStack::undoTextChanged, this, history);
   connect(&stack, &QUndoStack::redoTextChanged, this, history);
-  connect(&session_, &PrototypeSession::changed, this,
+  connect(&session_, &EditingSession::changed, this,
           guarded("LessonCardPanel relation buttons", [this] { refresh_relation_buttons(); }));
   connect(list_view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
     run_guarded("LessonCardPanel activate", [&] {

@@ -22,7 +22,7 @@ class IconButton;
 class LessonCardListView;
 class LessonCardModel;
 class LessonListDelegate;
-class PrototypeSession;
+class EditingSession;
 class SearchField;
 class SecondaryButton;
 
@@ -36,7 +36,7 @@ class LessonCardPanel : public CardShelfPanel {
   Q_OBJECT
 
  public:
-  LessonCardPanel(PrototypeSession& session, LessonCardModel& model, QWidget* parent = nullptr,
+  LessonCardPanel(EditingSession& session, LessonCardModel& model, QWidget* parent = nullptr,
                   MenuRunner menu_runner = popup_menu_runner());
 
   LessonCardModel& model() const noexcept { return model_; }
@@ -113,7 +113,7 @@ class LessonCardPanel : public CardShelfPanel {
   void show_card_menu(const QPoint& position);
   void show_relation_menu(const QString& kind);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   LessonCardModel& model_;
   MenuRunner menu_runner_;
   QVBoxLayout* layout_ = nullptr;

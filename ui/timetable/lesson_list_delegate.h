@@ -5,7 +5,7 @@
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 struct LessonDisplay;
 
 // Paints every row of the card shelf as a card tile that stands for the first card of its
@@ -15,7 +15,7 @@ class LessonListDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  LessonListDelegate(const PrototypeSession& session, QObject* parent = nullptr, bool compact = false,
+  LessonListDelegate(const EditingSession& session, QObject* parent = nullptr, bool compact = false,
                      const QString& display_mode = QStringLiteral("all_classes"));
 
   bool compact() const noexcept { return compact_; }
@@ -41,7 +41,7 @@ class LessonListDelegate : public QStyledItemDelegate {
  private:
   void paint_tile(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
-  const PrototypeSession& session_;
+  const EditingSession& session_;
   bool compact_;
   QString display_mode_;
   QString color_basis_ = QStringLiteral("auto");

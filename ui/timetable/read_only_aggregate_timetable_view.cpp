@@ -2,7 +2,7 @@
 
 namespace zorvek {
 
-ReadOnlyAggregateTimetableView::ReadOnlyAggregateTimetableView(PrototypeSession& session,
+ReadOnlyAggregateTimetableView::ReadOnlyAggregateTimetableView(EditingSession& session,
                                                                AggregateTimetableModel* model, QWidget* parent)
     : AggregateTimetableView(session, model, parent) {
   set_editing_enabled(false);

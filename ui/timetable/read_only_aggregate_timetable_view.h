@@ -12,7 +12,7 @@ class ReadOnlyAggregateTimetableView : public AggregateTimetableView {
   Q_OBJECT
 
  public:
-  ReadOnlyAggregateTimetableView(PrototypeSession& session, AggregateTimetableModel* model, QWidget* parent = nullptr);
+  ReadOnlyAggregateTimetableView(EditingSession& session, AggregateTimetableModel* model, QWidget* parent = nullptr);
 };
 
 }  // namespace zorvek

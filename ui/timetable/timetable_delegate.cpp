@@ -1,7 +1,7 @@
 #include "ui/timetable/timetable_delegate.h"
 
 #include "domain/colour_policy.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/lesson_card_text.h"
 #include "ui/timetable/padlock.h"
 #include "ui/timetable/stack_layout.h"
@@ -53,7 +53,7 @@ void elided_text(QPainter& painter, const QRectF& rect, const QString& text) {
 
 }  // namespace
 
-TimetableDelegate::TimetableDelegate(const PrototypeSession& session, const TimetablePresentation& presentation,
+TimetableDelegate::TimetableDelegate(const EditingSession& session, const TimetablePresentation& presentation,
                                      QAbstractItemView* view)
     : QStyledItemDelegate(view), session_(session), presentation_(presentation), view_(view) {}
 

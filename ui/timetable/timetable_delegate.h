@@ -8,7 +8,7 @@ class QAbstractItemView;
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 struct LessonDisplay;
 struct LessonCard;
 
@@ -22,7 +22,7 @@ class TimetableDelegate : public QStyledItemDelegate {
 
  public:
   // `view` owns the painter and tells which cell is current; `presentation` is the view's.
-  TimetableDelegate(const PrototypeSession& session, const TimetablePresentation& presentation,
+  TimetableDelegate(const EditingSession& session, const TimetablePresentation& presentation,
                     QAbstractItemView* view);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -36,7 +36,7 @@ class TimetableDelegate : public QStyledItemDelegate {
   void paint_card(QPainter& painter, const QStyleOptionViewItem& option, const QRectF& card_rect,
                   const LessonDisplay& lesson, const LessonCard& card, const QModelIndex& index) const;
 
-  const PrototypeSession& session_;
+  const EditingSession& session_;
   const TimetablePresentation& presentation_;
   QAbstractItemView* view_;
 };

@@ -2,7 +2,7 @@
 
 #include "application/project/settings_store.h"
 #include "models/lesson_card_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
@@ -27,7 +27,7 @@
 
 namespace zorvek {
 
-TimetableEditorPage::TimetableEditorPage(PrototypeSession& session, SettingsStore& settings, QWidget* parent)
+TimetableEditorPage::TimetableEditorPage(EditingSession& session, SettingsStore& settings, QWidget* parent)
     : QWidget(parent),
       session_(session),
       settings_(settings),

@@ -17,7 +17,7 @@ class FullViewPage;
 class CardPanelContainer;
 class LessonCardModel;
 class LessonCardPanel;
-class PrototypeSession;
+class EditingSession;
 class SecondaryButton;
 class SettingsStore;
 class TimetableInteractionBar;
@@ -38,7 +38,7 @@ class TimetableEditorPage : public QWidget {
  public:
   enum ViewIndex { IndividualViewIndex = 0, FullViewIndex = 1 };
 
-  TimetableEditorPage(PrototypeSession& session, SettingsStore& settings, QWidget* parent = nullptr);
+  TimetableEditorPage(EditingSession& session, SettingsStore& settings, QWidget* parent = nullptr);
   ~TimetableEditorPage() override;
 
   QFrame* issue_banner() const noexcept { return issue_banner_; }
@@ -72,7 +72,7 @@ class TimetableEditorPage : public QWidget {
   void build_full_view();
   void apply_container_sizes(bool collapsed);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   SettingsStore& settings_;
   std::unique_ptr<TimetableModel> grid_model_;
   std::unique_ptr<LessonCardModel> shelf_model_;

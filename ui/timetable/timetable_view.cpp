@@ -1,7 +1,7 @@
 #include "ui/timetable/timetable_view.h"
 
 #include "domain/errors.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "ui/timetable/resizable_row_header.h"
 #include "ui/timetable/stack_layout.h"
@@ -25,7 +25,7 @@ const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. 
 
 }  // namespace
 
-TimetableView::TimetableView(PrototypeSession& session, TimetableModel* model, QWidget* parent,
+TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent,
                              MenuRunner menu_runner)
     : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)) {
   pulse_timer_.setInterval(180);
@@ -100,7 +100,7 @@ TimetableView::TimetableView(PrototypeSession& session, TimetableModel* model, Q
           [this] { run_guarded("TimetableView reset", [&] { resize_rows(); }); });
   // A placement change reaches the model without a reset; the rows are fitted again so that
   // a grown stack never spills out of its cell, after moves, undo and redo alike.
-  connect(&session_, &PrototypeSession::placementChanged, this,
+  connect(&session_, &EditingSession::placementChanged, this,
           [this] { run_guarded("TimetableView placement", [&] { resize_rows(); }); });
   resize_rows();
 }

@@ -23,7 +23,7 @@ class QMenu;
 
 namespace zorvek {
 
-class PrototypeSession;
+class EditingSession;
 class ResizableTimetableRowHeader;
 class TimetableModel;
 struct LessonDisplay;
@@ -41,7 +41,7 @@ class TimetableView : public QTableView {
 
   using CellMenu = TimetableCellMenu;
 
-  TimetableView(PrototypeSession& session, TimetableModel* model, QWidget* parent = nullptr,
+  TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent = nullptr,
                 MenuRunner menu_runner = popup_menu_runner());
   ~TimetableView() override;
 
@@ -125,7 +125,7 @@ class TimetableView : public QTableView {
   void resize_rows();
   bool corner_event(QEvent* event);
 
-  PrototypeSession& session_;
+  EditingSession& session_;
   TimetableModel* model_;
   MenuRunner menu_runner_;
   TimetablePresentation presentation_;

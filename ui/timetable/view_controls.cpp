@@ -5,7 +5,7 @@
 #include "domain/text_rules.h"
 #include "exporting/sorting/hungarian_natural_key.h"
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "ui/timetable/grade_multi_select_field.h"
 #include "ui/timetable/timetable_entity_presentation.h"
 #include "ui/timetable/timetable_full_view_chip.h"
@@ -337,7 +337,7 @@ void ViewControls::connect_widgets() {
 
 // --- Configuring from the session --------------------------------------------------------
 
-void ViewControls::configure(const ProjectAggregate& project, const PrototypeSession& session) {
+void ViewControls::configure(const ProjectAggregate& project, const EditingSession& session) {
   const SessionView& view = session.view();
   const QString& profile_id = view.schedule_profile_id;
 

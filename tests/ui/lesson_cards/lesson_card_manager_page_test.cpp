@@ -328,7 +328,7 @@ TEST(LessonCardManagerPage, PlanningClickOnAMixedTaskIsOneUndoStep) {
   option.rect = page.table->visualRect(cell);
   option.widget = page.table;
   const QPoint box = LessonCardPlanningDelegate::indicator_rect(option).center();
-  PrototypeSession& session = *fixture.session;
+  EditingSession& session = *fixture.session;
   const int steps = session.undo_stack().count();
   QTest::mousePress(page.table->viewport(), Qt::LeftButton, {}, box);
   EXPECT_EQ(page.selected_card_ids(), QStringList{"i1"}) << "a press on the box keeps the selection";

@@ -1,4 +1,4 @@
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui_system/components/buttons.h"
@@ -11,12 +11,12 @@ namespace {
 using AutomaticPlanningHookupTest = WindowFixture;
 
 TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.resize(1400, 860);
   const bool unplaced_in_view = !window.session().visible_unplaced().isEmpty();
   ASSERT_TRUE(window.show_batch_placement_plan());
-  auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(FoundationMainWindow::AutomaticPlanningIndex));
+  auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(window.pages()->currentWidget(), page);
   EXPECT_EQ(page->mode(), unplaced_in_view ? "placement" : "regeneration");
@@ -26,20 +26,20 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
             project.metadata.display_name + QStringLiteral("  ·  ") + project.metadata.school_year);
   // The page is built once: a second entry reuses it.
   ASSERT_TRUE(window.show_batch_placement_plan());
-  EXPECT_EQ(window.page(FoundationMainWindow::AutomaticPlanningIndex), page);
+  EXPECT_EQ(window.page(MainWindow::AutomaticPlanningIndex), page);
 
   page->back_button->click();
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
 }
 
 TEST_F(AutomaticPlanningHookupTest, AnAppliedPlanReturnsToTheEditorWithItsCount) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_batch_placement_plan());
-  auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(FoundationMainWindow::AutomaticPlanningIndex));
+  auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
   emit page->applied(3, {});
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
   EXPECT_TRUE(status().contains(QStringLiteral("3 órakártya tervváltozása alkalmazva")));
 }
 

@@ -15,10 +15,10 @@ const QString PLANNING_RUNS = QStringLiteral("Az automatikus tervezés még fut.
 class AutomaticPlanningLifecycleTest : public WindowFixture {
  protected:
   AutomaticPlanningWorkspace& open_planning_page() {
-    FoundationMainWindow& window = make_window();
+    MainWindow& window = make_window();
     EXPECT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
     EXPECT_TRUE(window.show_batch_placement_plan());
-    auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(FoundationMainWindow::AutomaticPlanningIndex));
+    auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
     EXPECT_NE(page, nullptr);
     return *page;
   }
@@ -37,7 +37,7 @@ TEST_F(AutomaticPlanningLifecycleTest, ReturningToTheEditorForgetsResultsAndVari
   complete_one_run(page);
   ASSERT_TRUE(page.feasibility_result.has_value());
   page.back_button->click();
-  EXPECT_EQ(window_->pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
   EXPECT_TRUE(page.planning_variants().empty());
   EXPECT_FALSE(page.feasibility_result.has_value());
 }

@@ -35,7 +35,7 @@ std::any wait_for(const std::atomic<bool>& release, const CancellationTest& canc
 
 TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show();
   std::atomic<bool> release{false};
   bool checked = false;
@@ -75,7 +75,7 @@ TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
 }
 
 TEST_F(BackgroundTaskTest, TheOverlaysCancelButtonStopsTheTask) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show();
   const std::atomic<bool> never{false};
   std::atomic<bool> started{false};
@@ -108,7 +108,7 @@ TEST_F(BackgroundTaskTest, TheOverlaysCancelButtonStopsTheTask) {
 using NoticeTest = WindowFixture;
 
 TEST_F(NoticeTest, OnlyAnHttpsLinkOfANoticeIsOpened) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   struct Case {
     const char* link;
     bool details_clicked;
@@ -135,7 +135,7 @@ TEST_F(NoticeTest, OnlyAnHttpsLinkOfANoticeIsOpened) {
 }
 
 TEST_F(NoticeTest, WithoutPromptsANoticeGoesToTheStatusBar) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show_notice(QStringLiteral("Karbantartás"), QStringLiteral("Szombaton\nnem érhető el."),
                      QStringLiteral("https://zorvek.example"));
   EXPECT_EQ(status(), QStringLiteral("Karbantartás · Szombaton nem érhető el."));

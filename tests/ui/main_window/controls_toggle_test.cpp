@@ -15,7 +15,7 @@ namespace {
 using ControlsToggleTest = WindowFixture;
 
 TEST_F(ControlsToggleTest, StandsInTheHeaderBeforeHelpAndShowsOnlyOnTheEditorWithAProject) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   QToolButton* toggle = window.controls_toggle();
   ASSERT_NE(toggle, nullptr);
   EXPECT_EQ(toggle, window.view_controls()->collapse_button);
@@ -40,7 +40,7 @@ TEST_F(ControlsToggleTest, StandsInTheHeaderBeforeHelpAndShowsOnlyOnTheEditorWit
 
 TEST_F(ControlsToggleTest, FoldsTheRowAndOpensItAgainAndDropsItsLabelWhenNarrow) {
   install_application_theme();
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_editor());
   QToolButton* toggle = window.controls_toggle();

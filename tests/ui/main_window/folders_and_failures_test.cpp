@@ -12,7 +12,7 @@ using FoldersAndFailuresTest = WindowFixture;
 
 // An open project whose file was meanwhile replaced by another project's file: every write
 // into it is refused.
-void open_project_with_replaced_file(FoundationMainWindow& window, const QString& file,
+void open_project_with_replaced_file(MainWindow& window, const QString& file,
                                      const SQLiteProjectRepository& repository) {
   ASSERT_TRUE(window.open_project(file));
   window.project_service().mark_domain_changed();
@@ -23,7 +23,7 @@ void open_project_with_replaced_file(FoundationMainWindow& window, const QString
 }
 
 TEST_F(FoldersAndFailuresTest, AFailedAutosaveKeepsTheProjectUnsavedAndBlocksNothingWithoutPrompts) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   open_project_with_replaced_file(window, project_file(QStringLiteral("iskola.zorvek")), *repository_);
   window.perform_autosave();
   EXPECT_TRUE(status().startsWith(QStringLiteral("Az automatikus mentés nem sikerült: "))) << status().toStdString();
@@ -33,7 +33,7 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveKeepsTheProjectUnsavedAndBlocksNot
 }
 
 TEST_F(FoldersAndFailuresTest, AFailedAutosaveWarnsInABoxWhenPromptsAreOn) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   open_project_with_replaced_file(window, project_file(QStringLiteral("iskola.zorvek")), *repository_);
   window.perform_autosave();
   EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("Az automatikus mentés nem sikerült")});
@@ -41,7 +41,7 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveWarnsInABoxWhenPromptsAreOn) {
 }
 
 TEST_F(FoldersAndFailuresTest, FoldersAreOpenedOnlyWhenTheyExistOrTheUserHasThemMade) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   const QString missing = path(QStringLiteral("nincs/meg"));
   EXPECT_FALSE(window.open_os_folder(missing));
   EXPECT_EQ(status(), QStringLiteral("A mappa nem található"));
@@ -57,7 +57,7 @@ TEST_F(FoldersAndFailuresTest, FoldersAreOpenedOnlyWhenTheyExistOrTheUserHasThem
 
 TEST_F(FoldersAndFailuresTest, RecentEntriesAndTheSnapshotGoOnlyWithTheUsersWord) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(file));
   answers_.questions = {false};
   EXPECT_FALSE(window.remove_recent_project(file));
@@ -79,7 +79,7 @@ TEST_F(FoldersAndFailuresTest, RestoringTheSnapshotSettlesTheOpenProjectsChanges
   ProjectAggregate earlier = rich_project();
   earlier.metadata.id = QStringLiteral("korabbi-munka");
   RecoveryStore(repository_, folder_.filePath(QStringLiteral("recovery"))).write(earlier);
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(file));
   service_->mark_domain_changed();
   answers_.unsaved = {UnsavedChangesDecision::Cancel};

@@ -1,5 +1,5 @@
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
@@ -13,8 +13,8 @@ using FullViewHookupTest = WindowFixture;
 
 // The overview command opens the full view inside the editor page.
 TEST_F(FullViewHookupTest, TheOverviewCommandShowsTheOpenProjectInTheEditorsFullViewAndSharesTheZoom) {
-  FoundationMainWindow& window = make_window();
-  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(FoundationMainWindow::EditorIndex));
+  MainWindow& window = make_window();
+  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(MainWindow::EditorIndex));
   ASSERT_NE(editor, nullptr);
   FullViewPage* page = editor->aggregate_page();
   EXPECT_FALSE(window.show_overview()) << "without a project the start center stays";

@@ -21,7 +21,7 @@ using HelpTest = WindowFixture;
 
 const QString SEEN = QString::fromLatin1(SUPPORT_CONTACT_NOTICE_SETTING);
 
-QAction* help_action(FoundationMainWindow& window) {
+QAction* help_action(MainWindow& window) {
   for (QAction* action : window.actions()) {
     if (action->shortcuts().contains(QKeySequence(Qt::Key_F1))) return action;
   }
@@ -34,7 +34,7 @@ QString selected_topic(const ContextualHelpDialog& help) {
 }
 
 TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearch) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   QAction* f1 = help_action(window);
   ASSERT_NE(f1, nullptr);
   f1->trigger();
@@ -63,7 +63,7 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
 }
 
 TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project());
   ASSERT_EQ(window.current_context(), QStringLiteral("Ridevuz"));
   QWidget wizard_page;
@@ -77,21 +77,21 @@ TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
   window.set_wizard_workspace(nullptr);
   window.show_contextual_help();
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Órák kézi elhelyezése"));
-  window.pages()->setCurrentIndex(FoundationMainWindow::AutomaticPlanningIndex);
+  window.pages()->setCurrentIndex(MainWindow::AutomaticPlanningIndex);
   window.show_contextual_help();
   EXPECT_EQ(help->context_label->text(), QStringLiteral("Segítség ehhez a munkaterülethez: Tervezés"));
   EXPECT_EQ(selected_topic(*help), QStringLiteral("Automatikus tervezés"));
 }
 
 TEST_F(HelpTest, WithoutPromptsTheSupportNoticeIsNotShownAndStaysUnseen) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   EXPECT_FALSE(window.show_startup_notices());
   EXPECT_FALSE(window.show_startup_support_contact_notice());
   EXPECT_FALSE(settings_->value(SEEN).isValid());
   EXPECT_TRUE(answers_.asked.isEmpty());
 
   // The next start with prompts shows it once, and never again once it has closed.
-  FoundationMainWindow& prompting = make_window(true);
+  MainWindow& prompting = make_window(true);
   answers_.while_support_notice = [&prompting] {
     EXPECT_TRUE(prompting.support_contact_notice_open());
     EXPECT_FALSE(prompting.show_startup_support_contact_notice());
@@ -105,7 +105,7 @@ TEST_F(HelpTest, WithoutPromptsTheSupportNoticeIsNotShownAndStaysUnseen) {
 }
 
 TEST_F(HelpTest, ASupportNoticeThatFailsIsNoLongerOpenAndNotMarkedSeen) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   answers_.while_support_notice = [] { throw std::runtime_error("a tájékoztató nem épült fel"); };
   EXPECT_THROW(window.show_startup_support_contact_notice(), std::runtime_error);
   EXPECT_FALSE(window.support_contact_notice_open());
@@ -117,7 +117,7 @@ TEST_F(HelpTest, ASupportNoticeThatFailsIsNoLongerOpenAndNotMarkedSeen) {
 TEST_F(HelpTest, TheRealNoticeRunsModallyAndClosingItCountsAsSeen) {
   install_application_theme();
   window_.reset();
-  window_ = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
+  window_ = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings_,
       .interactive_prompts = true,
       .dialogs = [this] {
@@ -139,7 +139,7 @@ TEST_F(HelpTest, TheRealNoticeRunsModallyAndClosingItCountsAsSeen) {
 }
 
 TEST_F(HelpTest, TheAboutCommandOpensNothingWithoutPrompts) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show_about_dialog();
   EXPECT_EQ(window.last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye"));
   EXPECT_EQ(status(), QStringLiteral("ZORVEK Ridevuz névjegye"));
@@ -149,7 +149,7 @@ TEST_F(HelpTest, TheAboutCommandOpensNothingWithoutPrompts) {
 }
 
 TEST_F(HelpTest, AnAboutDialogThatCannotBeBuiltIsReported) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   answers_.while_about = [] { throw std::runtime_error("A ZORVEK-logó nem tölthető be: assets/logo/logo.png"); };
   EXPECT_NO_THROW(window.show_about_dialog());
   EXPECT_EQ(answers_.asked,
@@ -160,7 +160,7 @@ TEST_F(HelpTest, AnAboutDialogThatCannotBeBuiltIsReported) {
 using ImportErrorTest = WindowFixture;
 
 TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImportChoice) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   window.show_start_center();
   window.show_import_error(std::make_exception_ptr(TeachingAssignmentsExportVariantError()));
   ASSERT_EQ(answers_.import_errors.size(), 1u);
@@ -173,11 +173,11 @@ TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImport
   // Support can still read the code, although the box did not show it.
   EXPECT_EQ(window.last_import_developer_detail(),
             QStringLiteral("diagnostic_code=ttf_export_variant_required\nmessage_key=import.ttf.export_variant_required"));
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::ImportCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ImportCenterIndex);
 }
 
 TEST_F(ImportErrorTest, AnyOtherImportErrorShowsItsDetailAndKeepsThePage) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   window.show_start_center();
   const ImportInspectionFacts facts{.sheet_count = 2, .header_rows = {1}, .artifact_sha256 = QString(64, u'a')};
   window.show_import_error(std::make_exception_ptr(ImportCoreError(QStringLiteral("source_unknown"),
@@ -190,11 +190,11 @@ TEST_F(ImportErrorTest, AnyOtherImportErrorShowsItsDetailAndKeepsThePage) {
   EXPECT_EQ(shown.developer_detail, window.last_import_developer_detail());
   EXPECT_TRUE(shown.developer_detail.startsWith(QStringLiteral("diagnostic_code=source_unknown\n")));
   EXPECT_TRUE(shown.message.startsWith(QStringLiteral("A fájlt nem sikerült Tanárok exportként felismerni.")));
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
 }
 
 TEST_F(ImportErrorTest, WithoutPromptsTheMessageGoesToTheStatusBarOnOneLine) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show_import_error(std::make_exception_ptr(std::runtime_error("C:/Users/tanar/titkos.xlsx")));
   const QString message = QStringLiteral(
       "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizze a fájl típusát és szerkezetét.");
@@ -206,7 +206,7 @@ TEST_F(ImportErrorTest, WithoutPromptsTheMessageGoesToTheStatusBarOnOneLine) {
   EXPECT_EQ(status(), QStringLiteral("Ez nem a szükséges KRÉTA tantárgyfelosztás-export.  A KRÉTA Export menüjéből "
                                      "ezt a változatot töltsd le: Export (Kereszttáblás, osztályoszlopokkal)  A "
                                      "kiválasztott fájlt nem dolgoztuk fel; a projekt változatlan maradt."));
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::ImportCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ImportCenterIndex);
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
 
@@ -256,7 +256,7 @@ TEST(ImportErrorBox, TheDetailFoldsBehindTechnicalDetailsExceptInTheVariantCase)
 using DialogTest = WindowFixture;
 
 TEST_F(DialogTest, OneSecondaryDialogAtATime) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show();
   int built = 0;
   const auto make = [&built](QWidget* parent) {

@@ -1,6 +1,6 @@
 #include "domain/errors.h"
 #include "models/lesson_card_manager_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/main_window/data_center_page.h"
@@ -17,16 +17,16 @@ namespace {
 using LessonCardHookupTest = WindowFixture;
 
 TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   DataCenterPage* data_center = window.data_center();
-  ASSERT_EQ(window.page(FoundationMainWindow::DataCenterIndex), data_center);
+  ASSERT_EQ(window.page(MainWindow::DataCenterIndex), data_center);
   EXPECT_FALSE(data_center->show_section(QStringLiteral("teachers")));
   // The card shelf's manage button is the way into the section.
-  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(FoundationMainWindow::EditorIndex));
+  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(MainWindow::EditorIndex));
   ASSERT_NE(editor, nullptr);
   emit editor->panel()->manageRequested();
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::DataCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
   EXPECT_EQ(data_center->current_section(), "lesson_cards");
   EXPECT_EQ(status(), "Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés");
   LessonCardManagerPage* manager = data_center->lesson_cards;
@@ -38,7 +38,7 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
 }
 
 TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_lesson_card_manager());
   LessonCardManagerPage* manager = window.data_center()->lesson_cards;
@@ -50,7 +50,7 @@ TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
 }
 
 TEST_F(LessonCardHookupTest, AHiddenManagerWaitsAndAFailureOfItsOwnIsShown) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
   ASSERT_TRUE(window.show_lesson_card_manager());

@@ -2,7 +2,7 @@
 // with the forms scripted through the window's dialogs.
 #include "application/project/demo_catalog.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/live_project.h"
 #include "tests/ui/main_window/window_fixture.h"
@@ -27,8 +27,8 @@ namespace {
 
 class LessonCommandsTest : public WindowFixture {
  protected:
-  FoundationMainWindow& open_demo(bool prompts = false) {
-    FoundationMainWindow& window = make_window(prompts);
+  MainWindow& open_demo(bool prompts = false) {
+    MainWindow& window = make_window(prompts);
     EXPECT_TRUE(window.open_demo_project(DEMO_CATALOG.front().key));
     return window;
   }
@@ -272,7 +272,7 @@ TEST_F(LessonCommandsTest, GroupingADoubleAndTwoSinglesAsksForThreeCardsOfFourHo
 }
 
 TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   // An active class without a branch, as an older file may hold it.
   live_project(*service_).class_branch_assignments.erase("k1");
@@ -285,7 +285,7 @@ TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
 
 TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotTheForm) {
   install_application_theme();
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
   ASSERT_EQ(undo_count(), 1);
@@ -318,7 +318,7 @@ TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotT
 }
 
 TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
   live_project(*service_).class_branch_assignments.erase("k1");
@@ -340,13 +340,13 @@ TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
   answers_.repair = real_repair_dialog([](ProjectRepairDialog& dialog) { dialog.open_data_button->click(); });
   EXPECT_FALSE(window.create_teaching_task());
   EXPECT_EQ(answers_.asked, QStringList{"repair"});
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::DataCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog closed";
   EXPECT_EQ(fingerprint(), start);
 }
 
 TEST_F(LessonCommandsTest, TheWindowRefusesATargetThatIsNotSafeForEveryBrokenClass) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   // 9.A may go anywhere, 9.B only within its own branch: the evening branch is safe for
   // 9.A alone, and the window refuses it before any validation is asked.
@@ -366,7 +366,7 @@ TEST_F(LessonCommandsTest, TheWindowRefusesATargetThatIsNotSafeForEveryBrokenCla
 }
 
 TEST_F(LessonCommandsTest, WithoutPromptsABlockThatIsNoClassLinkIsNamed) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   live_project(*service_).room_site_assignments.insert_or_assign("r1", QString());
   answers_.asked.clear();

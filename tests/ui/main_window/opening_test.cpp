@@ -24,7 +24,7 @@ const QString UPGRADE_QUESTION = QStringLiteral("Projektfrissítés szükséges"
 TEST_F(OpeningTest, AnOlderFileIsUpgradedBehindItsBackupOnceTheUserAgrees) {
   const QString file = path(QStringLiteral("regi.zorvek"));
   write_small_school(file, 26);
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   answers_.questions = {true};
   ASSERT_TRUE(window.open_project(file));
   EXPECT_EQ(answers_.asked, QStringList{UPGRADE_QUESTION});
@@ -39,7 +39,7 @@ TEST_F(OpeningTest, AnOlderFileIsUpgradedBehindItsBackupOnceTheUserAgrees) {
 TEST_F(OpeningTest, AVeryOldFileGoesThroughEveryStep) {
   const QString file = path(QStringLiteral("egyes.zorvek"));
   write_small_school(file, 1);
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(file, std::nullopt, true));
   EXPECT_EQ(repository_->schema_version(file), CURRENT_SCHEMA_VERSION);
   EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".pre-schema10-backup")));
@@ -50,7 +50,7 @@ TEST_F(OpeningTest, ADeclinedUpgradeLeavesTheFileUntouched) {
   write_small_school(file, 26);
   const QByteArray before = file_bytes(file);
   for (const bool prompts : {true, false}) {
-    FoundationMainWindow& window = make_window(prompts);
+    MainWindow& window = make_window(prompts);
     answers_.questions = {false};
     EXPECT_FALSE(window.open_project(file));
     EXPECT_EQ(status(), QStringLiteral("A schema-26 projekt frissítése megszakítva"));
@@ -85,7 +85,7 @@ TEST_F(OpeningTest, FilesThatCannotBeUpgradedAreRefusedBeforeAnyQuestion) {
       {"szoveg.zorvek", -1, "A kiválasztott fájl nem olvasható SQLite projektként."},
       {"hianyzo.zorvek", -2, "A projektfájl nem található."},
   };
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   for (const Case& c : cases) {
     const QString file = path(QString::fromLatin1(c.name));
     if (c.version >= 0) {
@@ -109,7 +109,7 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   other.metadata.id = QStringLiteral("masodik");
   other.metadata.display_name = QStringLiteral("Második");
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(first));
   window.show_start_center();
   const QString title = window.windowTitle();
@@ -123,7 +123,7 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt nem nyitható meg: "))) << status().toStdString();
   EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
   EXPECT_TRUE(service_->dirty());
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_EQ(window.windowTitle(), title);
 
   fail = false;
@@ -136,7 +136,7 @@ TEST_F(OpeningTest, UnsavedChangesAreSettledBeforeAnotherProjectOpens) {
   ProjectAggregate other = rich_project();
   other.metadata.id = QStringLiteral("masodik");
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(first));
   testing::live_project(*service_).metadata.notes = QStringLiteral("mentendő");
   service_->mark_domain_changed();
@@ -155,7 +155,7 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
   ProjectAggregate other = rich_project();
   other.metadata.id = QStringLiteral("masodik");
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(first));
   ASSERT_TRUE(window.open_project(second));
   auto paths = [&window] {
@@ -177,7 +177,7 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
 
 TEST_F(OpeningTest, RelinkingAcceptsOnlyTheSameProject) {
   const QString original = project_file(QStringLiteral("eredeti.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(original));
   const QString moved = path(QStringLiteral("athelyezett.zorvek"));
   ASSERT_TRUE(QFile::copy(original, moved));
@@ -194,7 +194,7 @@ TEST_F(OpeningTest, RelinkingAcceptsOnlyTheSameProject) {
 
 TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(file));
   EXPECT_FALSE(window.restore_project_backup());
   EXPECT_EQ(window.last_notice(), QStringLiteral("Az első fájlhoz kötött automatikus mentés után jelennek meg itt a "
@@ -222,7 +222,7 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
 
 TEST_F(OpeningTest, ChoosingABackupNamesItsTimeAndAsksBeforeReplacingTheFile) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(file));
   const QString original_notes = service_->project().metadata.notes;
   testing::live_project(*service_).metadata.notes = QStringLiteral("autosave után");

@@ -45,21 +45,21 @@ TEST(ProgramStart, OutsideWindowsTheSplashRunsInTheProgramsOwnProcess) {
 using StartStateTest = WindowFixture;
 
 TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
-  FoundationMainWindow& first = make_window();
+  MainWindow& first = make_window();
   ASSERT_TRUE(first.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window_.reset();
-  window_ = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
+  window_ = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings_, .project_service = service_, .interactive_prompts = false,
       .dialogs = scripted_dialogs(answers_)});
   EXPECT_TRUE(window_->has_active_project());
-  EXPECT_EQ(window_->pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
   EXPECT_EQ(window_->current_context(), QStringLiteral("Ridevuz"));
   EXPECT_TRUE(window_->header()->has_project());
 }
 
 TEST_F(StartStateTest, OneDetailsDialogAtATime) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show();
   QDialog* first = window.show_project_details(file);
   ASSERT_NE(first, nullptr);

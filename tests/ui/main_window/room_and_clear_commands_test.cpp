@@ -5,7 +5,7 @@
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "domain/errors.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/support/live_project.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
@@ -28,15 +28,15 @@ class RoomAndClearCommandsTest : public WindowFixture {
  protected:
   // With prompts on, every editor box is handed to `decide`, which gives the button that
   // closes it (nullptr for Escape); each box's title is recorded in `box_titles`.
-  FoundationMainWindow& open_class_view(bool prompts = false) {
-    FoundationMainWindow& window = open_demo(prompts, DEMO_CATALOG.front().key);
+  MainWindow& open_class_view(bool prompts = false) {
+    MainWindow& window = open_demo(prompts, DEMO_CATALOG.front().key);
     class_id = busiest_class();
     EXPECT_FALSE(class_id.isEmpty());
     EXPECT_TRUE(window.show_timetable_view(QStringLiteral("class"), class_id));
     return window;
   }
-  FoundationMainWindow& open_demo(bool prompts, const QString& key) {
-    FoundationMainWindow& window =
+  MainWindow& open_demo(bool prompts, const QString& key) {
+    MainWindow& window =
         make_window(prompts, EditorDecisionProvider{.ask =
                                                         [this](ZorvekMessageBox& box) -> QAbstractButton* {
                                                           box_titles << box.windowTitle();
@@ -60,7 +60,7 @@ class RoomAndClearCommandsTest : public WindowFixture {
   // A room whose setting on every given card only makes room overlaps, which the person may
   // let through; empty when the school has none.
   QString room_with_overlaps_only(const QStringList& cards) {
-    PrototypeSession& session = window_->session();
+    EditingSession& session = window_->session();
     for (const auto& [id, room] : project().rooms) {
       if (!room.active) continue;
       const BulkLessonCardEditPlan plan = session.timetable_service().plan_bulk_lesson_card_edit(

@@ -15,7 +15,7 @@ namespace {
 using SavingTest = WindowFixture;
 
 TEST_F(SavingTest, SaveGivesTheFileItsExtensionAndRemembersTheFolder) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project());
   ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("T"))));
   ASSERT_TRUE(window.save_project(path(QStringLiteral("T/a.txt"))));
@@ -33,7 +33,7 @@ TEST_F(SavingTest, SaveGivesTheFileItsExtensionAndRemembersTheFolder) {
 
 TEST_F(SavingTest, AFailedSaveLeavesTheFileWholeAndSaysWhyInHungarian) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(file));
   service_->mark_domain_changed();
   // Meanwhile another project took the file's place: it must not be overwritten.
@@ -52,7 +52,7 @@ TEST_F(SavingTest, AFailedSaveLeavesTheFileWholeAndSaysWhyInHungarian) {
 }
 
 TEST_F(SavingTest, SaveWithoutAFileSuggestsASafeNameInsideTheStartFolder) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ProjectAggregate project = rich_project();
   project.metadata.display_name = QStringLiteral("../Órarend: 2027/2028");
   ASSERT_TRUE(window.new_project(project));
@@ -71,7 +71,7 @@ TEST_F(SavingTest, SaveWithoutAFileSuggestsASafeNameInsideTheStartFolder) {
 
 TEST_F(SavingTest, SaveAsMovesTheProjectToTheNewFileAndLeavesTheOldOne) {
   const QString original = project_file(QStringLiteral("eredeti.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(original));
   service_->mark_domain_changed();
   const QByteArray before = file_bytes(original);
@@ -93,7 +93,7 @@ TEST_F(SavingTest, SaveAsMovesTheProjectToTheNewFileAndLeavesTheOldOne) {
 
 TEST_F(SavingTest, ABurstOfEditsGivesOneAutosaveAfterTheLastOne) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(file));
   for (int edit = 0; edit < 10; ++edit) {
     service_->mark_domain_changed();
@@ -109,7 +109,7 @@ TEST_F(SavingTest, ABurstOfEditsGivesOneAutosaveAfterTheLastOne) {
 }
 
 TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesBack) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project(rich_project()));
   ASSERT_TRUE(service_->recovery_store()->exists());
   testing::live_project(*service_).metadata.notes = QStringLiteral("Helyreállítandó megjegyzés");
@@ -118,13 +118,13 @@ TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesB
   EXPECT_EQ(status(), QStringLiteral("Helyreállítási pillanatkép frissítve"));
 
   // The next run finds the snapshot and restores it as unsaved work without a file.
-  FoundationMainWindow& next = make_window();
+  MainWindow& next = make_window();
   ASSERT_FALSE(next.has_active_project());
   ASSERT_TRUE(next.restore_recovery());
   EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("Helyreállítandó megjegyzés"));
   EXPECT_TRUE(service_->dirty());
   EXPECT_FALSE(service_->is_file_backed());
-  EXPECT_EQ(next.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(next.pages()->currentIndex(), MainWindow::EditorIndex);
   ASSERT_TRUE(next.save_project(path(QStringLiteral("helyreallitott.zorvek"))));
   EXPECT_FALSE(service_->recovery_store()->exists());
 }

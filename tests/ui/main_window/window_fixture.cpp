@@ -122,14 +122,14 @@ void WindowFixture::SetUp() {
 
 void WindowFixture::TearDown() { window_.reset(); }
 
-FoundationMainWindow& WindowFixture::make_window(bool interactive_prompts,
+MainWindow& WindowFixture::make_window(bool interactive_prompts,
                                                 std::optional<EditorDecisionProvider> editor_decisions) {
   window_.reset();
   // A window's session stays registered with its project service: every window gets its own,
   // over the same files and recovery folder, as the next run of the program would.
   service_ = std::make_shared<ProjectService>(
       repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
-  window_ = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
+  window_ = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings_,
       .project_service = service_,
       .interactive_prompts = interactive_prompts,

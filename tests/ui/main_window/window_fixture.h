@@ -4,7 +4,7 @@
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
 #include "persistence/sqlite_project_repository.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include <QSettings>
 #include <QStackedWidget>
@@ -60,7 +60,7 @@ class WindowFixture : public ::testing::Test {
 
   // A new window over a new project service; the previous window (if any) goes first. The
   // editor's decision boxes are answered by `editor_decisions` when given.
-  FoundationMainWindow& make_window(bool interactive_prompts = false,
+  MainWindow& make_window(bool interactive_prompts = false,
                                     std::optional<EditorDecisionProvider> editor_decisions = std::nullopt);
   QString path(const QString& name) const { return folder_.filePath(name); }
   // A current project file of rich_project() (or `project`) at `name`.
@@ -74,7 +74,7 @@ class WindowFixture : public ::testing::Test {
   std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<ProjectService> service_;
   ScriptedAnswers answers_;
-  std::unique_ptr<FoundationMainWindow> window_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace zorvek::testing

@@ -19,31 +19,31 @@ namespace {
 using FrameTest = WindowFixture;
 
 TEST_F(FrameTest, DefaultWindowStartsOnTheStartCenterWithElevenPages) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz"));
   EXPECT_EQ(status(), QStringLiteral("Kezdőlap · Projektközpont"));
   EXPECT_EQ(window.pages()->count(), 11);
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_FALSE(window.has_active_project());
   EXPECT_FALSE(window.header()->has_project());
-  EXPECT_EQ(window.page(FoundationMainWindow::AutomaticPlanningIndex)->objectName(),
+  EXPECT_EQ(window.page(MainWindow::AutomaticPlanningIndex)->objectName(),
             QStringLiteral("LazyAutomaticPlanning"));
 }
 
 TEST_F(FrameTest, PagesBuiltOnFirstUseAreBuiltOnceInTheirPlaceholdersPlace) {
-  FoundationMainWindow& window = make_window();
-  window.pages()->setCurrentIndex(FoundationMainWindow::OutputCenterIndex);
+  MainWindow& window = make_window();
+  window.pages()->setCurrentIndex(MainWindow::OutputCenterIndex);
   QWidget* first = window.output_center();
   QWidget* second = window.output_center();
   EXPECT_EQ(first, second);
-  EXPECT_EQ(window.pages()->indexOf(first), FoundationMainWindow::OutputCenterIndex);
+  EXPECT_EQ(window.pages()->indexOf(first), MainWindow::OutputCenterIndex);
   EXPECT_EQ(window.pages()->currentWidget(), first);
   EXPECT_EQ(window.pages()->count(), 11);
   EXPECT_NE(first->objectName(), QStringLiteral("LazyOutputCenter"));
 }
 
 TEST_F(FrameTest, ErrorsAndNoticesGoToTheStatusBarWithoutPrompts) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.show_error(QStringLiteral("A projekt mentése nem sikerült"),
                     std::make_exception_ptr(PersistenceError(QStringLiteral("A lemez megtelt."))));
   EXPECT_EQ(status(), QStringLiteral("A projekt mentése nem sikerült: A lemez megtelt."));
@@ -55,55 +55,55 @@ TEST_F(FrameTest, ErrorsAndNoticesGoToTheStatusBarWithoutPrompts) {
 }
 
 TEST_F(FrameTest, WithoutAProjectEveryWorkspaceLeadsToTheProjectRequiredPage) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   for (const QString& name : {QStringLiteral("Kapcsolatok"), QStringLiteral("Adatok"), QStringLiteral("Export")}) {
     window.set_primary_context(name);
-    EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::ProjectRequiredIndex) << name.toStdString();
+    EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ProjectRequiredIndex) << name.toStdString();
     EXPECT_EQ(window.current_context(), name);
     EXPECT_EQ(status(), QStringLiteral("%1 · Nincs megnyitott projekt · Hozz létre újat, vagy nyiss meg egy meglévőt")
                             .arg(name));
   }
   EXPECT_FALSE(window.show_relationships());
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_FALSE(window.show_editor());
 }
 
 TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(file));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — %1").arg(service_->project().metadata.display_name));
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
   window.set_primary_context(QStringLiteral("Ridevuz"));
   EXPECT_EQ(status(), QStringLiteral("Ridevuz · Projektmunkatér"));
   window.set_primary_context(QStringLiteral("Kapcsolatok"));
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::RelationshipsIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::RelationshipsIndex);
   EXPECT_EQ(status(), QStringLiteral("Kapcsolatok · Órarendi szabályok"));
   window.set_primary_context(QStringLiteral("Főmenü"));
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
 }
 
 TEST_F(FrameTest, EachSwitcherSetsPageContextHeaderAndStatusTogether) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(file));
   struct Case {
-    bool (FoundationMainWindow::*show)();
-    FoundationMainWindow::PageIndex page;
+    bool (MainWindow::*show)();
+    MainWindow::PageIndex page;
     const char* context;
     const char* status;
   };
   for (const Case& c : {
-           Case{&FoundationMainWindow::show_lesson_card_manager, FoundationMainWindow::DataCenterIndex, "Adatok",
+           Case{&MainWindow::show_lesson_card_manager, MainWindow::DataCenterIndex, "Adatok",
                 "Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés"},
-           Case{&FoundationMainWindow::show_import_center, FoundationMainWindow::ImportCenterIndex, "Importközpont",
+           Case{&MainWindow::show_import_center, MainWindow::ImportCenterIndex, "Importközpont",
                 "Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"},
-           Case{&FoundationMainWindow::show_checks, FoundationMainWindow::ChecksIndex, "Ellenőrzések",
+           Case{&MainWindow::show_checks, MainWindow::ChecksIndex, "Ellenőrzések",
                 "Ellenőrzések · Problémaközpont"},
-           Case{&FoundationMainWindow::show_editor, FoundationMainWindow::EditorIndex, "Ridevuz",
+           Case{&MainWindow::show_editor, MainWindow::EditorIndex, "Ridevuz",
                 "Szerkesztő · Válassz órakártyát, majd célcellát · J: hely ajánlása · Enter: elhelyezés · N: "
                 "következő kártya"},
-           Case{&FoundationMainWindow::show_start_center, FoundationMainWindow::StartCenterIndex, "Kezdőlap",
+           Case{&MainWindow::show_start_center, MainWindow::StartCenterIndex, "Kezdőlap",
                 "Kezdőlap · Projektközpont"},
        }) {
     EXPECT_TRUE((window.*c.show)()) << c.status;
@@ -115,7 +115,7 @@ TEST_F(FrameTest, EachSwitcherSetsPageContextHeaderAndStatusTogether) {
 }
 
 TEST_F(FrameTest, TheShortcutsAreActionsOfTheWindow) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   const auto action_for = [&window](const QKeySequence& keys) -> QAction* {
     for (QAction* action : window.actions()) {
       if (action->shortcuts().contains(keys)) return action;

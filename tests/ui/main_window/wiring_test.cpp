@@ -1,5 +1,5 @@
 #include "application/project/recent_projects.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/main_window/project_required_page.h"
@@ -27,82 +27,82 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   struct Case {
     const char* name;
-    std::function<void(FoundationMainWindow&)> request;
-    std::function<void(FoundationMainWindow&)> check;
+    std::function<void(MainWindow&)> request;
+    std::function<void(MainWindow&)> check;
   };
   const std::vector<Case> cases{
-      {"header navigation", [](FoundationMainWindow& w) { emit w.header()->navigationChanged(QStringLiteral("Ellenőrzések")); },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), FoundationMainWindow::ProjectRequiredIndex); }},
-      {"header command", [](FoundationMainWindow& w) { emit w.header()->projectCommandRequested(QStringLiteral("about")); },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27")); }},
-      {"header about", [](FoundationMainWindow& w) { emit w.header()->aboutRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye")); }},
-      {"header help", [](FoundationMainWindow& w) { emit w.header()->contextualHelpRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
-      {"header demos", [](FoundationMainWindow& w) { emit w.header()->demoProjectsRequested(); },
-       [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("demo"))); }},
-      {"header update check", [](FoundationMainWindow& w) { emit w.header()->updateCheckRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
-      {"toolbar", [](FoundationMainWindow& w) {
+      {"header navigation", [](MainWindow& w) { emit w.header()->navigationChanged(QStringLiteral("Ellenőrzések")); },
+       [](MainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), MainWindow::ProjectRequiredIndex); }},
+      {"header command", [](MainWindow& w) { emit w.header()->projectCommandRequested(QStringLiteral("about")); },
+       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("Verzió: 2.2.10\nProjektformátum: 27")); }},
+      {"header about", [](MainWindow& w) { emit w.header()->aboutRequested(); },
+       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), QStringLiteral("ZORVEK Ridevuz névjegye")); }},
+      {"header help", [](MainWindow& w) { emit w.header()->contextualHelpRequested(); },
+       [](MainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
+      {"header demos", [](MainWindow& w) { emit w.header()->demoProjectsRequested(); },
+       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("demo"))); }},
+      {"header update check", [](MainWindow& w) { emit w.header()->updateCheckRequested(); },
+       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
+      {"toolbar", [](MainWindow& w) {
          w.show_import_center();
          emit w.toolbar()->actionTriggered(QStringLiteral("home"));
        },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), FoundationMainWindow::StartCenterIndex); }},
-      {"start new", [](FoundationMainWindow& w) { emit w.start_center()->newRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
-      {"start open", [](FoundationMainWindow& w) { emit w.start_center()->openRequested(); },
-       [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
-      {"start recent open", [file](FoundationMainWindow& w) { emit w.start_center()->recentOpenRequested(file); },
-       [this](FoundationMainWindow&) { EXPECT_TRUE(service_->is_file_backed()); }},
+       [](MainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), MainWindow::StartCenterIndex); }},
+      {"start new", [](MainWindow& w) { emit w.start_center()->newRequested(); },
+       [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
+      {"start open", [](MainWindow& w) { emit w.start_center()->openRequested(); },
+       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
+      {"start recent open", [file](MainWindow& w) { emit w.start_center()->recentOpenRequested(file); },
+       [this](MainWindow&) { EXPECT_TRUE(service_->is_file_backed()); }},
       {"start recent remove",
-       [file](FoundationMainWindow& w) {
+       [file](MainWindow& w) {
          ASSERT_TRUE(w.open_project(file));
          emit w.start_center()->recentRemoveRequested(file);
        },
-       [](FoundationMainWindow& w) { EXPECT_TRUE(w.recent_projects().entries().empty()); }},
-      {"start recent relink", [file](FoundationMainWindow& w) { emit w.start_center()->recentRelinkRequested(file); },
-       [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projekt új helyének megadása"))); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.recent_projects().entries().empty()); }},
+      {"start recent relink", [file](MainWindow& w) { emit w.start_center()->recentRelinkRequested(file); },
+       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projekt új helyének megadása"))); }},
       {"start folder open",
-       [this](FoundationMainWindow& w) { emit w.start_center()->folderOpenRequested(path(QStringLiteral("nincs-ilyen"))); },
-       [this](FoundationMainWindow&) { EXPECT_EQ(status(), QStringLiteral("A mappa nem található")); }},
-      {"start folder change", [](FoundationMainWindow& w) { emit w.start_center()->folderChangeRequested(); },
-       [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projektek mappájának kiválasztása"))); }},
-      {"start copy path", [file](FoundationMainWindow& w) { emit w.start_center()->copyPathRequested(file); },
-       [file](FoundationMainWindow&) { EXPECT_EQ(QApplication::clipboard()->text(), QDir::toNativeSeparators(file)); }},
-      {"start restore", [](FoundationMainWindow& w) { emit w.start_center()->restoreRequested(); },
-       [this](FoundationMainWindow&) { EXPECT_EQ(status(), QStringLiteral("Nincs helyreállítható munka")); }},
+       [this](MainWindow& w) { emit w.start_center()->folderOpenRequested(path(QStringLiteral("nincs-ilyen"))); },
+       [this](MainWindow&) { EXPECT_EQ(status(), QStringLiteral("A mappa nem található")); }},
+      {"start folder change", [](MainWindow& w) { emit w.start_center()->folderChangeRequested(); },
+       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projektek mappájának kiválasztása"))); }},
+      {"start copy path", [file](MainWindow& w) { emit w.start_center()->copyPathRequested(file); },
+       [file](MainWindow&) { EXPECT_EQ(QApplication::clipboard()->text(), QDir::toNativeSeparators(file)); }},
+      {"start restore", [](MainWindow& w) { emit w.start_center()->restoreRequested(); },
+       [this](MainWindow&) { EXPECT_EQ(status(), QStringLiteral("Nincs helyreállítható munka")); }},
       {"start discard",
-       [](FoundationMainWindow& w) {
+       [](MainWindow& w) {
          ASSERT_TRUE(w.new_project());
          w.show_start_center();
          emit w.start_center()->discardRecoveryRequested();
        },
-       [this](FoundationMainWindow&) { EXPECT_FALSE(service_->recovery_store()->exists()); }},
-      {"start details", [file](FoundationMainWindow& w) { emit w.start_center()->detailsRequested(file); },
-       [](FoundationMainWindow& w) { EXPECT_NE(w.findChild<QDialog*>(), nullptr); }},
-      {"start demo", [](FoundationMainWindow& w) { emit w.start_center()->demoRequested(); },
-       [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("demo"))); }},
-      {"start help", [](FoundationMainWindow& w) { emit w.start_center()->helpRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
-      {"start timetable import", [](FoundationMainWindow& w) { emit w.start_center()->kretaImportRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
-      {"no-project new", [](FoundationMainWindow& w) { emit w.project_required_page()->newRequested(); },
-       [](FoundationMainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
-      {"no-project open", [](FoundationMainWindow& w) { emit w.project_required_page()->openRequested(); },
-       [this](FoundationMainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
+       [this](MainWindow&) { EXPECT_FALSE(service_->recovery_store()->exists()); }},
+      {"start details", [file](MainWindow& w) { emit w.start_center()->detailsRequested(file); },
+       [](MainWindow& w) { EXPECT_NE(w.findChild<QDialog*>(), nullptr); }},
+      {"start demo", [](MainWindow& w) { emit w.start_center()->demoRequested(); },
+       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("demo"))); }},
+      {"start help", [](MainWindow& w) { emit w.start_center()->helpRequested(); },
+       [](MainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
+      {"start timetable import", [](MainWindow& w) { emit w.start_center()->kretaImportRequested(); },
+       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
+      {"no-project new", [](MainWindow& w) { emit w.project_required_page()->newRequested(); },
+       [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
+      {"no-project open", [](MainWindow& w) { emit w.project_required_page()->openRequested(); },
+       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
       {"session edit",
-       [file](FoundationMainWindow& w) {
+       [file](MainWindow& w) {
          ASSERT_TRUE(w.open_project(file));
          emit w.session().domainEdited();
        },
-       [](FoundationMainWindow& w) { EXPECT_TRUE(w.autosave_timer()->isActive()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.autosave_timer()->isActive()); }},
       {"session state",
-       [file](FoundationMainWindow& w) {
+       [file](MainWindow& w) {
          ASSERT_TRUE(w.open_project(file));
          w.setWindowTitle(QString());
          emit w.session().projectStateChanged();
        },
-       [](FoundationMainWindow& w) { EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("ZORVEK Ridevuz — "))); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("ZORVEK Ridevuz — "))); }},
   };
   int run = 0;
   for (const Case& c : cases) {
@@ -113,14 +113,14 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
     settings_ = std::make_shared<QSettingsStore>(std::make_unique<QSettings>(
         path(QStringLiteral("beallitasok-%1.ini").arg(++run)), QSettings::IniFormat));
     settings_->setValue(QStringLiteral("files/preferredProjectFolder"), path(QStringLiteral("Projektek")));
-    FoundationMainWindow& window = make_window();
+    MainWindow& window = make_window();
     c.request(window);
     c.check(window);
   }
 }
 
 TEST_F(WiringTest, AFailingRequestIsShownAndNeverReachesTheEventLoop) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   EXPECT_NO_THROW(emit window.toolbar()->actionTriggered(QStringLiteral("nincs_ilyen_parancs")));
   EXPECT_TRUE(status().startsWith(QStringLiteral("A művelet nem sikerült: "))) << status().toStdString();
   EXPECT_FALSE(window.last_notice().isEmpty());

@@ -20,7 +20,7 @@ namespace {
 using WorkflowTest = WindowFixture;
 
 TEST_F(WorkflowTest, ANewProjectStartsWithoutAFileAndItsSnapshotWritten) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project());
   EXPECT_TRUE(window.has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
@@ -28,7 +28,7 @@ TEST_F(WorkflowTest, ANewProjectStartsWithoutAFileAndItsSnapshotWritten) {
   EXPECT_EQ(service_->project().metadata.school_year, QStringLiteral("2031/2032"));
   EXPECT_TRUE(service_->recovery_store()->exists());
   EXPECT_EQ(status(), QStringLiteral("Új, még nem mentett projekt létrehozva"));
-  EXPECT_EQ(window.pages()->currentIndex(), FoundationMainWindow::EditorIndex);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
 
   // A snapshot of other, earlier work blocks the next new project until the user settles it.
   ProjectAggregate earlier = rich_project();
@@ -49,7 +49,7 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
   for (const Case& c : {Case{RecoveryDecision::Cancel, false, true}, Case{RecoveryDecision::Discard, true, false},
                         Case{RecoveryDecision::Restore, false, true}}) {
     RecoveryStore(repository_, folder_.filePath(QStringLiteral("recovery"))).write(rich_project());
-    FoundationMainWindow& window = make_window(true);
+    MainWindow& window = make_window(true);
     answers_.recovery = {c.answer};
     EXPECT_EQ(window.new_project(), c.created);
     if (c.answer == RecoveryDecision::Restore) {
@@ -67,7 +67,7 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
 
 TEST_F(WorkflowTest, ClosingWithUnsavedChangesAsksAndOnlyDiscardLetsGo) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   ASSERT_TRUE(window.open_project(file));
   window.show();
   service_->mark_domain_changed();
@@ -85,7 +85,7 @@ TEST_F(WorkflowTest, ClosingWithUnsavedChangesAsksAndOnlyDiscardLetsGo) {
 }
 
 TEST_F(WorkflowTest, ClosingACleanProjectAsksForConfirmation) {
-  FoundationMainWindow& window = make_window(true);
+  MainWindow& window = make_window(true);
   window.show();
   answers_.questions = {false, true};
   EXPECT_FALSE(window.close());
@@ -94,7 +94,7 @@ TEST_F(WorkflowTest, ClosingACleanProjectAsksForConfirmation) {
 }
 
 TEST_F(WorkflowTest, ClosingWithoutPromptsWritesTheEditsOfTheLastMoments) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project(rich_project()));
   window.show();
   testing::live_project(*service_).metadata.notes = QStringLiteral("az utolsó másodperc");
@@ -107,7 +107,7 @@ TEST_F(WorkflowTest, ClosingWithoutPromptsWritesTheEditsOfTheLastMoments) {
 }
 
 TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   const DemoDescriptor& demo = DEMO_CATALOG.front();
   ASSERT_TRUE(window.open_demo_project(demo.key));
   const QString name = service_->project().metadata.display_name;
@@ -127,7 +127,7 @@ TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
 }
 
 TEST_F(WorkflowTest, ADemoWaitsForTheOpenProjectToBeSaved) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project(rich_project()));
   answers_.files = {QString()};  // the save dialog is cancelled
   EXPECT_FALSE(window.open_demo_project(DEMO_CATALOG.front().key, UnsavedChangesDecision::Save));
@@ -137,7 +137,7 @@ TEST_F(WorkflowTest, ADemoWaitsForTheOpenProjectToBeSaved) {
 }
 
 TEST_F(WorkflowTest, LeavingFullScreenGivesTheNormalWindowBack) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.showMaximized();
   window.toggle_fullscreen();
   EXPECT_TRUE(window.isFullScreen());
@@ -147,7 +147,7 @@ TEST_F(WorkflowTest, LeavingFullScreenGivesTheNormalWindowBack) {
 }
 
 TEST_F(WorkflowTest, TheDemoChooserLeadsToADemoOrToANewProject) {
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   answers_.demos = {QString(), QStringLiteral("new")};
   EXPECT_FALSE(window.show_demo_projects());
   EXPECT_FALSE(window.has_active_project());
@@ -189,7 +189,7 @@ TEST(DemoChooser, CardsStackBelowAThousandPixelPanelAndButtonsAcceptTheirChoice)
 
 TEST_F(WorkflowTest, PicturesOfTheStartCenterAndAnOpenDemo) {
   install_application_theme();
-  FoundationMainWindow& window = make_window();
+  MainWindow& window = make_window();
   window.resize(1600, 900);
   window.show();
   QTest::qWait(50);

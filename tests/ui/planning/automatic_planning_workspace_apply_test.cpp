@@ -5,7 +5,7 @@
 
 #include "application/planning/batch_plan_currency.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui/planning/demo_planning_run.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -129,7 +129,7 @@ class PlanningApplyTest : public ::testing::Test {
   }
 
   SessionSchool school;
-  PrototypeSession* session = nullptr;
+  EditingSession* session = nullptr;
   std::unique_ptr<AutomaticPlanningWorkspace> page;
   int run_number = 0;
 };
@@ -508,7 +508,7 @@ TEST(PlanningApplyDemoTest, ARealPlacementRunAppliesAsOneUndoStep) {
   testing::DemoPlanningRun run;
   ASSERT_TRUE(run.loaded()) << "the build writes demo-projects beside the program";
   ASSERT_TRUE(run.result.witness_plan.has_value());
-  PrototypeSession& session = *run.school.session;
+  EditingSession& session = *run.school.session;
   AutomaticPlanningWorkspace page(session);
   page.feasibility_result = run.result;
   page.placement_plan = run.result.witness_plan;

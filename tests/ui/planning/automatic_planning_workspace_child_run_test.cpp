@@ -1,6 +1,6 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/models/planning_process/child_processes.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
@@ -133,7 +133,7 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   testing::install_application_theme();
   testing::BuiltDemoSchool school(QStringLiteral("zorvek_demo_2_altalanos_es_gimnazium.zorvek"));
   ASSERT_TRUE(school.session) << "the build writes demo-projects beside the program";
-  PrototypeSession& session = *school.session;
+  EditingSession& session = *school.session;
   auto page = std::make_unique<AutomaticPlanningWorkspace>(session);
   page->set_planning_process_target(test_child({QStringLiteral("real")}));
   page->resize(1500, 860);

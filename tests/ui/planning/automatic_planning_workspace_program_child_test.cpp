@@ -3,7 +3,7 @@
 // This is the path a user's run takes; the other run tests use a stand-in child program.
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/models/planning_process/child_processes.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
@@ -50,7 +50,7 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
   testing::install_application_theme();
   testing::BuiltDemoSchool school(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek"));
   ASSERT_TRUE(school.session) << "the build writes demo-projects beside the program";
-  PrototypeSession& session = *school.session;
+  EditingSession& session = *school.session;
   AutomaticPlanningWorkspace page(session);
   const QString program = QFileInfo(QStringLiteral(ZORVEK_PROGRAM)).canonicalFilePath();
   ASSERT_FALSE(program.isEmpty()) << "the desktop program is built before this test";

@@ -1,6 +1,6 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_metrics.h"

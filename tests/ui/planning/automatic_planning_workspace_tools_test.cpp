@@ -2,7 +2,7 @@
 
 #include "application/planning/feasibility_result.h"
 #include "application/planning/planning_protection.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_repair_dialog.h"
@@ -145,7 +145,7 @@ class PlanningToolsTest : public ::testing::Test {
   }
 
   testing::SessionSchool fixture;
-  PrototypeSession* session = nullptr;
+  EditingSession* session = nullptr;
   std::unique_ptr<AutomaticPlanningWorkspace> page;
 };
 

@@ -7,7 +7,7 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "models/planning_service_entries.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/models/planning_process/child_processes.h"
 #include "tests/support/aggregate_fixture.h"

@@ -82,7 +82,7 @@ class FullView : public ::testing::Test {
   }
 
   testing::CheckProject& school() { return fixture.school; }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   int row_of(const QString& entity) const {
     for (int row = 0; row < model->rowCount(); ++row) {
       if (model->entity_id(row) == entity) return row;
@@ -434,7 +434,7 @@ TEST_F(FullView, DropsOnAnotherRowAndUntrustedDataAreIgnored) {
 TEST_F(FullView, ALockedCardSendsItsNoticeOncePerPress) {
   school().project.lesson_cards.mutable_at("m").is_locked = true;
   open();
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   const QPoint start = centre(cell("k9a", 1, 1));
   for (int press = 0; press < 2; ++press) {
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);

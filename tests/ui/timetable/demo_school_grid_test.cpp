@@ -58,7 +58,7 @@ bool drop_on_cell(TimetableView& view, const QString& lesson_id, const QModelInd
 TEST(DemoSchoolGrid, DraggedCardOfTheLargestSchoolLandsOnAFreeCellAsOneUndoStep) {
   DemoSchool demo(DEMO_CATALOG.back());
   ASSERT_TRUE(demo.loaded()) << "the build writes demo-projects beside the program";
-  PrototypeSession& session = *demo.session;
+  EditingSession& session = *demo.session;
   const QStringList shelf = session.visible_unplaced();
   ASSERT_FALSE(shelf.isEmpty());
   const QString card = shelf.front();
@@ -95,7 +95,7 @@ TEST(DemoSchoolGrid, PictureOfACardBeingPlacedAndOfBothShelfForms) {
   testing::install_application_theme();
   DemoSchool demo(DEMO_CATALOG.back());
   ASSERT_TRUE(demo.loaded());
-  PrototypeSession& session = *demo.session;
+  EditingSession& session = *demo.session;
   session.set_preview_lesson(session.visible_unplaced().front());
   QCoreApplication::processEvents();
   testing::save_screenshot(*demo.view, QStringLiteral("week_grid_placing_card"));

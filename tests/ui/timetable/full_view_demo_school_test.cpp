@@ -65,7 +65,7 @@ TEST(FullViewDemoSchool, PictureOfAShelfCardBeingPlaced) {
   testing::install_application_theme();
   LargestSchool school;
   ASSERT_TRUE(school.page);
-  PrototypeSession& session = *school.session;
+  EditingSession& session = *school.session;
   ASSERT_FALSE(session.visible_unplaced().isEmpty());
   const QString card = session.visible_unplaced().front();
   // Choosing the card in the drawer makes it the view's active card and the session's preview.
@@ -86,7 +86,7 @@ TEST(FullViewDemoSchool, AShelfCardDraggedOverItsClassRowAsksForAPlacement) {
   testing::install_application_theme();
   LargestSchool school;
   ASSERT_TRUE(school.page);
-  PrototypeSession& session = *school.session;
+  EditingSession& session = *school.session;
   AggregateTimetableModel& model = *school.page->model();
   AggregateTimetableView& view = *school.page->view();
   QString card;

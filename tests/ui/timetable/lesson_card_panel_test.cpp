@@ -46,7 +46,7 @@ class CardShelf : public ::testing::Test {
   }
 
   testing::CheckProject& school() { return fixture.school; }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   QModelIndex row(int number) const { return model->index(number, 0); }
   QString row_lesson(int number) const { return row(number).data(LessonCardModel::LessonRole).value<LessonDisplay>().id; }
 

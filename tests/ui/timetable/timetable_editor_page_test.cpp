@@ -1,6 +1,6 @@
 #include "ui/timetable/timetable_editor_page.h"
 
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -38,7 +38,7 @@ class EditorPage : public ::testing::Test {
     QCoreApplication::processEvents();
     return *page;
   }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
 
   SessionSchool fixture;
   MemorySettings settings;

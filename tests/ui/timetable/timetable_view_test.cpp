@@ -66,7 +66,7 @@ class WeekGrid : public ::testing::Test {
   }
 
   testing::CheckProject& school() { return fixture.school; }
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   QModelIndex at(int row, int column) const { return model->index(row, column); }
   QPoint centre(int row, int column) const { return view->visualRect(at(row, column)).center(); }
   void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -184,7 +184,7 @@ TEST_F(WeekGrid, DeleteReturnsTheCardAndALockedCardStays) {
   school().place("locked", "d2", "l1");
   open();
   QSignalSpy returned(view.get(), &TimetableView::cardReturned);
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   view->setCurrentIndex(at(0, 1));
   key(Qt::Key_Delete);
   EXPECT_TRUE(cell_of("locked").has_value());
@@ -233,7 +233,7 @@ TEST_F(WeekGrid, LockedCardDragShowsTheNoticeOncePerPress) {
   school().add_card("locked", {}).is_locked = true;
   school().place("locked", "d1", "l1");
   open();
-  QSignalSpy blocked(&session(), &PrototypeSession::placementBlocked);
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
   const QPoint start = centre(0, 0);
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
   ASSERT_EQ(view->active_lesson_id(), QString("locked"));

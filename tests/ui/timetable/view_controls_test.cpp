@@ -70,7 +70,7 @@ class ControlRow : public ::testing::Test {
     row->view_type_combo->setCurrentIndex(row->view_type_combo->findData(type));
   }
 
-  PrototypeSession& session() { return *fixture.session; }
+  EditingSession& session() { return *fixture.session; }
   testing::CheckProject& school() { return fixture.school; }
 
   SessionSchool fixture;

@@ -7,7 +7,7 @@
 #include "models/lesson_card_model.h"
 #include "models/lesson_drag_data.h"
 #include "models/placement_classifiers.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"

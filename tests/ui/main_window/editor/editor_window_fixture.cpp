@@ -48,12 +48,12 @@ EditorDecisionProvider scripted_editor_decisions(ScriptedDecisions& decisions) {
   };
 }
 
-FoundationMainWindow& EditorWindowTest::open_window(bool interactive_prompts, bool motion) {
+MainWindow& EditorWindowTest::open_window(bool interactive_prompts, bool motion) {
   data.complete();
   return open_window_on(school.project, interactive_prompts, motion);
 }
 
-FoundationMainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bool interactive_prompts,
+MainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& project, bool interactive_prompts,
                                                        bool motion) {
   window.reset();
   install_application_theme();
@@ -76,7 +76,7 @@ FoundationMainWindow& EditorWindowTest::open_window_on(const ProjectAggregate& p
       .support_contact_notice = [](QWidget*) {},
       .import_error = [](QWidget*, const ImportErrorNotice&) {},
   };
-  window = std::make_unique<FoundationMainWindow>(FoundationWindowOptions{
+  window = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings,
       .project_service = service,
       .active_project = true,

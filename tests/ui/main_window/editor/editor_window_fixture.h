@@ -1,10 +1,10 @@
 #pragma once
 
 #include "application/project/project_service.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/timetable/editor_decision_provider.h"
 
 #include <QPointer>
@@ -37,11 +37,11 @@ EditorDecisionProvider scripted_editor_decisions(ScriptedDecisions& decisions);
 // from `decisions` and its other dialogs answered "cancel".
 class EditorWindowTest : public ::testing::Test {
  protected:
-  FoundationMainWindow& open_window(bool interactive_prompts = true, bool motion = true);
+  MainWindow& open_window(bool interactive_prompts = true, bool motion = true);
   // The same over the given project as it is.
-  FoundationMainWindow& open_window_on(const ProjectAggregate& project, bool interactive_prompts = true,
+  MainWindow& open_window_on(const ProjectAggregate& project, bool interactive_prompts = true,
                                        bool motion = true);
-  PrototypeSession& session() { return window->session(); }
+  EditingSession& session() { return window->session(); }
   QString status() const { return window->statusBar()->currentMessage(); }
 
   SessionSchool data;
@@ -50,7 +50,7 @@ class EditorWindowTest : public ::testing::Test {
   std::shared_ptr<ProjectService> service;
   ScriptedDecisions decisions;
   QStringList notices;  // "title: text" of every other box the window showed
-  std::unique_ptr<FoundationMainWindow> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 // The demonstration schools the build writes beside the programs, or "" when there are none.

@@ -1,6 +1,6 @@
 // The side-panel workflow of the week grid through the main window.
 #include "models/lesson_card_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"

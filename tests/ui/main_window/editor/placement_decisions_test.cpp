@@ -2,7 +2,7 @@
 // decision provider scripted.
 #include "models/lesson_card_model.h"
 #include "models/lesson_drag_data.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -144,7 +144,7 @@ TEST_F(PlacementDecisionButtons, TravelTimesFromTheWarningOpenTheDataCenterAndKe
   EXPECT_FALSE(window->confirm_placement_warning(
       "a", PlacementPreview{.warnings = {issue("teacher_site_travel_time_missing")}}));
   EXPECT_EQ(decisions.titles.back(), "Hiányzó utazási idő");
-  EXPECT_EQ(window->pages()->currentIndex(), FoundationMainWindow::DataCenterIndex);
+  EXPECT_EQ(window->pages()->currentIndex(), MainWindow::DataCenterIndex);
   EXPECT_EQ(status(), "Adatok · Iskola · Utazási idők");
 }
 
@@ -190,7 +190,7 @@ TEST(PlacementIssueText, DetailsNameEachEntityOnceAndPlaceTheLinkedCards) {
   data.school.place("b", "d1", "l2");
   data.school.project.teaching_days.mutable_at("d1").name = "";
   data.school.project.bell_periods.mutable_at("l2").label = "";
-  PrototypeSession& session = data.open();
+  EditingSession& session = data.open();
   const CheckIssue found{.check_type = "teacher_time_overlap", .description = "Ütközik",
                          .affected_ids = {"t1", "t1", "nobody", "k1"}, .lesson_card_ids = {"a", "b", "gone"}};
   EXPECT_EQ(placement_issue_details(session.project(), session.lessons(), found),

@@ -4,7 +4,7 @@
 #include "application/project/demo_catalog.h"
 #include "domain/rule_records.h"
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"

@@ -2,7 +2,7 @@
 // attention pulse of the main window's timetable editor.
 #include "application/editing/rule_change_impact.h"
 #include "models/aggregate_timetable_model.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
@@ -168,7 +168,7 @@ TEST_F(EditorViewState, ThePulseBlinksForEightSecondsAndEndsVisible) {
   AggregateTimetableModel& model = *page().aggregate_model();
   QTimer* timer = window->timetable_attention_timer();
   ASSERT_TRUE(timer && timer->isActive());
-  EXPECT_EQ(timer->interval(), FoundationMainWindow::TIMETABLE_ATTENTION_INTERVAL_MS);
+  EXPECT_EQ(timer->interval(), MainWindow::TIMETABLE_ATTENTION_INTERVAL_MS);
   QTRY_VERIFY_WITH_TIMEOUT(!model.attention_visible(), 1000);
   QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
   EXPECT_GE(clock.elapsed(), 8000);
@@ -207,7 +207,7 @@ TEST_F(EditorViewState, ACheckIssueOfAnUnplacedCardOpensTheDrawerAndOneOfARuleTh
   EXPECT_TRUE(window->show_issue_in_editor(CheckIssue{.lesson_card_ids = {"a"}}));
   EXPECT_EQ(page().drawer_panel()->current_lesson_id(), QString("a"));
   EXPECT_TRUE(window->show_issue_in_editor(CheckIssue{.rule_id = QString("r")}));
-  EXPECT_EQ(window->pages()->currentIndex(), FoundationMainWindow::RelationshipsIndex);
+  EXPECT_EQ(window->pages()->currentIndex(), MainWindow::RelationshipsIndex);
   EXPECT_FALSE(window->show_issue_in_editor(CheckIssue{}));
   EXPECT_TRUE(window->show_export_issue_lessons({"a", "a"}, "Exporthiba"));
   EXPECT_EQ(status(), "Az exporthiba egyik érintett, még elhelyezetlen órakártyája látható.");

@@ -44,7 +44,7 @@ class ProjectFolderService;
 class ProjectRequiredPage;
 class ProjectService;
 class ProjectSummaryService;
-class PrototypeSession;
+class EditingSession;
 class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
@@ -76,7 +76,7 @@ struct ClearTimetableDialog {
   QAbstractButton* clear_button = nullptr;
 };
 
-struct FoundationWindowOptions {
+struct MainWindowOptions {
   QString recovery_directory{};
   std::shared_ptr<SettingsStore> settings{};
   std::shared_ptr<ProjectService> project_service{};
@@ -101,7 +101,7 @@ struct FoundationWindowOptions {
 // workflow (open with upgrade, save, autosave, backups, recovery, new projects, recent
 // projects and demo copies). Pages and the header only emit requests; the window carries them
 // out and reports every expected failure in Hungarian without ending the program.
-class FoundationMainWindow : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -122,12 +122,12 @@ class FoundationMainWindow : public QMainWindow {
     PAGE_COUNT
   };
 
-  explicit FoundationMainWindow(FoundationWindowOptions options = {}, QWidget* parent = nullptr);
-  ~FoundationMainWindow() override;
+  explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   SettingsStore& settings() const { return *settings_; }
   ProjectService& project_service() const { return *project_service_; }
-  PrototypeSession& session() const { return *session_; }
+  EditingSession& session() const { return *session_; }
   const SQLiteProjectRepository& repository() const { return *repository_; }
   RecentProjectsService& recent_projects() const { return *recent_projects_; }
   ProjectSummaryService& project_summaries() const { return *project_summaries_; }
@@ -443,7 +443,7 @@ class FoundationMainWindow : public QMainWindow {
   std::unique_ptr<ProjectFolderService> project_folders_;
   std::unique_ptr<AutosaveService> autosave_service_;
   // Declared after the project service, so that it goes first.
-  std::unique_ptr<PrototypeSession> session_;
+  std::unique_ptr<EditingSession> session_;
   WindowDialogs dialogs_;
   std::function<QDate()> today_;
   DemoSearchLocations demo_locations_;

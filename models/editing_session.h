@@ -66,21 +66,21 @@ struct MoveOverrides {
 // it card by card, a change made outside an undo command empties the undo stack, and the
 // replacement of the whole project carries the view and check state across or restores them
 // when an open fails. Everything runs on the GUI thread.
-class PrototypeSession : public QObject {
+class EditingSession : public QObject {
   Q_OBJECT
 
  public:
   // Over the given owner, which must outlive the session.
-  explicit PrototypeSession(ProjectService& projects, PendingWeekSelector pending_week_selector = {},
+  explicit EditingSession(ProjectService& projects, PendingWeekSelector pending_week_selector = {},
                             bool enable_preview_workers = true, QObject* parent = nullptr);
   // Over a project service of its own, on the demonstration project, with the recovery
   // snapshot in the given folder (the default recovery folder when empty).
-  explicit PrototypeSession(const QString& recovery_directory = {}, PendingWeekSelector pending_week_selector = {},
+  explicit EditingSession(const QString& recovery_directory = {}, PendingWeekSelector pending_week_selector = {},
                             bool enable_preview_workers = true, QObject* parent = nullptr);
-  ~PrototypeSession() override;
+  ~EditingSession() override;
 
-  PrototypeSession(const PrototypeSession&) = delete;
-  PrototypeSession& operator=(const PrototypeSession&) = delete;
+  EditingSession(const EditingSession&) = delete;
+  EditingSession& operator=(const EditingSession&) = delete;
 
   ProjectService& projects() const noexcept { return projects_; }
   const ProjectAggregate& project() const { return projects_.project(); }
@@ -347,7 +347,7 @@ class PrototypeSession : public QObject {
     std::vector<CheckIssue> last_issues;
   };
 
-  PrototypeSession(std::unique_ptr<OwnedProjects> owned, ProjectService* projects,
+  EditingSession(std::unique_ptr<OwnedProjects> owned, ProjectService* projects,
                    PendingWeekSelector pending_week_selector, bool enable_preview_workers, QObject* parent);
 
   // (revision, card, profile, teaching period, week scope, week start).

@@ -1,4 +1,4 @@
-#include "ui/main_window/foundation_main_window.h"
+#include "ui/main_window/main_window.h"
 
 #include "application/project/autosave_service.h"
 #include "application/project/project_folder.h"
@@ -7,7 +7,7 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/profile_choices.h"
@@ -39,7 +39,7 @@ const QString APP_TITLE = QStringLiteral("ZORVEK Ridevuz");
 
 }  // namespace
 
-FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWidget* parent)
+MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       settings_(options.settings ? std::move(options.settings) : std::make_shared<QSettingsStore>()),
       repository_(std::make_shared<SQLiteProjectRepository>()),
@@ -70,7 +70,7 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
       [summary_repository](const QString& path) { return summary_repository->read_summary(path); });
   project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
   autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
-  session_ = std::make_unique<PrototypeSession>(*project_service_);
+  session_ = std::make_unique<EditingSession>(*project_service_);
   timetable_attention_motion_enabled_ = options.motion_enabled.value_or(animations_enabled());
   install_decision_hooks();
 
@@ -126,12 +126,12 @@ FoundationMainWindow::FoundationMainWindow(FoundationWindowOptions options, QWid
   }
 }
 
-FoundationMainWindow::~FoundationMainWindow() {
+MainWindow::~MainWindow() {
   // The pages read the services and the session: they go while those still exist.
   delete takeCentralWidget();
 }
 
-void FoundationMainWindow::build_pages() {
+void MainWindow::build_pages() {
   start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
                                                     *project_service_, pages_);
   project_required_page_ = new ProjectRequiredPage(pages_);
@@ -177,9 +177,9 @@ void FoundationMainWindow::build_pages() {
   }
 }
 
-QWidget* FoundationMainWindow::page(PageIndex index) const { return pages_->widget(index); }
+QWidget* MainWindow::page(PageIndex index) const { return pages_->widget(index); }
 
-QWidget* FoundationMainWindow::lazy_page(PageIndex index) {
+QWidget* MainWindow::lazy_page(PageIndex index) {
   QPointer<QWidget>& member = index == OutputCenterIndex     ? output_center_
                               : index == PrintingCenterIndex ? printing_center_
                                                              : automatic_planning_workspace_;
@@ -192,14 +192,14 @@ QWidget* FoundationMainWindow::lazy_page(PageIndex index) {
     auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
                                                      pages_);
     connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
-            [this] { run_guarded("FoundationMainWindow::planning_return", [this] { show_editor(); }); });
+            [this] { run_guarded("MainWindow::planning_return", [this] { show_editor(); }); });
     connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
             [this](const QString& kind, const QString& id) {
-              run_guarded("FoundationMainWindow::planning_navigation",
+              run_guarded("MainWindow::planning_navigation",
                           [&] { open_automatic_planning_target(kind, id); });
             });
     connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
-      run_guarded("FoundationMainWindow::planning_applied", [&] { automatic_planning_applied(count, class_ids); });
+      run_guarded("MainWindow::planning_applied", [&] { automatic_planning_applied(count, class_ids); });
     });
     workspace->apply_width_mode(pages_->width());
     built = workspace;
@@ -216,11 +216,11 @@ QWidget* FoundationMainWindow::lazy_page(PageIndex index) {
   return built;
 }
 
-QWidget* FoundationMainWindow::output_center() { return lazy_page(OutputCenterIndex); }
-QWidget* FoundationMainWindow::printing_center() { return lazy_page(PrintingCenterIndex); }
-QWidget* FoundationMainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
+QWidget* MainWindow::output_center() { return lazy_page(OutputCenterIndex); }
+QWidget* MainWindow::printing_center() { return lazy_page(PrintingCenterIndex); }
+QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
 
-void FoundationMainWindow::guarded(const QString& title, const std::function<void()>& body) {
+void MainWindow::guarded(const QString& title, const std::function<void()>& body) {
   try {
     body();
   } catch (...) {
@@ -228,13 +228,13 @@ void FoundationMainWindow::guarded(const QString& title, const std::function<voi
   }
 }
 
-void FoundationMainWindow::show_status(const QString& text, int timeout_ms) {
+void MainWindow::show_status(const QString& text, int timeout_ms) {
   statusBar()->showMessage(text, timeout_ms);
 }
 
-void FoundationMainWindow::refresh_start_center() { start_center_->refresh(has_active_project_); }
+void MainWindow::refresh_start_center() { start_center_->refresh(has_active_project_); }
 
-void FoundationMainWindow::update_project_header() {
+void MainWindow::update_project_header() {
   if (!has_active_project_) {
     header_->show_no_project();
     if (action_save_) action_save_->setEnabled(false);
@@ -253,7 +253,7 @@ void FoundationMainWindow::update_project_header() {
   apply_native_title_bar(this);
 }
 
-bool FoundationMainWindow::change_view_profile(const QString& profile_id) {
+bool MainWindow::change_view_profile(const QString& profile_id) {
   if (!session_->set_view_profile(profile_id)) return false;
   update_project_header();
   return true;

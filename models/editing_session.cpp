@@ -1,4 +1,4 @@
-#include "models/prototype_session.h"
+#include "models/editing_session.h"
 
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
@@ -13,7 +13,7 @@
 namespace zorvek {
 
 // The project service of a session built without one.
-struct PrototypeSession::OwnedProjects {
+struct EditingSession::OwnedProjects {
   explicit OwnedProjects(const QString& recovery_directory)
       : repository(std::make_shared<SQLiteProjectRepository>()),
         service(repository, std::make_shared<RecoveryStore>(repository, recovery_directory)) {}
@@ -22,16 +22,16 @@ struct PrototypeSession::OwnedProjects {
   ProjectService service;
 };
 
-PrototypeSession::PrototypeSession(ProjectService& projects, PendingWeekSelector selector,
+EditingSession::EditingSession(ProjectService& projects, PendingWeekSelector selector,
                                    bool enable_preview_workers, QObject* parent)
-    : PrototypeSession(nullptr, &projects, std::move(selector), enable_preview_workers, parent) {}
+    : EditingSession(nullptr, &projects, std::move(selector), enable_preview_workers, parent) {}
 
-PrototypeSession::PrototypeSession(const QString& recovery_directory, PendingWeekSelector selector,
+EditingSession::EditingSession(const QString& recovery_directory, PendingWeekSelector selector,
                                    bool enable_preview_workers, QObject* parent)
-    : PrototypeSession(std::make_unique<OwnedProjects>(recovery_directory), nullptr, std::move(selector),
+    : EditingSession(std::make_unique<OwnedProjects>(recovery_directory), nullptr, std::move(selector),
                        enable_preview_workers, parent) {}
 
-PrototypeSession::PrototypeSession(std::unique_ptr<OwnedProjects> owned, ProjectService* projects,
+EditingSession::EditingSession(std::unique_ptr<OwnedProjects> owned, ProjectService* projects,
                                    PendingWeekSelector selector, bool enable_preview_workers, QObject* parent)
     : QObject(parent),
       pending_week_selector(std::move(selector)),
@@ -50,7 +50,7 @@ PrototypeSession::PrototypeSession(std::unique_ptr<OwnedProjects> owned, Project
   if (preview_executor_ != nullptr) {
     // Large projects preview on the worker from the first drag: start its thread now.
     if (projects_.project().placements.size() > PREVIEW_WORKER_PLACEMENT_THRESHOLD) preview_executor_->warm_up();
-    connect(preview_executor_, &PreviewExecutor::taskFinished, this, &PrototypeSession::accept_preview_worker,
+    connect(preview_executor_, &PreviewExecutor::taskFinished, this, &EditingSession::accept_preview_worker,
             Qt::QueuedConnection);
   }
   listeners_.push_back(projects_.on_domain_change([this] { domain_changed(); }));
@@ -64,11 +64,11 @@ PrototypeSession::PrototypeSession(std::unique_ptr<OwnedProjects> owned, Project
   rebuild();
 }
 
-PrototypeSession::~PrototypeSession() = default;
+EditingSession::~EditingSession() = default;
 
 // --- View state -------------------------------------------------------------------------
 
-bool PrototypeSession::change_view(const SessionView& view) {
+bool EditingSession::change_view(const SessionView& view) {
   if (view == view_) return true;
   view_ = view;
   rebuild();
@@ -76,12 +76,12 @@ bool PrototypeSession::change_view(const SessionView& view) {
   return true;
 }
 
-void PrototypeSession::set_view_and_rebuild(const SessionView& view) {
+void EditingSession::set_view_and_rebuild(const SessionView& view) {
   view_ = view;
   rebuild();
 }
 
-bool PrototypeSession::set_view_profile(const QString& profile_id) {
+bool EditingSession::set_view_profile(const QString& profile_id) {
   const ProjectAggregate& current = project();
   if (!current.schedule_profiles.contains(profile_id)) return false;
   if (profile_id == view_.schedule_profile_id) return true;
@@ -92,27 +92,27 @@ bool PrototypeSession::set_view_profile(const QString& profile_id) {
   return change_view(next);
 }
 
-bool PrototypeSession::set_view_teaching_period(const QString& teaching_period_id) {
+bool EditingSession::set_view_teaching_period(const QString& teaching_period_id) {
   if (!ordered_teaching_period_ids(project(), view_.schedule_profile_id).contains(teaching_period_id)) return false;
   SessionView next = view_;
   next.teaching_period_id = teaching_period_id;
   return change_view(next);
 }
 
-bool PrototypeSession::set_view_week_scope(const QString& week_scope) {
+bool EditingSession::set_view_week_scope(const QString& week_scope) {
   if (!WEEK_SCOPES.contains(week_scope)) return false;
   SessionView next = view_;
   next.week_scope = week_scope;
   return change_view(next);
 }
 
-bool PrototypeSession::set_view_week_start(QDate date) {
+bool EditingSession::set_view_week_start(QDate date) {
   SessionView next = view_;
   next.week_start = monday_of(date);
   return change_view(next);
 }
 
-bool PrototypeSession::set_view_filters(const std::optional<QString>& class_id,
+bool EditingSession::set_view_filters(const std::optional<QString>& class_id,
                                         const std::optional<QString>& teacher_id,
                                         const std::optional<QString>& room_id,
                                         const std::optional<QString>& group_id,
@@ -126,19 +126,19 @@ bool PrototypeSession::set_view_filters(const std::optional<QString>& class_id,
   return change_view(next);
 }
 
-bool PrototypeSession::clear_view_filters() {
+bool EditingSession::clear_view_filters() {
   SessionView next = view_;
   next.filters = {};
   return change_view(next);
 }
 
-QString PrototypeSession::effective_view_week_type() const { return effective_week_type(project(), view_); }
+QString EditingSession::effective_view_week_type() const { return effective_week_type(project(), view_); }
 
-bool PrototypeSession::card_is_visible(const QString& lesson_id, bool include_pending) const {
+bool EditingSession::card_is_visible(const QString& lesson_id, bool include_pending) const {
   return card_is_visible_in(project(), view_, lesson_id, include_pending);
 }
 
-QStringList PrototypeSession::visible_unplaced() const {
+QStringList EditingSession::visible_unplaced() const {
   QStringList visible;
   const CardVisibilityTest test(project(), view_);
   for (const QString& id : projection_.unplaced) {
@@ -147,7 +147,7 @@ QStringList PrototypeSession::visible_unplaced() const {
   return visible;
 }
 
-GridTarget PrototypeSession::location_of(const QString& lesson_id) const {
+GridTarget EditingSession::location_of(const QString& lesson_id) const {
   if (projection_.unplaced.contains(lesson_id)) return std::nullopt;
   for (const auto& [cell, ids] : projection_.all_grid_starts) {
     if (ids.contains(lesson_id)) return cell;
@@ -155,7 +155,7 @@ GridTarget PrototypeSession::location_of(const QString& lesson_id) const {
   return std::nullopt;
 }
 
-QStringList PrototypeSession::stack_order_ids(const QString& lesson_id) const {
+QStringList EditingSession::stack_order_ids(const QString& lesson_id) const {
   const GridTarget cell = location_of(lesson_id);
   if (!cell) return {};
   return projection_.all_grid_starts.at(*cell);
@@ -163,15 +163,15 @@ QStringList PrototypeSession::stack_order_ids(const QString& lesson_id) const {
 
 // --- Projection -------------------------------------------------------------------------
 
-std::vector<GridCell> PrototypeSession::placement_cells(const QString& lesson_id, const Placement* placement) const {
+std::vector<GridCell> EditingSession::placement_cells(const QString& lesson_id, const Placement* placement) const {
   return GridGeometry(project(), view_.schedule_profile_id).covered_cells(project(), lesson_id, placement);
 }
 
-GridTarget PrototypeSession::placement_cell(const Placement* placement) const {
+GridTarget EditingSession::placement_cell(const Placement* placement) const {
   return GridGeometry(project(), view_.schedule_profile_id).start_cell(placement);
 }
 
-void PrototypeSession::rebuild() {
+void EditingSession::rebuild() {
   drop_preview_matrices(/*keep_cache=*/false);
   if (preview_lesson_id_ && !project().lesson_cards.contains(*preview_lesson_id_)) preview_lesson_id_.reset();
   projection_ = build_grid_projection(project(), view_);
@@ -189,7 +189,7 @@ void PrototypeSession::rebuild() {
 
 // --- Changes ----------------------------------------------------------------------------
 
-void PrototypeSession::apply_undoable_change(const std::function<void()>& change) {
+void EditingSession::apply_undoable_change(const std::function<void()>& change) {
   struct Depth {
     int& depth;
     explicit Depth(int& value) : depth(value) { ++depth; }
@@ -200,12 +200,12 @@ void PrototypeSession::apply_undoable_change(const std::function<void()>& change
   change();
 }
 
-void PrototypeSession::apply_move(const QString& lesson_id, GridTarget target,
+void EditingSession::apply_move(const QString& lesson_id, GridTarget target,
                                   const std::optional<QString>& teaching_period_id, const QString& profile_id) {
   apply_undoable_change([&] { timetable_service_.move_lesson(lesson_id, target, profile_id, teaching_period_id); });
 }
 
-void PrototypeSession::run_command_step(const std::function<void()>& step) {
+void EditingSession::run_command_step(const std::function<void()>& step) {
   try {
     step();
     return;
@@ -220,15 +220,15 @@ void PrototypeSession::run_command_step(const std::function<void()>& step) {
   QMetaObject::invokeMethod(this, [this] { undo_stack_.clear(); }, Qt::QueuedConnection);
 }
 
-bool PrototypeSession::push_command(QUndoCommand* command) {
+bool EditingSession::push_command(QUndoCommand* command) {
   const std::uint64_t failed_before = failed_command_steps_;
   undo_stack_.push(command);
   return failed_command_steps_ == failed_before;
 }
 
-void PrototypeSession::throw_refused_command() const { throw ValidationError(last_command_step_failure_); }
+void EditingSession::throw_refused_command() const { throw ValidationError(last_command_step_failure_); }
 
-void PrototypeSession::domain_changed() {
+void EditingSession::domain_changed() {
   if (handled_placement_revision_ && *handled_placement_revision_ == projects_.domain_revision()) {
     // The tail of a placement batch that has already been patched.
     handled_placement_revision_.reset();
@@ -240,7 +240,7 @@ void PrototypeSession::domain_changed() {
   emit domainEdited();
 }
 
-void PrototypeSession::placements_changed(const PlacementBatchDiff& batch) {
+void EditingSession::placements_changed(const PlacementBatchDiff& batch) {
   handled_placement_revision_ = batch.revision;
   drop_preview_matrices(/*keep_cache=*/true);
   const ProjectAggregate& current = project();
@@ -265,11 +265,11 @@ void PrototypeSession::placements_changed(const PlacementBatchDiff& batch) {
   }
 }
 
-void PrototypeSession::invalidate_editor_history() {
+void EditingSession::invalidate_editor_history() {
   if (undo_command_depth_ == 0 && undo_stack_.count() > 0) undo_stack_.clear();
 }
 
-void PrototypeSession::project_replaced() {
+void EditingSession::project_replaced() {
   const ReplacementPhase phase = projects_.replacement_phase();
   if (phase == ReplacementPhase::Prepare && !replacement_snapshot_) {
     replacement_snapshot_ = ReplacementSnapshot{.view = view_,
@@ -294,7 +294,7 @@ void PrototypeSession::project_replaced() {
   emit changed();
 }
 
-void PrototypeSession::project_replacement_committed() {
+void EditingSession::project_replacement_committed() {
   undo_stack_.clear();
   replacement_snapshot_.reset();
 }
