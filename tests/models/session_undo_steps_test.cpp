@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -131,6 +132,49 @@ TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
     session.undo_stack().undo();
     EXPECT_TRUE(content(session.project()) == before);
     session.undo_stack().redo();
+    EXPECT_TRUE(content(session.project()) == after);
+    EXPECT_EQ(session.undo_stack().count(), 1);
+  }
+}
+
+// The whole-project steps put back only what they changed: a finding hidden between the
+// step and its undo stays hidden through undo and redo, and nothing else differs.
+TEST(SessionUndoStepsTest, AWholeProjectStepKeepsASuppressionMadeAfterIt) {
+  const std::vector<Step> steps{
+      {"repairs", [](EditingSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "exclude"}); },
+       "Tervezési beállítások javítása"},
+      {"delete with relations",
+       [](EditingSession& s) {
+         return s.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(s.project(), "c"));
+       },
+       "Órakártya és közvetlen kapcsolatainak törlése"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    UndoSchool school;
+    // A recommended limit that the placed card breaks, so that there is a warning to hide.
+    school.school.add_rule("strict", "teacher_daily_max", {.teachers = {"t1"}}, "recommended",
+                           QJsonObject{{"max_lessons_per_day", 0}});
+    EditingSession& session = school.open();
+    ProjectAggregate before = content(session.project());
+    ASSERT_TRUE(step.edit(session));
+    ProjectAggregate after = content(session.project());
+    const std::vector<CheckIssue> issues = session.check_service().run();
+    const auto hidden = std::find_if(issues.begin(), issues.end(), [](const CheckIssue& issue) {
+      return issue.severity == u"warning" || issue.severity == u"suggestion";
+    });
+    ASSERT_NE(hidden, issues.end());
+    session.check_service().suppress(*hidden, "ismert");
+    const IssueSuppression suppression = session.project().issue_suppressions.at(hidden->fingerprint);
+    before.issue_suppressions.insert_or_assign(hidden->fingerprint, suppression);
+    after.issue_suppressions.insert_or_assign(hidden->fingerprint, suppression);
+
+    QSignalSpy blocked(&session, &EditingSession::placementBlocked);
+    session.undo_stack().undo();
+    EXPECT_EQ(blocked.count(), 0);
+    EXPECT_TRUE(content(session.project()) == before);
+    session.undo_stack().redo();
+    EXPECT_EQ(blocked.count(), 0);
     EXPECT_TRUE(content(session.project()) == after);
     EXPECT_EQ(session.undo_stack().count(), 1);
   }
