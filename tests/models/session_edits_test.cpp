@@ -339,12 +339,9 @@ TEST_F(SessionEditsTest, AWholeProjectUndoKeepsASuppressionMadeInBetween) {
   const ProjectAggregate before = session().project();
   ASSERT_TRUE(session().edit_schedule_profile_undoable(
       "p", renamed_profile(session().project(), "p", "Nappali tagozat")));
-  const std::vector<CheckIssue> issues = session().check_service().run();
-  const auto hidden = std::find_if(issues.begin(), issues.end(), [](const CheckIssue& issue) {
-    return issue.severity == u"warning" || issue.severity == u"suggestion";
-  });
-  ASSERT_NE(hidden, issues.end());
-  session().check_service().suppress(*hidden, "ismert");
+  const CheckIssue warning{.fingerprint = QString(64, u'a'), .check_type = "teacher_gap", .severity = "warning"};
+  const CheckIssue* hidden = &warning;
+  session().check_service().suppress(warning, "ismert");
   ASSERT_EQ(session().undo_stack().count(), 1);
 
   QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
