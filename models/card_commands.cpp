@@ -29,22 +29,25 @@ std::vector<std::pair<QString, bool>> wanted_flags(const QStringList& lesson_ids
 
 // Writes the flags into the live project, skipping cards that are gone or already right,
 // and publishes one domain change when anything changed. The aggregate is not copied: a
-// flag cannot make a valid project invalid.
+// flag cannot make a valid project invalid. When a listener fails, the cards are put back.
 void write_flags(EditingSession& session, const std::vector<std::pair<QString, bool>>& flags,
                  bool LessonCard::* flag) {
   ProjectServiceWriter writer(session.projects());
   ProjectAggregate& live = writer.live_project();
-  bool changed = false;
+  std::vector<LessonCard> previous;
   for (const auto& [id, value] : flags) {
     const LessonCard* card = live.lesson_cards.find(id);
     if (!card || card->*flag == value) continue;
+    previous.push_back(*card);
     LessonCard updated = *card;
     updated.*flag = value;
     updated.updated_at = utc_now();
     live.lesson_cards.insert_or_assign(id, std::move(updated));
-    changed = true;
   }
-  if (changed) session.projects().mark_domain_changed();
+  if (previous.empty()) return;
+  writer.mark_domain_changed([&previous](ProjectAggregate& project) {
+    for (const LessonCard& card : previous) project.lesson_cards.insert_or_assign(card.id, card);
+  });
 }
 
 }  // namespace

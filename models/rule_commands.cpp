@@ -3,8 +3,8 @@
 #include "application/editing/constraint_appliers.h"
 #include "application/project/project_reader.h"
 #include "domain/errors.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
+#include "models/project_step_replay.h"
 
 namespace zorvek {
 
@@ -114,25 +114,20 @@ void EditTimetableRulesCommand::undo() {
 
 EditProjectSnapshotCommand::EditProjectSnapshotCommand(EditingSession& session, const ProjectAggregate& before,
                                                        const ProjectAggregate& after, const QString& text)
-    : SessionCommand(session, text),
-      before_(before),
-      after_(after),
-      before_fingerprint_(semantic_project_fingerprint(before)),
-      after_fingerprint_(semantic_project_fingerprint(after)) {}
+    : SessionCommand(session, text), before_(before), after_(after) {}
 
-void EditProjectSnapshotCommand::put_in_place(const ProjectAggregate& replacement, const QString& expected_fingerprint) {
-  if (semantic_project_fingerprint(session_.project()) != expected_fingerprint) {
-    throw ValidationError(STALE_PROJECT_SNAPSHOT_MESSAGE);
-  }
-  ProjectServiceWriter(session_.projects()).publish_candidate(replacement);
+void EditProjectSnapshotCommand::put_in_place(const ProjectAggregate& expected, const ProjectAggregate& replacement) {
+  std::optional<ProjectAggregate> candidate = replay_project_step(session_.project(), expected, replacement);
+  if (!candidate) throw ValidationError(STALE_PROJECT_SNAPSHOT_MESSAGE);
+  ProjectServiceWriter(session_.projects()).publish_candidate(std::move(*candidate));
 }
 
 void EditProjectSnapshotCommand::redo() {
-  step([this] { put_in_place(after_, before_fingerprint_); });
+  step([this] { put_in_place(before_, after_); });
 }
 
 void EditProjectSnapshotCommand::undo() {
-  step([this] { put_in_place(before_, after_fingerprint_); });
+  step([this] { put_in_place(after_, before_); });
 }
 
 }  // namespace zorvek

@@ -79,9 +79,10 @@ class EditTimetableRulesCommand final : public SessionCommand {
   OrderedMap<QString, TimetableRule> after_;
 };
 
-// Puts a whole project aggregate in place. Each step first compares the semantic fingerprint
-// of the live project with that of the side it replaces and refuses a project that changed
-// in between, which would otherwise be wiped without a trace.
+// Puts the parts of the project that a whole-project edit changed back to one of its two
+// sides (project_step_replay.h): what the edit did not touch, such as a check finding hidden
+// in between, stays as it is now. A step whose parts were changed in between is refused,
+// since putting it back would wipe that change without a trace.
 class EditProjectSnapshotCommand final : public SessionCommand {
  public:
   EditProjectSnapshotCommand(EditingSession& session, const ProjectAggregate& before, const ProjectAggregate& after,
@@ -90,12 +91,10 @@ class EditProjectSnapshotCommand final : public SessionCommand {
   void undo() override;
 
  private:
-  void put_in_place(const ProjectAggregate& replacement, const QString& expected_fingerprint);
+  void put_in_place(const ProjectAggregate& expected, const ProjectAggregate& replacement);
 
   ProjectAggregate before_;
   ProjectAggregate after_;
-  QString before_fingerprint_;
-  QString after_fingerprint_;
 };
 
 // "Az órarend közben megváltozott; a lépés nem vonható vissza és nem ismételhető meg."

@@ -78,15 +78,17 @@ struct ParallelRun {
   QString identifier{};
   QString card_id{};
   Signature signature{};
-  // The identifier orders runs; its parts are compared instead of its text so that a sort
-  // order with more digits than the identifier pads to still orders by its value.
+  // The identifier orders runs. Its parts are compared instead of its text so that a sort
+  // order with more digits than the identifier pads to still orders by its value; the
+  // structure part keeps the colon that ends it in the identifier, so that "s10:" sorts
+  // before "s1:" exactly as the identifiers do.
   bool legacy = true;
-  QString structure_id{};
+  QString structure_key{};  // "{structure_id}:"
   int sort_order = 0;
 
   bool operator<(const ParallelRun& other) const {
     if (legacy != other.legacy) return legacy;
-    if (structure_id != other.structure_id) return code_point_less(structure_id, other.structure_id);
+    if (structure_key != other.structure_key) return code_point_less(structure_key, other.structure_key);
     if (sort_order != other.sort_order) return sort_order < other.sort_order;
     return code_point_less(card_id, other.card_id);
   }
@@ -187,7 +189,7 @@ class GraphCompiler {
                                   card.week_mode}};
     if (const LessonStructureOccurrence* occurrence = first_occurrence_.value(card.id)) {
       run.legacy = false;
-      run.structure_id = occurrence->structure_id;
+      run.structure_key = occurrence->structure_id + u':';
       run.sort_order = occurrence->sort_order;
       run.identifier = QStringLiteral("occurrence:%1:%2:%3")
                            .arg(occurrence->structure_id, QString::asprintf("%08d", occurrence->sort_order), card.id);

@@ -14,20 +14,7 @@ ProjectWriter& TimetableService::writer() const {
   return *writer_;
 }
 
-void TimetableService::publish_in_place(const PlacementDiff& change) {
-  try {
-    writer().mark_placements_changed({change});
-  } catch (...) {
-    ProjectAggregate& live = writer().live_project();
-    if (change.old_placement) {
-      live.placements.insert_or_assign(change.lesson_card_id, *change.old_placement);
-    } else {
-      live.placements.erase(change.lesson_card_id);
-    }
-    if (change.old_card) live.lesson_cards.insert_or_assign(change.lesson_card_id, *change.old_card);
-    throw;
-  }
-}
+void TimetableService::publish_in_place(const PlacementDiff& change) { writer().mark_placements_changed({change}); }
 
 bool TimetableService::move_lesson(const QString& lesson_id, GridTarget target,
                                    const std::optional<QString>& profile_id,

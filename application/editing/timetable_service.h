@@ -96,8 +96,8 @@ class TimetableService : public TimetableReadService {
 
  private:
   ProjectWriter& writer() const;
-  // Publishes a change made in place; when publishing fails, the card and its placement
-  // are put back before the failure propagates.
+  // Publishes a change made in place; when publishing fails, the owner puts the card and
+  // its placement back and tells its listeners before the failure propagates.
   void publish_in_place(const PlacementDiff& change);
   // A copy of the card's placement, or none while it is unplaced.
   std::optional<Placement> placement_copy(const QString& lesson_id) const;

@@ -4,6 +4,17 @@
 
 namespace zorvek {
 
+void put_back_placement_changes(ProjectAggregate& project, const std::vector<PlacementDiff>& changes) {
+  for (const PlacementDiff& change : changes) {
+    if (change.old_placement) {
+      project.placements.insert_or_assign(change.lesson_card_id, *change.old_placement);
+    } else {
+      project.placements.erase(change.lesson_card_id);
+    }
+    if (change.old_card) project.lesson_cards.insert_or_assign(change.lesson_card_id, *change.old_card);
+  }
+}
+
 const ProjectAggregate& ProjectServiceReader::project() const { return service_.project(); }
 
 int ProjectServiceReader::domain_revision() const { return service_.domain_revision(); }
@@ -15,13 +26,12 @@ int ProjectServiceWriter::domain_revision() const { return service_.domain_revis
 ProjectAggregate& ProjectServiceWriter::live_project() { return service_.project_; }
 
 void ProjectServiceWriter::mark_placements_changed(const std::vector<PlacementDiff>& changes) {
-  const bool previous_dirty = service_.dirty_;
-  try {
-    service_.mark_placements_changed(changes);
-  } catch (...) {
-    service_.dirty_ = previous_dirty;
-    throw;
-  }
+  service_.publish_in_place([&] { service_.mark_placements_changed(changes); },
+                            [&](ProjectAggregate& project) { put_back_placement_changes(project, changes); });
+}
+
+void ProjectServiceWriter::mark_domain_changed(const std::function<void(ProjectAggregate&)>& put_back) {
+  service_.publish_in_place([this] { service_.mark_domain_changed(); }, put_back);
 }
 
 void ProjectServiceWriter::publish_candidate(ProjectAggregate candidate) {

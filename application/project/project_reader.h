@@ -3,6 +3,7 @@
 #include "application/project/project_service.h"
 #include "domain/project_aggregate.h"
 
+#include <functional>
 #include <vector>
 
 namespace zorvek {
@@ -35,9 +36,9 @@ class ProjectServiceReader final : public ProjectReader {
 class ProjectWriter : public ProjectReader {
  public:
   virtual ProjectAggregate& live_project() = 0;
-  // Publishes a change already made to live_project(). When a listener fails, the owner's
-  // dirty flag is back as it was before the call and the failure propagates; the caller puts
-  // its records back.
+  // Publishes a change already made to live_project(). When a listener fails, the owner puts
+  // the records of `changes` back (put_back_placement_changes) with its dirty flag, tells
+  // its listeners of the restored project, and the failure propagates.
   virtual void mark_placements_changed(const std::vector<PlacementDiff>& changes) = 0;
   // The last steps of the edit protocol for a changed copy of project(): validate it, swap it
   // in and publish it as a domain change, or with `changes` as a placement batch. A failed
@@ -48,6 +49,10 @@ class ProjectWriter : public ProjectReader {
                                            const std::vector<PlacementDiff>& changes) = 0;
 };
 
+// Puts each card's placement and, where the change carried one, the card itself back as
+// they were before the changes.
+void put_back_placement_changes(ProjectAggregate& project, const std::vector<PlacementDiff>& changes);
+
 // Writes through the open project's ProjectService.
 class ProjectServiceWriter final : public ProjectWriter {
  public:
@@ -57,6 +62,9 @@ class ProjectServiceWriter final : public ProjectWriter {
   int domain_revision() const override;
   ProjectAggregate& live_project() override;
   void mark_placements_changed(const std::vector<PlacementDiff>& changes) override;
+  // Publishes a domain change already made to live_project(); when a listener fails,
+  // `put_back` restores the changed records and the rest goes as for a placement change.
+  void mark_domain_changed(const std::function<void(ProjectAggregate&)>& put_back);
   void publish_candidate(ProjectAggregate candidate) override;
   void publish_placement_candidate(ProjectAggregate candidate, const std::vector<PlacementDiff>& changes) override;
 

@@ -75,18 +75,35 @@ void ProjectService::publish_with_rollback(ProjectAggregate candidate,
   } catch (...) {
     project_ = std::move(previous);
     dirty_ = previous_dirty;
-    // Listeners before the failing one have already shown the discarded state; a new
-    // revision makes every projection keyed by the revision rebuild from the restored one.
-    ++revision_;
-    try {
-      domain_change_.notify();
-      state_change_.notify();
-    } catch (const std::exception& failure) {
-      qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott:" << failure.what();
-    } catch (...) {
-      qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott.";
-    }
+    retell_restored_project();
     throw;
+  }
+}
+
+void ProjectService::publish_in_place(const std::function<void()>& publish,
+                                      const std::function<void(ProjectAggregate&)>& put_back) {
+  const bool previous_dirty = dirty_;
+  const QString previous_stamp = project_.metadata.updated_at;
+  try {
+    publish();
+  } catch (...) {
+    put_back(project_);
+    project_.metadata.updated_at = previous_stamp;
+    dirty_ = previous_dirty;
+    retell_restored_project();
+    throw;
+  }
+}
+
+void ProjectService::retell_restored_project() {
+  ++revision_;
+  try {
+    domain_change_.notify();
+    state_change_.notify();
+  } catch (const std::exception& failure) {
+    qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott:" << failure.what();
+  } catch (...) {
+    qCritical().noquote() << "A visszagörgetett módosítás utáni értesítés hibázott.";
   }
 }
 

@@ -142,6 +142,15 @@ class ProjectService {
   };
 
   void publish_with_rollback(ProjectAggregate candidate, const std::function<void()>& publish);
+  // Publishes a change already made to the live project in place. When a listener fails,
+  // `put_back` restores the changed records, the dirty flag and the update stamp come back,
+  // the listeners hear of the restored project, and the failure propagates.
+  void publish_in_place(const std::function<void()>& publish, const std::function<void(ProjectAggregate&)>& put_back);
+  // After a failed publication has been put back: listeners before the failing one have
+  // already shown the discarded state, so a new revision and the domain-change and
+  // state-change listeners make every view rebuild from the restored one. Their own
+  // failures are only logged.
+  void retell_restored_project();
   void swap_in(OpenState state);
   void release_recovery_snapshot();
 

@@ -267,6 +267,8 @@ TEST_F(AggregateModelTest, CompactLabels) {
 }
 
 TEST_F(AggregateModelTest, UntrustedDropsAreRefused) {
+  // What the broken payload below would name if its bytes were read with replacement.
+  school.add_card(QStringLiteral("m") + QChar(QChar::ReplacementCharacter), {.class_id = "k9a", .room = "r1"});
   open();
   const QModelIndex target = at(row_of("k9a"), 1);
   for (const QByteArray& payload : {QByteArray(R"(["m"])"), QByteArray(R"({"id": "m"})"),

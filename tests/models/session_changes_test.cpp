@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
 namespace zorvek {
 namespace {
 
@@ -151,6 +155,49 @@ TEST_F(SessionChangesTest, ARefusedStepIsReportedAndEmptiesTheStackOnceItHasRetu
   EXPECT_EQ(placement("other")->teaching_day_id, "d2");
   QCoreApplication::processEvents();
   EXPECT_EQ(session().undo_stack().count(), 0);
+}
+
+// A view that fails after the session has already patched itself with the move: the project
+// is put back, and the session, told again under a new revision, shows the card, holds its
+// check baseline and names the revision of the restored project.
+TEST_F(SessionChangesTest, AMoveThatALaterListenerRefusesLeavesTheSessionAtTheRestoredProject) {
+  fixture.open();
+  const GridTarget home = session().location_of("other");
+  ASSERT_TRUE(home);
+  const int revision = session().projects().domain_revision();
+  QStringList told;
+  const ListenerHandle recorder = session().projects().on_placement_change(
+      [&](const PlacementBatchDiff& batch) { told << QStringLiteral("placement@%1").arg(batch.revision); });
+  const ListenerHandle domain = session().projects().on_domain_change(
+      [&] { told << QStringLiteral("domain@%1").arg(session().projects().domain_revision()); });
+  bool fail = true;
+  const ListenerHandle failing = session().projects().on_placement_change([&](const PlacementBatchDiff&) {
+    if (!std::exchange(fail, false)) return;
+    throw std::runtime_error("view failed");
+  });
+  SignalLog log(session());
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  push_move("other", cell(0, 0));
+
+  ASSERT_EQ(blocked.count(), 1);
+  EXPECT_EQ(placement("other")->teaching_day_id, "d2");
+  EXPECT_EQ(session().projects().domain_revision(), revision + 2);
+  EXPECT_EQ(told, (QStringList{QStringLiteral("placement@%1").arg(revision + 1),
+                               QStringLiteral("domain@%1").arg(revision + 2)}));
+  // The session patched the move, then rebuilt from the restored project and said so.
+  EXPECT_EQ(log.names, (std::vector<QString>{"placementChanged", "changed", "domainEdited", "projectStateChanged"}));
+  EXPECT_EQ(session().location_of("other"), home);
+  EXPECT_FALSE(session().projection().grid_starts.contains({0, 0}));
+  const auto fact = std::find_if(session().placement_facts().begin(), session().placement_facts().end(),
+                                 [](const PlacementFact& f) { return f.placement.lesson_card_id == u"other"; });
+  ASSERT_NE(fact, session().placement_facts().end());
+  EXPECT_EQ(fact->placement.teaching_day_id, "d2");
+
+  // The next move is patched again as usual, from the restored state.
+  log.names.clear();
+  push_move("other", cell(0, 0));
+  EXPECT_EQ(log.names, (std::vector<QString>{"placementChanged", "domainEdited", "projectStateChanged"}));
+  EXPECT_EQ(session().location_of("other"), cell(0, 0));
 }
 
 class SessionReplacementTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zorvek {
 namespace {
@@ -75,6 +76,39 @@ TEST_F(SessionEditsTest, LockingSkipsCardsAlreadyLockedAndUndoUnlocksExactlyTheR
   ASSERT_TRUE(session().set_lesson_card_planning_enabled("u", false));
   EXPECT_EQ(top_text(), QStringLiteral("1 órakártya tervezési kizárása"));
   EXPECT_FALSE(card("u").planning_enabled);
+}
+
+// A view that fails after the session has seen the new flags: the flags go back and the
+// session is told again, so the refused step leaves no trace in the project or the session.
+TEST_F(SessionEditsTest, AFlagStepThatALaterListenerRefusesPutsTheFlagsBack) {
+  open();
+  const int revision = session().projects().domain_revision();
+  const bool dirty = session().projects().dirty();
+  const QString stamp = session().project().metadata.updated_at;
+  QStringList told;
+  const ListenerHandle recorder = session().projects().on_domain_change([&] {
+    told << QStringLiteral("%1 %2@%3")
+                .arg(card("c").is_locked ? "locked" : "free", card("u").planning_enabled ? "planned" : "excluded")
+                .arg(session().projects().domain_revision());
+  });
+  const ListenerHandle failing = session().projects().on_domain_change([&] {
+    if (card("c").is_locked || !card("u").planning_enabled) throw std::runtime_error("view failed");
+  });
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  EXPECT_FALSE(session().set_lesson_cards_locked({"c"}, true));
+  EXPECT_FALSE(session().set_lesson_card_planning_enabled("u", false));
+
+  EXPECT_EQ(blocked.count(), 2);
+  EXPECT_FALSE(card("c").is_locked);
+  EXPECT_TRUE(card("u").planning_enabled);
+  EXPECT_FALSE(session().lessons().at("c").is_locked);
+  EXPECT_EQ(session().projects().dirty(), dirty);
+  EXPECT_EQ(session().project().metadata.updated_at, stamp);
+  EXPECT_EQ(session().projects().domain_revision(), revision + 4);
+  EXPECT_EQ(told, (QStringList{QStringLiteral("locked planned@%1").arg(revision + 1),
+                               QStringLiteral("free planned@%1").arg(revision + 2),
+                               QStringLiteral("free excluded@%1").arg(revision + 3),
+                               QStringLiteral("free planned@%1").arg(revision + 4)}));
 }
 
 TEST_F(SessionEditsTest, AStaleCardEditIsRefusedAndAnEditIntoThePresentStateDoesNothing) {
@@ -298,19 +332,44 @@ TEST_F(SessionEditsTest, PlainRuleEditsReplayTheirRuleMapOnly) {
   EXPECT_TRUE(session().project().timetable_rules.contains(rule->id));
 }
 
-TEST_F(SessionEditsTest, AWholeProjectUndoRefusesAProjectChangedInBetween) {
+// Hiding a finding keeps the history, and the profile edit's undo and redo keep it too:
+// they put back only what the edit changed.
+TEST_F(SessionEditsTest, AWholeProjectUndoKeepsASuppressionMadeInBetween) {
+  open();
+  const ProjectAggregate before = session().project();
+  ASSERT_TRUE(session().edit_schedule_profile_undoable(
+      "p", renamed_profile(session().project(), "p", "Nappali tagozat")));
+  const CheckIssue warning{.fingerprint = QString(64, u'a'), .check_type = "teacher_gap", .severity = "warning"};
+  const CheckIssue* hidden = &warning;
+  session().check_service().suppress(warning, "ismert");
+  ASSERT_EQ(session().undo_stack().count(), 1);
+
+  QSignalSpy blocked(&session(), &EditingSession::placementBlocked);
+  session().undo_stack().undo();
+  EXPECT_EQ(blocked.count(), 0);
+  EXPECT_EQ(session().project().schedule_profiles.at("p"), before.schedule_profiles.at("p"));
+  EXPECT_TRUE(session().project().issue_suppressions.contains(hidden->fingerprint));
+  session().undo_stack().redo();
+  EXPECT_EQ(session().project().schedule_profiles.at("p").name, "Nappali tagozat");
+  EXPECT_TRUE(session().project().issue_suppressions.contains(hidden->fingerprint));
+  // Showing the finding again between the steps is kept alike.
+  session().check_service().restore(hidden->fingerprint);
+  session().undo_stack().undo();
+  EXPECT_EQ(blocked.count(), 0);
+  EXPECT_EQ(session().project().schedule_profiles.at("p"), before.schedule_profiles.at("p"));
+  EXPECT_FALSE(session().project().issue_suppressions.contains(hidden->fingerprint));
+  EXPECT_EQ(session().undo_stack().count(), 1);
+}
+
+// A write that kept the history but changed the very record the step replaces would be wiped
+// by the undo: the step is refused and the project stays as it is.
+TEST_F(SessionEditsTest, AWholeProjectUndoRefusesWhenItsOwnRecordChangedInBetween) {
   open();
   ASSERT_TRUE(session().edit_schedule_profile_undoable(
       "p", renamed_profile(session().project(), "p", "Nappali tagozat")));
-  EXPECT_EQ(top_text(), QStringLiteral("Órarendi profil módosítása"));
-  EXPECT_EQ(session().project().schedule_profiles.at("p").name, "Nappali tagozat");
-
-  // A change that keeps the history, as a suppression does.
   {
     ProjectServiceWriter writer(session().projects());
-    Teacher renamed = writer.live_project().teachers.at("t2");
-    renamed.name = "Új név";
-    writer.live_project().teachers.insert_or_assign("t2", renamed);
+    writer.live_project().schedule_profiles.mutable_at("p").notes = "Közben írt megjegyzés";
     session().projects().mark_domain_changed(/*invalidates_editor_history=*/false);
   }
   ASSERT_EQ(session().undo_stack().count(), 1);
@@ -318,7 +377,7 @@ TEST_F(SessionEditsTest, AWholeProjectUndoRefusesAProjectChangedInBetween) {
   session().undo_stack().undo();
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), STALE_PROJECT_SNAPSHOT_MESSAGE);
-  EXPECT_EQ(session().project().teachers.at("t2").name, "Új név");
+  EXPECT_EQ(session().project().schedule_profiles.at("p").notes, "Közben írt megjegyzés");
   EXPECT_EQ(session().project().schedule_profiles.at("p").name, "Nappali tagozat");
 }
 

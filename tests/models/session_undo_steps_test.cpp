@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -131,6 +132,43 @@ TEST(SessionUndoStepsTest, EachEditIsOneStepThatUndoAndRedoReplayWhole) {
     session.undo_stack().undo();
     EXPECT_TRUE(content(session.project()) == before);
     session.undo_stack().redo();
+    EXPECT_TRUE(content(session.project()) == after);
+    EXPECT_EQ(session.undo_stack().count(), 1);
+  }
+}
+
+// The whole-project steps put back only what they changed: a finding hidden between the
+// step and its undo stays hidden through undo and redo, and nothing else differs.
+TEST(SessionUndoStepsTest, AWholeProjectStepKeepsASuppressionMadeAfterIt) {
+  const std::vector<Step> steps{
+      {"repairs", [](EditingSession& s) { return s.apply_planning_repair_actions(repair_report(), {"soften", "exclude"}); },
+       "Tervezési beállítások javítása"},
+      {"delete with relations",
+       [](EditingSession& s) {
+         return s.delete_lesson_with_direct_relations(analyze_lesson_card_dependencies(s.project(), "c"));
+       },
+       "Órakártya és közvetlen kapcsolatainak törlése"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    UndoSchool school;
+    EditingSession& session = school.open();
+    ProjectAggregate before = content(session.project());
+    ASSERT_TRUE(step.edit(session));
+    ProjectAggregate after = content(session.project());
+    const CheckIssue warning{.fingerprint = QString(64, u'a'), .check_type = "teacher_gap", .severity = "warning"};
+    const CheckIssue* hidden = &warning;
+    session.check_service().suppress(warning, "ismert");
+    const IssueSuppression suppression = session.project().issue_suppressions.at(hidden->fingerprint);
+    before.issue_suppressions.insert_or_assign(hidden->fingerprint, suppression);
+    after.issue_suppressions.insert_or_assign(hidden->fingerprint, suppression);
+
+    QSignalSpy blocked(&session, &EditingSession::placementBlocked);
+    session.undo_stack().undo();
+    EXPECT_EQ(blocked.count(), 0);
+    EXPECT_TRUE(content(session.project()) == before);
+    session.undo_stack().redo();
+    EXPECT_EQ(blocked.count(), 0);
     EXPECT_TRUE(content(session.project()) == after);
     EXPECT_EQ(session.undo_stack().count(), 1);
   }

@@ -129,6 +129,8 @@ TEST_F(TimetableModelTest, ACellWithALockedRepresentativeIsDraggableButGivesNoDa
 }
 
 TEST_F(TimetableModelTest, UntrustedDropsAreRefusedWithoutCallingTheSession) {
+  // What the broken payload below would name if its bytes were read with replacement.
+  school.add_card(QStringLiteral("c") + QChar(QChar::ReplacementCharacter), {});
   open();
   struct Case {
     const char* what;

@@ -29,7 +29,13 @@ class PlanningWorkspace::Owner final : public ProjectWriter {
   ProjectAggregate& live_project() override { return project_; }
 
   void mark_placements_changed(const std::vector<PlacementDiff>& changes) override {
-    workspace_.placements_changed(changes);
+    try {
+      workspace_.placements_changed(changes);
+    } catch (...) {
+      put_back_placement_changes(project_, changes);
+      workspace_.rebuild_caches();
+      throw;
+    }
   }
   void publish_candidate(ProjectAggregate candidate) override {
     candidate.validate();

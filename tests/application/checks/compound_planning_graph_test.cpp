@@ -112,6 +112,40 @@ TEST_F(CompoundGraphTest, LessonsPairInOccurrenceOrderWhateverTheNumberOfDigits)
   EXPECT_EQ(relations(graph()), (QStringList{"parallel:g1,h2", "parallel:g2,h1"}));
 }
 
+// The runs of a group are ordered as their identifiers "occurrence:{structure}:{order}:{card}"
+// read: a structure id that is a prefix of another sorts after it ("s10:" before "s1:").
+TEST_F(CompoundGraphTest, LessonsOfTwoStructuresPairInTheOrderOfTheirStructureIdsText) {
+  struct Case {
+    const char* name;
+    const char* first_structure;  // of g1
+    const char* second_structure;  // of g2
+    QStringList relations;
+  };
+  const std::vector<Case> cases{
+      {"a prefix sorts after the longer id", "s1", "s10", {"parallel:g1,h2", "parallel:g2,h1"}},
+      {"a dash sorts before the colon", "s1", "s1-b", {"parallel:g1,h2", "parallel:g2,h1"}},
+      {"a letter sorts after the colon", "s1", "s1b", {"parallel:g1,h1", "parallel:g2,h2"}},
+  };
+  for (const Case& test : cases) {
+    CheckProject fixture = two_groups();
+    add_lessons(fixture, "g", 2);
+    add_lessons(fixture, "h", 2, "every", "t2");
+    for (const char* structure : {test.first_structure, test.second_structure, "sh"}) {
+      put(fixture.project.lesson_structures, LessonStructure{.id = structure});
+    }
+    const auto occurrence = [&fixture](const QString& structure, const QString& card, int order) {
+      put(fixture.project.lesson_structure_occurrences,
+          LessonStructureOccurrence{.id = "o" + card, .structure_id = structure, .lesson_card_id = card, .sort_order = order});
+    };
+    occurrence(test.first_structure, "g1", 1);
+    occurrence(test.second_structure, "g2", 1);
+    occurrence("sh", "h1", 1);
+    occurrence("sh", "h2", 2);
+    fixture.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+    EXPECT_EQ(relations(compile_compound_planning_graph(fixture.project)), test.relations) << test.name;
+  }
+}
+
 TEST_F(CompoundGraphTest, AMissingGroupIsNamedInTheMessage) {
   lessons("g", 1);
   school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});

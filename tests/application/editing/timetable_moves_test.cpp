@@ -156,13 +156,29 @@ TEST_F(TimetableMovesTest, APendingCardIsResolvedRestoredAndRedoneUnderTheSamePl
                  "Elhelyezéshez az A vagy B hetet kell kiválasztani.");
 }
 
-TEST_F(TimetableMovesTest, AMoveWhoseListenerFailsIsPutBack) {
+// A listener that fails after another one has already seen the move: the project, its dirty
+// flag and update stamp come back, and every listener hears of the restored project under a
+// new revision, so that none goes on showing the discarded move.
+TEST_F(TimetableMovesTest, AMoveWhoseListenerFailsIsPutBackAndRetold) {
   ASSERT_TRUE(timetable.move_lesson("c", GridCell{0, 0}));
   // A service freshly holding the moved project is clean, so the test sees the flag come back.
   const ProjectAggregate before = service.project();
   ProjectService clean{nullptr, std::make_shared<RecoveryStore>(nullptr, QStringLiteral("/nonexistent")), before};
   ProjectServiceWriter clean_owner{clean};
   TimetableService clean_timetable{clean_owner};
+  QStringList told;
+  const ListenerHandle placements = clean.on_placement_change([&](const PlacementBatchDiff& batch) {
+    const PlacementDiff& change = batch.changes.front();
+    told << QStringLiteral("placement %1 %2@%3")
+                .arg(change.lesson_card_id, change.new_placement ? change.new_placement->bell_period_id : "-")
+                .arg(batch.revision);
+  });
+  const ListenerHandle domain = clean.on_domain_change([&] {
+    const Placement* c = clean.project().placements.find("c");
+    told << QStringLiteral("domain c %1 pending %2@%3")
+                .arg(c ? c->bell_period_id : "-", clean.project().lesson_cards.at("pending").week_mode)
+                .arg(clean.domain_revision());
+  });
   const ListenerHandle failing =
       clean.on_placement_change([](const PlacementBatchDiff&) { throw std::runtime_error("view failed"); });
   EXPECT_THROW(clean_timetable.move_lesson("c", GridCell{3, 2}), std::runtime_error);
@@ -170,7 +186,13 @@ TEST_F(TimetableMovesTest, AMoveWhoseListenerFailsIsPutBack) {
   EXPECT_THROW(clean_timetable.resolve_pending_and_place("pending", GridCell{0, 0}, "A"), std::runtime_error);
   EXPECT_EQ(clean.project().placements, before.placements);
   EXPECT_EQ(clean.project().lesson_cards, before.lesson_cards);
+  EXPECT_EQ(clean.project().metadata.updated_at, before.metadata.updated_at);
   EXPECT_FALSE(clean.dirty());
+  // Each failed move costs two revisions: the discarded one and the restored one.
+  EXPECT_EQ(clean.domain_revision(), 6);
+  EXPECT_EQ(told, (QStringList{"placement c l3@1", "domain c l1 pending pending@2", "placement c -@3",
+                               "domain c l1 pending pending@4", "placement pending l1@5",
+                               "domain c l1 pending pending@6"}));
 }
 
 TEST(TimetableServiceOwnerTest, AReadOnlyOwnerRefusesWritesAsAProgrammingFault) {
