@@ -12,6 +12,7 @@
 #include "ui/planning/planning_variants_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -110,7 +111,9 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   OpenProject open(testing::school_with_class_cards(3, 0));
   AutomaticPlanningWorkspace page(*open.session);
   page.set_planning_process_target({.program = QStringLiteral("/nonexistent/zorvek-planning-child")});
+  page.search->setText(QStringLiteral("a keresés az előző eredményből"));
   page.start_run();
+  EXPECT_TRUE(page.search->text().isEmpty()) << "a new run shows all its rows";
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_EQ(page.right_status->text(), "A tervezés nem fejezhető be");
