@@ -260,26 +260,7 @@ AggregateTimetableModel::Cells AggregateTimetableModel::project_cells(
     }
     if (span_slots.isEmpty()) span_slots << placement->bell_period_id;
 
-    // Texts of the card, once for all its targets.
-    QString subject = card->title_override;
-    if (subject.isEmpty()) {
-      if (const NamedEntity* record = project.subjects.find(card->subject_id)) subject = record->name;
-    }
-    if (subject.isEmpty()) subject = QStringLiteral("Óra");
     const QStringList classes = lesson_classes(*card);
-    const QString class_names = joined_names(project.classes, classes);
-    const QString teacher_names = joined_names(project.teachers, card->all_teacher_ids());
-    const QString room_names = joined_names(project.rooms, card->all_room_ids());
-    const bool ab_week = card->week_mode != u"every";
-    QString label = day_class || mode_ == u"all_classes" ? subject : (class_names.isEmpty() ? EN_DASH : class_names);
-    if (ab_week) label += QStringLiteral("  [%1]").arg(card->week_mode);
-    QStringList detail_parts;
-    for (const QString& part : {subject, class_names, teacher_names, room_names,
-                                ab_week ? QStringLiteral("%1 hét").arg(card->week_mode) : QStringLiteral("minden héten")}) {
-      if (!part.isEmpty()) detail_parts << part;
-    }
-    const QString detail = detail_parts.join(QStringLiteral(" · "));
-
     // The target entities with the cells of each.
     std::vector<std::pair<QString, std::vector<CellKey>>> targets;
     if (day_class) {
@@ -311,12 +292,40 @@ AggregateTimetableModel::Cells AggregateTimetableModel::project_cells(
         targets.emplace_back(entity, std::move(keys));
       }
     }
+    // A refresh of some columns reads only the cards in them: the texts and colours below
+    // are the costly part, and a plan's step refreshes hundreds of cards one by one.
+    if (only_columns) {
+      for (auto& target : targets) {
+        std::erase_if(target.second, [&](const CellKey& key) { return !wanted_columns.contains(key.second); });
+      }
+      std::erase_if(targets, [](const auto& target) { return target.second.empty(); });
+      if (targets.empty()) continue;
+    }
+
+    // Texts of the card, once for all its targets.
+    QString subject = card->title_override;
+    if (subject.isEmpty()) {
+      if (const NamedEntity* record = project.subjects.find(card->subject_id)) subject = record->name;
+    }
+    if (subject.isEmpty()) subject = QStringLiteral("Óra");
+    const QString class_names = joined_names(project.classes, classes);
+    const QString teacher_names = joined_names(project.teachers, card->all_teacher_ids());
+    const QString room_names = joined_names(project.rooms, card->all_room_ids());
+    const bool ab_week = card->week_mode != u"every";
+    QString label = day_class || mode_ == u"all_classes" ? subject : (class_names.isEmpty() ? EN_DASH : class_names);
+    if (ab_week) label += QStringLiteral("  [%1]").arg(card->week_mode);
+    QStringList detail_parts;
+    for (const QString& part : {subject, class_names, teacher_names, room_names,
+                                ab_week ? QStringLiteral("%1 hét").arg(card->week_mode) : QStringLiteral("minden héten")}) {
+      if (!part.isEmpty()) detail_parts << part;
+    }
+    const QString detail = detail_parts.join(QStringLiteral(" · "));
+
     for (const auto& [entity, keys] : targets) {
       CardColorView target_view = colour_view;
       target_view.target_entity_id = entity;
       const CardColorRoles colours = card_colours(*card, project, target_view);
       for (const CellKey& key : keys) {
-        if (only_columns && !wanted_columns.contains(key.second)) continue;
         CellContent& content = cells[key];
         if (content.lesson_ids.isEmpty()) {
           content.background = colours.background;

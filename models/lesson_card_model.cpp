@@ -306,6 +306,7 @@ void LessonCardModel::refresh() {
   // Cards, structures or the view may have changed: the keys are made afresh.
   stack_keys_.clear();
   occurrences_of_card_.clear();
+  card_order_.clear();
   visible_.clear();
   for (const QString& id : session_.visible_unplaced()) {
     if (passes_filters(id)) visible_.push_back(id);
@@ -342,13 +343,17 @@ void LessonCardModel::patch(const QString& lesson_id) {
     }
     return;
   }
-  QHash<QString, int> order;
-  int position = 0;
-  for (const auto& [id, card] : session_.project().lesson_cards) order.insert(id, position++);
-  const int own = order.value(lesson_id, position);
+  const auto& cards = session_.project().lesson_cards;
+  if (card_order_.size() != static_cast<qsizetype>(cards.size()) || !card_order_.contains(lesson_id)) {
+    card_order_.clear();
+    int position = 0;
+    for (const auto& [id, card] : cards) card_order_.insert(id, position++);
+  }
+  const int last = static_cast<int>(card_order_.size());
+  const int own = card_order_.value(lesson_id, last);
   qsizetype insert_at = visible_.size();
   for (qsizetype i = 0; i < visible_.size(); ++i) {
-    if (order.value(visible_[i], position) > own) {
+    if (card_order_.value(visible_[i], last) > own) {
       insert_at = i;
       break;
     }

@@ -105,6 +105,9 @@ class LessonCardModel final : public QAbstractListModel {
   mutable QHash<QString, std::pair<LessonDisplay, QString>> search_texts_;
   mutable QHash<QString, QString> stack_keys_;
   mutable QHash<QString, QStringList> occurrences_of_card_;
+  // The position of every card in the project's card order, made once per refresh: a plan's
+  // step returns hundreds of cards to the shelf one patch after another.
+  QHash<QString, int> card_order_;
 };
 
 }  // namespace zorvek

@@ -80,6 +80,43 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   EXPECT_EQ(ordered_placements(session.project()), before);
 }
 
+// A change set that would add an error, or leave the timetable worse than it is, is refused:
+// the project keeps its fingerprint and no undo step is pushed.
+TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectStaysAsItWas) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.place("a", "d1", "l1");
+  school.add_card("b", {.teacher = "t1", .subject = "art"});
+  school.place("b", "d2", "l1");
+  school.add_rule("one-a-day", "teacher_daily_max", {.teachers = {"t1"}}, "recommended", {{"max_lessons_per_day", 1}});
+  PlanningSession open(school.valid_project());
+  EditingSession& session = open.session;
+  const QString fingerprint = semantic_project_fingerprint(session.project());
+  const std::vector<Placement> before = ordered_placements(session.project());
+  const auto offer = [&](const char* day, const char* period) {
+    std::vector<Placement> after = before;
+    for (Placement& placement : after) {
+      if (placement.lesson_card_id == "b") {
+        placement.teaching_day_id = day;
+        placement.bell_period_id = period;
+      }
+    }
+    return PlanningChangeSet{.mode = "optimisation",
+                             .source_snapshot_fingerprint = fingerprint,
+                             .scope_fingerprint = "s",
+                             .protection_fingerprint = "p",
+                             .settings_fingerprint = "t",
+                             .before_placements = before,
+                             .after_placements = after};
+  };
+  EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l1"), "s", "p", "t")) << "t1 teaches twice at once";
+  EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l3"), "s", "p", "t")) << "t1 teaches twice a day";
+  EXPECT_EQ(session.undo_stack().count(), 0);
+  EXPECT_EQ(semantic_project_fingerprint(session.project()), fingerprint);
+  EXPECT_TRUE(session.apply_planning_change_set(offer("d3", "l1"), "s", "p", "t")) << "as good as before";
+  EXPECT_NE(semantic_project_fingerprint(session.project()), fingerprint);
+}
+
 // An optimisation run's change set goes through the session only as it came: moving its
 // locked card, or applying it under other settings, is refused and leaves no undo step.
 TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedCard) {

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     for (int index = 0; index < count; ++index) {
       send(MESSAGE_PROGRESS, progress_payload(index, count, QStringLiteral("lépés")));
     }
+    // The file tells the test that every message is in the pipe.
+    ::close(::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC, 0600));
     wait_for_cancel(cancel_fd);
     send(MESSAGE_CANCELLED);
     return 0;

@@ -447,6 +447,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   QString current_run_stage_{};
   int current_run_done_ = 0;
   int current_run_total_ = 0;
+  // The furthest phase this run has reached: a later stage that reads like an earlier phase
+  // (a placing step of the quality work, say) keeps the counter where it was.
+  int current_run_phase_ = 1;
   std::optional<std::pair<QString, QString>> selected_result_target_{};
   std::optional<PlanningTestReport> planning_test_report_{};
   using PreparedDomains = std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>;

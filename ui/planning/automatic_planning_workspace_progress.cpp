@@ -47,6 +47,13 @@ QString stage_stem(QString stage) {
   return stage;
 }
 
+QString phase_label_of(int phase) {
+  for (const PhaseWords& words : PHASES) {
+    if (words.phase == phase) return QString::fromUtf8(words.label);
+  }
+  return QStringLiteral("Előkészítés");
+}
+
 }  // namespace
 
 std::pair<int, QString> AutomaticPlanningWorkspace::planning_phase(const QString& stage) {
@@ -78,6 +85,7 @@ void AutomaticPlanningWorkspace::set_running(bool active) {
     cancellation_requested_ = false;
     current_run_done_ = 0;
     current_run_total_ = 0;
+    current_run_phase_ = 1;
     busy_hint->show();
     busy_timer_.start();
     progress->setRange(0, 0);
@@ -96,8 +104,9 @@ void AutomaticPlanningWorkspace::set_run_stage(const QString& stage, std::option
   current_run_stage_ = stage;
   if (done) current_run_done_ = std::max(*done, 0);
   if (total) current_run_total_ = std::max(*total, 0);
-  const auto [phase, label] = planning_phase(stage);
-  const QString phase_text = QStringLiteral("%1/4 · %2").arg(phase).arg(label);
+  current_run_phase_ = std::max(current_run_phase_, planning_phase(stage).first);
+  const QString phase_text =
+      QStringLiteral("%1/4 · %2").arg(current_run_phase_).arg(phase_label_of(current_run_phase_));
   phase_label->setText(phase_text);
   phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
   status_label->setText(stage);

@@ -15,6 +15,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -377,6 +378,8 @@ void AutomaticPlanningWorkspace::start_run() {
     regeneration_result.reset();
   }
   if (timetable_model) timetable_model->clear_batch_preview();
+  // The new run's rows are all shown: a search left from the last result would hide some.
+  search->clear();
 
   const SearchBudget budget = current_budget();
   const bool assign_rooms = mode_ != QLatin1String("optimisation") && next_assign_rooms_;

@@ -13,24 +13,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr qsizetype MAX_EVIDENCE_DETAILS = 3;
+
 bool texts_less(const QStringList& a, const QStringList& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), code_point_less);
 }
 
-// (reason code, title, reason, guidance, related rules, target kind, target id).
+// (reason code, title, guidance, related rules, target kind, target id). The reason text is
+// left out: it names the card's own blocking finding (a teacher's trip at one time, say), and
+// the same cause met by many cards is one piece of advice with its count and cards.
 struct EvidenceKey {
   QString code;
   QString title;
-  QString reason;
   QString guidance;
   QStringList rules;
   QString target_kind;
   QString target_id;
 
   bool operator<(const EvidenceKey& other) const {
-    const QString* mine[] = {&code, &title, &reason, &guidance};
-    const QString* theirs[] = {&other.code, &other.title, &other.reason, &other.guidance};
-    for (int index = 0; index < 4; ++index) {
+    const QString* mine[] = {&code, &title, &guidance};
+    const QString* theirs[] = {&other.code, &other.title, &other.guidance};
+    for (int index = 0; index < 3; ++index) {
       if (*mine[index] != *theirs[index]) return code_point_less(*mine[index], *theirs[index]);
     }
     if (rules != other.rules) return texts_less(rules, other.rules);
@@ -53,8 +56,8 @@ QString default_guidance(const QString& code) {
 std::vector<BottleneckEvidence> evidence_from_plan(const BatchPlacementPlan& plan) {
   std::map<EvidenceKey, std::vector<const BatchPlacementSkip*>> groups;
   for (const BatchPlacementSkip& skip : plan.skipped) {
-    groups[{skip.reason_code, skip.title, skip.reason.trimmed(), skip.guidance.trimmed(), skip.related_rule_ids,
-            skip.target_kind, skip.target_id}]
+    groups[{skip.reason_code, skip.title, skip.guidance.trimmed(), skip.related_rule_ids, skip.target_kind,
+            skip.target_id}]
         .push_back(&skip);
   }
   std::vector<BottleneckEvidence> evidence;
@@ -67,6 +70,12 @@ std::vector<BottleneckEvidence> evidence_from_plan(const BatchPlacementPlan& pla
       if (!detail.isEmpty() && !details.contains(detail)) details.push_back(detail);
     }
     std::sort(cards.begin(), cards.end(), code_point_less);
+    // A long run of card-by-card details would bury the advice: the first few stand for all.
+    if (details.size() > MAX_EVIDENCE_DETAILS) {
+      const qsizetype hidden = details.size() - MAX_EVIDENCE_DETAILS;
+      details.resize(MAX_EVIDENCE_DETAILS);
+      details.push_back(u"… és további %1 hasonló"_s.arg(hidden));
+    }
     QString target_kind = key.target_kind;
     QString target_id = key.target_id;
     if (target_kind.isEmpty()) target_kind = key.rules.isEmpty() ? u"cards"_s : u"rule"_s;

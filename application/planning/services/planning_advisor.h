@@ -8,8 +8,9 @@
 namespace zorvek {
 
 // The skipped cards of a plan gathered into evidence: one record per distinct (reason code,
-// title, reason, guidance, rules, target), in ascending order of that key. Direct blockers
-// are errors, every other reason a warning.
+// title, guidance, rules, target), in ascending order of that key, explained by its first
+// card's reason and at most three of the distinct details. Direct blockers are errors, every
+// other reason a warning.
 std::vector<BottleneckEvidence> evidence_from_plan(const BatchPlacementPlan& plan);
 
 // One suggestion per evidence record, errors first, then the ones affecting more cards and

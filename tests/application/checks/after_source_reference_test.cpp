@@ -281,14 +281,36 @@ ProjectAggregate with_ordinary_fridays_moved(ProjectAggregate project) {
   return project;
 }
 
+// One ordinary lesson of every class with an after-lessons group taken off the grid, so that
+// those sources are incomplete again (the shipped schools keep such classes whole).
+ProjectAggregate with_a_source_lesson_unplaced(ProjectAggregate project) {
+  QSet<QString> source_classes;
+  for (const TimetableRule& rule : effective_planning_rules(project)) {
+    if (!is_after_source_policy(rule)) continue;
+    for (const QString& group_id : rule.targets.groups) {
+      const Group* group = project.groups.find(group_id);
+      if (group == nullptr) continue;
+      for (const QString& class_id : group->class_ids()) source_classes.insert(class_id);
+    }
+  }
+  for (const QString& card_id : placed_card_ids(project)) {
+    const LessonCard& card = project.lesson_cards.at(card_id);
+    if (card.group_id || !source_classes.remove(card.class_id)) continue;
+    project.placements.erase(card_id);
+  }
+  return project;
+}
+
 TEST(AfterSourceReferenceTest, TheIndexedCheckFindsWhatThePlainOneFindsOnEveryDemoSchool) {
   const QString folder = built_demo_folder();
   ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
-  // The shipped schools still have unplaced ordinary lessons; the other variants complete
-  // their sources and then move lessons so that every finding of the check occurs.
+  // The shipped schools keep the classes with after-lessons groups whole; the variants take a
+  // source lesson off, or complete every source and then move lessons, so that every finding
+  // of the check occurs.
   const std::vector<std::pair<const char*, std::function<ProjectAggregate(ProjectAggregate)>>> variants = {
       {"as shipped", [](ProjectAggregate project) { return project; }},
+      {"a source lesson unplaced", with_a_source_lesson_unplaced},
       {"sources complete", with_sources_complete},
       {"group lessons first", with_group_lessons_first},
       {"ordinary Fridays moved", with_ordinary_fridays_moved},

@@ -62,5 +62,23 @@ TEST(DemoProjectChecksTest, EveryShippedDemoGoesThroughEveryCheckTheSameWayTwice
   }
 }
 
+// A shipped school opens clean: its unplaced lessons are work left for the planner, and not one
+// finding of the full check stands in the way of trying it.
+TEST(DemoProjectChecksTest, EveryShippedDemoPassesTheFullCheckWithoutAnError) {
+  const QString folder = built_demo_folder();
+  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
+  const SQLiteProjectRepository repository;
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    SCOPED_TRACE(qPrintable(descriptor.key));
+    const FixedOwner owner(repository.load(QDir(folder).absoluteFilePath(descriptor.filename)));
+    CheckService checks(owner);
+    QStringList errors;
+    for (const CheckIssue& issue : checks.run()) {
+      if (issue.severity == u"error") errors << issue.check_type + QStringLiteral(": ") + issue.description;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.size() << " errors, the first: " << qPrintable(errors.value(0));
+  }
+}
+
 }  // namespace
 }  // namespace zorvek

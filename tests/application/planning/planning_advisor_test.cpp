@@ -42,6 +42,30 @@ TEST(PlanningAdvisorTest, SkipsWithOneKeyBecomeOneEvidenceWithTheirDetailsJoined
   EXPECT_EQ(advice[0].expected_impact_hu, "Több lehetséges időpont válhat elérhetővé.");
 }
 
+// Twenty-three cards stopped by the same cause, each finding naming its own trip, are one
+// piece of advice that counts them and lists them all.
+TEST(PlanningAdvisorTest, ACauseRepeatedForManyCardsIsOneEvidenceWithItsCountAndCards) {
+  BatchPlacementPlan plan;
+  QStringList cards;
+  for (int index = 0; index < 23; ++index) {
+    const QString card = QStringLiteral("t%1").arg(index, 2, 10, QChar(u'0'));
+    cards << card;
+    plan.skipped.push_back({.lesson_id = card,
+                            .reason = QStringLiteral("Nincs elég utazási idő. Kovács P. %1:00-kor").arg(8 + index % 6),
+                            .reason_code = "insufficient_site_travel_time",
+                            .title = "Nincs elég utazási idő",
+                            .guidance = "Adj több időt az utazásra.",
+                            .detail = QStringLiteral("%1 cél ellenőrizve").arg(30 + index)});
+  }
+  const std::vector<BottleneckEvidence> evidence = evidence_from_plan(plan);
+  ASSERT_EQ(evidence.size(), 1u);
+  EXPECT_EQ(evidence[0].affected_card_ids, cards);
+  EXPECT_EQ(evidence[0].exclusion_count, 23);
+  EXPECT_EQ(evidence[0].explanation_hu, "Nincs elég utazási idő. Kovács P. 8:00-kor");
+  EXPECT_EQ(evidence[0].detail_hu, "30 cél ellenőrizve · 31 cél ellenőrizve · 32 cél ellenőrizve · … és további 20 hasonló");
+  EXPECT_EQ(rank_advisor_suggestions(evidence).size(), 1u);
+}
+
 TEST(PlanningAdvisorTest, AnErrorForOneCardRanksBeforeAWarningForTen) {
   QStringList ten;
   for (int index = 0; index < 10; ++index) ten.push_back(QStringLiteral("w%1").arg(index));

@@ -32,6 +32,19 @@ inline std::vector<pid_t> living_children() {
   return children;
 }
 
+// The children of this process that have not ended yet: zombies, which only wait to be
+// reaped, do not count.
+inline std::vector<pid_t> running_children() {
+  std::vector<pid_t> running;
+  for (const pid_t pid : living_children()) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QString line = QString::fromUtf8(stat.readAll());
+    if (line.mid(line.lastIndexOf(u')') + 2, 1) != u"Z") running.push_back(pid);
+  }
+  return running;
+}
+
 // Runs the event loop until the condition holds or the time is up.
 template <class Condition>
 bool wait_until(Condition condition, int timeout_ms = 5000) {

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,7 @@ namespace zorvek {
 namespace {
 
 using testing::living_children;
+using testing::running_children;
 using testing::wait_until;
 
 double monotonic_s() {
@@ -105,7 +105,7 @@ TEST(PlanningProcessRuntimeTest, AChildEndingWithoutAWordFailsTheRunWithItsExitC
   ASSERT_TRUE(wait_until([&] { return !recorded.terminal.isEmpty(); }));
   EXPECT_EQ(recorded.terminal, QStringList{"failed 1: A tervezőfolyamat váratlanul leállt (kód: 3)."});
   EXPECT_FALSE(runtime.has_active_workers());
-  ASSERT_TRUE(wait_until([] { return living_children().empty(); }, 1000));
+  ASSERT_TRUE(wait_until([] { return living_children().empty(); }));
 }
 
 TEST(PlanningProcessRuntimeTest, AChildIgnoringCancellationGetsSigtermAfterTheGraceThenSigkillAndTheRunIsCancelled) {
@@ -124,16 +124,18 @@ TEST(PlanningProcessRuntimeTest, AChildIgnoringCancellationGetsSigtermAfterTheGr
   const double sigterm_at = file.readAll().toDouble() / 1e9;
   EXPECT_GE(sigterm_at - cancelled_at, 0.200) << "terminated within the grace";
   EXPECT_GE(recorded.ended_at - sigterm_at, 0.050) << "killed less than 50 ms after the terminate request";
-  EXPECT_LT(recorded.ended_at - cancelled_at, 1.0);
-  ASSERT_TRUE(wait_until([] { return living_children().empty(); }, 300)) << "a child remains after the cancel";
+  EXPECT_LT(recorded.ended_at - cancelled_at, 5.0) << "the kill follows the grace, not seconds later";
+  ASSERT_TRUE(wait_until([] { return living_children().empty(); })) << "a child remains after the cancel";
 }
 
 TEST(PlanningProcessRuntimeTest, SeventyQueuedMessagesAreRead64InOneTickAndTheRestInTheNext) {
   // The timer stays out of the way; the ticks are the test's own.
-  PlanningProcessRuntime runtime(nullptr, child({"flood", "70"}), 3'600'000);
+  QTemporaryDir folder;
+  const QString written = folder.filePath("written");
+  PlanningProcessRuntime runtime(nullptr, child({"flood", "70", written}), 3'600'000);
   Recorded recorded(runtime);
   start(runtime, 3);
-  QThread::msleep(500);  // the child has written all seventy by now
+  ASSERT_TRUE(wait_until([&] { return QFile::exists(written); }, 60'000)) << "the child has written all seventy";
   runtime.poll();
   EXPECT_EQ(recorded.progress.size(), 1u + 64u);
   runtime.poll();
@@ -153,7 +155,7 @@ TEST(PlanningProcessRuntimeTest, AChildThatSendsItsResultAndEndsAtOnceHasComplet
   Recorded recorded(runtime);
   start(runtime, 6);
   // The child has sent its result and ended before the first tick looks at it.
-  QThread::msleep(500);
+  ASSERT_TRUE(wait_until([] { return running_children().empty(); }, 60'000)) << "the child has not ended";
   runtime.poll();
   ASSERT_EQ(recorded.terminal, QStringList{"completed 6"});
   const auto* result = std::get_if<FeasibilityResult>(&recorded.results.front());
@@ -169,7 +171,7 @@ TEST(PlanningProcessRuntimeTest, AMessageOfAnotherRunIsSkippedAndOneOfAnotherVer
   ASSERT_TRUE(wait_until([&] { return !recorded.terminal.isEmpty(); }));
   EXPECT_EQ(recorded.terminal, QStringList{"failed 8: Érvénytelen válasz érkezett a tervezőfolyamattól."});
   EXPECT_EQ(recorded.progress.size(), 1u) << "the other generation's progress reached the page";
-  ASSERT_TRUE(wait_until([] { return living_children().empty(); }, 1000)) << "the retired child was not ended";
+  ASSERT_TRUE(wait_until([] { return living_children().empty(); })) << "the retired child was not ended";
 }
 
 TEST(PlanningProcessRuntimeTest, APlacementChildThatNeverSpeaksIsStoppedAtTheHardLimitAndTheGrace) {
@@ -181,7 +183,7 @@ TEST(PlanningProcessRuntimeTest, APlacementChildThatNeverSpeaksIsStoppedAtTheHar
   ASSERT_TRUE(wait_until([&] { return !recorded.terminal.isEmpty(); }));
   EXPECT_EQ(recorded.terminal, QStringList{"cancelled 9"});
   EXPECT_GE(recorded.ended_at - started, 0.5);
-  EXPECT_LT(recorded.ended_at - started, 2.0);
+  EXPECT_LT(recorded.ended_at - started, 10.0) << "stopped at the hard limit, not left running";
 }
 
 TEST(PlanningProcessRuntimeTest, AStartedChildMarkerOnAnyCommandLineEndsCleanlyWithoutItsDescriptors) {

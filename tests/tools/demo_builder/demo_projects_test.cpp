@@ -177,6 +177,40 @@ TEST(DemoProjectsTest, ParallelGroupsArePlacedTogether) {
   }
 }
 
+// Every lesson card, placed or not, fits in its week: no room and no teacher is booked for more
+// lesson time in week A or week B than the week holds, so the whole school can be planned.
+TEST(DemoProjectsTest, NoRoomOrTeacherIsBookedBeyondItsWeek) {
+  for (const Demo& demo : DEMOS) {
+    SCOPED_TRACE(demo.name);
+    const ProjectAggregate& project = project_of(demo);
+    std::map<QString, int> lessons_of_profile;
+    for (const auto& [id, period] : project.bell_periods) {
+      if (period.slot_type == u"lesson") ++lessons_of_profile[period.schedule_profile_id];
+    }
+    std::map<QString, int> days_of_profile;
+    for (const auto& [id, day] : project.teaching_days) ++days_of_profile[day.schedule_profile_id];
+    std::map<std::pair<QString, int>, int> booked;  // (resource, week bit) → lesson slots
+    std::map<QString, int> week_length;             // resource → the longest week of its profiles
+    for (const auto& [card_id, card] : project.lesson_cards) {
+      const QString& branch = project.class_branch_assignments.at(card.class_id);
+      const QString& profile = project.education_branches.at(branch).schedule_profile_id;
+      const int length = lessons_of_profile[profile] * days_of_profile[profile];
+      QStringList resources;
+      for (const QString& id : card.all_teacher_ids()) resources << QStringLiteral("teacher ") + project.teachers.at(id).name;
+      for (const QString& id : card.all_room_ids()) resources << QStringLiteral("room ") + project.rooms.at(id).name;
+      for (const QString& resource : resources) {
+        week_length[resource] = std::max(week_length[resource], length);
+        for (int week : {1, 2}) {
+          if (week_bits(card.week_mode) & week) booked[{resource, week}] += card.duration_units;
+        }
+      }
+    }
+    for (const auto& [key, lessons] : booked) {
+      EXPECT_LE(lessons, week_length.at(key.first)) << qPrintable(key.first) << " in week " << key.second;
+    }
+  }
+}
+
 int count_groups(const ProjectAggregate& project, const char16_t* subject, const char16_t* type) {
   return static_cast<int>(std::count_if(project.groups.begin(), project.groups.end(), [&](const auto& entry) {
     const Group& group = entry.second;

@@ -341,6 +341,31 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   EXPECT_TRUE(page->busy_hint->isHidden());
 }
 
+// The counter shows the furthest phase of the run: a later stage that reads like an earlier
+// phase changes the stage text only. The next run counts from the first phase again.
+TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
+  page->begin_busy_work();
+  const auto report = [&](const char* stage) {
+    page->progress_changed(page->generation(), QStringLiteral("placement"), 0, 0, QString::fromUtf8(stage));
+  };
+  report("Globális órarend keresése");
+  EXPECT_EQ(page->phase_label->text(), "2/4 · Teljes terv készítése");
+  report("Lyukasórák csökkentése");
+  EXPECT_EQ(page->phase_label->text(), "3/4 · Minőség javítása");
+  report("Elhelyezés…");
+  EXPECT_EQ(page->phase_label->text(), "3/4 · Minőség javítása");
+  EXPECT_EQ(page->status_label->text(), "Elhelyezés…");
+  report("Tervezőfolyamat indítása…");
+  EXPECT_EQ(page->phase_label->text(), "3/4 · Minőség javítása");
+  page->end_busy_work();
+
+  page->begin_busy_work();
+  EXPECT_EQ(page->phase_label->text(), "1/4 · Előkészítés");
+  report("Globális órarend keresése");
+  EXPECT_EQ(page->phase_label->text(), "2/4 · Teljes terv készítése");
+  page->end_busy_work();
+}
+
 TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
   page->resize(1500, 860);
   page->apply_width_mode(1500, true);

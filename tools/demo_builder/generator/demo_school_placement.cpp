@@ -11,6 +11,9 @@
 namespace zorvek::demo {
 namespace {
 
+// Enough for every shipped school; a school that needs more is described too tightly.
+constexpr int MAX_PLACEMENT_ROUNDS = 60;
+
 int weeks_of(const QString& week_mode) {
   if (week_mode == u"A") return WEEK_A;
   if (week_mode == u"B") return WEEK_B;
@@ -21,12 +24,6 @@ std::set<int> unit_classes(const PlacementUnit& unit) {
   std::set<int> classes;
   for (const UnitCard& card : unit.cards) classes.insert(card.classes.begin(), card.classes.end());
   return classes;
-}
-
-int unit_weeks(const PlacementUnit& unit) {
-  int weeks = 0;
-  for (const UnitCard& card : unit.cards) weeks |= card.weeks;
-  return weeks;
 }
 
 }  // namespace
@@ -116,20 +113,46 @@ void DemoSchoolBuilder::place_lessons() {
   for (const auto& [group_id, group] : project_.groups) add(group_id, -1);
 
   const std::vector<PlacementUnit> drafted = placement_units(resources);
-  // Harder units first; within one rank a seeded shuffle mixes classes and subjects.
-  std::vector<std::tuple<int, std::uint64_t, std::size_t>> order;
-  for (std::size_t i = 0; i < units_.size(); ++i) order.emplace_back(units_[i].rank, random_.next(), i);
-  std::sort(order.begin(), order.end());
+  // Harder units first; within one rank a seeded shuffle mixes classes and subjects. A unit
+  // that found no start moves ahead in the next round, until one round places every unit:
+  // the shipped school then has a complete timetable, and what the thinning leaves unplaced
+  // always fits back. After-lessons activities stay last, behind the lessons they follow.
+  std::vector<int> misses(units_.size(), 0);
+  std::vector<std::size_t> chosen_order;
+  std::vector<UnitPlacement> placements;
+  for (int round = 0;; ++round) {
+    std::vector<std::tuple<bool, int, int, std::uint64_t, std::size_t>> order;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+      order.emplace_back(units_[i].terminal, -misses[i], units_[i].rank, random_.next(), i);
+    }
+    std::sort(order.begin(), order.end());
+    chosen_order.clear();
+    std::vector<PlacementUnit> units;
+    for (const auto& entry : order) {
+      chosen_order.push_back(std::get<4>(entry));
+      units.push_back(drafted[std::get<4>(entry)]);
+    }
+    TimetablePlacer placer(grids_, room_sites, travel_);
+    placements = placer.place(units);
+    bool complete = true;
+    for (std::size_t k = 0; k < placements.size(); ++k) {
+      if (placements[k].placed) continue;
+      complete = false;
+      ++misses[chosen_order[k]];
+    }
+    if (complete) break;
+    if (round + 1 == MAX_PLACEMENT_ROUNDS) {
+      throw std::logic_error("the demo school has no complete timetable after " +
+                             std::to_string(MAX_PLACEMENT_ROUNDS) + " rounds");
+    }
+  }
   std::vector<PlacementUnit> units;
   std::vector<DraftUnit> drafts;
-  for (const auto& [rank, key, index] : order) {
+  for (std::size_t index : chosen_order) {
     units.push_back(drafted[index]);
     drafts.push_back(units_[index]);
   }
   units_ = std::move(drafts);
-
-  TimetablePlacer placer(grids_, room_sites, travel_);
-  std::vector<UnitPlacement> placements = placer.place(units);
   thin_out(units, placements);
   write_placements(units, placements, resource_ids);
 }
@@ -140,22 +163,16 @@ void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
   const auto lowest = static_cast<std::size_t>(std::ceil(plan_.placement_ratio_min * total));
   const auto target = static_cast<std::size_t>(std::lround(plan_.placement_ratio * total));
   std::size_t placed = 0;
-  // Ordinary lessons per (class, day, week) and the days with an after-lessons activity: an
-  // activity must keep at least one lesson of its class before it.
-  std::map<std::tuple<int, int, int>, int> ordinary;
-  std::set<std::pair<int, int>> terminal_days;
+  // An after-lessons activity can only follow a complete day of its class (the checks report
+  // every placed activity of a class with an unplaced lesson), so the classes with one keep
+  // all their lessons.
+  std::set<int> activity_classes;
   for (std::size_t i = 0; i < units.size(); ++i) {
     if (!placements[i].placed) continue;
     placed += units[i].cards.size();
-    for (int class_resource : unit_classes(units[i])) {
-      if (units[i].terminal) {
-        terminal_days.emplace(class_resource, placements[i].day);
-        continue;
-      }
-      for (int week : {WEEK_A, WEEK_B}) {
-        if (unit_weeks(units[i]) & week) ++ordinary[{class_resource, placements[i].day, week}];
-      }
-    }
+    if (!units[i].terminal) continue;
+    const std::set<int> classes = unit_classes(units[i]);
+    activity_classes.insert(classes.begin(), classes.end());
   }
   if (placed < lowest) {
     throw std::logic_error("the placer placed only " + std::to_string(placed) + " of " +
@@ -164,7 +181,11 @@ void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
   // The lessons left on the shelf: a seeded choice among the placed ones, single cards first.
   std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < units.size(); ++i) {
-    if (placements[i].placed && !units[i].terminal) candidates.push_back(i);
+    if (!placements[i].placed || units[i].terminal) continue;
+    const std::set<int> classes = unit_classes(units[i]);
+    const bool keeps = std::any_of(classes.begin(), classes.end(),
+                                   [&](int resource) { return activity_classes.count(resource) > 0; });
+    if (!keeps) candidates.push_back(i);
   }
   random_.shuffle(candidates);
   std::stable_partition(candidates.begin(), candidates.end(),
@@ -173,22 +194,6 @@ void DemoSchoolBuilder::thin_out(const std::vector<PlacementUnit>& units,
     if (placed <= target) break;
     const PlacementUnit& unit = units[i];
     if (placed - unit.cards.size() < lowest) continue;
-    const int day = placements[i].day;
-    bool keeps_activity_source = true;
-    for (int class_resource : unit_classes(unit)) {
-      for (int week : {WEEK_A, WEEK_B}) {
-        if ((unit_weeks(unit) & week) && terminal_days.count({class_resource, day}) &&
-            ordinary[{class_resource, day, week}] <= 1) {
-          keeps_activity_source = false;
-        }
-      }
-    }
-    if (!keeps_activity_source) continue;
-    for (int class_resource : unit_classes(unit)) {
-      for (int week : {WEEK_A, WEEK_B}) {
-        if (unit_weeks(unit) & week) --ordinary[{class_resource, day, week}];
-      }
-    }
     placements[i].placed = false;
     placed -= unit.cards.size();
   }

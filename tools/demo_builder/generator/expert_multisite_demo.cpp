@@ -70,10 +70,13 @@ SchoolPlan expert_demo_plan() {
       room(u"Sportcsarnok A", u"S-CSA", "sport", u"Tornaterem", 60, "sport"),
       room(u"Sportcsarnok B", u"S-CSB", "sport", u"Tornaterem", 60, "sport"),
       room(u"Kondicionáló terem", u"S-KOND", "sport", u"Tornaterem", 30, "sport"),
+      room(u"Küzdőterem", u"S-KÜZD", "sport", u"Tornaterem", 30, "sport"),
       room(u"Tanműhely 1", u"S-TM1", "sport", u"Tanműhely", 16, "workshop"),
       room(u"Tanműhely 2", u"S-TM2", "sport", u"Tanműhely", 16, "workshop"),
       room(u"Tanműhely 3", u"S-TM3", "sport", u"Tanműhely", 16, "workshop"),
       room(u"Tanműhely 4", u"S-TM4", "sport", u"Tanműhely", 16, "workshop"),
+      room(u"Tanműhely 5", u"S-TM5", "sport", u"Tanműhely", 16, "workshop"),
+      room(u"Tanműhely 6", u"S-TM6", "sport", u"Tanműhely", 16, "workshop"),
       room(u"Elektronikai műhely", u"S-ELM", "sport", u"Tanműhely", 16, "workshop"),
   };
   GrammarOptions grammar;

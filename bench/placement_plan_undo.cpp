@@ -1,0 +1,89 @@
+// Undo and redo of an applied placement plan on the largest demonstration school, with the
+// item models of the timetable editor listening as they do in the window. Target: each undo
+// and each redo of a plan of any size under 300 ms, the queued handlers of the step included.
+
+#include "application/project/recovery_store.h"
+#include "bench/largest_demo_school.h"
+#include "models/aggregate_timetable_model.h"
+#include "models/editing_session.h"
+#include "models/lesson_card_model.h"
+#include "models/timetable_model.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+// A live session over the school with the editor's models, built once.
+struct School {
+  School()
+      : repository(std::make_shared<SQLiteProjectRepository>()),
+        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
+        service(repository, recovery, largest_demo_school()),
+        session(service, PendingWeekSelector{}, false),
+        grid(session),
+        cards(session),
+        full_view(session, QStringLiteral("all_classes")) {}
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository;
+  std::shared_ptr<RecoveryStore> recovery;
+  ProjectService service;
+  EditingSession session;
+  TimetableModel grid;
+  LessonCardModel cards;
+  AggregateTimetableModel full_view;
+};
+
+School& school() {
+  static School instance;
+  return instance;
+}
+
+// The plan is the placement of range(0) cards (all unlocked placed cards when 0), pushed as
+// one placement snapshot step; each iteration takes it back and puts it again.
+void BM_UndoAndRedoOfAnAppliedPlan(benchmark::State& state) {
+  EditingSession& session = school().session;
+  QStringList planned;
+  for (const auto& [id, placement] : session.project().placements) {
+    if (session.project().lesson_cards.at(id).is_locked) continue;
+    planned.push_back(id);
+    if (state.range(0) > 0 && planned.size() == state.range(0)) break;
+  }
+  // Clearing the cards and undoing it gives the step that places them; its undo is a plan's undo.
+  session.undo_stack().clear();
+  if (session.clear_placements(planned) != planned.size()) {
+    state.SkipWithError("the cards could not be cleared");
+    return;
+  }
+  session.undo_stack().undo();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    session.undo_stack().redo();
+    QCoreApplication::processEvents();
+    session.undo_stack().undo();
+    QCoreApplication::processEvents();
+  }
+  state.counters["seconds_per_step"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["plan_cards"] = static_cast<double>(planned.size());
+  state.counters["placements"] = static_cast<double>(session.project().placements.size());
+}
+BENCHMARK(BM_UndoAndRedoOfAnAppliedPlan)->Arg(380)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
