@@ -3,6 +3,7 @@
 #include "application/project/data_folder.h"
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
+#include "persistence/file_failure.h"
 #include "persistence/project_repository.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ void RecoveryStore::write(const ProjectAggregate& project) const {
           "Egy másik projekthez tartozó helyreállítási pillanatkép explicit elvetés nélkül nem írható felül."));
     }
   }
-  std::filesystem::create_directories(to_fs_path(directory_));
+  create_folder(to_fs_path(directory_), FileOperations::standard());
   repository_->create(path_, project);
 }
 
