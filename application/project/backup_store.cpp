@@ -69,7 +69,15 @@ system_clock::time_point system_time(fs::file_time_type time) {
   return std::chrono::time_point_cast<system_clock::duration>(std::chrono::file_clock::to_sys(time));
 }
 
-fs::path resolved(const QString& path) { return fs::weakly_canonical(fs::absolute(to_fs_path(path))); }
+// Links and dots resolved as far as the path exists; only made absolute where the file
+// system cannot tell more.
+fs::path resolved(const QString& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(to_fs_path(path), error);
+  if (error) return to_fs_path(path).lexically_normal();
+  const fs::path canonical = fs::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal() : canonical;
+}
 
 }  // namespace
 

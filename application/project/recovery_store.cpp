@@ -41,7 +41,16 @@ ProjectAggregate RecoveryStore::load() const {
   return repository_->load(path_);
 }
 
-void RecoveryStore::clear() const { remove_database_files(to_fs_path(path_), FileOperations::standard()); }
+void RecoveryStore::clear() const {
+  try {
+    remove_database_files(to_fs_path(path_), FileOperations::standard());
+  } catch (const std::filesystem::filesystem_error&) {
+    throw PersistenceError(
+        QStringLiteral("A helyreállítási pillanatkép („%1”) nem törölhető; ami még megvan belőle, megmaradt.")
+            .arg(shown_text(path_)),
+        std::current_exception());
+  }
+}
 
 bool RecoveryStore::clear_if_project(const QString& project_id) const {
   if (!exists()) return false;
