@@ -3,16 +3,21 @@
 #include "persistence/project_file_connection.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtDebug>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -39,6 +44,29 @@ std::size_t name_limit(const std::filesystem::path& folder) {
   (void)folder;
 #endif
   return 255;
+}
+
+qint64 own_process_id() {
+#ifdef _WIN32
+  return static_cast<qint64>(::GetCurrentProcessId());
+#else
+  return static_cast<qint64>(::getpid());
+#endif
+}
+
+// Whether a process of that id runs. An id that the system cannot rule out counts as
+// running: a leftover is kept rather than taken from a live save.
+bool process_runs(qint64 id) {
+#ifdef _WIN32
+  HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+  if (process == nullptr) return ::GetLastError() != ERROR_INVALID_PARAMETER;
+  const bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  ::CloseHandle(process);
+  return runs;
+#else
+  if (id <= 0 || id > std::numeric_limits<pid_t>::max()) return true;
+  return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
+#endif
 }
 
 }  // namespace
@@ -87,14 +115,6 @@ void FileOperations::create_directories(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
 }
 
-std::filesystem::path to_fs_path(const QString& path) {
-  return std::filesystem::path(path.toStdU16String());
-}
-
-QString from_fs_path(const std::filesystem::path& path) {
-  return QString::fromStdU16String(path.u16string());
-}
-
 std::filesystem::path companion_path(const std::filesystem::path& database, const char* suffix) {
   std::filesystem::path companion = database;
   companion += suffix;
@@ -103,8 +123,33 @@ std::filesystem::path companion_path(const std::filesystem::path& database, cons
 
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target) {
   const quint64 random = QRandomGenerator::system()->generate64();
-  const QString name = QStringLiteral(".zvk-%1.tmp").arg(random, 16, 16, QLatin1Char('0'));
+  const QString name =
+      QStringLiteral(".zvk-%1-%2.tmp").arg(own_process_id()).arg(random, 16, 16, QLatin1Char('0'));
   return target.parent_path() / to_fs_path(name);
+}
+
+void remove_abandoned_temporaries(const std::filesystem::path& folder, FileOperations& files) {
+  static const QRegularExpression OWN_NAME(
+      QStringLiteral("^\\.zvk-([0-9]{1,19})-[0-9a-f]{16}\\.tmp(-journal|-wal|-shm)?$"));
+  const qint64 own_id = own_process_id();
+  std::error_code error;
+  for (std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error), end;
+       !error && entries != end; entries.increment(error)) {
+    const QRegularExpressionMatch match = OWN_NAME.match(from_fs_path(entries->path().filename()));
+    if (!match.hasMatch()) continue;
+    std::error_code status_error;
+    // Only the program's own files: a link or a folder of that name is someone else's.
+    if (!entries->is_regular_file(status_error) || entries->is_symlink(status_error)) continue;
+    bool parsed = false;
+    const qint64 owner = match.captured(1).toLongLong(&parsed);
+    if (!parsed || owner == own_id || process_runs(owner)) continue;
+    try {
+      files.remove_file(entries->path());
+    } catch (const std::filesystem::filesystem_error& failure) {
+      // A leftover that cannot go is harmless; the operation that looked goes on.
+      qWarning().noquote() << "Félbehagyott ideiglenes fájl nem törölhető:" << failure.what();
+    }
+  }
 }
 
 bool companion_names_fit(const std::filesystem::path& database) {

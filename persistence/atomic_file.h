@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/native_path.h"
 #include "persistence/sqlite/connection.h"
 
 #include <QString>
@@ -34,18 +35,23 @@ class FileOperations {
 // it is renamed over a file that must never be lost. Raises filesystem_error.
 void sync_file(const std::filesystem::path& file);
 
-std::filesystem::path to_fs_path(const QString& path);
-QString from_fs_path(const std::filesystem::path& path);
-
 // The name suffixes of the files that SQLite keeps beside a database while it writes.
 inline constexpr std::array<const char*, 3> DATABASE_COMPANION_SUFFIXES = {"-journal", "-wal", "-shm"};
 
 std::filesystem::path companion_path(const std::filesystem::path& database, const char* suffix);
 
-// A fresh temporary file name in the target's folder: ".zvk-", 16 lower-case hexadecimal
-// digits of a random number and ".tmp". Its length does not depend on the target's name, so
-// that the temporary file and its journal fit in the folder whenever the target itself does.
+// A fresh temporary file name in the target's folder: ".zvk-", the decimal id of this
+// process, "-", 16 lower-case hexadecimal digits of a random number and ".tmp". Its length
+// does not depend on the target's name, so that the temporary file and its journal fit in
+// the folder whenever the target itself does.
 std::filesystem::path temporary_path_beside(const std::filesystem::path& target);
+
+// Removes the temporary files (and their companions) of that pattern in the folder whose
+// owning process no longer runs: the copies that a killed save, create or upgrade left.
+// They are removed by name and never opened: nothing of them is a project. Files of a
+// running process, of this one, links and anything named otherwise stay; a file that
+// cannot be removed is only logged.
+void remove_abandoned_temporaries(const std::filesystem::path& folder, FileOperations& files);
 
 // Whether SQLite can create every companion file of the database in its folder: the longest
 // companion name must stay within the file system's limit for one name.

@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
+#include "persistence/file_stamp.h"
 #include "persistence/schema_gate.h"
 #include "persistence/sqlite/database_error.h"
 
@@ -17,18 +18,6 @@ namespace {
 const QString REFUSED = QStringLiteral(
     "A projektfájl mellett egy félbeszakadt mentés naplója van, amely nem állítható vissza "
     "biztonságosan; a fájl és a napló változatlan maradt.");
-
-// What tells that another process wrote a file while it was being copied.
-struct FileStamp {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified{};
-
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stamp(const std::filesystem::path& file) {
-  return {.size = std::filesystem::file_size(file), .modified = std::filesystem::last_write_time(file)};
-}
 
 bool has_hot_journal(const QString& path, FileOperations& files) {
   std::error_code error;
@@ -93,8 +82,8 @@ void recover_interrupted_save(const QString& path, FileOperations& files) {
   const std::filesystem::path file = std::filesystem::absolute(to_fs_path(path));
   const std::filesystem::path journal = companion_path(file, "-journal");
   try {
-    const FileStamp file_before = stamp(file);
-    const FileStamp journal_before = stamp(journal);
+    const FileStamp file_before = read_file_stamp(file);
+    const FileStamp journal_before = read_file_stamp(journal);
     write_atomically(
         file,
         [&](const std::filesystem::path& copy) {
@@ -105,7 +94,7 @@ void recover_interrupted_save(const QString& path, FileOperations& files) {
           files.remove_file(companion_path(copy, "-shm"));
           files.copy_file(journal, companion_path(copy, "-journal"));
           roll_back_into(copy, own_id, files);
-          if (stamp(file) != file_before || stamp(journal) != journal_before) {
+          if (read_file_stamp(file) != file_before || read_file_stamp(journal) != journal_before) {
             refuse("A fájl vagy a napló a helyreállítás közben megváltozott.");
           }
         },

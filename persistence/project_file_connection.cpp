@@ -1,8 +1,7 @@
 #include "persistence/project_file_connection.h"
 
+#include "persistence/native_path.h"
 #include "persistence/sqlite/database_error.h"
-
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -13,14 +12,6 @@ namespace zorvek {
 namespace {
 
 constexpr int BUSY_TIMEOUT_MS = 5000;
-
-std::filesystem::path native_path(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString qt_path(const std::filesystem::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
 
 }  // namespace
 
@@ -35,12 +26,12 @@ Connection connect(const QString& path, bool read_only) {
   QString open_path;
   Connection::OpenMode mode = Connection::OpenMode::ReadOnly;
   if (read_only) {
-    const std::filesystem::path resolved = std::filesystem::canonical(native_path(path));
+    const std::filesystem::path resolved = std::filesystem::canonical(to_fs_path(path));
     require_readable_size(std::filesystem::file_size(resolved));
-    open_path = qt_path(resolved);
+    open_path = from_fs_path(resolved);
     mode = Connection::OpenMode::ReadOnly;
   } else {
-    open_path = qt_path(std::filesystem::absolute(native_path(path)));
+    open_path = from_fs_path(std::filesystem::absolute(to_fs_path(path)));
     mode = Connection::OpenMode::ReadWriteCreate;
   }
   Connection connection = Connection::open(open_path, mode);

@@ -4,9 +4,8 @@
 #include "persistence/interrupted_save_recovery.h"
 #include "persistence/project_file_connection.h"
 
-#include <QFile>
-
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace zorvek {
@@ -17,10 +16,10 @@ namespace {
 bool uses_write_ahead_log(const std::filesystem::path& file) {
   std::error_code error;
   if (std::filesystem::exists(companion_path(file, "-wal"), error)) return true;
-  QFile database(from_fs_path(file));
-  if (!database.open(QIODevice::ReadOnly)) return false;
-  const QByteArray header = database.read(20);
-  return header.size() == 20 && (header.at(18) == 2 || header.at(19) == 2);
+  std::ifstream database(file, std::ios::binary);
+  char header[20] = {};
+  if (!database.read(header, sizeof header)) return false;
+  return header[18] == 2 || header[19] == 2;
 }
 
 }  // namespace

@@ -727,6 +727,20 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                });
 }
 
+// A card holds every teacher and class that its link rows name, the primary moved to the
+// front, but a single room. Link rows that name a member the card cannot hold are damage:
+// reading past them would drop that member without a word, and the next save would write
+// the loss.
+void refuse_dropped_links(const QString& card_id, const char* table, const QStringList& stored,
+                          const QStringList& kept) {
+  for (const QString& id : stored) {
+    if (!kept.contains(id)) {
+      refuse_stored_value(std::string(table) + " of lesson card " + card_id.toStdString() +
+                          " names a member that the card cannot hold");
+    }
+  }
+}
+
 void read_cards_and_structures(Connection& connection, ProjectAggregate& project) {
   const QHash<QString, QStringList> teachers =
       optional_card_links(connection, "lesson_card_teachers", "teacher_id");
@@ -773,8 +787,11 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
         card.teacher_ids = teachers.value(card.id, QStringList{card.teacher_id});
         card.class_ids = classes.value(card.id, QStringList{card.class_id});
         card.room_ids = rooms.value(card.id, card.room_id ? QStringList{*card.room_id} : QStringList{});
-        const QString id = card.id;
-        project.lesson_cards.insert_or_assign(id, normalized_lesson_card(std::move(card)));
+        LessonCard normalized = normalized_lesson_card(card);
+        refuse_dropped_links(card.id, "lesson_card_teachers", card.teacher_ids, normalized.teacher_ids);
+        refuse_dropped_links(card.id, "lesson_card_classes", card.class_ids, normalized.class_ids);
+        refuse_dropped_links(card.id, "lesson_card_rooms", card.room_ids, normalized.room_ids);
+        project.lesson_cards.insert_or_assign(card.id, std::move(normalized));
       });
 
   for_each_row(connection,

@@ -1,10 +1,10 @@
 #include "persistence/schema_gate.h"
 
 #include "domain/errors.h"
+#include "persistence/file_failure.h"
+#include "persistence/native_path.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/sqlite/database_error.h"
-
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -22,7 +22,7 @@ const QString UNSUPPORTED_FILE = QStringLiteral("A fájl nem támogatott Zorvek 
 
 int schema_version(const QString& path) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(QFile::encodeName(path).toStdString(), error)) {
+  if (!std::filesystem::is_regular_file(to_fs_path(path), error)) {
     throw InvalidProjectFileError(QStringLiteral("A projektfájl nem található."));
   }
   try {
@@ -30,7 +30,8 @@ int schema_version(const QString& path) {
     return connection.user_version();
   } catch (const DatabaseError&) {
     throw InvalidProjectFileError(
-        QStringLiteral("A kiválasztott fájl nem olvasható SQLite projektként."),
+        plain_file_failure_reason(std::current_exception())
+            .value_or(QStringLiteral("A kiválasztott fájl nem olvasható SQLite projektként.")),
         std::current_exception());
   } catch (const std::filesystem::filesystem_error&) {
     throw InvalidProjectFileError(

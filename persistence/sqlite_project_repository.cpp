@@ -3,6 +3,7 @@
 #include "domain/error_wrapping.h"
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
+#include "persistence/file_failure.h"
 #include "persistence/interrupted_save_recovery.h"
 #include "persistence/new_schema.h"
 #include "persistence/project_file_for_reading.h"
@@ -15,9 +16,8 @@
 #include "persistence/sqlite/online_copy.h"
 #include "persistence/sqlite/transaction.h"
 
-#include <QFileInfo>
-
 #include <exception>
+#include <system_error>
 
 namespace zorvek {
 namespace {
@@ -32,7 +32,22 @@ const char* const NOT_SQLITE = "A kiválasztott fájl nem olvasható SQLite proj
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 void require_regular_file(const QString& path) {
-  if (!QFileInfo(path).isFile()) throw InvalidProjectFileError(QStringLiteral("A projektfájl nem található."));
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(to_fs_path(path), error)) {
+    throw InvalidProjectFileError(QStringLiteral("A projektfájl nem található."));
+  }
+}
+
+// A new file in the folder: a refusal of the folder itself is told as such, naming it.
+Connection open_new_file(FileOperations& files, const std::filesystem::path& file) {
+  try {
+    return files.open_database(from_fs_path(file), false);
+  } catch (...) {
+    if (is_write_refusal(std::current_exception())) {
+      throw_folder_not_writable(file.parent_path(), std::current_exception());
+    }
+    throw;
+  }
 }
 
 // Whether the first result of an integrity or quick check is "ok".
@@ -72,8 +87,10 @@ void SQLiteProjectRepository::create_validated(const QString& path, const Projec
 void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggregate& project,
                                           bool read_back) const {
   project.validate();
-  const std::filesystem::path target = std::filesystem::absolute(to_fs_path(path));
-  files_->create_directories(target.parent_path());
+  // A name that is a link is written through: the real file is replaced, the link stays.
+  const std::filesystem::path target = real_file_path(path);
+  create_folder(target.parent_path(), *files_);
+  remove_abandoned_temporaries(target.parent_path(), *files_);
   try {
     write_new_file(target, project, read_back);
   } catch (...) {
@@ -88,7 +105,7 @@ void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target
       [&](const std::filesystem::path& temporary) {
         const QString temporary_path = from_fs_path(temporary);
         {
-          Connection connection = files_->open_database(temporary_path, false);
+          Connection connection = open_new_file(*files_, temporary);
           copy_new_schema(connection);
           Transaction transaction(connection);
           replace_all(connection, project);
@@ -105,14 +122,18 @@ void SQLiteProjectRepository::write_new_file(const std::filesystem::path& target
 
 void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& project) const {
   project.validate();
+  // The real file, once: SQLite keeps its journal beside the real file, not beside a link,
+  // and a link must never be replaced by a regular file.
+  const std::filesystem::path target = real_file_path(path);
+  const QString file = from_fs_path(target);
   try {
     // A read-write connection would create a missing file and leave an empty database.
-    require_regular_file(path);
+    require_regular_file(file);
+    remove_abandoned_temporaries(target.parent_path(), *files_);
     // A read-write connection would also roll a journal left beside the file back into it.
-    recover_interrupted_save(path, *files_);
-    const std::filesystem::path target = std::filesystem::absolute(to_fs_path(path));
+    recover_interrupted_save(file, *files_);
     if (companion_names_fit(target)) {
-      Connection connection = files_->open_database(path, false);
+      Connection connection = files_->open_database(file, false);
       validate_open_file(connection);
       verify_current_schema(connection);
       Transaction transaction(connection);
@@ -123,7 +144,7 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       // No journal can stand beside a name this long, so the file is written anew beside it
       // and moved over it in one step, after the same checks.
       {
-        const ProjectFileForReading readable(path, *files_);
+        const ProjectFileForReading readable(file, *files_);
         Connection connection = files_->open_database(readable.path(), true);
         validate_open_file(connection);
         verify_current_schema(connection);
@@ -132,18 +153,23 @@ void SQLiteProjectRepository::save(const QString& path, const ProjectAggregate& 
       write_new_file(target, project, false);
     }
   } catch (...) {
+    rethrow_plain_file_failure<PersistenceError>();
     rethrow_passed_or_wrap<PersistenceError, MigrationRequiredError, UnsupportedSchemaError, PersistenceError>(
         text(SAVE_FAILED));
   }
 }
 
 ProjectAggregate SQLiteProjectRepository::load(const QString& path) const {
-  require_regular_file(path);
+  const std::filesystem::path real = real_file_path(path);
+  const QString file = from_fs_path(real);
+  require_regular_file(file);
   try {
-    const ProjectFileForReading readable(path, *files_);
+    remove_abandoned_temporaries(real.parent_path(), *files_);
+    const ProjectFileForReading readable(file, *files_);
     Connection connection = files_->open_database(readable.path(), true);
     return load_checked(connection);
   } catch (...) {
+    rethrow_plain_file_failure<InvalidProjectFileError>();
     rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, MigrationRequiredError,
                            InvalidProjectFileError, ValidationError>(text(LOAD_FAILED));
   }
@@ -169,16 +195,16 @@ ProjectAggregate read_verified_project(Connection& connection) {
 
 void SQLiteProjectRepository::backup(const QString& source, const QString& destination) const {
   const std::filesystem::path target = std::filesystem::absolute(to_fs_path(destination));
-  files_->create_directories(target.parent_path());
+  create_folder(target.parent_path(), *files_);
   try {
-    const ProjectFileForReading readable(source, *files_);
+    const ProjectFileForReading readable(real_file_name(source), *files_);
     write_atomically(
         target,
         [&](const std::filesystem::path& temporary) {
           const QString temporary_path = from_fs_path(temporary);
           {
             Connection from = files_->open_database(readable.path(), true);
-            Connection to = files_->open_database(temporary_path, false);
+            Connection to = open_new_file(*files_, temporary);
             validate_open_file(from);
             verify_current_schema(from);
             copy_database(from, to);
@@ -191,13 +217,14 @@ void SQLiteProjectRepository::backup(const QString& source, const QString& desti
         },
         *files_);
   } catch (...) {
+    rethrow_plain_file_failure<PersistenceError>();
     rethrow_passed_or_wrap<PersistenceError, PersistenceError>(text(BACKUP_FAILED));
   }
 }
 
 int SQLiteProjectRepository::schema_version(const QString& path) const {
   try {
-    const ProjectFileForReading readable(path, *files_);
+    const ProjectFileForReading readable(real_file_name(path), *files_);
     return ::zorvek::schema_version(readable.path());
   } catch (...) {
     rethrow_passed_or_wrap<InvalidProjectFileError, InvalidProjectFileError>(text(NOT_SQLITE));
@@ -205,9 +232,10 @@ int SQLiteProjectRepository::schema_version(const QString& path) const {
 }
 
 ProjectSummary SQLiteProjectRepository::read_summary(const QString& path) const {
-  require_regular_file(path);
+  const QString file = real_file_name(path);
+  require_regular_file(file);
   try {
-    const ProjectFileForReading readable(path, *files_);
+    const ProjectFileForReading readable(file, *files_);
     Connection connection = files_->open_database(readable.path(), true);
     ProjectSummary summary;
     summary.schema_version = validate_summary_file(connection);
@@ -248,13 +276,14 @@ ProjectSummary SQLiteProjectRepository::read_summary(const QString& path) const 
     }
     return summary;
   } catch (...) {
+    rethrow_plain_file_failure<InvalidProjectFileError>();
     rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, InvalidProjectFileError>(
         text(SUMMARY_FAILED));
   }
 }
 
 ProjectAggregate SQLiteProjectRepository::load_for_migration(const QString& path) const {
-  const ProjectFileForReading readable(path, *files_);
+  const ProjectFileForReading readable(real_file_name(path), *files_);
   Connection connection = files_->open_database(readable.path(), true);
   validate_format(connection);
   ProjectAggregate project = read_all(connection, true);

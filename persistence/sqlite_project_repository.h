@@ -13,10 +13,17 @@ class Connection;
 class FileOperations;
 
 // The project file store over SQLite. It keeps no state of its own; every operation opens
-// and closes its own connections. Reading leaves the file and its folder as they were
-// (project_file_for_reading.h), apart from the checked recovery of a save that a crash
-// interrupted (interrupted_save_recovery.h). Every file step goes through `files`, the production
-// file operations unless a test injects failing ones.
+// and closes its own connections. Every operation resolves its path once to the real file
+// (native_path.h: links followed, a name with replacement characters matched to its bytes),
+// so that the file, its journal, its temporary files and its checks all stand in one folder
+// and a link is never replaced by a regular file. Reading leaves the file and its folder as
+// they were (project_file_for_reading.h), apart from the checked recovery of a save that a
+// crash interrupted (interrupted_save_recovery.h) and, when a file is loaded, saved or
+// created, the removal of temporary copies that killed processes left beside it
+// (remove_abandoned_temporaries). A file that another program holds locked, or one over the
+// size limit, is refused with that reason (file_failure.h); a folder that takes no new file
+// is named in the refusal. Every file step goes through `files`, the production file
+// operations unless a test injects failing ones.
 class SQLiteProjectRepository final : public ProjectRepository {
  public:
   SQLiteProjectRepository();

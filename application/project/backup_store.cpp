@@ -4,6 +4,7 @@
 #include "domain/text_rules.h"
 #include "importing/fingerprints/sha256.h"
 #include "persistence/atomic_file.h"
+#include "persistence/file_failure.h"
 #include "persistence/project_repository.h"
 
 #include <QUuid>
@@ -43,10 +44,14 @@ struct BackupFile {
   fs::file_time_type modified;
 };
 
-// The regular files of a backup folder that are named like backups, readable or not.
+// The regular files of a backup folder that are named like backups, readable or not; none
+// from a folder that cannot be listed.
 std::vector<BackupFile> backup_files(const fs::path& folder) {
   std::vector<BackupFile> files;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+  std::error_code listing_error;
+  for (fs::directory_iterator entries(folder, listing_error), end; !listing_error && entries != end;
+       entries.increment(listing_error)) {
+    const fs::directory_entry& entry = *entries;
     std::error_code error;
     if (!entry.is_regular_file(error) || !is_backup_name(from_fs_path(entry.path().filename()))) continue;
     const fs::file_time_type modified = entry.last_write_time(error);
@@ -64,7 +69,15 @@ system_clock::time_point system_time(fs::file_time_type time) {
   return std::chrono::time_point_cast<system_clock::duration>(std::chrono::file_clock::to_sys(time));
 }
 
-fs::path resolved(const QString& path) { return fs::weakly_canonical(fs::absolute(to_fs_path(path))); }
+// Links and dots resolved as far as the path exists; only made absolute where the file
+// system cannot tell more.
+fs::path resolved(const QString& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(to_fs_path(path), error);
+  if (error) return to_fs_path(path).lexically_normal();
+  const fs::path canonical = fs::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal() : canonical;
+}
 
 }  // namespace
 
@@ -121,7 +134,7 @@ ProjectBackup ProjectBackupStore::create(const QString& source, const QString& e
 
 ProjectBackup ProjectBackupStore::copy_verified(const QString& source, const QString& expected_project_id) const {
   const fs::path folder = to_fs_path(directory_for(source, expected_project_id));
-  fs::create_directories(folder);
+  create_folder(folder, FileOperations::standard());
   const system_clock::time_point now = system_clock::now();
   const QString name = QStringLiteral("autosave-%1-%2.zorvek")
                            .arg(backup_time_stamp(now), QUuid::createUuid().toString(QUuid::Id128));

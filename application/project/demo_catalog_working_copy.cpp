@@ -5,6 +5,7 @@
 #include "domain/time_text.h"
 #include "persistence/atomic_file.h"
 #include "persistence/current_schema_version.h"
+#include "persistence/file_failure.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QDir>
@@ -50,8 +51,10 @@ QString reserve_copy_path(const QString& directory, const QString& base) {
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
     if (QFileInfo::exists(path)) continue;
-    throw std::filesystem::filesystem_error(file.errorString().toStdString(), to_fs_path(path),
-                                            std::make_error_code(std::errc::io_error));
+    throw_folder_not_writable(to_fs_path(directory),
+                              std::make_exception_ptr(std::filesystem::filesystem_error(
+                                  file.errorString().toStdString(), to_fs_path(path),
+                                  std::make_error_code(std::errc::io_error))));
   }
 }
 
@@ -88,13 +91,18 @@ QString create_demo_working_copy(const QString& key, const QString& destination_
   const ProjectAggregate project = files.load(shipped);
   project.validate();
 
-  std::filesystem::create_directories(to_fs_path(destination_directory));
+  create_folder(to_fs_path(destination_directory), FileOperations::standard());
   const QString copy = reserve_copy_path(
       QDir(destination_directory).absolutePath(),
       working_copy_base_name(project.metadata.display_name, descriptor.title));
   try {
-    std::filesystem::copy_file(to_fs_path(shipped), to_fs_path(copy),
-                               std::filesystem::copy_options::overwrite_existing);
+    try {
+      std::filesystem::copy_file(to_fs_path(shipped), to_fs_path(copy),
+                                 std::filesystem::copy_options::overwrite_existing);
+    } catch (const std::filesystem::filesystem_error&) {
+      throw PersistenceError(QStringLiteral("A demó munkapéldánya („%1”) nem írható meg.").arg(shown_text(copy)),
+                             std::current_exception());
+    }
     if (files.schema_version(copy) != CURRENT_SCHEMA_VERSION) {
       throw InvalidProjectFileError(QStringLiteral("A demó munkapéldányának sémája megsérült."));
     }

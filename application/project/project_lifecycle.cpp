@@ -7,9 +7,9 @@
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
+#include "persistence/native_path.h"
 #include "persistence/project_repository.h"
 
-#include <QFileInfo>
 #include <QtDebug>
 
 #include <filesystem>
@@ -19,12 +19,16 @@
 namespace zorvek {
 namespace {
 
-std::filesystem::path fs_path(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
-
 // Whether two paths name the same existing file, links followed.
 bool same_file(const QString& left, const QString& right) {
   std::error_code error;
-  return std::filesystem::equivalent(fs_path(left), fs_path(right), error) && !error;
+  return std::filesystem::equivalent(to_fs_path(left), to_fs_path(right), error) && !error;
+}
+
+// Whether a file (or the file a link points to) exists at the path.
+bool file_exists(const QString& path) {
+  std::error_code error;
+  return std::filesystem::exists(to_fs_path(path), error);
 }
 
 QString target_exists_message() {
@@ -37,8 +41,27 @@ void ProjectService::swap_in(OpenState state) {
   ++revision_;
   project_ = std::move(state.project);
   file_path_ = std::move(state.file_path);
+  real_file_path_ = std::move(state.real_file_path);
+  file_stamp_ = state.file_stamp;
   dirty_ = state.dirty;
   owns_recovery_ = state.owns_recovery;
+}
+
+void ProjectService::remember_file(const QString& real_file, std::optional<FileStamp> stamp) {
+  real_file_path_ = real_file;
+  file_stamp_ = stamp;
+}
+
+void ProjectService::refuse_file_changed_elsewhere() const {
+  if (!real_file_path_ || !file_stamp_) return;
+  // A file that is gone is created again by the save; only a changed one is refused.
+  const std::optional<FileStamp> on_disk = file_stamp_if_present(to_fs_path(*real_file_path_));
+  if (!on_disk || *on_disk == *file_stamp_) return;
+  throw PersistenceError(
+      QStringLiteral("A(z) „%1” projektfájlt a megnyitása óta egy másik program módosította, ezért a ZORVEK nem írja "
+                     "felül, és semmit sem változtatott rajta. A módosításaidat a Mentés másként paranccsal "
+                     "mentheted új fájlba.")
+          .arg(shown_text(file_path_.value_or(*real_file_path_))));
 }
 
 void ProjectService::new_project(const QString& institution_name, const QString& display_name,
@@ -85,24 +108,30 @@ QString ProjectService::normalized_path(const QString& path) {
 QString ProjectService::save(const std::optional<QString>& path) {
   const std::optional<QString> target = path ? std::optional(normalized_path(*path)) : file_path_;
   if (!target) throw PersistenceError(QStringLiteral("A még nem mentett projekthez fájlnevet kell választani."));
+  // The project's own name stands for the real file resolved when it was opened or saved;
+  // any other name is resolved now.
+  const bool own_name = file_path_ && real_file_path_ && *target == *file_path_;
+  const QString real = own_name ? *real_file_path_ : real_file_name(*target);
   // Only the project's own file is written in place (the repository still checks that it
   // holds this project). Any other file at the target is replaced only through save-as,
   // after the user has confirmed it.
-  const bool own_file = file_path_ && same_file(*target, *file_path_);
-  if (!own_file && QFileInfo::exists(*target)) throw PersistenceError(target_exists_message());
+  const bool own_file = real_file_path_ && same_file(real, *real_file_path_);
+  if (!own_file && file_exists(real)) throw PersistenceError(target_exists_message());
+  if (own_file) refuse_file_changed_elsewhere();
   const QString previous_updated_at = project_.metadata.updated_at;
   project_.metadata.updated_at = utc_now();
   try {
     if (own_file) {
-      repository_->save(*target, project_);
+      repository_->save(real, project_);
     } else {
-      repository_->create(*target, project_);
+      repository_->create(real, project_);
     }
   } catch (...) {
     project_.metadata.updated_at = previous_updated_at;
     throw;
   }
   file_path_ = *target;
+  remember_file(real, file_stamp_if_present(to_fs_path(real)));
   dirty_ = false;
   release_recovery_snapshot();
   state_change_.notify();
@@ -111,13 +140,15 @@ QString ProjectService::save(const std::optional<QString>& path) {
 
 QString ProjectService::save_as(const QString& path, bool overwrite) {
   const QString target = normalized_path(path);
-  if (file_path_ && same_file(target, *file_path_)) {
+  const QString real = real_file_name(target);
+  if (real_file_path_ && same_file(real, *real_file_path_)) {
     throw PersistenceError(QStringLiteral("A Mentés másként célja nem lehet az aktív projektfájl."));
   }
-  if (QFileInfo::exists(target) && !overwrite) throw PersistenceError(target_exists_message());
+  if (file_exists(real) && !overwrite) throw PersistenceError(target_exists_message());
   const ProjectAggregate copy = project_;
-  repository_->create_validated(target, copy);
+  repository_->create_validated(real, copy);
   file_path_ = target;
+  remember_file(real, file_stamp_if_present(to_fs_path(real)));
   dirty_ = false;
   release_recovery_snapshot();
   state_change_.notify();
@@ -135,17 +166,22 @@ void ProjectService::release_recovery_snapshot() {
 }
 
 PreparedProjectOpen ProjectService::prepare_open(const QString& path) const {
-  ProjectAggregate loaded = repository_->load(path);
+  // Resolved once: a link retargeted later never redirects the saves of this project.
+  const QString real = real_file_name(path);
+  ProjectAggregate loaded = repository_->load(real);
+  std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(real));
   validate_candidate(loaded);
-  return {path, std::move(loaded)};
+  return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp};
 }
 
 ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
   validate_candidate(prepared.project);
-  OpenState previous{project_, file_path_, dirty_, owns_recovery_};
-  swap_in({std::move(prepared.project), prepared.target, false, false});
+  OpenState previous{project_, file_path_, dirty_, owns_recovery_, real_file_path_, file_stamp_};
+  const QString real = prepared.file.isEmpty() ? real_file_name(prepared.target) : prepared.file;
+  const std::optional<FileStamp> stamp = prepared.stamp ? prepared.stamp : file_stamp_if_present(to_fs_path(real));
+  swap_in({std::move(prepared.project), prepared.target, false, false, real, stamp});
   replacement_phase_ = ReplacementPhase::Prepare;
   try {
     state_change_.notify();
@@ -176,7 +212,9 @@ ProjectAggregate ProjectService::open(const QString& path) { return open_prepare
 void ProjectService::autosave() {
   if (!dirty_) return;
   if (file_path_) {
-    project_backups_.create(*file_path_, project_.metadata.id);
+    // Neither the backup nor the save may take a file that another program has changed.
+    refuse_file_changed_elsewhere();
+    project_backups_.create(real_file_path_.value_or(*file_path_), project_.metadata.id);
     save();
     return;
   }
@@ -186,7 +224,7 @@ void ProjectService::autosave() {
 
 std::vector<ProjectBackup> ProjectService::list_project_backups() const {
   if (!file_path_) return {};
-  return project_backups_.list(*file_path_, project_.metadata.id);
+  return project_backups_.list(real_file_path_.value_or(*file_path_), project_.metadata.id);
 }
 
 ProjectAggregate ProjectService::restore_project_backup(const QString& backup_path) {
@@ -194,10 +232,11 @@ ProjectAggregate ProjectService::restore_project_backup(const QString& backup_pa
     throw PersistenceError(QStringLiteral("Csak fájlba mentett projekthez állítható vissza korábbi állapot."));
   }
   if (dirty_) throw PersistenceError(QStringLiteral("A visszaállítás előtt mentsd az aktuális módosításokat."));
-  const QString target = *file_path_;
+  const QString target = real_file_path_.value_or(*file_path_);
   // The store reads the backup with every check before it overwrites the file.
   ProjectAggregate restored = project_backups_.restore(target, backup_path, project_.metadata.id);
-  return open_prepared({target, std::move(restored)});
+  const std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(target));
+  return open_prepared({.target = *file_path_, .project = std::move(restored), .file = target, .stamp = stamp});
 }
 
 void ProjectService::recover() {

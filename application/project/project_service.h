@@ -3,6 +3,7 @@
 #include "application/project/backup_store.h"
 #include "application/project/project_service_listeners.h"
 #include "domain/project_aggregate.h"
+#include "persistence/file_stamp.h"
 
 #include <QString>
 
@@ -40,6 +41,10 @@ struct PlacementBatchDiff {
 struct PreparedProjectOpen {
   QString target{};  // the project file, as the caller named it
   ProjectAggregate project{};
+  // The real file behind `target` (links followed), resolved once when it was read, and
+  // its stamp right after the read; empty when the caller built the candidate itself.
+  QString file{};
+  std::optional<FileStamp> stamp{};
 };
 
 enum class ReplacementPhase { None, Prepare, Rollback };
@@ -67,7 +72,11 @@ class ProjectService {
   const std::shared_ptr<const ProjectRepository>& repository() const noexcept { return repository_; }
   const std::shared_ptr<const RecoveryStore>& recovery_store() const noexcept { return recovery_store_; }
   const ProjectBackupStore& project_backups() const noexcept { return project_backups_; }
+  // The project file under the name the user chose (a link stays a link here).
   const std::optional<QString>& file_path() const noexcept { return file_path_; }
+  // The real file behind file_path(), resolved once when it was opened or saved: every
+  // read, write, journal, temporary file and backup of the project uses it.
+  const std::optional<QString>& real_file_path() const noexcept { return real_file_path_; }
   ReplacementPhase replacement_phase() const noexcept { return replacement_phase_; }
   int domain_revision() const noexcept { return revision_; }
   bool is_file_backed() const noexcept { return file_path_.has_value(); }
@@ -116,7 +125,9 @@ class ProjectService {
   static QString normalized_path(const QString& path);
   // Writes the project's own file in place, or creates a file where none exists; refuses a
   // target that holds any other file (save_as with overwrite replaces it after the user
-  // has confirmed).
+  // has confirmed). The own file is written in place, by save and by autosave, only while it
+  // is as this program last read or wrote it: a file that another program changed since
+  // raises PersistenceError, which offers save as, and stays untouched.
   QString save(const std::optional<QString>& path = std::nullopt);
   QString save_as(const QString& path, bool overwrite = false);
   PreparedProjectOpen prepare_open(const QString& path) const;
@@ -139,6 +150,8 @@ class ProjectService {
     std::optional<QString> file_path;
     bool dirty;
     bool owns_recovery;
+    std::optional<QString> real_file_path = std::nullopt;
+    std::optional<FileStamp> file_stamp = std::nullopt;
   };
 
   void publish_with_rollback(ProjectAggregate candidate, const std::function<void()>& publish);
@@ -153,6 +166,9 @@ class ProjectService {
   void retell_restored_project();
   void swap_in(OpenState state);
   void release_recovery_snapshot();
+  // Raises PersistenceError when the project's file is no longer as last read or written.
+  void refuse_file_changed_elsewhere() const;
+  void remember_file(const QString& real_file, std::optional<FileStamp> stamp);
 
   ProjectAggregate project_;
   bool dirty_ = false;
@@ -160,6 +176,8 @@ class ProjectService {
   std::shared_ptr<const RecoveryStore> recovery_store_;
   ProjectBackupStore project_backups_;
   std::optional<QString> file_path_;
+  std::optional<QString> real_file_path_;
+  std::optional<FileStamp> file_stamp_;
   ReplacementPhase replacement_phase_ = ReplacementPhase::None;
   int revision_ = 0;
   bool owns_recovery_ = false;

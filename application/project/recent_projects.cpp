@@ -2,6 +2,7 @@
 
 #include "application/project/settings_store.h"
 #include "domain/errors.h"
+#include "persistence/native_path.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -129,16 +130,14 @@ QString RecentProjectsService::canonical_path(const QString& path) {
       expanded.startsWith(QStringLiteral("~\\"))) {
     expanded = QDir::homePath() + expanded.mid(1);
   }
-  const std::filesystem::path absolute =
-      std::filesystem::path(QFileInfo(expanded).absoluteFilePath().toStdU16String());
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
-  const auto& chosen = error ? absolute.lexically_normal() : resolved;
-  return QDir::cleanPath(QString::fromStdU16String(chosen.u16string()));
+  return QDir::cleanPath(QFileInfo(expanded).absoluteFilePath());
 }
 
 QString RecentProjectsService::path_key(const QString& path) {
-  const QString canonical = canonical_path(path);
+  const std::filesystem::path absolute = to_fs_path(canonical_path(path));
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  const QString canonical = QDir::cleanPath(from_fs_path(error ? absolute : resolved));
 #ifdef Q_OS_WIN
   return QDir::toNativeSeparators(canonical).toLower();
 #else

@@ -34,10 +34,11 @@ class RecentProjectsService {
 
   explicit RecentProjectsService(SettingsStore& settings);
 
-  // The path with a leading "~" expanded, made absolute, with links and ".." resolved as far
-  // as the path exists.
+  // The path with a leading "~" expanded, made absolute and with "." and ".." removed. Links
+  // are not followed: the list shows the name the user chose.
   static QString canonical_path(const QString& path);
-  // The comparison key of a path: canonical, and on Windows lower case with backslashes.
+  // The comparison key of a path: canonical with links resolved as far as the path exists,
+  // so that a link and its file count as one; on Windows lower case with backslashes.
   static QString path_key(const QString& path);
 
   // The list; a damaged JSON list gives way to the legacy list.

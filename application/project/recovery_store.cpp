@@ -3,6 +3,7 @@
 #include "application/project/data_folder.h"
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
+#include "persistence/file_failure.h"
 #include "persistence/project_repository.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ void RecoveryStore::write(const ProjectAggregate& project) const {
           "Egy másik projekthez tartozó helyreállítási pillanatkép explicit elvetés nélkül nem írható felül."));
     }
   }
-  std::filesystem::create_directories(to_fs_path(directory_));
+  create_folder(to_fs_path(directory_), FileOperations::standard());
   repository_->create(path_, project);
 }
 
@@ -40,7 +41,16 @@ ProjectAggregate RecoveryStore::load() const {
   return repository_->load(path_);
 }
 
-void RecoveryStore::clear() const { remove_database_files(to_fs_path(path_), FileOperations::standard()); }
+void RecoveryStore::clear() const {
+  try {
+    remove_database_files(to_fs_path(path_), FileOperations::standard());
+  } catch (const std::filesystem::filesystem_error&) {
+    throw PersistenceError(
+        QStringLiteral("A helyreállítási pillanatkép („%1”) nem törölhető; ami még megvan belőle, megmaradt.")
+            .arg(shown_text(path_)),
+        std::current_exception());
+  }
+}
 
 bool RecoveryStore::clear_if_project(const QString& project_id) const {
   if (!exists()) return false;

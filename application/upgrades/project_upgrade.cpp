@@ -6,6 +6,10 @@
 #include "application/upgrades/upgrade_files.h"
 #include "domain/errors.h"
 #include "persistence/current_schema_version.h"
+#include "persistence/file_failure.h"
+#include "persistence/native_path.h"
+
+#include <QtDebug>
 
 #include <utility>
 
@@ -24,6 +28,30 @@ void migrate_step(int step, const upgrades::UpgradeContext& context, const QStri
   }
 }
 
+// Every step writes its backup and its temporary copies beside the project file. A folder
+// that takes no new file is found out before any step begins, so that the refusal can say
+// truthfully that nothing was changed.
+void require_writable_folder(const QString& path, FileOperations& files) {
+  const std::filesystem::path probe = temporary_path_beside(to_fs_path(path));
+  const auto remove_probe = [&] {
+    try {
+      remove_database_files(probe, files);
+    } catch (const std::filesystem::filesystem_error& failure) {
+      // Harmless: the next open removes it once this process has ended.
+      qWarning().noquote() << "Ideiglenes fájl nem törölhető:" << failure.what();
+    }
+  };
+  try {
+    files.open_database(from_fs_path(probe), false).execute("PRAGMA user_version");
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    remove_probe();
+    if (is_write_refusal(failure)) throw_folder_not_writable(probe.parent_path(), failure);
+    throw;
+  }
+  remove_probe();
+}
+
 }  // namespace
 
 int upgrade_step_for_version(int version) {
@@ -33,8 +61,11 @@ int upgrade_step_for_version(int version) {
   return version == 7 ? 7 : version + 1;
 }
 
-std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository& repository, const QString& path,
-                                                  const UpgradeStepObserver& on_step, FileOperations& files) {
+std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository& repository,
+                                                  const QString& given_path, const UpgradeStepObserver& on_step,
+                                                  FileOperations& files) {
+  // The real file behind a link: its backups, copies and journals stand beside it.
+  const QString path = real_file_name(given_path);
   int version = repository.schema_version(path);
   if (version > CURRENT_SCHEMA_VERSION) {
     throw UnsupportedSchemaError(version);
@@ -44,6 +75,7 @@ std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository&
   upgrades::VerifiedContents verified;
   const upgrades::UpgradeContext context{.repository = &repository, .files = &files, .verified = &verified};
   std::vector<UpgradeStepReport> reports;
+  if (version < CURRENT_SCHEMA_VERSION) require_writable_folder(path, files);
   while (version < CURRENT_SCHEMA_VERSION) {
     migrate_step(upgrade_step_for_version(version), context, path);
     const int reached = repository.schema_version(path);

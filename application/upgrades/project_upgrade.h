@@ -32,7 +32,9 @@ int upgrade_step_for_version(int version);
 // with UnsupportedSchemaError; the first failure ends the loop and propagates, leaving the
 // upgrades of earlier calls in the file. A call that returns without raising the version
 // ends the loop with a PersistenceError instead of repeating it. `on_step` hears of every
-// finished call. Returns the calls in order (none for a current file).
+// finished call. Returns the calls in order (none for a current file). A path through a
+// link upgrades the real file, beside which the backups stand. A folder that takes no new
+// file is refused before any step with PersistenceError naming it.
 std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository& repository, const QString& path,
                                                   const UpgradeStepObserver& on_step = {},
                                                   FileOperations& files = FileOperations::standard());

@@ -2,7 +2,7 @@
 
 #include "persistence/sqlite/database_error.h"
 
-#include <QFile>
+#include "persistence/native_path.h"
 
 #include <sqlite3.h>
 
@@ -36,7 +36,7 @@ void configure_or_throw(sqlite3* db, int option, int value) {
 
 Connection Connection::open(const QString& path, OpenMode mode) {
   sqlite3* db = nullptr;
-  const QByteArray name = QFile::encodeName(path);
+  const QByteArray name = native_path_bytes(path);
   // SQLITE_OPEN_URI is never passed; SQLite still reads a name starting with "file:" as a
   // URI when it was built with URI support, so callers pass absolute paths.
   const int result = sqlite3_open_v2(name.constData(), &db, open_flags(mode), nullptr);

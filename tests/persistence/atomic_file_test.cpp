@@ -2,6 +2,7 @@
 
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -39,7 +40,8 @@ TEST_F(AtomicFileTest, TemporaryNameSitsBesideTheTargetAndIsShort) {
   for (const QString& name : {QStringLiteral("Iskola.zorvek"), QString(121, u'é') + QStringLiteral(".zorvek")}) {
     const std::filesystem::path temporary = temporary_path_beside(to_fs_path(folder.filePath(name)));
     EXPECT_EQ(temporary.parent_path(), to_fs_path(folder.path()));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.zvk-[0-9a-f]{16}\\.tmp$"))
+    // The owning process is part of the name, so that a leftover of a killed one can be told.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.zvk-%1-[0-9a-f]{16}\\.tmp$").arg(QCoreApplication::applicationPid()))
                     .match(from_fs_path(temporary.filename()))
                     .hasMatch())
         << temporary;

@@ -1,6 +1,7 @@
 #include "domain/errors.h"
 #include "persistence/atomic_file.h"
 #include "persistence/current_schema_version.h"
+#include "persistence/native_path.h"
 #include "persistence/project_file_connection.h"
 #include "persistence/project_writer.h"
 #include "persistence/sqlite_project_repository.h"
@@ -9,6 +10,7 @@
 #include "tests/support/sample_project.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -21,6 +23,10 @@
 #include <map>
 #include <stdexcept>
 #include <typeinfo>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zorvek {
 namespace {
@@ -281,6 +287,71 @@ TEST_F(DamagedFileTest, ASaveDoesNotWriteIntoAFileItCouldNotLoad) {
                 QStringLiteral("A projekt mentése nem sikerült; a korábbi állapot megmaradt."));
     }
     EXPECT_TRUE(testing::file_bytes(path_) == before) << statements.join(' ').toStdString();
+  }
+}
+
+// Link rows of a lesson card that are legal for the schema but list the primary member
+// after another one. Teachers and classes load with every member, the primary first; a
+// card holds one room, so a second room link is damage, never a room dropped silently.
+struct LinkRowCase {
+  const char* table;
+  QStringList statements;
+  const char* card_id;
+  QStringList expected_members;  // empty: the file is refused as damaged
+};
+
+QStringList members_of(const LessonCard& card, const QString& table) {
+  if (table == u"lesson_card_teachers") return card.teacher_ids;
+  if (table == u"lesson_card_classes") return card.class_ids;
+  return card.room_ids;
+}
+
+TEST_F(DamagedFileTest, LinkRowsWithThePrimaryAfterAnotherMemberKeepEveryMember) {
+  const LinkRowCase cases[] = {
+      {"lesson_card_teachers",
+       {"UPDATE lesson_card_teachers SET sort_order = 2 WHERE lesson_card_id = 'card-0005' AND is_primary = 1"},
+       "card-0005",
+       {"teacher-0006", "teacher-0001"}},
+      {"lesson_card_classes",
+       {"UPDATE lesson_card_classes SET sort_order = 2 WHERE lesson_card_id = 'card-0006' AND is_primary = 1"},
+       "card-0006",
+       {"class-0002", "class-0004"}},
+      {"lesson_card_rooms",
+       {"UPDATE lesson_card_rooms SET sort_order = 2 WHERE lesson_card_id = 'card-0005' AND is_primary = 1",
+        "INSERT INTO lesson_card_rooms VALUES ('card-0005', 'room-0002', 1, 0)"},
+       "card-0005",
+       {}},
+  };
+  for (const LinkRowCase& link : cases) {
+    const QString table = QString::fromUtf8(link.table);
+    testing::write_bytes(path_, valid_);
+    // The fixture itself: the card's stored rows list the primary member second.
+    ASSERT_EQ(members_of(sample::sample_project().lesson_cards.at(QString::fromUtf8(link.card_id)), table).size(),
+              table == u"lesson_card_rooms" ? 1 : 2)
+        << link.table;
+    tamper(link.statements);
+    ASSERT_EQ(testing::query_rows(path_, QStringLiteral("SELECT is_primary FROM %1 WHERE lesson_card_id = '%2' "
+                                                        "ORDER BY sort_order LIMIT 1")
+                                             .arg(table, QString::fromUtf8(link.card_id))
+                                             .toStdString()),
+              QStringList{"0"})
+        << link.table;
+    if (link.expected_members.isEmpty()) {
+      const Outcome outcome = load(path_);
+      EXPECT_FALSE(outcome.loaded) << link.table;
+      EXPECT_EQ(outcome.message, DAMAGED) << link.table;
+      EXPECT_THAT(outcome.cause, ::testing::HasSubstr(link.table)) << link.table;
+      continue;
+    }
+    SQLiteProjectRepository repository;
+    const ProjectAggregate loaded = repository.load(path_);
+    EXPECT_EQ(members_of(loaded.lesson_cards.at(QString::fromUtf8(link.card_id)), table), link.expected_members)
+        << link.table;
+    // What the next save writes keeps them too.
+    repository.save(path_, loaded);
+    EXPECT_EQ(members_of(repository.load(path_).lesson_cards.at(QString::fromUtf8(link.card_id)), table),
+              link.expected_members)
+        << link.table;
   }
 }
 
@@ -569,6 +640,204 @@ TEST(InterruptedSaveFixture, TheCopiedFileIsTornWithoutItsJournal) {
   testing::write_project_file(project, sample::sample_project());
   copy_in_the_middle_of(project, save_of(sample::sample_project()), torn, folder.file(QStringLiteral("journal")));
   EXPECT_NE(testing::file_bytes(torn), testing::file_bytes(project));
+}
+
+// Project files reached through a symbolic link: SQLite keeps the journal beside the real
+// file, so every check, journal, temporary file and replacement must be made there too.
+class LinkedProjectFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    real_ = real_folder_.file(QStringLiteral("Iskola.zorvek"));
+    testing::write_project_file(real_, sample::sample_project());
+    link_ = link_folder_.file(QStringLiteral("Hivatkozas.zorvek"));
+    std::filesystem::create_symlink(to_fs_path(real_), to_fs_path(link_));
+  }
+
+  testing::ScratchFolder real_folder_;
+  testing::ScratchFolder link_folder_;
+  testing::ScratchFolder work_;
+  QString real_;
+  QString link_;
+};
+
+TEST_F(LinkedProjectFileTest, AForeignJournalBesideTheRealFileIsNeverPlayedIntoIt) {
+  ProjectAggregate other = sample::sample_project();
+  other.metadata.id = QStringLiteral("project-0002");
+  const QString other_file = work_.file(QStringLiteral("other.zorvek"));
+  testing::write_project_file(other_file, other);
+  copy_in_the_middle_of(other_file, save_of(other), {}, real_ + QStringLiteral("-journal"));
+  const std::map<QString, QByteArray> before = folder_contents(QFileInfo(real_).absolutePath());
+
+  std::exception_ptr failure;
+  try {
+    SQLiteProjectRepository().save(link_, sample::sample_project());
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  EXPECT_TRUE(message_chain(failure).contains(QString::fromUtf8(RECOVERY_REFUSED)))
+      << message_chain(failure).join(u'\n').toStdString();
+  EXPECT_EQ(folder_contents(QFileInfo(real_).absolutePath()), before);
+}
+
+TEST_F(LinkedProjectFileTest, AnInterruptedSaveIsRecoveredThroughTheLink) {
+  const QString saved = work_.file(QStringLiteral("saved.zorvek"));
+  testing::write_project_file(saved, sample::sample_project());
+  copy_in_the_middle_of(saved, save_of(sample::sample_project()), real_, real_ + QStringLiteral("-journal"));
+
+  EXPECT_EQ(SQLiteProjectRepository().load(link_).metadata.notes, QString::fromUtf8(SAVED_NOTES));
+  EXPECT_EQ(testing::file_bytes(real_), testing::file_bytes(saved));
+  EXPECT_FALSE(QFile::exists(real_ + QStringLiteral("-journal")));
+  EXPECT_TRUE(std::filesystem::is_symlink(to_fs_path(link_)));
+}
+
+TEST_F(LinkedProjectFileTest, ASaveThroughALongLinkNameWritesTheRealFileAndKeepsTheLink) {
+  // No journal fits beside a name this long; the real file's name is short.
+  const QString long_link = link_folder_.file(QString(243, u'H') + QStringLiteral(".zorvek"));
+  std::filesystem::create_symlink(to_fs_path(real_), to_fs_path(long_link));
+  ProjectAggregate changed = sample::sample_project();
+  changed.metadata.notes = QStringLiteral("a hivatkozáson át mentve");
+
+  SQLiteProjectRepository().save(long_link, changed);
+  EXPECT_TRUE(std::filesystem::is_symlink(to_fs_path(long_link)));
+  EXPECT_EQ(SQLiteProjectRepository().load(real_).metadata.notes, changed.metadata.notes);
+}
+
+// The hidden copies that a killed save, create or upgrade leaves beside the file.
+TEST(AbandonedTemporaryFiles, GoOnTheNextOpenAndSaveWhenTheirProcessHasEnded) {
+  testing::ScratchFolder folder;
+  const QString path = folder.file(QStringLiteral("Iskola.zorvek"));
+  testing::write_project_file(path, sample::sample_project());
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+
+  const auto named = [](qint64 pid) { return QStringLiteral(".zvk-%1-0123456789abcdef.tmp").arg(pid); };
+  const QString abandoned = named(ended);
+  const QStringList abandoned_names{abandoned, abandoned + QStringLiteral("-journal")};
+  const QStringList kept_names{
+      named(::getpid()),                          // this process: a save of its own may be running
+      named(1),                                   // a process that runs
+      QStringLiteral(".zvk-0123456789abcdef.tmp"),  // not of the pattern
+      QStringLiteral("Iskola.zorvek"),
+  };
+  const auto lay_out = [&] {
+    // Whole copies of the project, as a killed save leaves them.
+    for (const QString& name : abandoned_names + kept_names.mid(0, 3)) {
+      testing::write_bytes(folder.file(name), testing::file_bytes(path));
+    }
+  };
+  const auto expect_only_kept = [&](const char* after) {
+    QStringList expected = kept_names;
+    expected.sort();
+    EXPECT_EQ(testing::files_below(QFileInfo(path).absolutePath()), expected) << after;
+  };
+
+  lay_out();
+  SQLiteProjectRepository repository;
+  const ProjectAggregate project = repository.load(path);
+  expect_only_kept("open");
+  lay_out();
+  repository.save(path, project);
+  expect_only_kept("save");
+}
+
+// Another program holds the file: SQLite gives up after its busy time-out. That is neither
+// damage nor an unreadable file, and nothing was changed.
+TEST(LockedProjectFile, IsReportedAsInUseByAnotherProgramAndLeftUnchanged) {
+  testing::ScratchFolder folder;
+  const QString path = folder.file(QStringLiteral("Iskola.zorvek"));
+  testing::write_project_file(path, sample::sample_project());
+  const QByteArray before = testing::file_bytes(path);
+  const QString in_use = QStringLiteral(
+      "A projektfájlt egy másik program használja, ezért most nem érhető el; a ZORVEK semmit sem "
+      "változtatott rajta. Zárd be a másik programot, majd próbáld újra.");
+  {
+    Connection holder = connect(path, false);
+    holder.execute("BEGIN EXCLUSIVE");
+    SQLiteProjectRepository repository;
+    EXPECT_EQ(testing::message_of<InvalidProjectFileError>([&] { repository.schema_version(path); }), in_use);
+    EXPECT_EQ(testing::message_of<InvalidProjectFileError>([&] { repository.load(path); }), in_use);
+    EXPECT_EQ(testing::message_of<PersistenceError>([&] { repository.save(path, sample::sample_project()); }),
+              in_use);
+    holder.execute("ROLLBACK");
+  }
+  EXPECT_EQ(testing::file_bytes(path), before);
+}
+
+// A file name whose bytes are not UTF-8, as another system may have written it. File dialogs
+// and command lines hand it over with replacement characters; the program opens it by its
+// bytes and shows it with those characters.
+TEST(NonUtf8FileName, IsOpenedAndSavedByItsBytes) {
+  testing::ScratchFolder folder;
+  const std::filesystem::path file =
+      to_fs_path(folder.file(QString())) / std::filesystem::path(std::string("Iskola-\xe9v.zorvek"));
+  testing::write_project_file(folder.file(QStringLiteral("work.zorvek")), sample::sample_project());
+  std::filesystem::rename(to_fs_path(folder.file(QStringLiteral("work.zorvek"))), file);
+  const QString exact = from_fs_path(file);
+  const QString as_handed_over = QFile::decodeName(QByteArray::fromStdString(file.native()));
+  ASSERT_TRUE(as_handed_over.contains(QChar::ReplacementCharacter));
+  EXPECT_EQ(shown_text(exact), as_handed_over);
+  EXPECT_EQ(to_fs_path(exact), file);
+
+  SQLiteProjectRepository repository;
+  for (const QString& name : {exact, as_handed_over}) {
+    EXPECT_EQ(repository.schema_version(name), CURRENT_SCHEMA_VERSION);
+    ProjectAggregate project = repository.load(name);
+    project.metadata.notes = QStringLiteral("mentve: %1").arg(shown_text(name));
+    repository.save(name, project);
+    EXPECT_EQ(repository.load(exact).metadata.notes, project.metadata.notes);
+  }
+  // Saved in place: no second file under the shown name.
+  EXPECT_EQ(testing::files_below(QFileInfo(exact).absolutePath()).size(), 1);
+}
+
+// A folder in the way of a new file: the message names it and says that nothing changed,
+// in Hungarian, never in the file system's English.
+TEST(UnwritableFolders, ACreateThroughAFileNamesTheFolder) {
+  testing::ScratchFolder folder;
+  const QString blocking = folder.file(QStringLiteral("not-a-folder"));
+  testing::write_bytes(blocking, "x");
+  const QString message = testing::message_of<PersistenceError>([&] {
+    SQLiteProjectRepository().create(blocking + QStringLiteral("/Iskola.zorvek"), sample::sample_project());
+  });
+  EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappa nem hozható létre; a ZORVEK semmit sem változtatott.").arg(blocking));
+  EXPECT_EQ(testing::file_bytes(blocking), "x");
+}
+
+TEST(UnwritableFolders, ACreateInAFolderWithoutWritePermissionNamesTheFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the injected refusal below covers it";
+  testing::ScratchFolder folder;
+  const QString locked = folder.file(QStringLiteral("locked"));
+  std::filesystem::create_directory(to_fs_path(locked));
+  std::filesystem::permissions(to_fs_path(locked), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const QString message = testing::message_of<PersistenceError>(
+      [&] { SQLiteProjectRepository().create(locked + QStringLiteral("/Iskola.zorvek"), sample::sample_project()); });
+  std::filesystem::permissions(to_fs_path(locked), std::filesystem::perms::owner_all);
+  EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappába nem lehet új fájlt írni; a ZORVEK semmit sem változtatott.").arg(locked));
+}
+
+// A folder that refuses new files, as one without write permission does for anyone but root.
+class FolderRefusingNewFiles final : public FileOperations {
+ public:
+  Connection open_database(const QString& path, bool read_only) override {
+    if (!read_only && !QFile::exists(path)) {
+      throw DatabaseError(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+    }
+    return FileOperations::open_database(path, read_only);
+  }
+};
+
+TEST(UnwritableFolders, ABackupIntoAFolderThatRefusesNewFilesNamesTheFolder) {
+  testing::ScratchFolder folder;
+  const QString path = folder.file(QStringLiteral("Iskola.zorvek"));
+  testing::write_project_file(path, sample::sample_project());
+  FolderRefusingNewFiles files;
+  const QString message = testing::message_of<PersistenceError>(
+      [&] { SQLiteProjectRepository(files).backup(path, folder.file(QStringLiteral("Masolat.zorvek"))); });
+  EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappába nem lehet új fájlt írni; a ZORVEK semmit sem változtatott.")
+                         .arg(QFileInfo(path).absolutePath()));
+  EXPECT_EQ(testing::files_below(QFileInfo(path).absolutePath()), QStringList{"Iskola.zorvek"});
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST(ProjectReaderTest, FillsInWhatOldLayoutsLackAndRefusesDamagedValues) {
     testing::execute_sql(connection, {
         QStringLiteral("DELETE FROM group_classes WHERE group_id = 'group-0001'"),
         QStringLiteral("DELETE FROM lesson_card_teachers WHERE lesson_card_id = 'card-0005'"),
-        QStringLiteral("INSERT INTO lesson_card_rooms VALUES ('card-0001', 'room-0005', 1, 0)"),
+        QStringLiteral("DELETE FROM lesson_card_rooms WHERE lesson_card_id = 'card-0001'"),
         QStringLiteral("DELETE FROM project_check_state"),
     });
   }
@@ -199,6 +199,15 @@ TEST(ProjectReaderTest, FillsInWhatOldLayoutsLackAndRefusesDamagedValues) {
   EXPECT_EQ(read.lesson_cards.at("card-0001").room_ids,
             project.lesson_cards.at("card-0001").room_ids);
   EXPECT_TRUE(read.check_state == ProjectCheckState{});
+
+  // A second room of a card, which holds one, is damage: never a room dropped silently.
+  {
+    Connection connection = connect(path);
+    connection.execute("INSERT INTO lesson_card_rooms VALUES ('card-0001', 'room-0005', 1, 0)");
+    Connection reader = connect(path, true);
+    EXPECT_THROW(read_all(reader), InvalidProjectFileError);
+    connection.execute("DELETE FROM lesson_card_rooms WHERE room_id = 'room-0005'");
+  }
 
   // A damaged list is refused, never replaced by the default: a whole number written with a
   // fraction as well, since saving it again would change the stored text.

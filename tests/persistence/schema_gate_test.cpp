@@ -111,7 +111,7 @@ TEST(SchemaVersionTest, ReadsAnyVersionAndReportsUnreadableFilesInHungarian) {
 
   const QString large = make_file(folder, 27, Format::Correct);
   ASSERT_TRUE(QFile(large).resize(536'870'913));
-  EXPECT_EQ(outcome([&] { schema_version(large); }), unreadable);
+  EXPECT_EQ(outcome([&] { schema_version(large); }), QStringLiteral("invalid: A ZORVEK projektfájl túl nagy."));
 
   const QString not_found = QStringLiteral("invalid: A projektfájl nem található.");
   EXPECT_EQ(outcome([&] { schema_version(folder.file(QStringLiteral("nincs.zorvek"))); }), not_found);

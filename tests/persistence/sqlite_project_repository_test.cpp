@@ -154,12 +154,12 @@ TEST_F(RepositoryTest, OversizedFilesAreRefusedWhenRead) {
   const QString path = file("Nagy.zorvek");
   repository.create(path, project);
   std::filesystem::resize_file(to_fs_path(path), MAX_PROJECT_BYTES + 1);  // sparse
-  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.load(path); }),
-            "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.");
-  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.read_summary(path); }),
-            "A projektfájl nem olvasható vagy nem Zorvek Ridevuz formátumú.");
-  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.schema_version(path); }),
-            "A kiválasztott fájl nem olvasható SQLite projektként.");
+  // The real reason, not a damaged or unreadable file.
+  const QString too_big = QStringLiteral("A ZORVEK projektfájl túl nagy.");
+  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.load(path); }), too_big);
+  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.read_summary(path); }), too_big);
+  EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.schema_version(path); }), too_big);
+  EXPECT_EQ(message_of<PersistenceError>([&] { repository.backup(path, file("Masolat.zorvek")); }), too_big);
 }
 
 TEST_F(RepositoryTest, SummaryCountsTheFileAndFlagsOlderSchemas) {

@@ -7,10 +7,15 @@
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/live_project.h"
 
+#include "persistence/native_path.h"
+
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace zorvek {
@@ -73,7 +78,8 @@ TEST_F(ProjectLifecycleTest, FailedSaveKeepsStampPathAndDirtyFlag) {
   }
   edit();
   testing::live_project(service()).metadata.updated_at = QStringLiteral("2001-01-01T00:00:00+00:00");
-  EXPECT_THROW(service().save(), MigrationRequiredError);
+  // The schema changed behind the service's back: the file is no longer what it last wrote.
+  EXPECT_THROW(service().save(), PersistenceError);
   EXPECT_EQ(service().project().metadata.updated_at, "2001-01-01T00:00:00+00:00");
   EXPECT_TRUE(service().dirty());
   EXPECT_EQ(service().file_path(), fixture.file("Iskola.zorvek"));
@@ -299,6 +305,95 @@ TEST_F(ProjectLifecycleTest, DiscardRecoveryClearsAnySnapshotAndTheOwnership) {
   EXPECT_FALSE(fixture.recovery->exists());
   EXPECT_FALSE(service().owns_recovery_snapshot());
   EXPECT_TRUE(service().dirty());
+}
+
+// The window, the recent list and the messages keep the name the user chose; every file
+// step goes to the real file resolved when it was opened.
+TEST_F(ProjectLifecycleTest, AProjectOpenedThroughALinkKeepsItsNameAndWritesTheRealFile) {
+  QTemporaryDir real_folder;
+  const QString real = real_folder.filePath(QStringLiteral("Iskola.zorvek"));
+  fixture.repository->create(real, service().project());
+  const QString link = fixture.file("Hivatkozas.zorvek");
+  std::filesystem::create_symlink(to_fs_path(real), to_fs_path(link));
+
+  service().open(link);
+  EXPECT_EQ(service().file_path(), link);
+  EXPECT_EQ(service().real_file_path(), real_file_name(real));
+  edit();
+  service().save();
+  EXPECT_TRUE(std::filesystem::is_symlink(to_fs_path(link)));
+  EXPECT_EQ(fixture.repository->load(real).metadata.notes, service().project().metadata.notes);
+
+  // A link pointed elsewhere after the open never redirects the project's saves.
+  ProjectAggregate other = service().project();
+  other.metadata.id = QStringLiteral("another-project");
+  const QString other_file = real_folder.filePath(QStringLiteral("Masik.zorvek"));
+  fixture.repository->create(other_file, other);
+  const QByteArray other_before = testing::file_bytes(other_file);
+  std::filesystem::remove(to_fs_path(link));
+  std::filesystem::create_symlink(to_fs_path(other_file), to_fs_path(link));
+  edit();
+  service().save();
+  EXPECT_EQ(testing::file_bytes(other_file), other_before);
+  EXPECT_EQ(fixture.repository->load(real).metadata.notes, service().project().metadata.notes);
+  EXPECT_EQ(service().file_path(), link);
+}
+
+// Another program, or another copy of this one, wrote the file after it was opened: save
+// and autosave refuse to write over it, and say how to keep the changes.
+TEST_F(ProjectLifecycleTest, AFileChangedByAnotherProgramIsNeverOverwritten) {
+  const QString path = fixture.file("Iskola.zorvek");
+  service().save(path);
+  ProjectAggregate theirs = fixture.repository->load(path);
+  theirs.metadata.notes = QStringLiteral("a másik példány módosítása");
+  SQLiteProjectRepository().save(path, theirs);
+  const QByteArray before = testing::file_bytes(path);
+
+  edit();
+  const QString expected =
+      QStringLiteral("A(z) „%1” projektfájlt a megnyitása óta egy másik program módosította, ezért a ZORVEK nem "
+                     "írja felül, és semmit sem változtatott rajta. A módosításaidat a Mentés másként paranccsal "
+                     "mentheted új fájlba.")
+          .arg(path);
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().save(); }), expected);
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().autosave(); }), expected);
+  EXPECT_EQ(testing::file_bytes(path), before);
+  EXPECT_TRUE(service().dirty());
+  EXPECT_TRUE(service().list_project_backups().empty());
+
+  // Save as keeps the changes; the new file is the project's own from then on.
+  service().save_as(fixture.file("Sajat.zorvek"));
+  EXPECT_FALSE(service().dirty());
+  edit();
+  service().autosave();
+  EXPECT_FALSE(service().dirty());
+  EXPECT_EQ(testing::file_bytes(path), before);
+}
+
+// Autosave copies the file into a backup folder first; a file where that folder must be is
+// told in Hungarian, naming the folder, and nothing is saved.
+TEST_F(ProjectLifecycleTest, AnAutosaveWhoseBackupFolderCannotBeMadeNamesItAndChangesNothing) {
+  const QString path = fixture.file("Iskola.zorvek");
+  service().save(path);
+  QDir().mkpath(fixture.file("recovery"));
+  testing::write_bytes(fixture.file("recovery/project_backups"), "nem mappa");
+  const QByteArray before = testing::file_bytes(path);
+  edit();
+  const QString folder =
+      service().project_backups().directory_for(*service().real_file_path(), service().project().metadata.id);
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().autosave(); }),
+            QStringLiteral("A(z) „%1” mappa nem hozható létre; a ZORVEK semmit sem változtatott.").arg(folder));
+  EXPECT_EQ(testing::file_bytes(path), before);
+  EXPECT_TRUE(service().dirty());
+}
+
+// A folder reached through a file: save as names it and changes nothing.
+TEST_F(ProjectLifecycleTest, SaveAsThroughAFileNamesTheFolder) {
+  testing::write_bytes(fixture.file("fajl"), "x");
+  EXPECT_EQ(message_of<PersistenceError>([&] { service().save_as(fixture.file("fajl/Iskola.zorvek")); }),
+            QStringLiteral("A(z) „%1” mappa nem hozható létre; a ZORVEK semmit sem változtatott.")
+                .arg(fixture.file("fajl")));
+  EXPECT_FALSE(service().is_file_backed());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "application/project/recent_projects.h"
 #include "application/project/settings_store.h"
+#include "persistence/native_path.h"
+#include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/validation_message.h"
 
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 
 namespace zorvek {
@@ -117,6 +121,20 @@ TEST(RecentProjectsTest, PathsThatNameOneFileGiveOneEntry) {
   EXPECT_EQ(entries[0].path, path);
   EXPECT_EQ(RecentProjectsService::canonical_path(QStringLiteral("~/x/../p.zorvek")),
             QDir::homePath() + QStringLiteral("/p.zorvek"));
+}
+
+// A project reached through a link is listed under the link's name, once.
+TEST(RecentProjectsTest, ALinkKeepsItsNameAndCountsAsItsFile) {
+  Settings settings;
+  const QString path = settings.project(QStringLiteral("a"));
+  testing::write_bytes(path, "x");
+  const QString link = settings.project(QStringLiteral("hivatkozas"));
+  std::filesystem::create_symlink(to_fs_path(path), to_fs_path(link));
+  settings.recent.record(path, summary_of("p1", "Régi"));
+  settings.recent.record(link, summary_of("p1", "Régi"));
+  const auto entries = settings.recent.entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].path, link);
 }
 
 TEST(RecentProjectsTest, RelinkKeepsTheEntryOfTheSameProjectOnly) {

@@ -5,7 +5,18 @@
 #include "tests/application/upgrades/upgrade_test_support.h"
 #include "tests/support/upgrade_fixtures.h"
 
+#include "persistence/sqlite/database_error.h"
+#include "tests/persistence/sqlite_project_repository_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace zorvek {
 namespace {
@@ -135,6 +146,48 @@ TEST(UpgradeToCurrent, TheVersionMapNamesTheServiceOfEveryOlderVersion) {
   for (const int version : {0, -1, 27, 28}) {
     EXPECT_THROW(upgrade_step_for_version(version), UnsupportedSchemaError) << version;
   }
+}
+
+// A folder that takes no new file, as one without write permission does for anyone but
+// root: SQLite cannot create the step's backup there.
+class FolderRefusingNewFiles final : public FileOperations {
+ public:
+  Connection open_database(const QString& path, bool read_only) override {
+    if (!read_only && !QFile::exists(path)) {
+      throw DatabaseError(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
+    }
+    return FileOperations::open_database(path, read_only);
+  }
+};
+
+TEST(UpgradeToCurrent, AProjectFolderThatTakesNoNewFileIsNamedAndNothingChanges) {
+  UpgradeFolder folder;
+  const QString path = folder.file(QStringLiteral("school.zorvek"));
+  testing::write_small_school(path, 20);
+  const QByteArray before = testing::bytes_of(path);
+  FolderRefusingNewFiles files;
+  const QString message = testing::message_of<PersistenceError>(
+      [&] { upgrade_to_current(SQLiteProjectRepository(files), path, {}, files); });
+  EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappába nem lehet új fájlt írni; a ZORVEK semmit sem változtatott.")
+                         .arg(QFileInfo(path).absolutePath()));
+  EXPECT_EQ(testing::bytes_of(path), before);
+  EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"school.zorvek"});
+}
+
+TEST(UpgradeToCurrent, AProjectFolderWithoutWritePermissionIsNamedAndNothingChanges) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root; the injected refusal above covers it";
+  UpgradeFolder folder;
+  const QString path = folder.file(QStringLiteral("school.zorvek"));
+  testing::write_small_school(path, 20);
+  const QByteArray before = testing::bytes_of(path);
+  const std::filesystem::path project_folder = to_fs_path(QFileInfo(path).absolutePath());
+  std::filesystem::permissions(project_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const QString message =
+      testing::message_of<PersistenceError>([&] { upgrade_to_current(SQLiteProjectRepository(), path); });
+  std::filesystem::permissions(project_folder, std::filesystem::perms::owner_all);
+  EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappába nem lehet új fájlt írni; a ZORVEK semmit sem változtatott.")
+                         .arg(QFileInfo(path).absolutePath()));
+  EXPECT_EQ(testing::bytes_of(path), before);
 }
 
 }  // namespace

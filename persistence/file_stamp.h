@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace zorvek {
+
+// What tells that another program wrote a project file: its size, modification time, file
+// identity (a file moved over it is another file) and SQLite's file change counter, which
+// every committed write raises, even one within the same clock tick.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified{};
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint32_t change_counter = 0;
+
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file as it lies on disk. Raises std::filesystem::filesystem_error for a
+// file that cannot be examined.
+FileStamp read_file_stamp(const std::filesystem::path& file);
+// The same, or nothing when the file cannot be examined (it is missing, for example).
+std::optional<FileStamp> file_stamp_if_present(const std::filesystem::path& file);
+
+}  // namespace zorvek
