@@ -41,6 +41,9 @@ class WeekSegments {
     }
   }
 
+  int day_count() const { return static_cast<int>(weekdays_.size()); }
+  int day_of(const PlacementFact& fact) const { return fact.weekday ? weekdays_.value(*fact.weekday, 0) : 0; }
+
   bool fits() const {
     const qsizetype segments = std::max<qsizetype>(0, static_cast<qsizetype>(bounds_.size()) - 1);
     return segments * weekdays_.size() * 2 <= SlotMask::BITS;
@@ -100,6 +103,26 @@ class ResourceIndex {
     ids_.insert(key, next);
     return next;
   }
+  QHash<QString, int> ids_;
+};
+
+// Dense numbers of the (class, subject) pairs of the cards.
+class SpreadIndex {
+ public:
+  std::vector<int> of(const ProjectAggregate& project, const PlacementFact& fact) {
+    std::vector<int> keys;
+    if (fact.card == nullptr) return keys;
+    for (const QString& id : fact_class_ids(project, fact)) {
+      const QString key = id + u'|' + fact.card->subject_id;
+      auto found = ids_.constFind(key);
+      if (found == ids_.constEnd()) found = ids_.insert(key, static_cast<int>(ids_.size()));
+      keys.push_back(*found);
+    }
+    return keys;
+  }
+  int count() const { return static_cast<int>(ids_.size()); }
+
+ private:
   QHash<QString, int> ids_;
 };
 
@@ -203,6 +226,9 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
     UnitDraft draft;
     draft.unit.lesson_ids = members;
     draft.unit.profile_id = profile;
+    draft.unit.once_a_day = std::any_of(members.begin(), members.end(), [&](const QString& member) {
+      return planner.principles().subject_is_physical_education(project.lesson_cards.at(member).subject_id);
+    });
     if (link && members.size() > 1) {
       draft.unit.identifier = link->identifier;
       draft.unit.connection_label = link->label();
@@ -284,6 +310,7 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
 
   CompiledPlanningProblem problem;
   ResourceIndex resources;
+  SpreadIndex spreads;
   QSet<QString> movable;
   for (UnitDraft& draft : drafts) {
     CompiledUnit& unit = draft.unit;
@@ -305,7 +332,14 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
       if (unit_resources.empty()) {
         for (const auto& [resource, mask] : masks) unit_resources.push_back(resource);
       }
-      CompiledStart compiled{.cell = cell, .masks = {}};
+      if (unit.spread_keys.empty()) {
+        for (const MemberStart* start : members) {
+          for (const int key : spreads.of(project, start->fact)) unit.spread_keys.push_back(key);
+        }
+        std::sort(unit.spread_keys.begin(), unit.spread_keys.end());
+        unit.spread_keys.erase(std::unique(unit.spread_keys.begin(), unit.spread_keys.end()), unit.spread_keys.end());
+      }
+      CompiledStart compiled{.cell = cell, .masks = {}, .day = segments.day_of(members.front()->fact)};
       for (const int resource : unit_resources) compiled.masks.push_back(masks[resource]);
       unit.starts.push_back(std::move(compiled));
     }
@@ -339,10 +373,15 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
 
   // Everything else that is placed is fixed occupancy.
   std::vector<std::pair<std::vector<int>, SlotMask>> fixed;
+  std::vector<std::pair<int, int>> fixed_spread;  // (spread key, day)
   for (const PlacementFact& fact : session.placement_facts()) {
     if (fact.card == nullptr || movable.contains(fact.card->id)) continue;
     fixed.emplace_back(resources.of(project, fact), segments.mask_of(fact));
+    for (const int key : spreads.of(project, fact)) fixed_spread.emplace_back(key, segments.day_of(fact));
   }
+  problem.day_count = segments.day_count();
+  problem.fixed_spread.assign(static_cast<std::size_t>(spreads.count() * problem.day_count), 0);
+  for (const auto& [key, day] : fixed_spread) ++problem.fixed_spread[static_cast<std::size_t>(key * problem.day_count + day)];
   problem.fixed.assign(static_cast<std::size_t>(resources.count()), SlotMask{});
   for (const auto& [indexes, mask] : fixed) {
     for (const int resource : indexes) problem.fixed[static_cast<std::size_t>(resource)] |= mask;

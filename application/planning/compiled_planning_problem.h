@@ -54,6 +54,7 @@ class SlotMask {
 struct CompiledStart {
   GridCell cell{};
   std::vector<SlotMask> masks{};
+  int day = 0;  // the weekday's index among the teaching weekdays
 };
 
 // Cards that are placed as one (a parallel unit starts all its members in one cell) or one
@@ -67,6 +68,11 @@ struct CompiledUnit {
   QString identifier{};        // the linked unit's; empty for one card
   QString connection_label{};  // the linked unit's name; empty for one card
   std::vector<int> resources{};
+  // Dense (class, subject) keys of the members: a class should meet a subject once a day.
+  std::vector<int> spread_keys{};
+  // At most one lesson of its subjects a day for its classes (physical education): a start on
+  // a day that has one is taken only by moving that lesson.
+  bool once_a_day = false;
   std::vector<CompiledStart> starts{};
   int placed_start = -1;  // where the workspace has it now, an index into starts; -1: unplaced
 };
@@ -78,6 +84,8 @@ struct CompiledUnit {
 struct CompiledPlanningProblem {
   std::vector<CompiledUnit> units{};
   std::vector<SlotMask> fixed{};  // per resource
+  int day_count = 0;
+  std::vector<int> fixed_spread{};  // per spread key and day: the fixed lessons of that subject
   int resource_count() const { return static_cast<int>(fixed.size()); }
 };
 

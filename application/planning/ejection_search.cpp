@@ -33,7 +33,8 @@ class EjectionSearch {
         dynamic_(problem.fixed.size()),
         owners_(problem.fixed.size()),
         starts_(problem.units.size(), -1),
-        evictions_(problem.units.size(), 0) {
+        evictions_(problem.units.size(), 0),
+        spread_owners_(problem.fixed_spread.size()) {
     for (const CompiledUnit& unit : problem.units) tabu_until_.emplace_back(unit.starts.size(), -1);
     // Placed units first, as the problem has them; one that clashes with what came before
     // (a starting overlap) queues like an unplaced one.
@@ -78,7 +79,10 @@ class EjectionSearch {
   }
   const std::vector<int>& resources(int unit) const { return problem_.units[static_cast<std::size_t>(unit)].resources; }
 
+  bool once_a_day(int unit) const { return problem_.units[static_cast<std::size_t>(unit)].once_a_day; }
+
   bool blocked(int unit, int start) const {
+    if (once_a_day(unit) && fixed_same_day(unit, start)) return true;
     const std::vector<int>& own = resources(unit);
     for (std::size_t k = 0; k < own.size(); ++k) {
       if (problem_.fixed[static_cast<std::size_t>(own[k])].intersects(mask(unit, start, k))) return true;
@@ -88,6 +92,7 @@ class EjectionSearch {
 
   bool free(int unit, int start) const {
     if (blocked(unit, start)) return false;
+    if (once_a_day(unit) && same_day(unit, start) > 0) return false;
     const std::vector<int>& own = resources(unit);
     for (std::size_t k = 0; k < own.size(); ++k) {
       if (dynamic_[static_cast<std::size_t>(own[k])].intersects(mask(unit, start, k))) return false;
@@ -95,9 +100,18 @@ class EjectionSearch {
     return true;
   }
 
-  // The placed units that the start clashes with.
+  // The placed units that the start clashes with (for a once-a-day unit, also those of its
+  // subjects on that day).
   std::vector<int> clashes(int unit, int start) const {
     std::vector<int> found;
+    if (once_a_day(unit)) {
+      const int day = day_of(unit, start);
+      for (const int key : problem_.units[static_cast<std::size_t>(unit)].spread_keys) {
+        for (const int other : spread_owners_[spread_slot(key, day)]) {
+          if (other != unit && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        }
+      }
+    }
     const std::vector<int>& own = resources(unit);
     for (std::size_t k = 0; k < own.size(); ++k) {
       const auto resource = static_cast<std::size_t>(own[k]);
@@ -115,8 +129,44 @@ class EjectionSearch {
     return found;
   }
 
+  std::size_t spread_slot(int key, int day) const { return static_cast<std::size_t>(key * problem_.day_count + day); }
+  int day_of(int unit, int start) const {
+    return problem_.units[static_cast<std::size_t>(unit)].starts[static_cast<std::size_t>(start)].day;
+  }
+
+  // Lessons of the unit's subjects its classes have on the start's day, fixed ones included.
+  int same_day(int unit, int start) const {
+    const int day = day_of(unit, start);
+    int count = 0;
+    for (const int key : problem_.units[static_cast<std::size_t>(unit)].spread_keys) {
+      count += problem_.fixed_spread[spread_slot(key, day)] + static_cast<int>(spread_owners_[spread_slot(key, day)].size());
+    }
+    return count;
+  }
+
+  bool fixed_same_day(int unit, int start) const {
+    const int day = day_of(unit, start);
+    for (const int key : problem_.units[static_cast<std::size_t>(unit)].spread_keys) {
+      if (problem_.fixed_spread[spread_slot(key, day)] > 0) return true;
+    }
+    return false;
+  }
+
+  void count_spread(int unit, int start, bool placed) {
+    const int day = day_of(unit, start);
+    for (const int key : problem_.units[static_cast<std::size_t>(unit)].spread_keys) {
+      std::vector<int>& owners = spread_owners_[spread_slot(key, day)];
+      if (placed) {
+        owners.push_back(unit);
+      } else {
+        std::erase(owners, unit);
+      }
+    }
+  }
+
   void place(int unit, int start) {
     starts_[static_cast<std::size_t>(unit)] = start;
+    count_spread(unit, start, true);
     const std::vector<int>& own = resources(unit);
     for (std::size_t k = 0; k < own.size(); ++k) {
       dynamic_[static_cast<std::size_t>(own[k])] |= mask(unit, start, k);
@@ -127,6 +177,7 @@ class EjectionSearch {
 
   void remove(int unit) {
     const int start = starts_[static_cast<std::size_t>(unit)];
+    count_spread(unit, start, false);
     const std::vector<int>& own = resources(unit);
     for (std::size_t k = 0; k < own.size(); ++k) {
       dynamic_[static_cast<std::size_t>(own[k])].remove(mask(unit, start, k));
@@ -138,12 +189,15 @@ class EjectionSearch {
 
   void step(int unit, int iteration) {
     const std::vector<CompiledStart>& starts = problem_.units[static_cast<std::size_t>(unit)].starts;
-    // A free start: the earliest lesson row, ties broken at random.
+    // A free start: a day without the unit's subjects first, then the earliest lesson row,
+    // ties broken at random.
     int chosen = -1;
     std::uint64_t chosen_key = std::numeric_limits<std::uint64_t>::max();
     for (std::size_t s = 0; s < starts.size(); ++s) {
       if (!free(unit, static_cast<int>(s))) continue;
-      const std::uint64_t key = (static_cast<std::uint64_t>(starts[s].cell.row) << 32) | (random_.next() & 0xFFFFFFFFULL);
+      const auto crowded = static_cast<std::uint64_t>(std::min(same_day(unit, static_cast<int>(s)), 255));
+      const std::uint64_t key = (crowded << 56) | (static_cast<std::uint64_t>(starts[s].cell.row) << 32) |
+                                (random_.next() & 0xFFFFFFFFULL);
       if (key < chosen_key) {
         chosen_key = key;
         chosen = static_cast<int>(s);
@@ -165,7 +219,8 @@ class EjectionSearch {
         const std::vector<int> found = clashes(unit, start);
         std::uint64_t cost = 0;
         for (const int other : found) cost += 1 + static_cast<std::uint64_t>(evictions_[static_cast<std::size_t>(other)]);
-        cost = (cost << 16) | (random_.next() & 0xFFFFULL);
+        const auto crowded = static_cast<std::uint64_t>(std::min(same_day(unit, start), 255));
+        cost = (cost << 24) | (crowded << 16) | (random_.next() & 0xFFFFULL);
         if (cost < best_cost) {
           best_cost = cost;
           chosen = start;
@@ -194,6 +249,7 @@ class EjectionSearch {
   std::vector<int> evictions_;             // per unit
   std::vector<std::vector<int>> tabu_until_;  // per unit and start
   std::deque<int> queue_;
+  std::vector<std::vector<int>> spread_owners_;  // per spread key and day: the placed units
   int placed_ = 0;
 };
 

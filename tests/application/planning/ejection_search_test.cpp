@@ -54,6 +54,26 @@ TEST(EjectionSearchTest, AChainOfMovesPlacesEveryUnitOfAFullWeek) {
   EXPECT_EQ(result.starts, (std::vector<int>{1, 1, 1, 0}));
 }
 
+TEST(EjectionSearchTest, AOnceADayUnitTakesAnotherDayThanItsSubjectsLesson) {
+  // Two physical education lessons of one class with teachers and rooms of their own: the
+  // second is free on Monday (segment 0) as far as clashes go, but Monday already has one.
+  CompiledUnit monday = unit_on(0, {0}, 0);
+  CompiledUnit second{.lesson_ids = {QStringLiteral("second")}, .resources = {1}};
+  second.starts = {{.cell = {.row = 1, .column = 0}, .masks = {segments({1})}, .day = 0},
+                   {.cell = {.row = 3, .column = 1}, .masks = {segments({7})}, .day = 1}};
+  for (CompiledUnit* unit : {&monday, &second}) {
+    unit->spread_keys = {0};
+    unit->once_a_day = true;
+  }
+  CompiledPlanningProblem problem = problem_of({monday, second});
+  problem.day_count = 2;
+  problem.fixed_spread = {0, 0};
+  EXPECT_EQ(ejection_search(problem, 100, {}).starts, (std::vector<int>{0, 1}));
+  // With a fixed lesson on Tuesday, only one of the two fits into the week.
+  problem.fixed_spread = {0, 1};
+  EXPECT_EQ(ejection_search(problem, 100, {}).placed, 1);
+}
+
 TEST(EjectionSearchTest, TheStopTestEndsTheSearchWithWhatItHad) {
   const CompiledPlanningProblem problem = problem_of({unit_on(0, {0}, 0), unit_on(1, {0})});
   const EjectionSearchResult result = ejection_search(problem, 1'000'000, [] { return true; });
