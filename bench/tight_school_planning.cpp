@@ -9,10 +9,10 @@
 // Run one benchmark per process (--benchmark_filter) for a memory figure of that run alone.
 
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_snapshot.h"
-#include "application/planning/planning_workspace.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/workspace/planning_workspace.h"
 #include "tools/tight_school/tight_school.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,6 @@
-#include "application/planning/compiled_planning_problem.h"
+#include "application/planning/engine/compiled_planning_problem.h"
 
-#include "application/planning/incremental_planner.h"
-#include "application/planning/search_budget.h"
+#include "application/planning/engine/incremental_planner.h"
 #include "tools/tight_school/tight_school.h"
 
 #include <gtest/gtest.h>

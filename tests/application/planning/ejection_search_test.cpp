@@ -1,4 +1,4 @@
-#include "application/planning/ejection_search.h"
+#include "application/planning/engine/ejection_search.h"
 
 #include <gtest/gtest.h>
 

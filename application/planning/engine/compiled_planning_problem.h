@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/profile_grid.h"
+#include "application/planning/workspace/profile_grid.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "application/planning/compiled_planning_problem.h"
-#include "application/planning/ejection_search.h"
-#include "application/planning/incremental_planner.h"
-#include "application/planning/quality_move_support.h"
+#include "application/planning/engine/compiled_planning_problem.h"
+#include "application/planning/engine/ejection_search.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_move_support.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/compiled_planning_problem.h"
+#include "application/planning/engine/compiled_planning_problem.h"
 
 #include <cstdint>
 #include <functional>

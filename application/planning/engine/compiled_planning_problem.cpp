@@ -1,9 +1,9 @@
-#include "application/planning/compiled_planning_problem.h"
+#include "application/planning/engine/compiled_planning_problem.h"
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
-#include "application/planning/batch_planning_units.h"
-#include "application/planning/incremental_planner.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/engine/incremental_planner.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 
