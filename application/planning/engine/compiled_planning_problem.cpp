@@ -238,7 +238,10 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
 
   // Each member's starts as hypothetical facts, profile by profile.
   const TimetablePrinciplesEvaluator& principles = planner.principles();
-  std::vector<PlacementFact*> hypothetical;
+  // A start's fact depends on the card only through its duration and teaching periods: one
+  // resolved fact per such shape and cell serves every card of that shape (none: the span
+  // does not fit there).
+  QHash<QString, std::optional<PlacementFact>> shapes;
   for (UnitDraft& draft : drafts) {
     planner.activate_profile(draft.unit.profile_id);
     const std::vector<GridCell> cells = planner.profile_cells(draft.unit.profile_id);
@@ -255,13 +258,33 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
       draft.unit.teaching_period_ids.push_back(period);
       const std::vector<GridCell> allowed = planner.policy_cells(member, cells);
       std::vector<MemberStart> starts;
+      const QString shape = u"%1|%2|%3|%4|%5"_s.arg(draft.unit.profile_id)
+                                .arg(card.duration_units)
+                                .arg(period.value_or(QString()), card.period_scope_kind,
+                                     card.teaching_period_id.value_or(QString()));
       for (const auto& [cell, verdict] : principles.classify_candidates(member, allowed, draft.unit.profile_id)) {
         if (!verdict.allowed) continue;
-        if (!session.timetable().can_place_lesson(member, cell, draft.unit.profile_id, period)) continue;
-        Placement placement = session.timetable().preview_placement(member, cell, draft.unit.profile_id, period);
-        placement.id = u"compiled:%1:%2:%3"_s.arg(member).arg(cell.row).arg(cell.column);
-        PlacementFact fact = placement_fact(project, member, placement);
-        if (fact.invalid_span || static_cast<int>(fact.occupied_slots.size()) != card.duration_units) continue;
+        const QString key = u"%1|%2|%3"_s.arg(shape).arg(cell.row).arg(cell.column);
+        auto known = shapes.find(key);
+        if (known == shapes.end()) {
+          std::optional<PlacementFact> resolved;
+          if (session.timetable().can_place_lesson(member, cell, draft.unit.profile_id, period)) {
+            PlacementFact fact = placement_fact(
+                project, member, session.timetable().preview_placement(member, cell, draft.unit.profile_id, period));
+            if (!fact.invalid_span && static_cast<int>(fact.occupied_slots.size()) == card.duration_units) {
+              resolved = std::move(fact);
+            }
+          }
+          known = shapes.insert(key, std::move(resolved));
+        }
+        if (!*known) continue;
+        PlacementFact fact = **known;
+        fact.card = &card;
+        fact.week_mode = card.week_mode;
+        fact.placement.lesson_card_id = member;
+        fact.placement.id = u"compiled:%1:%2:%3"_s.arg(member).arg(cell.row).arg(cell.column);
+        fact.resolved_class_ids.reset();
+        fact.class_resources.reset();
         starts.push_back({.cell = cell, .fact = std::move(fact)});
       }
       draft.members.push_back(std::move(starts));
