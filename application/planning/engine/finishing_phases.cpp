@@ -62,6 +62,10 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
   ConstructionState& state = run.state;
   const ProjectAggregate& project = session_.project();
   if (!state.assignments.empty() && !stop_requested()) {
+    repair_by_ejection(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile, state.completed,
+                       state.total);
+  }
+  if (!state.assignments.empty() && !stop_requested()) {
     improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile,
                             state.completed, state.total);
   }

@@ -257,6 +257,15 @@ class IncrementalPlacementPlanner {
   GlobalPlacementResult solve_globally(const GlobalPlacementRequest& request,
                                        const OrderedMap<QString, Placement>& entry);
 
+  // The cards the run could not place, placed on the compiled problem by ejection chains
+  // that move the frontier's other cards out of their way (bit operations, no preview per
+  // try), within a short slice of the run's time. The whole plan is then checked: cards named
+  // in a new error go back off the grid with their linked unit, and the result is taken only
+  // when more cards are placed and no new error remains; then the lists follow it. Otherwise
+  // the workspace is as it was.
+  void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+                          std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
+                          QSet<QString>& completed, int total);
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);

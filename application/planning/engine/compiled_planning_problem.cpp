@@ -1,0 +1,416 @@
+#include "application/planning/engine/compiled_planning_problem.h"
+
+#include "application/checks/group_scheduling_intent.h"
+#include "application/checks/placement_fact.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/timetable_spans.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <map>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The clock segments of the week: the bell times of every profile cut each teaching weekday
+// into elementary pieces, numbered per weekday and then per A/B week.
+class WeekSegments {
+ public:
+  explicit WeekSegments(const ProjectAggregate& project) {
+    std::vector<int> bounds;
+    for (const auto& [id, period] : project.bell_periods) {
+      if (!period.active || period.slot_type != u"lesson") continue;
+      const std::optional<int> start = clock_minute(period.start_time);
+      const std::optional<int> end = clock_minute(period.end_time);
+      if (!start || !end) continue;
+      bounds.push_back(*start);
+      bounds.push_back(*end);
+    }
+    std::sort(bounds.begin(), bounds.end());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    bounds_ = std::move(bounds);
+    for (const auto& [id, day] : project.teaching_days) {
+      if (day.active && !weekdays_.contains(day.weekday_key)) weekdays_.insert(day.weekday_key, weekdays_.size());
+    }
+  }
+
+  int day_count() const { return static_cast<int>(weekdays_.size()); }
+  int day_of(const PlacementFact& fact) const { return fact.weekday ? weekdays_.value(*fact.weekday, 0) : 0; }
+
+  bool fits() const {
+    const qsizetype segments = std::max<qsizetype>(0, static_cast<qsizetype>(bounds_.size()) - 1);
+    return segments * weekdays_.size() * 2 <= SlotMask::BITS;
+  }
+
+  // Empty when the fact has no day, no slot or a span that does not fit.
+  SlotMask mask_of(const PlacementFact& fact) const {
+    SlotMask mask;
+    if (!fact.weekday || fact.occupied_slots.empty() || fact.invalid_span) return mask;
+    const auto day = weekdays_.constFind(*fact.weekday);
+    if (day == weekdays_.constEnd()) return mask;
+    const int segments = static_cast<int>(bounds_.size()) - 1;
+    const int week_bits = segments * static_cast<int>(weekdays_.size());
+    const bool week_a = fact.week_mode != u"B";
+    const bool week_b = fact.week_mode != u"A";
+    for (const BellPeriod* slot : fact.occupied_slots) {
+      const std::optional<int> start = clock_minute(slot->start_time);
+      const std::optional<int> end = clock_minute(slot->end_time);
+      if (!start || !end) continue;
+      const auto first = std::lower_bound(bounds_.begin(), bounds_.end(), *start) - bounds_.begin();
+      for (auto k = first; k + 1 < static_cast<std::ptrdiff_t>(bounds_.size()) && bounds_[static_cast<std::size_t>(k + 1)] <= *end;
+           ++k) {
+        const int bit = *day * segments + static_cast<int>(k);
+        if (week_a) mask.set(bit);
+        if (week_b) mask.set(week_bits + bit);
+      }
+    }
+    return mask;
+  }
+
+ private:
+  std::vector<int> bounds_;
+  QHash<int, int> weekdays_;  // weekday key → index
+};
+
+class ResourceIndex {
+ public:
+  // The teachers, rooms, classes (a group card's classes too) and group the fact ties up.
+  std::vector<int> of(const ProjectAggregate& project, const PlacementFact& fact) {
+    std::vector<int> indexes;
+    if (fact.card == nullptr) return indexes;
+    for (const QString& id : fact.card->all_teacher_ids()) indexes.push_back(index(u"t:"_s + id));
+    for (const QString& id : fact.card->all_room_ids()) indexes.push_back(index(u"r:"_s + id));
+    for (const QString& id : fact_class_ids(project, fact)) indexes.push_back(index(u"c:"_s + id));
+    if (fact.card->group_id) indexes.push_back(index(u"g:"_s + *fact.card->group_id));
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
+  }
+  int count() const { return static_cast<int>(ids_.size()); }
+
+ private:
+  int index(const QString& key) {
+    const auto found = ids_.constFind(key);
+    if (found != ids_.constEnd()) return *found;
+    const int next = static_cast<int>(ids_.size());
+    ids_.insert(key, next);
+    return next;
+  }
+  QHash<QString, int> ids_;
+};
+
+// Dense numbers of the (class, subject) pairs of the cards.
+class SpreadIndex {
+ public:
+  std::vector<int> of(const ProjectAggregate& project, const PlacementFact& fact) {
+    std::vector<int> keys;
+    if (fact.card == nullptr) return keys;
+    for (const QString& id : fact_class_ids(project, fact)) {
+      const QString key = id + u'|' + fact.card->subject_id;
+      auto found = ids_.constFind(key);
+      if (found == ids_.constEnd()) found = ids_.insert(key, static_cast<int>(ids_.size()));
+      keys.push_back(*found);
+    }
+    return keys;
+  }
+  int count() const { return static_cast<int>(ids_.size()); }
+
+ private:
+  QHash<QString, int> ids_;
+};
+
+// The rule types judged on a card's own placement alone: a start they refuse is refused
+// whatever else the timetable holds.
+bool card_local_rule(const TimetableRule& rule) {
+  static const QSet<QString> types{u"teacher_unavailable_time"_s, u"room_unavailable_time"_s,
+                                   u"subject_time_window"_s,      u"target_latest_period"_s,
+                                   u"block_start_window"_s,       u"block_forbidden_break"_s};
+  return rule.requirement_level == u"mandatory" && types.contains(rule.rule_type);
+}
+
+// The ids a rule names that a card can share, prefixed like the resource keys.
+QStringList rule_entity_keys(const TimetableRule& rule) {
+  QStringList keys;
+  for (const QString& id : rule.targets.teachers) keys.push_back(u"t:"_s + id);
+  for (const QString& id : rule.targets.rooms) keys.push_back(u"r:"_s + id);
+  for (const QString& id : rule.targets.classes) keys.push_back(u"c:"_s + id);
+  for (const QString& id : rule.targets.groups) keys.push_back(u"g:"_s + id);
+  for (const QString& id : rule.targets.subjects) keys.push_back(u"s:"_s + id);
+  return keys;
+}
+
+QStringList card_entity_keys(const ProjectAggregate& project, const PlacementFact& fact) {
+  QStringList keys;
+  for (const QString& id : fact.card->all_teacher_ids()) keys.push_back(u"t:"_s + id);
+  for (const QString& id : fact.card->all_room_ids()) keys.push_back(u"r:"_s + id);
+  for (const QString& id : fact_class_ids(project, fact)) keys.push_back(u"c:"_s + id);
+  if (fact.card->group_id) keys.push_back(u"g:"_s + *fact.card->group_id);
+  keys.push_back(u"s:"_s + fact.card->subject_id);
+  return keys;
+}
+
+// A member's possible start: where it would lie, as the checks see it.
+struct MemberStart {
+  GridCell cell;
+  PlacementFact fact;
+  bool refused = false;
+};
+
+struct UnitDraft {
+  CompiledUnit unit;
+  std::vector<std::vector<MemberStart>> members;  // per member, per allowed cell
+};
+
+std::optional<GridCell> cell_of(const ProfileGrid& grid, const Placement& placement) {
+  std::optional<int> column;
+  for (std::size_t c = 0; c < grid.days().size(); ++c) {
+    if (grid.days()[c]->id == placement.teaching_day_id) column = static_cast<int>(c);
+  }
+  if (!column) return std::nullopt;
+  for (const int row : grid.lesson_rows()) {
+    const std::optional<QString>& period = grid.rows()[static_cast<std::size_t>(row)].period_id;
+    if (period && *period == placement.bell_period_id) return GridCell{.row = row, .column = *column};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlacementPlanner& planner,
+                                                                const QStringList& frontier_ids) {
+  PlanningWorkspace& session = planner.session();
+  const ProjectAggregate& project = session.project();
+  const WeekSegments segments(project);
+  if (!segments.fits()) return std::nullopt;
+  const PlanningView remembered = session.view();
+
+  // The frontier's units: parallel links of one profile whose members start together, and
+  // single cards; every other kind stays where it is.
+  QHash<QString, const BatchPlanningUnit*> unit_of;
+  const std::vector<BatchPlanningUnit> linked =
+      batch_planning_units(project, session.active_rules(), frontier_ids, std::nullopt).first;
+  for (const BatchPlanningUnit& unit : linked) {
+    for (const QString& id : unit.lesson_ids) unit_of.insert(id, &unit);
+  }
+  std::vector<UnitDraft> drafts;
+  QSet<QString> seen;
+  for (const QString& id : frontier_ids) {
+    if (seen.contains(id)) continue;
+    const BatchPlanningUnit* link = unit_of.value(id);
+    QStringList members = link ? link->lesson_ids : QStringList{id};
+    for (const QString& member : members) seen.insert(member);
+    const bool same_start = !link || (link->issue_code.isEmpty() && link->kind == u"parallel" &&
+                                      std::all_of(link->start_offsets.begin(), link->start_offsets.end(),
+                                                  [](int offset) { return offset == 0; }));
+    if (!same_start) continue;
+    QString profile;
+    bool usable = true;
+    for (const QString& member : members) {
+      const LessonCard* card = project.lesson_cards.find(member);
+      if (card == nullptr || card->is_locked || card_is_terminal_activity(project, card)) {
+        usable = false;
+        break;
+      }
+      const QString own = card_profile_id(project, *card);
+      usable = usable && project.schedule_profiles.contains(own) && (profile.isEmpty() || profile == own);
+      profile = own;
+    }
+    if (!usable) continue;
+    UnitDraft draft;
+    draft.unit.lesson_ids = members;
+    draft.unit.profile_id = profile;
+    draft.unit.once_a_day = std::any_of(members.begin(), members.end(), [&](const QString& member) {
+      return planner.principles().subject_is_physical_education(project.lesson_cards.at(member).subject_id);
+    });
+    if (link && members.size() > 1) {
+      draft.unit.identifier = link->identifier;
+      draft.unit.connection_label = link->label();
+    }
+    drafts.push_back(std::move(draft));
+  }
+
+  // Each member's starts as hypothetical facts, profile by profile.
+  const TimetablePrinciplesEvaluator& principles = planner.principles();
+  // A start's fact depends on the card only through its duration and teaching periods: one
+  // resolved fact per such shape and cell serves every card of that shape (none: the span
+  // does not fit there).
+  QHash<QString, std::optional<PlacementFact>> shapes;
+  for (UnitDraft& draft : drafts) {
+    planner.activate_profile(draft.unit.profile_id);
+    const std::vector<GridCell> cells = planner.profile_cells(draft.unit.profile_id);
+    bool usable = true;
+    for (const QString& member : draft.unit.lesson_ids) {
+      const LessonCard& card = project.lesson_cards.at(member);
+      const std::vector<std::optional<QString>> periods = IncrementalPlacementPlanner::card_period_ids(
+          project, card, draft.unit.profile_id, session.view().teaching_period_id);
+      if (periods.size() != 1) {
+        usable = false;
+        break;
+      }
+      const std::optional<QString>& period = periods.front();
+      draft.unit.teaching_period_ids.push_back(period);
+      const std::vector<GridCell> allowed = planner.policy_cells(member, cells);
+      std::vector<MemberStart> starts;
+      const QString shape = u"%1|%2|%3|%4|%5"_s.arg(draft.unit.profile_id)
+                                .arg(card.duration_units)
+                                .arg(period.value_or(QString()), card.period_scope_kind,
+                                     card.teaching_period_id.value_or(QString()));
+      for (const auto& [cell, verdict] : principles.classify_candidates(member, allowed, draft.unit.profile_id)) {
+        if (!verdict.allowed) continue;
+        const QString key = u"%1|%2|%3"_s.arg(shape).arg(cell.row).arg(cell.column);
+        auto known = shapes.find(key);
+        if (known == shapes.end()) {
+          std::optional<PlacementFact> resolved;
+          if (session.timetable().can_place_lesson(member, cell, draft.unit.profile_id, period)) {
+            PlacementFact fact = placement_fact(
+                project, member, session.timetable().preview_placement(member, cell, draft.unit.profile_id, period));
+            if (!fact.invalid_span && static_cast<int>(fact.occupied_slots.size()) == card.duration_units) {
+              resolved = std::move(fact);
+            }
+          }
+          known = shapes.insert(key, std::move(resolved));
+        }
+        if (!*known) continue;
+        PlacementFact fact = **known;
+        fact.card = &card;
+        fact.week_mode = card.week_mode;
+        fact.placement.lesson_card_id = member;
+        fact.placement.id = u"compiled:%1:%2:%3"_s.arg(member).arg(cell.row).arg(cell.column);
+        fact.resolved_class_ids.reset();
+        fact.class_resources.reset();
+        starts.push_back({.cell = cell, .fact = std::move(fact)});
+      }
+      draft.members.push_back(std::move(starts));
+    }
+    if (!usable) draft.members.clear();
+  }
+  std::erase_if(drafts, [](const UnitDraft& draft) { return draft.members.empty(); });
+  QHash<QString, MemberStart*> by_placement_id;
+  QHash<QString, std::vector<const PlacementFact*>> facts_by_key;
+  std::vector<const PlacementFact*> all_facts;
+  for (UnitDraft& draft : drafts) {
+    for (std::vector<MemberStart>& starts : draft.members) {
+      for (MemberStart& start : starts) {
+        by_placement_id.insert(start.fact.placement.id, &start);
+        all_facts.push_back(&start.fact);
+        for (const QString& key : card_entity_keys(project, start.fact)) facts_by_key[key].push_back(&start.fact);
+      }
+    }
+  }
+  // The mandatory card-local rules judge every start at once, each only on the starts of the
+  // cards it can concern.
+  for (const TimetableRule& rule : session.active_rules()) {
+    if (!card_local_rule(rule)) continue;
+    const QStringList keys = rule_entity_keys(rule);
+    std::vector<const PlacementFact*> concerned;
+    if (keys.isEmpty()) {
+      concerned = all_facts;
+    } else {
+      QSet<const PlacementFact*> chosen;
+      for (const QString& key : keys) {
+        for (const PlacementFact* fact : facts_by_key.value(key)) {
+          if (!chosen.contains(fact)) {
+            chosen.insert(fact);
+            concerned.push_back(fact);
+          }
+        }
+      }
+    }
+    if (concerned.empty()) continue;
+    for (const CheckIssue& issue : session.checks().evaluate_rule(project, concerned, rule)) {
+      for (const QString& placement_id : issue.placement_ids) {
+        if (MemberStart* start = by_placement_id.value(placement_id)) start->refused = true;
+      }
+    }
+  }
+
+  CompiledPlanningProblem problem;
+  ResourceIndex resources;
+  SpreadIndex spreads;
+  QSet<QString> movable;
+  for (UnitDraft& draft : drafts) {
+    CompiledUnit& unit = draft.unit;
+    // The cells every member may start in, with the unit's occupancy per resource.
+    std::map<GridCell, std::vector<const MemberStart*>, GridCellLess> by_cell;
+    for (const std::vector<MemberStart>& starts : draft.members) {
+      for (const MemberStart& start : starts) {
+        if (!start.refused) by_cell[start.cell].push_back(&start);
+      }
+    }
+    std::vector<int> unit_resources;
+    for (const auto& [cell, members] : by_cell) {
+      if (static_cast<qsizetype>(members.size()) != unit.lesson_ids.size()) continue;
+      std::map<int, SlotMask> masks;
+      for (const MemberStart* start : members) {
+        const SlotMask mask = segments.mask_of(start->fact);
+        for (const int resource : resources.of(project, start->fact)) masks[resource] |= mask;
+      }
+      if (unit_resources.empty()) {
+        for (const auto& [resource, mask] : masks) unit_resources.push_back(resource);
+      }
+      if (unit.spread_keys.empty()) {
+        for (const MemberStart* start : members) {
+          for (const int key : spreads.of(project, start->fact)) unit.spread_keys.push_back(key);
+        }
+        std::sort(unit.spread_keys.begin(), unit.spread_keys.end());
+        unit.spread_keys.erase(std::unique(unit.spread_keys.begin(), unit.spread_keys.end()), unit.spread_keys.end());
+      }
+      CompiledStart compiled{.cell = cell, .masks = {}, .day = segments.day_of(members.front()->fact)};
+      for (const int resource : unit_resources) compiled.masks.push_back(masks[resource]);
+      unit.starts.push_back(std::move(compiled));
+    }
+    unit.resources = std::move(unit_resources);
+    // Where the workspace holds the unit now: every member in one allowed cell, else it is
+    // placed in a way the compiled form cannot reproduce and stays put.
+    const ProfileGrid& grid = session.grid(unit.profile_id);
+    std::optional<GridCell> current;
+    int placed_members = 0;
+    bool consistent = true;
+    for (qsizetype k = 0; k < unit.lesson_ids.size(); ++k) {
+      const Placement* placement = project.placements.find(unit.lesson_ids[k]);
+      if (placement == nullptr) continue;
+      ++placed_members;
+      const std::optional<GridCell> cell = cell_of(grid, *placement);
+      consistent = consistent && cell && (!current || *current == *cell) &&
+                   placement->teaching_period_id == unit.teaching_period_ids[static_cast<std::size_t>(k)];
+      current = cell;
+    }
+    if (placed_members > 0) {
+      const auto start = std::find_if(unit.starts.begin(), unit.starts.end(),
+                                      [&](const CompiledStart& s) { return current && s.cell == *current; });
+      if (!consistent || placed_members != static_cast<int>(unit.lesson_ids.size()) || start == unit.starts.end()) {
+        continue;
+      }
+      unit.placed_start = static_cast<int>(start - unit.starts.begin());
+    }
+    for (const QString& id : unit.lesson_ids) movable.insert(id);
+    problem.units.push_back(std::move(unit));
+  }
+
+  // Everything else that is placed is fixed occupancy.
+  std::vector<std::pair<std::vector<int>, SlotMask>> fixed;
+  std::vector<std::pair<int, int>> fixed_spread;  // (spread key, day)
+  for (const PlacementFact& fact : session.placement_facts()) {
+    if (fact.card == nullptr || movable.contains(fact.card->id)) continue;
+    fixed.emplace_back(resources.of(project, fact), segments.mask_of(fact));
+    for (const int key : spreads.of(project, fact)) fixed_spread.emplace_back(key, segments.day_of(fact));
+  }
+  problem.day_count = segments.day_count();
+  problem.fixed_spread.assign(static_cast<std::size_t>(spreads.count() * problem.day_count), 0);
+  for (const auto& [key, day] : fixed_spread) ++problem.fixed_spread[static_cast<std::size_t>(key * problem.day_count + day)];
+  problem.fixed.assign(static_cast<std::size_t>(resources.count()), SlotMask{});
+  for (const auto& [indexes, mask] : fixed) {
+    for (const int resource : indexes) problem.fixed[static_cast<std::size_t>(resource)] |= mask;
+  }
+  session.set_view(remembered);
+  return problem;
+}
+
+}  // namespace zorvek

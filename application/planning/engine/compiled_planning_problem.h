@@ -1,0 +1,100 @@
+#pragma once
+
+#include "application/planning/workspace/profile_grid.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+class IncrementalPlacementPlanner;
+
+// The clock time a lesson covers in the week, as bits: the elementary segments between all
+// bell times of all profiles, per teaching weekday, once for week A and once for week B (an
+// every-week lesson sets both). Two lessons of one resource clash exactly when their masks
+// share a bit.
+class SlotMask {
+ public:
+  static constexpr int BITS = 512;
+
+  void set(int bit) { words_[static_cast<std::size_t>(bit / 64)] |= std::uint64_t{1} << (bit % 64); }
+  bool intersects(const SlotMask& other) const {
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      if ((words_[i] & other.words_[i]) != 0) return true;
+    }
+    return false;
+  }
+  bool empty() const {
+    for (const std::uint64_t word : words_) {
+      if (word != 0) return false;
+    }
+    return true;
+  }
+  SlotMask& operator|=(const SlotMask& other) {
+    for (std::size_t i = 0; i < words_.size(); ++i) words_[i] |= other.words_[i];
+    return *this;
+  }
+  // Clears the other's bits.
+  SlotMask& remove(const SlotMask& other) {
+    for (std::size_t i = 0; i < words_.size(); ++i) words_[i] &= ~other.words_[i];
+    return *this;
+  }
+
+ private:
+  std::array<std::uint64_t, BITS / 64> words_{};
+};
+
+// One start of a unit: the cell every member starts in, and what it occupies of each of the
+// unit's resources (aligned with CompiledUnit::resources).
+struct CompiledStart {
+  GridCell cell{};
+  std::vector<SlotMask> masks{};
+  int day = 0;  // the weekday's index among the teaching weekdays
+};
+
+// Cards that are placed as one (a parallel unit starts all its members in one cell) or one
+// card alone, with its dense resource indexes (teachers, rooms, classes and groups) and the
+// starts that its profile, the mandatory card-local rules (unavailable times, time windows,
+// latest periods), the principles and the group policies allow, computed once.
+struct CompiledUnit {
+  QStringList lesson_ids{};
+  QString profile_id{};
+  std::vector<std::optional<QString>> teaching_period_ids{};  // per member
+  QString identifier{};        // the linked unit's; empty for one card
+  QString connection_label{};  // the linked unit's name; empty for one card
+  std::vector<int> resources{};
+  // Dense (class, subject) keys of the members: a class should meet a subject once a day.
+  std::vector<int> spread_keys{};
+  // At most one lesson of its subjects a day for its classes (physical education): a start on
+  // a day that has one is taken only by moving that lesson.
+  bool once_a_day = false;
+  std::vector<CompiledStart> starts{};
+  int placed_start = -1;  // where the workspace has it now, an index into starts; -1: unplaced
+};
+
+// The planning problem of a run's movable cards in integer form: the units, and what every
+// other placement (locked, outside the frontier, or of a shape the compiled form does not
+// move) occupies of each resource. The inner loops of the repair work on it by bit operations;
+// the check service stays the judge of what they propose.
+struct CompiledPlanningProblem {
+  std::vector<CompiledUnit> units{};
+  std::vector<SlotMask> fixed{};  // per resource
+  int day_count = 0;
+  std::vector<int> fixed_spread{};  // per spread key and day: the fixed lessons of that subject
+  int resource_count() const { return static_cast<int>(fixed.size()); }
+};
+
+// The compiled form of the frontier's cards on the planner's workspace, or none when the
+// week has more clock segments than a mask holds. Placed cards of a unit that cannot be
+// compiled (another kind of link, several teaching periods, an activity after lessons)
+// stay where they are as fixed occupancy; unplaced ones are left to the other phases.
+// The workspace's placements never change; its view is put back.
+std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlacementPlanner& planner,
+                                                                const QStringList& frontier_ids);
+
+}  // namespace zorvek

@@ -1,0 +1,161 @@
+#include "application/planning/engine/compiled_planning_problem.h"
+#include "application/planning/engine/ejection_search.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_move_support.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <chrono>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString EJECTION_STAGE = u"A kimaradó órák helyének felszabadítása cserékkel"_s;
+const QString EJECTION_MESSAGE = u"Cserés javítás"_s;
+
+// The repair's share of the run: a short slice, so that the coverage repair and the quality
+// phases after it keep their time.
+double ejection_time_limit_s(const QString& strategy) {
+  if (strategy == u"quick") return 2.0;
+  if (strategy == u"normal") return 4.0;
+  return 10.0;
+}
+constexpr double EJECTION_TIME_SHARE = 0.3;
+constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
+// Rounds of taking the cards named in a new error back off the grid.
+constexpr int VALIDATION_ROUNDS = 4;
+
+}  // namespace
+
+void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier_ids,
+                                                     std::vector<PlannedAssignment>& assignments,
+                                                     std::vector<PlanningDeferral>& deferrals,
+                                                     DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
+                                                     int total) {
+  if (stop_requested()) return;
+  const OrderedMap<QString, Placement> baseline = session_.placements();
+  const auto placed_frontier = [&](const OrderedMap<QString, Placement>& placements) {
+    return static_cast<int>(std::count_if(frontier_ids.begin(), frontier_ids.end(),
+                                          [&](const QString& id) { return placements.contains(id); }));
+  };
+  const int placed_before = placed_frontier(baseline);
+  if (placed_before >= frontier_ids.size()) return;
+  report(quality_moves::shown_count(assignments, total), total, EJECTION_STAGE);
+
+  const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
+  if (!problem || stop_requested()) return;
+  double limit_s = ejection_time_limit_s(strategy_.identifier);
+  if (options_.remaining_time_s) {
+    if (const std::optional<double> remaining = options_.remaining_time_s()) {
+      limit_s = std::min(limit_s, *remaining * EJECTION_TIME_SHARE);
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
+  const EjectionSearchResult found = ejection_search(*problem, EJECTION_ITERATION_LIMIT, [&] {
+    return stop_signalled() || std::chrono::steady_clock::now() >= deadline;
+  });
+  lns_states += found.iterations;
+  int units_before = 0;
+  for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
+  if (found.placed <= units_before) return;
+
+  // The search's timetable on the workspace: every unit that moved, entered or left goes off
+  // the grid first, then to its new start, so that no step lands on a lesson still to move.
+  const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  std::vector<const CompiledUnit*> changed;
+  for (std::size_t u = 0; u < problem->units.size(); ++u) {
+    if (found.starts[u] != problem->units[u].placed_start) changed.push_back(&problem->units[u]);
+  }
+  const auto start_of = [&](const CompiledUnit* unit) {
+    return found.starts[static_cast<std::size_t>(unit - problem->units.data())];
+  };
+  for (const CompiledUnit* unit : changed) {
+    for (const QString& id : unit->lesson_ids) {
+      if (baseline.contains(id)) session_.move_lesson(id, std::nullopt, unit->profile_id, std::nullopt);
+    }
+  }
+  for (const CompiledUnit* unit : changed) {
+    const int start = start_of(unit);
+    if (start < 0) continue;
+    for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
+      session_.move_lesson(unit->lesson_ids[k], unit->starts[static_cast<std::size_t>(start)].cell, unit->profile_id,
+                           unit->teaching_period_ids[static_cast<std::size_t>(k)]);
+    }
+  }
+  QHash<QString, const CompiledUnit*> unit_of;
+  for (const CompiledUnit* unit : changed) {
+    for (const QString& id : unit->lesson_ids) unit_of.insert(id, unit);
+  }
+  // The check service judges the proposal; a unit named in a new error leaves the grid.
+  bool clean = false;
+  for (int round = 0; round < VALIDATION_ROUNDS; ++round) {
+    const PlacementPreview preview = evaluate_whole_plan();
+    if (errors_within(preview, allowed)) {
+      clean = true;
+      break;
+    }
+    QHash<QString, QString> card_of_placement;
+    for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
+    bool removed = false;
+    for (const CheckIssue& issue : preview.errors) {
+      if (allowed.contains(issue.fingerprint)) continue;
+      QStringList cards = issue.lesson_card_ids;
+      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
+      for (const QString& id : cards) {
+        const CompiledUnit* unit = unit_of.value(id);
+        if (unit == nullptr) continue;
+        for (const QString& member : unit->lesson_ids) {
+          if (session_.project().placements.contains(member)) {
+            removed = session_.move_lesson(member, std::nullopt, unit->profile_id, std::nullopt) || removed;
+          }
+        }
+      }
+    }
+    if (!removed) break;
+  }
+  const OrderedMap<QString, Placement> proposed = session_.placements();
+  if (!clean || placed_frontier(proposed) <= placed_before) {
+    session_.restore_placements(baseline);
+    return;
+  }
+
+  // The lists follow the accepted timetable.
+  for (const CompiledUnit* unit : changed) {
+    for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
+      const QString& id = unit->lesson_ids[k];
+      const Placement* now = proposed.find(id);
+      const Placement* before = baseline.find(id);
+      if (now != nullptr && before != nullptr && now->teaching_day_id == before->teaching_day_id &&
+          now->bell_period_id == before->bell_period_id) {
+        continue;
+      }
+      std::erase_if(assignments, [&](const PlannedAssignment& assignment) { return assignment.lesson_id == id; });
+      if (now == nullptr) {
+        completed.remove(id);
+        deferred_by_profile.add(unit->profile_id, id);
+        continue;
+      }
+      const int start = start_of(unit);
+      assignments.push_back({.lesson_id = id,
+                             .profile_id = unit->profile_id,
+                             .target = unit->starts[static_cast<std::size_t>(start)].cell,
+                             .status = u"allowed"_s,
+                             .message = EJECTION_MESSAGE,
+                             .connection_label = unit->connection_label,
+                             .connection_id = unit->identifier,
+                             .teaching_period_id = unit->teaching_period_ids[static_cast<std::size_t>(k)]});
+      completed.insert(id);
+      deferred_by_profile.remove(id);
+      std::erase_if(deferrals, [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
+    }
+  }
+  ++lns_improvements;
+  report(quality_moves::shown_count(assignments, total), total,
+         u"A cserés javítás után %1 óra van elhelyezve"_s.arg(assignments.size()));
+}
+
+}  // namespace zorvek

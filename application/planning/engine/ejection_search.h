@@ -1,0 +1,28 @@
+#pragma once
+
+#include "application/planning/engine/compiled_planning_problem.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zorvek {
+
+// The search's answer: a start per unit (-1: unplaced) that clashes nowhere, with as many
+// units placed as the search reached (never fewer than it was given), and its effort.
+struct EjectionSearchResult {
+  std::vector<int> starts{};
+  int placed = 0;
+  int iterations = 0;
+};
+
+// Places the compiled problem's unplaced units by ejection chains: a unit without a free
+// start takes the start whose clashing units cost least to move (those moved often cost
+// more, and a recently taken start is not taken again at once), evicts them, and they queue
+// to be placed in turn. Placed units begin where the problem has them. The best state seen
+// (most units placed) is returned when every unit is placed, the iteration limit is spent or
+// should_stop says so (asked every few hundred iterations). Deterministic for a seed.
+EjectionSearchResult ejection_search(const CompiledPlanningProblem& problem, int iteration_limit,
+                                     const std::function<bool()>& should_stop, std::uint64_t seed = 1);
+
+}  // namespace zorvek

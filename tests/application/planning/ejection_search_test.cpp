@@ -1,0 +1,85 @@
+#include "application/planning/engine/ejection_search.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+// A mask of the given clock segments.
+SlotMask segments(std::initializer_list<int> bits) {
+  SlotMask mask;
+  for (const int bit : bits) mask.set(bit);
+  return mask;
+}
+
+// A unit of one resource whose starts cover one segment each.
+CompiledUnit unit_on(int resource, std::initializer_list<int> starts, int placed_start = -1) {
+  CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(resource)}, .resources = {resource, 9}};
+  int column = 0;
+  for (const int bit : starts) {
+    unit.starts.push_back({.cell = {.row = 0, .column = column++}, .masks = {segments({bit}), segments({bit})}});
+  }
+  unit.placed_start = placed_start;
+  return unit;
+}
+
+// Resource 9 is a teacher shared by every unit; the others are classes of their own.
+CompiledPlanningProblem problem_of(std::vector<CompiledUnit> units) {
+  return {.units = std::move(units), .fixed = std::vector<SlotMask>(10)};
+}
+
+TEST(EjectionSearchTest, APlacedUnitMakesWayForOneThatHasOnlyItsStart) {
+  // The first unit sits in segment 0, the only start of the second; segment 1 is free.
+  const CompiledPlanningProblem problem = problem_of({unit_on(0, {0, 1}, 0), unit_on(1, {0})});
+  const EjectionSearchResult result = ejection_search(problem, 100, {});
+  EXPECT_EQ(result.placed, 2);
+  EXPECT_EQ(result.starts, (std::vector<int>{1, 0}));
+}
+
+TEST(EjectionSearchTest, WhatNeverMovesKeepsItsTimeAndNothingPlacedIsLostForIt) {
+  CompiledPlanningProblem problem = problem_of({unit_on(0, {0, 1}, 0), unit_on(1, {1})});
+  problem.fixed[1] = segments({1});  // the second unit's class is busy with a locked lesson then
+  const EjectionSearchResult result = ejection_search(problem, 100, {});
+  EXPECT_EQ(result.placed, 1);
+  EXPECT_EQ(result.starts, (std::vector<int>{0, -1}));
+}
+
+TEST(EjectionSearchTest, AChainOfMovesPlacesEveryUnitOfAFullWeek) {
+  // Four units of one teacher over four segments, each allowed in two neighbouring ones: the
+  // three placed ones must each move one segment on for the fourth to fit.
+  const CompiledPlanningProblem problem =
+      problem_of({unit_on(0, {0, 1}, 0), unit_on(1, {1, 2}, 0), unit_on(2, {2, 3}, 0), unit_on(3, {0})});
+  const EjectionSearchResult result = ejection_search(problem, 1000, {});
+  EXPECT_EQ(result.placed, 4);
+  EXPECT_EQ(result.starts, (std::vector<int>{1, 1, 1, 0}));
+}
+
+TEST(EjectionSearchTest, AOnceADayUnitTakesAnotherDayThanItsSubjectsLesson) {
+  // Two physical education lessons of one class with teachers and rooms of their own: the
+  // second is free on Monday (segment 0) as far as clashes go, but Monday already has one.
+  CompiledUnit monday = unit_on(0, {0}, 0);
+  CompiledUnit second{.lesson_ids = {QStringLiteral("second")}, .resources = {1}};
+  second.starts = {{.cell = {.row = 1, .column = 0}, .masks = {segments({1})}, .day = 0},
+                   {.cell = {.row = 3, .column = 1}, .masks = {segments({7})}, .day = 1}};
+  for (CompiledUnit* unit : {&monday, &second}) {
+    unit->spread_keys = {0};
+    unit->once_a_day = true;
+  }
+  CompiledPlanningProblem problem = problem_of({monday, second});
+  problem.day_count = 2;
+  problem.fixed_spread = {0, 0};
+  EXPECT_EQ(ejection_search(problem, 100, {}).starts, (std::vector<int>{0, 1}));
+  // With a fixed lesson on Tuesday, only one of the two fits into the week.
+  problem.fixed_spread = {0, 1};
+  EXPECT_EQ(ejection_search(problem, 100, {}).placed, 1);
+}
+
+TEST(EjectionSearchTest, TheStopTestEndsTheSearchWithWhatItHad) {
+  const CompiledPlanningProblem problem = problem_of({unit_on(0, {0}, 0), unit_on(1, {0})});
+  const EjectionSearchResult result = ejection_search(problem, 1'000'000, [] { return true; });
+  EXPECT_EQ(result.placed, 1);
+  EXPECT_EQ(result.iterations, 0);
+}
+
+}  // namespace
+}  // namespace zorvek
