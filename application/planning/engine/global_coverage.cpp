@@ -1,4 +1,5 @@
 #include "application/planning/engine/coverage_neighbourhood.h"
+#include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/exact/global_placement_solver.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/exact/global_model_settings.h"
 #include "application/planning/units/global_placement_records.h"
 #include "application/planning/workspace/planning_workspace.h"
 
@@ -10,9 +11,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <tuple>
-#include <utility>
 
 namespace zorvek {
 
@@ -20,26 +18,6 @@ inline constexpr int GLOBAL_FRONTIER_MIN_SIZE = 32;
 inline constexpr double GLOBAL_CONSTRUCTION_WALL_LIMIT_SECONDS = 12.0;
 
 using GlobalPlacementProgress = std::function<void(int done, int total, const QString& stage)>;
-
-// The class positions where a class day may keep a hole, by (profile, class, weekday), by
-// (class, weekday) or by class; the first that names a class day decides.
-struct StudentGapAllowance {
-  std::map<std::tuple<QString, QString, int>, std::set<int>> by_profile_class_day{};
-  std::map<std::pair<QString, int>, std::set<int>> by_class_day{};
-  std::map<QString, std::set<int>> by_class{};
-
-  bool operator==(const StudentGapAllowance&) const = default;
-};
-
-// The size of a built model, for the benchmarks.
-struct GlobalModelStatistics {
-  int atoms = 0;
-  int candidate_variables = 0;
-  int variables = 0;  // every variable of the model, the auxiliary ones included
-  int constraints = 0;
-
-  bool operator==(const GlobalModelStatistics&) const = default;
-};
 
 // Everything a global solve is given besides the workspace, the frontier and the cancellation
 // test. The defaults are those of a construction attempt.
