@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/units/global_candidate_domains.h"
 #include "application/planning/units/global_placement_records.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ struct GlobalPlacementRequest {
   QStringList lesson_ids{};  // the frontier: unplaced, unlocked, of a decided week
   std::function<bool()> is_cancelled{};
   std::function<void(int done, int total, const QString& stage)> progress{};
-  int candidate_limit = 80;
+  int candidate_limit = GLOBAL_DEFAULT_CANDIDATE_LIMIT;
   std::optional<std::map<QString, Placement>> preferred_placements{};
   double construction_time_limit_s = 12.0;
   bool allow_partial = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/exact/global_model_settings.h"
+#include "application/planning/units/global_candidate_domains.h"
 #include "application/planning/units/global_placement_records.h"
 #include "application/planning/workspace/planning_workspace.h"
 
@@ -23,7 +24,7 @@ using GlobalPlacementProgress = std::function<void(int done, int total, const QS
 // test. The defaults are those of a construction attempt.
 struct GlobalPlacementOptions {
   GlobalPlacementProgress progress{};
-  int candidate_limit = 80;  // raised to at least 10
+  int candidate_limit = GLOBAL_DEFAULT_CANDIDATE_LIMIT;  // raised to at least GLOBAL_MINIMUM_CANDIDATE_LIMIT
   // Card id → its earlier placement: orders the candidates, sets the hints and switches on
   // the dependency and required-card constraints. Empty: none.
   std::map<QString, Placement> preferred_placements{};

@@ -1,18 +1,10 @@
 #include "application/planning/services/global_domain_preparation.h"
 
 #include "application/planning/services/movable_scope.h"
-#include "application/planning/workspace/planner_strategy.h"
 
 #include <algorithm>
 
 namespace zorvek {
-
-namespace {
-
-constexpr double LARGE_SET_MIN_HARD_LIMIT_S = 600.0;
-constexpr int MIN_CANDIDATE_LIMIT = 80;
-
-}  // namespace
 
 std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningSnapshot& snapshot, const QString& mode,
                                                                  const SearchBudget& budget,
@@ -20,8 +12,8 @@ std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningS
                                                                  bool accept_scope_closure) {
   const bool placement = mode == QLatin1String("placement");
   if (!placement && mode != QLatin1String("regeneration")) return std::nullopt;
-  const PlannerStrategy strategy = PlannerStrategy::from_budget(budget.planner_hints());
-  if (strategy.identifier != QLatin1String("deep")) return std::nullopt;
+  const PlanningDepthSettings depth = planning_depth_settings(budget);
+  if (!prepares_global_domains(depth.depth)) return std::nullopt;
 
   QStringList card_ids;
   if (placement) {
@@ -33,19 +25,16 @@ std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningS
   std::sort(card_ids.begin(), card_ids.end());
   card_ids.erase(std::unique(card_ids.begin(), card_ids.end()), card_ids.end());
 
-  const auto size = card_ids.size();
-  const bool large = size > LARGE_GLOBAL_FRONTIER_LIMIT;
-  if (large) {
-    const bool long_enough = budget.hard_time_limit_s && *budget.hard_time_limit_s >= LARGE_SET_MIN_HARD_LIMIT_S;
+  const std::optional<int> limit = prepared_candidate_limit(depth, card_ids.size());
+  if (!limit) return std::nullopt;
+  if (card_ids.size() > LARGE_GLOBAL_FRONTIER_LIMIT) {
+    // The exact construction of a large set pays off only when something is to be placed.
     const OrderedMap<QString, Placement>& placements = snapshot.project.placements;
     const bool some_unplaced = std::any_of(card_ids.begin(), card_ids.end(),
                                            [&placements](const QString& id) { return !placements.contains(id); });
-    if (!long_enough || !some_unplaced) return std::nullopt;
-  } else if (size < MIN_PREPARED_GLOBAL_CARDS) {
-    return std::nullopt;
+    if (!some_unplaced) return std::nullopt;
   }
-  const int limit = large ? MIN_CANDIDATE_LIMIT : std::max(MIN_CANDIDATE_LIMIT, strategy.target_evaluation_limit);
-  return GlobalDomainPreparation{.card_ids = std::move(card_ids), .candidate_limit = limit};
+  return GlobalDomainPreparation{.card_ids = std::move(card_ids), .candidate_limit = *limit};
 }
 
 GlobalDomainPreparationProject global_domain_preparation_project(const PlanningSnapshot& snapshot,

@@ -2,7 +2,7 @@
 
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
-#include "application/planning/services/search_budget.h"
+#include "application/planning/services/planning_depth.h"
 #include "domain/project_aggregate.h"
 
 #include <QString>
@@ -13,9 +13,6 @@
 
 namespace zorvek {
 
-// A set of fewer cards than this is solved quickly enough without domains built ahead.
-inline constexpr int MIN_PREPARED_GLOBAL_CARDS = 32;
-
 // The cards whose global candidate domains are built ahead of a run, while the user reads
 // the readiness test, so that the run's first global attempt can start from them; and the
 // candidate limit they are built with.
@@ -25,12 +22,10 @@ struct GlobalDomainPreparation {
 };
 
 // What a run of the mode ("placement", "optimisation" or "regeneration") on the snapshot
-// within the budget would use of domains built ahead. Only a deep placement or regeneration
-// prepares: a placement for the scope's unplaced cards, a regeneration for its movable and
-// unplaced ones (the movable scope under the protection and closure choice). A set of at most
-// LARGE_GLOBAL_FRONTIER_LIMIT cards is prepared from MIN_PREPARED_GLOBAL_CARDS cards on, with
-// the strategy's candidate limit; a larger one only when the budget sends large frontiers to
-// the exact construction and one of its cards is unplaced, with the default limit. None:
+// within the budget would use of domains built ahead: a placement those of the scope's
+// unplaced cards, a regeneration those of its movable and unplaced ones (the movable scope
+// under the protection and closure choice), when the budget's depth prepares a set of that
+// size (prepared_candidate_limit) and, for a large set, one of its cards is unplaced. None:
 // nothing is prepared.
 std::optional<GlobalDomainPreparation> global_domain_preparation(const PlanningSnapshot& snapshot, const QString& mode,
                                                                  const SearchBudget& budget,
