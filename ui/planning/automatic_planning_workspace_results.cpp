@@ -1,6 +1,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "application/planning/services/planning_deferral_categories.h"
+#include "application/planning/services/planning_depth.h"
 #include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
@@ -524,12 +525,7 @@ QString AutomaticPlanningWorkspace::result_search_stats_for_budget(int explored_
                                                                    const std::optional<SearchBudget>& budget) {
   QStringList parts;
   if (budget) {
-    QString depth;
-    if (budget->hard_time_limit_s && *budget->hard_time_limit_s >= 600.0) depth = QStringLiteral("Nagyon alapos");
-    else if (budget->strategy == u"quick") depth = QStringLiteral("Gyors");
-    else if (budget->strategy == u"normal") depth = QStringLiteral("Normál");
-    else if (budget->strategy == u"deep") depth = QStringLiteral("Alapos");
-    if (!depth.isEmpty()) parts.push_back(QStringLiteral("Tervezési mód: %1").arg(depth));
+    parts.push_back(QStringLiteral("Tervezési mód: %1").arg(planning_depth_result_label(planning_depth(*budget))));
   }
   parts.push_back(QStringLiteral("Átnézett lehetséges helyek: %1").arg(explored_states));
   parts.push_back(QStringLiteral("Időtartam: %1").arg(format_elapsed_ms(elapsed_ms)));

@@ -5,7 +5,7 @@
 // generation changes nothing but the bookkeeping.
 
 #include "application/planning/rooms/room_assignment.h"
-#include "application/planning/workspace/planner_strategy.h"
+#include "application/planning/services/global_domain_preparation.h"
 #include "domain/errors.h"
 #include "models/editing_session.h"
 #include "models/timetable_model.h"
@@ -36,10 +36,6 @@ const char* const START_FAILED_PREFIX = "A tervezőfolyamat nem indítható el: 
 // A forgotten run's child is stopped within a few hundred milliseconds (its own end, then
 // SIGTERM, then SIGKILL); a start that has waited this long says so instead of waiting on.
 constexpr int CHILD_EXIT_WAIT_MS = 5000;
-
-constexpr int MIN_PREPARED_CARDS = 32;
-constexpr int LARGE_SET_MIN_HARD_LIMIT_S = 600;
-constexpr int MIN_CANDIDATE_LIMIT = 80;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -74,8 +70,7 @@ QString change_set_status(const Result& result, const QString& prefix) {
 
 // What a domain preparation would work on, without the project copy the request carries.
 struct AutomaticPlanningWorkspace::PreparationPlan {
-  QStringList card_ids{};  // sorted
-  int candidate_limit = 0;
+  GlobalDomainPreparation preparation{};
   DomainPreparationKey key{};
 };
 
@@ -209,62 +204,30 @@ SearchBudget AutomaticPlanningWorkspace::current_budget() const {
 
 std::optional<AutomaticPlanningWorkspace::PreparationPlan> AutomaticPlanningWorkspace::preparation_plan(
     bool assign_rooms) const {
-  const bool placement = mode_ == QLatin1String("placement");
-  if (!snapshot_ || (!placement && mode_ != QLatin1String("regeneration"))) return std::nullopt;
-  const SearchBudget budget = current_budget();
-  const PlannerStrategy strategy = PlannerStrategy::from_budget(budget.planner_hints());
-  if (strategy.identifier != QLatin1String("deep")) return std::nullopt;
-
-  QStringList card_ids;
-  if (placement) {
-    card_ids = snapshot_->scope.unplaced_card_ids;
-  } else {
-    const MaterializedMovableScope movable = current_f7_scope();
-    card_ids = movable.movable_card_ids + movable.unplaced_card_ids;
-  }
-  std::sort(card_ids.begin(), card_ids.end());
-  card_ids.erase(std::unique(card_ids.begin(), card_ids.end()), card_ids.end());
-
-  const auto size = card_ids.size();
-  const bool large = size > LARGE_GLOBAL_FRONTIER_LIMIT;
-  if (large) {
-    const bool long_enough = budget.hard_time_limit_s && *budget.hard_time_limit_s >= LARGE_SET_MIN_HARD_LIMIT_S;
-    const OrderedMap<QString, Placement>& placements = snapshot_->project.placements;
-    const bool some_unplaced = std::any_of(card_ids.begin(), card_ids.end(),
-                                           [&placements](const QString& id) { return !placements.contains(id); });
-    if (!long_enough || !some_unplaced) return std::nullopt;
-  } else if (size < MIN_PREPARED_CARDS) {
-    return std::nullopt;
-  }
-  const int limit = large ? MIN_CANDIDATE_LIMIT : std::max(MIN_CANDIDATE_LIMIT, strategy.target_evaluation_limit);
-  return PreparationPlan{.card_ids = card_ids,
-                         .candidate_limit = limit,
-                         .key = {.snapshot_fingerprint = snapshot_->fingerprint,
-                                 .mode = mode_,
-                                 .lesson_ids = card_ids,
-                                 .assign_rooms = assign_rooms,
-                                 .candidate_limit = limit}};
+  if (!snapshot_) return std::nullopt;
+  std::optional<GlobalDomainPreparation> preparation =
+      global_domain_preparation(*snapshot_, mode_, current_budget(), protection(), closure_accepted());
+  if (!preparation) return std::nullopt;
+  DomainPreparationKey key{.snapshot_fingerprint = snapshot_->fingerprint,
+                           .mode = mode_,
+                           .lesson_ids = preparation->card_ids,
+                           .assign_rooms = assign_rooms,
+                           .candidate_limit = preparation->candidate_limit};
+  return PreparationPlan{.preparation = std::move(*preparation), .key = std::move(key)};
 }
 
 std::optional<DomainPreparationRequest> AutomaticPlanningWorkspace::global_domain_preparation_request(
     bool assign_rooms) const {
   std::optional<PreparationPlan> plan = preparation_plan(assign_rooms);
   if (!plan) return std::nullopt;
+  GlobalDomainPreparationProject prepared = global_domain_preparation_project(*snapshot_, mode_, plan->preparation);
   DomainPreparationRequest request{.key = plan->key,
-                                   .project = snapshot_->project,
+                                   .project = std::move(prepared.project),
                                    .context = snapshot_->context,
-                                   .lesson_ids = plan->card_ids,
-                                   .candidate_limit = plan->candidate_limit};
+                                   .lesson_ids = plan->preparation.card_ids,
+                                   .preferred_placements = std::move(prepared.preferred_placements),
+                                   .candidate_limit = plan->preparation.candidate_limit};
   request.context.assign_rooms = assign_rooms;
-  if (mode_ == QLatin1String("regeneration")) {
-    // The cards to plan again keep their places only as preferences of the new search.
-    for (const QString& card_id : plan->card_ids) {
-      if (const Placement* placement = request.project.placements.find(card_id)) {
-        request.preferred_placements.emplace(card_id, *placement);
-        request.project.placements.erase(card_id);
-      }
-    }
-  }
   return request;
 }
 

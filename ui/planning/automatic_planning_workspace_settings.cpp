@@ -572,9 +572,8 @@ bool AutomaticPlanningWorkspace::closure_accepted() const {
 }
 
 OptimisationSettings AutomaticPlanningWorkspace::settings() const {
-  const std::optional<SearchBudget> preset = search_budget_preset(budget_combo->currentData().toString());
   return make_optimisation_settings(
-      OptimisationSettings{.budget = preset.value_or(SearchBudget::normal()),
+      OptimisationSettings{.budget = current_budget(),
                            .change_budget = full_regeneration_ ? change_budget->maximum() : change_budget->value(),
                            .accept_scope_closure = closure_accepted(),
                            .full_regeneration = full_regeneration_});

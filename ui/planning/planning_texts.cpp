@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -155,6 +156,20 @@ QString week_mode_label(const QString& week_mode) {
   if (week_mode == u"B") return u"B héten"_s;
   if (week_mode == u"pending") return u"A/B hét nincs kiválasztva"_s;
   return u"Ismeretlen heti rend"_s;
+}
+
+QString planning_depth_result_label(PlanningDepth depth) {
+  switch (depth) {
+    case PlanningDepth::Quick:
+      return u"Gyors"_s;
+    case PlanningDepth::Normal:
+      return u"Normál"_s;
+    case PlanningDepth::Thorough:
+      return u"Alapos"_s;
+    case PlanningDepth::VeryThorough:
+      return u"Nagyon alapos"_s;
+  }
+  throw std::logic_error("Unknown planning depth.");
 }
 
 QString week_scope_label(const QString& week_scope) {

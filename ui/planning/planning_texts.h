@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/planning/services/search_budget.h"
+#include "application/planning/workspace/planner_strategy.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,9 @@ inline constexpr int RESULT_TARGET_ROLE = Qt::UserRole + 302;
 
 // While true the page decides before each run whether rooms are assigned to the planned cards.
 inline constexpr bool SHOW_PLANNING_ROOM_ASSIGNMENT = true;
+
+// "Gyors", "Normál", "Alapos" or "Nagyon alapos": a depth as a run's result names it.
+QString planning_depth_result_label(PlanningDepth depth);
 
 // "Minden héten", "A héten", …, "Ismeretlen heti rend" for a card's week mode.
 QString week_mode_label(const QString& week_mode);

@@ -1,6 +1,8 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/units/global_candidate_domains.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -288,7 +290,7 @@ void IncrementalPlacementPlanner::improve_global_daily_balance(std::vector<Plann
   GlobalPlacementRequest request{.lesson_ids = movable,
                                  .is_cancelled = cancelled,
                                  .progress = options_.progress,
-                                 .candidate_limit = large ? 80 : std::max(80, strategy_.target_evaluation_limit),
+                                 .candidate_limit = large ? GLOBAL_DEFAULT_CANDIDATE_LIMIT : global_candidate_limit(strategy_),
                                  .preferred_placements = std::move(preferred),
                                  .construction_time_limit_s = attempt_limit,
                                  .allow_partial = false,

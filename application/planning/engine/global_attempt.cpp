@@ -3,6 +3,7 @@
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/exact/global_placement_solver.h"
+#include "application/planning/units/global_candidate_domains.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ void global_construction_attempt(IncrementalPlacementPlanner& planner, Finishing
     result = solve_global_placement(
         session, global_ids, options.is_cancelled,
         {.progress = options.progress,
-         .candidate_limit = std::max(80, planner.construction_strategy().target_evaluation_limit),
+         .candidate_limit = global_candidate_limit(planner.construction_strategy()),
          .preferred_placements = options.preferred_placements,
          .construction_time_limit_s = shape->time_limit_s,
          .allow_partial = shape->allow_partial,

@@ -1,4 +1,5 @@
 #include "application/planning/engine/coverage_neighbourhood.h"
+#include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/exact/global_placement_solver.h"
@@ -165,7 +166,7 @@ bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, con
   }
   session_.restore_placements(without_required);
 
-  const int candidate_limit = std::max(80, strategy_.target_evaluation_limit);
+  const int candidate_limit = global_candidate_limit(strategy_);
   GlobalPlacementResult exact;
   std::shared_ptr<const PreparedGlobalPlacementDomains> domains;
   if (exact_first) {

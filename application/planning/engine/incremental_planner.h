@@ -2,8 +2,7 @@
 
 #include "application/checks/placement_preview.h"
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/engine/finishing_phases.h"
-#include "application/planning/engine/global_attempt.h"
+#include "application/planning/engine/finishing_steps.h"
 #include "application/planning/workspace/batch_records.h"
 #include "application/planning/workspace/planner_strategy.h"
 #include "application/planning/workspace/planning_records.h"

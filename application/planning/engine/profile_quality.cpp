@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"

@@ -3,7 +3,7 @@
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/cpsat/cp_model.h"
 #include "application/planning/cpsat/cp_solver_result.h"
-#include "application/planning/exact/global_placement_solver.h"
+#include "application/planning/exact/global_model_settings.h"
 #include "application/planning/units/global_occupancy.h"
 #include "application/planning/units/global_placement_records.h"
 #include "application/planning/workspace/planning_workspace.h"
@@ -22,19 +22,6 @@
 #include <vector>
 
 namespace zorvek {
-
-// How the global model is shaped: exact (every atom exactly once, no objective) or partial
-// (at most once, the tiered objective), with the compactness limits of its callers.
-struct GlobalModelSettings {
-  bool allow_partial = true;
-  bool require_first_period_start = false;
-  std::optional<StudentGapAllowance> allowed_student_gap_positions{};
-  std::optional<int> maximum_student_daily_load_spread{};
-  bool include_non_core_student_compactness = false;
-  // The partial model states its coverage's own bound (every atom placed) as a constraint,
-  // so that the solver knows at once when an answer places everything.
-  bool bound_coverage = false;
-};
 
 // One CP-SAT model over the candidate domains of a frontier: a Boolean per surviving
 // candidate, the resource, ordering, daily-maximum, consecutive-lesson, dependency and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/planning/exact/global_model_settings.h"
+#include "application/planning/units/global_candidate_domains.h"
 #include "application/planning/units/global_placement_records.h"
 #include "application/planning/workspace/planning_workspace.h"
 
@@ -10,9 +12,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
-#include <tuple>
-#include <utility>
 
 namespace zorvek {
 
@@ -21,31 +20,11 @@ inline constexpr double GLOBAL_CONSTRUCTION_WALL_LIMIT_SECONDS = 12.0;
 
 using GlobalPlacementProgress = std::function<void(int done, int total, const QString& stage)>;
 
-// The class positions where a class day may keep a hole, by (profile, class, weekday), by
-// (class, weekday) or by class; the first that names a class day decides.
-struct StudentGapAllowance {
-  std::map<std::tuple<QString, QString, int>, std::set<int>> by_profile_class_day{};
-  std::map<std::pair<QString, int>, std::set<int>> by_class_day{};
-  std::map<QString, std::set<int>> by_class{};
-
-  bool operator==(const StudentGapAllowance&) const = default;
-};
-
-// The size of a built model, for the benchmarks.
-struct GlobalModelStatistics {
-  int atoms = 0;
-  int candidate_variables = 0;
-  int variables = 0;  // every variable of the model, the auxiliary ones included
-  int constraints = 0;
-
-  bool operator==(const GlobalModelStatistics&) const = default;
-};
-
 // Everything a global solve is given besides the workspace, the frontier and the cancellation
 // test. The defaults are those of a construction attempt.
 struct GlobalPlacementOptions {
   GlobalPlacementProgress progress{};
-  int candidate_limit = 80;  // raised to at least 10
+  int candidate_limit = GLOBAL_DEFAULT_CANDIDATE_LIMIT;  // raised to at least GLOBAL_MINIMUM_CANDIDATE_LIMIT
   // Card id → its earlier placement: orders the candidates, sets the hints and switches on
   // the dependency and required-card constraints. Empty: none.
   std::map<QString, Placement> preferred_placements{};

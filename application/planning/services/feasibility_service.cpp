@@ -6,6 +6,7 @@
 #include "application/planning/services/placement_quarantine.h"
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_deferral_categories.h"
+#include "application/planning/services/planning_depth.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
@@ -248,7 +249,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
     workspace->restore_placements(freed);
   }
 
-  const auto [large_global, global_time_limit] = large_global_construction_settings(budget);
+  const PlanningDepthSettings depth = planning_depth_settings(budget);
   PlannerOptions planner_options{
       .should_stop = [&control] { return control.search_should_stop(); },
       .is_cancelled = [event] { return event.is_set(); },
@@ -262,11 +263,10 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
             if (options.timed_phase_started) options.timed_phase_started();
           },
       .prepared_global_domains = snapshot.prepared_global_domains,
-      .large_global_construction = large_global,
-      .global_construction_time_limit_s = global_time_limit,
+      .large_global_construction = depth.large_global_construction,
+      .global_construction_time_limit_s = depth.global_construction_time_limit_s,
   };
-  IncrementalPlacementPlanner planner(*workspace, PlannerStrategy::from_budget(budget.planner_hints()),
-                                      std::move(planner_options));
+  IncrementalPlacementPlanner planner(*workspace, depth.strategy, std::move(planner_options));
   const IncrementalPlanOutcome outcome = planner.run(frontier);
   if (event.is_set()) return cancelled(snapshot, control);
 

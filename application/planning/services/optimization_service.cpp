@@ -4,6 +4,7 @@
 #include "application/planning/engine/move_optimizer.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/optimization_acceptance.h"
+#include "application/planning/services/planning_depth.h"
 
 #include <QSet>
 
@@ -144,7 +145,7 @@ OptimizationResult OptimizationService::run(const PlanningSnapshot& snapshot,
   }
 
   IncrementalMoveOptimizer optimiser(
-      *workspace, PlannerStrategy::from_budget(budget.planner_hints()),
+      *workspace, planning_depth_settings(budget).strategy,
       {.should_stop = [&control] { return control.search_should_stop(); },
        .is_cancelled = [event] { return event.is_set(); },
        .accept_candidate = [&acceptance](const OrderedMap<QString, Placement>& candidate,

@@ -3,6 +3,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/planning_depth.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
@@ -205,9 +206,10 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
   }
 
   // The exact construction of very large frontiers pays off only when something is new.
-  auto [large_global, global_time_limit] = large_global_construction_settings(budget);
-  large_global = large_global && std::any_of(targets.begin(), targets.end(),
-                                             [&](const QString& id) { return !before.contains(id); });
+  const PlanningDepthSettings depth = planning_depth_settings(budget);
+  const bool large_global = depth.large_global_construction &&
+                            std::any_of(targets.begin(), targets.end(),
+                                        [&](const QString& id) { return !before.contains(id); });
   PlannerOptions planner_options{
       .should_stop = [&control] { return control.search_should_stop(); },
       .is_cancelled = [event] { return event.is_set(); },
@@ -217,7 +219,7 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
       .improve_quality = settings.full_regeneration || baseline_check.errors.empty(),
       .prepared_global_domains = snapshot.prepared_global_domains,
       .large_global_construction = large_global,
-      .global_construction_time_limit_s = global_time_limit,
+      .global_construction_time_limit_s = depth.global_construction_time_limit_s,
   };
   for (const QString& id : targets) {
     if (const Placement* start = before.find(id)) {
@@ -225,8 +227,7 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
       planner_options.preferred_placements.emplace(id, *start);
     }
   }
-  IncrementalPlacementPlanner planner(*working, PlannerStrategy::from_budget(budget.planner_hints()),
-                                      std::move(planner_options));
+  IncrementalPlacementPlanner planner(*working, depth.strategy, std::move(planner_options));
   const IncrementalPlanOutcome outcome = planner.run(targets);
   const int explored = outcome.explored_targets;
   if (event.is_set()) return cancelled(snapshot, scope, control);

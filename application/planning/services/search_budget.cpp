@@ -1,6 +1,5 @@
 #include "application/planning/services/search_budget.h"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -65,12 +64,6 @@ std::optional<SearchBudget> search_budget_preset(const QString& identifier) {
   if (identifier == u"thorough") return SearchBudget::thorough();
   if (identifier == u"very_thorough") return SearchBudget::very_thorough();
   return std::nullopt;
-}
-
-std::pair<bool, double> large_global_construction_settings(const SearchBudget& budget) {
-  const double hard = budget.hard_time_limit_s.value_or(0.0);
-  const bool enabled = budget.strategy == u"deep" && hard >= 600.0;
-  return {enabled, std::min(240.0, std::max(120.0, 0.25 * hard))};
 }
 
 CanonicalData canonical_data(const SearchBudget& budget) {

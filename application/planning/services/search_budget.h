@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <optional>
-#include <utility>
 
 namespace zorvek {
 
@@ -40,11 +39,6 @@ SearchBudget make_search_budget(SearchBudget fields);
 
 // The preset of an identifier: "quick", "normal", "thorough" or "very_thorough".
 std::optional<SearchBudget> search_budget_preset(const QString& identifier);
-
-// Whether the engine's exact global construction may run on frontiers of more than 240
-// cards (a deep strategy with at least ten minutes), and the time limit it then has:
-// a quarter of the hard limit, at least 120 s and at most 240 s.
-std::pair<bool, double> large_global_construction_settings(const SearchBudget& budget);
 
 CanonicalData canonical_data(const SearchBudget& budget);
 

@@ -2,10 +2,12 @@
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/units/global_placement_records.h"
+#include "application/planning/workspace/planner_strategy.h"
 #include "application/planning/workspace/planning_workspace.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,6 +19,12 @@ namespace zorvek {
 
 inline constexpr int GLOBAL_DEFAULT_CANDIDATE_LIMIT = 80;
 inline constexpr int GLOBAL_MINIMUM_CANDIDATE_LIMIT = 10;
+
+// The candidate limit of a global solve or preparation under the strategy: the strategy's
+// target evaluation limit, never below the default.
+inline int global_candidate_limit(const PlannerStrategy& strategy) {
+  return std::max(GLOBAL_DEFAULT_CANDIDATE_LIMIT, strategy.target_evaluation_limit);
+}
 
 // Check types that an after-source candidate may carry while its source lessons are still
 // unplaced: the global model orders source lessons and their dependent activities itself.

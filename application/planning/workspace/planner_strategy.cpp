@@ -3,6 +3,7 @@
 #include "domain/folded_text.h"
 
 #include <initializer_list>
+#include <stdexcept>
 
 namespace zorvek {
 
@@ -48,13 +49,33 @@ PlannerStrategy PlannerStrategy::very_deep() {
           .global_repair_time_limit_s = 240.0};
 }
 
-PlannerStrategy PlannerStrategy::from_budget(const PlannerBudgetHints& budget) {
+PlanningDepth planning_depth(const PlannerBudgetHints& budget) {
   const QString key = budget_key(budget);
   const double hard_limit = budget.hard_time_limit_s.value_or(0.0);
-  if (hard_limit >= 600.0 || contains_any(key, {u"very", u"nagyon"})) return very_deep();
-  if (contains_any(key, {u"deep", u"thorough", u"alapos", u"mély"})) return deep();
-  if (contains_any(key, {u"quick", u"gyors"})) return quick();
-  return normal();
+  if (hard_limit >= VERY_THOROUGH_MIN_HARD_LIMIT_S || contains_any(key, {u"very", u"nagyon"})) {
+    return PlanningDepth::VeryThorough;
+  }
+  if (contains_any(key, {u"deep", u"thorough", u"alapos", u"mély"})) return PlanningDepth::Thorough;
+  if (contains_any(key, {u"quick", u"gyors"})) return PlanningDepth::Quick;
+  return PlanningDepth::Normal;
+}
+
+PlannerStrategy PlannerStrategy::for_depth(PlanningDepth depth) {
+  switch (depth) {
+    case PlanningDepth::Quick:
+      return quick();
+    case PlanningDepth::Normal:
+      return normal();
+    case PlanningDepth::Thorough:
+      return deep();
+    case PlanningDepth::VeryThorough:
+      return very_deep();
+  }
+  throw std::logic_error("Unknown planning depth.");
+}
+
+PlannerStrategy PlannerStrategy::from_budget(const PlannerBudgetHints& budget) {
+  return for_depth(planning_depth(budget));
 }
 
 PlannerStrategy PlannerStrategy::construction_strategy() const {

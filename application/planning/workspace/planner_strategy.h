@@ -14,6 +14,20 @@ struct PlannerBudgetHints {
   std::optional<double> hard_time_limit_s{};
 };
 
+// How thoroughly a run searches: the four depths of automatic planning, lightest first. A
+// run's budget is read as a depth in one place (planning_depth), and everything that depends
+// on how thoroughly the run searches follows from the depth.
+enum class PlanningDepth { Quick, Normal, Thorough, VeryThorough };
+
+// A hard limit of at least this many seconds makes a run very thorough.
+inline constexpr double VERY_THOROUGH_MIN_HARD_LIMIT_S = 600.0;
+
+// The depth of a budget: a hard limit of ten minutes or more, or a key that says "very" or
+// "nagyon", is very thorough; then thorough ("deep", "thorough", "alapos", "mély"), quick
+// ("quick", "gyors"), and normal for everything else. The key is the first non-empty of
+// strategy, identifier and name, case-folded.
+PlanningDepth planning_depth(const PlannerBudgetHints& budget);
+
 // The search limits of the construction planner and of the move and swap optimiser.
 // Elapsed-time limits are not part of it: they stay with the budget and reach the planner
 // as its stop callback. The identifier keys the per-strategy tables of the searches; the
@@ -36,10 +50,9 @@ struct PlannerStrategy {
   static PlannerStrategy deep();
   static PlannerStrategy very_deep();
 
-  // The preset for a budget: a hard limit of ten minutes or more, or a key that says "very"
-  // or "nagyon", is very deep; then deep ("deep", "thorough", "alapos", "mély"), quick
-  // ("quick", "gyors"), and normal for everything else. The key is the first non-empty of
-  // strategy, identifier and name, case-folded.
+  // The preset of a depth: quick, normal, deep for thorough and very deep for very thorough.
+  static PlannerStrategy for_depth(PlanningDepth depth);
+  // The preset of a budget's depth.
   static PlannerStrategy from_budget(const PlannerBudgetHints& budget);
 
   // The lighter strategy that the construction searches use: normal under a deep strategy,

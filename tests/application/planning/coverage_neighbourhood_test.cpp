@@ -1,5 +1,6 @@
 #include "application/planning/engine/coverage_neighbourhood.h"
 
+#include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "tests/application/planning/global_placement_fixture.h"
 

@@ -1,6 +1,7 @@
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/cpsat/solver_error.h"
+#include "application/planning/engine/finishing_phases.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "application/planning/services/planning_depth.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/services/search_control.h"
 #include "tests/support/validation_message.h"

@@ -1,0 +1,40 @@
+#include "application/planning/services/planning_depth.h"
+
+#include "application/planning/units/global_candidate_domains.h"
+
+#include <algorithm>
+
+namespace zorvek {
+
+PlanningDepth planning_depth(const SearchBudget& budget) { return planning_depth(budget.planner_hints()); }
+
+PlanningDepthSettings planning_depth_settings(const SearchBudget& budget) {
+  const PlanningDepth depth = planning_depth(budget);
+  const auto [large_global, global_time_limit] = large_global_construction_settings(budget);
+  return {.depth = depth,
+          .strategy = PlannerStrategy::for_depth(depth),
+          .large_global_construction = large_global,
+          .global_construction_time_limit_s = global_time_limit};
+}
+
+std::pair<bool, double> large_global_construction_settings(const SearchBudget& budget) {
+  const double hard = budget.hard_time_limit_s.value_or(0.0);
+  const bool enabled = planning_depth(budget) == PlanningDepth::VeryThorough;
+  return {enabled, std::min(240.0, std::max(120.0, 0.25 * hard))};
+}
+
+bool prepares_global_domains(PlanningDepth depth) {
+  return depth == PlanningDepth::Thorough || depth == PlanningDepth::VeryThorough;
+}
+
+std::optional<int> prepared_candidate_limit(const PlanningDepthSettings& settings, qsizetype card_count) {
+  if (!prepares_global_domains(settings.depth)) return std::nullopt;
+  if (card_count > LARGE_GLOBAL_FRONTIER_LIMIT) {
+    if (!settings.large_global_construction) return std::nullopt;
+    return GLOBAL_DEFAULT_CANDIDATE_LIMIT;
+  }
+  if (card_count < MIN_PREPARED_GLOBAL_CARDS) return std::nullopt;
+  return global_candidate_limit(settings.strategy);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,74 @@
+#include "application/planning/services/planning_depth.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace zorvek {
+namespace {
+
+TEST(PlanningDepthTest, EachPresetHasItsDepthAndWhatFollowsFromIt) {
+  struct Case {
+    const char* label;
+    SearchBudget budget;
+    PlanningDepth depth;
+    PlannerStrategy strategy;
+    bool large_global_construction;
+    double global_construction_time_limit_s;
+  };
+  const Case cases[] = {
+      {"quick", SearchBudget::quick(), PlanningDepth::Quick, PlannerStrategy::quick(), false, 120.0},
+      {"normal", SearchBudget::normal(), PlanningDepth::Normal, PlannerStrategy::normal(), false, 120.0},
+      {"thorough", SearchBudget::thorough(), PlanningDepth::Thorough, PlannerStrategy::deep(), false, 120.0},
+      {"very thorough", SearchBudget::very_thorough(), PlanningDepth::VeryThorough, PlannerStrategy::very_deep(), true,
+       225.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const PlanningDepthSettings settings = planning_depth_settings(c.budget);
+    EXPECT_EQ(settings.depth, c.depth);
+    EXPECT_EQ(planning_depth(c.budget), c.depth);
+    EXPECT_EQ(settings.strategy, c.strategy);
+    EXPECT_EQ(settings.strategy, PlannerStrategy::from_budget(c.budget.planner_hints()));
+    EXPECT_EQ(settings.large_global_construction, c.large_global_construction);
+    EXPECT_EQ(settings.global_construction_time_limit_s, c.global_construction_time_limit_s);
+  }
+}
+
+// Ten minutes make a run very thorough whatever its strategy says, and the engine then gets
+// the very deep strategy and the large construction together, never one without the other.
+TEST(PlanningDepthTest, TenMinutesAreVeryThoroughForTheStrategyAndTheLargeConstructionAlike) {
+  const SearchBudget budget{.name = "Saját", .hard_time_limit_s = 600.0, .strategy = "normal"};
+  const PlanningDepthSettings settings = planning_depth_settings(budget);
+  EXPECT_EQ(settings.depth, PlanningDepth::VeryThorough);
+  EXPECT_EQ(settings.strategy, PlannerStrategy::very_deep());
+  EXPECT_TRUE(settings.large_global_construction);
+  EXPECT_EQ(prepared_candidate_limit(settings, 300), 80);
+
+  const SearchBudget shorter{.name = "Saját", .hard_time_limit_s = 599.0, .strategy = "deep"};
+  EXPECT_EQ(planning_depth_settings(shorter).depth, PlanningDepth::Thorough);
+  EXPECT_FALSE(planning_depth_settings(shorter).large_global_construction);
+}
+
+TEST(PlanningDepthTest, TheDepthAndTheSetSizeDecideThePreparedCandidateLimit) {
+  struct Case {
+    SearchBudget budget;
+    qsizetype cards;
+    std::optional<int> limit;
+  };
+  const Case cases[] = {
+      {SearchBudget::thorough(), 31, std::nullopt},      {SearchBudget::thorough(), 32, 128},
+      {SearchBudget::thorough(), 240, 128},              {SearchBudget::thorough(), 241, std::nullopt},
+      {SearchBudget::very_thorough(), 241, 80},          {SearchBudget::very_thorough(), 100, 192},
+      {SearchBudget::very_thorough(), 31, std::nullopt}, {SearchBudget::normal(), 100, std::nullopt},
+      {SearchBudget::quick(), 100, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.budget.name.toStdString() + " " + std::to_string(c.cards));
+    EXPECT_EQ(prepared_candidate_limit(planning_depth_settings(c.budget), c.cards), c.limit);
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
