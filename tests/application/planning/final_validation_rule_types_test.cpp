@@ -3,7 +3,7 @@
 // and the planned cards that break one go back. One case per rule type, each a plan of teacher
 // t1's cards in class k1 that breaks a mandatory rule of that type.
 
-#include "application/planning/final_validation_recovery.h"
+#include "application/planning/services/final_validation_recovery.h"
 
 #include "domain/rule_catalog.h"
 #include "tests/application/planning/batch_fixture.h"

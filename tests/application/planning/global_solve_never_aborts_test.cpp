@@ -5,9 +5,9 @@
 // planning depth, must come back with an answer on each demonstration school. The limits are
 // short: the property is that the process lives, not what the solve finds.
 
-#include "application/planning/global_candidate_domains.h"
-#include "application/planning/global_placement_solver.h"
-#include "application/planning/planner_strategy.h"
+#include "application/planning/units/global_candidate_domains.h"
+#include "application/planning/exact/global_placement_solver.h"
+#include "application/planning/workspace/planner_strategy.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <gtest/gtest.h>
