@@ -130,7 +130,6 @@ void BM_TimetableFirstFeasible(benchmark::State& state) {
   CpSolverParameters parameters;
   parameters.num_workers =
       state.range(1) > 0 ? static_cast<int>(state.range(1)) : std::max(1, processors - 1);
-  parameters.interleave_search = *parameters.num_workers > 1;
   parameters.random_seed = 0;
   parameters.max_time_in_seconds = 120.0;
   parameters.stop_after_first_solution = true;

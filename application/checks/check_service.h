@@ -44,6 +44,8 @@ struct RealtimeIssueInputs {
   const std::vector<const PlacementFact*>* builtin_facts = nullptr;
   const std::vector<const PlacementFact*>* conflict_facts = nullptr;
   PlacementFeasibilityIndex* index = nullptr;  // narrows the rules' facts when current
+  // False: the whole-plan rule types are left out (a preview of a few added cards).
+  bool whole_plan_rules = true;
 };
 
 // The narrowed inputs of an add-only preview: the facts the session already holds.
@@ -180,15 +182,18 @@ class CheckService {
   // A teaching task's cards replaced: cards that stay keep their placement, new ones start unplaced.
   PlacementPreview preview_teaching_task_change(const QStringList& before_ids, const std::vector<LessonCard>& candidates);
   PlacementPreview preview_card_removal(const QString& card_id);
-  // The sorted findings that a candidate project introduces or makes worse.
-  std::vector<CheckIssue> preview_project_issues(const ProjectAggregate& candidate);
+  // The sorted findings that a candidate project introduces or makes worse; the daily
+  // minimum counts only when asked for (a plan about to be applied).
+  std::vector<CheckIssue> preview_project_issues(const ProjectAggregate& candidate,
+                                                 DailyMinimum daily_minimum = DailyMinimum::Skipped);
   // For a candidate that only places cards unplaced in the owner's project: its sorted
   // findings (information included) that name an added card, without a baseline. Any other
   // candidate is answered like preview_project_issues.
   std::vector<CheckIssue> preview_added_placement_issues(const ProjectAggregate& candidate, const QStringList& added_ids,
                                                          const AddedPlacementContext& context = {});
   std::vector<CheckIssue> introduced_or_worsened_issues(const std::vector<CheckIssue>& baseline,
-                                                        const std::vector<CheckIssue>& candidate) const;
+                                                        const std::vector<CheckIssue>& candidate,
+                                                        DailyMinimum daily_minimum = DailyMinimum::Skipped) const;
   // The realtime findings of the owner's project over the facts (all of its facts when none).
   std::vector<CheckIssue> preview_baseline_issues(const std::vector<PlacementFact>* facts = nullptr);
 

@@ -6,22 +6,22 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 
 namespace zorvek {
 
-// The rule types that the placement previews evaluate: every type except the class daily
-// gaps, which only the full run evaluates.
-inline constexpr std::array<QStringView, 29> REALTIME_RULE_TYPES{
-    u"teacher_daily_min", u"teacher_daily_max", u"teacher_weekly_days_max", u"teacher_consecutive_max",
-    u"teacher_daily_gaps_max", u"teacher_weekly_gaps_max", u"teacher_daily_site_transitions_max",
-    u"teacher_weekly_site_transitions_max", u"class_daily_max", u"teacher_unavailable_time",
-    u"room_unavailable_time", u"parallel_groups_same_time", u"student_conflict_groups_not_same_time",
-    u"subject_time_window", u"consecutive_lessons_required", u"consecutive_lessons_avoid",
-    u"room_preference_policy", u"time_window_weekly_max", u"teacher_lunch_break_min",
-    u"afternoon_load_limit", u"daily_load_balance", u"isolated_late_lesson", u"target_latest_period",
-    u"late_start_days_max", u"weekly_distribution", u"lesson_relation", u"block_start_window",
-    u"block_forbidden_break", u"group_placement_policy"};
+// The rule types that the whole-timetable evaluations judge (the snapshot evaluation, the
+// previews of complete placement sets and the full run): every type of the catalogue, so that
+// a plan the planners' final check accepts shows no new mandatory finding in the full check.
+inline constexpr std::array<QStringView, RULE_TYPES.size()> REALTIME_RULE_TYPES = RULE_TYPES;
+
+// The types that a preview of a few added or moved cards leaves to the whole plan: a day that
+// is still being filled has too few lessons or a hole that a later placement closes.
+inline constexpr std::array<QStringView, 2> WHOLE_PLAN_RULE_TYPES{u"teacher_daily_min", u"class_daily_gaps_max"};
+inline bool is_whole_plan_rule_type(QStringView type) {
+  return std::find(WHOLE_PLAN_RULE_TYPES.begin(), WHOLE_PLAN_RULE_TYPES.end(), type) != WHOLE_PLAN_RULE_TYPES.end();
+}
 
 // The export preflight codes that the full run turns into findings of type "kreta_export_"
 // followed by the code.

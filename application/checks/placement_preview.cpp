@@ -78,7 +78,8 @@ int issue_impact(const CheckIssue& issue) {
 
 std::vector<CheckIssue> introduced_or_worsened_issues(const std::vector<CheckIssue>& baseline,
                                                       const std::vector<CheckIssue>& candidate,
-                                                      const OrderedMap<QString, IssueSuppression>& suppressions) {
+                                                      const OrderedMap<QString, IssueSuppression>& suppressions,
+                                                      DailyMinimum daily_minimum) {
   QHash<PreviewIssueKey, int> worst;
   for (const CheckIssue& issue : baseline) {
     int& recorded = worst[placement_preview_issue_key(issue)];
@@ -86,7 +87,8 @@ std::vector<CheckIssue> introduced_or_worsened_issues(const std::vector<CheckIss
   }
   std::vector<CheckIssue> kept;
   for (const CheckIssue& issue : candidate) {
-    if (suppressions.contains(issue.fingerprint) || issue.check_type == u"teacher_daily_min") continue;
+    if (suppressions.contains(issue.fingerprint)) continue;
+    if (daily_minimum == DailyMinimum::Skipped && issue.check_type == u"teacher_daily_min") continue;
     const auto recorded = worst.constFind(placement_preview_issue_key(issue));
     if (recorded != worst.constEnd() &&
         !(is_aggregate_check_type(issue.check_type) && issue_impact(issue) > *recorded)) {

@@ -65,11 +65,16 @@ PreviewIssueKey placement_preview_issue_key(const CheckIssue& issue);
 // How bad a finding is: its violation value, or the number of its cards when that is 0.
 int issue_impact(const CheckIssue& issue);
 
+// Whether a comparison judges the teacher daily minimum: a single move can seldom judge it,
+// while a whole plan about to be applied must not break it.
+enum class DailyMinimum { Skipped, Judged };
+
 // The candidate findings that are new or worse than the baseline, sorted: suppressed ones
-// and the teacher daily minimum (which a single move can seldom judge) are left out.
+// are left out, and so is the teacher daily minimum unless it is judged.
 std::vector<CheckIssue> introduced_or_worsened_issues(const std::vector<CheckIssue>& baseline,
                                                       const std::vector<CheckIssue>& candidate,
-                                                      const OrderedMap<QString, IssueSuppression>& suppressions);
+                                                      const OrderedMap<QString, IssueSuppression>& suppressions,
+                                                      DailyMinimum daily_minimum = DailyMinimum::Skipped);
 
 // Errors into errors, warnings and suggestions into warnings, in the given order.
 PlacementPreview preview_of_issues(const std::vector<CheckIssue>& issues);

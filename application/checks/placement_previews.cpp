@@ -62,6 +62,7 @@ std::vector<CheckIssue> CheckService::realtime_issues(const ProjectAggregate& pr
   PlacementFeasibilityIndex* index = index_is_current(inputs.index) ? inputs.index : nullptr;
   for (const TimetableRule& rule : effective_rules(project)) {
     if (!realtime_rule_type(rule.rule_type) || rule.rule_type == u"student_conflict_groups_not_same_time") continue;
+    if (!inputs.whole_plan_rules && is_whole_plan_rule_type(rule.rule_type)) continue;
     const Facts* evaluated = &facts;
     Facts narrowed;
     if (inputs.rule_scope_facts != nullptr) {
@@ -84,8 +85,9 @@ std::vector<CheckIssue> CheckService::realtime_issues(const ProjectAggregate& pr
 }
 
 std::vector<CheckIssue> CheckService::introduced_or_worsened_issues(const std::vector<CheckIssue>& baseline,
-                                                                    const std::vector<CheckIssue>& candidate) const {
-  return zorvek::introduced_or_worsened_issues(baseline, candidate, reader_->project().issue_suppressions);
+                                                                    const std::vector<CheckIssue>& candidate,
+                                                                    DailyMinimum daily_minimum) const {
+  return zorvek::introduced_or_worsened_issues(baseline, candidate, reader_->project().issue_suppressions, daily_minimum);
 }
 
 std::vector<CheckIssue> CheckService::preview_baseline_issues(const std::vector<PlacementFact>* facts) {
@@ -94,9 +96,10 @@ std::vector<CheckIssue> CheckService::preview_baseline_issues(const std::vector<
   return realtime_issues(reader_->project(), {.facts = &pointers});
 }
 
-std::vector<CheckIssue> CheckService::preview_project_issues(const ProjectAggregate& candidate) {
+std::vector<CheckIssue> CheckService::preview_project_issues(const ProjectAggregate& candidate,
+                                                             DailyMinimum daily_minimum) {
   const std::vector<CheckIssue> baseline = realtime_issues(reader_->project());
-  return introduced_or_worsened_issues(baseline, realtime_issues(candidate));
+  return introduced_or_worsened_issues(baseline, realtime_issues(candidate), daily_minimum);
 }
 
 PlacementPreview CheckService::preview_project_change(const ProjectAggregate& candidate) {
@@ -194,7 +197,7 @@ std::vector<CheckIssue> CheckService::preview_added_placement_issues(const Proje
     if (fact->card && added_set.contains(fact->card->id)) added_facts.push_back(fact);
   }
 
-  RealtimeInputs inputs{.facts = &facts, .rule_scope_facts = &added_facts};
+  RealtimeInputs inputs{.facts = &facts, .rule_scope_facts = &added_facts, .whole_plan_rules = false};
   Facts builtin_facts;
   Facts conflict_facts;
   if (index_is_current(context.index)) {
@@ -235,7 +238,7 @@ std::vector<CheckIssue> CheckService::preview_added_placement_issues(const Proje
 
   std::vector<CheckIssue> kept;
   for (CheckIssue& issue : realtime_issues(candidate, inputs)) {
-    if (live.issue_suppressions.contains(issue.fingerprint) || issue.check_type == u"teacher_daily_min") continue;
+    if (live.issue_suppressions.contains(issue.fingerprint)) continue;
     const bool names_added = std::any_of(added.begin(), added.end(), [&issue](const QString& id) {
       return issue.lesson_card_ids.contains(id) || issue.affected_ids.contains(id);
     });

@@ -21,8 +21,7 @@ const QString AFTER_SOURCE_RULE_PREFIX = QStringLiteral("zorvek-default-after-so
 
 bool scoped_rule_type(QStringView type) {
   return std::find(REALTIME_RULE_TYPES.begin(), REALTIME_RULE_TYPES.end(), type) != REALTIME_RULE_TYPES.end() &&
-         type != u"student_conflict_groups_not_same_time" && type != u"teacher_daily_min" &&
-         type != u"class_daily_gaps_max";
+         type != u"student_conflict_groups_not_same_time" && !is_whole_plan_rule_type(type);
 }
 
 Facts pointers_to(const std::vector<PlacementFact>& facts) {

@@ -109,5 +109,7 @@ int main(int argc, char** argv) {
     sleep_for_ever();
   }
   if (std::strcmp(behaviour, "silent") == 0) sleep_for_ever();
+  // What a failed check inside the solver library does to the process: it dies by SIGABRT.
+  if (std::strcmp(behaviour, "abort") == 0) std::abort();
   return 2;
 }

@@ -39,6 +39,15 @@ constexpr int CHILD_EXIT_WAIT_MS = 5000;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// A planning child that died (the solver library aborts the whole process on some inputs),
+// answered nonsense or never started, and a solver that could not be used, say nothing about
+// the project: only a failure of the planning service itself may point at its settings.
+bool planning_machinery_failure(const QString& message) {
+  return message.startsWith(u"A tervezőfolyamat váratlanul leállt") ||
+         message.startsWith(u"Érvénytelen válasz érkezett a tervezőfolyamattól") ||
+         message.startsWith(text(START_FAILED_PREFIX)) || message.contains(u"CP-SAT megoldó");
+}
+
 QString change_set_prefix(const QString& mode, bool full_regeneration) {
   if (mode == QLatin1String("optimisation")) return QStringLiteral("Optimalizálás elkészült");
   return full_regeneration ? QStringLiteral("Teljes terv elkészült") : QStringLiteral("Újratervezés elkészült");
@@ -527,10 +536,13 @@ void AutomaticPlanningWorkspace::run_failed(int generation, const QString& messa
   status_label->setText(QStringLiteral("Hiba"));
   // The fixed texts say what to do; the arriving reason is there for whoever asks for it.
   status_label->setToolTip(public_planning_text(message));
-  set_advisor_summary(QStringLiteral("A tervezés nem fejezhető be"),
-                      QStringLiteral("A tervezés egy hibás projektbeállítás miatt leállt. Nyisd meg az Ellenőrzések "
-                                     "oldalt a javítandó elemekhez."),
-                      QString(), QStringLiteral("danger"));
+  const QString advice =
+      planning_machinery_failure(message)
+          ? QStringLiteral("A tervezőfolyamat váratlanul leállt; ez nem a projekt hibája. A projekt és a visszavonási "
+                           "előzmény változatlan maradt. Indítsd újra a tervezést, szükség esetén másik tervezési módban.")
+          : QStringLiteral("A tervezés egy hibás projektbeállítás miatt leállt. Nyisd meg az Ellenőrzések "
+                           "oldalt a javítandó elemekhez.");
+  set_advisor_summary(QStringLiteral("A tervezés nem fejezhető be"), advice, QString(), QStringLiteral("danger"));
 }
 
 void AutomaticPlanningWorkspace::run_cancelled(int generation) {

@@ -6,30 +6,10 @@
 
 namespace zorvek {
 
-namespace {
-
-// OR-Tools 9.15 aborts the whole process (a failed CHECK in its postsolve) when a model with
-// an objective and a complete, feasible hint is solved with stop_after_first_solution and
-// interleave_search on several workers: the hint ends the search before any worker has a
-// solution to map back. Without interleaving the same solve returns the hint; the workers'
-// scheduling is all that changes, so interleaving is left out for exactly these solves.
-CpSolverParameters without_known_solver_faults(const CpModel& model,
-                                               CpSolverParameters parameters) {
-  const bool several_workers = parameters.num_workers.value_or(0) != 1;  // 0: every core
-  if (model.has_objective() && model.has_hints() &&
-      parameters.stop_after_first_solution.value_or(false) &&
-      parameters.interleave_search.value_or(false) && several_workers) {
-    parameters.interleave_search = false;
-  }
-  return parameters;
-}
-
-}  // namespace
-
 CpSolverResult CpSolver::solve(const CpModel& model, const CpSolverParameters& parameters) {
   const CpSatLibrary& library = CpSatLibrary::shared();
   const std::string model_bytes = model.serialize();
-  const std::string parameter_bytes = without_known_solver_faults(model, parameters).serialize();
+  const std::string parameter_bytes = parameters.serialize();
   void* const env = library.new_env();
 
   // The environment is published under the lock, and a stop already requested is passed on

@@ -19,7 +19,6 @@ constexpr int KEEP_ALL_FEASIBLE_SOLUTIONS_IN_PRESOLVE = 173;
 constexpr int MAX_PRESOLVE_ITERATIONS = 138;
 constexpr int CP_MODEL_PROBING_LEVEL = 110;
 constexpr int SYMMETRY_LEVEL = 183;
-constexpr int INTERLEAVE_SEARCH = 136;
 constexpr int NUM_WORKERS = 206;
 }  // namespace sat_parameters_field
 
@@ -49,9 +48,6 @@ std::string CpSolverParameters::serialize() const {
   }
   if (stop_after_first_solution) {
     writer.add_bool(STOP_AFTER_FIRST_SOLUTION, *stop_after_first_solution);
-  }
-  if (interleave_search) {
-    writer.add_bool(INTERLEAVE_SEARCH, *interleave_search);
   }
   if (keep_all_feasible_solutions_in_presolve) {
     writer.add_bool(KEEP_ALL_FEASIBLE_SOLUTIONS_IN_PRESOLVE, *keep_all_feasible_solutions_in_presolve);

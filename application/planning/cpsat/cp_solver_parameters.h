@@ -7,12 +7,19 @@ namespace zorvek {
 
 enum class CpSearchBranching { AutomaticSearch = 0, FixedSearch = 1 };
 
-// The solver parameters the planners set. A parameter left empty keeps the solver's default
-// (so the seed is sent, and honoured, even when it is 0). The solver is always told to leave
-// the process's SIGINT handling alone.
+// The solver parameters the planners set, the one place where what is sent to the solver is
+// written. A parameter left empty keeps the solver's default (so the seed is sent, and
+// honoured, even when it is 0). The solver is always told to leave the process's SIGINT
+// handling alone.
+//
+// Interleaved search is not among them: OR-Tools 9.15 aborts the whole process on some solves
+// with interleaved workers (a failed check in its postsolve when a complete feasible hint ends
+// the search of an exact model that stops at its first solution, with or without an
+// objective; the check that a fixed search exists on hinted exact models in fixed search).
+// The same solves without interleaving return their answers; only the scheduling of the
+// workers differs, so nothing the planners rely on is lost.
 struct CpSolverParameters {
   std::optional<int> num_workers;
-  std::optional<bool> interleave_search;
   std::optional<int> random_seed;
   std::optional<CpSearchBranching> search_branching;
   std::optional<double> max_time_in_seconds;

@@ -33,6 +33,9 @@ constexpr double COVERAGE_TIME_SHARE = 0.9;
 constexpr double PARTIAL_AFTER_EXACT_FAILURE_S = 0.5;
 // A solve shorter than this seldom finds anything: the repair stops rather than start one.
 constexpr double SHORTEST_COVERAGE_SOLVE_S = 0.25;
+// The largest frontier modelled whole by the coverage repair: its candidate domains and
+// model still build in seconds and fit in memory.
+constexpr qsizetype WHOLE_TIMETABLE_MODEL_LIMIT = 1500;
 
 // A neighbourhood as a solve sees it: its cards and where the freed ones stand. A later pass
 // that meets the same neighbourhood unchanged would repeat a failed solve, so it skips it.
@@ -95,6 +98,17 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
                   deferred_by_profile, completed, total);
     }
     return;
+  }
+  // Where the whole timetable makes a model of sensible size, one exact solve over all of it,
+  // hinted with everything the construction placed, mostly completes the plan at once, far
+  // sooner than the neighbourhoods below; its partial follow-up stops as soon as it proves
+  // that no more cards fit. Whatever it leaves, the neighbourhoods still repair.
+  if (strategy_.identifier != u"quick" && frontier_ids.size() <= WHOLE_TIMETABLE_MODEL_LIMIT) {
+    if (const std::optional<double> time_limit = solve_time(strategy_.global_repair_time_limit_s)) {
+      cover_cards(frontier_ids, assigned_ids(), *time_limit, /*exact_first=*/true, assignments, deferrals,
+                  deferred_by_profile, completed, total);
+      if (static_cast<qsizetype>(assignments.size()) >= frontier_ids.size() || stop_requested()) return;
+    }
   }
 
   // A whole-timetable solve with every placed card required spends its time re-deriving the

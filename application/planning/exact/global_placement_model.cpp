@@ -1,11 +1,14 @@
 #include "application/planning/exact/global_placement_model.h"
 
 #include "application/checks/group_scheduling_intent.h"
+#include "application/checks/placement_fact.h"
+#include "application/planning/workspace/profile_grid.h"
 #include "domain/text_rules.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <set>
 #include <tuple>
@@ -19,6 +22,8 @@ namespace {
 
 constexpr std::int64_t OPEN_LOW = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t OPEN_HIGH = std::numeric_limits<std::int64_t>::max();
+// Every integer up to this is exact in a double.
+constexpr std::int64_t EXACT_IN_DOUBLE = std::int64_t{1} << 53;
 
 void add_scaled(CpLinearExpr& target, const CpLinearExpr& source, std::int64_t factor) {
   for (std::size_t index = 0; index < source.variables().size(); ++index) {
@@ -35,13 +40,60 @@ CpLinearExpr sum_of(const std::vector<CpBoolVar>& literals) {
 
 bool rule_lists(const QStringList& targets, const QString& id) { return targets.isEmpty() || targets.contains(id); }
 
+// Where a member would be stored: its grid cell read as a teaching day and a starting slot.
+std::optional<Placement> member_placement(PlanningWorkspace& session, const GlobalMemberAssignment& member) {
+  const ProfileGrid& grid = session.grid(member.profile_id);
+  if (member.target.row < 0 || member.target.row >= grid.row_count() || member.target.column < 0 ||
+      member.target.column >= grid.column_count()) {
+    return std::nullopt;
+  }
+  const std::optional<QString>& bell = grid.rows()[static_cast<std::size_t>(member.target.row)].period_id;
+  if (!bell) return std::nullopt;
+  return Placement{.lesson_card_id = member.lesson_id,
+                   .teaching_day_id = grid.days()[static_cast<std::size_t>(member.target.column)]->id,
+                   .bell_period_id = *bell,
+                   .teaching_period_id = member.teaching_period_id};
+}
+
 }  // namespace
+
+GlobalObjectiveWeights global_objective_weights(const GlobalObjectiveSizes& sizes) {
+  // From the lowest tier up: each weight exceeds everything the tiers below it can add up to.
+  // Tiers are left out from the lowest up while the largest objective value would not be
+  // exact in a double, in which the solver reasons about its bounds.
+  // Sums and products of non-negative values held at EXACT_IN_DOUBLE once they reach it.
+  const auto add = [](std::int64_t a, std::int64_t b) { return std::min(EXACT_IN_DOUBLE, a + b); };
+  const auto multiply = [](std::int64_t a, std::int64_t b) {
+    std::int64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? EXACT_IN_DOUBLE : std::min(EXACT_IN_DOUBLE, product);
+  };
+  const std::array<std::int64_t, 4> bounds{sizes.subject_spread_bound, sizes.class_spread_bound, sizes.leadings,
+                                           sizes.gaps};
+  for (std::size_t dropped = 0; dropped <= bounds.size(); ++dropped) {
+    std::array<std::int64_t, 4> tier_weights{};
+    std::int64_t below = 0;  // the most that the kept tiers below can add up to
+    for (std::size_t tier = dropped; tier < bounds.size(); ++tier) {
+      tier_weights[tier] = add(below, 1);
+      below = add(below, multiply(std::max<std::int64_t>(0, bounds[tier]), tier_weights[tier]));
+    }
+    const std::int64_t coverage = add(below, 1);
+    const std::int64_t largest = add(multiply(coverage, add(std::max<std::int64_t>(0, sizes.cards), 1)), below);
+    if (largest >= EXACT_IN_DOUBLE && dropped < bounds.size()) continue;
+    return {.coverage = coverage,
+            .gap = tier_weights[3],
+            .leading = tier_weights[2],
+            .class_spread = tier_weights[1],
+            .subject_spread = tier_weights[0]};
+  }
+  return {};
+}
 
 GlobalPlacementModel::GlobalPlacementModel(PlanningWorkspace& session, const TimetablePrinciplesEvaluator& principles,
                                            GlobalModelSettings settings)
     : session_(session),
       principles_(principles),
       settings_(std::move(settings)),
+      rules_(session.project(), effective_planning_rules(session.project(), session.active_rules())),
       occupancy_(session, principles),
       after_source_groups_(global_after_source_group_ids(session)) {}
 
@@ -70,6 +122,7 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::build(
     if (auto failure = add_dependency_and_required(frontier, required_lesson_ids)) return failure;
   }
   add_resource_constraints();
+  add_rule_constraints();
   add_class_daily_max_constraints();
   add_consecutive_avoid_constraints();
   if (compactness_needed()) {
@@ -91,6 +144,12 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
   const bool non_core = settings_.include_non_core_student_compactness;
   fixed_day_positions_ = occupancy_.fixed_student_day_positions(solved, non_core);
   fixed_subject_positions_ = occupancy_.fixed_student_subject_positions(solved, non_core);
+  const ProjectAggregate& project = session_.project();
+  if (rules_.needed()) {
+    for (const auto& [card_id, placement] : project.placements) {
+      if (!solved.contains(card_id)) rules_.add_fixed(placement_fact(project, card_id, placement));
+    }
+  }
 
   for (const GlobalLessonAtom& atom : atoms) {
     if (cancelled && cancelled()) {
@@ -144,6 +203,13 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_cand
         for (GlobalScheduleFact& fact : occupancy_.member_schedule_facts(member, key, after_source_groups_)) {
           facts_.push_back(std::move(fact));
           fact_variable_.push_back(variable);
+        }
+      }
+      if (rules_.needed()) {
+        for (const GlobalMemberAssignment& member : candidate.members) {
+          if (const std::optional<Placement> placement = member_placement(session_, member)) {
+            rules_.add_member(variables_.back(), placement_fact(project, member.lesson_id, *placement));
+          }
         }
       }
       for (const GlobalToken token : tokens) token_variables_[token].push_back(variable);
@@ -275,6 +341,12 @@ void GlobalPlacementModel::add_resource_constraints() {
     model_.add_at_most_one(literals);
     count_constraint();
   }
+}
+
+void GlobalPlacementModel::add_rule_constraints() {
+  const GlobalRuleConstraints::Added added = rules_.add_to(model_);
+  count_constraint(added.constraints);
+  auxiliary_variables_ += added.auxiliary_variables;
 }
 
 void GlobalPlacementModel::add_class_daily_max_constraints() {
@@ -569,22 +641,24 @@ void GlobalPlacementModel::add_daily_load_spreads() {
 }
 
 void GlobalPlacementModel::add_objective() {
-  const auto gap_count = static_cast<std::int64_t>(gaps_.size());
-  const auto leading_count = static_cast<std::int64_t>(leadings_.size());
-  const std::int64_t class_spread_weight = subject_spread_bound_ + 1;
-  const std::int64_t lower_tiers_bound = spread_bound_ * class_spread_weight + subject_spread_bound_;
-  const std::int64_t leading_weight = lower_tiers_bound + 1;
-  const std::int64_t gap_weight = leading_count * leading_weight + lower_tiers_bound + 1;
-  const std::int64_t schedule_bound = gap_count * gap_weight + leading_count * leading_weight + lower_tiers_bound;
-  coverage_weight_ = schedule_bound + 1;
+  std::int64_t cards = 0;
+  for (const Atom& atom : atoms_) cards += static_cast<std::int64_t>(atom.lesson_ids.size());
+  const GlobalObjectiveWeights weights = global_objective_weights(
+      {.cards = cards,
+       .gaps = static_cast<std::int64_t>(gaps_.size()),
+       .leadings = static_cast<std::int64_t>(leadings_.size()),
+       .class_spread_bound = spread_bound_,
+       .subject_spread_bound = subject_spread_bound_});
+  coverage_weight_ = weights.coverage;
+  const std::int64_t gap_weight = weights.gap;
+  const std::int64_t leading_weight = weights.leading;
+  const std::int64_t class_spread_weight = weights.class_spread;
 
   CpLinearExpr objective;
   if (settings_.bound_coverage) {
     // The coverage as one variable bounded by the frontier's cards: the at-most-one of every
     // atom implies the bound, but the solver's own bound of a sum over thousands of candidates
     // is far above it, and only with it does the search know when an answer places everything.
-    std::int64_t cards = 0;
-    for (const Atom& atom : atoms_) cards += static_cast<std::int64_t>(atom.lesson_ids.size());
     const CpIntVar covered = model_.new_int_var(0, cards);
     ++auxiliary_variables_;
     CpLinearExpr difference = coverage_;
@@ -595,10 +669,20 @@ void GlobalPlacementModel::add_objective() {
   } else {
     add_scaled(objective, coverage_, coverage_weight_);
   }
-  for (const CpBoolVar& gap : gaps_) objective.add_term(gap, -gap_weight);
-  for (const CpBoolVar& leading : leadings_) objective.add_term(leading, -leading_weight);
-  for (const CpIntVar& spread : class_spreads_) objective.add_term(spread, -class_spread_weight);
-  for (const CpIntVar& spread : subject_spreads_) objective.add_term(spread, -1);
+  // A tier whose weight is 0 did not fit below the exact range of a double: its terms stay
+  // out, and the phases after the solve improve what it measures.
+  if (gap_weight > 0) {
+    for (const CpBoolVar& gap : gaps_) objective.add_term(gap, -gap_weight);
+  }
+  if (leading_weight > 0) {
+    for (const CpBoolVar& leading : leadings_) objective.add_term(leading, -leading_weight);
+  }
+  if (class_spread_weight > 0) {
+    for (const CpIntVar& spread : class_spreads_) objective.add_term(spread, -class_spread_weight);
+  }
+  if (weights.subject_spread > 0) {
+    for (const CpIntVar& spread : subject_spreads_) objective.add_term(spread, -weights.subject_spread);
+  }
   model_.maximize(objective);
 }
 

@@ -4,6 +4,7 @@
 #include "application/planning/cpsat/cp_model.h"
 #include "application/planning/cpsat/cp_solver_result.h"
 #include "application/planning/exact/global_model_settings.h"
+#include "application/planning/exact/global_rule_constraints.h"
 #include "application/planning/units/global_occupancy.h"
 #include "application/planning/units/global_placement_records.h"
 #include "application/planning/workspace/planning_workspace.h"
@@ -22,6 +23,28 @@
 #include <vector>
 
 namespace zorvek {
+
+// What the tiers of the partial model's objective can add up to: the cards of the frontier,
+// the gap and leading-position Booleans and the bounds of the class and subject spreads.
+struct GlobalObjectiveSizes {
+  std::int64_t cards = 0;
+  std::int64_t gaps = 0;
+  std::int64_t leadings = 0;
+  std::int64_t class_spread_bound = 0;
+  std::int64_t subject_spread_bound = 0;
+};
+// The weight of one unit of each tier, every tier strictly above all lower ones together; 0
+// for a tier left out so that the largest objective value stays below 2^53.
+struct GlobalObjectiveWeights {
+  std::int64_t coverage = 1;
+  std::int64_t gap = 0;
+  std::int64_t leading = 0;
+  std::int64_t class_spread = 0;
+  std::int64_t subject_spread = 0;
+
+  bool operator==(const GlobalObjectiveWeights&) const = default;
+};
+GlobalObjectiveWeights global_objective_weights(const GlobalObjectiveSizes& sizes);
 
 // One CP-SAT model over the candidate domains of a frontier: a Boolean per surviving
 // candidate, the resource, ordering, daily-maximum, consecutive-lesson, dependency and
@@ -78,6 +101,8 @@ class GlobalPlacementModel {
   std::optional<BuildFailure> add_dependency_and_required(const QStringList& frontier,
                                                           const QStringList& required_lesson_ids);
   void add_resource_constraints();
+  // The mandatory teacher-load, class-hole and travel rules that the tokens leave out.
+  void add_rule_constraints();
   void add_class_daily_max_constraints();
   void add_consecutive_avoid_constraints();
   void add_student_compactness_terms();
@@ -96,6 +121,7 @@ class GlobalPlacementModel {
   PlanningWorkspace& session_;
   const TimetablePrinciplesEvaluator& principles_;
   GlobalModelSettings settings_;
+  GlobalRuleConstraints rules_;
   bool with_preferred_ = false;
   GlobalOccupancy occupancy_;
   QSet<QString> after_source_groups_;

@@ -30,10 +30,6 @@ CpSolverParameters solver_parameters(const GlobalPlacementOptions& options, std:
   std::optional<double> coverage_gap;
   if (options.allow_partial && options.stop_at_best_coverage) coverage_gap = static_cast<double>(coverage_weight) - 0.5;
   return {.num_workers = workers,
-          // Interleaved workers on some exact models abort the whole process (the solver's own
-          // check that a fixed search exists fails), seen with the hinted exact model of
-          // neighbourhoods: its workers race side by side instead.
-          .interleave_search = workers > 1 && !options.hinted_exact_search,
           .random_seed = 0,
           .search_branching = options.allow_partial || options.hinted_exact_search ? CpSearchBranching::AutomaticSearch
                                                                                    : CpSearchBranching::FixedSearch,

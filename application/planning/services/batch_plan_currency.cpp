@@ -97,7 +97,7 @@ BatchPlacementPlan refresh_batch_plan_issues(CheckService& checks, const Project
     plan.issues.clear();
     return plan;
   }
-  plan.issues = checks.preview_project_issues(batch_plan_candidate(project, plan));
+  plan.issues = checks.preview_project_issues(batch_plan_candidate(project, plan), DailyMinimum::Judged);
   return plan;
 }
 

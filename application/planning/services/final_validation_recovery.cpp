@@ -67,7 +67,9 @@ class Recovery {
   void check() {
     preview_ = workspace_.checks().evaluate_placement_snapshot(workspace_.ordered_placements());
     introduced_.clear();
-    for (CheckIssue& issue : workspace_.checks().introduced_or_worsened_issues(baseline_, preview_.errors)) {
+    // The plan is judged whole: its daily minimums count, as they do in the full check.
+    for (CheckIssue& issue :
+         workspace_.checks().introduced_or_worsened_issues(baseline_, preview_.errors, DailyMinimum::Judged)) {
       if (issue.severity == u"error") introduced_.push_back(std::move(issue));
     }
   }

@@ -84,11 +84,8 @@ TEST(CheckTypeLabelTest, LabelsComeFromBothTablesAndUnknownTypesGetTheFallback) 
   EXPECT_EQ(check_type_display_name("kreta_export_kreta_multi_slot_expanded"), "Egyéb ellenőrzés");
   EXPECT_EQ(check_type_display_name("group_before_source_classes_finished"), "Egyéb ellenőrzés");
   EXPECT_EQ(user_facing_check_type_labels().size(), 85);
-  EXPECT_EQ(std::count(REALTIME_RULE_TYPES.begin(), REALTIME_RULE_TYPES.end(), u"class_daily_gaps_max"), 0);
   for (const QStringView type : RULE_TYPES) {
-    if (type != u"class_daily_gaps_max") {
-      EXPECT_NE(std::find(REALTIME_RULE_TYPES.begin(), REALTIME_RULE_TYPES.end(), type), REALTIME_RULE_TYPES.end());
-    }
+    EXPECT_NE(std::find(REALTIME_RULE_TYPES.begin(), REALTIME_RULE_TYPES.end(), type), REALTIME_RULE_TYPES.end());
   }
 }
 

@@ -352,12 +352,13 @@ TEST(GlobalPlacementSolver, AnAfterSourceActivityStaysOutWhileALessonOfItsClassD
 }
 
 TEST(GlobalPlacementSolver, AnErrorTheModelDoesNotKnowRestoresTheEntryPlacementsAndNamesItsCheck) {
-  // Every candidate is legal alone, but the model knows no teacher's daily maximum: the
-  // check after the apply finds it broken and the solve gives up.
+  // Every candidate is legal alone, but the model knows no teacher's longest run of lessons:
+  // the check after the apply finds it broken and the solve gives up.
   GlobalSchool school;
   QStringList ids = school.add_cards("a", "k1", "t1", 16);
   ids.append(school.add_cards("c", "k3", "t1", 16));
-  school.add_rule("most", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory", QJsonObject{{"max_lessons_per_day", 2}});
+  school.add_rule("most", "teacher_consecutive_max", {.teachers = {"t1"}}, "mandatory",
+                  QJsonObject{{"max_consecutive_lessons", 2}});
   school.add_card("fixed", {.teacher = "t2", .class_id = "k1", .subject = "art"});
   school.place("fixed", "d1", "l1");
   const auto session = school.workspace();
@@ -366,8 +367,40 @@ TEST(GlobalPlacementSolver, AnErrorTheModelDoesNotKnowRestoresTheEntryPlacements
   EXPECT_TRUE(result.used);
   EXPECT_FALSE(result.complete);
   EXPECT_TRUE(result.candidates.empty());
-  EXPECT_EQ(result.diagnostic, "authoritative:teacher_daily_max");
+  EXPECT_EQ(result.diagnostic, "authoritative:teacher_consecutive_max");
   EXPECT_EQ(session->placements(), entry);
+}
+
+// The mandatory rules over several cards that the model states itself: an answer that broke
+// one would be thrown away by the check after the apply, however many cards it placed.
+TEST(GlobalPlacementSolver, TheModelHoldsTheTeacherLoadAndClassHoleRulesItselfAndItsAnswerStands) {
+  struct Case {
+    const char* name;
+    const char* type;
+    RuleTargets targets;
+    QJsonObject config;
+  };
+  const Case cases[] = {
+      {"two lessons a day", "teacher_daily_max", {.teachers = {"t1"}}, {{"max_lessons_per_day", 2}}},
+      {"two teaching days", "teacher_weekly_days_max", {.teachers = {"t1"}}, {{"max_days_per_week", 2}}},
+      {"no class holes", "class_daily_gaps_max", {.classes = {"k1"}}, {{"max_gaps_per_day", 0}}},
+  };
+  for (const Case& rule_case : cases) {
+    SCOPED_TRACE(rule_case.name);
+    GlobalSchool school;
+    QStringList ids = school.add_cards("a", "k1", "t1", 16);
+    ids.append(school.add_cards("c", "k3", "t1", 16));
+    school.add_rule("rule", rule_case.type, rule_case.targets, "mandatory", rule_case.config);
+    const auto session = school.workspace();
+    const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+    ASSERT_TRUE(result.used);
+    EXPECT_FALSE(result.candidates.empty()) << result.diagnostic.toStdString();
+    EXPECT_FALSE(result.diagnostic.startsWith("authoritative")) << result.diagnostic.toStdString();
+    for (const CheckIssue& error :
+         session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors) {
+      EXPECT_NE(error.check_type, rule_case.type) << error.description.toStdString();
+    }
+  }
 }
 
 TEST(GlobalPlacementSolver, TheWatchersReportNamesTheWholeSecondsOfTheSearch) {

@@ -120,6 +120,20 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   EXPECT_TRUE(living_children().empty());
 }
 
+TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
+  testing::install_application_theme();
+  OpenProject open(testing::school_with_class_cards(3, 0));
+  AutomaticPlanningWorkspace page(*open.session);
+  page.set_planning_process_target(test_child({QStringLiteral("abort")}));
+  page.start_run();
+  ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
+  EXPECT_EQ(page.status_label->text(), "Hiba");
+  EXPECT_EQ(page.right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_TRUE(page.right_summary->text().contains("nem a projekt hibája")) << page.right_summary->text().toStdString();
+  EXPECT_FALSE(page.right_summary->text().contains("projektbeállítás"));
+  EXPECT_TRUE(living_children().empty());
+}
+
 // Answers the start dialog with the quick depth and lets every readiness level continue.
 void answer_start_quickly(ModalAnswers& answers) {
   answers.on<PlanningModeDialog>([](PlanningModeDialog& dialog) {

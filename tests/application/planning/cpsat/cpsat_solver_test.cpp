@@ -348,15 +348,14 @@ TEST(CpSolver, AcceptedHintIsTheFirstSolution) {
   EXPECT_DOUBLE_EQ(result.objective_value, static_cast<double>(CostedAssignment::cost_of(hinted)));
 }
 
-TEST(CpSolver, CompleteHintWithFirstSolutionOnInterleavedWorkersDoesNotAbort) {
-  // This combination makes the solver library abort the process unless the solver wrapper
-  // steps around it.
+TEST(CpSolver, CompleteHintWithFirstSolutionOnSeveralWorkersDoesNotAbort) {
+  // With interleaved workers this solve makes the solver library abort the process; the
+  // parameters never ask for interleaving.
   const std::vector<int> hinted = {5, 3, 1, 0, 2, 4};
   CostedAssignment assignment;
   assignment.hint(hinted);
   CpSolverParameters parameters;
   parameters.num_workers = 2;
-  parameters.interleave_search = true;
   parameters.stop_after_first_solution = true;
   parameters.random_seed = 0;
   const CpSolverResult result = CpSolver().solve(assignment.model, parameters);

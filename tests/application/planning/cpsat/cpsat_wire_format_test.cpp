@@ -67,7 +67,6 @@ TEST(CpSolverParameters, SendsExactlyTheParametersThatAreSet) {
   CpSolverParameters parameters;
   parameters.random_seed = 0;  // not the solver's default (1), so it must be sent
   parameters.num_workers = 3;
-  parameters.interleave_search = false;
   parameters.search_branching = CpSearchBranching::FixedSearch;
   parameters.stop_after_first_solution = true;
   parameters.max_time_in_seconds = 0.2;
@@ -85,7 +84,6 @@ TEST(CpSolverParameters, SendsExactlyTheParametersThatAreSet) {
                                  0xf9, 0x09, 0, 0, 0, 0, 0, 0, 0, 0x40,  // absolute_gap_limit 159
                                  0x90, 0x05, 0x01,  // search_branching 82
                                  0x90, 0x06, 0x01,  // stop_after_first_solution 98
-                                 0xc0, 0x08, 0x00,  // interleave_search 136
                                  0xe8, 0x0a, 0x01,  // keep_all_feasible_solutions_in_presolve 173
                                  0xd0, 0x08, 0x01,  // max_presolve_iterations 138
                                  0xf0, 0x06, 0x00,  // cp_model_probing_level 110

@@ -1,0 +1,336 @@
+#include "application/planning/exact/global_rule_constraints.h"
+
+#include "application/checks/clock_minutes.h"
+#include "application/checks/rule_scope.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::int64_t OPEN_LOW = std::numeric_limits<std::int64_t>::min();
+
+bool mandatory(const TimetableRule& rule, QStringView type) {
+  return rule.rule_type == type && rule.requirement_level == u"mandatory";
+}
+
+int limit_of(const TimetableRule& rule, const QString& key) { return rule.config.value(key).toInt(); }
+
+// Only the targeted teachers when the rule names some, as the checks judge them.
+QStringList judged_teachers(const LessonCard& card, const TimetableRule& rule) {
+  const QStringList all = card.all_teacher_ids();
+  if (rule.targets.teachers.isEmpty()) return all;
+  QStringList kept;
+  for (const QString& id : all) {
+    if (rule.targets.teachers.contains(id)) kept << id;
+  }
+  return kept;
+}
+
+QStringList sorted_periods(const PlacementFact& fact) {
+  QStringList periods(fact.teaching_period_ids.begin(), fact.teaching_period_ids.end());
+  std::sort(periods.begin(), periods.end());
+  return periods;
+}
+
+// A slot of a class day as the model sees it: always taken, never taken, or a literal.
+struct Slot {
+  std::optional<CpBoolVar> literal{};
+  int constant = 0;
+  CpLinearExpr expression() const { return literal ? CpLinearExpr(*literal) : CpLinearExpr(constant); }
+};
+
+class Writer {
+ public:
+  explicit Writer(CpModel& model) : model_(model) {}
+
+  // The disjunction of the literals, exact: at least each of them and at most their sum.
+  Slot any_of(const std::set<int>& literals) {
+    if (literals.empty()) return {};
+    if (literals.size() == 1) return {.literal = CpBoolVar(*literals.begin())};
+    const CpBoolVar any = fresh();
+    CpLinearExpr at_most(any);
+    for (const int literal : literals) {
+      at_least(any, Slot{.literal = CpBoolVar(literal)});
+      at_most.add_term(CpBoolVar(literal), -1);
+    }
+    limit(at_most, 0);
+    return {.literal = any};
+  }
+
+  // At least the larger of the two; only ever bounded from above by what reads it.
+  Slot at_least_either(const Slot& first, const Slot& second) {
+    if (first.constant == 1 && !first.literal) return first;
+    if (second.constant == 1 && !second.literal) return second;
+    if (!first.literal) return second;
+    if (!second.literal) return first;
+    const CpBoolVar either = fresh();
+    at_least(either, first);
+    at_least(either, second);
+    return {.literal = either};
+  }
+
+  void at_least(CpBoolVar bound, const Slot& slot) {
+    CpLinearExpr difference = slot.expression();
+    difference.add_term(bound, -1);
+    limit(difference, 0);
+  }
+
+  void limit(const CpLinearExpr& expression, std::int64_t maximum) {
+    model_.add_linear_constraint(expression, OPEN_LOW, maximum);
+    ++added_.constraints;
+  }
+
+  CpBoolVar fresh() {
+    ++added_.auxiliary_variables;
+    return model_.new_bool_var();
+  }
+
+  GlobalRuleConstraints::Added added() const { return added_; }
+
+ private:
+  CpModel& model_;
+  GlobalRuleConstraints::Added added_{};
+};
+
+void add_scaled(CpLinearExpr& target, const CpLinearExpr& source, std::int64_t factor) {
+  for (std::size_t index = 0; index < source.variables().size(); ++index) {
+    target.add_term(CpIntVar(source.variables()[index]), source.coefficients()[index] * factor);
+  }
+  target.add_constant(source.offset() * factor);
+}
+
+CpLinearExpr sum_of(const std::set<int>& literals) {
+  CpLinearExpr sum;
+  for (const int literal : literals) sum.add_term(CpBoolVar(literal), 1);
+  return sum;
+}
+
+}  // namespace
+
+GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules)
+    : project_(project), slot_order_(project, false), travel_times_(project) {
+  for (const TimetableRule& rule : rules) {
+    if (mandatory(rule, u"teacher_daily_max")) daily_max_.push_back(rule);
+    if (mandatory(rule, u"teacher_weekly_days_max")) weekly_days_.push_back(rule);
+    if (mandatory(rule, u"class_daily_gaps_max")) class_gaps_.push_back(rule);
+  }
+  // Trips matter only where some teacher's cards are taught at two sites.
+  QHash<QString, QSet<QString>> teacher_sites;
+  for (const auto& [id, card] : project.lesson_cards) {
+    const std::optional<QString>& site = site_of(card);
+    if (!site) continue;
+    for (const QString& teacher : card.all_teacher_ids()) {
+      QSet<QString>& sites = teacher_sites[teacher];
+      sites.insert(*site);
+      travel_ = travel_ || sites.size() > 1;
+    }
+  }
+  needed_ = travel_ || !daily_max_.empty() || !weekly_days_.empty() || !class_gaps_.empty();
+}
+
+const std::optional<QString>& GlobalRuleConstraints::site_of(const LessonCard& card) {
+  auto found = sites_.find(card.id);
+  if (found == sites_.end()) found = sites_.insert(card.id, resolve_lesson_card_site(project_, card).site_id());
+  return *found;
+}
+
+void GlobalRuleConstraints::add_fixed(const PlacementFact& fact) { add(std::nullopt, fact); }
+
+void GlobalRuleConstraints::add_member(CpBoolVar variable, const PlacementFact& fact) { add(variable, fact); }
+
+void GlobalRuleConstraints::add(const std::optional<CpBoolVar>& variable, const PlacementFact& fact) {
+  if (!fact.has_card_day_and_slot() || fact.occupied_slots.empty()) return;
+  const LessonCard& card = *fact.card;
+  const int weekday = fact.weekday.value_or(0);
+  const QStringList periods = sorted_periods(fact);
+  const QStringList weeks = effective_weeks(fact.week_mode);
+  const int literal = variable ? variable->reference() : 0;
+
+  for (std::size_t index = 0; index < daily_max_.size(); ++index) {
+    const TimetableRule& rule = daily_max_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& teacher : judged_teachers(card, rule)) {
+      for (const QString& period : periods) {
+        for (const QString& week : weeks) {
+          Load& load = daily_loads_[{static_cast<int>(index), teacher, weekday, week, period}];
+          if (variable) {
+            load.terms[literal] += card.duration_units;
+          } else {
+            load.fixed += card.duration_units;
+          }
+        }
+      }
+    }
+  }
+  for (std::size_t index = 0; index < weekly_days_.size(); ++index) {
+    const TimetableRule& rule = weekly_days_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& teacher : judged_teachers(card, rule)) {
+      for (const QString& period : periods) {
+        Day& day = weeks_[{static_cast<int>(index), teacher, fact.week_mode, period}][weekday];
+        if (variable) {
+          day.literals.insert(literal);
+        } else {
+          day.fixed = true;
+        }
+      }
+    }
+  }
+  if (!class_gaps_.empty() && counts_towards_class_daily_max(project_, card)) {
+    std::set<int> orders;
+    for (const BellPeriod* slot : fact.occupied_slots) {
+      if (const std::optional<int> order = slot_order_.order(slot->id)) orders.insert(*order);
+    }
+    for (std::size_t index = 0; index < class_gaps_.size(); ++index) {
+      const TimetableRule& rule = class_gaps_[index];
+      if (orders.empty() || !rule_matches_fact_scope(project_, rule, fact)) continue;
+      for (const QString& partition : student_partitions(project_, fact, rule)) {
+        for (const QString& period : periods) {
+          for (const QString& week : weeks) {
+            std::map<int, Cell>& day = class_days_[{static_cast<int>(index), partition, weekday, week, period}];
+            for (const int order : orders) {
+              if (variable) {
+                day[order].literals.insert(literal);
+              } else {
+                day[order].fixed = true;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+  // Placements that stay were already weighed against every candidate when the candidates
+  // were built; only two candidates can make a trip too short for each other.
+  if (travel_ && variable) {
+    const std::optional<QString>& site = site_of(card);
+    const std::optional<int> start = clock_minutes(fact.start);
+    const std::optional<int> end = clock_minutes(fact.end);
+    if (site && start && end) {
+      for (const QString& teacher : card.all_teacher_ids()) {
+        for (const QString& period : periods) {
+          for (const QString& week : weeks) {
+            stays_[{teacher, weekday, week, period}][{*site, *start, *end}].insert(literal);
+          }
+        }
+      }
+    }
+  }
+}
+
+GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const {
+  Writer writer(model);
+
+  for (const auto& [key, load] : daily_loads_) {
+    if (load.terms.empty()) continue;
+    const int maximum = limit_of(daily_max_[static_cast<std::size_t>(std::get<0>(key))], u"max_lessons_per_day"_s);
+    CpLinearExpr expression;
+    for (const auto& [literal, units] : load.terms) expression.add_term(CpBoolVar(literal), units);
+    // A day already over its limit through the placements that stay may not get worse.
+    writer.limit(expression, std::max<std::int64_t>(0, maximum - load.fixed));
+  }
+
+  for (const auto& [key, days] : weeks_) {
+    const int maximum = limit_of(weekly_days_[static_cast<std::size_t>(std::get<0>(key))], u"max_days_per_week"_s);
+    int fixed_days = 0;
+    CpLinearExpr taught;
+    bool open = false;
+    for (const auto& [weekday, day] : days) {
+      if (day.fixed) {
+        ++fixed_days;
+        continue;
+      }
+      const Slot any = writer.any_of(day.literals);
+      if (!any.literal) continue;
+      taught.add_term(*any.literal, 1);
+      open = true;
+    }
+    if (open) writer.limit(taught, std::max(0, maximum - fixed_days));
+  }
+
+  for (const auto& [key, day] : class_days_) {
+    if (std::none_of(day.begin(), day.end(), [](const auto& entry) { return !entry.second.literals.empty(); })) continue;
+    const int maximum = limit_of(class_gaps_[static_cast<std::size_t>(std::get<0>(key))], u"max_gaps_per_day"_s);
+    const int low = day.begin()->first;
+    const int high = day.rbegin()->first;
+    const auto size = static_cast<std::size_t>(high - low + 1);
+    std::vector<Slot> day_slots(size);
+    // The holes between the lessons that stay, which no candidate can make worse by itself.
+    int fixed_low = high + 1;
+    int fixed_high = low - 1;
+    int fixed_count = 0;
+    for (const auto& [order, cell] : day) {
+      Slot& slot = day_slots[static_cast<std::size_t>(order - low)];
+      if (cell.fixed) {
+        slot = {.constant = 1};
+        fixed_low = std::min(fixed_low, order);
+        fixed_high = std::max(fixed_high, order);
+        ++fixed_count;
+      } else {
+        slot = writer.any_of(cell.literals);
+      }
+    }
+    const int fixed_gaps = fixed_count == 0 ? 0 : fixed_high - fixed_low + 1 - fixed_count;
+    std::vector<Slot> before(size);
+    std::vector<Slot> after(size);
+    for (std::size_t index = 0; index < size; ++index) {
+      before[index] = index == 0 ? day_slots[index] : writer.at_least_either(before[index - 1], day_slots[index]);
+    }
+    for (std::size_t index = size; index-- > 0;) {
+      after[index] = index + 1 == size ? day_slots[index] : writer.at_least_either(after[index + 1], day_slots[index]);
+    }
+    // A hole at a slot: something before it, something after it, nothing in it.
+    CpLinearExpr holes;
+    bool any_hole = false;
+    for (std::size_t index = 1; index + 1 < size; ++index) {
+      const Slot& earlier = before[index - 1];
+      const Slot& later = after[index + 1];
+      const Slot& slot = day_slots[index];
+      if ((!earlier.literal && earlier.constant == 0) || (!later.literal && later.constant == 0) ||
+          (!slot.literal && slot.constant == 1)) {
+        continue;
+      }
+      CpLinearExpr hole = earlier.expression();
+      add_scaled(hole, later.expression(), 1);
+      add_scaled(hole, slot.expression(), -1);
+      if (std::max(maximum, fixed_gaps) == 0) {
+        writer.limit(hole, 1);  // before + after − slot ≤ 1
+        continue;
+      }
+      const CpBoolVar counted = writer.fresh();
+      hole.add_term(counted, -1);
+      writer.limit(hole, 1);  // before + after − slot − counted ≤ 1
+      holes.add_term(counted, 1);
+      any_hole = true;
+    }
+    if (any_hole) writer.limit(holes, std::max(maximum, fixed_gaps));
+  }
+
+  for (const auto& [key, stays] : stays_) {
+    for (auto first = stays.begin(); first != stays.end(); ++first) {
+      for (auto second = stays.begin(); second != stays.end(); ++second) {
+        const auto& [from_site, from_start, from_end] = first->first;
+        const auto& [to_site, to_start, to_end] = second->first;
+        // Overlapping lessons of one teacher exclude each other through the teacher's tokens.
+        if (from_site == to_site || from_end > to_start) continue;
+        const TravelLookup trip = travel_times_.resolve(from_site, to_site);
+        const bool enough = trip.status == TravelLookupStatus::Resolved && trip.travel_minutes &&
+                            to_start - from_end >= *trip.travel_minutes;
+        if (enough) continue;
+        CpLinearExpr both = sum_of(first->second);
+        for (const int literal : second->second) both.add_term(CpBoolVar(literal), 1);
+        writer.limit(both, 1);
+      }
+    }
+  }
+  return writer.added();
+}
+
+}  // namespace zorvek

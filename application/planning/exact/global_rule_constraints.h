@@ -1,0 +1,90 @@
+#pragma once
+
+#include "application/checks/lesson_slot_order.h"
+#include "application/checks/placement_fact.h"
+#include "application/planning/cpsat/cp_model.h"
+#include "application/timetable/site_travel.h"
+#include "domain/project_aggregate.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace zorvek {
+
+// The mandatory rules over several cards that the final check judges and that the global
+// model's resource tokens, class maximum and ordering constraints do not cover: a teacher's
+// daily maximum and weekly teaching days, a class's daily holes, and a teacher's trips between
+// two sites. An answer that broke one of them would be thrown away by the check after the
+// solve, however complete it was. Each candidate member and each placement that stays is
+// judged as the checks judge it (its placement fact, the rule's targets, the same buckets),
+// and the constraints are then stated over the candidates' variables.
+class GlobalRuleConstraints {
+ public:
+  // `rules`: the effective planning rules; only the mandatory ones of the four kinds count.
+  GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules);
+
+  // Whether anything is to be held: without a rule and without two sites to travel between
+  // the facts need not be built at all.
+  bool needed() const noexcept { return needed_; }
+
+  void add_fixed(const PlacementFact& fact);
+  void add_member(CpBoolVar variable, const PlacementFact& fact);
+
+  struct Added {
+    int constraints = 0;
+    int auxiliary_variables = 0;
+  };
+  Added add_to(CpModel& model) const;
+
+ private:
+  // One literal's weight in a sum, the literals kept apart by their references.
+  using Terms = std::map<int, std::int64_t>;
+  struct Load {
+    std::int64_t fixed = 0;
+    Terms terms{};
+  };
+  // (rule index, teacher, weekday, week, teaching period).
+  using DailyKey = std::tuple<int, QString, int, QString, QString>;
+  // (rule index, teacher, card week mode, teaching period) → weekday → who teaches then.
+  using WeekKey = std::tuple<int, QString, QString, QString>;
+  struct Day {
+    bool fixed = false;
+    std::set<int> literals{};
+  };
+  // (rule index, student partition, weekday, week, teaching period) → slot order → occupants.
+  using GapKey = std::tuple<int, QString, int, QString, QString>;
+  struct Cell {
+    bool fixed = false;
+    std::set<int> literals{};
+  };
+  // (teacher, weekday, week, teaching period) → (site, start, end) → literals.
+  using TravelKey = std::tuple<QString, int, QString, QString>;
+  using Stay = std::tuple<QString, int, int>;
+
+  void add(const std::optional<CpBoolVar>& variable, const PlacementFact& fact);
+  const std::optional<QString>& site_of(const LessonCard& card);
+
+  const ProjectAggregate& project_;
+  std::vector<TimetableRule> daily_max_;
+  std::vector<TimetableRule> weekly_days_;
+  std::vector<TimetableRule> class_gaps_;
+  bool travel_ = false;
+  bool needed_ = false;
+  LessonSlotOrder slot_order_;
+  DirectionalSiteTravelResolver travel_times_;
+  QHash<QString, std::optional<QString>> sites_;
+
+  std::map<DailyKey, Load> daily_loads_;
+  std::map<WeekKey, std::map<int, Day>> weeks_;
+  std::map<GapKey, std::map<int, Cell>> class_days_;
+  std::map<TravelKey, std::map<Stay, std::set<int>>> stays_;
+};
+
+}  // namespace zorvek
