@@ -137,7 +137,7 @@ TEST_F(RepositoryTest, LoadReportsEachKindOfDamage) {
 
   testing::write_bytes(file("szoveg.zorvek"), "nem adatbázis");
   EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.load(file("szoveg.zorvek")); }),
-            "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.");
+            "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.");
 
   const QString broken = file("Kulcs.zorvek");
   repository.create(broken, project);
@@ -155,9 +155,9 @@ TEST_F(RepositoryTest, OversizedFilesAreRefusedWhenRead) {
   repository.create(path, project);
   std::filesystem::resize_file(to_fs_path(path), MAX_PROJECT_BYTES + 1);  // sparse
   EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.load(path); }),
-            "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.");
+            "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.");
   EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.read_summary(path); }),
-            "A projektfájl nem olvasható vagy nem Zorvek Ridevuz formátumú.");
+            "A projektfájl nem olvasható vagy nem ZORVEK Ridevuz formátumú.");
   EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.schema_version(path); }),
             "A kiválasztott fájl nem olvasható SQLite projektként.");
 }

@@ -107,7 +107,7 @@ bool MainWindow::open_project(const std::optional<QString>& path,
   }
   // A database without the project format row is no old project: nothing to upgrade.
   if (version <= 0) {
-    show_error(OPEN_FAILED, as_failure(InvalidProjectFileError(QStringLiteral("A fájl nem Zorvek Ridevuz projekt."))));
+    show_error(OPEN_FAILED, as_failure(InvalidProjectFileError(QStringLiteral("A fájl nem ZORVEK Ridevuz projekt."))));
     return false;
   }
   if (version > CURRENT_SCHEMA_VERSION) {

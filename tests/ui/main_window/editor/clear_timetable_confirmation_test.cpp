@@ -43,7 +43,7 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
 
   EXPECT_FALSE(window->clear_timetable_placements());
 
-  ASSERT_EQ(decisions.titles, QStringList{QStringLiteral("Ridevuz kiürítése")});
+  ASSERT_EQ(decisions.titles, QStringList{QStringLiteral("Órarend kiürítése")});
   EXPECT_TRUE(decisions.texts.front().contains(QStringLiteral("%1 elhelyezett órakártya.").arg(ids.size())))
       << decisions.texts.front().toStdString();
   EXPECT_EQ(fingerprint(), start);
