@@ -12,14 +12,43 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 #include <stdexcept>
 
 namespace zorvek {
+
+namespace {
+
+const char* const TOOLKIT_TRANSLATOR_NAME = "ZorvekToolkitTranslation";
+
+}  // namespace
+
+bool install_toolkit_translation(QApplication& app) {
+  if (app.findChild<QTranslator*>(QString::fromLatin1(TOOLKIT_TRANSLATOR_NAME), Qt::FindDirectChildrenOnly)) {
+    return true;
+  }
+  auto translator = std::make_unique<QTranslator>(&app);
+  translator->setObjectName(QString::fromLatin1(TOOLKIT_TRANSLATOR_NAME));
+  // The toolkit's installation first; a deployed program carries the file beside itself.
+  const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
+  for (const QString& folder : folders) {
+    if (translator->load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         folder)) {
+      QCoreApplication::installTranslator(translator.release());
+      return true;
+    }
+  }
+  return false;
+}
 
 void configure_logging() {
   configure_local_logging();
@@ -49,6 +78,7 @@ std::unique_ptr<QApplication> create_application(int& argc, char** argv) {
   QApplication::setWindowIcon(QIcon(asset_logo_path()));
   QApplication::setPalette(light_application_palette());
   install_dialog_localization(*app);
+  install_toolkit_translation(*app);
   return created;
 }
 

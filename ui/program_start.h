@@ -14,6 +14,11 @@ class MainWindow;
 // The diagnostics log, then the crash log; neither stops the start when it fails.
 void configure_logging();
 
+// Qt's own texts (file dialogs, standard buttons, print and page setup) in Hungarian: loads the
+// toolkit's Hungarian translation once per application. False when no translation file is
+// found; the program then runs with the toolkit's English texts.
+bool install_toolkit_translation(QApplication& app);
+
 // The one application object with the program's identity (which also keys the settings store)
 // and look: the Fusion style, the Inter fonts, the stylesheet, the icon, the light palette and
 // the Hungarian dialog buttons. An existing object is taken and given all of it again, and the
