@@ -96,7 +96,7 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
   const std::optional<std::optional<QString>> shared_room =
       common_value<std::optional<QString>>(cards_, [](const LessonCard& card) { return card.room_id; });
   room->addItem(QStringLiteral("Terem törlése"));
-  for (const Room* candidate : by_sort_order(project.rooms)) {
+  for (const Room* candidate : by_name(project.rooms)) {
     if (candidate->active) room->addItem(candidate->name, candidate->id);
   }
   const int shared_room_index = !shared_room ? -1 : !*shared_room ? 0 : room->findData(**shared_room);

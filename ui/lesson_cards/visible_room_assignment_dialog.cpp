@@ -110,7 +110,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   manual_layout->addWidget(new QLabel(QStringLiteral("Egyetlen terem kézi beállítása")));
   room_choice->setAccessibleName(QStringLiteral("Beállítandó terem"));
   room_choice->addItem(QStringLiteral("Válassz termet…"), QVariant());
-  for (const Room* room : by_sort_order(project_.rooms)) {
+  for (const Room* room : by_name(project_.rooms)) {
     if (room->active) room_choice->addItem(room->name, room->id);
   }
   manual_layout->addWidget(room_choice);
