@@ -7,6 +7,7 @@
 #include "ui/splash.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/dialog_localizer.h"
+#include "ui_system/components/wheel_guard.h"
 #include "ui_system/font_loader.h"
 #include "ui_system/theme.h"
 
@@ -78,6 +79,7 @@ std::unique_ptr<QApplication> create_application(int& argc, char** argv) {
   QApplication::setWindowIcon(QIcon(asset_logo_path()));
   QApplication::setPalette(light_application_palette());
   install_dialog_localization(*app);
+  install_wheel_guard(*app);
   install_toolkit_translation(*app);
   return created;
 }
