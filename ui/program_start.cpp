@@ -72,7 +72,9 @@ std::unique_ptr<QApplication> create_application(int& argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("ZORVEK"));
   QCoreApplication::setApplicationName(QStringLiteral("ZORVEK Ridevuz"));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(PROGRAM_VERSION));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("ZORVEK Ridevuz"));
+  // No display name of its own: the toolkit would append one to every window title, so the
+  // main window's "ZORVEK Ridevuz — {project}" would name the product twice. Where the display
+  // name is asked for, the toolkit answers with the application name.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   register_inter_fonts(*app);
   app->setStyleSheet(application_stylesheet());
