@@ -74,7 +74,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   auto* title = new QLabel(QStringLiteral("Terem beállítása"));
   title->setObjectName(QStringLiteral("DialogTitle"));
   layout->addWidget(title);
-  scope->setText(QStringLiteral("%1: %2 nem zárolt, elhelyezett óra.").arg(options.scope_label).arg(cards_.size()));
+  scope->setText(QStringLiteral("%1: %2 nem zárolt, elhelyezett óra.").arg(options.scope_label, QString::number(cards_.size())));
   scope->setAccessibleName(QStringLiteral("A tömeges teremállítás hatóköre"));
   layout->addWidget(scope);
   overwrite->setFocusPolicy(Qt::TabFocus);

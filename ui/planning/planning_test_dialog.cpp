@@ -152,7 +152,7 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   for (const QStringView category_name : PLANNING_TEST_CATEGORIES) {
     const QString category = category_name.toString();
     const std::size_t count = report_.by_category(category).size();
-    tabs->addTab(category_page(category), count > 0 ? QStringLiteral("%1 (%2)").arg(category).arg(count) : category);
+    tabs->addTab(category_page(category), count > 0 ? QStringLiteral("%1 (%2)").arg(category, QString::number(count)) : category);
   }
   layout->addWidget(tabs, 3);
 
