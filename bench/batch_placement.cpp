@@ -6,7 +6,7 @@
 #include "application/checks/check_service.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
-#include "application/planning/batch_placement_planner.h"
+#include "application/planning/services/batch_placement_planner.h"
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
 

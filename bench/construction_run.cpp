@@ -9,7 +9,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/rule_read_service.h"
-#include "application/planning/incremental_planner.h"
+#include "application/planning/engine/incremental_planner.h"
 #include "application/project/demo_catalog.h"
 #include "bench/largest_demo_school.h"
 #include "tools/demo_builder/generator/demo_projects.h"

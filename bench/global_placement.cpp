@@ -11,9 +11,9 @@
 // the partial model's best leaves those lessons out. The cards that the demonstration placer
 // could not place keep their first-choice room, which is what overfills them.
 
-#include "application/planning/global_candidate_domains.h"
-#include "application/planning/global_placement_solver.h"
-#include "application/planning/planner_strategy.h"
+#include "application/planning/exact/global_placement_solver.h"
+#include "application/planning/units/global_candidate_domains.h"
+#include "application/planning/workspace/planner_strategy.h"
 #include "application/project/demo_catalog.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 

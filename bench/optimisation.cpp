@@ -5,10 +5,10 @@
 // the objective before and after. Target: the run ends within the normal budget's hard
 // limit of 80 s; the candidate cost bounds how many trials that leaves.
 
-#include "application/planning/detached_planning_workspace.h"
-#include "application/planning/optimization_acceptance.h"
-#include "application/planning/optimization_service.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/optimization_acceptance.h"
+#include "application/planning/services/optimization_service.h"
+#include "application/planning/services/planning_snapshot.h"
 #include "bench/placed_largest_demo_school.h"
 
 #include <benchmark/benchmark.h>

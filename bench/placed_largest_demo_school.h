@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
 #include "bench/largest_demo_school.h"
 
 #include <QStringList>

@@ -8,10 +8,10 @@
 // them, is printed once at the end.
 
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_snapshot.h"
-#include "application/planning/planning_workspace.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/workspace/planning_workspace.h"
 #include "application/project/demo_catalog.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 

@@ -5,9 +5,9 @@
 // school, so that it never holds up a run; the exact test within its 1.25 s solver limit plus
 // the building of its model.
 
-#include "application/planning/exact_resource_core.h"
-#include "application/planning/planning_preflight.h"
-#include "application/planning/planning_test_analysis.h"
+#include "application/planning/readiness/exact_resource_core.h"
+#include "application/planning/readiness/planning_preflight.h"
+#include "application/planning/readiness/planning_test_analysis.h"
 #include "application/project/demo_catalog.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 

@@ -3,7 +3,7 @@
 // room taken off, so that each card is a target and the search covers the whole timetable.
 // Target: under 1 s for every visible card (the weekly-minimum model alone may take 3 s).
 
-#include "application/planning/room_assignment.h"
+#include "application/planning/rooms/room_assignment.h"
 #include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>

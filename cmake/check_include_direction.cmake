@@ -21,22 +21,33 @@ set(ZORVEK_LAYER_TABLE
   # folders, and the editing services above the checks.
   "application/checks:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
   "application/editing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks"
-  # The automatic planning services sit above the editing services and the solver wrapper; the
-  # solver wrapper is a layer of its own that needs nothing of application.
-  "application/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat"
+  # Automatic planning sits above the editing services in layers of its own. The solver
+  # wrapper needs nothing of application. At the bottom the planning workspace and, beside it,
+  # room assignment; then the planning units, the exact models, the engine and beside it the
+  # readiness test, the services, and the planning process on top. The folder itself holds no
+  # code: it offers every layer.
+  "application/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning/cpsat"
   "application/planning/cpsat:domain,importing/fingerprints,exporting/sorting,data,persistence"
+  "application/planning/workspace:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
+  "application/planning/rooms:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat"
+  "application/planning/units:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms"
+  "application/planning/exact:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units"
+  "application/planning/engine:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact"
+  "application/planning/readiness:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact"
+  "application/planning/services:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness"
+  "application/planning/process:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services"
   # The import engine and the output core are services beside application and may use it.
   "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
   "exporting:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
   "ui_system:"
   "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
-  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging"
+  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging"
   # The timetable editor's widgets sit on the session and the widget kit, below the shell.
-  "ui/timetable:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
+  "ui/timetable:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
   # The lesson-card workspace's widgets and dialogs likewise.
-  "ui/lesson_cards:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
+  "ui/lesson_cards:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
   # The automatic planning workspace's widgets sit on the session, the kit and the grid editor's widgets.
-  "ui/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system,ui/timetable"
+  "ui/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system,ui/timetable"
   # The help and about dialogs read only the help catalogue, the release settings and the kit.
   "ui/help:domain,application,ui_system"
 )

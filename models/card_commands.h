@@ -2,7 +2,7 @@
 
 #include "application/editing/lesson_card_plans.h"
 #include "application/editing/teaching_task_records.h"
-#include "application/planning/batch_records.h"
+#include "application/planning/workspace/batch_records.h"
 #include "domain/project_aggregate.h"
 
 #include <QString>

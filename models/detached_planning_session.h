@@ -1,7 +1,7 @@
 #pragma once
 
-#include "application/planning/planning_scope.h"
-#include "application/planning/room_assignment.h"
+#include "application/planning/rooms/room_assignment.h"
+#include "application/planning/workspace/planning_scope.h"
 #include "application/project/project_service.h"
 #include "domain/project_aggregate.h"
 #include "models/editing_session.h"

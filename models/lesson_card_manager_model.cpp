@@ -1,6 +1,6 @@
 #include "models/lesson_card_manager_model.h"
 
-#include "application/planning/weekly_loads.h"
+#include "application/planning/readiness/weekly_loads.h"
 #include "domain/folded_text.h"
 #include "exporting/sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/checks/placement_preview.h"
-#include "application/planning/batch_records.h"
-#include "application/planning/placement_suggestions.h"
+#include "application/planning/units/placement_suggestions.h"
+#include "application/planning/workspace/batch_records.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "models/planning_pool_workers.h"
 
-#include "application/planning/batch_records.h"
-#include "application/planning/detached_planning_workspace.h"
-#include "application/planning/global_candidate_domains.h"
+#include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/units/global_candidate_domains.h"
+#include "application/planning/workspace/batch_records.h"
 
 #include <exception>
 #include <utility>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "application/planning/global_placement_records.h"
-#include "application/planning/planning_protection.h"
-#include "application/planning/planning_scope.h"
-#include "application/planning/planning_snapshot.h"
-#include "application/planning/search_budget.h"
-#include "application/planning/search_control.h"
+#include "application/planning/services/planning_protection.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/services/search_control.h"
+#include "application/planning/units/global_placement_records.h"
+#include "application/planning/workspace/planning_scope.h"
 #include "domain/project_aggregate.h"
 #include "models/planning_service_entries.h"
 

@@ -1,7 +1,7 @@
 #include "models/planning_service_entries.h"
 
-#include "application/planning/optimization_service.h"
-#include "application/planning/partial_regeneration_service.h"
+#include "application/planning/services/optimization_service.h"
+#include "application/planning/services/partial_regeneration_service.h"
 
 namespace zorvek {
 

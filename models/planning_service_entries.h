@@ -1,9 +1,9 @@
 #pragma once
 
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_mode_records.h"
-#include "application/planning/planning_run_result.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_mode_records.h"
+#include "application/planning/services/planning_run_result.h"
+#include "application/planning/services/planning_snapshot.h"
 
 namespace zorvek {
 

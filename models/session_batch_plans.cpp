@@ -1,8 +1,8 @@
-#include "application/planning/batch_placement_planner.h"
-#include "application/planning/batch_plan_currency.h"
+#include "application/planning/services/batch_placement_planner.h"
+#include "application/planning/services/batch_plan_currency.h"
 #include "models/card_commands.h"
-#include "models/placement_snapshot_command.h"
 #include "models/editing_session.h"
+#include "models/placement_snapshot_command.h"
 
 #include <utility>
 

@@ -4,15 +4,15 @@
 // layout works the person may override: the unit then takes the first layout that only
 // honours its relations, or the dropped card alone is forced into the cell.
 
-#include "application/planning/batch_planning_units.h"
-#include "application/planning/compound_layouts.h"
-#include "application/planning/planning_workspace.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/compound_layouts.h"
+#include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/ids.h"
 #include "domain/time_text.h"
 #include "models/compound_blocking_message.h"
-#include "models/placement_classifiers.h"
 #include "models/editing_session.h"
+#include "models/placement_classifiers.h"
 
 #include <algorithm>
 #include <tuple>

@@ -2,14 +2,14 @@
 // clearing of placements: the session's help for a manual placement. Nothing here writes the
 // project except the two operations that push one placement snapshot.
 
-#include "application/planning/placement_suggestions.h"
+#include "application/planning/units/placement_suggestions.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
+#include "models/editing_session.h"
 #include "models/placement_classifiers.h"
 #include "models/placement_snapshot_command.h"
-#include "models/editing_session.h"
 
 #include <algorithm>
 #include <map>

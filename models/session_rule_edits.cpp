@@ -6,7 +6,7 @@
 #include "application/checks/lesson_card_dependencies.h"
 #include "application/editing/constraint_appliers.h"
 #include "application/editing/schedule_profile_service.h"
-#include "application/planning/planning_repairs.h"
+#include "application/planning/readiness/planning_repairs.h"
 #include "application/project/project_reader.h"
 #include "domain/errors.h"
 #include "domain/student_conflict_pairs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/batch_records.h"
+#include "application/planning/workspace/batch_records.h"
 #include "application/timetable/timetable_layout.h"
 #include "models/grid_projection.h"
 #include "models/model_values.h"

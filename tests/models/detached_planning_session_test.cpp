@@ -1,8 +1,8 @@
 #include "models/detached_planning_session.h"
 
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
 #include "application/project/demo_catalog.h"
 #include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"

@@ -1,6 +1,6 @@
 // The planning page's pool tasks: each ends with exactly one final signal, a cancellation
 // always wins over a result, and failures carry their texts.
-#include "application/planning/batch_records.h"
+#include "application/planning/workspace/batch_records.h"
 #include "models/planning_pool_workers.h"
 #include "tests/models/session_fixture.h"
 #include "tools/demo_builder/generator/demo_projects.h"

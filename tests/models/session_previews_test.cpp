@@ -1,4 +1,4 @@
-#include "application/planning/placement_suggestions.h"
+#include "application/planning/units/placement_suggestions.h"
 #include "domain/errors.h"
 #include "models/placement_classifiers.h"
 #include "models/placement_snapshot_command.h"

@@ -1,6 +1,6 @@
 #include "application/checks/lesson_card_dependencies.h"
 #include "application/editing/teaching_task_records.h"
-#include "application/planning/planning_repairs.h"
+#include "application/planning/readiness/planning_repairs.h"
 #include "domain/errors.h"
 #include "tests/models/session_fixture.h"
 

@@ -2,12 +2,12 @@
 // argument names how it behaves; "real" is the program's own child entry, every other one a
 // child that misbehaves in one way. The marker and the three descriptor numbers end the
 // command line as they do for the program itself.
-#include "application/planning/feasibility_result.h"
-#include "application/planning/planning_process_child.h"
-#include "application/planning/planning_process_pipes.h"
-#include "application/planning/planning_process_protocol.h"
-#include "application/planning/planning_process_request.h"
-#include "application/planning/planning_result_json.h"
+#include "application/planning/process/planning_process_child.h"
+#include "application/planning/process/planning_process_pipes.h"
+#include "application/planning/process/planning_process_protocol.h"
+#include "application/planning/process/planning_process_request.h"
+#include "application/planning/process/planning_result_json.h"
+#include "application/planning/services/feasibility_result.h"
 
 #include <QByteArray>
 #include <QString>

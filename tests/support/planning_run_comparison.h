@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/feasibility_result.h"
+#include "application/planning/services/feasibility_result.h"
 
 #include <QStringList>
 

@@ -2,10 +2,10 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/optimization_service.h"
-#include "application/planning/partial_regeneration_service.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/optimization_service.h"
+#include "application/planning/services/partial_regeneration_service.h"
+#include "application/planning/services/planning_snapshot.h"
 #include "domain/errors.h"
 #include "tools/devtool/devtool_command.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/room_assignment.h"
+#include "application/planning/rooms/room_assignment.h"
 #include "domain/project_aggregate.h"
 
 #include <QDialog>

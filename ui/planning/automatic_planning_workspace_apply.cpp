@@ -3,8 +3,8 @@
 // cards it placed, all as one undo step that is taken back whole when any part fails.
 
 #include "application/editing/lesson_card_plans.h"
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/room_assignment.h"
+#include "application/planning/rooms/room_assignment.h"
+#include "application/planning/services/batch_plan_currency.h"
 #include "domain/text_rules.h"
 #include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"

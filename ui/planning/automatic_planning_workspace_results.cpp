@@ -1,7 +1,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "application/planning/planning_deferral_categories.h"
-#include "application/planning/profile_grid.h"
+#include "application/planning/services/planning_deferral_categories.h"
+#include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
@@ -11,8 +11,8 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/empty_state.h"
-#include "ui_system/components/text_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // run and preparation carries the generation current at its start; a signal of any other
 // generation changes nothing but the bookkeeping.
 
-#include "application/planning/planner_strategy.h"
-#include "application/planning/room_assignment.h"
+#include "application/planning/rooms/room_assignment.h"
+#include "application/planning/workspace/planner_strategy.h"
 #include "domain/errors.h"
 #include "models/editing_session.h"
 #include "models/timetable_model.h"

@@ -4,9 +4,9 @@
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/checks/timetable_quality_report.h"
-#include "application/planning/planning_change_set.h"
-#include "application/planning/planning_repair_analysis.h"
-#include "application/planning/planning_test_analysis.h"
+#include "application/planning/readiness/planning_repair_analysis.h"
+#include "application/planning/readiness/planning_test_analysis.h"
+#include "application/planning/services/planning_change_set.h"
 #include "domain/sorted_texts.h"
 #include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"

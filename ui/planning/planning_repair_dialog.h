@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/planning_repairs.h"
+#include "application/planning/readiness/planning_repairs.h"
 #include "domain/project_aggregate.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/planning_test_report.h"
+#include "application/planning/readiness/planning_test_report.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/search_budget.h"
+#include "application/planning/services/search_budget.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/planning_scope.h"
+#include "application/planning/workspace/planning_scope.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "application/planning/planning_run_result.h"
-#include "application/planning/search_budget.h"
+#include "application/planning/services/planning_run_result.h"
+#include "application/planning/services/search_budget.h"
 
 #include <QString>
 

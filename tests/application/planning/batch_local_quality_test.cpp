@@ -1,4 +1,4 @@
-#include "application/planning/batch_local_quality.h"
+#include "application/planning/engine/batch_local_quality.h"
 
 #include "application/timetable/timetable_layout.h"
 #include "tests/application/planning/batch_fixture.h"

@@ -1,9 +1,9 @@
-#include "application/planning/batch_placement_planner.h"
+#include "application/planning/services/batch_placement_planner.h"
 
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/no_target_explanations.h"
+#include "application/planning/engine/no_target_explanations.h"
+#include "application/planning/services/batch_plan_currency.h"
 #include "application/timetable/timetable_layout.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"

@@ -1,8 +1,8 @@
-#include "application/planning/batch_plan_editing.h"
+#include "application/planning/services/batch_plan_editing.h"
 
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
-#include "application/planning/batch_placement_planner.h"
+#include "application/planning/services/batch_placement_planner.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "application/planning/batch_planning_units.h"
+#include "application/planning/units/batch_planning_units.h"
 
 #include "tests/application/planning/batch_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "application/planning/batch_repairs.h"
+#include "application/planning/engine/batch_repairs.h"
 
 #include "application/timetable/timetable_layout.h"
 #include "tests/application/planning/batch_fixture.h"

@@ -1,6 +1,6 @@
-#include "application/planning/compound_layouts.h"
+#include "application/planning/units/compound_layouts.h"
 
-#include "application/planning/batch_planning_units.h"
+#include "application/planning/units/batch_planning_units.h"
 #include "application/timetable/timetable_layout.h"
 #include "tests/application/planning/batch_fixture.h"
 

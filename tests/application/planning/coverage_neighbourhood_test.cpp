@@ -1,6 +1,6 @@
-#include "application/planning/coverage_neighbourhood.h"
+#include "application/planning/engine/coverage_neighbourhood.h"
 
-#include "application/planning/incremental_planner.h"
+#include "application/planning/engine/incremental_planner.h"
 #include "tests/application/planning/global_placement_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // stages and swap passes, the fixed-policy cells, and the authoritative check at the end of
 // a construction run.
 
-#include "application/planning/incremental_planner.h"
-#include "application/planning/move_optimizer.h"
-#include "application/planning/nogood_table.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/move_optimizer.h"
+#include "application/planning/engine/nogood_table.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>

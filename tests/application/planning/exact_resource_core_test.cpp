@@ -1,4 +1,4 @@
-#include "application/planning/exact_resource_core.h"
+#include "application/planning/readiness/exact_resource_core.h"
 
 #include "tests/application/checks/check_fixture.h"
 

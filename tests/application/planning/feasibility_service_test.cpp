@@ -1,9 +1,9 @@
-#include "application/planning/feasibility_service.h"
+#include "application/planning/services/feasibility_service.h"
 
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/compound_layouts.h"
-#include "application/planning/detached_planning_workspace.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/units/compound_layouts.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 

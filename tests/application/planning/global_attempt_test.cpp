@@ -1,5 +1,5 @@
-#include "application/planning/global_attempt.h"
-#include "application/planning/incremental_planner.h"
+#include "application/planning/engine/global_attempt.h"
+#include "application/planning/engine/incremental_planner.h"
 
 #include "tests/application/planning/global_placement_fixture.h"
 

@@ -1,6 +1,6 @@
-#include "application/planning/global_candidate_domains.h"
+#include "application/planning/units/global_candidate_domains.h"
 
-#include "application/planning/global_occupancy.h"
+#include "application/planning/units/global_occupancy.h"
 #include "tests/application/planning/global_placement_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/planning/planning_workspace.h"
+#include "application/planning/workspace/planning_workspace.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <QString>

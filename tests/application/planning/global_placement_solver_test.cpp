@@ -1,7 +1,7 @@
-#include "application/planning/global_placement_solver.h"
+#include "application/planning/exact/global_placement_solver.h"
 
-#include "application/planning/finishing_phases.h"
-#include "application/planning/global_candidate_domains.h"
+#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/units/global_candidate_domains.h"
 #include "tests/application/planning/global_placement_fixture.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 // model. When they do not, the failure names the atoms that cannot be chosen together.
 
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/batch_planning_units.h"
 #include "application/planning/cpsat/cp_solver.h"
-#include "application/planning/global_candidate_domains.h"
-#include "application/planning/global_placement_model.h"
-#include "application/planning/profile_grid.h"
+#include "application/planning/exact/global_placement_model.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/global_candidate_domains.h"
+#include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 

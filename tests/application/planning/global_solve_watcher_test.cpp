@@ -1,4 +1,4 @@
-#include "application/planning/global_solve_watcher.h"
+#include "application/planning/exact/global_solve_watcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "application/planning/incremental_planner.h"
+#include "application/planning/engine/incremental_planner.h"
 
-#include "application/planning/move_optimizer.h"
+#include "application/planning/engine/move_optimizer.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "application/planning/movable_scope.h"
+#include "application/planning/services/movable_scope.h"
 
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/planning_snapshot.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "application/planning/optimization_objective.h"
+#include "application/planning/services/optimization_objective.h"
 
 #include "tests/application/checks/check_fixture.h"
 #include "tests/application/planning/batch_fixture.h"

@@ -1,7 +1,7 @@
-#include "application/planning/optimization_service.h"
+#include "application/planning/services/optimization_service.h"
 
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/optimization_acceptance.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/optimization_acceptance.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include "tests/support/lesson_relation_rules.h"

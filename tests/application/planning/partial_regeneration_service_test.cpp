@@ -1,6 +1,6 @@
-#include "application/planning/partial_regeneration_service.h"
+#include "application/planning/services/partial_regeneration_service.h"
 
-#include "application/planning/batch_plan_currency.h"
+#include "application/planning/services/batch_plan_currency.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>

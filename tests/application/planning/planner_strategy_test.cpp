@@ -1,4 +1,4 @@
-#include "application/planning/planner_strategy.h"
+#include "application/planning/workspace/planner_strategy.h"
 
 #include <gtest/gtest.h>
 

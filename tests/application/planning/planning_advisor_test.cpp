@@ -1,5 +1,5 @@
-#include "application/planning/feasibility_breakdown.h"
-#include "application/planning/planning_advisor.h"
+#include "application/planning/services/feasibility_breakdown.h"
+#include "application/planning/services/planning_advisor.h"
 
 #include "tests/application/checks/check_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "application/planning/planning_change_set.h"
+#include "application/planning/services/planning_change_set.h"
 
 #include "domain/sorted_texts.h"
 #include "tests/application/planning/batch_fixture.h"

@@ -1,5 +1,5 @@
-#include "application/planning/class_weekly_slot_demand.h"
-#include "application/planning/planning_preflight.h"
+#include "application/planning/readiness/class_weekly_slot_demand.h"
+#include "application/planning/readiness/planning_preflight.h"
 
 #include "tests/application/checks/check_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "application/planning/planning_deferral_categories.h"
-#include "application/planning/planning_protection.h"
+#include "application/planning/services/planning_deferral_categories.h"
+#include "application/planning/services/planning_protection.h"
 #include "tests/support/validation_message.h"
 
 #include <QCryptographicHash>

@@ -1,4 +1,4 @@
-#include "application/planning/planning_repair_analysis.h"
+#include "application/planning/readiness/planning_repair_analysis.h"
 
 #include "domain/errors.h"
 #include "tests/application/checks/check_fixture.h"

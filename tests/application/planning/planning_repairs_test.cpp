@@ -1,4 +1,4 @@
-#include "application/planning/planning_repairs.h"
+#include "application/planning/readiness/planning_repairs.h"
 #include "domain/errors.h"
 #include "tests/support/aggregate_fixture.h"
 

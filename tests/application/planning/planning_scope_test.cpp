@@ -1,5 +1,5 @@
-#include "application/planning/planning_scope.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/workspace/planning_scope.h"
 
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/checks/check_fixture.h"

@@ -1,6 +1,6 @@
-#include "application/planning/planning_test_analysis.h"
+#include "application/planning/readiness/planning_test_analysis.h"
 
-#include "application/planning/batch_records.h"
+#include "application/planning/workspace/batch_records.h"
 
 #include "tests/application/checks/check_fixture.h"
 

@@ -4,7 +4,7 @@
 // that prove too much (fixed lessons counted twice, a unit blocking itself, stretches that
 // overlap where the lessons do not).
 
-#include "application/planning/planning_test_analysis.h"
+#include "application/planning/readiness/planning_test_analysis.h"
 #include "application/project/demo_catalog.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 

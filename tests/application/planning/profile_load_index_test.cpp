@@ -1,4 +1,4 @@
-#include "application/planning/profile_load_index.h"
+#include "application/planning/workspace/profile_load_index.h"
 
 #include "application/timetable/timetable_layout.h"
 #include "tests/application/checks/check_fixture.h"

@@ -1,4 +1,4 @@
-#include "application/planning/incremental_planner.h"
+#include "application/planning/engine/incremental_planner.h"
 
 #include "tests/application/planning/batch_fixture.h"
 

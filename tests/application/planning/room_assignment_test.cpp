@@ -1,6 +1,6 @@
-#include "application/planning/room_assignment.h"
+#include "application/planning/rooms/room_assignment.h"
 
-#include "application/planning/room_assignment_texts.h"
+#include "application/planning/rooms/room_assignment_texts.h"
 #include "domain/rule_catalog.h"
 #include "tests/application/checks/check_fixture.h"
 #include "tools/demo_builder/generator/demo_projects.h"

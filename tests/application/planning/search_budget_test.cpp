@@ -1,5 +1,5 @@
-#include "application/planning/search_budget.h"
-#include "application/planning/search_control.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/services/search_control.h"
 #include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "application/planning/class_weekly_slot_demand.h"
-#include "application/planning/weekly_loads.h"
+#include "application/planning/readiness/class_weekly_slot_demand.h"
+#include "application/planning/readiness/weekly_loads.h"
 #include "tests/application/checks/check_fixture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "application/checks/check_service.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_feasibility_index.h"
-#include "application/planning/planning_workspace.h"
+#include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 #include "tools/demo_builder/generator/demo_random.h"

@@ -1,8 +1,8 @@
 // The program's own planning child entry, started as a real process, on the largest
 // demonstration school.
-#include "models/planning_process_runtime.h"
+#include "application/planning/process/planning_process_runtime.h"
 
-#include "application/planning/feasibility_service.h"
+#include "application/planning/services/feasibility_service.h"
 #include "bench/largest_demo_school.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "tests/models/planning_process/child_processes.h"

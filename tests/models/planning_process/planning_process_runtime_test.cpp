@@ -1,6 +1,6 @@
-#include "models/planning_process_runtime.h"
+#include "application/planning/process/planning_process_runtime.h"
 
-#include "application/planning/planning_process_protocol.h"
+#include "application/planning/process/planning_process_protocol.h"
 #include "tests/models/planning_process/child_processes.h"
 #include "tests/support/sample_project.h"
 

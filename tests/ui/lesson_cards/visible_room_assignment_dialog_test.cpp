@@ -1,6 +1,6 @@
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 
-#include "application/planning/room_assignment_texts.h"
+#include "application/planning/rooms/room_assignment_texts.h"
 #include "domain/errors.h"
 #include "tests/application/checks/check_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"

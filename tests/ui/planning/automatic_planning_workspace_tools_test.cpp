@@ -1,7 +1,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "application/planning/feasibility_result.h"
-#include "application/planning/planning_protection.h"
+#include "application/planning/services/feasibility_result.h"
+#include "application/planning/services/planning_protection.h"
 #include "models/editing_session.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -4,9 +4,9 @@
 // show a real planning result.
 
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
 #include "tests/support/built_demo_school.h"
 #include "ui/planning/planning_variant.h"
 

@@ -1,8 +1,8 @@
 // The result widgets and the read-only preview over a real placement run of the smallest
 // demonstration school: pictures of both, the preview's contents, its profile handling, and
 // that nothing done in it changes a project.
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_snapshot.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
 #include "application/project/demo_catalog.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "models/aggregate_timetable_model.h"

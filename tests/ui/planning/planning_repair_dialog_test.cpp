@@ -1,6 +1,6 @@
 #include "ui/planning/planning_repair_dialog.h"
 
-#include "application/planning/planning_repair_analysis.h"
+#include "application/planning/readiness/planning_repair_analysis.h"
 #include "tests/application/checks/check_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"

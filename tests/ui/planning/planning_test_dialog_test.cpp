@@ -1,7 +1,7 @@
 #include "ui/planning/planning_test_dialog.h"
 
-#include "application/planning/planning_repair_analysis.h"
-#include "application/planning/planning_test_analysis.h"
+#include "application/planning/readiness/planning_repair_analysis.h"
+#include "application/planning/readiness/planning_test_analysis.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/plain_tooltip.h"

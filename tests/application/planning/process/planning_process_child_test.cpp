@@ -1,10 +1,10 @@
-#include "application/planning/planning_process_child.h"
+#include "application/planning/process/planning_process_child.h"
 
-#include "application/planning/batch_plan_currency.h"
-#include "application/planning/feasibility_service.h"
-#include "application/planning/planning_process_protocol.h"
-#include "application/planning/planning_process_tasks.h"
-#include "application/planning/planning_result_json.h"
+#include "application/planning/process/planning_process_protocol.h"
+#include "application/planning/process/planning_process_tasks.h"
+#include "application/planning/process/planning_result_json.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/feasibility_service.h"
 #include "tests/application/planning/batch_fixture.h"
 #include "tests/support/planning_run_comparison.h"
 

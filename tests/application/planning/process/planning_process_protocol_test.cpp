@@ -1,5 +1,5 @@
-#include "application/planning/planning_process_pipes.h"
-#include "application/planning/planning_process_protocol.h"
+#include "application/planning/process/planning_process_pipes.h"
+#include "application/planning/process/planning_process_protocol.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
-#include "application/planning/planning_process_request.h"
+#include "application/planning/process/planning_process_request.h"
 
-#include "application/planning/planning_process_pipes.h"
-#include "application/planning/planning_record_json.h"
+#include "application/planning/process/planning_process_pipes.h"
+#include "application/planning/process/planning_record_json.h"
 #include "domain/errors.h"
 #include "importing/fingerprints/semantic_project_fingerprint.h"
 #include "persistence/project_image.h"

@@ -1,6 +1,6 @@
-#include "application/planning/planning_mode_result_json.h"
-#include "application/planning/planning_record_json.h"
-#include "application/planning/planning_result_json.h"
+#include "application/planning/process/planning_mode_result_json.h"
+#include "application/planning/process/planning_record_json.h"
+#include "application/planning/process/planning_result_json.h"
 
 #include <QJsonDocument>
 

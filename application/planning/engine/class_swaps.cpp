@@ -1,0 +1,316 @@
+#include "application/planning/engine/incremental_planner.h"
+
+#include "application/planning/engine/quality_move_support.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+using quality_moves::covered_positions;
+using quality_moves::movable_core_records;
+using quality_moves::RecordsById;
+using quality_moves::shown_count;
+using quality_moves::without_tie_break;
+
+namespace {
+
+const QString BLOCK_STAGE = QStringLiteral("Osztálynapok előrehúzása");
+const QString BLOCK_MESSAGE = QStringLiteral("Osztálynap előrehúzása");
+const QString SWAP_STAGE = QStringLiteral("Osztályok lyukasóráinak célzott javítása");
+const QString SWAP_MESSAGE = QStringLiteral("Lyukasóra vagy késői napkezdés javítása");
+
+int block_shift_limit(const QString& identifier) {
+  if (identifier == u"quick") return 4;
+  if (identifier == u"deep") return 16;
+  return 8;
+}
+
+std::pair<int, int> swap_limits(const QString& identifier) {  // (tried, accepted)
+  if (identifier == u"quick") return {8, 4};
+  if (identifier == u"deep") return {96, 24};
+  return {24, 8};
+}
+
+bool shares_any(const QStringList& first, const QStringList& second) {
+  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
+}
+
+// A class day that forms one gap-free block starting late, with every card it must move.
+struct Block {
+  int leading = 0;
+  QString target{};
+  int column = 0;
+  QStringList card_ids{};  // ascending
+};
+
+// (tier, desired position, distance, target, first card, second card)
+struct SwapCandidate {
+  int tier = 0;
+  int desired = 0;
+  int distance = 0;
+  QString target{};
+  QString first{};
+  QString second{};
+
+  friend bool operator<(const SwapCandidate& a, const SwapCandidate& b) {
+    if (std::tie(a.tier, a.desired, a.distance) != std::tie(b.tier, b.desired, b.distance)) {
+      return std::tie(a.tier, a.desired, a.distance) < std::tie(b.tier, b.desired, b.distance);
+    }
+    for (const auto& [left, right] : {std::pair{&a.target, &b.target}, std::pair{&a.first, &b.first},
+                                      std::pair{&a.second, &b.second}}) {
+      if (*left != *right) return code_point_less(*left, *right);
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const QString& profile_id,
+                                                                          std::vector<PlannedAssignment>& assignments,
+                                                                          const PlanQualityKey& incumbent_key,
+                                                                          int total) {
+  PlanQualityKey incumbent = incumbent_key;
+  if (stop_requested()) return incumbent;
+  const ProjectAggregate& project = session_.project();
+  std::map<QString, PlannedAssignment> records;
+  for (const PlannedAssignment& assignment : assignments) {
+    if (assignment.profile_id == profile_id && project.placements.contains(assignment.lesson_id)) {
+      records.emplace(assignment.lesson_id, assignment);
+    }
+  }
+  if (records.empty()) return incumbent;
+  QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  const ProfileGrid& grid = session_.grid(profile_id);
+  const int first = principles_.first_regular_lesson_order(profile_id);
+  QHash<QString, const QStringList*> component_of;
+  for (const CompoundPlanningComponent& component : principles_.compound_graph().components) {
+    if (component.card_ids.size() < 2) continue;
+    for (const QString& id : component.card_ids) component_of.insert(id, &component.card_ids);
+  }
+  const int limit = block_shift_limit(strategy_.identifier);
+  int tried = 0;
+
+  while (tried < limit && !stop_requested()) {
+    std::map<std::pair<QString, int>, std::pair<std::set<int>, QSet<QString>>> class_days;
+    for (const auto& [id, placement] : project.placements) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      if (card == nullptr || card_profile_id(project, *card) != profile_id || !principles_.is_student_core_lesson(id)) {
+        continue;
+      }
+      const std::optional<int> column = grid.column_of_day(placement.teaching_day_id);
+      if (!column) continue;
+      const std::vector<int> covered = covered_positions(project, grid, placement, card->duration_units);
+      for (const QString& target : principles_.student_target_ids(id)) {
+        auto& day = class_days[{target, *column}];
+        day.first.insert(covered.begin(), covered.end());
+        day.second.insert(id);
+      }
+    }
+    std::vector<Block> blocks;
+    for (const auto& [day, content] : class_days) {
+      const auto& [positions, cards] = content;
+      if (positions.empty()) continue;
+      const int leading = std::max(0, *positions.begin() - first);
+      if (leading <= 0 || ProfileLoadIndex::gap_count(positions) != 0) continue;
+      QSet<QString> selected = cards;
+      for (const QString& id : cards) {
+        if (const QStringList* component = component_of.value(id)) {
+          for (const QString& member : *component) selected.insert(member);
+        }
+      }
+      const bool movable = std::all_of(selected.begin(), selected.end(), [&](const QString& id) {
+        const LessonCard* card = project.lesson_cards.find(id);
+        return records.contains(id) && card != nullptr && !card->is_locked;
+      });
+      if (!movable) continue;
+      QStringList ids(selected.begin(), selected.end());
+      std::sort(ids.begin(), ids.end(), code_point_less);
+      blocks.push_back({.leading = leading, .target = day.first, .column = day.second, .card_ids = ids});
+    }
+    if (blocks.empty()) break;
+    std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
+      if (a.leading != b.leading) return a.leading > b.leading;
+      if (a.target != b.target) return code_point_less(a.target, b.target);
+      return a.column < b.column;
+    });
+
+    bool accepted = false;
+    for (const Block& block : blocks) {
+      if (tried >= limit || stop_requested()) return incumbent;
+      const OrderedMap<QString, Placement> saved = session_.placements();
+      for (int shift = block.leading; shift >= 1 && !accepted; --shift) {
+        std::vector<PlannedAssignment> moved;
+        bool possible = true;
+        for (const QString& id : block.card_ids) {
+          PlannedAssignment record = records.at(id);
+          const std::optional<int> position = grid.position_of_row(record.target.row);
+          if (!position || *position - shift < first || *position - shift < 0) {
+            possible = false;
+            break;
+          }
+          record.target.row = grid.lesson_rows()[static_cast<std::size_t>(*position - shift)];
+          record.message = BLOCK_MESSAGE;
+          moved.push_back(std::move(record));
+        }
+        if (!possible) continue;
+        ++tried;
+        OrderedMap<QString, Placement> without = saved;
+        for (const QString& id : block.card_ids) without.erase(id);
+        session_.restore_placements(without);
+        const bool all_moved = std::all_of(moved.begin(), moved.end(), [&](const PlannedAssignment& record) {
+          return move_assignment(record, record.target);
+        });
+        if (all_moved) {
+          const PlacementPreview plan = evaluate_whole_plan();
+          const PlanQualityKey key = authoritative_quality_key(plan);
+          if (errors_within(plan, allowed) && key < incumbent) {
+            incumbent = key;
+            allowed = preview_error_fingerprints(plan);
+            for (PlannedAssignment& record : moved) {
+              record.teaching_period_id = session_.project().placements.at(record.lesson_id).teaching_period_id;
+              records.insert_or_assign(record.lesson_id, record);
+              replace_assignment(assignments, record);
+            }
+            ++lns_improvements;
+            report(shown_count(assignments, total), total, BLOCK_STAGE);
+            accepted = true;
+            break;
+          }
+        }
+        session_.restore_placements(saved);
+      }
+      if (accepted) break;
+    }
+    if (!accepted) break;
+  }
+  return incumbent;
+}
+
+PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const QString& profile_id,
+                                                                        std::vector<PlannedAssignment>& assignments,
+                                                                        const PlanQualityKey& incumbent_key,
+                                                                        int total) {
+  PlanQualityKey incumbent = incumbent_key;
+  if (stop_requested()) return incumbent;
+  const ProjectAggregate& project = session_.project();
+  RecordsById movable = movable_core_records(project, principles_, assignments, profile_id);
+  if (movable.size() < 2) return incumbent;
+  QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  const ProfileGrid& grid = session_.grid(profile_id);
+  const auto [try_limit, accept_limit] = swap_limits(strategy_.identifier);
+  int tried = 0;
+  int accepted_count = 0;
+
+  while (tried < try_limit && accepted_count < accept_limit && !stop_requested()) {
+    std::map<std::pair<int, int>, QStringList> cell_cards;  // (position, column) → movable cards, ascending
+    std::map<QString, std::pair<int, int>> start_of;
+    std::map<std::tuple<QString, int, QString>, std::set<int>> starts;  // (target, column, week)
+    for (const auto& [id, placement] : project.placements) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      if (card == nullptr || card_profile_id(project, *card) != profile_id) continue;
+      const std::optional<GridCell> cell = grid.start_cell(placement);
+      if (!cell) continue;
+      const std::optional<int> position = grid.position_of_row(cell->row);
+      if (!position) continue;
+      if (movable.contains(id)) start_of.emplace(id, std::make_pair(*position, cell->column));
+      if (!principles_.is_student_core_lesson(id)) continue;
+      for (const QString& target : principles_.student_target_ids(id)) {
+        for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)) {
+          starts[{target, cell->column, week}].insert(*position);
+        }
+      }
+    }
+    for (const auto& [id, start] : start_of) cell_cards[start].push_back(id);
+    for (auto& [cell, ids] : cell_cards) std::sort(ids.begin(), ids.end(), code_point_less);
+
+    std::set<SwapCandidate> candidates;
+    for (const auto& [key, positions] : starts) {
+      if (positions.empty()) continue;
+      const auto& [target, column, week] = key;
+      std::vector<std::pair<int, int>> desired;  // (tier, position)
+      for (int position = *positions.begin() + 1; position < *positions.rbegin(); ++position) {
+        if (!positions.contains(position)) desired.emplace_back(0, position);
+      }
+      for (int position = 0; position < *positions.begin(); ++position) desired.emplace_back(1, position);
+      for (const auto& [tier, position] : desired) {
+        const auto seconds = cell_cards.find({position, column});
+        if (seconds == cell_cards.end()) continue;
+        for (const auto& [first_id, first_record] : movable) {
+          const auto first_start = start_of.find(first_id);
+          if (first_start == start_of.end() || first_start->second.second != column ||
+              first_start->second.first <= position) {
+            continue;
+          }
+          const QStringList first_targets = principles_.student_target_ids(first_id);
+          if (!first_targets.contains(target)) continue;
+          const QStringList weeks =
+              TimetablePrinciplesEvaluator::effective_weeks(project.lesson_cards.at(first_id).week_mode);
+          if (!weeks.contains(week)) continue;
+          for (const QString& second_id : seconds->second) {
+            if (second_id == first_id || shares_any(principles_.student_target_ids(second_id), first_targets)) continue;
+            candidates.insert({.tier = tier,
+                               .desired = position,
+                               .distance = first_start->second.first - position,
+                               .target = target,
+                               .first = first_id,
+                               .second = second_id});
+          }
+        }
+      }
+    }
+
+    bool accepted = false;
+    for (const SwapCandidate& candidate : candidates) {
+      if (tried >= try_limit || stop_requested()) return incumbent;
+      const PlannedAssignment first = movable.at(candidate.first);
+      const PlannedAssignment second = movable.at(candidate.second);
+      if (first.target == second.target) continue;
+      const OrderedMap<QString, Placement> saved = session_.placements();
+      ++tried;
+      ++explored_targets;
+      if (!remove_assignment(first)) continue;
+      if (!remove_assignment(second)) {
+        session_.restore_placements(saved);
+        continue;
+      }
+      PlannedAssignment first_moved = first;
+      first_moved.target = second.target;
+      PlannedAssignment second_moved = second;
+      second_moved.target = first.target;
+      if (!move_assignment(first_moved, first_moved.target) || !move_assignment(second_moved, second_moved.target)) {
+        session_.restore_placements(saved);
+        continue;
+      }
+      const PlacementPreview plan = evaluate_whole_plan();
+      const PlanQualityKey key = authoritative_quality_key(plan);
+      if (!errors_within(plan, allowed) || !(without_tie_break(key) < without_tie_break(incumbent))) {
+        session_.restore_placements(saved);
+        continue;
+      }
+      incumbent = key;
+      allowed = preview_error_fingerprints(plan);
+      for (PlannedAssignment* record : {&first_moved, &second_moved}) {
+        record->teaching_period_id = session_.project().placements.at(record->lesson_id).teaching_period_id;
+        record->message = SWAP_MESSAGE;
+        movable.insert_or_assign(record->lesson_id, *record);
+        replace_assignment(assignments, *record);
+      }
+      ++accepted_count;
+      ++lns_improvements;
+      report(shown_count(assignments, total), total, SWAP_STAGE);
+      accepted = true;
+      break;
+    }
+    if (!accepted) break;
+  }
+  return incumbent;
+}
+
+}  // namespace zorvek

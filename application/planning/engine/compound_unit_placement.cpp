@@ -1,0 +1,225 @@
+#include "application/planning/engine/incremental_planner.h"
+
+#include "application/checks/group_scheduling_intent.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/compound_layouts.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+#include <functional>
+#include <tuple>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString COMPOUND_STAGE = QStringLiteral("A kapcsolódó órák helyének összeállítása");
+
+// The best path of a search: the one with the most cards, then the most units, and the
+// placements the workspace held when it was seen.
+struct BestUnitPath {
+  std::vector<std::pair<const BatchPlanningUnit*, BatchCompoundOption>> path{};
+  std::pair<int, int> size{-1, -1};
+  OrderedMap<QString, Placement> placements{};
+};
+
+}  // namespace
+
+int IncrementalPlacementPlanner::branch_width() const { return construction_strategy_.identifier == u"normal" ? 6 : 4; }
+
+int IncrementalPlacementPlanner::nogood_limit() const {
+  return construction_strategy_.identifier == u"normal" ? 8192 : 2048;
+}
+
+std::vector<BatchCompoundOption> IncrementalPlacementPlanner::compound_options(const BatchPlanningUnit& unit) {
+  if (!unit.issue_code.isEmpty()) return {};
+  return batch_compound_options(session_, unit,
+                                {.valid_limit = branch_width(),
+                                 .evaluation_limit = construction_strategy_.target_evaluation_limit,
+                                 .principles = &principles_,
+                                 .should_stop = [this] { return stop_requested(); },
+                                 .preferred_placements = &options_.preferred_placements});
+}
+
+std::vector<PlannedAssignment> IncrementalPlacementPlanner::compound_assignments(const BatchPlanningUnit& unit,
+                                                                                const BatchCompoundOption& option) const {
+  QString advisory;
+  for (const CheckIssue& issue : option.issues) {
+    if (issue.severity == u"warning" || issue.severity == u"suggestion") {
+      advisory = issue.description;
+      break;
+    }
+  }
+  std::vector<PlannedAssignment> assignments;
+  for (const BatchCompoundAssignment& member : option.layout) {
+    QString message = principles_.classify_candidate(member.lesson_id, member.target, member.profile_id).message_hu();
+    if (message.isEmpty()) message = advisory;
+    if (message.isEmpty()) message = unit.label();
+    assignments.push_back({.lesson_id = member.lesson_id,
+                           .profile_id = member.profile_id,
+                           .target = member.target,
+                           .status = advisory.isEmpty() ? u"allowed"_s : u"warning"_s,
+                           .message = message,
+                           .connection_label = unit.label(),
+                           .connection_id = unit.identifier,
+                           .teaching_period_id = member.teaching_period_id});
+  }
+  return assignments;
+}
+
+void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
+                                                       ConstructionState& state) {
+  const std::optional<QString> profile = profile_id.isEmpty() ? std::nullopt : std::optional<QString>(profile_id);
+  const std::vector<BatchPlanningUnit> units =
+      batch_planning_units(session_.project(), session_.active_rules(), lesson_ids, profile).first;
+  if (units.empty()) return;
+  const ProjectAggregate& project = session_.project();
+  const int width = branch_width();
+  QStringList all_cards;
+  for (const BatchPlanningUnit& unit : units) all_cards.append(unit.lesson_ids);
+  const QHash<QString, int> pressure = resource_pressure(all_cards);
+  const bool streaming = static_cast<int>(units.size()) >= STREAMING_COMPOUND_THRESHOLD;
+
+  std::map<QString, int> initial_counts;
+  if (!streaming) {
+    for (const BatchPlanningUnit& unit : units) {
+      if (stop_requested()) return;
+      initial_counts[unit.identifier] = static_cast<int>(compound_options(unit).size());
+    }
+  }
+  const auto stable_priority = [&](const BatchPlanningUnit& unit) {
+    bool terminal = false;
+    int pressure_sum = 0;
+    int duration_sum = 0;
+    for (const QString& id : unit.lesson_ids) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      terminal = terminal || card_is_terminal_activity(project, card);
+      pressure_sum += pressure.value(id);
+      duration_sum += card == nullptr ? 0 : card->duration_units;
+    }
+    return std::make_tuple(initial_counts[unit.identifier], terminal ? 0 : 1, -pressure_sum, -duration_sum);
+  };
+  const auto priority_less = [&](const BatchPlanningUnit* a, const BatchPlanningUnit* b) {
+    const auto pa = stable_priority(*a);
+    const auto pb = stable_priority(*b);
+    if (pa != pb) return pa < pb;
+    return code_point_less(a->identifier, b->identifier);
+  };
+  const auto append_unit = [&](const BatchPlanningUnit& unit, const BatchCompoundOption& option) {
+    for (PlannedAssignment& assignment : compound_assignments(unit, option)) {
+      state.completed.insert(assignment.lesson_id);
+      state.assignments.push_back(std::move(assignment));
+    }
+  };
+  const auto unplace = [&](const BatchCompoundLayout& layout) {
+    for (const BatchCompoundAssignment& member : layout) {
+      session_.move_lesson(member.lesson_id, std::nullopt, member.profile_id, std::nullopt);
+    }
+  };
+
+  if (streaming) {
+    std::vector<const BatchPlanningUnit*> order;
+    for (const BatchPlanningUnit& unit : units) order.push_back(&unit);
+    std::stable_sort(order.begin(), order.end(), priority_less);
+    for (const BatchPlanningUnit* unit : order) {
+      if (stop_requested()) break;
+      const std::vector<BatchCompoundOption> options = compound_options(*unit);
+      const BatchCompoundOption* applied = nullptr;
+      for (std::size_t index = 0; index < options.size() && static_cast<int>(index) < width; ++index) {
+        if (stop_requested()) break;
+        ++explored_targets;
+        if (apply_batch_compound_unit(session_, options[index].layout, profile_id)) {
+          applied = &options[index];
+          break;
+        }
+      }
+      if (applied == nullptr) {
+        defer_compound_unit(*unit, state);
+      } else {
+        append_unit(*unit, *applied);
+      }
+      report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, COMPOUND_STAGE);
+    }
+    return;
+  }
+
+  BestUnitPath best;
+  std::vector<std::pair<const BatchPlanningUnit*, BatchCompoundOption>> path;
+  const auto remember = [&] {
+    int cards = 0;
+    for (const auto& [unit, option] : path) cards += static_cast<int>(unit->lesson_ids.size());
+    const std::pair<int, int> size{cards, static_cast<int>(path.size())};
+    if (size <= best.size) return;
+    best.size = size;
+    best.path = path;
+    best.placements = session_.placements();
+    report(std::min(state.total, static_cast<int>(state.completed.size()) + cards), state.total, COMPOUND_STAGE);
+  };
+  std::function<bool(const std::vector<const BatchPlanningUnit*>&)> search =
+      [&](const std::vector<const BatchPlanningUnit*>& remaining) -> bool {
+    if (remaining.empty()) {
+      remember();
+      return path.size() == units.size();
+    }
+    if (stop_requested()) {
+      remember();
+      return false;
+    }
+    const BatchPlanningUnit* chosen = nullptr;
+    std::vector<BatchCompoundOption> chosen_options;
+    for (const BatchPlanningUnit* unit : remaining) {
+      if (stop_requested()) {
+        remember();
+        return false;
+      }
+      std::vector<BatchCompoundOption> options = compound_options(*unit);
+      if (chosen == nullptr || options.size() < chosen_options.size() ||
+          (options.size() == chosen_options.size() && priority_less(unit, chosen))) {
+        chosen = unit;
+        chosen_options = std::move(options);
+      }
+    }
+    std::vector<const BatchPlanningUnit*> others;
+    for (const BatchPlanningUnit* unit : remaining) {
+      if (unit != chosen) others.push_back(unit);
+    }
+    if (chosen_options.empty()) {
+      remember();
+      search(others);
+      return false;
+    }
+    for (std::size_t index = 0; index < chosen_options.size() && static_cast<int>(index) < width; ++index) {
+      if (stop_requested()) {
+        remember();
+        return false;
+      }
+      ++explored_targets;
+      if (!apply_batch_compound_unit(session_, chosen_options[index].layout, profile_id)) continue;
+      path.emplace_back(chosen, chosen_options[index]);
+      remember();
+      if (search(others)) return true;
+      path.pop_back();
+      unplace(chosen_options[index].layout);
+    }
+    return false;
+  };
+  std::vector<const BatchPlanningUnit*> all;
+  for (const BatchPlanningUnit& unit : units) all.push_back(&unit);
+  const OrderedMap<QString, Placement> entry = session_.placements();
+  best.placements = entry;
+  const bool complete = search(all);
+  if (!complete) session_.restore_placements(best.placements);
+  QSet<QString> placed;
+  for (const auto& [unit, option] : best.path) {
+    append_unit(*unit, option);
+    placed.insert(unit->identifier);
+  }
+  if (timed_out || state_exhausted) return;
+  for (const BatchPlanningUnit& unit : units) {
+    if (!placed.contains(unit.identifier)) defer_compound_unit(unit, state);
+  }
+}
+
+}  // namespace zorvek

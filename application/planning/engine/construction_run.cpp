@@ -1,0 +1,356 @@
+#include "application/planning/engine/incremental_planner.h"
+
+#include "application/checks/compound_planning_graph.h"
+#include "application/checks/group_scheduling_intent.h"
+#include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/no_target_explanations.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
+                                       const QString& title) {
+  return {.lesson_id = lesson_id,
+          .profile_id = profile_id,
+          .reason_code = u"search_limit"_s,
+          .reason = reason,
+          .title = title};
+}
+
+}  // namespace
+
+IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesson_ids) {
+  const ProjectAggregate& project = session_.project();
+  const QStringList requested = sorted_distinct(lesson_ids);
+  ConstructionState state{.total = static_cast<int>(requested.size())};
+  std::map<QString, QStringList> cards_by_profile;
+  std::map<QString, GroupSchedulingIntent> intents;
+  DeferredByProfile deferred_by_profile;
+  bool pre_pass_deferred = false;
+
+  // Pre-pass: sort out what cannot be planned at all.
+  for (const QString& id : requested) {
+    if (stop_requested()) break;
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (card == nullptr || card->is_locked) {
+      state.completed.insert(id);
+      continue;
+    }
+    const QString profile = card_profile_id(project, *card);
+    const auto defer = [&](PlanningDeferral deferral) {
+      state.deferrals.push_back(std::move(deferral));
+      state.completed.insert(id);
+      pre_pass_deferred = true;
+    };
+    if (!project.schedule_profiles.contains(profile)) {
+      defer({.lesson_id = id,
+             .profile_id = profile,
+             .reason_code = u"profile_missing"_s,
+             .reason = u"Nincs használható órarendi profil-hozzárendelés."_s,
+             .title = u"Hiányzó órarendi profil"_s});
+      continue;
+    }
+    if (card->week_mode == u"pending") {
+      defer({.lesson_id = id,
+             .profile_id = profile,
+             .reason_code = u"pending_week"_s,
+             .reason = u"Az A vagy B hét kiválasztása szükséges."_s,
+             .title = u"Az A/B hét még nincs eldöntve"_s});
+      continue;
+    }
+    if (card->group_id) {
+      auto intent = intents.find(*card->group_id);
+      if (intent == intents.end()) {
+        intent = intents
+                     .emplace(*card->group_id,
+                              compile_group_scheduling_intent(project, *card->group_id, session_.active_rules()))
+                     .first;
+      }
+      if (!intent->second.automatic_allowed()) {
+        const bool invalid = intent->second.automation_class == u"invalid";
+        const GroupSchedulingReason* primary = intent->second.primary_reason();
+        const QString structure =
+            intent->second.template_codes.isEmpty()
+                ? u"Nincs kiválasztott óraszerkezet"_s
+                : u"Óraszerkezet: "_s + intent->second.template_codes.join(u", "_s);
+        defer({.lesson_id = id,
+               .profile_id = profile,
+               .reason_code = invalid ? u"group_scheduling_invalid"_s : u"group_requires_manual"_s,
+               .reason = primary != nullptr && !primary->message_hu.isEmpty()
+                             ? primary->message_hu
+                             : u"Ehhez a csoportos foglalkozáshoz nincs megadva, mikor helyezheti el automatikusan a "
+                               u"rendszer."_s,
+               .title = invalid ? u"Hibás csoportütemezési beállítás"_s
+                                : u"A csoport elhelyezési módja nincs beállítva"_s,
+               .guidance = invalid ? u"Javítsd a csoport forrásadatait vagy az ellentmondó szabályokat."_s
+                                   : u"Válaszd ki, hogy normál tanóraként, megadott időpontokban vagy a tanórák után "
+                                     u"kerüljön az órarendbe."_s,
+               .detail = u"Foglalkozás típusa: "_s + intent->second.declared_type + u" · "_s + structure});
+        continue;
+      }
+    }
+    cards_by_profile[profile].push_back(id);
+  }
+  report(static_cast<int>(state.completed.size()), state.total, u"Órarendi adatok előkészítése"_s);
+
+  QStringList profile_order;
+  for (const auto& [profile, cards] : cards_by_profile) profile_order.push_back(profile);
+  std::sort(profile_order.begin(), profile_order.end(), [&](const QString& a, const QString& b) {
+    const ScheduleProfile& pa = project.schedule_profiles.at(a);
+    const ScheduleProfile& pb = project.schedule_profiles.at(b);
+    const auto key = [](const ScheduleProfile& profile) {
+      return std::make_tuple(profile.sort_order, profile.name.toCaseFolded());
+    };
+    if (key(pa) != key(pb)) return key(pa) < key(pb);
+    return code_point_less(a, b);
+  });
+  const CompoundPlanningGraph& graph = principles_.compound_graph();
+  QSet<QString> schedulable;
+  QHash<QString, QString> profile_of;
+  for (const auto& [profile, cards] : cards_by_profile) {
+    for (const QString& id : cards) {
+      schedulable.insert(id);
+      profile_of.insert(id, profile);
+    }
+  }
+  QHash<QString, const CompoundPlanningComponent*> component_of;
+  for (const CompoundPlanningComponent& component : graph.components) {
+    for (const QString& id : component.card_ids) component_of.insert(id, &component);
+  }
+  QSet<QString> terminal;
+  for (const QString& id : schedulable) {
+    if (!card_is_terminal_activity(project, project.lesson_cards.find(id))) continue;
+    terminal.insert(id);
+    if (const CompoundPlanningComponent* component = component_of.value(id)) {
+      for (const QString& member : component->card_ids) {
+        if (schedulable.contains(member)) terminal.insert(member);
+      }
+    }
+  }
+  if (pre_pass_deferred) {
+    report(static_cast<int>(state.completed.size()), state.total, u"A használható órák elhelyezése folytatódik"_s);
+  }
+  const QStringList schedulable_ids = sorted_distinct(QStringList(schedulable.begin(), schedulable.end()));
+  FinishingRun finishing{.state = state,
+                         .deferred_by_profile = deferred_by_profile,
+                         .profile_order = profile_order,
+                         .requested = requested,
+                         .schedulable_ids = schedulable_ids,
+                         .pre_pass_deferred = pre_pass_deferred};
+  run_global_attempt(finishing);
+  const auto open_cards = [&](const auto& keep) {
+    QStringList ids;
+    for (const QString& id : schedulable) {
+      if (!state.completed.contains(id) && !terminal.contains(id) && keep(id)) ids.push_back(id);
+    }
+    return sorted_distinct(ids);
+  };
+  const auto profile_of_card = [&](const QString& id) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    return card == nullptr ? QString() : card_profile_id(project, *card);
+  };
+  const auto repair_remaining = [&](const QStringList& left) {
+    if (left.isEmpty()) return;
+    for (const QString& profile : profile_order) {
+      if (stop_requested()) break;
+      activate_profile(profile);
+      QStringList share;
+      for (const QString& id : left) {
+        if (profile_of_card(id) == profile) share.push_back(id);
+      }
+      if (share.isEmpty()) continue;
+      deferred_by_profile.add_all(profile, repair_deferred(profile, share, state));
+    }
+  };
+  const auto frontier_phase = [&](const QStringList& ids) {
+    if (ids.isEmpty() || stop_requested()) return;
+    repair_remaining(place_profile_frontier(ids, state));
+  };
+
+  // Linked units whose cards lie in more than one profile.
+  const QStringList cross_profile = open_cards([&](const QString& id) {
+    const CompoundPlanningComponent* component = component_of.value(id);
+    if (component == nullptr) return false;
+    QSet<QString> profiles;
+    for (const QString& member : component->card_ids) {
+      if (const LessonCard* card = project.lesson_cards.find(member)) profiles.insert(card_profile_id(project, *card));
+    }
+    return profiles.size() > 1;
+  });
+  if (!cross_profile.isEmpty() && !stop_requested()) place_compound_units(QString(), cross_profile, state);
+
+  // Linked units that mix group cards with cards of whole classes, profile by profile.
+  for (const QString& profile : profile_order) {
+    if (stop_requested()) break;
+    activate_profile(profile);
+    const auto units =
+        batch_planning_units(project, session_.active_rules(), cards_by_profile[profile], profile).first;
+    QStringList mixed;
+    for (const BatchPlanningUnit& unit : units) {
+      bool grouped = false;
+      bool whole = false;
+      for (const QString& id : unit.lesson_ids) {
+        (project.lesson_cards.at(id).group_id ? grouped : whole) = true;
+      }
+      if (!grouped || !whole) continue;
+      for (const QString& id : unit.lesson_ids) {
+        if (!terminal.contains(id) && !state.completed.contains(id)) mixed.push_back(id);
+      }
+    }
+    if (!mixed.isEmpty()) place_compound_units(profile, sorted_distinct(mixed), state);
+  }
+
+  // Group cards under a mandatory fixed-period policy, with their linked partners.
+  QSet<QString> fixed_group_ids;
+  for (const QString& profile : profile_order) {
+    if (stop_requested()) break;
+    QStringList candidates;
+    QSet<QString> seeds;
+    for (const QString& id : cards_by_profile[profile]) {
+      if (!project.lesson_cards.at(id).group_id || state.completed.contains(id) || terminal.contains(id)) continue;
+      candidates.push_back(id);
+      if (has_mandatory_fixed_group_policy(id, profile)) seeds.insert(id);
+    }
+    fixed_group_ids.unite(seeds);
+    for (const BatchPlanningUnit& unit :
+         batch_planning_units(project, session_.active_rules(), candidates, profile).first) {
+      const bool seeded = std::any_of(unit.lesson_ids.begin(), unit.lesson_ids.end(),
+                                      [&](const QString& id) { return seeds.contains(id); });
+      if (seeded) {
+        for (const QString& id : unit.lesson_ids) fixed_group_ids.insert(id);
+      }
+    }
+  }
+  QStringList fixed;
+  for (const QString& id : fixed_group_ids) {
+    if (!state.completed.contains(id)) fixed.push_back(id);
+  }
+  frontier_phase(sorted_distinct(fixed));
+  frontier_phase(open_cards([&](const QString& id) { return !project.lesson_cards.at(id).group_id; }));
+  frontier_phase(open_cards([&](const QString& id) {
+    return project.lesson_cards.at(id).group_id && !fixed_group_ids.contains(id);
+  }));
+  QStringList terminal_open;
+  for (const QString& id : terminal) {
+    if (!state.completed.contains(id)) terminal_open.push_back(id);
+  }
+  frontier_phase(sorted_distinct(terminal_open));
+  run_deep_repair(finishing);
+
+  // The authoritative check: the whole placement set, evaluated once per repetition; every
+  // planned card named in an error leaves together with its linked unit.
+  if (!state.assignments.empty() && !stop_requested()) {
+    report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
+    const std::size_t repetitions = state.assignments.size() + 1;
+    for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {
+      const PlacementPreview preview = evaluate_whole_plan();
+      QHash<QString, QString> card_of_placement;
+      for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
+      QSet<QString> assigned;
+      for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
+      QSet<QString> invalid;
+      for (const CheckIssue& issue : preview.errors) {
+        QStringList cards = issue.lesson_card_ids;
+        for (const QString& placement_id : issue.placement_ids) {
+          if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
+        }
+        for (const QString& id : cards) {
+          if (!assigned.contains(id)) continue;
+          if (const CompoundPlanningComponent* component = component_of.value(id)) {
+            for (const QString& member : component->card_ids) invalid.insert(member);
+          } else {
+            invalid.insert(id);
+          }
+        }
+      }
+      QStringList rejected;
+      for (const QString& id : invalid) {
+        if (assigned.contains(id)) rejected.push_back(id);
+      }
+      if (rejected.isEmpty()) break;
+      bool removed_any = false;
+      for (const QString& id : sorted_distinct(rejected)) {
+        const auto found = std::find_if(state.assignments.begin(), state.assignments.end(),
+                                        [&](const PlannedAssignment& entry) { return entry.lesson_id == id; });
+        if (!remove_assignment(*found)) continue;
+        const QString profile = found->profile_id;
+        state.assignments.erase(found);
+        state.completed.remove(id);
+        deferred_by_profile.add(profile, id);
+        removed_any = true;
+      }
+      if (!removed_any) break;
+    }
+  }
+
+  run_finishing_phases(finishing);
+
+  // Every card left over is explained.
+  QSet<QString> deferred_ids;
+  for (const PlanningDeferral& deferral : state.deferrals) deferred_ids.insert(deferral.lesson_id);
+  for (const QString& profile : deferred_by_profile.profiles()) {
+    for (const QString& id : deferred_by_profile.cards(profile)) {
+      if (deferred_ids.contains(id)) continue;
+      std::optional<PlanningDeferral> deferral = group_policy_deferral(id, profile);
+      if (!deferral && (timed_out || state_exhausted)) {
+        deferral = search_limit_deferral(id, profile, u"A rendelkezésre álló időben nem készült szabályos elhelyezés."_s,
+                                         u"A rendelkezésre álló időben nem helyezhető el"_s);
+      }
+      if (!deferral) {
+        const BatchPlacementSkip skip = batch_no_target_skip(session_, id, profile);
+        deferral = PlanningDeferral{.lesson_id = skip.lesson_id,
+                                    .profile_id = skip.profile_id,
+                                    .reason_code = skip.reason_code,
+                                    .reason = skip.reason,
+                                    .title = skip.title,
+                                    .guidance = skip.guidance,
+                                    .detail = skip.detail,
+                                    .related_rule_ids = skip.related_rule_ids,
+                                    .related_lesson_ids = skip.related_lesson_ids};
+      }
+      state.deferrals.push_back(std::move(*deferral));
+      deferred_ids.insert(id);
+      state.completed.insert(id);
+    }
+  }
+  if (timed_out || state_exhausted) {
+    QSet<QString> assigned;
+    for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
+    for (const QString& id : requested) {
+      if (assigned.contains(id) || deferred_ids.contains(id)) continue;
+      state.deferrals.push_back(search_limit_deferral(
+          id, profile_of_card(id), u"A rendelkezésre álló idő lejárt; a legjobb addigi szabályos terv elkészült."_s,
+          u"A keresési idő lejárt"_s));
+      deferred_ids.insert(id);
+    }
+  }
+  return {.assignments = std::move(state.assignments),
+          .deferrals = std::move(state.deferrals),
+          .explored_targets = explored_targets,
+          .timed_out = timed_out,
+          .completed_cards = static_cast<int>(state.completed.size()),
+          .target_cards = state.total,
+          .state_exhausted = state_exhausted,
+          .backtracks = backtracks,
+          .nogood_hits = nogood_hits,
+          .propagated_values = propagated_values,
+          .backjumps = backjumps,
+          .conflict_edges = static_cast<int>(conflict_edges.size()),
+          .lns_neighborhoods = lns_neighborhoods,
+          .lns_states = lns_states,
+          .lns_improvements = lns_improvements};
+}
+
+}  // namespace zorvek

@@ -1,0 +1,229 @@
+#include "application/planning/engine/incremental_planner.h"
+
+#include "application/checks/timetable_plan_quality.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString REPAIR_STAGE = QStringLiteral("Javító helycserék keresése");
+const QString ONE_STEP_NOTE = QStringLiteral("Egylépéses helycsere");
+const QString TWO_STEP_NOTE = QStringLiteral("Kétlépéses javító lánc");
+// Two-step repairs pair up only the best-ranked movable cards.
+constexpr int TWO_STEP_POOL = 8;
+
+bool shares_any(const QStringList& first, const QStringList& second) {
+  return std::any_of(first.begin(), first.end(), [&](const QString& id) { return second.contains(id); });
+}
+
+QString noted(const QString& note, const QString& message) {
+  return message.isEmpty() ? note : note + u" · "_s + message;
+}
+
+}  // namespace
+
+QStringList IncrementalPlacementPlanner::class_set(const LessonCard& card) const {
+  QStringList classes = card.all_class_ids();
+  if (card.group_id) {
+    if (const Group* group = session_.project().groups.find(*card.group_id)) {
+      const QStringList sources =
+          group->source_class_ids.isEmpty() ? QStringList{group->class_id} : group->source_class_ids;
+      for (const QString& id : sources) {
+        if (!classes.contains(id)) classes.push_back(id);
+      }
+    }
+  }
+  return classes;
+}
+
+std::vector<PlannedAssignment> IncrementalPlacementPlanner::repair_movable_assignments(
+    const QString& lesson_id, const QString& profile_id, const std::vector<PlannedAssignment>& assignments,
+    int limit) const {
+  const ProjectAggregate& project = session_.project();
+  const LessonCard* deferred = project.lesson_cards.find(lesson_id);
+  if (deferred == nullptr || limit <= 0) return {};
+  const QStringList teachers = deferred->all_teacher_ids();
+  const QStringList rooms = deferred->all_room_ids();
+  const QStringList classes = class_set(*deferred);
+  struct Ranked {
+    std::tuple<int, int, int> key;
+    const PlannedAssignment* assignment;
+  };
+  std::vector<Ranked> ranked;
+  for (const PlannedAssignment& assignment : assignments) {
+    if (assignment.profile_id != profile_id || !assignment.connection_id.isEmpty()) continue;
+    const LessonCard* card = project.lesson_cards.find(assignment.lesson_id);
+    if (card == nullptr) continue;
+    const bool resource = shares_any(card->all_teacher_ids(), teachers) || shares_any(card->all_room_ids(), rooms);
+    const bool shared_class = shares_any(class_set(*card), classes);
+    int lesson = -1;
+    if (const Placement* placement = project.placements.find(assignment.lesson_id)) {
+      if (const BellPeriod* period = project.bell_periods.find(placement->bell_period_id)) {
+        lesson = period->lesson_number.value_or(-1);
+      }
+    }
+    ranked.push_back({.key = {resource ? 0 : 1, shared_class ? 0 : 1, -lesson}, .assignment = &assignment});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return code_point_less(a.assignment->lesson_id, b.assignment->lesson_id);
+  });
+  std::vector<PlannedAssignment> movable;
+  for (const Ranked& entry : ranked) {
+    if (static_cast<int>(movable.size()) >= limit) break;
+    movable.push_back(*entry.assignment);
+  }
+  return movable;
+}
+
+bool IncrementalPlacementPlanner::repair_one_deferred(const QString& lesson_id, const QString& profile_id,
+                                                      ConstructionState& state, const std::vector<GridCell>& cells,
+                                                      int limit, const PlannerStrategy& strategy) {
+  for (const PlannedAssignment& outgoing : repair_movable_assignments(lesson_id, profile_id, state.assignments, limit)) {
+    if (stop_requested()) return false;
+    if (!remove_assignment(outgoing)) continue;
+    std::optional<PlannedAssignment> incoming = candidate_assignment(lesson_id, profile_id, cells, strategy);
+    if (!incoming || !move_assignment(*incoming, incoming->target)) {
+      restore_removed({outgoing});
+      continue;
+    }
+    std::optional<PlannedAssignment> moved = candidate_assignment(outgoing.lesson_id, profile_id, cells, strategy);
+    if (!moved || !move_assignment(*moved, moved->target)) {
+      remove_assignment(*incoming);
+      restore_removed({outgoing});
+      continue;
+    }
+    moved->message = noted(ONE_STEP_NOTE, moved->message);
+    incoming->message = noted(ONE_STEP_NOTE, incoming->message);
+    replace_assignment(state.assignments, *moved);
+    state.assignments.push_back(*incoming);
+    return true;
+  }
+  return false;
+}
+
+bool IncrementalPlacementPlanner::repair_one_deferred_two_step(const QString& lesson_id, const QString& profile_id,
+                                                               ConstructionState& state,
+                                                               const std::vector<GridCell>& cells, int limit,
+                                                               const PlannerStrategy& strategy) {
+  const std::vector<PlannedAssignment> pool =
+      repair_movable_assignments(lesson_id, profile_id, state.assignments, TWO_STEP_POOL);
+  int tried = 0;
+  for (std::size_t first_index = 0; first_index < pool.size(); ++first_index) {
+    for (std::size_t second_index = first_index + 1; second_index < pool.size(); ++second_index) {
+      if (tried >= limit || stop_requested()) return false;
+      ++tried;
+      const PlannedAssignment& first = pool[first_index];
+      const PlannedAssignment& second = pool[second_index];
+      if (!remove_assignment(first)) continue;
+      if (!remove_assignment(second)) {
+        restore_removed({first});
+        continue;
+      }
+      std::optional<PlannedAssignment> incoming = candidate_assignment(lesson_id, profile_id, cells, strategy);
+      if (!incoming || !move_assignment(*incoming, incoming->target)) {
+        restore_removed({first, second});
+        continue;
+      }
+      std::optional<PlannedAssignment> first_moved = candidate_assignment(first.lesson_id, profile_id, cells, strategy);
+      if (!first_moved || !move_assignment(*first_moved, first_moved->target)) {
+        remove_assignment(*incoming);
+        restore_removed({first, second});
+        continue;
+      }
+      std::optional<PlannedAssignment> second_moved =
+          candidate_assignment(second.lesson_id, profile_id, cells, strategy);
+      if (!second_moved || !move_assignment(*second_moved, second_moved->target)) {
+        remove_assignment(*first_moved);
+        remove_assignment(*incoming);
+        restore_removed({first, second});
+        continue;
+      }
+      for (PlannedAssignment* assignment : {&*first_moved, &*second_moved, &*incoming}) {
+        assignment->message = TWO_STEP_NOTE;
+      }
+      replace_assignment(state.assignments, *first_moved);
+      replace_assignment(state.assignments, *second_moved);
+      state.assignments.push_back(*incoming);
+      return true;
+    }
+  }
+  return false;
+}
+
+QStringList IncrementalPlacementPlanner::repair_deferred(const QString& profile_id, const QStringList& deferred,
+                                                         ConstructionState& state, bool deep_only) {
+  if (deferred.isEmpty() || strategy_.single_repair_limit <= 0) return deferred;
+  const std::vector<GridCell> cells = profile_cells(profile_id);
+  const auto pass = [&](const QStringList& cards, const PlannerStrategy& pass_strategy) {
+    QStringList remaining;
+    for (const QString& id : cards) {
+      if (stop_requested()) {
+        remaining.push_back(id);
+        continue;
+      }
+      bool repaired =
+          repair_one_deferred(id, profile_id, state, cells, pass_strategy.single_repair_limit, pass_strategy);
+      if (!repaired && pass_strategy.two_step_repair_limit != 0) {
+        repaired = repair_one_deferred_two_step(id, profile_id, state, cells, pass_strategy.two_step_repair_limit,
+                                                pass_strategy);
+      }
+      if (!repaired) {
+        remaining.push_back(id);
+        continue;
+      }
+      report(std::min(state.total, static_cast<int>(state.assignments.size())), state.total, REPAIR_STAGE);
+    }
+    return remaining;
+  };
+  if (deep_only) {
+    if (strategy_.identifier != u"deep") return deferred;
+    return pass(deferred, strategy_);
+  }
+  QStringList remaining = pass(deferred, PlannerStrategy::quick());
+  if (strategy_.identifier != u"quick" && !remaining.isEmpty() && !stop_requested()) {
+    remaining = pass(remaining, PlannerStrategy::normal());
+  }
+  return remaining;
+}
+
+PlanQualityKey IncrementalPlacementPlanner::authoritative_quality_key(const PlacementPreview& preview) const {
+  const OrderedMap<QString, Placement>& placements = session_.project().placements;
+  const TimetablePlanQuality quality = principles_.plan_quality(placements, preview.warnings);
+  QStringList tie_break;
+  for (const Placement& placement : session_.ordered_placements()) {
+    tie_break.push_back(QStringList{placement.lesson_card_id, placement.teaching_day_id, placement.bell_period_id,
+                                    placement.teaching_period_id.value_or(QString())}
+                            .join(u':'));
+  }
+  return quality.lexicographic_key({.preview_mandatory_violations = static_cast<int>(preview.errors.size()),
+                                    .stable_tie_break = tie_break});
+}
+
+QSet<QString> IncrementalPlacementPlanner::preview_error_fingerprints(const PlacementPreview& preview) {
+  QSet<QString> fingerprints;
+  for (const CheckIssue& issue : preview.errors) {
+    // A fingerprint is 64 hex digits; the prefix keeps the stand-in from ever equalling one.
+    fingerprints.insert(issue.fingerprint.isEmpty() ? u"unfingerprinted:"_s + issue.check_type + u'\x1f' +
+                                                          issue.description
+                                                    : issue.fingerprint);
+  }
+  return fingerprints;
+}
+
+int IncrementalPlacementPlanner::after_source_wait_for_assignments(
+    const std::vector<PlannedAssignment>& assignments) const {
+  int total = 0;
+  for (const PlannedAssignment& assignment : assignments) {
+    total += principles_.after_source_waiting_slots(assignment.lesson_id, assignment.target, assignment.profile_id);
+  }
+  return total;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,136 @@
+#include "application/planning/engine/finishing_phases.h"
+
+#include "application/planning/cpsat/solver_error.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/rooms/room_assignment.h"
+#include "application/planning/units/compound_layouts.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+int partial_rescue_budget(const QString& strategy_identifier) {
+  if (strategy_identifier == u"quick") return 64;
+  if (strategy_identifier == u"normal") return 512;
+  if (strategy_identifier == u"deep") return 1024;
+  return 256;
+}
+
+int partial_rescue_limit(const QString& strategy_identifier, int affected_profiles) {
+  return std::max(8, partial_rescue_budget(strategy_identifier) / std::max(1, affected_profiles));
+}
+
+bool IncrementalPlacementPlanner::stop_signalled() const {
+  if (options_.is_cancelled && options_.is_cancelled()) return true;
+  if (options_.max_explored_targets && explored_targets >= *options_.max_explored_targets) return true;
+  return options_.should_stop && options_.should_stop();
+}
+
+GlobalPlacementResult IncrementalPlacementPlanner::solve_globally(const GlobalPlacementRequest& request,
+                                                                  const OrderedMap<QString, Placement>& entry) {
+  if (!options_.global_solve) return {};
+  try {
+    return options_.global_solve(session_, request);
+  } catch (const SolverError&) {
+    session_.restore_placements(entry);
+    return {};
+  } catch (...) {
+    session_.restore_placements(entry);
+    throw;
+  }
+}
+
+void IncrementalPlacementPlanner::run_global_attempt(FinishingRun& run) {
+  if (options_.global_attempt) options_.global_attempt(*this, run);
+}
+
+void IncrementalPlacementPlanner::run_deep_repair(FinishingRun& run) {
+  if (!options_.improve_quality || strategy_.identifier != u"deep" || stop_requested()) return;
+  for (const QString& profile : run.profile_order) {
+    if (stop_requested()) break;
+    activate_profile(profile);
+    run.deferred_by_profile.set(
+        profile, repair_deferred(profile, run.deferred_by_profile.cards(profile), run.state, /*deep_only=*/true));
+  }
+}
+
+void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
+  ConstructionState& state = run.state;
+  const ProjectAggregate& project = session_.project();
+  if (!state.assignments.empty() && !stop_requested()) {
+    improve_global_coverage(run.schedulable_ids, state.assignments, state.deferrals, run.deferred_by_profile,
+                            state.completed, state.total);
+  }
+
+  // A complete usable incumbent: every eligible card placed, nothing deferred or waiting.
+  QSet<QString> assigned;
+  for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
+  bool any_eligible = false;
+  bool every_eligible_assigned = true;
+  for (const QString& id : run.requested) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (card == nullptr || card->is_locked) continue;
+    any_eligible = true;
+    every_eligible_assigned = every_eligible_assigned && assigned.contains(id);
+  }
+  const bool complete = any_eligible && state.deferrals.empty() && every_eligible_assigned &&
+                        run.deferred_by_profile.all_empty();
+
+  // What the room-safety check falls back to: the plan as construction and coverage left it.
+  const OrderedMap<QString, Placement> room_safe_placements = session_.placements();
+  const std::vector<PlannedAssignment> room_safe_assignments = state.assignments;
+
+  if (options_.improve_quality && !complete && !state.assignments.empty() && !stop_requested()) {
+    QStringList affected;
+    for (const QString& profile : run.profile_order) {
+      const bool holds = std::any_of(state.assignments.begin(), state.assignments.end(),
+                                     [&](const PlannedAssignment& assignment) { return assignment.profile_id == profile; });
+      if (holds) affected.push_back(profile);
+    }
+    const int limit = partial_rescue_limit(strategy_.identifier, static_cast<int>(affected.size()));
+    report(static_cast<int>(state.assignments.size()), state.total, u"A szabályos részterv lyukasóráinak csökkentése"_s);
+    for (const QString& profile : affected) {
+      if (stop_requested()) break;
+      activate_profile(profile);
+      improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true, limit);
+    }
+  }
+  if (options_.improve_quality && complete && options_.begin_quality_phase &&
+      !(options_.is_cancelled && options_.is_cancelled())) {
+    report(state.total, state.total, u"Az első teljes órarendi terv elkészült"_s);
+    options_.begin_quality_phase();
+    report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
+  }
+  if (options_.improve_quality && complete && !stop_requested()) improve_global_daily_balance(state.assignments, state.total);
+  if (options_.improve_quality && complete && !stop_requested()) {
+    compact_after_source_activities(state.assignments, state.total);
+  }
+  if (options_.improve_quality && complete) {
+    for (const QString& profile : run.profile_order) {
+      if (stop_requested()) break;
+      activate_profile(profile);
+      improve_profile_quality(profile, state.assignments, state.total);
+    }
+  }
+
+  // Room safety: rooms are assigned only when the plan is applied, so a plan whose placed
+  // lessons could not all get a room falls back to the construction result, whether or not
+  // the run was stopped.
+  if (!session_.assign_rooms) return;
+  if (!has_active_room(session_.project())) return;
+  QStringList roomless;
+  for (const auto& [id, placement] : session_.project().placements) {
+    const LessonCard* card = session_.project().lesson_cards.find(id);
+    if (card != nullptr && card->planning_enabled && card->all_room_ids().isEmpty()) roomless.push_back(id);
+  }
+  std::sort(roomless.begin(), roomless.end(), code_point_less);
+  if (batch_candidate_rooms_feasible(session_, session_.project(), roomless)) return;
+  session_.restore_placements(room_safe_placements);
+  state.assignments = room_safe_assignments;
+}
+
+}  // namespace zorvek

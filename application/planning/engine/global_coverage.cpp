@@ -1,0 +1,264 @@
+#include "application/planning/engine/coverage_neighbourhood.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_move_support.h"
+#include "application/planning/exact/global_placement_solver.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/global_candidate_domains.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+using quality_moves::shown_count;
+
+namespace {
+
+const QString COVERAGE_START_STAGE = QStringLiteral("A kimaradó órák globális visszarendezése");
+const QString COVERAGE_MESSAGE = QStringLiteral("Globális lefedettség-javítás");
+// A neighbourhood whose deferred cards found no place may find one after another
+// neighbourhood moved their competitors; the passes stop when one places nothing.
+constexpr int NEIGHBOURHOOD_PASSES = 3;
+// The share of the time left at its start that the coverage repair may spend. On a school
+// whose data overbooks a few rooms the neighbourhoods around the cards that cannot fit keep
+// failing until the deadline; the rest of the time goes to the gap rescue and the quality
+// moves that follow.
+constexpr double COVERAGE_TIME_SHARE = 0.9;
+// After the exact model found no timetable that places every card of a neighbourhood, the
+// partial model seldom places one more of them, however long it searches; a short search
+// keeps the few it does place and leaves the time to the next neighbourhoods.
+constexpr double PARTIAL_AFTER_EXACT_FAILURE_S = 0.5;
+// A solve shorter than this seldom finds anything: the repair stops rather than start one.
+constexpr double SHORTEST_COVERAGE_SOLVE_S = 0.25;
+
+// A neighbourhood as a solve sees it: its cards and where the freed ones stand. A later pass
+// that meets the same neighbourhood unchanged would repeat a failed solve, so it skips it.
+QString neighbourhood_key(const CoverageNeighbourhood& neighbourhood,
+                          const OrderedMap<QString, Placement>& placements) {
+  QStringList parts = neighbourhood.deferred_ids;
+  parts.push_back(QString());
+  for (const QString& id : neighbourhood.freed_ids) {
+    const Placement* placement = placements.find(id);
+    parts.push_back(placement == nullptr ? id
+                                         : id + u'@' + placement->teaching_day_id + u'/' + placement->bell_period_id);
+  }
+  return parts.join(u'\x1f');
+}
+
+}  // namespace
+
+int coverage_neighbourhood_limit(const QString& strategy_identifier) {
+  // Under the quick budget many small solves place more than a few large ones; with more
+  // time the larger neighbourhoods find the deeper rearrangements.
+  return strategy_identifier == u"quick" ? 100 : 240;
+}
+
+void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& frontier_ids,
+                                                          std::vector<PlannedAssignment>& assignments,
+                                                          std::vector<PlanningDeferral>& deferrals,
+                                                          DeferredByProfile& deferred_by_profile,
+                                                          QSet<QString>& completed, int total) {
+  if (!options_.global_solve || stop_requested()) return;
+  if (static_cast<int>(assignments.size()) < GLOBAL_FRONTIER_MIN_SIZE ||
+      static_cast<qsizetype>(assignments.size()) >= frontier_ids.size()) {
+    return;
+  }
+  report(shown_count(assignments, total), total, COVERAGE_START_STAGE);
+  const auto assigned_ids = [&] {
+    QStringList ids;
+    for (const PlannedAssignment& assignment : assignments) ids.push_back(assignment.lesson_id);
+    return ids;
+  };
+  // The time the repair may still use before the phases after it get their share; none: no
+  // deadline runs, only the strategy's limits bound the solves.
+  const std::optional<double> reserve = [&]() -> std::optional<double> {
+    if (!options_.remaining_time_s) return std::nullopt;
+    const std::optional<double> remaining = options_.remaining_time_s();
+    if (!remaining) return std::nullopt;
+    return *remaining * (1.0 - COVERAGE_TIME_SHARE);
+  }();
+  const auto solve_time = [&](double limit_s) -> std::optional<double> {
+    if (!reserve) return limit_s;
+    const std::optional<double> remaining = options_.remaining_time_s();
+    if (!remaining) return limit_s;
+    const double left = *remaining - *reserve;
+    if (left < SHORTEST_COVERAGE_SOLVE_S) return std::nullopt;
+    return std::min(limit_s, left);
+  };
+  const int limit = options_.coverage_neighbourhood_limit.value_or(coverage_neighbourhood_limit(strategy_.identifier));
+  if (frontier_ids.size() <= limit) {
+    if (const std::optional<double> time_limit = solve_time(strategy_.global_repair_time_limit_s)) {
+      cover_cards(frontier_ids, assigned_ids(), *time_limit, /*exact_first=*/false, assignments, deferrals,
+                  deferred_by_profile, completed, total);
+    }
+    return;
+  }
+
+  // A whole-timetable solve with every placed card required spends its time re-deriving the
+  // placements it must keep. Around each few deferred cards only the placed cards that compete
+  // with them are freed; the rest of the timetable is fixed occupancy, so the solves are
+  // small, quick and light.
+  const ProjectAggregate& project = session_.project();
+  QHash<QString, QStringList> unit_of;
+  for (const BatchPlanningUnit& unit :
+       batch_planning_units(project, session_.active_rules(), frontier_ids, std::nullopt).first) {
+    for (const QString& id : unit.lesson_ids) unit_of.insert(id, unit.lesson_ids);
+  }
+  const auto resources_of = [&](const QString& id) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (card == nullptr) return CoverageCardResources{};
+    return CoverageCardResources{
+        .classes = class_set(*card), .teachers = card->all_teacher_ids(), .rooms = card->all_room_ids()};
+  };
+  const double time_limit =
+      std::min(strategy_.global_repair_time_limit_s, options_.coverage_neighbourhood_time_limit_s);
+  QSet<QString> failed;
+  bool out_of_time = false;
+  for (int pass = 0; pass < NEIGHBOURHOOD_PASSES && !out_of_time; ++pass) {
+    const QStringList assigned = assigned_ids();
+    const QSet<QString> assigned_set(assigned.begin(), assigned.end());
+    QStringList untried;
+    for (const QString& id : frontier_ids) {
+      if (!assigned_set.contains(id)) untried.push_back(id);
+    }
+    bool improved = false;
+    while (!untried.isEmpty() && !stop_requested()) {
+      const CoverageNeighbourhood neighbourhood = select_coverage_neighbourhood(
+          untried, assigned_ids(), resources_of, unit_of, limit, GLOBAL_FRONTIER_MIN_SIZE);
+      for (const QString& id : neighbourhood.deferred_ids) untried.removeAll(id);
+      if (neighbourhood.deferred_ids.isEmpty()) break;
+      const QString key = neighbourhood_key(neighbourhood, session_.placements());
+      if (failed.contains(key)) continue;
+      const std::optional<double> solve_limit = solve_time(time_limit);
+      if (!solve_limit) {
+        out_of_time = true;
+        break;
+      }
+      const bool covered = cover_cards(neighbourhood.deferred_ids + neighbourhood.freed_ids, neighbourhood.freed_ids,
+                                       *solve_limit, /*exact_first=*/true, assignments, deferrals,
+                                       deferred_by_profile, completed, total);
+      if (!covered) failed.insert(key);
+      improved = covered || improved;
+    }
+    if (!improved || stop_requested()) break;
+  }
+}
+
+bool IncrementalPlacementPlanner::cover_cards(const QStringList& lesson_ids, const QStringList& required,
+                                              double time_limit_s, bool exact_first,
+                                              std::vector<PlannedAssignment>& assignments,
+                                              std::vector<PlanningDeferral>& deferrals,
+                                              DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
+                                              int total) {
+  const ProjectAggregate& project = session_.project();
+  const OrderedMap<QString, Placement> baseline = session_.placements();
+  // The model checks its own candidates; the whole plan is checked here as well, so that a
+  // covered plan never shows an error that the plan before it did not.
+  const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  OrderedMap<QString, Placement> without_required = baseline;
+  std::map<QString, Placement> preferred;
+  for (const QString& id : required) {
+    if (const Placement* placement = baseline.find(id)) preferred.emplace(id, *placement);
+    without_required.erase(id);
+  }
+  session_.restore_placements(without_required);
+
+  const int candidate_limit = std::max(80, strategy_.target_evaluation_limit);
+  GlobalPlacementResult exact;
+  std::shared_ptr<const PreparedGlobalPlacementDomains> domains;
+  if (exact_first) {
+    // Building the candidate domains costs more than either solve: both models share them.
+    try {
+      domains = std::make_shared<const PreparedGlobalPlacementDomains>(prepare_global_placement_domains(
+          session_, lesson_ids, candidate_limit, preferred, [this] { return stop_signalled(); }));
+    } catch (...) {
+      session_.restore_placements(baseline);
+      throw;
+    }
+    // Most neighbourhoods can place every card: the exact model, hinted with the freed cards'
+    // placements, finds such a timetable far sooner than the partial model, whose search also
+    // weighs the compactness tiers and seldom proves that it cannot place more.
+    exact = solve_globally({.lesson_ids = lesson_ids,
+                            .is_cancelled = [this] { return stop_signalled(); },
+                            .candidate_limit = candidate_limit,
+                            .preferred_placements = preferred,
+                            .construction_time_limit_s = time_limit_s,
+                            .allow_partial = false,
+                            .search_workers = strategy_.solver_workers,
+                            .first_complete_only = true,
+                            .hinted_exact_search = true,
+                            .prepared_domains = domains},
+                           without_required);
+  }
+  const GlobalPlacementResult result =
+      exact.complete || stop_signalled()
+          ? exact
+          : solve_globally({.lesson_ids = lesson_ids,
+                          .is_cancelled = [this] { return stop_signalled(); },
+                          .progress = options_.progress,
+                          .candidate_limit = candidate_limit,
+                          .preferred_placements = std::move(preferred),
+                          .construction_time_limit_s =
+                              exact_first ? std::min(time_limit_s, PARTIAL_AFTER_EXACT_FAILURE_S) : time_limit_s,
+                          .allow_partial = true,
+                          .required_lesson_ids = required,
+                          .search_workers = strategy_.solver_workers,
+                          .stop_at_best_coverage = true,
+                          .prepared_domains = domains},
+                         baseline);
+  int placed = 0;
+  for (const GlobalCandidate& candidate : result.candidates) placed += static_cast<int>(candidate.members.size());
+  const bool cancelled = options_.is_cancelled && options_.is_cancelled();
+  if (cancelled || result.candidates.empty() || placed <= static_cast<int>(required.size()) ||
+      !errors_within(evaluate_whole_plan(), allowed)) {
+    session_.restore_placements(baseline);
+    stop_requested();
+    return false;
+  }
+
+  const QSet<QString> solved(lesson_ids.begin(), lesson_ids.end());
+  std::erase_if(assignments,
+                [&](const PlannedAssignment& assignment) { return solved.contains(assignment.lesson_id); });
+  QSet<QString> placed_ids;
+  for (const GlobalCandidate& candidate : result.candidates) {
+    for (const GlobalMemberAssignment& member : candidate.members) {
+      assignments.push_back({.lesson_id = member.lesson_id,
+                             .profile_id = member.profile_id,
+                             .target = member.target,
+                             .status = candidate.status,
+                             .message = COVERAGE_MESSAGE,
+                             .connection_label = candidate.connection_label,
+                             .connection_id = candidate.connection_id,
+                             .teaching_period_id = member.teaching_period_id});
+      placed_ids.insert(member.lesson_id);
+    }
+  }
+  QStringList dropped;
+  for (const QString& id : required) {
+    if (!placed_ids.contains(id)) dropped.push_back(id);
+  }
+  std::sort(dropped.begin(), dropped.end(), code_point_less);
+  for (const QString& id : placed_ids) {
+    completed.insert(id);
+    deferred_by_profile.remove(id);
+  }
+  std::erase_if(deferrals, [&](const PlanningDeferral& deferral) { return placed_ids.contains(deferral.lesson_id); });
+  for (const QString& id : dropped) {
+    completed.remove(id);
+    const bool listed = deferred_by_profile.contains(id) ||
+                        std::any_of(deferrals.begin(), deferrals.end(),
+                                    [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (!listed && card != nullptr) deferred_by_profile.add(card_profile_id(project, *card), id);
+  }
+  ++lns_neighborhoods;
+  lns_states += static_cast<int>(std::max<std::int64_t>(0, result.branches));
+  ++lns_improvements;
+  report(shown_count(assignments, total), total,
+         u"A globális javítás %1 órát elhelyezett"_s.arg(assignments.size()));
+  return true;
+}
+
+}  // namespace zorvek

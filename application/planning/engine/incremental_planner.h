@@ -1,0 +1,310 @@
+#pragma once
+
+#include "application/checks/placement_preview.h"
+#include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/global_attempt.h"
+#include "application/planning/workspace/batch_records.h"
+#include "application/planning/workspace/planner_strategy.h"
+#include "application/planning/workspace/planning_records.h"
+#include "application/planning/workspace/planning_workspace.h"
+#include "application/planning/workspace/profile_load_index.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+
+using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
+
+// What a construction run is given besides its workspace and strategy. The callbacks are the
+// caller's and are called synchronously on the planner's thread; a caller that sets its
+// cancel or deadline flag from another thread keeps it in an atomic.
+struct PlannerOptions {
+  std::function<bool()> should_stop{};   // deadline or cancellation
+  std::function<bool()> is_cancelled{};  // the user cancelled
+  // Seconds left before the run's deadline (none: no deadline runs), so that a phase can leave
+  // the phases after it their share of the time.
+  std::function<std::optional<double>()> remaining_time_s{};
+  PlannerProgress progress{};
+  std::optional<int> max_explored_targets{};  // the state budget
+  // Per card: the teaching period (none: the absent period) and the placement it had before
+  // a regeneration, tried first.
+  std::map<QString, std::optional<QString>> preferred_period_ids{};
+  std::map<QString, Placement> preferred_placements{};
+  bool improve_quality = true;
+  std::function<void()> begin_quality_phase{};
+  // The global placement model; without it the phases that need it leave the plan alone.
+  GlobalPlacementSolve global_solve = solve_global_placement_request;
+  // The global model's first attempt (slot A of the finishing phases); none skips it.
+  GlobalAttemptStep global_attempt = global_construction_attempt;
+  // The global model's first attempt of a deep run: domains built ahead (used only when they
+  // match), whether a frontier above the large-frontier limit may still go to the model, and
+  // the time limit of such a large attempt.
+  std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_global_domains{};
+  bool large_global_construction = false;
+  double global_construction_time_limit_s = 120.0;
+  // A coverage repair over a frontier of more cards than this solves neighbourhoods of at
+  // most this many cards around the deferred ones, each within the time limit (or the
+  // strategy's repair limit, if shorter); a smaller frontier is solved whole. None: the
+  // strategy's (coverage_neighbourhood_limit).
+  std::optional<int> coverage_neighbourhood_limit{};
+  double coverage_neighbourhood_time_limit_s = 2.0;
+};
+
+// One thing that a finishing phase places as a whole: a linked unit or one unlinked card.
+struct PlanningAtom {
+  bool compound = false;
+  QString identifier{};
+  QStringList card_ids{};
+  std::optional<BatchPlanningUnit> unit{};
+};
+
+// The result of the single-card candidate search, compared element by element: rank, warning
+// count, load key, target, period rank. The preview and the period ride along.
+struct PlannerCandidate {
+  std::vector<int> rank{};
+  int warning_count = 0;
+  LoadKey load_key{};
+  GridCell target{};
+  int period_rank = 0;
+  PlacementPreview preview{};
+  std::optional<QString> teaching_period_id{};
+
+  bool ranks_before(const PlannerCandidate& other) const;
+};
+
+struct CandidateSearchOptions {
+  std::optional<int> valid_candidate_limit{};    // none: the construction strategy's
+  std::optional<int> target_evaluation_limit{};  // none: the construction strategy's
+  std::set<std::pair<int, int>> excluded_targets{};  // (row, column)
+  // (row, column, teaching period; empty text for the absent period)
+  std::set<std::tuple<int, int, QString>> excluded_assignments{};
+  bool prioritize_principles = false;
+  bool track_explored = true;
+};
+
+// The working lists of one construction run that its phases share.
+struct ConstructionState {
+  std::vector<PlannedAssignment> assignments{};
+  std::vector<PlanningDeferral> deferrals{};
+  QSet<QString> completed{};
+  int total = 0;
+};
+
+// The construction planner of automatic planning. It changes a private planning workspace
+// freely, one placement at a time through its timetable service, judges each target by the
+// incremental placement preview with the workspace's cached facts (never a whole-project
+// validation for one target), and ranks legal targets by the timetable principles and the
+// profile load index. One object serves one run; the optimiser also builds short-lived ones
+// for their candidate search. The phase operations are public so that the optimiser and the
+// run's own phases can be composed and checked one by one.
+class IncrementalPlacementPlanner {
+ public:
+  static constexpr int STREAMING_SINGLETON_THRESHOLD = 6;
+  static constexpr int STREAMING_COMPOUND_THRESHOLD = 6;
+  static constexpr int STREAMING_MIXED_FRONTIER_THRESHOLD = 8;
+
+  IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
+  IncrementalPlacementPlanner(const IncrementalPlacementPlanner&) = delete;
+  IncrementalPlacementPlanner& operator=(const IncrementalPlacementPlanner&) = delete;
+
+  const PlannerStrategy& strategy() const noexcept { return strategy_; }
+  const PlannerStrategy& construction_strategy() const noexcept { return construction_strategy_; }
+  const TimetablePrinciplesEvaluator& principles() const noexcept { return principles_; }
+  PlanningWorkspace& session() noexcept { return session_; }
+  // What the caller gave the run; the global model's first attempt reads it.
+  const PlannerOptions& options() const noexcept { return options_; }
+
+  // Counters of the run.
+  int explored_targets = 0;
+  bool timed_out = false;
+  bool state_exhausted = false;
+  int backtracks = 0;
+  int nogood_hits = 0;
+  int propagated_values = 0;
+  int backjumps = 0;
+  std::map<std::pair<QString, QString>, int> conflict_edges{};  // (cause atom, pruned atom)
+  int lns_neighborhoods = 0;
+  int lns_states = 0;
+  int lns_improvements = 0;
+
+  // The construction run: every requested card ends placed, explained, or (locked or
+  // missing) left alone.
+  IncrementalPlanOutcome run(const QStringList& lesson_ids);
+
+  // ---- Candidate generation ----
+
+  // Cancellation first (no flag), then the spent state budget, then the deadline.
+  bool stop_requested();
+  // A per-resource-signature rotation of the preferred day: the first four bytes of the
+  // SHA-256 of the card's subject, classes, group, teachers, rooms and week mode.
+  static std::uint32_t stable_offset(const LessonCard& card);
+  static std::optional<QString> card_period_id(const LessonCard& card, const std::optional<QString>& fallback);
+  // Never empty; an absent entry stands for no teaching period.
+  static std::vector<std::optional<QString>> card_period_ids(const ProjectAggregate& project, const LessonCard& card,
+                                                             const QString& profile_id,
+                                                             const std::optional<QString>& fallback);
+  // Cached by card: the profile asked first decides.
+  int subject_daily_cap(const QString& lesson_id, const QString& profile_id);
+  std::optional<GridCell> preferred_target(const QString& lesson_id, const QString& profile_id);
+  // One load index per period; the view is put back (and the grid rebuilt) on every exit.
+  std::map<std::optional<QString>, ProfileLoadIndex> period_load_indexes(
+      const QString& profile_id, const LessonCard& card, const std::vector<std::optional<QString>>& period_ids,
+      const ProfileLoadIndex& fallback);
+  QHash<QString, int> resource_pressure(const QStringList& lesson_ids) const;
+  std::vector<GridCell> profile_cells(const QString& profile_id) const;
+  std::vector<GridCell> policy_cells(const QString& lesson_id, const std::vector<GridCell>& cells);
+  static std::vector<int> candidate_quality_key(const CandidatePrincipleEvaluation& principle,
+                                                const PlacementPreview& preview);
+  std::vector<int> candidate_rank_key(const QString& lesson_id, GridCell target, const QString& profile_id,
+                                      const CandidatePrincipleEvaluation& principle, const PlacementPreview& preview,
+                                      const std::optional<LoadKey>& compactness = std::nullopt) const;
+  // The best legal target of the card in the viewed profile, or none. The caller views the
+  // card's profile with its default period and passes that profile's cells and a load index
+  // of the current view.
+  std::optional<PlannerCandidate> candidate(const QString& lesson_id, const std::vector<GridCell>& cells,
+                                            const ProfileLoadIndex& loads, const CandidateSearchOptions& options = {});
+  std::pair<QString, QString> assignment_presentation(const QString& lesson_id, const QString& profile_id,
+                                                      GridCell target, const PlacementPreview& preview) const;
+
+  // ---- Single-card placement ----
+
+  // The viewed profile's cards placed one by one in a fair interleaved order; returns the
+  // cards left unplaced.
+  QStringList place_large_singleton_cards(const QString& profile_id, const QStringList& lesson_ids,
+                                          ConstructionState& state);
+  // The streaming order of the pass: per student key the most pressed cards first, the keys
+  // interleaved turn by turn with a rotating start.
+  QStringList streaming_order(const QStringList& lesson_ids) const;
+  bool move_assignment(const PlannedAssignment& assignment, GridCell target);
+  bool remove_assignment(const PlannedAssignment& assignment);
+  static void replace_assignment(std::vector<PlannedAssignment>& assignments, const PlannedAssignment& updated);
+  std::optional<PlannedAssignment> candidate_assignment(const QString& lesson_id, const QString& profile_id,
+                                                        const std::vector<GridCell>& cells,
+                                                        const PlannerStrategy& strategy);
+  void restore_removed(const std::vector<PlannedAssignment>& assignments);
+
+  // ---- Group-policy and linked-unit deferrals ----
+
+  bool has_mandatory_fixed_group_policy(const QString& lesson_id, const QString& profile_id);
+  std::optional<PlanningDeferral> group_policy_deferral(const QString& lesson_id, const QString& profile_id);
+  void defer_compound_unit(const BatchPlanningUnit& unit, ConstructionState& state);
+  PlanningDeferral compound_no_target_deferral(const BatchPlanningUnit& unit, const QString& lesson_id,
+                                               const QString& profile_id) const;
+
+  // ---- Linked units and the shared frontier ----
+
+  void place_compound_units(const QString& profile_id, const QStringList& lesson_ids, ConstructionState& state);
+  // One phase's cards, each in its own profile; returns the single cards left unplaced.
+  QStringList place_profile_frontier(const QStringList& lesson_ids, ConstructionState& state);
+  int nogood_limit() const;
+  int branch_width() const;
+
+  // ---- Repair of deferred cards and acceptance keys ----
+
+  QStringList repair_deferred(const QString& profile_id, const QStringList& deferred, ConstructionState& state,
+                              bool deep_only = false);
+  bool repair_one_deferred(const QString& lesson_id, const QString& profile_id, ConstructionState& state,
+                           const std::vector<GridCell>& cells, int limit, const PlannerStrategy& strategy);
+  bool repair_one_deferred_two_step(const QString& lesson_id, const QString& profile_id, ConstructionState& state,
+                                    const std::vector<GridCell>& cells, int limit, const PlannerStrategy& strategy);
+  std::vector<PlannedAssignment> repair_movable_assignments(const QString& lesson_id, const QString& profile_id,
+                                                            const std::vector<PlannedAssignment>& assignments,
+                                                            int limit) const;
+  PlanQualityKey authoritative_quality_key(const PlacementPreview& preview) const;
+  static QSet<QString> preview_error_fingerprints(const PlacementPreview& preview);
+  int after_source_wait_for_assignments(const std::vector<PlannedAssignment>& assignments) const;
+
+  // Views the profile with its default teaching period (the week stays).
+  void activate_profile(const QString& profile_id);
+
+  // ---- Finishing phases ----
+  // The three places in the run where they act: before the linked-unit phases (the global
+  // attempt), after the end-of-day phase (the deep-only repair), and after the authoritative
+  // check (coverage, rescue, quality and the room-safety check).
+
+  void run_global_attempt(FinishingRun& run);
+  void run_deep_repair(FinishingRun& run);
+  void run_finishing_phases(FinishingRun& run);
+
+  // The stop test without its side effects, safe to call from the global model's watcher
+  // thread while the planner waits for the solve.
+  bool stop_signalled() const;
+
+  // The whole plan as the checks see it, every placement of the workspace in card id order.
+  // The phases judge each trial by it and begin by judging the plan they were handed, which
+  // is often the one the phase before them judged last: that evaluation is kept and reused
+  // as long as the placements are the same (cards and rules never change during a run).
+  PlacementPreview evaluate_whole_plan();
+  static bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed);
+
+  // The global model's solve for a finishing phase. A solver that cannot work (its library
+  // missing, an unreadable answer) is a model that did not run: the workspace gets the
+  // phase's entry placements back and an unused result comes back. Any other failure also
+  // puts them back before it propagates, so no phase leaves its cards off the grid.
+  GlobalPlacementResult solve_globally(const GlobalPlacementRequest& request,
+                                       const OrderedMap<QString, Placement>& entry);
+
+  void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+                               std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
+                               QSet<QString>& completed, int total);
+  // One coverage solve: the cards given, of which the required ones are placed now and stay
+  // placed, the others deferred; with exact_first the exact model tries to place them all
+  // before the partial model, then searching briefly, places as many as it can. Taken only
+  // when it places more and the whole plan shows no new error; then the lists follow it.
+  // Otherwise the workspace is as it was.
+  bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
+                   std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
+                   DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);
+  void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
+                               bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
+  PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent, int total);
+  PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                              const PlanQualityKey& incumbent, int total);
+  PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent, int total);
+  void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total);
+  void compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total);
+  std::pair<QSet<QString>, bool> rebuild_after_source_frontier(const std::vector<PlanningAtom>& atoms,
+                                                               std::map<QString, PlannedAssignment>& movable,
+                                                               std::vector<PlannedAssignment>& assignments,
+                                                               const QSet<QString>& allowed);
+  PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                               const PlanQualityKey& incumbent, int total);
+
+ private:
+  void report(int done, int total, const QString& stage) const;
+  PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
+                                   const PlacementPreview& preview) const;
+  std::vector<PlannedAssignment> compound_assignments(const BatchPlanningUnit& unit,
+                                                      const BatchCompoundOption& option) const;
+  std::vector<BatchCompoundOption> compound_options(const BatchPlanningUnit& unit);
+  QStringList class_set(const LessonCard& card) const;
+
+  PlanningWorkspace& session_;
+  PlannerStrategy strategy_;
+  PlannerStrategy construction_strategy_;
+  PlannerOptions options_;
+  TimetablePrinciplesEvaluator principles_;
+  std::map<std::pair<QString, QString>, std::optional<GridCell>> preferred_targets_{};
+  std::map<std::pair<QString, QString>, std::optional<std::set<std::pair<int, int>>>> policy_cells_{};
+  QHash<QString, int> subject_daily_caps_{};
+  // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
+  // until the next move) and what the evaluation found.
+  std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
+};
+
+}  // namespace zorvek

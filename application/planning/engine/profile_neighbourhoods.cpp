@@ -1,0 +1,383 @@
+#include "application/planning/engine/incremental_planner.h"
+
+#include "application/planning/engine/quality_move_support.h"
+#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/batch_single_options.h"
+#include "application/planning/units/compound_layouts.h"
+#include "application/timetable/site_travel.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
+#include "domain/timetable_spans.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+using quality_moves::shown_count;
+
+namespace {
+
+struct NeighbourhoodLimits {
+  int per_kind = 1;
+  int class_days = 8;
+  int seed = 4;
+  int width = 4;
+  int states = 128;
+  int closure = 12;
+};
+
+NeighbourhoodLimits neighbourhood_limits(const QString& identifier) {
+  if (identifier == u"deep") return {.per_kind = 2, .class_days = 16, .seed = 6, .width = 6, .states = 768, .closure = 24};
+  return {};
+}
+
+// The kinds in the order in which they are searched, with their progress texts.
+enum class NeighbourhoodKind { ClassDay, Class, Teacher, Room, Site };
+
+QString progress_text(NeighbourhoodKind kind) {
+  switch (kind) {
+    case NeighbourhoodKind::ClassDay: return u"Napkezdések javítása"_s;
+    case NeighbourhoodKind::Class: return u"Osztályok órarendjének javítása"_s;
+    case NeighbourhoodKind::Teacher: return u"Tanárok órarendjének javítása"_s;
+    case NeighbourhoodKind::Room: return u"Termek elosztásának javítása"_s;
+    case NeighbourhoodKind::Site: return u"Helyszínek közötti elosztás javítása"_s;
+  }
+  return {};
+}
+
+QString message_prefix(NeighbourhoodKind kind) {
+  switch (kind) {
+    case NeighbourhoodKind::ClassDay: return u"Napkezdés javítása · "_s;
+    case NeighbourhoodKind::Class: return u"Osztályszintű minőségjavítás · "_s;
+    case NeighbourhoodKind::Teacher: return u"Tanárszintű minőségjavítás · "_s;
+    case NeighbourhoodKind::Room: return u"Teremszintű minőségjavítás · "_s;
+    case NeighbourhoodKind::Site: return u"Telephelyszintű minőségjavítás · "_s;
+  }
+  return {};
+}
+
+// The prefix and the option's message, without the blanks and middle dots an empty message leaves.
+QString neighbourhood_message(NeighbourhoodKind kind, const QString& message) {
+  QString text = message_prefix(kind) + message;
+  while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'·')) text.chop(1);
+  return text;
+}
+
+struct Neighbourhood {
+  NeighbourhoodKind kind{};
+  std::vector<PlannedAssignment> assignments{};
+};
+
+using Index = std::map<QString, std::vector<PlannedAssignment>, decltype(&code_point_less)>;
+
+std::vector<PlannedAssignment> by_card_id(std::vector<PlannedAssignment> assignments) {
+  std::stable_sort(assignments.begin(), assignments.end(), [](const PlannedAssignment& a, const PlannedAssignment& b) {
+    return code_point_less(a.lesson_id, b.lesson_id);
+  });
+  return assignments;
+}
+
+}  // namespace
+
+PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const QString& profile_id,
+                                                                         std::vector<PlannedAssignment>& assignments,
+                                                                         const PlanQualityKey& incumbent_key,
+                                                                         int total) {
+  PlanQualityKey incumbent = incumbent_key;
+  if (strategy_.identifier == u"quick" || stop_requested()) return incumbent;
+  const ProjectAggregate& project = session_.project();
+  const NeighbourhoodLimits limits = neighbourhood_limits(strategy_.identifier);
+  const PlacementPreview plan = evaluate_whole_plan();
+  const TimetablePlanQuality quality = principles_.plan_quality(project.placements, plan.warnings);
+  QHash<QString, int> student_penalty;
+  for (const auto& [id, penalty] : quality.student_target_penalties) student_penalty.insert(id, penalty);
+  QHash<QString, int> teacher_penalty;
+  for (const auto& [id, penalty] : quality.teacher_target_penalties) teacher_penalty.insert(id, penalty);
+
+  Index by_target(&code_point_less);
+  std::map<std::pair<QString, int>, std::vector<PlannedAssignment>> by_target_day;
+  Index by_teacher(&code_point_less);
+  Index by_room(&code_point_less);
+  Index by_site(&code_point_less);
+  std::map<QString, PlannedAssignment> profile_assignments;
+  const auto weekday_of = [&](const QString& lesson_id) -> std::optional<int> {
+    const Placement* placement = project.placements.find(lesson_id);
+    if (placement == nullptr) return std::nullopt;
+    const TeachingDay* day = project.teaching_days.find(placement->teaching_day_id);
+    return day == nullptr ? std::nullopt : std::optional<int>(day->weekday_key);
+  };
+  for (const PlannedAssignment& assignment : assignments) {
+    if (assignment.profile_id != profile_id) continue;
+    profile_assignments.insert_or_assign(assignment.lesson_id, assignment);
+    const LessonCard* card = project.lesson_cards.find(assignment.lesson_id);
+    if (card == nullptr || !principles_.is_student_core_lesson(assignment.lesson_id)) continue;
+    const std::optional<int> weekday = weekday_of(assignment.lesson_id);
+    for (const QString& target : principles_.student_target_ids(assignment.lesson_id)) {
+      by_target[target].push_back(assignment);
+      if (weekday) by_target_day[{target, *weekday}].push_back(assignment);
+    }
+    for (const QString& teacher : card->all_teacher_ids()) by_teacher[teacher].push_back(assignment);
+    for (const QString& room : card->all_room_ids()) by_room[room].push_back(assignment);
+    if (const std::optional<QString> site = resolve_lesson_card_site(project, *card).site_id(); site && !site->isEmpty()) {
+      by_site[*site].push_back(assignment);
+    }
+  }
+  const auto occupied_orders = [&](const QString& lesson_id) {
+    std::set<int> orders;
+    const Placement* placement = project.placements.find(lesson_id);
+    const LessonCard* card = project.lesson_cards.find(lesson_id);
+    if (placement == nullptr || card == nullptr) return orders;
+    for (const BellPeriod& period :
+         occupied_lesson_periods(project, profile_id, placement->bell_period_id, card->duration_units)) {
+      if (const std::optional<int> order = principles_.lesson_order(period.id)) orders.insert(*order);
+    }
+    return orders;
+  };
+  const int first = principles_.first_regular_lesson_order(profile_id);
+
+  std::vector<Neighbourhood> neighbourhoods;
+  struct ClassDay {
+    int leading;
+    int gaps;
+    QString target;
+    int weekday;
+    std::vector<PlannedAssignment> closure;
+  };
+  std::vector<ClassDay> class_days;
+  for (const auto& [key, members] : by_target_day) {
+    std::set<int> orders;
+    for (const PlannedAssignment& member : members) orders.merge(occupied_orders(member.lesson_id));
+    if (orders.empty()) continue;
+    const int count = static_cast<int>(orders.size());
+    const int leading = std::max(0, *orders.begin() - first);
+    const int gaps = count < 2 ? 0 : *orders.rbegin() - *orders.begin() + 1 - count;
+    if (leading == 0 && gaps == 0) continue;
+    QSet<QString> day_cards;
+    QSet<QString> teachers;
+    QSet<QString> rooms;
+    for (const PlannedAssignment& member : members) {
+      day_cards.insert(member.lesson_id);
+      const LessonCard& card = project.lesson_cards.at(member.lesson_id);
+      for (const QString& id : card.all_teacher_ids()) teachers.insert(id);
+      for (const QString& id : card.all_room_ids()) rooms.insert(id);
+    }
+    std::vector<PlannedAssignment> closure = members;
+    for (const auto& [id, other] : profile_assignments) {
+      if (day_cards.contains(id) || weekday_of(id) != key.second) continue;
+      const LessonCard* card = project.lesson_cards.find(id);
+      if (card == nullptr) continue;
+      const std::set<int> other_orders = occupied_orders(id);
+      const bool covers_desired = std::any_of(other_orders.begin(), other_orders.end(),
+                                              [&](int order) { return order >= first && order < first + count; });
+      const QStringList card_teachers = card->all_teacher_ids();
+      const QStringList card_rooms = card->all_room_ids();
+      const bool shares = std::any_of(card_teachers.begin(), card_teachers.end(), [&](const QString& t) { return teachers.contains(t); }) ||
+                          std::any_of(card_rooms.begin(), card_rooms.end(), [&](const QString& r) { return rooms.contains(r); });
+      if (covers_desired && shares) {
+        closure.push_back(other);
+        day_cards.insert(id);
+      }
+    }
+    if (static_cast<int>(closure.size()) > limits.closure) continue;
+    class_days.push_back({-leading, -gaps, key.first, key.second, by_card_id(std::move(closure))});
+  }
+  std::stable_sort(class_days.begin(), class_days.end(), [](const ClassDay& a, const ClassDay& b) {
+    if (std::tie(a.leading, a.gaps) != std::tie(b.leading, b.gaps)) return std::tie(a.leading, a.gaps) < std::tie(b.leading, b.gaps);
+    if (a.target != b.target) return code_point_less(a.target, b.target);
+    return a.weekday < b.weekday;
+  });
+  for (std::size_t index = 0; index < class_days.size() && static_cast<int>(index) < limits.class_days; ++index) {
+    neighbourhoods.push_back({.kind = NeighbourhoodKind::ClassDay, .assignments = class_days[index].closure});
+  }
+  const auto by_penalty = [&](NeighbourhoodKind kind, const Index& index, const QHash<QString, int>& penalties) {
+    std::vector<std::pair<int, QString>> ranked;
+    for (const auto& [id, members] : index) {
+      if (members.size() >= 2 && penalties.value(id) > 0) ranked.emplace_back(-penalties.value(id), id);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return code_point_less(a.second, b.second);
+    });
+    for (std::size_t position = 0; position < ranked.size() && static_cast<int>(position) < limits.per_kind; ++position) {
+      neighbourhoods.push_back({.kind = kind, .assignments = by_card_id(index.at(ranked[position].second))});
+    }
+  };
+  const auto by_count = [&](NeighbourhoodKind kind, const Index& index) {
+    std::vector<std::pair<int, QString>> ranked;
+    for (const auto& [id, members] : index) {
+      if (members.size() >= 2) ranked.emplace_back(-static_cast<int>(members.size()), id);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return code_point_less(a.second, b.second);
+    });
+    for (std::size_t position = 0; position < ranked.size() && static_cast<int>(position) < limits.per_kind; ++position) {
+      neighbourhoods.push_back({.kind = kind, .assignments = by_card_id(index.at(ranked[position].second))});
+    }
+  };
+  by_penalty(NeighbourhoodKind::Class, by_target, student_penalty);
+  by_penalty(NeighbourhoodKind::Teacher, by_teacher, teacher_penalty);
+  if (quality.room_travel_penalty > 0) {
+    by_count(NeighbourhoodKind::Room, by_room);
+    by_count(NeighbourhoodKind::Site, by_site);
+  }
+
+  std::set<QStringList> searched;
+  for (const Neighbourhood& neighbourhood : neighbourhoods) {
+    if (stop_requested()) break;
+    std::vector<PlannedAssignment> seed = neighbourhood.assignments;
+    if (neighbourhood.kind != NeighbourhoodKind::ClassDay && static_cast<int>(seed.size()) > limits.seed) {
+      seed.resize(static_cast<std::size_t>(limits.seed));
+    }
+    QSet<QString> selected;
+    QSet<QString> connections;
+    for (const PlannedAssignment& member : seed) {
+      selected.insert(member.lesson_id);
+      if (!member.connection_id.isEmpty()) connections.insert(member.connection_id);
+    }
+    for (const PlannedAssignment& assignment : assignments) {
+      if (!assignment.connection_id.isEmpty() && connections.contains(assignment.connection_id)) {
+        selected.insert(assignment.lesson_id);
+      }
+    }
+    QStringList selected_ids(selected.begin(), selected.end());
+    std::sort(selected_ids.begin(), selected_ids.end(), code_point_less);
+    if (searched.contains(selected_ids) || static_cast<int>(selected_ids.size()) > limits.closure) continue;
+    searched.insert(selected_ids);
+    std::vector<PlannedAssignment> records;
+    for (const PlannedAssignment& assignment : assignments) {
+      if (selected.contains(assignment.lesson_id)) records.push_back(assignment);
+    }
+    if (records.size() < 2) continue;
+    const auto [units, claimed] = batch_planning_units(project, session_.active_rules(), selected_ids, std::nullopt);
+    if (std::any_of(units.begin(), units.end(), [](const BatchPlanningUnit& unit) { return !unit.issue_code.isEmpty(); })) {
+      continue;
+    }
+    std::vector<PlanningAtom> atoms;
+    for (const BatchPlanningUnit& unit : units) {
+      atoms.push_back({.compound = true, .identifier = unit.identifier, .card_ids = unit.lesson_ids, .unit = unit});
+    }
+    for (const QString& id : selected_ids) {
+      if (!claimed.contains(id)) atoms.push_back({.identifier = id, .card_ids = {id}});
+    }
+
+    const OrderedMap<QString, Placement> baseline = session_.placements();
+    bool removed_all = true;
+    for (const PlannedAssignment& record : records) removed_all = remove_assignment(record) && removed_all;
+    if (!removed_all) {
+      session_.restore_placements(baseline);
+      continue;
+    }
+    PlanQualityKey best_key = incumbent;
+    OrderedMap<QString, Placement> best_placements = baseline;
+    std::map<QString, PlannedAssignment> best_records;
+    int states = 0;
+    ++lns_neighborhoods;
+    std::map<QString, PlannedAssignment> path;
+
+    std::function<void(const std::vector<const PlanningAtom*>&)> search = [&](const std::vector<const PlanningAtom*>& remaining) {
+      if (stop_requested() || states >= limits.states) return;
+      if (remaining.empty()) {
+        ++states;
+        ++lns_states;
+        const PlacementPreview leaf = evaluate_whole_plan();
+        const PlanQualityKey key = authoritative_quality_key(leaf);
+        if (leaf.errors.empty() && key < best_key) {
+          best_key = key;
+          best_placements = session_.placements();
+          best_records = path;
+        }
+        return;
+      }
+      struct Options {
+        const PlanningAtom* atom = nullptr;
+        std::vector<BatchSingleOption> singles{};
+        std::vector<BatchCompoundOption> layouts{};
+        std::size_t size() const { return atom->compound ? layouts.size() : singles.size(); }
+      };
+      std::optional<Options> chosen;
+      for (const PlanningAtom* atom : remaining) {
+        Options options{.atom = atom};
+        if (atom->compound) {
+          for (BatchCompoundOption& option :
+               batch_compound_options(session_, *atom->unit,
+                                      {.valid_limit = strategy_.valid_candidate_limit,
+                                       .evaluation_limit = strategy_.target_evaluation_limit,
+                                       .principles = &principles_,
+                                       .should_stop = [this] { return stop_requested(); }})) {
+            const bool allowed = std::all_of(option.layout.begin(), option.layout.end(), [&](const BatchCompoundAssignment& member) {
+              return principles_.classify_candidate(member.lesson_id, member.target, member.profile_id).allowed;
+            });
+            if (allowed) options.layouts.push_back(std::move(option));
+          }
+        } else {
+          const QString own_profile = card_profile_id(project, project.lesson_cards.at(atom->identifier));
+          options.singles = batch_single_options(session_, atom->identifier, own_profile, principles_);
+        }
+        const auto rank = [](const Options& o) { return std::make_tuple(o.size(), !o.atom->compound); };
+        if (!chosen || rank(options) < rank(*chosen) ||
+            (rank(options) == rank(*chosen) && code_point_less(atom->identifier, chosen->atom->identifier))) {
+          chosen = std::move(options);
+        }
+      }
+      if (chosen->size() == 0) return;
+      const PlanningAtom& atom = *chosen->atom;
+      std::vector<const PlanningAtom*> next;
+      for (const PlanningAtom* other : remaining) {
+        if (other != &atom) next.push_back(other);
+      }
+      for (std::size_t index = 0; index < chosen->size() && static_cast<int>(index) < limits.width; ++index) {
+        if (stop_requested() || states >= limits.states) return;
+        ++states;
+        ++lns_states;
+        ++explored_targets;
+        if (atom.compound) {
+          const BatchCompoundOption& option = chosen->layouts[index];
+          if (!apply_batch_compound_unit(session_, option.layout, QString())) continue;
+          for (PlannedAssignment& record : compound_assignments(*atom.unit, option)) {
+            path.insert_or_assign(record.lesson_id, std::move(record));
+          }
+        } else {
+          const BatchSingleOption& option = chosen->singles[index];
+          const QString own_profile = card_profile_id(project, project.lesson_cards.at(atom.identifier));
+          if (!session_.move_lesson(atom.identifier, option.suggestion.target, own_profile, option.teaching_period_id)) continue;
+          path.insert_or_assign(atom.identifier,
+                                PlannedAssignment{.lesson_id = atom.identifier,
+                                                  .profile_id = own_profile,
+                                                  .target = option.suggestion.target,
+                                                  .status = option.suggestion.status,
+                                                  .message = neighbourhood_message(neighbourhood.kind, option.suggestion.message),
+                                                  .teaching_period_id = project.placements.at(atom.identifier).teaching_period_id});
+        }
+        search(next);
+        for (const QString& id : atom.card_ids) {
+          const auto found = path.find(id);
+          const QString profile = found != path.end() ? found->second.profile_id : QString();
+          path.erase(id);
+          if (project.placements.contains(id)) session_.move_lesson(id, std::nullopt, profile, std::nullopt);
+        }
+      }
+    };
+    std::vector<const PlanningAtom*> all;
+    for (const PlanningAtom& atom : atoms) all.push_back(&atom);
+    search(all);
+
+    session_.restore_placements(best_placements);
+    if (best_key < incumbent) {
+      incumbent = best_key;
+      ++lns_improvements;
+      for (const auto& [id, record] : best_records) replace_assignment(assignments, record);
+    } else {
+      session_.restore_placements(baseline);
+    }
+    report(shown_count(assignments, total), total, progress_text(neighbourhood.kind));
+  }
+  return incumbent;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,36 @@
+#include "application/planning/engine/quality_move_support.h"
+
+#include "application/checks/timetable_principles_evaluator.h"
+#include "domain/timetable_spans.h"
+
+namespace zorvek::quality_moves {
+
+RecordsById movable_core_records(const ProjectAggregate& project, const TimetablePrinciplesEvaluator& principles,
+                                 const std::vector<PlannedAssignment>& assignments, const QString& profile_id) {
+  RecordsById movable(&code_point_less);
+  for (const PlannedAssignment& assignment : assignments) {
+    const LessonCard* card = project.lesson_cards.find(assignment.lesson_id);
+    if (assignment.profile_id != profile_id || !assignment.connection_id.isEmpty() || card == nullptr ||
+        card->is_locked || !project.placements.contains(assignment.lesson_id) ||
+        !principles.is_student_core_lesson(assignment.lesson_id)) {
+      continue;
+    }
+    movable.emplace(assignment.lesson_id, assignment);
+  }
+  return movable;
+}
+
+std::vector<int> covered_positions(const ProjectAggregate& project, const ProfileGrid& grid, const Placement& placement,
+                                   int duration) {
+  std::vector<int> covered;
+  if (!grid.start_cell(placement)) return covered;
+  for (const BellPeriod& period :
+       occupied_lesson_periods(project, grid.profile_id(), placement.bell_period_id, duration)) {
+    const std::optional<int> row = grid.row_of_period(period.id);
+    if (!row) continue;
+    if (const std::optional<int> position = grid.position_of_row(*row)) covered.push_back(*position);
+  }
+  return covered;
+}
+
+}  // namespace zorvek::quality_moves

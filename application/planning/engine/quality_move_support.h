@@ -1,0 +1,49 @@
+#pragma once
+
+#include "application/checks/timetable_plan_quality.h"
+#include "application/planning/workspace/planning_records.h"
+#include "application/planning/workspace/profile_grid.h"
+#include "domain/project_aggregate.h"
+#include "domain/text_rules.h"
+
+#include <QSet>
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+class TimetablePrinciplesEvaluator;
+}
+
+namespace zorvek::quality_moves {
+
+// The run's records by card id, in code-point order.
+using RecordsById = std::map<QString, PlannedAssignment, decltype(&code_point_less)>;
+
+// The key of a plan without its stable tie-break: the moves that swap two cards compare
+// plans by what changed in the timetable, not by which card holds which cell.
+inline PlanQualityKey without_tie_break(PlanQualityKey key) {
+  key.stable_tie_break.clear();
+  return key;
+}
+
+// The number of the run's assignments as the progress line shows it.
+inline int shown_count(const std::vector<PlannedAssignment>& assignments, int total) {
+  return std::min(total, static_cast<int>(assignments.size()));
+}
+
+// The lesson positions (the rows that accept lessons, numbered from 0) of the slots that a
+// placement covers in the grid of its profile; slots without a row are left out, and a
+// placement outside the grid covers nothing.
+// The run's records that a targeted move may shift: the profile's placed student core lessons,
+// neither locked nor linked to other cards (a linked card moves only with its unit).
+RecordsById movable_core_records(const ProjectAggregate& project, const TimetablePrinciplesEvaluator& principles,
+                                 const std::vector<PlannedAssignment>& assignments, const QString& profile_id);
+
+std::vector<int> covered_positions(const ProjectAggregate& project, const ProfileGrid& grid, const Placement& placement,
+                                   int duration);
+
+}  // namespace zorvek::quality_moves

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "application/planning/services/planning_protection.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/services/search_budget.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace zorvek {
+
+// What a planning child process is given: the run's generation and mode and the records
+// its service works on. The snapshot's prepared preflight and global domains stay behind:
+// the child computes them itself, and the run then gives the same result.
+struct PlanningProcessRequest {
+  qint64 generation = 0;
+  QString mode{};
+  PlanningSnapshot snapshot{};
+  SearchBudget budget = SearchBudget::normal();
+  PlanningProtection protection{};
+  OptimisationSettings settings{};
+};
+
+// The largest request header and project image a child accepts. The image limit is that of
+// project files, which the program never opens above it either.
+inline constexpr qsizetype MAX_PLANNING_REQUEST_HEADER_BYTES = qsizetype{16} * 1024 * 1024;
+inline constexpr qsizetype MAX_PLANNING_PROJECT_IMAGE_BYTES = qsizetype{512} * 1024 * 1024;
+
+// The request as it travels to the child: a frame of the JSON header (tag, version,
+// generation, mode, scope, context, fingerprint, budget, protection, settings), then a frame
+// of the project's database image. Raises what project_image raises.
+QByteArray encode_planning_request(const PlanningProcessRequest& request);
+
+// The header without the project.
+QJsonObject planning_request_header(const PlanningProcessRequest& request);
+
+// The request of a header and a project image. Nothing when the header is not exactly the
+// written form of this protocol version; a project image that does not read, or whose
+// content does not have the fingerprint the header names, raises InvalidProjectFileError
+// (the child reports it as a failed run).
+std::optional<PlanningProcessRequest> read_planning_request_header(QByteArrayView header_json);
+void attach_project_image(PlanningProcessRequest& request, QByteArrayView image);
+
+}  // namespace zorvek

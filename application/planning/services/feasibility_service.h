@@ -1,0 +1,49 @@
+#pragma once
+
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/services/feasibility_result.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/services/search_control.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace zorvek {
+
+// Starting-timetable overlaps that a placement run leaves in place and reports instead of
+// refusing to run.
+inline const QSet<QString> PRESERVABLE_BASELINE_OVERLAP_TYPES{
+    QStringLiteral("room_time_overlap"), QStringLiteral("teacher_time_overlap"),
+    QStringLiteral("class_or_group_time_overlap")};
+
+// What a placement run is given besides its snapshot. The progress callback is also called
+// from the global solver's watcher thread; timed_phase_started on the run's thread.
+struct FeasibilityRunOptions {
+  SearchBudget budget = SearchBudget::normal();
+  CancellationEvent cancel_event{};
+  PlannerProgress progress{};
+  PlanningClock clock = steady_planning_clock();
+  std::function<void()> timed_phase_started{};
+};
+
+// The placement mode of automatic planning: places as many of the snapshot scope's unplaced
+// cards as the budget allows, on a working copy of the snapshot's project, and returns a
+// result whose witness plan holds only placements that the full placement check accepts.
+// Broken cards are quarantined, a starting timetable that already breaks a mandatory rule in
+// the planned area is refused, and every card left out is explained. The snapshot is only
+// read and no live project is ever touched. Holds no state: one instance may serve any
+// number of runs, each on its caller's thread.
+class FeasibilityService {
+ public:
+  FeasibilityResult run(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options = {}) const;
+
+  // The result of a cancelled run, and of a run stopped by its hard limit (cancelled when the
+  // event is set).
+  static FeasibilityResult cancelled(const PlanningSnapshot& snapshot, const SearchControl& control);
+  static FeasibilityResult stopped(const PlanningSnapshot& snapshot, const SearchControl& control);
+};
+
+}  // namespace zorvek

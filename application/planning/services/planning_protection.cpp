@@ -1,0 +1,91 @@
+#include "application/planning/services/planning_protection.h"
+
+#include "domain/text_rules.h"
+#include "importing/fingerprints/stable_fingerprint.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+QString optimisation_status_value(OptimisationStatus status) {
+  switch (status) {
+    case OptimisationStatus::Improved: return u"improved"_s;
+    case OptimisationStatus::NoBetterPlan: return u"no_better_plan"_s;
+    case OptimisationStatus::NotProven: return u"not_proven"_s;
+    case OptimisationStatus::Cancelled: return u"cancelled"_s;
+    case OptimisationStatus::Stale: return u"stale"_s;
+    case OptimisationStatus::InvalidConfiguration: return u"invalid_configuration"_s;
+    case OptimisationStatus::NoMovable: return u"no_movable"_s;
+  }
+  return {};
+}
+
+QString optimisation_status_label(OptimisationStatus status) {
+  switch (status) {
+    case OptimisationStatus::Improved: return u"Javított terv készült"_s;
+    case OptimisationStatus::NoBetterPlan: return u"Nem talált jobb tervet"_s;
+    case OptimisationStatus::NotProven: return u"A választott idő alatt nem készült jobb terv"_s;
+    case OptimisationStatus::Cancelled: return u"Megszakítva"_s;
+    case OptimisationStatus::Stale: return u"Elavult eredmény"_s;
+    case OptimisationStatus::InvalidConfiguration: return u"Beállítás javítása szükséges"_s;
+    case OptimisationStatus::NoMovable: return u"Nincs áthelyezhető óra az érintett körben"_s;
+  }
+  return {};
+}
+
+QString regeneration_status_value(RegenerationStatus status) {
+  switch (status) {
+    case RegenerationStatus::Complete: return u"complete"_s;
+    case RegenerationStatus::ImprovedScope: return u"improved_scope"_s;
+    case RegenerationStatus::NoPlan: return u"no_plan"_s;
+    case RegenerationStatus::NotProven: return u"not_proven"_s;
+    case RegenerationStatus::Cancelled: return u"cancelled"_s;
+    case RegenerationStatus::Stale: return u"stale"_s;
+    case RegenerationStatus::InvalidConfiguration: return u"invalid_configuration"_s;
+  }
+  return {};
+}
+
+QString regeneration_status_label(RegenerationStatus status) {
+  switch (status) {
+    case RegenerationStatus::Complete: return u"Teljes újratervezési terv készült"_s;
+    case RegenerationStatus::ImprovedScope: return u"A terv érintett része javult"_s;
+    case RegenerationStatus::NoPlan: return u"Nincs alkalmazható új terv"_s;
+    case RegenerationStatus::NotProven: return u"Nem született biztos eredmény"_s;
+    case RegenerationStatus::Cancelled: return u"Megszakítva"_s;
+    case RegenerationStatus::Stale: return u"Elavult eredmény"_s;
+    case RegenerationStatus::InvalidConfiguration: return u"A kijelölés vagy a beállítás javítása szükséges"_s;
+  }
+  return {};
+}
+
+QString PlanningProtection::fingerprint() const {
+  return stable_fingerprint(CanonicalData::record({{u"protected_card_ids"_s, protected_card_ids}}));
+}
+
+PlanningProtection make_planning_protection(QStringList protected_card_ids) {
+  for (const QString& id : protected_card_ids) {
+    if (id.isEmpty()) throw std::invalid_argument("A védelem csak nem üres stabil kártya-ID-kat tartalmazhat.");
+  }
+  std::sort(protected_card_ids.begin(), protected_card_ids.end(), code_point_less);
+  protected_card_ids.erase(std::unique(protected_card_ids.begin(), protected_card_ids.end()),
+                           protected_card_ids.end());
+  return {.protected_card_ids = std::move(protected_card_ids)};
+}
+
+QString OptimisationSettings::fingerprint() const {
+  return stable_fingerprint(CanonicalData::record({{u"budget"_s, canonical_data(budget)},
+                                                   {u"change_budget"_s, change_budget},
+                                                   {u"accept_scope_closure"_s, accept_scope_closure},
+                                                   {u"full_regeneration"_s, full_regeneration}}));
+}
+
+OptimisationSettings make_optimisation_settings(OptimisationSettings fields) {
+  if (fields.change_budget < 0) throw std::invalid_argument("A változtatási keret nem lehet negatív.");
+  return fields;
+}
+
+}  // namespace zorvek

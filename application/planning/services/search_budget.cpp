@@ -1,0 +1,85 @@
+#include "application/planning/services/search_budget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool finite_non_negative(const std::optional<double>& seconds) {
+  return !seconds || (std::isfinite(*seconds) && *seconds >= 0.0);
+}
+
+}  // namespace
+
+SearchBudget SearchBudget::quick() {
+  return {.name = u"Gyors vizsgálat"_s, .state_limit = 20000, .max_cards = 5000, .soft_time_limit_s = 12.0,
+          .hard_time_limit_s = 15.0, .strategy = u"quick"_s};
+}
+
+SearchBudget SearchBudget::normal() {
+  return {.name = u"Normál vizsgálat"_s, .state_limit = 200000, .max_cards = 10000, .soft_time_limit_s = 75.0,
+          .hard_time_limit_s = 80.0, .strategy = u"normal"_s};
+}
+
+SearchBudget SearchBudget::thorough() {
+  return {.name = u"Alapos vizsgálat"_s, .state_limit = 1000000, .max_cards = 50000, .soft_time_limit_s = 285.0,
+          .hard_time_limit_s = 300.0, .strategy = u"deep"_s};
+}
+
+SearchBudget SearchBudget::very_thorough() {
+  return {.name = u"Nagyon alapos vizsgálat"_s, .state_limit = 3000000, .max_cards = 150000,
+          .soft_time_limit_s = 870.0, .hard_time_limit_s = 900.0, .strategy = u"deep"_s};
+}
+
+PlannerBudgetHints SearchBudget::planner_hints() const {
+  return {.strategy = strategy, .name = name, .hard_time_limit_s = hard_time_limit_s};
+}
+
+SearchBudget make_search_budget(SearchBudget fields) {
+  if (fields.state_limit < 0 || fields.max_cards < 0) {
+    throw std::invalid_argument("A keresési keret értékei nem lehetnek negatívak.");
+  }
+  if (fields.strategy != u"deep" && fields.strategy != u"quick" && fields.strategy != u"normal") {
+    throw std::invalid_argument("Ismeretlen automatikus tervezési stratégia.");
+  }
+  if (!finite_non_negative(fields.soft_time_limit_s)) {
+    throw std::invalid_argument("A puha időkeret véges, nem negatív szám legyen.");
+  }
+  if (!finite_non_negative(fields.hard_time_limit_s)) {
+    throw std::invalid_argument("A kemény időkeret véges, nem negatív szám legyen.");
+  }
+  if (fields.soft_time_limit_s && fields.hard_time_limit_s && *fields.soft_time_limit_s > *fields.hard_time_limit_s) {
+    throw std::invalid_argument("A puha időkeret nem lehet hosszabb a kemény időkeretnél.");
+  }
+  return fields;
+}
+
+std::optional<SearchBudget> search_budget_preset(const QString& identifier) {
+  if (identifier == u"quick") return SearchBudget::quick();
+  if (identifier == u"normal") return SearchBudget::normal();
+  if (identifier == u"thorough") return SearchBudget::thorough();
+  if (identifier == u"very_thorough") return SearchBudget::very_thorough();
+  return std::nullopt;
+}
+
+std::pair<bool, double> large_global_construction_settings(const SearchBudget& budget) {
+  const double hard = budget.hard_time_limit_s.value_or(0.0);
+  const bool enabled = budget.strategy == u"deep" && hard >= 600.0;
+  return {enabled, std::min(240.0, std::max(120.0, 0.25 * hard))};
+}
+
+CanonicalData canonical_data(const SearchBudget& budget) {
+  return CanonicalData::record({{u"name"_s, budget.name},
+                                {u"state_limit"_s, budget.state_limit},
+                                {u"max_cards"_s, budget.max_cards},
+                                {u"soft_time_limit_s"_s, budget.soft_time_limit_s},
+                                {u"hard_time_limit_s"_s, budget.hard_time_limit_s},
+                                {u"strategy"_s, budget.strategy}});
+}
+
+}  // namespace zorvek

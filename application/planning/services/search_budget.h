@@ -1,0 +1,51 @@
+#pragma once
+
+#include "application/planning/workspace/planner_strategy.h"
+#include "importing/fingerprints/canonical_data.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace zorvek {
+
+// The bounds of one planning run: how many candidate targets the engine may explore, how
+// many cards the run accepts, the soft limit of the timed improvement phase and the hard
+// limit of the whole run, and the search strategy. Build one with make_search_budget or take
+// a preset.
+struct SearchBudget {
+  QString name{};
+  int state_limit = 0;
+  int max_cards = 0;
+  std::optional<double> soft_time_limit_s{};
+  std::optional<double> hard_time_limit_s{};
+  QString strategy = QStringLiteral("normal");  // "quick", "normal" or "deep"
+
+  bool operator==(const SearchBudget&) const = default;
+
+  static SearchBudget quick();
+  static SearchBudget normal();  // the default wherever a budget is missing
+  static SearchBudget thorough();
+  static SearchBudget very_thorough();
+
+  // What the engine reads of it to choose its search stage.
+  PlannerBudgetHints planner_hints() const;
+};
+
+// The budget as given, or std::invalid_argument with the Hungarian message of the first
+// failed check: negative limits, an unknown strategy, a soft or hard limit that is not a
+// finite non-negative number, a soft limit above the hard one.
+SearchBudget make_search_budget(SearchBudget fields);
+
+// The preset of an identifier: "quick", "normal", "thorough" or "very_thorough".
+std::optional<SearchBudget> search_budget_preset(const QString& identifier);
+
+// Whether the engine's exact global construction may run on frontiers of more than 240
+// cards (a deep strategy with at least ten minutes), and the time limit it then has:
+// a quarter of the hard limit, at least 120 s and at most 240 s.
+std::pair<bool, double> large_global_construction_settings(const SearchBudget& budget);
+
+CanonicalData canonical_data(const SearchBudget& budget);
+
+}  // namespace zorvek

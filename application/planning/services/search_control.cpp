@@ -1,0 +1,62 @@
+#include "application/planning/services/search_control.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace zorvek {
+
+PlanningClock steady_planning_clock() {
+  return [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+}
+
+SearchControl::SearchControl(SearchBudget budget, CancellationEvent cancel_event, PlanningClock clock,
+                             bool timing_active_immediately)
+    : budget_(std::move(budget)), cancel_event_(std::move(cancel_event)), clock_(std::move(clock)) {
+  started_ = clock_();
+  if (timing_active_immediately) timed_phase_started_ = started_;
+}
+
+double SearchControl::elapsed_s() const { return std::max(0.0, clock_() - started_); }
+
+void SearchControl::start_timed_phase() {
+  if (!timed_phase_started_) timed_phase_started_ = clock_();
+}
+
+double SearchControl::timed_elapsed_s() const {
+  if (!timed_phase_started_) return 0.0;
+  return std::max(0.0, clock_() - *timed_phase_started_);
+}
+
+bool SearchControl::soft_deadline_reached() const {
+  return timed_phase_started_ && budget_.soft_time_limit_s && timed_elapsed_s() >= *budget_.soft_time_limit_s;
+}
+
+bool SearchControl::hard_deadline_reached() const {
+  return budget_.hard_time_limit_s && elapsed_s() >= *budget_.hard_time_limit_s;
+}
+
+std::optional<double> SearchControl::remaining_s() const {
+  std::optional<double> remaining;
+  if (budget_.hard_time_limit_s) remaining = *budget_.hard_time_limit_s - elapsed_s();
+  if (timed_phase_started_ && budget_.soft_time_limit_s) {
+    const double soft = *budget_.soft_time_limit_s - timed_elapsed_s();
+    remaining = remaining ? std::min(*remaining, soft) : soft;
+  }
+  if (remaining) remaining = std::max(0.0, *remaining);
+  return remaining;
+}
+
+bool SearchControl::search_should_stop() const {
+  return cancel_event_.is_set() || hard_deadline_reached() || soft_deadline_reached();
+}
+
+bool SearchControl::finalization_should_abort() const { return cancel_event_.is_set() || hard_deadline_reached(); }
+
+bool SearchControl::timed_out() const {
+  return !cancel_event_.is_set() && (hard_deadline_reached() || soft_deadline_reached());
+}
+
+}  // namespace zorvek

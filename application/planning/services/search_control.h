@@ -1,0 +1,66 @@
+#pragma once
+
+#include "application/planning/services/search_budget.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zorvek {
+
+// A cancellation flag shared between a planning run and whoever may cancel it, from any
+// thread. Copies share the flag.
+class CancellationEvent {
+ public:
+  CancellationEvent() : flag_(std::make_shared<std::atomic<bool>>(false)) {}
+  void set() const { flag_->store(true, std::memory_order_relaxed); }
+  bool is_set() const { return flag_->load(std::memory_order_relaxed); }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> flag_;
+};
+
+// Seconds of a monotonic clock.
+using PlanningClock = std::function<double()>;
+PlanningClock steady_planning_clock();
+
+// The clocks and the stop test of one planning run. The hard clock runs from creation and
+// bounds the whole run; the soft clock bounds the improvement phase and starts either at
+// creation or, for placement, when the engine holds its first complete plan. The
+// cancellation event is only read here.
+class SearchControl {
+ public:
+  SearchControl(SearchBudget budget, CancellationEvent cancel_event, PlanningClock clock = steady_planning_clock(),
+                bool timing_active_immediately = true);
+
+  const SearchBudget& budget() const noexcept { return budget_; }
+  const CancellationEvent& cancel_event() const noexcept { return cancel_event_; }
+
+  double elapsed_s() const;
+  double elapsed_ms() const { return elapsed_s() * 1000.0; }
+  // Starts the soft clock; only the first call counts.
+  void start_timed_phase();
+  double timed_elapsed_s() const;
+  bool soft_deadline_reached() const;
+  bool hard_deadline_reached() const;
+  // Seconds left before the nearest deadline that runs now: the hard one, and the soft one
+  // once its clock has started; none when neither runs. A phase that must leave time to the
+  // phases after it reads its share from this.
+  std::optional<double> remaining_s() const;
+  // The engine's stop callback: cancelled, or either deadline reached.
+  bool search_should_stop() const;
+  // Whether the preparation around the search gives up: cancelled or past the hard limit.
+  bool finalization_should_abort() const;
+  // A deadline ended the search while nobody cancelled it.
+  bool timed_out() const;
+
+ private:
+  SearchBudget budget_;
+  CancellationEvent cancel_event_;
+  PlanningClock clock_;
+  double started_ = 0.0;
+  std::optional<double> timed_phase_started_{};
+};
+
+}  // namespace zorvek
