@@ -5,6 +5,7 @@
 #include "ui_system/components/wheel_guard.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -23,6 +24,9 @@ struct ScrollingForm {
     install_wheel_guard(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
+    // The field the user is typing in: it, not the controls below, has the keyboard focus.
+    typing = new QLineEdit(content);
+    layout->addWidget(typing);
     layout->addSpacing(200);
     combo = new ComboField(content);
     for (const char* text : {"1.a", "1.a napközi", "1.b", "2.a"}) combo->addItem(QString::fromUtf8(text));
@@ -37,6 +41,7 @@ struct ScrollingForm {
     area.resize(400, 400);
     area.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&area));
+    typing->setFocus();
   }
 
   // One notch down over the middle of a widget.
@@ -48,6 +53,7 @@ struct ScrollingForm {
   }
 
   QScrollArea area;
+  QLineEdit* typing = nullptr;
   ComboField* combo = nullptr;
   QSpinBox* spin = nullptr;
 };
@@ -55,6 +61,7 @@ struct ScrollingForm {
 TEST(WheelGuard, AnUnfocusedControlKeepsItsValueAndTheFormScrolls) {
   ScrollingForm form;
   ASSERT_FALSE(form.combo->hasFocus());
+  ASSERT_FALSE(form.spin->hasFocus());
   for (QWidget* control : {static_cast<QWidget*>(form.combo), static_cast<QWidget*>(form.spin)}) {
     const int before = form.area.verticalScrollBar()->value();
     ScrollingForm::turn_over(control);

@@ -37,7 +37,7 @@ void pass_behind(QWidget* control, QWheelEvent& wheel) {
        behind = behind->parentWidget()) {
     QWheelEvent passed(behind->mapFromGlobal(wheel.globalPosition()), wheel.globalPosition(), wheel.pixelDelta(),
                        wheel.angleDelta(), wheel.buttons(), wheel.modifiers(), wheel.phase(), wheel.inverted(),
-                       wheel.source(), wheel.pointingDevice());
+                       Qt::MouseEventNotSynthesized, wheel.pointingDevice());
     passed.setAccepted(false);
     QCoreApplication::sendEvent(behind, &passed);
     if (passed.isAccepted() || behind->isWindow()) break;
