@@ -82,7 +82,8 @@ TEST(FormListOrder, TheRoomChoicesOfTheBulkFormsListByHungarianName) {
   NamesSchool names;
   BulkLessonCardEditDialog bulk(names.project, {});
   EXPECT_EQ(entries(bulk.room, 1), ROOMS) << "after \"Terem törlése\"";
-  VisibleRoomAssignmentDialog assignment(names.project, {}, {});
+  VisibleRoomAssignmentDialog assignment(
+      names.project, {}, {.recommendation_provider = [](bool) { return RoomAssignmentRecommendation{}; }});
   EXPECT_EQ(entries(assignment.room_choice, 1), ROOMS) << "after \"Válassz termet…\"";
 }
 
