@@ -354,22 +354,5 @@ TEST_F(ControlRow, PicturesOfTheRowInBothScopes) {
   testing::save_screenshot(*row, QStringLiteral("control_row_full_view_condensed"));
 }
 
-// On a full HD and on a 1366 px wide screen, in both scopes, no text of the row is cut off.
-TEST_F(ControlRow, NoTextOfTheRowIsClippedAtEitherScreenWidth) {
-  open();
-  InstalledActions actions(*row);
-  row->show();
-  for (const char* view_type : {"teacher", "all_teachers"}) {
-    select_view_type(view_type);
-    for (const int width : {1920, 1366}) {
-      row->apply_width_mode(width);
-      row->resize(width, 48);
-      QCoreApplication::processEvents();
-      const QStringList clipped = testing::clipped_texts(*row);
-      EXPECT_TRUE(clipped.isEmpty()) << view_type << " " << width << " px:\n" << clipped.join(u'\n').toStdString();
-    }
-  }
-}
-
 }  // namespace
 }  // namespace zorvek

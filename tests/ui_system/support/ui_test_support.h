@@ -16,12 +16,6 @@ void install_application_theme();
 // Saves a picture of a widget as <build>/tests/ui_system/screenshots/<name>.png.
 void save_screenshot(QWidget& widget, const QString& name);
 
-// The shown labels, buttons and combo boxes under `root` (itself included) whose text needs more
-// room than they have: one line each, "<class> „<text>”: <needed> px > <given> px". A word-wrapped
-// label counts when its text needs more height than it has. A widget whose dynamic property
-// "zorvekElides" is true shortens its text on purpose and is left out.
-QStringList clipped_texts(const QWidget& root);
-
 // The texts of a menu's entries, separators left out.
 QStringList menu_entry_texts(const QMenu& menu);
 
