@@ -4,6 +4,7 @@
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTextDocument>
 
