@@ -1,6 +1,7 @@
 #include "domain/text_rules.h"
 
 #include "domain/errors.h"
+#include "domain/hungarian_article.h"
 
 #include <unicode/unistr.h>
 
@@ -70,14 +71,14 @@ bool is_storable_text(const QString& text) {
 QString required_text(const QString& value, const QString& label, int limit) {
   const QString trimmed = value.trimmed();
   if (trimmed.isEmpty()) {
-    throw ValidationError(QStringLiteral("A(z) „%1” mező nem lehet üres.").arg(label));
+    throw ValidationError(QStringLiteral("%1 „%2” mező nem lehet üres.").arg(hungarian_article(label, true), label));
   }
   if (character_count(trimmed) > limit) throw ValidationError(text_too_long_message(label, limit));
   return trimmed;
 }
 
 QString text_too_long_message(const QString& label, int limit) {
-  return QStringLiteral("A(z) „%1” legfeljebb %2 karakter lehet.").arg(label, QString::number(limit));
+  return QStringLiteral("%1 „%2” legfeljebb %3 karakter lehet.").arg(hungarian_article(label, true), label, QString::number(limit));
 }
 
 QString optional_om_identifier(const QString& value) {

@@ -28,11 +28,12 @@ bool has_control_character(const QString& text);
 bool is_storable_text(const QString& text);
 
 // The value trimmed of white space at both ends. Raises ValidationError
-// "A(z) „{label}” mező nem lehet üres." when nothing is left and
-// "A(z) „{label}” legfeljebb {limit} karakter lehet." when more than limit characters are.
+// "A/Az „{label}” mező nem lehet üres." when nothing is left and
+// "A/Az „{label}” legfeljebb {limit} karakter lehet." when more than limit characters are.
 QString required_text(const QString& value, const QString& label, int limit = 200);
 
-// The message "A(z) „{label}” legfeljebb {limit} karakter lehet." of a text over its limit.
+// The message "A/Az „{label}” legfeljebb {limit} karakter lehet." of a text over its limit, with
+// the article that the label takes.
 QString text_too_long_message(const QString& label, int limit);
 
 // The value trimmed; it must be empty or exactly six ASCII digits, else ValidationError.

@@ -1,5 +1,7 @@
 #include "models/compound_blocking_message.h"
 
+#include "domain/hungarian_article.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -35,7 +37,8 @@ QString compound_manual_blocking_message(const ProjectAggregate& project, const 
       }
     }
     const QString subject = activities.isEmpty() ? QStringLiteral("A csoportos foglalkozás")
-                                                 : QStringLiteral("A(z) „%1”").arg(activities.join(QStringLiteral(", ")));
+                                                 : QStringLiteral("%1 „%2”").arg(hungarian_article(activities.join(QStringLiteral(", ")), true),
+                                                                               activities.join(QStringLiteral(", ")));
     const QString source_part = sources.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(sources.join(QStringLiteral(", ")));
     return QStringLiteral("%1 csak a forrásosztályok rendes tanórái után helyezhető el, de a forrásosztályok%2 "
                           "órarendje még nincs elkészítve. Előbb készítsd el a tanórák elhelyezését, vagy kézi "

@@ -183,7 +183,7 @@ class EditingSession : public QObject {
                                                          const TimetablePrinciplesEvaluator* principles = nullptr);
   // Returns the given placed cards to the shelf, locked ones included, as one undo command;
   // the number of placements removed.
-  int clear_placements(const QStringList& lesson_ids, const QString& title = QStringLiteral("Ridevuz kiürítése"));
+  int clear_placements(const QStringList& lesson_ids, const QString& title = QStringLiteral("Órarend kiürítése"));
   // The project's placements ordered by card id: the form of a placement snapshot.
   static std::vector<Placement> ordered_placements(const ProjectAggregate& project);
   // The card's linked unit among the active rules (the first component of more than one card

@@ -18,7 +18,7 @@ namespace zorvek {
 const QStringList LessonCardManagerModel::HEADERS{
     QStringLiteral("Órakártya"), QStringLiteral("Osztály / csoport"), QStringLiteral("Tanár"),
     QStringLiteral("Elhelyezés"), QStringLiteral("Forrás"),           QStringLiteral("Hét"),
-    QStringLiteral("Ridevuz"),   QString()};
+    QStringLiteral("Órarend"),   QString()};
 
 const QString LessonCardManagerModel::PLANNING_HEADER_TOOLTIP =
     QStringLiteral("Bekapcsolva az órakártyát el kell helyezni az órarendben.");

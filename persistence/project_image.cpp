@@ -56,7 +56,7 @@ ProjectAggregate read_project_image(QByteArrayView image) {
   } catch (...) {
     rethrow_passed_or_wrap<InvalidProjectFileError, UnsupportedSchemaError, MigrationRequiredError,
                            InvalidProjectFileError, ValidationError>(
-        QStringLiteral("A projektfájl sérült vagy nem Zorvek Ridevuz formátumú."));
+        QStringLiteral("A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú."));
   }
 }
 

@@ -15,7 +15,7 @@ QByteArray project_image(const ProjectAggregate& project);
 // The project of an image made by project_image, read with every check of a project file
 // that is opened: the schema gate, the stored values, integrity and foreign keys, then the
 // aggregate's validation. Images are outside input; anything else raises
-// InvalidProjectFileError "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú." with the
+// InvalidProjectFileError "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú." with the
 // failure as its cause (or the schema errors and ValidationError as they are).
 ProjectAggregate read_project_image(QByteArrayView image);
 

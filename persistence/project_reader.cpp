@@ -31,7 +31,7 @@ constexpr int LATEST_PERIOD_MAX = 24;
 
 [[noreturn]] void refuse_stored_value(const std::string& detail) {
   throw InvalidProjectFileError(
-      QStringLiteral("A projektfájl sérült vagy nem Zorvek Ridevuz formátumú."),
+      QStringLiteral("A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú."),
       std::make_exception_ptr(std::runtime_error(detail)));
 }
 

@@ -17,7 +17,7 @@ namespace zorvek {
 // UTF-8 without NUL characters, a whole number of the record's range stored as an integer, a
 // flag of 0 or 1, a choice among its values, a time stamp in ISO form (or empty, for a record
 // never stamped), a binary secret as a blob; the tables of one row per project hold no second
-// row. Anything else raises InvalidProjectFileError "A projektfájl sérült vagy nem Zorvek
+// row. Anything else raises InvalidProjectFileError "A projektfájl sérült vagy nem ZORVEK
 // Ridevuz formátumú." with the table, column and problem in its cause.
 //
 // Raises InvalidProjectFileError for a missing project row, import mapping state,

@@ -16,7 +16,7 @@ namespace zorvek {
 
 namespace {
 
-const QString UNSUPPORTED_FILE = QStringLiteral("A fájl nem támogatott Zorvek Ridevuz projekt.");
+const QString UNSUPPORTED_FILE = QStringLiteral("A fájl nem támogatott ZORVEK Ridevuz projekt.");
 
 }  // namespace
 
@@ -41,7 +41,7 @@ int schema_version(const QString& path) {
 }
 
 void validate_format(Connection& connection) {
-  const QString not_a_project = QStringLiteral("A fájl nem Zorvek Ridevuz projekt.");
+  const QString not_a_project = QStringLiteral("A fájl nem ZORVEK Ridevuz projekt.");
   try {
     Statement statement =
         connection.prepare("SELECT value FROM application_meta WHERE key = 'format'");

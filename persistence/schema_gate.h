@@ -18,12 +18,12 @@ int schema_version(const QString& path);
 void reject_older_or_newer_schema(int version);
 
 // The format row must say "ZORVEK_V2"; otherwise InvalidProjectFileError
-// "A fájl nem Zorvek Ridevuz projekt.".
+// "A fájl nem ZORVEK Ridevuz projekt.".
 void validate_format(Connection& connection);
 
 // The gate of files read or written as current project files: version 27 and the format
 // row. Newer: UnsupportedSchemaError; 1 to 26: MigrationRequiredError; anything else:
-// InvalidProjectFileError "A fájl nem támogatott Zorvek Ridevuz projekt.".
+// InvalidProjectFileError "A fájl nem támogatott ZORVEK Ridevuz projekt.".
 void validate_open_file(Connection& connection);
 
 // The gate of project summaries, which also accepts older versions; returns the version.

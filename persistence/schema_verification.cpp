@@ -176,7 +176,7 @@ const CanonicalSchema& canonical_schema() {
 }  // namespace
 
 void verify_current_schema(Connection& connection) {
-  const char* const differs = "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.";
+  const char* const differs = "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.";
   const CanonicalSchema& expected = canonical_schema();
   if (text_encoding(connection) != expected.encoding) {
     refuse(differs, "the file's text encoding is not " + expected.encoding.toStdString());

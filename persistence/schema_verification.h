@@ -9,7 +9,7 @@ namespace zorvek {
 // CHECK, references, generated columns), the same indexes, no trigger, no view and no other
 // object, in UTF-8. SQLite keeps the text of every definition, and the steps give every file
 // the same texts, so the definitions are compared as written. Any difference raises
-// InvalidProjectFileError "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.", with the
+// InvalidProjectFileError "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.", with the
 // first differing object named in its cause. Reads only the schema table, never a row, so a
 // planted definition is refused before anything evaluates it.
 void verify_current_schema(Connection& connection);

@@ -25,8 +25,8 @@ namespace {
 const char* const CREATE_FAILED = "A projektfájl létrehozása nem sikerült.";
 const char* const SAVE_FAILED = "A projekt mentése nem sikerült; a korábbi állapot megmaradt.";
 const char* const BACKUP_FAILED = "A projekt biztonságos másolása nem sikerült.";
-const char* const LOAD_FAILED = "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.";
-const char* const SUMMARY_FAILED = "A projektfájl nem olvasható vagy nem Zorvek Ridevuz formátumú.";
+const char* const LOAD_FAILED = "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.";
+const char* const SUMMARY_FAILED = "A projektfájl nem olvasható vagy nem ZORVEK Ridevuz formátumú.";
 const char* const NOT_SQLITE = "A kiválasztott fájl nem olvasható SQLite projektként.";
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }

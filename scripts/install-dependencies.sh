@@ -9,6 +9,7 @@ CACHE_DIR="${ZORVEK_CACHE_DIR:-$HOME/.cache/zorvek}"
 APT_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git unzip ca-certificates
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libqt6svg6 libqt6pdf6
+  qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libsqlite3-dev libssl-dev libicu-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtsl-ordered-map-dev

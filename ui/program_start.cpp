@@ -7,19 +7,49 @@
 #include "ui/splash.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/dialog_localizer.h"
+#include "ui_system/components/wheel_guard.h"
 #include "ui_system/font_loader.h"
 #include "ui_system/theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 #include <stdexcept>
 
 namespace zorvek {
+
+namespace {
+
+const char* const TOOLKIT_TRANSLATOR_NAME = "ZorvekToolkitTranslation";
+
+}  // namespace
+
+bool install_toolkit_translation(QApplication& app) {
+  if (app.findChild<QTranslator*>(QString::fromLatin1(TOOLKIT_TRANSLATOR_NAME), Qt::FindDirectChildrenOnly)) {
+    return true;
+  }
+  auto translator = std::make_unique<QTranslator>(&app);
+  translator->setObjectName(QString::fromLatin1(TOOLKIT_TRANSLATOR_NAME));
+  // The toolkit's installation first; a deployed program carries the file beside itself.
+  const QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))};
+  for (const QString& folder : folders) {
+    if (translator->load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         folder)) {
+      QCoreApplication::installTranslator(translator.release());
+      return true;
+    }
+  }
+  return false;
+}
 
 void configure_logging() {
   configure_local_logging();
@@ -42,13 +72,17 @@ std::unique_ptr<QApplication> create_application(int& argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("ZORVEK"));
   QCoreApplication::setApplicationName(QStringLiteral("ZORVEK Ridevuz"));
   QCoreApplication::setApplicationVersion(QString::fromLatin1(PROGRAM_VERSION));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("ZORVEK Ridevuz"));
+  // No display name of its own: the toolkit would append one to every window title, so the
+  // main window's "ZORVEK Ridevuz — {project}" would name the product twice. Where the display
+  // name is asked for, the toolkit answers with the application name.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   register_inter_fonts(*app);
   app->setStyleSheet(application_stylesheet());
   QApplication::setWindowIcon(QIcon(asset_logo_path()));
   QApplication::setPalette(light_application_palette());
   install_dialog_localization(*app);
+  install_wheel_guard(*app);
+  install_toolkit_translation(*app);
   return created;
 }
 

@@ -14,12 +14,18 @@ class MainWindow;
 // The diagnostics log, then the crash log; neither stops the start when it fails.
 void configure_logging();
 
+// Qt's own texts (file dialogs, standard buttons, print and page setup) in Hungarian: loads the
+// toolkit's Hungarian translation once per application. False when no translation file is
+// found; the program then runs with the toolkit's English texts.
+bool install_toolkit_translation(QApplication& app);
+
 // The one application object with the program's identity (which also keys the settings store)
-// and look: the Fusion style, the Inter fonts, the stylesheet, the icon, the light palette and
-// the Hungarian dialog buttons. An existing object is taken and given all of it again, and the
-// result is empty; otherwise a new one is made over argc and argv (which must outlive it) and
-// handed to the caller. On Windows a new one runs with the platform's dark mode off unless
-// QT_QPA_PLATFORM says otherwise. A missing font file raises the font loader's Hungarian error.
+// and look: the Fusion style, the Inter fonts, the stylesheet, the icon, the light palette, the
+// Hungarian dialog buttons and toolkit texts, and the wheel guard of value controls. An existing
+// object is taken and given all of it again, and the result is empty; otherwise a new one is
+// made over argc and argv (which must outlive it) and handed to the caller. On Windows a new one
+// runs with the platform's dark mode off unless QT_QPA_PLATFORM says otherwise. A missing font
+// file raises the font loader's Hungarian error.
 std::unique_ptr<QApplication> create_application(int& argc, char** argv);
 
 // On Windows the splash runs in a child process of the program, which animates while this

@@ -224,8 +224,11 @@ double ZorvekSplash::paint_product_name(QPainter& painter, const QSizeF& surface
   const int title_size = clamped_round(0.082 * surface.height(), 34, 92);
   const QFont brand = inter(title_size, QFont::DemiBold);
   const QFont product = inter(title_size, QFont::Normal);
-  const QString brand_text = QStringLiteral("ZORVEK");
-  const QString product_text = QStringLiteral(" Ridevuz");
+  // The product name is drawn in two weights: the maker's word, then the rest with its blank.
+  const QString name = QStringLiteral("ZORVEK Ridevuz");
+  const qsizetype split = name.indexOf(QLatin1Char(' '));
+  const QString brand_text = name.left(split);
+  const QString product_text = name.mid(split);
   const double brand_width = QFontMetricsF(brand).horizontalAdvance(brand_text);
   const double product_width = QFontMetricsF(product).horizontalAdvance(product_text);
   const double left = (width - brand_width - product_width) / 2;

@@ -115,10 +115,7 @@ QString group_placement_capacity_message(const GroupPlacementCapacityGap& gap, c
   return QStringLiteral(
              "A csoportnak %1 %2 tanórányi hely kell, de a kijelölt napok és az „%3” profil periódusai csak %4 helyet "
              "adnak. Jelölj ki több napot vagy több periódust.")
-      .arg(week_label)
-      .arg(gap.required_units)
-      .arg(gap.profile_name)
-      .arg(gap.available_units);
+      .arg(week_label, QString::number(gap.required_units), gap.profile_name, QString::number(gap.available_units));
 }
 
 std::vector<CheckIssue> CheckService::group_placement_policy_issues(const ProjectAggregate& project,

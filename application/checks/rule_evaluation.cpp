@@ -8,9 +8,10 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/lesson_slot_order.h"
 #include "application/checks/room_minimums.h"
-#include "application/checks/rule_scope.h"
 #include "application/checks/rule_config.h"
+#include "application/checks/rule_scope.h"
 #include "application/timetable/site_travel.h"
+#include "domain/hungarian_article.h"
 #include "domain/rule_catalog.h"
 #include "domain/text_rules.h"
 
@@ -176,11 +177,9 @@ class RuleEvaluation {
            .severity = severity_,
            .category = LOAD,
            .description = QStringLiteral("%1: a napi óraszám %2, az %3 %4. A szabály: „%5” (%6).")
-                              .arg(name)
-                              .arg(units)
-                              .arg(minimum ? QStringLiteral("elvárt minimum") : QStringLiteral("megengedett maximum"))
-                              .arg(limit)
-                              .arg(rule_.name, level),
+                              .arg(name, QString::number(units),
+                                   minimum ? QStringLiteral("elvárt minimum") : QStringLiteral("megengedett maximum"),
+                                   QString::number(limit), rule_.name, level),
            .facts = bucket.facts,
            .rule_id = rule_.id,
            .affected_ids = {entity},
@@ -235,8 +234,10 @@ class RuleEvaluation {
       if (value <= maximum) return;
       const QString description =
           type == u"teacher_weekly_days_max"
-              ? QStringLiteral("A tanár %1 napon tanít, a megengedett maximum %2.").arg(value).arg(maximum)
-              : QStringLiteral("A(z) %1 száma %2, a megengedett maximum %3.").arg(measure.description).arg(value).arg(maximum);
+              ? QStringLiteral("A tanár %1 napon tanít, a megengedett maximum %2.").arg(QString::number(value), QString::number(maximum))
+              : QStringLiteral("%1 %2 száma %3, a megengedett maximum %4.")
+                    .arg(hungarian_article(measure.description, true), measure.description, QString::number(value),
+                         QString::number(maximum));
       issues.push_back(CheckService::issue({.check_type = type,
                                             .severity = severity_,
                                             .category = LOAD,
@@ -530,11 +531,10 @@ class RuleEvaluation {
               {.check_type = QStringLiteral("room_weekly_minimum"),
                .severity = severity_,
                .category = QStringLiteral("Teremigény"),
-               .description = QStringLiteral("%1 %2 heti órái közül a(z) %3 teremben legalább %4 óra szükséges, "
-                                             "jelenleg %5 van.")
-                                  .arg(target_name, week, room_name)
-                                  .arg(minimum.value())
-                                  .arg(actual),
+               .description = QStringLiteral("%1 %2 heti órái közül %3 %4 teremben legalább %5 óra szükséges, "
+                                             "jelenleg %6 van.")
+                                  .arg(target_name, week, hungarian_article(room_name), room_name,
+                                       QString::number(minimum.value()), QString::number(actual)),
                .facts = week_facts,
                .rule_id = rule_.id,
                .affected_ids = {audience, room_id},
@@ -589,9 +589,9 @@ CheckIssue damaged_rule_issue(const TimetableRule& rule, const QString& key) {
       {.check_type = QStringLiteral("rule_configuration_invalid"),
        .severity = QStringLiteral("error"),
        .category = QStringLiteral("Szabálybeállítás"),
-       .description = QStringLiteral("A(z) „%1” szabály beállítása sérült („%2”), ezért a szabály nem értékelhető. "
+       .description = QStringLiteral("%1 „%2” szabály beállítása sérült („%3”), ezért a szabály nem értékelhető. "
                                      "Nyisd meg és mentsd újra a szabályt.")
-                          .arg(rule.name, key),
+                          .arg(hungarian_article(rule.name, true), rule.name, key),
        .rule_id = rule.id,
        .affected_ids = {rule.id},
        .context = {{QStringLiteral("reason"), QStringLiteral("damaged_configuration")}, {QStringLiteral("key"), key}},

@@ -3,6 +3,7 @@
 #include "application/editing/managed_rule_building.h"
 #include "application/editing/managed_rule_claims.h"
 #include "domain/errors.h"
+#include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -157,9 +158,10 @@ TeacherConstraintsPlan EntityConstraintPlanner::plan_teacher_constraints(
   for (const TeacherLimit& limit : TEACHER_LIMITS) {
     const std::optional<int>& value = settings.*limit.value;
     if (value && (*value < limit.minimum || *value > limit.maximum)) {
-      refuse(u"A(z) %1 értéke %2 és %3 között lehet."_s.arg(QString::fromUtf16(limit.label))
-                 .arg(limit.minimum)
-                 .arg(limit.maximum));
+      const QString label = QString::fromUtf16(limit.label);
+      refuse(u"%1 %2 értéke %3 és %4 között lehet."_s.arg(hungarian_article(label, true), label,
+                                                           QString::number(limit.minimum),
+                                                           QString::number(limit.maximum)));
     }
   }
   if (settings.daily_min && settings.daily_max && *settings.daily_min > *settings.daily_max) {

@@ -3,6 +3,7 @@
 #include "application/checks/check_service.h"
 #include "application/checks/room_minimums.h"
 #include "domain/folded_text.h"
+#include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
 
 #include <QJsonValue>
@@ -37,7 +38,8 @@ QString stored(const QJsonValue& value) {
 }
 
 // The descriptions by rule type; "{key}" names a configuration value, the other placeholders
-// the target texts.
+// the target texts. "{article:key}" and "{Article:key}" stand for the article ("a"/"az",
+// "A"/"Az") that the value of the same placeholder takes.
 const std::map<QString, QString>& templates() {
   static const std::map<QString, QString> table{
       {u"teacher_daily_min"_s, u"{teachers} tanítási napján lehetőleg legalább {min_lessons_per_day} órát tartson."_s},
@@ -53,13 +55,13 @@ const std::map<QString, QString>& templates() {
       {u"class_daily_max"_s, u"{classes} egy tanítási napon legfeljebb {max_lessons_per_day} órán vehet részt."_s},
       {u"class_daily_gaps_max"_s, u"{scope} tanórai napjában legfeljebb {max_gaps_per_day} lyukasóra lehet."_s},
       {u"teacher_unavailable_time"_s,
-       u"{teachers} a(z) {weekday}. tanítási napon {start_time} és {end_time} között nem taníthat."_s},
+       u"{teachers} {article:weekday} {weekday}. tanítási napon {start_time} és {end_time} között nem taníthat."_s},
       {u"room_unavailable_time"_s,
-       u"{rooms} a(z) {weekday}. tanítási napon {start_time} és {end_time} között nem használható."_s},
+       u"{rooms} {article:weekday} {weekday}. tanítási napon {start_time} és {end_time} között nem használható."_s},
       {u"parallel_groups_same_time"_s, u"{groups} csoportok órái azonos időpontban legyenek."_s},
       {u"student_conflict_groups_not_same_time"_s, u"{groups} csoportok foglalkozásai nem lehetnek azonos időpontban."_s},
-      {u"subject_time_window"_s, u"A(z) {subjects} órák {earliest_time} és {latest_time} között legyenek {scope}."_s},
-      {u"consecutive_lessons_required"_s, u"A(z) {subjects} órák {block_size} órás összefüggő blokkokban legyenek {scope}."_s},
+      {u"subject_time_window"_s, u"{Article:subjects} {subjects} órák {earliest_time} és {latest_time} között legyenek {scope}."_s},
+      {u"consecutive_lessons_required"_s, u"{Article:subjects} {subjects} órák {block_size} órás összefüggő blokkokban legyenek {scope}."_s},
       {u"consecutive_lessons_avoid"_s,
        u"A kijelölt órák ne alkossanak {block_size} órás közvetlenül egymást követő blokkot."_s},
       {u"time_window_weekly_max"_s,
@@ -80,8 +82,13 @@ const std::map<QString, QString>& templates() {
 }
 
 QString fill(QString text, const std::map<QString, QString>& values, const QJsonObject& config) {
-  for (const auto& [name, value] : values) text.replace(u'{' + name + u'}', value);
-  for (auto it = config.begin(); it != config.end(); ++it) text.replace(u'{' + it.key() + u'}', stored(it.value()));
+  const auto put = [&text](const QString& name, const QString& value) {
+    text.replace(u"{article:"_s + name + u'}', hungarian_article(value));
+    text.replace(u"{Article:"_s + name + u'}', hungarian_article(value, true));
+    text.replace(u'{' + name + u'}', value);
+  };
+  for (const auto& [name, value] : values) put(name, value);
+  for (auto it = config.begin(); it != config.end(); ++it) put(it.key(), stored(it.value()));
   return text;
 }
 
@@ -110,13 +117,13 @@ QString human_description(const ProjectAggregate& project, const TimetableRule& 
     for (auto it = by_room.begin(); it != by_room.end(); ++it) {
       const Room* room = project.rooms.find(it.key());
       const QString name = room ? room->name : it.key();
-      minimums.push_back({folded_text(name), u"%1: legalább %2 óra"_s.arg(name).arg(it.value())});
+      minimums.push_back({folded_text(name), u"%1: legalább %2 óra"_s.arg(name, QString::number(it.value()))});
     }
     std::stable_sort(minimums.begin(), minimums.end(),
                      [](const Minimum& a, const Minimum& b) { return code_point_less(a.key, b.key); });
     QStringList listed;
     for (const Minimum& minimum : minimums) listed.push_back(minimum.text);
-    return fill(u"A(z) {subjects} óráinál {scope} minden kijelölt elemére külön teljesüljön a heti teremelosztás: "
+    return fill(u"{Article:subjects} {subjects} óráinál {scope} minden kijelölt elemére külön teljesüljön a heti teremelosztás: "
                 u"{minimums}. A további alkalmak a következő használható termekből választhatnak: {rooms}."_s,
                 values, {})
         .replace(u"{minimums}"_s, listed.join(u", "_s));
@@ -138,7 +145,7 @@ QString human_description(const ProjectAggregate& project, const TimetableRule& 
   // The availability of a class or group is stored under the teacher type without teachers:
   // it is described by its class or group.
   if (rule.rule_type == u"teacher_unavailable_time"_s && teachers.isEmpty()) {
-    return fill(u"{scope} a(z) {weekday}. tanítási napon {start_time} és {end_time} között nem elérhető."_s, values,
+    return fill(u"{scope} {article:weekday} {weekday}. tanítási napon {start_time} és {end_time} között nem elérhető."_s, values,
                 rule.config);
   }
   const auto found = templates().find(rule.rule_type);

@@ -107,7 +107,7 @@ std::vector<HelpTopic> make_catalogue() {
       },
       HelpTopic{
           .key = QStringLiteral("export"),
-          .title = QStringLiteral("Ridevuz exportálása"),
+          .title = QStringLiteral("Órarend exportálása"),
           .summary = QStringLiteral("Az export beállításait a fogadó rendszerhez és a kívánt tartalomhoz igazítsd."),
           .steps = {
               QStringLiteral("Export előtt futtasd az ellenőrzéseket és nézd át a fennmaradó jelzéseket."),
@@ -139,7 +139,7 @@ const QHash<QString, QString>& context_topics() {
   static const QHash<QString, QString> table{
       {QStringLiteral("Főmenü"), QStringLiteral("start")},
       {QStringLiteral("Kezdőlap"), QStringLiteral("start")},
-      {QStringLiteral("Ridevuz"), QStringLiteral("timetable")},
+      {QStringLiteral("Órarend"), QStringLiteral("timetable")},
       {QStringLiteral("Adatok"), QStringLiteral("data")},
       {QStringLiteral("Importközpont"), QStringLiteral("import")},
       {QStringLiteral("Új projekt · Adatbetöltés"), QStringLiteral("import")},

@@ -1,6 +1,7 @@
 #include "application/project/demo_catalog.h"
 
 #include "domain/errors.h"
+#include "domain/hungarian_article.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,8 +161,9 @@ QString bundled_demo_path(const QString& key, const DemoSearchLocations& locatio
     const QFileInfo file(QDir(folder).absoluteFilePath(descriptor.filename));
     if (file.isFile()) return file.absoluteFilePath();
   }
-  throw InvalidProjectFileError(QStringLiteral("A(z) %1 demófájl nem található. Keresett helyek: %2")
-                                    .arg(descriptor.title, folders.join(QStringLiteral(", "))));
+  throw InvalidProjectFileError(QStringLiteral("%1 %2 demófájl nem található. Keresett helyek: %3")
+                                    .arg(hungarian_article(descriptor.title, true), descriptor.title,
+                                         folders.join(QStringLiteral(", "))));
 }
 
 }  // namespace zorvek

@@ -64,7 +64,7 @@ QStringList demo_source_directories(
 
 // The shipped file of a key: the first search folder's file with the descriptor's name.
 // Raises std::out_of_range for an unknown key and InvalidProjectFileError
-// "A(z) {title} demófájl nem található. Keresett helyek: {folders}" when no folder holds it.
+// "A/Az {title} demófájl nem található. Keresett helyek: {folders}" when no folder holds it.
 QString bundled_demo_path(
     const QString& key,
     const DemoSearchLocations& locations = DemoSearchLocations::of_running_program());

@@ -5,6 +5,7 @@
 #include "application/upgrades/single_step_frame.h"
 #include "application/upgrades/upgrade_files.h"
 #include "domain/errors.h"
+#include "domain/hungarian_article.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/file_failure.h"
 #include "persistence/native_path.h"
@@ -81,7 +82,8 @@ std::vector<UpgradeStepReport> upgrade_to_current(const SQLiteProjectRepository&
     const int reached = repository.schema_version(path);
     if (reached <= version) {
       throw PersistenceError(
-          QStringLiteral("A projekt frissítése nem haladt előre: a fájl a(z) %1. sémaverzión maradt.").arg(version));
+          QStringLiteral("A projekt frissítése nem haladt előre: a fájl %1 %2. sémaverzión maradt.")
+              .arg(hungarian_article(QString::number(version)), QString::number(version)));
     }
     UpgradeStepReport report{.from_version = version, .to_version = reached};
     for (int step = version + 1; step <= reached; ++step) {

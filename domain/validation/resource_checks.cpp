@@ -1,6 +1,7 @@
 // Stages 5 to 9 and 11: sites, travel times, branches, colours, classes, groups, rooms and
 // teachers.
 #include "domain/colors.h"
+#include "domain/hungarian_article.h"
 #include "domain/project_aggregate.h"
 #include "domain/text_rules.h"
 #include "domain/validation/stages.h"
@@ -41,12 +42,14 @@ void check_entity_colour(const QString& mode, const QString& value, const char* 
   const std::optional<QString> normal_mode = parse_color_mode(mode);
   const std::optional<QString> normal_value = parse_hex_color(value);
   if (!normal_mode || !normal_value) {
-    throw ValidationError(QStringLiteral("A(z) %1 színe érvénytelen: %2")
-                              .arg(QString::fromUtf8(label), normal_mode ? HEX_COLOR_REFUSED : COLOR_MODE_REFUSED));
+    const QString name = QString::fromUtf8(label);
+    throw ValidationError(QStringLiteral("%1 %2 színe érvénytelen: %3")
+                              .arg(hungarian_article(name, true), name,
+                                   normal_mode ? HEX_COLOR_REFUSED : COLOR_MODE_REFUSED));
   }
   if (*normal_mode != mode || *normal_value != value) {
-    throw ValidationError(QStringLiteral("A(z) %1 színe nem normalizált #RRGGBB érték.")
-                              .arg(QString::fromUtf8(label)));
+    const QString name = QString::fromUtf8(label);
+    throw ValidationError(QStringLiteral("%1 %2 színe nem normalizált #RRGGBB érték.").arg(hungarian_article(name, true), name));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "domain/validation/validation_support.h"
 
+#include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
 
 #include <QDate>
@@ -24,7 +25,7 @@ void check_stored_required_text(const QString& value, const QString& label, int 
   }
   // The file measures a text only up to a NUL, and a name is one line for people to read.
   if (has_control_character(value)) {
-    throw ValidationError(QStringLiteral("A(z) „%1” nem tartalmazhat vezérlőkaraktert.").arg(label));
+    throw ValidationError(QStringLiteral("%1 „%2” nem tartalmazhat vezérlőkaraktert.").arg(hungarian_article(label, true), label));
   }
 }
 

@@ -135,11 +135,11 @@ TEST(TextRulesTest, RequiredTextTrimsAndLimits) {
   const QString label = QStringLiteral("Tanár neve");
   EXPECT_EQ(required_text("  " + QString(200, u'x') + " ", label), QString(200, u'x'));
   EXPECT_EQ(validation_message([&] { required_text(QString(201, u'x'), label); }),
-            QStringLiteral("A(z) „Tanár neve” legfeljebb 200 karakter lehet."));
+            QStringLiteral("A „Tanár neve” legfeljebb 200 karakter lehet."));
   EXPECT_EQ(validation_message([&] { required_text("   ", label); }),
-            QStringLiteral("A(z) „Tanár neve” mező nem lehet üres."));
+            QStringLiteral("A „Tanár neve” mező nem lehet üres."));
   EXPECT_EQ(validation_message([&] { required_text(QString(21, u'é'), "Tanév", 20); }),
-            QStringLiteral("A(z) „Tanév” legfeljebb 20 karakter lehet."));
+            QStringLiteral("A „Tanév” legfeljebb 20 karakter lehet."));
   // A character outside the basic plane counts once.
   const QString emoji = QString::fromUcs4(U"\U0001F600");
   EXPECT_EQ(required_text(emoji.repeated(20), "Tanév", 20), emoji.repeated(20));

@@ -74,7 +74,7 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   EXPECT_FALSE(session.apply_planning_change_set(change_set, "s", "other", "t"));
   EXPECT_EQ(session.undo_stack().count(), 0);
   ASSERT_TRUE(session.apply_planning_change_set(change_set, "s", "p", "t"));
-  EXPECT_EQ(session.undo_stack().undoText(), "Ridevuz javított tervének alkalmazása");
+  EXPECT_EQ(session.undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
   EXPECT_EQ(ordered_placements(session.project()), after);
   session.undo_stack().undo();
   EXPECT_EQ(ordered_placements(session.project()), before);
@@ -151,7 +151,7 @@ TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedC
 
   ASSERT_TRUE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
                                                 settings.fingerprint()));
-  EXPECT_EQ(session.undo_stack().undoText(), "Ridevuz javított tervének alkalmazása");
+  EXPECT_EQ(session.undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
   EXPECT_EQ(ordered_placements(session.project()), change_set.after_placements);
   EXPECT_FALSE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
                                                  settings.fingerprint()))

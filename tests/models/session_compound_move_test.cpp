@@ -259,7 +259,7 @@ TEST(CompoundBlockingMessageTest, NamesTheActivitiesAndSourcesOrTheIssues) {
   const CheckIssue waiting{.check_type = "group_source_schedule_incomplete", .description = "x",
                            .lesson_card_ids = {"n", "gone"}};
   EXPECT_EQ(compound_manual_blocking_message(school.project, {waiting}),
-            "A(z) „Napközi” csak a forrásosztályok rendes tanórái után helyezhető el, de a forrásosztályok (K1) "
+            "A „Napközi” csak a forrásosztályok rendes tanórái után helyezhető el, de a forrásosztályok (K1) "
             "órarendje még nincs elkészítve. Előbb készítsd el a tanórák elhelyezését, vagy kézi döntéssel helyezd el "
             "most együtt az összekapcsolt órákat.");
   const CheckIssue nameless{.check_type = "group_source_schedule_incomplete", .lesson_card_ids = {"gone"}};

@@ -117,7 +117,7 @@ TEST_F(SessionPreviewsTest, ClearingCountsOnlyPlacedCardsLockedOnesIncludedInOne
   EXPECT_EQ(session().clear_placements({"a", "b", "loose", "gone"}), 2);
   EXPECT_TRUE(session().project().placements.empty());
   ASSERT_EQ(session().undo_stack().count(), 1);
-  EXPECT_EQ(session().undo_stack().text(0), "Ridevuz kiürítése");
+  EXPECT_EQ(session().undo_stack().text(0), "Órarend kiürítése");
   session().undo_stack().undo();
   EXPECT_EQ(session().project().placements.size(), 2u);
   EXPECT_EQ(session().clear_placements({"loose", "gone"}), 0);

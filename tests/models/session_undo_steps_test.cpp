@@ -230,8 +230,8 @@ TEST(SessionUndoStepsTest, ADeletionThatLeavesAnErrorIsRefusedWithItsDescription
   ASSERT_EQ(blocked.count(), 1);
   EXPECT_EQ(blocked.front().front().toString(), session.last_lesson_lifecycle_feedback);
   EXPECT_EQ(session.last_lesson_lifecycle_feedback,
-            QStringLiteral("9.B A heti órái közül a(z) Labor teremben legalább 2 óra szükséges, jelenleg 1 van. "
-                           "9.B B heti órái közül a(z) Labor teremben legalább 2 óra szükséges, jelenleg 1 van."));
+            QStringLiteral("9.B A heti órái közül a Labor teremben legalább 2 óra szükséges, jelenleg 1 van. "
+                           "9.B B heti órái közül a Labor teremben legalább 2 óra szükséges, jelenleg 1 van."));
   EXPECT_TRUE(session.project() == before);
   EXPECT_EQ(session.undo_stack().count(), 0);
   EXPECT_FALSE(session.projects().dirty());

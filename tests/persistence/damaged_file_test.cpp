@@ -31,7 +31,7 @@
 namespace zorvek {
 namespace {
 
-const QString DAMAGED = QStringLiteral("A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.");
+const QString DAMAGED = QStringLiteral("A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.");
 const QString BROKEN_ROWS = QStringLiteral("A projektfájl sérült.");
 
 // How loading a file ended: loaded, or refused with the user's message and the text of the

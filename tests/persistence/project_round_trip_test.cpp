@@ -223,7 +223,7 @@ TEST(ProjectReaderTest, FillsInWhatOldLayoutsLackAndRefusesDamagedValues) {
       read_all(reader);
       FAIL() << damage;
     } catch (const InvalidProjectFileError& error) {
-      EXPECT_EQ(error.message(), QStringLiteral("A projektfájl sérült vagy nem Zorvek Ridevuz formátumú."));
+      EXPECT_EQ(error.message(), QStringLiteral("A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú."));
       try {
         std::rethrow_exception(error.cause());
       } catch (const std::runtime_error& cause) {

@@ -13,8 +13,8 @@
 namespace zorvek {
 namespace {
 
-const QString NOT_A_PROJECT = QStringLiteral("A fájl nem Zorvek Ridevuz projekt.");
-const QString UNSUPPORTED = QStringLiteral("A fájl nem támogatott Zorvek Ridevuz projekt.");
+const QString NOT_A_PROJECT = QStringLiteral("A fájl nem ZORVEK Ridevuz projekt.");
+const QString UNSUPPORTED = QStringLiteral("A fájl nem támogatott ZORVEK Ridevuz projekt.");
 const QString MIGRATION = QStringLiteral(
     "A projekt a ZORVEK korábbi adatmodelljét használja; a megnyitáshoz biztonsági mentés és "
     "frissítés szükséges.");

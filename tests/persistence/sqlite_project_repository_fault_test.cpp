@@ -28,7 +28,7 @@ struct FaultCase {
 const char* const CREATE_FAILED = "A projektfájl létrehozása nem sikerült.";
 const char* const SAVE_FAILED = "A projekt mentése nem sikerült; a korábbi állapot megmaradt.";
 const char* const BACKUP_FAILED = "A projekt biztonságos másolása nem sikerült.";
-const char* const LOAD_FAILED = "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.";
+const char* const LOAD_FAILED = "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.";
 
 std::string case_name(const ::testing::TestParamInfo<FaultCase>& info) {
   static const char* const operations[] = {"create", "create_validated", "save", "backup"};

@@ -137,7 +137,7 @@ TEST_F(RepositoryTest, LoadReportsEachKindOfDamage) {
 
   testing::write_bytes(file("szoveg.zorvek"), "nem adatbázis");
   EXPECT_EQ(message_of<InvalidProjectFileError>([&] { repository.load(file("szoveg.zorvek")); }),
-            "A projektfájl sérült vagy nem Zorvek Ridevuz formátumú.");
+            "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.");
 
   const QString broken = file("Kulcs.zorvek");
   repository.create(broken, project);

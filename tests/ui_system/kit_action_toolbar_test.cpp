@@ -45,7 +45,7 @@ class KitActionToolbar : public ::testing::Test {
 
 TEST_F(KitActionToolbar, WideRowShowsEveryCommandWithoutOverflow) {
   toolbar.resize(1800, 60);
-  EXPECT_EQ(toolbar.context(), QStringLiteral("Ridevuz"));
+  EXPECT_EQ(toolbar.context(), QStringLiteral("Órarend"));
   EXPECT_EQ(row_titles(), (QStringList{"Új órarend", "Megnyitás", "Mentés", "Mentés másként", "Nyomtatás",
                                        "Exportálás", "Ellenőrzés", "Beállítások"}));
   EXPECT_TRUE(toolbar.overflow_button()->isHidden());
@@ -132,7 +132,7 @@ TEST_F(KitActionToolbar, DisabledCommandExplainsWhy) {
   EXPECT_EQ(toolbar.button("save")->toolTip(), QStringLiteral("Az aktuális projekt módosításainak mentése."));
   EXPECT_THROW(toolbar.set_command_enabled(QStringLiteral("launch"), false), std::out_of_range);
 
-  toolbar.set_context(QStringLiteral("Ridevuz"));
+  toolbar.set_context(QStringLiteral("Órarend"));
   EXPECT_TRUE(toolbar.button("print")->isEnabled()) << "a new context starts enabled";
 }
 
@@ -157,7 +157,7 @@ TEST_F(KitActionToolbar, UnknownContextLeavesTheButtons) {
   const QList<ZorvekCommandButton*> before = toolbar.buttons();
   EXPECT_THROW(toolbar.set_context(QStringLiteral("Ismeretlen")), std::out_of_range);
   EXPECT_EQ(toolbar.buttons(), before);
-  EXPECT_EQ(toolbar.context(), QStringLiteral("Ridevuz"));
+  EXPECT_EQ(toolbar.context(), QStringLiteral("Órarend"));
 
   toolbar.set_context(QStringLiteral("Súgó"));
   ASSERT_EQ(toolbar.buttons().size(), 1);

@@ -43,7 +43,7 @@ TEST_F(KitAppHeader, BuiltState) {
     EXPECT_EQ(button->property("nav_name").toString(), name);
     EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
   }
-  EXPECT_EQ(labels, (QStringList{"Kezdőlap", "Ridevuz", "Adatok", "Kapcsolatok", "Ellenőrzések", "Export",
+  EXPECT_EQ(labels, (QStringList{"Kezdőlap", "Órarend", "Adatok", "Kapcsolatok", "Ellenőrzések", "Export",
                                  "Nyomtatás"}));
   QToolButton* home = header.button(QStringLiteral("Főmenü"));
   EXPECT_TRUE(home->isChecked());

@@ -189,6 +189,36 @@ TEST_F(KitMessageBox, OutsideTextIsShownAsPlainText) {
   testing::save_screenshot(box, QStringLiteral("kit_message_box_plain_text"));
 }
 
+// A main text is shown as rich text exactly when the box states that format, whichever way it
+// says so; the informative text stays plain.
+TEST_F(KitMessageBox, TheMainTextFollowsTheStatedFormat) {
+  const struct {
+    const char* name;
+    std::function<void(ZorvekMessageBox&)> state;
+    Qt::TextFormat shown;
+  } cases[] = {
+      {"unstated", [](ZorvekMessageBox& box) { box.setText(QStringLiteral("<b>1.a</b>")); }, Qt::PlainText},
+      {"set_rich_text", [](ZorvekMessageBox& box) { box.set_rich_text(QStringLiteral("<b>1.a</b>")); }, Qt::RichText},
+      {"setTextFormat",
+       [](ZorvekMessageBox& box) {
+         box.setTextFormat(Qt::RichText);
+         box.setText(QStringLiteral("<b>1.a</b>"));
+       },
+       Qt::RichText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZorvekMessageBox box;
+    c.state(box);
+    box.setInformativeText(QStringLiteral("<i>adatok.xlsx</i>"));
+    box.show();
+    QTest::qWait(20);
+    box.polish_generated_buttons();
+    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->textFormat(), c.shown);
+    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))->textFormat(), Qt::PlainText);
+  }
+}
+
 TEST_F(KitMessageBox, ShownBoxFitsTheScreen) {
   ZorvekMessageBox box;
   box.setIcon(QMessageBox::Warning);

@@ -138,7 +138,7 @@ QWidget* shell_section() {
                          QStringLiteral("Mentetlen módosítások"), true);
   layout->addWidget(header);
   auto* toolbar = new ZorvekActionToolbar;
-  toolbar->set_context(QStringLiteral("Ridevuz"));
+  toolbar->set_context(QStringLiteral("Órarend"));
   layout->addWidget(toolbar);
   return block;
 }

@@ -1,6 +1,7 @@
 #include "ui/help/support_contact_notice_dialog.h"
 
 #include "application/release/release_policy.h"
+#include "domain/hungarian_article.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
@@ -230,7 +231,7 @@ void SupportContactNoticeDialog::copy_email() {
   QGuiApplication::clipboard()->setText(SUPPORT_ADDRESS);
   copy_feedback->setText(QStringLiteral("Másolva a vágólapra"));
   copy_feedback->setAccessibleDescription(
-      QStringLiteral("A(z) %1 e-mail-cím a vágólapra került.").arg(SUPPORT_ADDRESS));
+      QStringLiteral("%1 %2 e-mail-cím a vágólapra került.").arg(hungarian_article(SUPPORT_ADDRESS, true), SUPPORT_ADDRESS));
 }
 
 void SupportContactNoticeDialog::sync_geometry() {

@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/bounded_filter_menu.h"
 
 #include "domain/folded_text.h"
+#include "domain/hungarian_article.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -30,7 +31,7 @@ BoundedFilterMenu::BoundedFilterMenu(const QString& title, ComboField* combo, QM
   layout->setSpacing(6);
   search->setParent(panel);
   list->setParent(panel);
-  search->setAccessibleName(QStringLiteral("Keresés a(z) %1 szűrőben").arg(title));
+  search->setAccessibleName(QStringLiteral("Keresés %1 %2 szűrőben").arg(hungarian_article(title), title));
   list->setObjectName(QStringLiteral("LessonCardBoundedFilterList"));
   list->setAccessibleName(QStringLiteral("%1 szűrőértékei").arg(title));
   list->setSelectionMode(QAbstractItemView::SingleSelection);

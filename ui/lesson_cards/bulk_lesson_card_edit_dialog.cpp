@@ -1,6 +1,7 @@
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 
 #include "application/checks/compound_planning_graph.h"
+#include "domain/hungarian_article.h"
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/buttons.h"
@@ -96,7 +97,7 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
   const std::optional<std::optional<QString>> shared_room =
       common_value<std::optional<QString>>(cards_, [](const LessonCard& card) { return card.room_id; });
   room->addItem(QStringLiteral("Terem törlése"));
-  for (const Room* candidate : by_sort_order(project.rooms)) {
+  for (const Room* candidate : by_name(project.rooms)) {
     if (candidate->active) room->addItem(candidate->name, candidate->id);
   }
   const int shared_room_index = !shared_room ? -1 : !*shared_room ? 0 : room->findData(**shared_room);
@@ -138,7 +139,8 @@ BulkLessonCardEditDialog::BulkLessonCardEditDialog(const ProjectAggregate& proje
     ++row;
     field->setEnabled(false);
     toggle->setAccessibleDescription(
-        QStringLiteral("Bekapcsolva a(z) %1 minden kijelölt órakártyára érvényes.").arg(toggle->text().toLower()));
+        QStringLiteral("Bekapcsolva %1 %2 minden kijelölt órakártyára érvényes.")
+            .arg(hungarian_article(toggle->text()), toggle->text().toLower()));
     connect(toggle, &QCheckBox::toggled, this, [this, field](bool checked) {
       run_guarded("BulkLessonCardEditDialog toggle", [&] {
         field->setEnabled(checked);

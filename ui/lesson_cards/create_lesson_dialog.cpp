@@ -46,7 +46,7 @@ void choose_entity(ComboField* field, const OrderedMap<QString, Record>& records
 
 template <typename Record>
 void fill_active(ComboField* field, const OrderedMap<QString, Record>& records) {
-  for (const Record* record : by_sort_order(records)) {
+  for (const Record* record : by_name(records)) {
     if (record->active) field->addItem(record->name, record->id);
   }
 }
@@ -249,7 +249,7 @@ void CreateLessonDialog::refresh_groups(const std::optional<std::optional<QStrin
   const QSignalBlocker blocker(group);
   group->clear();
   group->addItem(QStringLiteral("Nincs csoport"));
-  for (const Group* candidate : by_sort_order(project_.groups)) {
+  for (const Group* candidate : by_name(project_.groups)) {
     const QStringList sources = candidate->class_ids();
     const bool relevant = std::any_of(classes.begin(), classes.end(),
                                       [&sources](const QString& id) { return sources.contains(id); });
@@ -264,7 +264,7 @@ void CreateLessonDialog::refresh_additional_teachers(const std::optional<QString
   const QStringList chosen = ticked ? *ticked : additional_teachers->selected_ids();
   const std::optional<QString> primary = data_id(teacher);
   QList<CheckableComboItem> items;
-  for (const Teacher* record : by_sort_order(project_.teachers)) {
+  for (const Teacher* record : by_name(project_.teachers)) {
     if (record->id == primary || (!record->active && !chosen.contains(record->id))) continue;
     items.push_back({.id = record->id, .label = entry_text(*record)});
   }
@@ -282,7 +282,7 @@ void CreateLessonDialog::refresh_additional_classes(const std::optional<QStringL
   };
   const std::optional<QString> branch = primary ? branch_of(*primary) : std::nullopt;
   QList<CheckableComboItem> items;
-  for (const NamedEntity* record : by_sort_order(project_.classes)) {
+  for (const NamedEntity* record : by_name(project_.classes)) {
     if (record->id == primary || branch_of(record->id) != branch) continue;
     if (!record->active && !chosen.contains(record->id)) continue;
     items.push_back({.id = record->id, .label = entry_text(*record)});

@@ -4,40 +4,46 @@
 
 #include "domain/ordered_map.h"
 #include "domain/text_rules.h"
+#include "exporting/sorting/hungarian_natural_key.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace zorvek {
 
-// The records by sort order, case-folded name and id.
+// The records by sort order, then by Hungarian alphabetical name and id: for records whose
+// order means something of its own, such as the teaching periods of a year.
 template <typename Record>
 std::vector<const Record*> by_sort_order(const OrderedMap<QString, Record>& records) {
-  std::vector<const Record*> sorted;
-  for (const auto& [id, record] : records) sorted.push_back(&record);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Record* left, const Record* right) {
-    if (left->sort_order != right->sort_order) return left->sort_order < right->sort_order;
-    const QString left_name = case_folded(left->name);
-    const QString right_name = case_folded(right->name);
-    if (left_name != right_name) return code_point_less(left_name, right_name);
-    return code_point_less(left->id, right->id);
+  std::vector<std::tuple<int, HungarianSortKey, QString, const Record*>> keyed;
+  for (const auto& [id, record] : records) {
+    keyed.emplace_back(record.sort_order, hungarian_natural_key(record.name), id, &record);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
+    if (std::get<0>(left) != std::get<0>(right)) return std::get<0>(left) < std::get<0>(right);
+    if (std::get<1>(left) != std::get<1>(right)) return std::get<1>(left) < std::get<1>(right);
+    return code_point_less(std::get<2>(left), std::get<2>(right));
   });
+  std::vector<const Record*> sorted;
+  for (const auto& entry : keyed) sorted.push_back(std::get<3>(entry));
   return sorted;
 }
 
-// The records by case-folded name and id.
+// The records in Hungarian alphabetical order of their names, then by id: the order in which a
+// user looks for a teacher, subject, class, group or room by name.
 template <typename Record>
 std::vector<const Record*> by_name(const OrderedMap<QString, Record>& records) {
-  std::vector<const Record*> sorted;
-  for (const auto& [id, record] : records) sorted.push_back(&record);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Record* left, const Record* right) {
-    const QString left_name = case_folded(left->name);
-    const QString right_name = case_folded(right->name);
-    if (left_name != right_name) return code_point_less(left_name, right_name);
-    return code_point_less(left->id, right->id);
+  std::vector<std::tuple<HungarianSortKey, QString, const Record*>> keyed;
+  for (const auto& [id, record] : records) keyed.emplace_back(hungarian_natural_key(record.name), id, &record);
+  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
+    if (std::get<0>(left) != std::get<0>(right)) return std::get<0>(left) < std::get<0>(right);
+    return code_point_less(std::get<1>(left), std::get<1>(right));
   });
+  std::vector<const Record*> sorted;
+  for (const auto& entry : keyed) sorted.push_back(std::get<2>(entry));
   return sorted;
 }
 

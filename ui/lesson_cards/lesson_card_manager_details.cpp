@@ -95,7 +95,7 @@ void LessonCardManagerPage::show_details(int row) {
     if (const LessonCard* card = project.lesson_cards.find(id)) total_half_units += card->weekly_weight_half_units.value_or(0);
   }
   const QString title = shown->title_override.isEmpty() ? subject_name : shown->title_override;
-  QString display_name = counted.size() > 1 ? QStringLiteral("%1 · %2 órakártya").arg(title).arg(counted.size()) : title;
+  QString display_name = counted.size() > 1 ? QStringLiteral("%1 · %2 órakártya").arg(title, QString::number(counted.size())) : title;
 
   if (selected_row_count > 1) {
     QStringList targets;

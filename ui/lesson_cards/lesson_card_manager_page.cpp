@@ -250,7 +250,7 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   kit_delegate->deleteLater();
   table->setAccessibleName(QStringLiteral("Az összes órakártya"));
   table->setAccessibleDescription(QStringLiteral(
-      "Fel és le nyíllal választhatsz. Enter vagy dupla kattintás: szerkesztés. Az Ridevuz oszlopban Szóközzel "
+      "Fel és le nyíllal választhatsz. Enter vagy dupla kattintás: szerkesztés. Az Órarend oszlopban Szóközzel "
       "kapcsolhatod, hogy az órakártyát el kell-e helyezni."));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   QHeaderView* header = table->horizontalHeader();

@@ -73,7 +73,7 @@ void MultiEntityPicker::update_summary() {
   if (chosen.size() == 1) {
     summary = chosen.front();
   } else if (chosen.size() > 1) {
-    summary = QStringLiteral("%1 + %2 további").arg(chosen.front()).arg(chosen.size() - 1);
+    summary = QStringLiteral("%1 + %2 további").arg(chosen.front(), QString::number(chosen.size() - 1));
   }
   setText(QString());
   text_label->setText(summary);

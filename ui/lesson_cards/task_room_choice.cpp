@@ -1,7 +1,7 @@
 #include "ui/lesson_cards/task_room_choice.h"
 
 #include "domain/rule_catalog.h"
-#include "domain/text_rules.h"
+#include "ui/lesson_cards/entity_choices.h"
 
 #include <algorithm>
 
@@ -72,17 +72,11 @@ QList<TaskRoomEntry> task_room_entries(const ProjectAggregate& project, const QS
                                        const std::optional<QString>& initial_room_id,
                                        const std::optional<QSet<QString>>& mandatory) {
   std::vector<const Room*> offered;
-  for (const auto& [id, room] : project.rooms) {
-    const bool initial = initial_room_id == id;
-    const bool allowed = !mandatory || mandatory->contains(id) || initial;
-    if ((room.active || initial) && allowed && effective_room_site(project, room) == class_site) offered.push_back(&room);
+  for (const Room* room : by_name(project.rooms)) {
+    const bool initial = initial_room_id == room->id;
+    const bool allowed = !mandatory || mandatory->contains(room->id) || initial;
+    if ((room->active || initial) && allowed && effective_room_site(project, *room) == class_site) offered.push_back(room);
   }
-  std::sort(offered.begin(), offered.end(), [](const Room* left, const Room* right) {
-    const QString left_key = case_folded(left->name);
-    const QString right_key = case_folded(right->name);
-    if (left_key != right_key) return code_point_less(left_key, right_key);
-    return code_point_less(left->id, right->id);
-  });
   QList<TaskRoomEntry> entries;
   for (const Room* room : offered) {
     QString text = room->name;
@@ -97,14 +91,12 @@ std::optional<QString> room_requirement_hint(const ProjectAggregate& project,
                                              const std::optional<QSet<QString>>& mandatory) {
   if (!mandatory) return std::nullopt;
   QStringList names;
-  for (const QString& id : *mandatory) {
-    const Room* room = project.rooms.find(id);
-    if (room != nullptr && room->active) names << room->name;
+  for (const Room* room : by_name(project.rooms)) {
+    if (room->active && mandatory->contains(room->id)) names << room->name;
   }
   if (names.isEmpty()) {
     return QStringLiteral("A kiválasztott tanárok, tantárgy vagy cél kötelező teremigényeinek nincs közös aktív terme.");
   }
-  std::sort(names.begin(), names.end(), code_point_less);
   return QStringLiteral("Kötelező teremigény miatt csak ez választható: %1.").arg(names.join(QStringLiteral(", ")));
 }
 

@@ -272,10 +272,8 @@ void TeachingTaskEditDialog::parallel_state_changed() {
                                       : QStringLiteral("0 párhuzamos szabálykapcsolat");
   parallel_preview->setText(
       QStringLiteral("Létrejön · %1 csoporttag · %2 órakártya · %3. Kiválasztott további tanárok: %4.")
-          .arg(1 + partner_groups)
-          .arg((1 + partner_groups) * occurrences)
-          .arg(relationship)
-          .arg(partner_teachers));
+          .arg(QString::number(1 + partner_groups), QString::number((1 + partner_groups) * occurrences), relationship,
+               QString::number(partner_teachers)));
   refresh_projection();
   refresh_submit_state();
 }
@@ -311,9 +309,8 @@ void TeachingTaskEditDialog::refresh_projection() {
   if (!create_mode() && structure_ && (strategy == u"A" || strategy == u"B")) {
     const QList<int> durations = distribution->durations();
     text = QStringLiteral("Csak %1 héten: %2 tanóra, %3 alkalom. A heti óraszám a két hét átlagát jelenti.")
-               .arg(strategy)
-               .arg(std::accumulate(durations.begin(), durations.end(), 0))
-               .arg(durations.size());
+               .arg(strategy, QString::number(std::accumulate(durations.begin(), durations.end(), 0)),
+                    QString::number(durations.size()));
   }
   projection->setText(text);
 }

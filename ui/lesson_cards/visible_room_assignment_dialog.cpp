@@ -74,7 +74,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   auto* title = new QLabel(QStringLiteral("Terem beállítása"));
   title->setObjectName(QStringLiteral("DialogTitle"));
   layout->addWidget(title);
-  scope->setText(QStringLiteral("%1: %2 nem zárolt, elhelyezett óra.").arg(options.scope_label).arg(cards_.size()));
+  scope->setText(QStringLiteral("%1: %2 nem zárolt, elhelyezett óra.").arg(options.scope_label, QString::number(cards_.size())));
   scope->setAccessibleName(QStringLiteral("A tömeges teremállítás hatóköre"));
   layout->addWidget(scope);
   overwrite->setFocusPolicy(Qt::TabFocus);
@@ -110,7 +110,7 @@ VisibleRoomAssignmentDialog::VisibleRoomAssignmentDialog(const ProjectAggregate&
   manual_layout->addWidget(new QLabel(QStringLiteral("Egyetlen terem kézi beállítása")));
   room_choice->setAccessibleName(QStringLiteral("Beállítandó terem"));
   room_choice->addItem(QStringLiteral("Válassz termet…"), QVariant());
-  for (const Room* room : by_sort_order(project_.rooms)) {
+  for (const Room* room : by_name(project_.rooms)) {
     if (room->active) room_choice->addItem(room->name, room->id);
   }
   manual_layout->addWidget(room_choice);

@@ -57,7 +57,8 @@ bool MainWindow::show_placements_in_editor(const std::vector<Placement>& placeme
   if (!focus_lesson_in_full_timetable(first.lesson_card_id)) return false;
   pulse_full_timetable_attention(ids);
   show_banner(message,
-              QStringLiteral("%1. %2 érintett órakártya kiemelve a teljes nézetben.").arg(message).arg(ids.size()),
+              QStringLiteral("%1. %2 érintett órakártya kiemelve a teljes nézetben.")
+                  .arg(message, QString::number(ids.size())),
               show_return);
   show_status(QStringLiteral("Probléma megmutatva az órarendben"), 0);
   return true;

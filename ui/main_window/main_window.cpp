@@ -61,7 +61,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
                          : std::make_shared<ProjectService>(
                                repository_, std::make_shared<RecoveryStore>(repository_, options.recovery_directory));
   has_active_project_ = options.active_project.value_or(project_service_->is_file_backed());
-  current_context_ = has_active_project_ ? QStringLiteral("Ridevuz") : QStringLiteral("Főmenü");
+  current_context_ = has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü");
   interactive_prompts_ = options.interactive_prompts;
 
   recent_projects_ = std::make_unique<RecentProjectsService>(*settings_);
@@ -118,7 +118,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   show_status(QStringLiteral("Kezdőlap · Projektközpont"), 0);
   apply_responsive_mode();
   if (has_active_project_) {
-    header_->select_navigation(QStringLiteral("Ridevuz"));
+    header_->select_navigation(QStringLiteral("Órarend"));
     show_editor();
   } else {
     header_->show_no_project();

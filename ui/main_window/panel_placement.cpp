@@ -224,8 +224,8 @@ bool MainWindow::show_batch_placement_plan() {
   }
   pages_->setCurrentWidget(workspace);
   toolbar_->hide();
-  current_context_ = QStringLiteral("Ridevuz");
-  header_->select_navigation(QStringLiteral("Ridevuz"));
+  current_context_ = QStringLiteral("Órarend");
+  header_->select_navigation(QStringLiteral("Órarend"));
   show_status(placement_mode ? QStringLiteral("Automatikus tervezés · A meglévő elhelyezések védve")
                              : QStringLiteral("Automatikus tervezés · A már elhelyezett órák újratervezhetők"),
               0);

@@ -107,7 +107,7 @@ bool MainWindow::open_project(const std::optional<QString>& path,
   }
   // A database without the project format row is no old project: nothing to upgrade.
   if (version <= 0) {
-    show_error(OPEN_FAILED, as_failure(InvalidProjectFileError(QStringLiteral("A fájl nem Zorvek Ridevuz projekt."))));
+    show_error(OPEN_FAILED, as_failure(InvalidProjectFileError(QStringLiteral("A fájl nem ZORVEK Ridevuz projekt."))));
     return false;
   }
   if (version > CURRENT_SCHEMA_VERSION) {
@@ -142,11 +142,14 @@ bool MainWindow::open_project(const std::optional<QString>& path,
   const int previous_page = pages_->currentIndex();
   const QString previous_title = windowTitle();
   const QString previous_context = current_context_;
+  const QString previous_default_view_project = default_editor_view_project_id_;
   try {
     project_service_->open_prepared(
         std::move(*prepared), [this] { publish_open_ui(); },
-        [this, previous_active, previous_page, previous_title, previous_context] {
+        [this, previous_active, previous_page, previous_title, previous_context, previous_default_view_project] {
           has_active_project_ = previous_active;
+          // The project that stays open keeps the default view it already had.
+          default_editor_view_project_id_ = previous_default_view_project;
           if (previous_page >= 0) pages_->setCurrentIndex(previous_page);
           current_context_ = previous_context;
           update_project_header();

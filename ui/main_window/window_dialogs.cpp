@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 #include <memory>
@@ -16,6 +17,14 @@
 namespace zorvek {
 
 namespace {
+
+// The platform's own file dialog speaks the system's language; where that is not Hungarian the
+// toolkit's dialog, which the program's translation makes Hungarian, is used instead.
+QFileDialog::Options file_dialog_options() {
+  const QStringList languages = QLocale::system().uiLanguages();
+  const bool hungarian_system = !languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Hungarian;
+  return hungarian_system ? QFileDialog::Options() : QFileDialog::DontUseNativeDialog;
+}
 
 bool ask_question(QWidget* parent, const WindowQuestion& question) {
   const auto box = std::make_unique<ZorvekMessageBox>(parent, question.tone);
@@ -122,12 +131,19 @@ DemoChoice choose_demo_project(QWidget* parent) {
 
 WindowDialogs standard_window_dialogs() {
   return {
-      .open_file = [](QWidget* parent, const QString& caption, const QString& start,
-                      const QString& filter) { return QFileDialog::getOpenFileName(parent, caption, start, filter); },
-      .save_file = [](QWidget* parent, const QString& caption, const QString& start,
-                      const QString& filter) { return QFileDialog::getSaveFileName(parent, caption, start, filter); },
-      .choose_folder = [](QWidget* parent, const QString& caption,
-                          const QString& start) { return QFileDialog::getExistingDirectory(parent, caption, start); },
+      .open_file =
+          [](QWidget* parent, const QString& caption, const QString& start, const QString& filter) {
+            return QFileDialog::getOpenFileName(parent, caption, start, filter, nullptr, file_dialog_options());
+          },
+      .save_file =
+          [](QWidget* parent, const QString& caption, const QString& start, const QString& filter) {
+            return QFileDialog::getSaveFileName(parent, caption, start, filter, nullptr, file_dialog_options());
+          },
+      .choose_folder =
+          [](QWidget* parent, const QString& caption, const QString& start) {
+            return QFileDialog::getExistingDirectory(parent, caption, start,
+                                                     file_dialog_options() | QFileDialog::ShowDirsOnly);
+          },
       .unsaved_changes = [](QWidget* parent) { return ask_unsaved_changes(parent); },
       .recovery = [](QWidget* parent) { return ask_recovery(parent); },
       .ask = ask_question,

@@ -26,7 +26,7 @@ namespace zorvek {
 
 namespace {
 
-const QStringList HEADER_ITEMS{QStringLiteral("Főmenü"),      QStringLiteral("Ridevuz"),      QStringLiteral("Adatok"),
+const QStringList HEADER_ITEMS{QStringLiteral("Főmenü"),      QStringLiteral("Órarend"),      QStringLiteral("Adatok"),
                                QStringLiteral("Kapcsolatok"), QStringLiteral("Ellenőrzések"), QStringLiteral("Export"),
                                QStringLiteral("Nyomtatás")};
 
@@ -65,7 +65,7 @@ void MainWindow::set_primary_context(const QString& name) {
   } else if (name == QStringLiteral("Nyomtatás")) {
     show_output_center(true);
   } else {
-    if (name == QStringLiteral("Ridevuz")) show_editor();
+    if (name == QStringLiteral("Órarend")) show_editor();
     current_context_ = name;
     show_status(QStringLiteral("%1 · Projektmunkatér").arg(name), 0);
   }
@@ -80,7 +80,7 @@ bool MainWindow::show_editor() {
   if (automatic_planning_workspace_ && pages_->currentWidget() == automatic_planning_workspace_) {
     forget_automatic_planning();
   }
-  show_page(EditorIndex, QStringLiteral("Ridevuz"), QStringLiteral("Ridevuz"), EDITOR_STATUS);
+  show_page(EditorIndex, QStringLiteral("Órarend"), QStringLiteral("Órarend"), EDITOR_STATUS);
   editor_page_->panel()->reset_category_filter();
   editor_page_->drawer_panel()->reset_category_filter();
   clear_all_timetable_selections();

@@ -192,9 +192,9 @@ ClearTimetableDialog MainWindow::build_clear_timetable_dialog(int lesson_count, 
                                                                         const QString& scope_label) {
   auto box = std::make_unique<ZorvekMessageBox>(this, QStringLiteral("warning"));
   box->setIcon(QMessageBox::Warning);
-  box->setWindowTitle(QStringLiteral("Ridevuz kiürítése"));
-  box->setTextFormat(Qt::RichText);
-  box->setText(QStringLiteral("<b>%1: %2 elhelyezett órakártya.</b>").arg(scope_label.toHtmlEscaped()).arg(lesson_count));
+  box->setWindowTitle(QStringLiteral("Órarend kiürítése"));
+  box->set_rich_text(QStringLiteral("<b>%1: %2 elhelyezett órakártya.</b>")
+                         .arg(scope_label.toHtmlEscaped(), QString::number(lesson_count)));
   QString informative = QStringLiteral(
       "Az órakártyák és adataik nem törlődnek, csak az órarendi elhelyezésük szűnik meg. A művelet egy lépésben "
       "visszavonható a Ctrl+Z billentyűkkel.");

@@ -14,6 +14,7 @@
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/main_window.h"
+#include "ui_system/components/event_guard.h"
 
 #include <QSet>
 
@@ -240,6 +241,14 @@ bool MainWindow::edit_teaching_task(const QStringList& lesson_ids) {
       if (!plan.removed_placements().isEmpty()) {
         TeachingTaskChangePreviewDialog preview(QStringLiteral("Elhelyezett struktúra destruktív módosítása"),
                                                 destructive_teaching_task_preview_text(session_->project(), plan), this);
+        // The lessons that would leave the timetable are shown behind the open preview.
+        const QList<Placement> affected = plan.removed_placements();
+        connect(&preview, &TeachingTaskChangePreviewDialog::showAffectedRequested, this, [this, affected] {
+          run_guarded("MainWindow show affected lesson", [&] {
+            show_placements_in_editor({affected.begin(), affected.end()},
+                                      QStringLiteral("A módosítás által érintett elhelyezett óra"));
+          });
+        });
         if (dialogs_.lesson_commands.run_form(preview) != QDialog::Accepted) return false;
       } else {
         QStringList notices;

@@ -129,7 +129,7 @@ void AutomaticPlanningWorkspace::build_mode_row() {
   full->setAccessibleDescription(
       QStringLiteral("Teljes órarend újragenerálása a zárolások változatlan megtartásával."));
 
-  test_button = icon_secondary(QStringLiteral("Ridevuz tesztelése"), QStringLiteral("check"), this);
+  test_button = icon_secondary(QStringLiteral("Órarend tesztelése"), QStringLiteral("check"), this);
   test_button->setAccessibleDescription(QStringLiteral(
       "Részletesen ellenőrzi az osztályok, tanárok, tantárgyak, kapcsolatok, termek és zárolások tervezhetőségét."));
   parallel_overview_button =

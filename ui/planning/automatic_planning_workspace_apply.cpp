@@ -137,7 +137,7 @@ void AutomaticPlanningWorkspace::apply_change_set() {
                                                      fresh.protection_fingerprint, settings_fingerprint, command_text);
           },
       .assign_rooms = assign_rooms,
-      .macro_title = QStringLiteral("Ridevuz újratervezése és teremkiosztása"),
+      .macro_title = QStringLiteral("Órarend újratervezése és teremkiosztása"),
       .count = static_cast<int>(stored->changes.size()),
       .resolved_scope = *scope};
   if (assign_rooms) {

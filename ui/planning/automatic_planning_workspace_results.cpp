@@ -320,7 +320,7 @@ void AutomaticPlanningWorkspace::show_placement_result() {
                               : !suggestion.affected_card_ids.isEmpty() ? suggestion.affected_card_ids.front()
                                                                         : QString();
     advisor_item(advisor,
-                 QStringLiteral("%1 · %2 kártya").arg(suggestion.title_hu).arg(suggestion.affected_card_ids.size()),
+                 QStringLiteral("%1 · %2 kártya").arg(suggestion.title_hu, QString::number(suggestion.affected_card_ids.size())),
                  Target{suggestion.target_kind, target_id}, public_planning_text(suggestion.explanation_hu));
   }
 

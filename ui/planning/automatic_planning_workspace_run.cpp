@@ -69,10 +69,8 @@ QString change_set_status(const Result& result, const QString& prefix) {
     if (has_placement) ++placed;
   }
   return QStringLiteral("%1 · %2/%3 érintett órakártya elhelyezve · %4 változtatás")
-      .arg(prefix)
-      .arg(placed)
-      .arg(targets.size())
-      .arg(result.change_set->changed_card_ids.size());
+      .arg(prefix, QString::number(placed), QString::number(targets.size()),
+           QString::number(result.change_set->changed_card_ids.size()));
 }
 
 }  // namespace

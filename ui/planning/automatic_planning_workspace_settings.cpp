@@ -4,6 +4,7 @@
 
 #include "application/project/project_service.h"
 #include "domain/folded_text.h"
+#include "exporting/sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "ui/planning/automatic_planning_workspace.h"
@@ -89,9 +90,9 @@ std::vector<EntityRow> collection_rows(const ProjectAggregate& project, const QS
   if (key == QLatin1String("rooms")) add_all(project.rooms);
   if (key == QLatin1String("sites")) add_all(project.sites);
   if (key == QLatin1String("days")) add_all(project.teaching_days);
-  std::vector<std::pair<QString, EntityRow>> keyed;
+  std::vector<std::pair<HungarianSortKey, EntityRow>> keyed;
   keyed.reserve(rows.size());
-  for (EntityRow& row : rows) keyed.emplace_back(folded_text(row.text), std::move(row));
+  for (EntityRow& row : rows) keyed.emplace_back(hungarian_natural_key(row.text), std::move(row));
   std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
     return std::tie(left.first, left.second.id) < std::tie(right.first, right.second.id);
   });

@@ -1,7 +1,7 @@
 // What the planning page hands its start dialog, and how the accepted dialog's choices are
 // carried back into the page's scope controls.
 
-#include "domain/folded_text.h"
+#include "exporting/sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_selectable_cards.h"
@@ -19,12 +19,12 @@ namespace zorvek {
 
 namespace {
 
-// The active entities of a map as (name, id), by case-folded name, then id.
+// The active entities of a map as (name, id), in Hungarian alphabetical order of the name, then id.
 template <typename Map>
 QList<PlanningChoice> active_by_name(const Map& map) {
-  std::vector<std::tuple<QString, QString, QString>> keyed;
+  std::vector<std::tuple<HungarianSortKey, QString, QString>> keyed;
   for (const auto& [id, entity] : map) {
-    if (entity.active) keyed.emplace_back(folded_text(entity.name), id, entity.name);
+    if (entity.active) keyed.emplace_back(hungarian_natural_key(entity.name), id, entity.name);
   }
   std::sort(keyed.begin(), keyed.end());
   QList<PlanningChoice> choices;

@@ -1,6 +1,6 @@
 #include "ui/planning/planning_selectable_cards.h"
 
-#include "domain/folded_text.h"
+#include "exporting/sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ namespace zorvek {
 
 QList<PlanningChoice> planning_selectable_cards(const EditingSession& session) {
   const ProjectAggregate& project = session.project();
-  std::vector<std::tuple<QString, QString, QString>> keyed;
+  std::vector<std::tuple<HungarianSortKey, QString, QString>> keyed;
   for (const auto& [id, card] : project.lesson_cards) {
     if (!card.planning_enabled || project.placements.contains(id)) continue;
     QString text = id;
@@ -22,7 +22,7 @@ QList<PlanningChoice> planning_selectable_cards(const EditingSession& session) {
       }
       if (!parts.isEmpty()) text = parts.join(QStringLiteral(" · "));
     }
-    keyed.emplace_back(folded_text(text), text, id);
+    keyed.emplace_back(hungarian_natural_key(text), text, id);
   }
   std::sort(keyed.begin(), keyed.end());
   QList<PlanningChoice> rows;

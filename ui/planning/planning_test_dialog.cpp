@@ -126,7 +126,7 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
       continue_button(options.allow_continue ? new PrimaryButton(QStringLiteral("Folytatás tervezéssel"), this) : nullptr),
       report_(std::move(report)) {
   setObjectName(QStringLiteral("PlanningTestDialog"));
-  setWindowTitle(QStringLiteral("Ridevuz tesztelése"));
+  setWindowTitle(QStringLiteral("Órarend tesztelése"));
   setModal(true);
   setAccessibleName(QStringLiteral("Részletes órarendteszt"));
   resize(dialog_size(parent));
@@ -137,7 +137,7 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   layout->setSpacing(12);
 
   auto* heading = new QHBoxLayout;
-  title->setText(QStringLiteral("Ridevuz tesztelése"));
+  title->setText(QStringLiteral("Órarend tesztelése"));
   heading->addWidget(title);
   heading->addStretch(1);
   const QString level_text = planning_test_level_label(report_.level());
@@ -152,7 +152,7 @@ PlanningTestDialog::PlanningTestDialog(PlanningTestReport report, QWidget* paren
   for (const QStringView category_name : PLANNING_TEST_CATEGORIES) {
     const QString category = category_name.toString();
     const std::size_t count = report_.by_category(category).size();
-    tabs->addTab(category_page(category), count > 0 ? QStringLiteral("%1 (%2)").arg(category).arg(count) : category);
+    tabs->addTab(category_page(category), count > 0 ? QStringLiteral("%1 (%2)").arg(category, QString::number(count)) : category);
   }
   layout->addWidget(tabs, 3);
 

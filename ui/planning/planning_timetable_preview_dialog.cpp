@@ -1,6 +1,6 @@
 #include "ui/planning/planning_timetable_preview_dialog.h"
 
-#include "domain/text_rules.h"
+#include "exporting/sorting/hungarian_natural_key.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/detached_planning_session.h"
 #include "ui/planning/planning_texts.h"
@@ -41,8 +41,8 @@ std::vector<const ScheduleProfile*> scope_profiles(const ProjectAggregate& proje
     if (profile_ids.contains(id)) profiles.push_back(&profile);
   }
   std::sort(profiles.begin(), profiles.end(), [](const ScheduleProfile* a, const ScheduleProfile* b) {
-    return std::tuple(a->sort_order, case_folded(a->name), a->id) <
-           std::tuple(b->sort_order, case_folded(b->name), b->id);
+    return std::tuple(a->sort_order, hungarian_natural_key(a->name), a->id) <
+           std::tuple(b->sort_order, hungarian_natural_key(b->name), b->id);
   });
   return profiles;
 }

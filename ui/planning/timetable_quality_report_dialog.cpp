@@ -48,7 +48,7 @@ TimetableQualityReportDialog::TimetableQualityReportDialog(TimetableQualityRepor
       close_button(new SecondaryButton(QStringLiteral("Bezárás"), this)),
       report_(std::move(report)) {
   setObjectName(QStringLiteral("TimetableQualityReportDialog"));
-  setWindowTitle(QStringLiteral("Ridevuz-minőségi jelentés"));
+  setWindowTitle(QStringLiteral("Órarend-minőségi jelentés"));
   setModal(true);
   resize(720, 520);
 
@@ -61,7 +61,7 @@ TimetableQualityReportDialog::TimetableQualityReportDialog(TimetableQualityRepor
   layout->addWidget(summary);
 
   items->setObjectName(QStringLiteral("TimetableQualityItems"));
-  items->setAccessibleName(QStringLiteral("Ridevuz-minőségi szempontok"));
+  items->setAccessibleName(QStringLiteral("Órarend-minőségi szempontok"));
   items->setWordWrap(true);
   for (const TimetableQualityReportItem& item : report_.items) {
     auto* row = new QListWidgetItem(

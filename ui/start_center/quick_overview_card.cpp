@@ -113,7 +113,7 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   bar_->setRange(0, 100);
   bar_->setValue(0);
   bar_->setTextVisible(false);
-  bar_->setAccessibleName(QStringLiteral("Ridevuz készültsége"));
+  bar_->setAccessibleName(QStringLiteral("Órarend készültsége"));
   progress_layout->addWidget(bar_);
   updated_ = plain_label(QStringLiteral("QuickUpdatedAt"), progress_block_);
   updated_->setText(QStringLiteral("Utolsó módosítás: nem elérhető"));

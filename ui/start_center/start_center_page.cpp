@@ -98,7 +98,7 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
       QStringLiteral("Projekt kiválasztása"), QStringLiteral("folder"), COLORS.blue_500,
       QStringLiteral("OpenProjectCard"), surface);
   auto* kreta_card = new ActionCard(
-      QStringLiteral("Ridevuz importálása KRÉTÁ-ból"),
+      QStringLiteral("Órarend importálása KRÉTÁ-ból"),
       QStringLiteral("Kész órarend betöltése Excel-fájlból, szerkesztéshez és nyomtatáshoz."),
       QStringLiteral("KRÉTA-órarend importálása"), QStringLiteral("import"), COLORS.teal_600,
       QStringLiteral("KretaImportCard"), surface);

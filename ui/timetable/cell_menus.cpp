@@ -1,5 +1,6 @@
 #include "ui/timetable/cell_menus.h"
 
+#include "domain/hungarian_article.h"
 #include "models/editing_session.h"
 #include "ui_system/components/event_guard.h"
 
@@ -87,19 +88,20 @@ QMenu* build_timetable_bulk_lock_menu(QWidget& owner, EditingSession& session, c
   const int count = static_cast<int>(lesson_ids.size());
   auto* menu = new QMenu(&owner);
   menu->setAccessibleName(QStringLiteral("Órakártyák tömeges zárolása: %1").arg(scope));
+  const QString article = hungarian_article(scope, true);
   const auto add = [&](const QString& text, bool enabled, const std::function<void()>& apply) {
     QAction* action = menu->addAction(text);
     action->setEnabled(enabled);
     QObject::connect(action, &QAction::triggered, menu, [apply] { run_guarded("Bulk lock menu", apply); });
   };
-  add(QStringLiteral("A %1 jelenlegi kártyáinak zárolása (%2)").arg(scope).arg(count - locked), locked < count,
+  add(QStringLiteral("%1 %2 jelenlegi kártyáinak zárolása (%3)").arg(article, scope, QString::number(count - locked)), locked < count,
       [&session, lesson_ids] { session.set_lesson_cards_locked(lesson_ids, true); });
-  add(QStringLiteral("A %1 jelenlegi kártyáinak feloldása (%2)").arg(scope).arg(locked), locked > 0,
+  add(QStringLiteral("%1 %2 jelenlegi kártyáinak feloldása (%3)").arg(article, scope, QString::number(locked)), locked > 0,
       [&session, lesson_ids] { session.set_lesson_cards_locked(lesson_ids, false); });
   menu->addSeparator();
-  add(QStringLiteral("A %1 kártyáinak kizárása az órarendi elhelyezésből (%2)").arg(scope).arg(planning),
+  add(QStringLiteral("%1 %2 kártyáinak kizárása az órarendi elhelyezésből (%3)").arg(article, scope, QString::number(planning)),
       planning > 0, [&session, lesson_ids] { session.set_lesson_cards_planning_enabled(lesson_ids, false); });
-  add(QStringLiteral("A %1 kártyáinak bevonása az órarendi elhelyezésbe (%2)").arg(scope).arg(count - planning),
+  add(QStringLiteral("%1 %2 kártyáinak bevonása az órarendi elhelyezésbe (%3)").arg(article, scope, QString::number(count - planning)),
       planning < count, [&session, lesson_ids] { session.set_lesson_cards_planning_enabled(lesson_ids, true); });
   return menu;
 }

@@ -384,7 +384,7 @@ void LessonCardPanel::refresh_category_counts() {
   for (const Category& category : CATEGORIES) {
     const QString key = QString::fromLatin1(category.key);
     QAction* action = category_actions_.value(key);
-    const QString tip = QStringLiteral("%1 órakártyák (%2 db)").arg(u8(category.wording)).arg(counts.value(key));
+    const QString tip = QStringLiteral("%1 órakártyák (%2 db)").arg(u8(category.wording), QString::number(counts.value(key)));
     action->setText(u8(category.label));
     action->setToolTip(tip);
     action->setStatusTip(tip);

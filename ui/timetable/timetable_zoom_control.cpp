@@ -47,7 +47,7 @@ TimetableZoomControl::TimetableZoomControl(QWidget* parent)
       value_(new QLabel(QStringLiteral("100%"), this)),
       zoom_in_(new ZoomStepButton(QStringLiteral("plus"), this)) {
   setObjectName(QStringLiteral("TimetableZoomControl"));
-  setAccessibleName(QStringLiteral("Ridevuz nagyítása"));
+  setAccessibleName(QStringLiteral("Órarend nagyítása"));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 0, 4, 0);
@@ -64,8 +64,8 @@ TimetableZoomControl::TimetableZoomControl(QWidget* parent)
   slider_->setTickInterval(STEP);
   slider_->setFixedWidth(112);
   slider_->setValue(DEFAULT);
-  slider_->setAccessibleName(QStringLiteral("Ridevuz nagyításának beállítása"));
-  slider_->setToolTip(QStringLiteral("Ridevuz nagyítása: 100%"));
+  slider_->setAccessibleName(QStringLiteral("Órarend nagyításának beállítása"));
+  slider_->setToolTip(QStringLiteral("Órarend nagyítása: 100%"));
 
   value_->setObjectName(QStringLiteral("TimetableZoomValue"));
   value_->setAlignment(Qt::AlignCenter);
@@ -112,7 +112,7 @@ bool TimetableZoomControl::eventFilter(QObject* watched, QEvent* event) {
 void TimetableZoomControl::value_changed(int percent) {
   value_->setText(QStringLiteral("%1%").arg(percent));
   value_->setAccessibleName(QStringLiteral("Aktuális nagyítás: %1 százalék").arg(percent));
-  slider_->setToolTip(QStringLiteral("Ridevuz nagyítása: %1%").arg(percent));
+  slider_->setToolTip(QStringLiteral("Órarend nagyítása: %1%").arg(percent));
   update_buttons(percent);
   emit zoomChanged(percent);
 }

@@ -234,7 +234,7 @@ void ViewControls::build_widgets() {
   compact_density_selector_->setAccessibleName(QStringLiteral("A teljes órarend részletessége"));
   compact_density_selector_->setToolTip(QStringLiteral("A teljes órarend részletességének kiválasztása"));
 
-  clear_button_ = new IconButton(QStringLiteral("trash"), QStringLiteral("Ridevuz kiürítése"), content_,
+  clear_button_ = new IconButton(QStringLiteral("trash"), QStringLiteral("Órarend kiürítése"), content_,
                                  QStringLiteral("ghost"), true);
   clear_button_->setObjectName(QStringLiteral("TimetableClearPlacementsButton"));
   clear_button_->setProperty("destructiveAction", true);
@@ -552,7 +552,7 @@ void ViewControls::install_editor_actions(QAbstractButton* batch_plan_button, QA
   } looks[] = {{batch_plan_button, "Automatikus terv", "Automatikus óraelhelyezés-tervező", "magic-wand"},
                {create_button, "Új óra létrehozása", "Új órakártya létrehozása", "plus"},
                {manage_button, "Az összes órakártya kezelése", "Órakártyák kezelése", "squares-four"},
-               {clear_button_, "Ridevuz kiürítése", "Elhelyezett órák visszarakása az Órakártyák közé", "trash"}};
+               {clear_button_, "Órarend kiürítése", "Elhelyezett órák visszarakása az Órakártyák közé", "trash"}};
   layout_->insertWidget(position++, first_action_separator_);
   actions_.clear();
   for (const auto& look : looks) {

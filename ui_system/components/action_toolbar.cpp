@@ -71,7 +71,7 @@ const QList<std::pair<QString, QList<ZorvekCommandAction>>>& context_actions() {
       {QStringLiteral("Kapcsolatok"),
        {row("Kapcsolatok kezelése", "Projektadatok", "relations", "relationships"),
         row("Áttekintés", "Kapcsolati nézet", "view", "relationships")}},
-      {QStringLiteral("Ridevuz"), timetable_actions()},
+      {QStringLiteral("Órarend"), timetable_actions()},
       {QStringLiteral("Nézet"),
        {row("Szerkesztő", "Órarendi munkatér", "calendar", "editor"),
         row("Áttekintő", "Heti összegzés", "view", "overview")}},
@@ -204,7 +204,7 @@ ZorvekActionToolbar::ZorvekActionToolbar(QWidget* parent) : QWidget(parent), lay
   layout_->setContentsMargins(ROW_MARGIN, SPACING.x1, ROW_MARGIN, SPACING.x1);
   layout_->setSpacing(SPACING.x2);
   setFixedHeight(CONTROLS.toolbar_wide);
-  set_context(QStringLiteral("Ridevuz"));
+  set_context(QStringLiteral("Órarend"));
   last_render_time_ms_ = elapsed_ms(clock);
 }
 
@@ -345,7 +345,7 @@ QSet<QString> ZorvekActionToolbar::direct_commands_for_width(int available, bool
   const int budget = std::max(0, content_width - overflow_width - OVERFLOW_GAP);
 
   QStringList removal_order;
-  if (context_ == QLatin1String("Ridevuz")) {
+  if (context_ == QStringLiteral("Órarend")) {
     removal_order = OVERFLOW_REMOVAL_ORDER;
   } else {
     // From the last command to the second; the first command never leaves the row, even when

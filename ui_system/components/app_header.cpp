@@ -70,7 +70,7 @@ class PrimaryNavButton : public QToolButton {
 const QList<NavItem>& nav_items() {
   static const QList<NavItem> items{
       {QStringLiteral("Főmenü"), QStringLiteral("Kezdőlap"), QStringLiteral("home")},
-      {QStringLiteral("Ridevuz"), QStringLiteral("Ridevuz"), QStringLiteral("timetable")},
+      {QStringLiteral("Órarend"), QStringLiteral("Órarend"), QStringLiteral("timetable")},
       {QStringLiteral("Adatok"), QStringLiteral("Adatok"), QStringLiteral("data")},
       {QStringLiteral("Kapcsolatok"), QStringLiteral("Kapcsolatok"), QStringLiteral("relationships")},
       {QStringLiteral("Ellenőrzések"), QStringLiteral("Ellenőrzések"), QStringLiteral("checks")},

@@ -59,7 +59,6 @@ ZorvekMessageBox::ZorvekMessageBox(QWidget* parent, const QString& tone) : QMess
 }
 
 void ZorvekMessageBox::set_rich_text(const QString& html) {
-  rich_text_ = true;
   setTextFormat(Qt::RichText);
   setText(html);
 }
@@ -67,7 +66,7 @@ void ZorvekMessageBox::set_rich_text(const QString& html) {
 void ZorvekMessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);
   run_guarded("ZorvekMessageBox::showEvent", [this] {
-    show_labels_as_plain_text(this, rich_text_);
+    show_labels_as_plain_text(this, rich_text());
     setMinimumWidth(560);
     polish_message_box_layout(this);
     remember_fit();
@@ -123,7 +122,7 @@ void ZorvekMessageBox::polish_generated_buttons() {
   if (visible.isEmpty()) {
     return;
   }
-  show_labels_as_plain_text(this, rich_text_);
+  show_labels_as_plain_text(this, rich_text());
   QPointer<ZorvekMessageBox> self(this);
   relabel_generated_buttons(this, [self] {
     if (self) {

@@ -10,7 +10,8 @@ namespace zorvek {
 // The program's modal question and notice box: window-modal, selectable text, a tone in the
 // dynamic property `dialogTone` ("info", "warning", "danger"), and a layout that fits the
 // screen and the owning window. Its texts are shown as plain text, so a name that came from a
-// workbook or a file can never bring in markup or links.
+// workbook or a file can never bring in markup or links; only a main text stated as rich text
+// (set_rich_text, or setTextFormat(Qt::RichText)) is shown as rich text.
 class ZorvekMessageBox : public QMessageBox {
   Q_OBJECT
 
@@ -27,7 +28,7 @@ class ZorvekMessageBox : public QMessageBox {
   // name in it must already be escaped (QString::toHtmlEscaped). The informative and the
   // detailed text stay plain.
   void set_rich_text(const QString& html);
-  bool rich_text() const noexcept { return rich_text_; }
+  bool rich_text() const { return textFormat() == Qt::RichText; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -42,7 +43,6 @@ class ZorvekMessageBox : public QMessageBox {
   int fitted_min_width_ = 0;
   int fitted_max_width_ = 0;
   bool keeping_size_ = false;
-  bool rich_text_ = false;
 };
 
 // Passes every button of a message box through the Hungarian text map. A "details" button is

@@ -1,5 +1,7 @@
 #include "ui_system/components/message_box_layout.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
@@ -59,6 +61,33 @@ QRect available_area_of(const QMessageBox* box) {
   return available_message_area(screen_area, owner_frame);
 }
 
+// The width that the box's buttons need side by side, with the box's margins; 0 without buttons.
+int button_row_width(const QMessageBox* box, const QDialogButtonBox* buttons) {
+  int width = 0;
+  int shown = 0;
+  for (const QAbstractButton* button : buttons->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(box)) continue;
+    width += std::max(button->minimumWidth(), button->sizeHint().width());
+    ++shown;
+  }
+  if (shown == 0) return 0;
+  const QLayout* row = buttons->layout();
+  const int spacing = row != nullptr && row->spacing() >= 0 ? row->spacing() : 6;
+  const QMargins margins = box->layout() != nullptr ? box->layout()->contentsMargins() : QMargins(24, 0, 24, 0);
+  return width + spacing * (shown - 1) + margins.left() + margins.right();
+}
+
+// Buttons never lie over each other: the box grows up to its area for a row of all of them,
+// and where even the area is too narrow they stand in a column instead.
+int fit_button_row(QMessageBox* box, const QRect& area, int max_box) {
+  auto* buttons = box->findChild<QDialogButtonBox*>();
+  if (buttons == nullptr) return max_box;
+  const int needed = button_row_width(box, buttons);
+  const int widest = area.isValid() ? std::max(360, area.width() - 32) : std::max(max_box, needed);
+  buttons->setOrientation(needed > widest ? Qt::Vertical : Qt::Horizontal);
+  return std::clamp(needed, max_box, std::max(max_box, widest));
+}
+
 }  // namespace
 
 void polish_message_box_layout(QMessageBox* box) {
@@ -74,8 +103,9 @@ void polish_message_box_layout(QMessageBox* box) {
   label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
   label->setMinimumWidth(widths.label_min);
   label->setMaximumWidth(widths.label_max);
-  box->setMinimumWidth(widths.desired_box);
-  box->setMaximumWidth(widths.max_box);
+  const int max_box = fit_button_row(box, area, widths.max_box);
+  box->setMinimumWidth(std::max(widths.desired_box, std::min(max_box, box->minimumWidth())));
+  box->setMaximumWidth(max_box);
   if (QLayout* layout = box->layout()) {
     layout->invalidate();
     layout->activate();
@@ -93,8 +123,8 @@ void polish_message_box_layout(QMessageBox* box) {
   }
 
   box->adjustSize();
-  if (box->width() > widths.max_box) {
-    box->resize(widths.max_box, box->height());
+  if (box->width() > max_box) {
+    box->resize(max_box, box->height());
   }
   if (area.isValid()) {
     box->move(fitted_message_position(area, box->frameGeometry().size()));

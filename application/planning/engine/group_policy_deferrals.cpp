@@ -4,6 +4,7 @@
 #include "application/checks/rule_config.h"
 #include "application/planning/units/batch_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -99,8 +100,9 @@ std::optional<PlanningDeferral> IncrementalPlacementPlanner::group_policy_deferr
   PlanningDeferral deferral{.lesson_id = lesson_id, .profile_id = profile_id, .related_rule_ids = {policy.id}};
   if (RuleConfig(policy.config).text_or(u"mode", QString()) == u"allowed_periods") {
     deferral.reason_code = u"group_policy_no_allowed_target"_s;
-    deferral.reason = u"A(z) „%1” számára kijelölt napokon és tanítási órákban nincs olyan szabad hely, amikor a "
-                      u"tanár, az érintett osztályok és a terem is elérhető."_s.arg(group_name);
+    deferral.reason = u"%1 „%2” számára kijelölt napokon és tanítási órákban nincs olyan szabad hely, amikor a "
+                      u"tanár, az érintett osztályok és a terem is elérhető."_s.arg(hungarian_article(group_name, true),
+                                                                                   group_name);
     deferral.title = u"Nincs hely az engedélyezett idősávban"_s;
     deferral.guidance = u"Bővítsd az engedélyezett tanítási órákat, vagy oldd fel az érintett tanár-, terem- és "
                         u"osztályütközést."_s;
@@ -135,14 +137,15 @@ std::optional<PlanningDeferral> IncrementalPlacementPlanner::group_policy_deferr
     deferral.title = u"A forrásórarend még hiányos"_s;
     deferral.guidance = u"A Hatókörnél jelöld ki együtt a forrásosztályokat (%1), vagy válaszd a teljes projektet, "
                         u"majd helyezd el a rendes óráikat."_s.arg(source_text);
-    deferral.detail = u"%1 elhelyezetlen rendes óra · %2"_s.arg(incomplete.size()).arg(policy.name);
+    deferral.detail = u"%1 elhelyezetlen rendes óra · %2"_s.arg(QString::number(incomplete.size()), policy.name);
     deferral.related_lesson_ids = sorted(incomplete);
     return deferral;
   }
   deferral.reason_code = u"group_after_source_no_target"_s;
-  deferral.reason = u"A(z) „%1” nem talált szabad helyet a(z) %2 utolsó rendes órája után. A későbbi időpontokban "
-                    u"%3, az osztály vagy a szükséges terem már foglalt volt."_s.arg(group_name, source_text_all,
-                                                                                     teacher_text);
+  deferral.reason = u"%1 „%2” nem talált szabad helyet %3 %4 utolsó rendes órája után. A későbbi időpontokban "
+                    u"%5, az osztály vagy a szükséges terem már foglalt volt."_s.arg(
+                        hungarian_article(group_name, true), group_name, hungarian_article(source_text_all),
+                        source_text_all, teacher_text);
   deferral.title = u"Nincs hely a tanórák után"_s;
   deferral.guidance = u"Ellenőrizd a megnevezett tanár későbbi elfoglaltságait. Szükség esetén szabadíts fel egy "
                       u"tanórák utáni időpontot, engedj több napot, vagy csökkentsd a beállított ráhagyást."_s;

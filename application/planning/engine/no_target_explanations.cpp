@@ -1,6 +1,7 @@
 #include "application/planning/engine/no_target_explanations.h"
 
 #include "application/planning/units/batch_planning_units.h"
+#include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -231,7 +232,7 @@ BatchPlacementSkip batch_no_target_skip(PlanningWorkspace& detached, const QStri
   const ReasonText& text = *reason_of(code);
   QString diagnostic = text.title.toString();
   if (code == u"mandatory_rule" && !rule_names.isEmpty()) {
-    diagnostic = QStringLiteral("A(z) „%1” szabály nem engedi").arg(rule_names.front());
+    diagnostic = QStringLiteral("%1 „%2” szabály nem engedi").arg(hungarian_article(rule_names.front(), true), rule_names.front());
   }
   BatchPlacementSkip skip{.lesson_id = lesson_id,
                           .profile_id = profile_id,

@@ -6,6 +6,7 @@
 #include "application/planning/readiness/planning_test_vocabulary.h"
 #include "application/planning/units/global_occupancy.h"
 #include "application/planning/workspace/batch_records.h"
+#include "domain/hungarian_article.h"
 #include "domain/sorted_texts.h"
 #include "domain/student_conflict_pairs.h"
 #include "domain/text_rules.h"
@@ -317,8 +318,9 @@ class CoreModel {
   }
 
   PlanningTestFinding no_common_slot_finding(const Atom& atom) const {
-    QString detail = u"Az egzakt erőforráspróba szerint a(z) %1 kapcsolt órakártya egyetlen közös időpontban sem "
-                     u"helyezhető el."_s.arg(atom.member_ids.size());
+    const QString count = QString::number(atom.member_ids.size());
+    QString detail = u"Az egzakt erőforráspróba szerint %1 %2 kapcsolt órakártya egyetlen közös időpontban sem "
+                     u"helyezhető el."_s.arg(hungarian_article(count), count);
     if (!atom.blocking_fixed_ids.isEmpty()) {
       detail += u" %1 rögzített vagy hatókörön kívüli óra foglalja el a fennmaradó lehetőségeket."_s.arg(
           atom.blocking_fixed_ids.size());

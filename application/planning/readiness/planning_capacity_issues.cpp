@@ -5,6 +5,7 @@
 #include "application/planning/readiness/class_weekly_slot_demand.h"
 #include "application/planning/readiness/planning_preflight.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/hungarian_article.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -157,8 +158,8 @@ class CapacityCheck {
                          u"Érintett szabály: %4."_s.arg(required)
                              .arg(available)
                              .arg(week, rule_names(contributing)),
-           .guidance_hu = u"Állítsd a(z) „%1” szabályt ajánlottra, vagy bővítsd az engedélyezett idősávokat."_s.arg(
-               rule->name),
+           .guidance_hu = u"Állítsd %1 „%2” szabályt ajánlottra, vagy bővítsd az engedélyezett idősávokat."_s.arg(
+               hungarian_article(rule->name), rule->name),
            .card_ids = subset,
            .rule_ids = contributing});
     }

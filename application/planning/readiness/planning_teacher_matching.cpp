@@ -195,11 +195,9 @@ std::optional<PlanningTestFinding> teacher_matching_finding(PlanningTestTerms& t
       .level = PlanningTestLevel::Red,
       .title_hu = u"A konkrét órák nem párosíthatók a rendelkezésre álló időpontokkal"_s,
       .detail_hu = u"%1: %2 érintett órarendi egységhez csak %3 egymással összeillő időpont használható (%4 hét). A hiány "
-                   u"legalább %5 időpont."_s.arg(teacher ? teacher->name : teacher_id)
-                       .arg(hall->items.size())
-                       .arg(hall->slot_count)
-                       .arg(week)
-                       .arg(shortage),
+                   u"legalább %5 időpont."_s.arg(teacher ? teacher->name : teacher_id,
+                                                   QString::number(hall->items.size()),
+                                                   QString::number(hall->slot_count), week, QString::number(shortage)),
       .guidance_hu = guidance,
       .card_ids = sorted_distinct(card_ids),
       .rule_ids = sorted_distinct(rule_ids),

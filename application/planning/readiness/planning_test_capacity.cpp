@@ -195,10 +195,9 @@ class CapacityCheck {
     if (slack < 0) {
       finding.level = PlanningTestLevel::Red;
       finding.title_hu = u"A kötelező órák nem férnek el az engedélyezett időben"_s;
-      finding.detail_hu = u"%1 %2 elhelyezendő órájára csak %3 engedélyezett heti időpont jut (%4 hét)."_s.arg(record.name)
-                              .arg(record.required)
-                              .arg(record.available)
-                              .arg(record.week);
+      finding.detail_hu = u"%1 %2 elhelyezendő órájára csak %3 engedélyezett heti időpont jut (%4 hét)."_s.arg(
+                              record.name, QString::number(record.required), QString::number(record.available),
+                              record.week);
       finding.guidance_hu = u"Legalább %1 további heti időpontot kell engedélyezni, vagy ugyanennyi órányi kötelező "
                             u"terhelést kell csökkenteni."_s.arg(-slack);
       if (!record.capacity_rule_ids.isEmpty()) {
@@ -214,10 +213,8 @@ class CapacityCheck {
     if (slack > threshold) return;
     finding.level = PlanningTestLevel::Yellow;
     finding.title_hu = u"Különösen szűk időbeli kapacitás"_s;
-    finding.detail_hu = u"%1 %2 elhelyezendő órájára %3 engedélyezett heti időpont jut (%4 hét)."_s.arg(record.name)
-                            .arg(record.required)
-                            .arg(record.available)
-                            .arg(record.week);
+    finding.detail_hu = u"%1 %2 elhelyezendő órájára %3 engedélyezett heti időpont jut (%4 hét)."_s.arg(
+                            record.name, QString::number(record.required), QString::number(record.available), record.week);
     finding.detail_hu += slack == 0 ? u" Minden engedélyezett időpontot fel kell használni."_s
                                     : u" Mindössze %1 időpontnyi tartalék marad."_s.arg(slack);
     if (!record.relation_rule_ids.isEmpty()) {

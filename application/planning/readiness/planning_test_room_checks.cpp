@@ -2,6 +2,7 @@
 // common room, and weekly room minimums that cannot be met.
 #include "application/checks/room_minimums.h"
 #include "application/planning/readiness/planning_test_checks.h"
+#include "domain/hungarian_article.h"
 #include "domain/rule_catalog.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -84,8 +85,9 @@ std::optional<PlanningTestFinding> room_list_finding(PlanningTestTerms& terms, c
       .category = u"Termek"_s,
       .level = PlanningTestLevel::Red,
       .title_hu = u"Nincs közös kötelező terem"_s,
-      .detail_hu = u"A(z) %1 – %2 órára vonatkozó kötelező teremlisták metszete üres, nincs aktív közös terem, vagy "
-                   u"egyik közös terem férőhelye sem elegendő."_s.arg(subject_name(project, card),
+      .detail_hu = u"%1 %2 – %3 órára vonatkozó kötelező teremlisták metszete üres, nincs aktív közös terem, vagy "
+                   u"egyik közös terem férőhelye sem elegendő."_s.arg(hungarian_article(subject_name(project, card), true),
+                                                                      subject_name(project, card),
                                                                       teacher_names(project, card)),
       .guidance_hu = u"Bővíts legalább egy kötelező teremlistát, vagy tedd ajánlottá."_s,
       .card_ids = {card.id},
@@ -122,8 +124,8 @@ void append_rule_minimum_findings(PlanningTestTerms& terms, const TimetableRule&
     findings.push_back({.category = u"Termek"_s,
                         .level = PlanningTestLevel::Red,
                         .title_hu = u"A heti minimumhoz inaktív terem tartozik"_s,
-                        .detail_hu = u"A(z) %1 terem nem használható, pedig heti minimum tartozik hozzá."_s.arg(
-                            inactive_names.join(u", "_s)),
+                        .detail_hu = u"%1 %2 terem nem használható, pedig heti minimum tartozik hozzá."_s.arg(
+                            hungarian_article(inactive_names.join(u", "_s), true), inactive_names.join(u", "_s)),
                         .guidance_hu = u"Aktiváld a termet, vagy töröld hozzá a heti minimumot."_s,
                         .card_ids = cards,
                         .rule_ids = {rule.id},
@@ -163,9 +165,8 @@ void append_rule_minimum_findings(PlanningTestTerms& terms, const TimetableRule&
       } else if (required == available && available > 0) {
         finding.level = PlanningTestLevel::Yellow;
         finding.title_hu = u"A teremelosztás minden érintett órát leköt"_s;
-        finding.detail_hu = u"%1 %2 heti mind a(z) %3 órájának terme előre meghatározott minimumhoz szükséges."_s
-                                .arg(name, week)
-                                .arg(available);
+        finding.detail_hu = u"%1 %2 heti mind %3 %4 órájának terme előre meghatározott minimumhoz szükséges."_s
+                                .arg(name, week, hungarian_article(QString::number(available)), QString::number(available));
         finding.guidance_hu = u"Ellenőrizd, hogy ez szándékos; eltérésre nem marad tartalék."_s;
       } else {
         continue;

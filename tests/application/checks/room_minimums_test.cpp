@@ -91,7 +91,7 @@ TEST(RoomMinimumsTest, WeeklyCountPerAudienceAndWeek) {
   const std::vector<CheckIssue> found = testing::rule_findings(school.project, "r");
   ASSERT_EQ(found.size(), 2U);
   EXPECT_EQ(found[0].description,
-            "9.A A heti órái közül a(z) Labor teremben legalább 2 óra szükséges, jelenleg 1 van.");
+            "9.A A heti órái közül a Labor teremben legalább 2 óra szükséges, jelenleg 1 van.");
   EXPECT_EQ(found[0].lesson_card_ids, (QStringList{"a1", "a2", "a3"}));
   EXPECT_EQ(found[0].severity, "error");
 }

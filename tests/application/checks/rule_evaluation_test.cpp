@@ -210,7 +210,7 @@ TEST(RuleEvaluationTest, WeeklySiteTransitionsAddUpTheDaysAgainstTheWeeklyLimit)
         continue;
       }
       ASSERT_EQ(testing::outline(found), QStringList{"teacher_weekly_site_transitions_max:1:t1"});
-      EXPECT_EQ(found[0].description, "A(z) heti helyszínváltások száma 2, a megengedett maximum 1.");
+      EXPECT_EQ(found[0].description, "A heti helyszínváltások száma 2, a megengedett maximum 1.");
       EXPECT_EQ(found[0].category, "Terhelés");
       EXPECT_EQ(found[0].rule_id, "r");
       EXPECT_EQ(found[0].lesson_card_ids.size(), 4);

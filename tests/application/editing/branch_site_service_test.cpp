@@ -45,7 +45,7 @@ TEST_F(BranchSiteServiceTest, ABranchLinksItsSitesInTheOrderGivenWithTheFirstPri
   EXPECT_FALSE(primary(added.id, "s1"));
   BranchValues long_type{.name = "Szakgimnázium", .branch_type = QString(81, u'x'), .site_ids = {"s1"}, .profile_id = "pr1"};
   live.expect_refused([&] { service.add_education_branch(long_type); },
-                      "A(z) „Intézménytípus” legfeljebb 80 karakter lehet.");
+                      "Az „Intézménytípus” legfeljebb 80 karakter lehet.");
   long_type.grade_from = 12;
   long_type.grade_to = 9;
   live.expect_refused([&] { service.add_education_branch(long_type); },

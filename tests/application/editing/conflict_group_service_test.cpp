@@ -60,7 +60,7 @@ TEST_F(ConflictGroupServiceTest, MemberNameAndDuplicateRefusals) {
       {[&] { groups.plan_create("X", {"g1", "ghost"}); }, "A kiválasztott ZORVEK-csoport nem található."},
       {[&] { groups.plan_create("X", {"g1", "g3"}); }, "Aktív ütközési csoporthoz csak aktív ZORVEK-csoport választható."},
       {[&] { groups.plan_create("X", {"g2", "g1"}); }, "Pontosan ilyen aktív ütközési csoport már létezik."},
-      {[&] { groups.plan_create("  ", {"g1", "g3"}, {}, false); }, "A(z) „Ütközési csoport neve” mező nem lehet üres."},
+      {[&] { groups.plan_create("  ", {"g1", "g3"}, {}, false); }, "Az „Ütközési csoport neve” mező nem lehet üres."},
       {[&] { groups.plan_edit("rule1", {}); }, "Az ütközési csoport nem található."},
       {[&] { groups.plan_delete("ghost"); }, "Az ütközési csoport nem található."},
   };

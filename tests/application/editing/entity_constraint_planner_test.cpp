@@ -121,7 +121,7 @@ TEST_F(EntityConstraintPlannerTest, RefusalsOfThePlanners) {
       {[&] { planner.plan_teacher_constraints({"nobody"}, {}); }, "A kiválasztott tanár nem található."},
       {[&] { planner.plan_teacher_constraints({"t1"}, {.daily_max = 25}); }, "A napi maximum 1 és 24 óra között lehet."},
       {[&] { planner.plan_teacher_constraints({"t1"}, {.max_days_per_week = 8}); },
-       "A(z) heti tanítási nap maximum értéke 1 és 7 között lehet."},
+       "A heti tanítási nap maximum értéke 1 és 7 között lehet."},
       {[&] { planner.plan_teacher_constraints({"t1"}, {.daily_max = 3, .daily_min = 4}); },
        "A napi minimum nem lehet nagyobb a napi maximumnál."},
       {[&] { planner.plan_teacher_constraints({"t1"}, {.unavailable_intervals = {{"nope", {}}}}); },

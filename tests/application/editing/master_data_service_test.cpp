@@ -49,8 +49,8 @@ TEST_F(MasterDataServiceTest, RefusedTeacherWritesHaveTheirMessagesAndChangeNoth
     QString message;
   };
   const std::vector<Case> cases{
-      {[&] { data.add_teacher({.name = "   "}); }, "A(z) „Tanár neve” mező nem lehet üres."},
-      {[&] { data.add_teacher({.name = QString(201, 'x')}); }, "A(z) „Tanár neve” legfeljebb 200 karakter lehet."},
+      {[&] { data.add_teacher({.name = "   "}); }, "A „Tanár neve” mező nem lehet üres."},
+      {[&] { data.add_teacher({.name = QString(201, 'x')}); }, "A „Tanár neve” legfeljebb 200 karakter lehet."},
       {[&] { data.add_teacher({.name = " kiss ANNA "}); }, taken},
       {[&] { data.edit_teacher("t2", {.name = "Kiss Anna"}); }, taken},
       {[&] { data.edit_teacher("t5", {.name = "Kiss Anna", .active = true}); }, taken},
@@ -116,9 +116,9 @@ TEST_F(MasterDataServiceTest, SubjectChecksRunInOrderAndFindTheFirstClashInTheAg
     QString message;
   };
   const std::vector<Case> cases{
-      {[&] { data.add_subject({.name = "", .code = ""}); }, "A(z) „Tantárgy neve” mező nem lehet üres."},
+      {[&] { data.add_subject({.name = "", .code = ""}); }, "A „Tantárgy neve” mező nem lehet üres."},
       {[&] { data.add_subject({.name = "Új", .code = QString(41, 'K')}); },
-       "A(z) „Tantárgy rövid neve” legfeljebb 40 karakter lehet."},
+       "A „Tantárgy rövid neve” legfeljebb 40 karakter lehet."},
       {[&] { data.add_subject({.name = "kémia", .code = " mat "}); }, "Már létezik aktív tantárgy ezzel a rövid névvel."},
       {[&] { data.add_subject({.name = "KÉMIA", .code = "ÚJ"}); }, "Már létezik aktív tantárgy ezzel a névvel."},
       {[&] { data.edit_subject("sub2", {.name = "Fizika", .code = "KEM"}); },

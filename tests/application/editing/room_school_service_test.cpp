@@ -85,7 +85,7 @@ TEST_F(RoomSchoolServiceTest, SchoolBasicsCheckTheirTextsAndTheOmIdentifier) {
   live.expect_refused([&] { service.update_school_basics(five); }, "Az OM-azonosítónak pontosan 6 számjegyből kell állnia.");
   SchoolBasics long_year = stored_basics();
   long_year.school_year = QString(21, u'9');
-  live.expect_refused([&] { service.update_school_basics(long_year); }, "A(z) „Tanév” legfeljebb 20 karakter lehet.");
+  live.expect_refused([&] { service.update_school_basics(long_year); }, "A „Tanév” legfeljebb 20 karakter lehet.");
 
   SchoolBasics renamed = stored_basics();
   renamed.institution_name = " Új Gimnázium ";

@@ -32,17 +32,17 @@ TEST(RuleDescriptionsTest, TargetsAreNamedAsTheProjectNamesThem) {
        "9.A angol 1 hetente legfeljebb 2 napon kezdjen későn."},
       {rule("teacher_unavailable_time", {.teachers = {"t3"}, .schedule_profiles = {"pr1"}},
             {{"weekday", 2}, {"start_time", "08:00"}, {"end_time", "10:00"}}),
-       "Szabó Csilla a(z) 2. tanítási napon 08:00 és 10:00 között nem taníthat."},
+       "Szabó Csilla a 2. tanítási napon 08:00 és 10:00 között nem taníthat."},
       {rule("teacher_unavailable_time", {.classes = {"k2"}, .schedule_profiles = {"pr1"}},
             {{"weekday", 5}, {"start_time", "12:00"}, {"end_time", "14:00"}, {"applies_to", "ordinary_lessons"}}),
-       "9.B a(z) 5. tanítási napon 12:00 és 14:00 között nem elérhető."},
+       "9.B az 5. tanítási napon 12:00 és 14:00 között nem elérhető."},
       {rule("room_preference_policy", {.teachers = {"t2"}, .rooms = {"r1", "r2"}}, {}, "recommended"),
        "Nagy Béla számára 101-es terem, Fizika előadó kedvelt teremkészlet."},
       {rule("room_preference_policy", {.subjects = {"sub2"}, .rooms = {"r2"}}),
        "Fizika számára Fizika előadó kötelező teremkészlet."},
       {rule("room_preference_policy", {.classes = {"k1"}, .subjects = {"sub4"}, .rooms = {"r3", "r2"}},
             {{"minimums_by_room", QJsonObject{{"r3", 2}, {"r2", 1}, {"nowhere", 1}, {"r1", 0}}}, {"week_mode", "every"}}),
-       "A(z) Testnevelés óráinál 9.A minden kijelölt elemére külön teljesüljön a heti teremelosztás: Fizika előadó: "
+       "A Testnevelés óráinál 9.A minden kijelölt elemére külön teljesüljön a heti teremelosztás: Fizika előadó: "
        "legalább 1 óra, nowhere: legalább 1 óra, Tornaterem: legalább 2 óra. A további alkalmak a következő "
        "használható termekből választhatnak: Tornaterem, Fizika előadó."},
       {rule("group_placement_policy", {.groups = {"g2"}}, {{"mode", "after_source_classes"}}),

@@ -84,7 +84,7 @@ TEST_F(RuleWritesTest, RefusedRuleWritesKeepTheProject) {
   };
   const std::vector<Case> cases{
       {[&] { rules.add_rule({.name = " ", .rule_type = "teacher_daily_max"}); },
-       "A(z) „Szabály neve” mező nem lehet üres."},
+       "A „Szabály neve” mező nem lehet üres."},
       {[&] {
          rules.add_rule({.name = "Szellem", .rule_type = "teacher_daily_max", .requirement_level = "mandatory",
                          .config = {{"max_lessons_per_day", 5}}, .targets = {.teachers = {"ghost"}}});
@@ -92,7 +92,7 @@ TEST_F(RuleWritesTest, RefusedRuleWritesKeepTheProject) {
        "A szabály egyik célpontja nem található."},
       {[&] { rules.add_rule({.name = "Ismeretlen", .rule_type = "no_such_type", .requirement_level = "mandatory"}); },
        "Nem támogatott órarendi szabálytípus."},
-      {[&] { rules.copy_rule("rule1"); }, "A(z) „Szabály neve” legfeljebb 200 karakter lehet."},
+      {[&] { rules.copy_rule("rule1"); }, "A „Szabály neve” legfeljebb 200 karakter lehet."},
       {[&] { rules.delete_rule("ghost"); }, "A szabály nem található."},
       {[&] { rules.edit_rule("ghost", {}); }, "A szabály nem található."},
       {[&] { rules.add_rule(parallel({"g2", "g1"})); }, CONFLICT_OR_PARALLEL},

@@ -200,7 +200,7 @@ TEST_F(ScheduleProfileServiceTest, SettingsRefusalsChangeNothing) {
   live.expect_refused([&] { service.update_settings(bad_bells); }, "Az idősávoknál valós, ÓÓ:PP formátumú időpont szükséges.");
   ProjectSettingsUpdate no_name = settings(5, 6);
   no_name.display_name = "  ";
-  live.expect_refused([&] { service.update_settings(no_name); }, "A(z) „Projekt neve” mező nem lehet üres.");
+  live.expect_refused([&] { service.update_settings(no_name); }, "A „Projekt neve” mező nem lehet üres.");
   live.expect_refused([&] { service.update_settings(settings(2, 6)); },
                       "A tanítási napok csökkentése elhelyezett órákat érintene. Ebben a fejlesztési körben előbb "
                       "helyezze vissza ezeket az Órakártyák panelre.");

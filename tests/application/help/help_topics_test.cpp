@@ -68,7 +68,7 @@ TEST(HelpTopics, AContextNameSelectsItsTopicExactlyAsGiven) {
   const Case cases[] = {
       {"Főmenü", "start"},
       {"Kezdőlap", "start"},
-      {"Ridevuz", "timetable"},
+      {"Órarend", "timetable"},
       {"Adatok", "data"},
       {"Importközpont", "import"},
       {"Új projekt · Adatbetöltés", "import"},

@@ -308,7 +308,7 @@ TEST_F(BatchPlanApplyTest, AChangeSetMustKeepFixedCardsAndNotLowerTheQuality) {
   protecting.after_placements = moved;
   protecting.protected_card_ids = {"a"};
   EXPECT_FALSE(planning_change_set_acceptable(open.checks, project, protecting, fingerprints));
-  EXPECT_EQ(planning_change_set_title(protecting, ""), "Ridevuz javított tervének alkalmazása");
+  EXPECT_EQ(planning_change_set_title(protecting, ""), "Az órarend javított tervének alkalmazása");
   protecting.mode = "regeneration";
   EXPECT_EQ(planning_change_set_title(protecting, ""), "Részleges órarend újratervezése");
   EXPECT_EQ(planning_change_set_title(protecting, "Saját"), "Saját");

@@ -79,7 +79,7 @@ TEST(ExactResourceCoreTest, ALessonWhoseOnlySlotAFixedLessonHoldsHasNoCommonSlot
   EXPECT_FALSE(outcome.solver_status.has_value());
   ASSERT_TRUE(outcome.finding.has_value());
   EXPECT_EQ(outcome.finding->title_hu, "Egy együtt kezelendő órának nincs közös szabad időpontja");
-  EXPECT_EQ(outcome.finding->detail_hu, "Az egzakt erőforráspróba szerint a(z) 1 kapcsolt órakártya egyetlen közös "
+  EXPECT_EQ(outcome.finding->detail_hu, "Az egzakt erőforráspróba szerint az 1 kapcsolt órakártya egyetlen közös "
                                         "időpontban sem helyezhető el. 1 rögzített vagy hatókörön kívüli óra foglalja "
                                         "el a fennmaradó lehetőségeket.");
   EXPECT_EQ(outcome.finding->card_ids, (QStringList{"a", "outside"}));

@@ -147,7 +147,7 @@ TEST_F(PreflightTest, ASubjectWindowTooNarrowForItsLessonsIsNamedWithItsRule) {
             "6 érintett foglalkozást kell elhelyezni, de csak 5 megfelelő idősáv marad (A hét). Érintett szabály: "
             "Szabály w1.");
   EXPECT_EQ(window->guidance_hu,
-            "Állítsd a(z) „Szabály w1” szabályt ajánlottra, vagy bővítsd az engedélyezett idősávokat.");
+            "Állítsd a „Szabály w1” szabályt ajánlottra, vagy bővítsd az engedélyezett idősávokat.");
   EXPECT_EQ(window->card_ids.size(), 6);
   EXPECT_EQ(window->rule_ids, QStringList{"w1"});
 }

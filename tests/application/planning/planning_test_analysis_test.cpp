@@ -274,7 +274,7 @@ TEST(PlanningTestAnalysisTest, TwoMandatoryRoomListsWithoutAUsableCommonRoomGive
       titled(analyze_planning_test(school.project), "Nincs közös kötelező terem");
   ASSERT_EQ(rooms.size(), 1u);
   EXPECT_EQ(rooms[0].category, "Termek");
-  EXPECT_EQ(rooms[0].detail_hu, "A(z) Matematika – T1 órára vonatkozó kötelező teremlisták metszete üres, nincs aktív "
+  EXPECT_EQ(rooms[0].detail_hu, "A Matematika – T1 órára vonatkozó kötelező teremlisták metszete üres, nincs aktív "
                                 "közös terem, vagy egyik közös terem férőhelye sem elegendő.");
   EXPECT_EQ(rooms[0].card_ids, (QStringList{"m1", "m2"}));
   EXPECT_EQ(rooms[0].rule_ids, (QStringList{"by-subject", "by-teacher"}));
@@ -297,7 +297,7 @@ TEST(PlanningTestAnalysisTest, WeeklyRoomMinimumsThatUseUpOrExceedTheLessonsAreT
   const std::vector<PlanningTestFinding> tight = titled(report, "A teremelosztás minden érintett órát leköt");
   ASSERT_EQ(tight.size(), 1u);
   EXPECT_EQ(tight[0].level, PlanningTestLevel::Yellow);
-  EXPECT_EQ(tight[0].detail_hu, "K1 A heti mind a(z) 2 órájának terme előre meghatározott minimumhoz szükséges.");
+  EXPECT_EQ(tight[0].detail_hu, "K1 A heti mind a 2 órájának terme előre meghatározott minimumhoz szükséges.");
   EXPECT_EQ(tight[0].card_ids, (QStringList{"m1", "m2"}));
   const std::vector<PlanningTestFinding> over = titled(report, "A heti teremminimumok meghaladják az óraszámot");
   ASSERT_EQ(over.size(), 1u);
@@ -313,7 +313,7 @@ TEST(PlanningTestAnalysisTest, WeeklyRoomMinimumsThatUseUpOrExceedTheLessonsAreT
   const std::vector<PlanningTestFinding> inactive =
       titled(analyze_planning_test(school.project), "A heti minimumhoz inaktív terem tartozik");
   ASSERT_EQ(inactive.size(), 1u);
-  EXPECT_EQ(inactive[0].detail_hu, "A(z) R2 terem nem használható, pedig heti minimum tartozik hozzá.");
+  EXPECT_EQ(inactive[0].detail_hu, "Az R2 terem nem használható, pedig heti minimum tartozik hozzá.");
   EXPECT_EQ(inactive[0].target_id, "r2");
 }
 

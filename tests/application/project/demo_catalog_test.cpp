@@ -243,7 +243,7 @@ TEST(DemoCatalogTest, SearchesEveryFolderInOrderAndNamesThemWhenNoneHoldsTheFile
     bundled_demo_path(QStringLiteral("expert_multisite"), demo.locations);
     FAIL() << "a missing demo was found";
   } catch (const InvalidProjectFileError& error) {
-    EXPECT_EQ(error.message(), QStringLiteral("A(z) Többtelephelyes szakértői demó demófájl nem "
+    EXPECT_EQ(error.message(), QStringLiteral("A Többtelephelyes szakértői demó demófájl nem "
                                               "található. Keresett helyek: %1")
                                    .arg(folders.join(QStringLiteral(", "))));
   }

@@ -166,9 +166,9 @@ TEST(ChainedUpgrade, EachMemberTakesItsSourceVersionAndHandsNewerOnesOn) {
 // in Hungarian before anything is written, also when the metadata table is missing.
 TEST(ChainedUpgrade, Step2RefusesAVersion1FileThatIsNoProject) {
   const std::vector<std::pair<const char*, QString>> cases = {
-      {"DROP TABLE application_meta", QStringLiteral("A fájl nem Zorvek Ridevuz projekt.")},
+      {"DROP TABLE application_meta", QStringLiteral("A fájl nem ZORVEK Ridevuz projekt.")},
       {"UPDATE application_meta SET value = 'OTHER' WHERE key = 'format'",
-       QStringLiteral("A fájl nem Zorvek Ridevuz projekt.")},
+       QStringLiteral("A fájl nem ZORVEK Ridevuz projekt.")},
       {"DELETE FROM project", QStringLiteral("A projekt metaadatai hiányoznak.")},
   };
   for (const auto& [change, message] : cases) {

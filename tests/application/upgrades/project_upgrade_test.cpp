@@ -133,7 +133,7 @@ TEST(UpgradeToCurrent, ACallThatLeavesTheVersionWhereItWasEndsTheLoop) {
     upgrade_to_current(SQLiteProjectRepository(repository_files), path);
     ADD_FAILURE() << "the loop went on";
   } catch (const PersistenceError& error) {
-    EXPECT_EQ(error.message(), QStringLiteral("A projekt frissítése nem haladt előre: a fájl a(z) 21. sémaverzión maradt."));
+    EXPECT_EQ(error.message(), QStringLiteral("A projekt frissítése nem haladt előre: a fájl a 21. sémaverzión maradt."));
   }
   EXPECT_EQ(user_version_of(path), 21);
 }

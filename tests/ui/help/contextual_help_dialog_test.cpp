@@ -76,7 +76,7 @@ TEST(ContextualHelpDialog, NoMatchEmptiesTheListAndClearingListsEverythingFromTh
 
 TEST(ContextualHelpDialog, ANewContextClearsTheQueryAndSelectsItsTopic) {
   testing::install_application_theme();
-  ContextualHelpDialog help(QStringLiteral("Ridevuz"));
+  ContextualHelpDialog help(QStringLiteral("Órarend"));
   help.search_field->setText(QStringLiteral("import"));
   help.topic_list->setCurrentRow(help.topic_list->count() - 1);
   help.set_context(QStringLiteral("Tervezés"));

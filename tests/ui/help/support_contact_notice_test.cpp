@@ -60,7 +60,7 @@ TEST(SupportContactNotice, ALeftClickOnTheAddressCopiesItAndARightClickDoesNot) 
   EXPECT_EQ(QGuiApplication::clipboard()->text(), ADDRESS);
   EXPECT_EQ(notice.copy_feedback->text(), QStringLiteral("Másolva a vágólapra"));
   EXPECT_EQ(notice.copy_feedback->accessibleDescription(),
-            QStringLiteral("A(z) %1 e-mail-cím a vágólapra került.").arg(ADDRESS));
+            QStringLiteral("A %1 e-mail-cím a vágólapra került.").arg(ADDRESS));
   EXPECT_TRUE(notice.isVisible());
   testing::save_screenshot(notice, QStringLiteral("support_contact_notice"));
 }

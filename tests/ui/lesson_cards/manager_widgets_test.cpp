@@ -115,7 +115,7 @@ TEST(BoundedFilterMenu, SearchAppearsAboveEightEntriesAndTheListStaysBounded) {
     EXPECT_EQ(menu.list->height(), expected.list_height);
     EXPECT_EQ(menu.list->currentRow(), 3);
     EXPECT_EQ(menu.list->accessibleName(), "Tantárgy szűrőértékei");
-    EXPECT_EQ(menu.search->accessibleName(), "Keresés a(z) Tantárgy szűrőben");
+    EXPECT_EQ(menu.search->accessibleName(), "Keresés a Tantárgy szűrőben");
   }
 }
 

@@ -77,6 +77,14 @@ TEST_F(VisibleRoomAssignmentDialogTest, PreviewsBothWaysAndAsksAgainOnTheOverwri
   testing::save_screenshot(dialog, "visible_room_assignment_dialog");
 }
 
+// A scope named with "%" and a digit keeps its name: the count is inserted beside it, not into it.
+TEST_F(VisibleRoomAssignmentDialogTest, AScopeNameWithAPercentSignStaysAsWritten) {
+  VisibleRoomAssignmentDialog::Options named = options();
+  named.scope_label = QStringLiteral("Csoport 50%1");
+  VisibleRoomAssignmentDialog dialog(project, all_ids(), named);
+  EXPECT_EQ(dialog.scope->text(), "Csoport 50%1: 6 nem zárolt, elhelyezett óra.");
+}
+
 TEST_F(VisibleRoomAssignmentDialogTest, TheAcceptingButtonDecidesTheMode) {
   VisibleRoomAssignmentDialog dialog(project, all_ids(), options());
   EXPECT_EQ(dialog.selected_room_id(), std::nullopt);

@@ -65,7 +65,7 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
 TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project());
-  ASSERT_EQ(window.current_context(), QStringLiteral("Ridevuz"));
+  ASSERT_EQ(window.current_context(), QStringLiteral("Órarend"));
   QWidget wizard_page;
   window.set_wizard_workspace(&wizard_page);
   help_action(window)->trigger();

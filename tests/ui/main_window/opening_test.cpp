@@ -81,7 +81,7 @@ TEST_F(OpeningTest, FilesThatCannotBeUpgradedAreRefusedBeforeAnyQuestion) {
   };
   const Case cases[] = {
       {"ujabb.zorvek", 28, "Nem támogatott ZORVEK projektverzió: 28."},
-      {"sqlite.zorvek", 0, "A fájl nem Zorvek Ridevuz projekt."},
+      {"sqlite.zorvek", 0, "A fájl nem ZORVEK Ridevuz projekt."},
       {"szoveg.zorvek", -1, "A kiválasztott fájl nem olvasható SQLite projektként."},
       {"hianyzo.zorvek", -2, "A projektfájl nem található."},
   };

@@ -74,8 +74,8 @@ TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
   ASSERT_TRUE(window.open_project(file));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — %1").arg(service_->project().metadata.display_name));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
-  window.set_primary_context(QStringLiteral("Ridevuz"));
-  EXPECT_EQ(status(), QStringLiteral("Ridevuz · Projektmunkatér"));
+  window.set_primary_context(QStringLiteral("Órarend"));
+  EXPECT_EQ(status(), QStringLiteral("Órarend · Projektmunkatér"));
   window.set_primary_context(QStringLiteral("Kapcsolatok"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::RelationshipsIndex);
   EXPECT_EQ(status(), QStringLiteral("Kapcsolatok · Órarendi szabályok"));
@@ -100,7 +100,7 @@ TEST_F(FrameTest, EachSwitcherSetsPageContextHeaderAndStatusTogether) {
                 "Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"},
            Case{&MainWindow::show_checks, MainWindow::ChecksIndex, "Ellenőrzések",
                 "Ellenőrzések · Problémaközpont"},
-           Case{&MainWindow::show_editor, MainWindow::EditorIndex, "Ridevuz",
+           Case{&MainWindow::show_editor, MainWindow::EditorIndex, "Órarend",
                 "Szerkesztő · Válassz órakártyát, majd célcellát · J: hely ajánlása · Enter: elhelyezés · N: "
                 "következő kártya"},
            Case{&MainWindow::show_start_center, MainWindow::StartCenterIndex, "Kezdőlap",

@@ -227,7 +227,7 @@ TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAnd
   page->apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
   ASSERT_EQ(session->undo_stack().count(), 1);
-  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Ridevuz újratervezése és teremkiosztása"));
+  EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Órarend újratervezése és teremkiosztása"));
   EXPECT_FALSE(room_of("a").isEmpty());
   EXPECT_FALSE(room_of("b").isEmpty());
   EXPECT_TRUE(room_of("locked").isEmpty()) << "a locked card is never given a room";
@@ -327,7 +327,7 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
   const struct {
     const char* mode;
     const char* undo_text;
-  } cases[] = {{"optimisation", "Ridevuz javított tervének alkalmazása"},
+  } cases[] = {{"optimisation", "Az órarend javított tervének alkalmazása"},
                {"full_regeneration", "Teljes órarend újragenerálása"}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.mode);

@@ -58,7 +58,7 @@ class PlanningTestDialogTest : public ::testing::Test {
 
 TEST_F(PlanningTestDialogTest, AReportWithoutFindingsShowsSevenQuietTabs) {
   PlanningTestDialog dialog(PlanningTestReport{});
-  EXPECT_EQ(dialog.windowTitle(), "Ridevuz tesztelése");
+  EXPECT_EQ(dialog.windowTitle(), "Órarend tesztelése");
   EXPECT_EQ(dialog.status_badge->text(), "Nem található bizonyított akadály");
   EXPECT_EQ(dialog.status_badge->property("level").toString(), "green");
   EXPECT_EQ(dialog.status_badge->accessibleName(), "Teszt eredménye: Nem található bizonyított akadály");

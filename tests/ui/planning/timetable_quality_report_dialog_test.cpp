@@ -39,7 +39,7 @@ TEST(TimetableQualityReportDialog, OpensOnTheFirstAspectOfARealReport) {
   ASSERT_TRUE(demo.session) << "the build writes demo-projects beside the program";
   const TimetableQualityReport report = build_timetable_quality_report(demo.session->project());
   TimetableQualityReportDialog dialog(report);
-  EXPECT_EQ(dialog.windowTitle(), "Ridevuz-minőségi jelentés");
+  EXPECT_EQ(dialog.windowTitle(), "Órarend-minőségi jelentés");
   EXPECT_EQ(dialog.title->text(), "Minősítés: " + report.rating_hu);
   ASSERT_EQ(dialog.items->count(), 4);
   EXPECT_EQ(dialog.items->currentRow(), 0);

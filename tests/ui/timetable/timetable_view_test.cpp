@@ -317,8 +317,8 @@ TEST_F(WeekGrid, DayHeaderBulkMenuCountsLockedAndUnlockedCards) {
   const std::unique_ptr<QMenu> menu(view->build_bulk_lock_menu(ids, "oszlop"));
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu->accessibleName(), "Órakártyák tömeges zárolása: oszlop");
-  QAction* lock = action_named(*menu, "A oszlop jelenlegi kártyáinak zárolása (3)");
-  QAction* unlock = action_named(*menu, "A oszlop jelenlegi kártyáinak feloldása (2)");
+  QAction* lock = action_named(*menu, "Az oszlop jelenlegi kártyáinak zárolása (3)");
+  QAction* unlock = action_named(*menu, "Az oszlop jelenlegi kártyáinak feloldása (2)");
   ASSERT_TRUE(lock && unlock);
   EXPECT_TRUE(lock->isEnabled());
   EXPECT_TRUE(unlock->isEnabled());

@@ -68,7 +68,7 @@ TEST(TimetableZoomControl, DoubleClickOnTheValueResets) {
   EXPECT_EQ(changes.at(1).at(0).toInt(), 100);
   EXPECT_EQ(control.value_label()->text(), "100%");
   EXPECT_EQ(control.value_label()->accessibleName(), "Aktuális nagyítás: 100 százalék");
-  EXPECT_EQ(control.slider()->toolTip(), "Ridevuz nagyítása: 100%");
+  EXPECT_EQ(control.slider()->toolTip(), "Órarend nagyítása: 100%");
 }
 
 TEST(TimetableZoomControl, HeldPlusButtonRepeatsUpToTheMaximum) {

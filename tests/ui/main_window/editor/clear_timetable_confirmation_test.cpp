@@ -4,6 +4,9 @@
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QTextDocument>
 
 namespace zorvek::testing {
 namespace {
@@ -43,11 +46,27 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
 
   EXPECT_FALSE(window->clear_timetable_placements());
 
-  ASSERT_EQ(decisions.titles, QStringList{QStringLiteral("Ridevuz kiürítése")});
+  ASSERT_EQ(decisions.titles, QStringList{QStringLiteral("Órarend kiürítése")});
   EXPECT_TRUE(decisions.texts.front().contains(QStringLiteral("%1 elhelyezett órakártya.").arg(ids.size())))
       << decisions.texts.front().toStdString();
   EXPECT_EQ(fingerprint(), start);
   EXPECT_EQ(session().undo_stack().count(), steps);
+}
+
+// The box's bold line is drawn as bold text, never as its markup, and a scope's own "<" or
+// "%1" reaches the reader as it was written.
+TEST_F(ClearTimetableConfirmationTest, TheBoxShowsItsBoldLineWithoutMarkup) {
+  open_window();
+  ClearTimetableDialog dialog = window->build_clear_timetable_dialog(25, 0, "<1.a> 5%1 osztály");
+  dialog.box->show();
+  QCoreApplication::processEvents();
+  auto* label = dialog.box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->textFormat(), Qt::RichText);
+  QTextDocument shown;
+  shown.setHtml(label->text());
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("<1.a> 5%1 osztály: 25 elhelyezett órakártya."));
+  dialog.box->close();
 }
 
 TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUndoRestoresTheRest) {
