@@ -12,31 +12,31 @@ cmake_minimum_required(VERSION 3.25)
 
 set(ZORVEK_LAYER_TABLE
   "domain:"
-  "importing/fingerprints:domain"
-  "exporting/sorting:domain"
+  "fingerprints:domain"
+  "sorting:domain"
   "data:domain"
-  "persistence:domain,importing/fingerprints"
-  "application:domain,importing/fingerprints,exporting/sorting,data,persistence"
+  "persistence:domain,fingerprints"
+  "application:domain,fingerprints,sorting,data,persistence"
   # Inside application the check engine sits above the project, timetable, solver and upgrade
   # folders, and the editing services above the checks.
-  "application/checks:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
-  "application/editing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks"
+  "application/checks:domain,fingerprints,sorting,data,persistence,application"
+  "application/editing:domain,fingerprints,sorting,data,persistence,application,application/checks"
   # The automatic planning services sit above the editing services and the solver wrapper; the
   # solver wrapper is a layer of its own that needs nothing of application.
-  "application/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat"
-  "application/planning/cpsat:domain,importing/fingerprints,exporting/sorting,data,persistence"
+  "application/planning:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat"
+  "application/planning/cpsat:domain,fingerprints,sorting,data,persistence"
   # The import engine and the output core are services beside application and may use it.
-  "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
-  "exporting:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
+  "importing:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing"
+  "exporting:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing"
   "ui_system:"
-  "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
-  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging"
+  "local_logging:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing"
+  "models:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging"
   # The timetable editor's widgets sit on the session and the widget kit, below the shell.
-  "ui/timetable:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
+  "ui/timetable:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
   # The lesson-card workspace's widgets and dialogs likewise.
-  "ui/lesson_cards:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
+  "ui/lesson_cards:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
   # The automatic planning workspace's widgets sit on the session, the kit and the grid editor's widgets.
-  "ui/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system,ui/timetable"
+  "ui/planning:domain,fingerprints,sorting,data,persistence,application,application/checks,application/editing,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system,ui/timetable"
   # The help and about dialogs read only the help catalogue, the release settings and the kit.
   "ui/help:domain,application,ui_system"
 )

@@ -3,7 +3,7 @@
 #include "application/editing/constraint_appliers.h"
 #include "application/project/project_reader.h"
 #include "domain/errors.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 
 namespace zorvek {

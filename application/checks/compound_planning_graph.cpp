@@ -3,7 +3,7 @@
 #include "application/checks/weighted_union_find.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <QHash>
 #include <QJsonArray>

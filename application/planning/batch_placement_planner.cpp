@@ -12,7 +12,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,8 +2,8 @@
 
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/project_canonical_data.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/project_canonical_data.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <QSet>
 

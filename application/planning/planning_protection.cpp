@@ -1,7 +1,7 @@
 #include "application/planning/planning_protection.h"
 
 #include "domain/text_rules.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "domain/project_aggregate.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QDate>
 #include <QString>

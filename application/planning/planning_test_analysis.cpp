@@ -5,7 +5,7 @@
 #include "application/planning/planning_test_checks.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <QSet>
 

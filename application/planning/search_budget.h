@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/planning/planner_strategy.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QString>
 

@@ -15,10 +15,10 @@ string(REGEX MATCHALL "[^\n]*: includes \"[^\"]+\"" refused "${output}")
 set(expected
   "application/project/project_service.h: includes \"models/session.h\""
   "domain/reads_files.h: includes \"persistence/project_reader.h\""
-  "exporting/sorting/sort.h: includes \"data/demo.h\""
-  "importing/fingerprints/uses_engine.h: includes \"importing/engine.h\""
+  "fingerprints/uses_engine.h: includes \"importing/engine.h\""
   "models/session.h: includes \"ui/main_window.h\""
   "persistence/writer.cpp: includes \"application/project/project_service.h\""
+  "sorting/sort.h: includes \"data/demo.h\""
   "ui_system/header.h: includes \"domain/project_aggregate.h\"")
 if(NOT refused STREQUAL expected)
   string(REPLACE ";" "\n" refused_lines "${refused}")

@@ -2,7 +2,7 @@
 #include "application/planning/optimization_service.h"
 #include "application/project/recovery_store.h"
 #include "models/editing_session.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/planning/batch_fixture.h"
 

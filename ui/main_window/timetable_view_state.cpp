@@ -4,7 +4,7 @@
 #include "application/project/project_service.h"
 #include "application/project/settings_store.h"
 #include "application/timetable/timetable_view_state.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/editing_session.h"
 #include "models/timetable_model.h"

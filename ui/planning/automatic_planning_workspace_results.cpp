@@ -4,7 +4,7 @@
 #include "application/planning/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_texts.h"

@@ -5,7 +5,7 @@
 #include "application/planning/batch_plan_currency.h"
 #include "application/planning/no_target_explanations.h"
 #include "application/timetable/timetable_layout.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>

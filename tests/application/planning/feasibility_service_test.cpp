@@ -4,7 +4,7 @@
 #include "application/planning/compound_layouts.h"
 #include "application/planning/detached_planning_workspace.h"
 #include "application/planning/planning_snapshot.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <QJsonArray>

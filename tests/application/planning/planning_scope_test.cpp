@@ -1,7 +1,7 @@
 #include "application/planning/planning_scope.h"
 #include "application/planning/planning_snapshot.h"
 
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/checks/check_fixture.h"
 #include "tests/support/validation_message.h"
 

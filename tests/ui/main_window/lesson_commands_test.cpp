@@ -1,7 +1,7 @@
 // The window's lesson card and teaching-task commands end to end on a demonstration school,
 // with the forms scripted through the window's dialogs.
 #include "application/project/demo_catalog.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/live_project.h"

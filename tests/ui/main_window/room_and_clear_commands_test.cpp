@@ -2,7 +2,7 @@
 // with the room form scripted through the window's dialogs and the editor's boxes answered by
 // a script where prompts are on.
 #include "application/project/demo_catalog.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "domain/errors.h"
 #include "models/placement_classifiers.h"
 #include "models/editing_session.h"

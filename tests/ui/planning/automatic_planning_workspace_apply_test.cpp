@@ -4,7 +4,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "application/planning/batch_plan_currency.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui/planning/demo_planning_run.h"

@@ -1,6 +1,6 @@
 // The confirmation box of returning the view's placed lessons to the shelf, answered from a
 // script: declining writes nothing, and locked cards stay when the box says so.
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 
 #include <QCheckBox>

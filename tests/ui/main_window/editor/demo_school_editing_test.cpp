@@ -3,7 +3,7 @@
 // return to the shelf, and undoing all of it back to the very project that was opened.
 #include "application/project/demo_catalog.h"
 #include "application/timetable/timetable_view_state.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/lesson_card_model.h"
 #include "models/lesson_drag_data.h"
 #include "models/placement_classifiers.h"

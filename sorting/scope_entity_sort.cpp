@@ -1,4 +1,4 @@
-#include "exporting/sorting/scope_entity_sort.h"
+#include "sorting/scope_entity_sort.h"
 
 #include "domain/folded_text.h"
 #include "domain/text_rules.h"

@@ -1,6 +1,6 @@
-#include "importing/fingerprints/canonical_data.h"
-#include "importing/fingerprints/semantic_project_data.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/canonical_data.h"
+#include "fingerprints/semantic_project_data.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <QJsonDocument>
 

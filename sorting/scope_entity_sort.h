@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exporting/sorting/export_contracts.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "domain/export_contracts.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "importing/fingerprints/canonical_data.h"
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/canonical_data.h"
+#include "fingerprints/sha256.h"
 
 #include <QString>
 

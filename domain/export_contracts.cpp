@@ -1,4 +1,4 @@
-#include "exporting/sorting/export_contracts.h"
+#include "domain/export_contracts.h"
 
 #include "domain/errors.h"
 #include "domain/text_rules.h"

@@ -1,4 +1,4 @@
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 namespace zorvek {
 

@@ -1,4 +1,4 @@
-#include "exporting/sorting/export_contracts.h"
+#include "domain/export_contracts.h"
 
 #include "tests/support/validation_message.h"
 

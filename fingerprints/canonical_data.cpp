@@ -1,8 +1,8 @@
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include "domain/text_rules.h"
 
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 
 #include <QCborValue>
 

@@ -1,4 +1,4 @@
-#include "importing/fingerprints/project_canonical_data.h"
+#include "fingerprints/project_canonical_data.h"
 
 namespace zorvek {
 

@@ -1,4 +1,4 @@
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 
 #include <openssl/evp.h>
 

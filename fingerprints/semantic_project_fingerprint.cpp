@@ -1,9 +1,9 @@
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include "domain/project_normal_form.h"
-#include "importing/fingerprints/project_canonical_data.h"
-#include "importing/fingerprints/semantic_project_data.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/project_canonical_data.h"
+#include "fingerprints/semantic_project_data.h"
+#include "fingerprints/stable_fingerprint.h"
 
 namespace zorvek {
 

@@ -1,4 +1,4 @@
-#include "importing/fingerprints/semantic_project_data.h"
+#include "fingerprints/semantic_project_data.h"
 
 #include <algorithm>
 

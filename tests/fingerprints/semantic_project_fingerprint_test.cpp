@@ -1,6 +1,6 @@
-#include "importing/fingerprints/project_canonical_data.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/project_canonical_data.h"
+#include "fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <gtest/gtest.h>
 

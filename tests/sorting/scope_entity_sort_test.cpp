@@ -1,4 +1,4 @@
-#include "exporting/sorting/scope_entity_sort.h"
+#include "sorting/scope_entity_sort.h"
 
 #include <gtest/gtest.h>
 
