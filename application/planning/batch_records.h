@@ -1,9 +1,9 @@
 #pragma once
 
 #include "application/checks/compound_planning_graph.h"
-#include "application/checks/timetable_read_service.h"
 #include "application/planning/placement_suggestion.h"
 #include "application/planning/planning_scope.h"
+#include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "application/checks/timetable_read_service.h"
 #include "application/planning/batch_records.h"
+#include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "application/checks/placement_preview.h"
+#include "application/checks/preview_matrix.h"
 #include "application/editing/teaching_task_records.h"
 #include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
+#include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
-#include "application/checks/placement_preview.h"
-#include "application/checks/preview_matrix.h"
-#include "application/checks/timetable_read_service.h"
 #include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
 #include "ui/main_window/window_dialogs.h"
