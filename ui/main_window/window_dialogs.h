@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/decision_dialogs.h"
-#include "ui/main_window/lesson_command_dialogs.h"
+#include "ui/lesson_cards/lesson_command_dialogs.h"
 
 #include <QMessageBox>
 #include <QString>

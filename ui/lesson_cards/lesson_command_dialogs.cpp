@@ -1,4 +1,4 @@
-#include "ui/main_window/lesson_command_dialogs.h"
+#include "ui/lesson_cards/lesson_command_dialogs.h"
 
 #include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui_system/components/event_guard.h"
