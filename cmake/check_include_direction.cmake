@@ -40,12 +40,13 @@ set(ZORVEK_LAYER_TABLE
   "ui_system:"
   "local_logging:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
   "models:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,importing,exporting,local_logging"
-  # The timetable editor's widgets sit on the session and the widget kit, below the shell.
-  "ui/timetable:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,importing,exporting,local_logging,models,ui_system"
-  # The lesson-card workspace's widgets and dialogs likewise.
+  # The lesson-card workspace's widgets and dialogs sit on the session and the widget kit.
   "ui/lesson_cards:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,importing,exporting,local_logging,models,ui_system"
+  # The timetable editor's widgets and its controller sit on the session, the widget kit and
+  # the lesson-card dialogs, below the shell.
+  "ui/timetable:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,importing,exporting,local_logging,models,ui_system,ui/lesson_cards"
   # The automatic planning workspace's widgets sit on the session, the kit and the grid editor's widgets.
-  "ui/planning:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,importing,exporting,local_logging,models,ui_system,ui/timetable"
+  "ui/planning:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,importing,exporting,local_logging,models,ui_system,ui/lesson_cards,ui/timetable"
   # The help and about dialogs read only the help catalogue, the release settings and the kit.
   "ui/help:domain,application/help,application/release,ui_system"
   # The shell over everything.

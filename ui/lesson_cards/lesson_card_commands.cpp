@@ -7,7 +7,8 @@
 #include "models/editing_session.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
-#include "ui/main_window/main_window.h"
+#include "ui/lesson_cards/lesson_card_command_host.h"
+#include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QSet>
@@ -46,15 +47,19 @@ QStringList structure_card_ids(const ProjectAggregate& project, const QStringLis
 
 }  // namespace
 
-void MainWindow::create_lesson() {
+LessonCardCommands::LessonCardCommands(LessonCardCommandHost& host, EditingSession& session,
+                                       ProjectService& project_service)
+    : host_(host), session_(&session), project_service_(&project_service) {}
+
+void LessonCardCommands::create_lesson() {
   try {
     const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
     if (!report.valid()) {
-      offer_project_repair(report);
+      host_.offer_project_repair(report);
       return;
     }
-    CreateLessonDialog form(this, session_->project());
-    if (dialogs_.lesson_commands.run_form(form) != QDialog::Accepted) return;
+    CreateLessonDialog form(host_.dialog_parent(), session_->project());
+    if (host_.lesson_command_dialogs().run_form(form) != QDialog::Accepted) return;
     // The card is made from the chosen records' ids: a shown name may carry " (inaktív)" or
     // belong to two records.
     session_->add_unplaced(LessonCardCreation{
@@ -77,20 +82,20 @@ void MainWindow::create_lesson() {
         .class_id = form.selected_class_ids().value(0),
         .group_id = form.selected_group_id(),
     });
-    show_status(QStringLiteral("Új órakártya létrehozva · Ctrl+Z: visszavonás"), 5000);
+    host_.show_status(QStringLiteral("Új órakártya létrehozva · Ctrl+Z: visszavonás"), 5000);
   } catch (const ManualCardPreflightError& error) {
-    offer_project_repair(error.report());
+    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    show_error(CREATE_FAILED, std::current_exception());
+    host_.show_error(CREATE_FAILED, std::current_exception());
   }
 }
 
-void MainWindow::edit_lesson(const QString& lesson_id) {
+void LessonCardCommands::edit_lesson(const QString& lesson_id) {
   if (!session_->lessons().contains(lesson_id)) return;
   try {
     const ProjectAggregate& project = session_->project();
     const LessonCard card = project.lesson_cards.at(lesson_id);
-    CreateLessonDialog form(this, project);
+    CreateLessonDialog form(host_.dialog_parent(), project);
     form.set_edit_mode(card.is_import_owned(), project.placements.contains(lesson_id));
     form.set_card_relationships(card);
     form.colour->setText(card.colour_key);
@@ -99,7 +104,7 @@ void MainWindow::edit_lesson(const QString& lesson_id) {
     form.set_selected_week_mode(card.week_mode);
     form.set_counts_towards_class_daily_max(card.counts_towards_class_daily_max);
     form.set_period_scope(card.period_scope_kind, card.teaching_period_id);
-    if (dialogs_.lesson_commands.run_form(form) != QDialog::Accepted) return;
+    if (host_.lesson_command_dialogs().run_form(form) != QDialog::Accepted) return;
     // With one teaching period the form has no period rows: the card keeps its stored scope.
     const bool periods = form.has_several_periods();
     const bool changed = session_->edit_lesson(
@@ -124,59 +129,59 @@ void MainWindow::edit_lesson(const QString& lesson_id) {
                        .group_id = form.selected_group_id(),
                    });
     if (changed) {
-      show_status(QStringLiteral("Az órakártya módosítva · Ctrl+Z: visszavonás"), 5000);
+      host_.show_status(QStringLiteral("Az órakártya módosítva · Ctrl+Z: visszavonás"), 5000);
     } else if (session_->last_lesson_edit_feedback.isEmpty()) {
-      show_status(QStringLiteral("Az órakártya adatai nem változtak."), 4000);
+      host_.show_status(QStringLiteral("Az órakártya adatai nem változtak."), 4000);
     }
   } catch (const ManualCardPreflightError& error) {
-    offer_project_repair(error.report());
+    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    show_error(EDIT_FAILED, std::current_exception());
+    host_.show_error(EDIT_FAILED, std::current_exception());
   }
 }
 
-bool MainWindow::duplicate_lesson(const QString& lesson_id) {
+bool LessonCardCommands::duplicate_lesson(const QString& lesson_id) {
   try {
     const LessonDisplay copy = session_->duplicate_lesson(lesson_id);
-    show_status(QStringLiteral("%1 másolata létrehozva · Ctrl+Z: visszavonás").arg(copy.subject), 5000);
+    host_.show_status(QStringLiteral("%1 másolata létrehozva · Ctrl+Z: visszavonás").arg(copy.subject), 5000);
     return true;
   } catch (const ZorvekError&) {
-    show_error(COPY_FAILED, std::current_exception());
+    host_.show_error(COPY_FAILED, std::current_exception());
     return false;
   }
 }
 
-bool MainWindow::bulk_edit_lessons(const QStringList& lesson_ids) {
+bool LessonCardCommands::bulk_edit_lessons(const QStringList& lesson_ids) {
   const QStringList ids = existing_once(session_->project(), lesson_ids);
   if (ids.isEmpty()) return false;
-  BulkLessonCardEditDialog dialog(session_->project(), ids, this);
-  if (dialogs_.lesson_commands.run_form(dialog) != QDialog::Accepted) return false;
+  BulkLessonCardEditDialog dialog(session_->project(), ids, host_.dialog_parent());
+  if (host_.lesson_command_dialogs().run_form(dialog) != QDialog::Accepted) return false;
   bool changed = false;
   try {
     changed = session_->bulk_edit_lesson_cards(ids, dialog.changes(), false);
   } catch (const ZorvekError&) {
-    show_error(BULK_FAILED, std::current_exception());
+    host_.show_error(BULK_FAILED, std::current_exception());
     return false;
   }
   if (changed) {
-    show_status(QStringLiteral("%1 órakártya módosítva · Ctrl+Z: visszavonás").arg(ids.size()), 6000);
+    host_.show_status(QStringLiteral("%1 órakártya módosítva · Ctrl+Z: visszavonás").arg(ids.size()), 6000);
   } else if (session_->last_lesson_edit_feedback.isEmpty()) {
-    show_status(QStringLiteral("A kijelölt órakártyák adatai nem változtak."), 4000);
+    host_.show_status(QStringLiteral("A kijelölt órakártyák adatai nem változtak."), 4000);
   }
   return changed;
 }
 
-bool MainWindow::delete_lesson(const QString& lesson_id) {
+bool LessonCardCommands::delete_lesson(const QString& lesson_id) {
   const ProjectAggregate& project = session_->project();
   if (!project.lesson_cards.contains(lesson_id)) return false;
   LessonCardDependencyReport report;
   try {
     report = analyze_lesson_card_dependencies(project, lesson_id);
   } catch (const ZorvekError&) {
-    show_error(DELETE_FAILED, std::current_exception());
+    host_.show_error(DELETE_FAILED, std::current_exception());
     return false;
   }
-  if (interactive_prompts_) {
+  if (host_.interactive_prompts()) {
     if (!report.structure_ids.isEmpty() || !report.rule_ids.isEmpty()) return delete_lesson_with_choice(lesson_id, report);
     QStringList consequences;
     if (report.has_placement) consequences << QStringLiteral("Az órarendi elhelyezése is törlődik.");
@@ -186,14 +191,14 @@ bool MainWindow::delete_lesson(const QString& lesson_id) {
     QString text = QStringLiteral("Biztosan törlöd az órakártyát a projektből?");
     if (!consequences.isEmpty()) text += QStringLiteral("\n\n") + consequences.join(u'\n');
     text += QStringLiteral("\n\nA művelet Ctrl+Z-vel visszavonható.");
-    if (!dialogs_.ask(this, WindowQuestion{.title = DELETE_TITLE, .text = text, .accept = QMessageBox::Yes})) {
+    if (!host_.ask(WindowQuestion{.title = DELETE_TITLE, .text = text, .accept = QMessageBox::Yes})) {
       return false;
     }
   }
   return delete_lesson_confirmed(lesson_id, report);
 }
 
-bool MainWindow::delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report) {
+bool LessonCardCommands::delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report) {
   if (!report.structure_ids.isEmpty()) {
     // A card of a lesson structure goes only with its whole teaching task.
     return delete_teaching_task(structure_card_ids(session_->project(), report.structure_ids), true);
@@ -203,14 +208,14 @@ bool MainWindow::delete_lesson_confirmed(const QString& lesson_id, const LessonC
     changed = report.rule_ids.isEmpty() ? session_->delete_lesson(lesson_id)
                                         : session_->delete_lesson_with_direct_relations(report);
   } catch (const ZorvekError&) {
-    show_error(DELETE_FAILED, std::current_exception());
+    host_.show_error(DELETE_FAILED, std::current_exception());
     return false;
   }
-  if (changed) show_status(QStringLiteral("Órakártya törölve · Ctrl+Z: visszavonás"), 5000);
+  if (changed) host_.show_status(QStringLiteral("Órakártya törölve · Ctrl+Z: visszavonás"), 5000);
   return changed;
 }
 
-bool MainWindow::delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report) {
+bool LessonCardCommands::delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report) {
   const ProjectAggregate& project = session_->project();
   const LessonCard& card = project.lesson_cards.at(lesson_id);
   QStringList details;
@@ -261,27 +266,27 @@ bool MainWindow::delete_lesson_with_choice(const QString& lesson_id, const Lesso
   add(QStringLiteral("Mégse"), QMessageBox::RejectRole, Action::Cancel);
   choice.default_button = static_cast<int>(actions.size()) - 1;
 
-  const std::optional<int> clicked = dialogs_.lesson_commands.choose_action(this, choice);
+  const std::optional<int> clicked = host_.lesson_command_dialogs().choose_action(host_.dialog_parent(), choice);
   if (!clicked || *clicked < 0 || *clicked >= static_cast<int>(actions.size())) return false;
   switch (actions[*clicked]) {
     case Action::ShowRelations:
       if (report.rule_ids.isEmpty()) {
-        show_lesson_card_manager();
+        host_.show_lesson_card_manager();
       } else {
-        show_relationships();
+        host_.show_relationships();
       }
       return false;
     case Action::Unplace: {
       const bool moved = session_->move_lesson(lesson_id, GridTarget{});
       if (moved) {
-        show_status(QStringLiteral("Az elhelyezés törölve; az órakártya megmaradt · Ctrl+Z: visszavonás"), 5500);
+        host_.show_status(QStringLiteral("Az elhelyezés törölve; az órakártya megmaradt · Ctrl+Z: visszavonás"), 5500);
       }
       return moved;
     }
     case Action::Exclude: {
       const bool excluded = session_->set_lesson_card_planning_enabled(lesson_id, false);
       if (excluded) {
-        show_status(QStringLiteral("Az órakártya kikerült az órarendi elhelyezésből · Ctrl+Z: visszavonás"), 5500);
+        host_.show_status(QStringLiteral("Az órakártya kikerült az órarendi elhelyezésből · Ctrl+Z: visszavonás"), 5500);
       }
       return excluded;
     }

@@ -9,11 +9,11 @@
 #include "domain/lesson_structures.h"
 #include "domain/timetable_spans.h"
 #include "models/editing_session.h"
+#include "ui/lesson_cards/lesson_card_command_host.h"
+#include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/teaching_task_change_preview_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
-#include "ui/main_window/data_center_page.h"
-#include "ui/main_window/main_window.h"
 
 #include <QSet>
 
@@ -107,7 +107,7 @@ TeachingTaskEditRequest copy_request(const ProjectAggregate& project, const QStr
 
 }  // namespace
 
-QString MainWindow::parallel_creation_preview_text(const ProjectAggregate& project,
+QString LessonCardCommands::parallel_creation_preview_text(const ProjectAggregate& project,
                                                              const TeachingTaskEditPlan& plan) {
   QStringList groups, teachers, rooms;
   for (const LessonCard& card : plan.after.cards) {
@@ -137,7 +137,7 @@ QString MainWindow::parallel_creation_preview_text(const ProjectAggregate& proje
       .join(u'\n');
 }
 
-QString MainWindow::destructive_teaching_task_preview_text(const ProjectAggregate& project,
+QString LessonCardCommands::destructive_teaching_task_preview_text(const ProjectAggregate& project,
                                                                      const TeachingTaskEditPlan& plan) {
   QStringList lines;
   lines << QStringLiteral("Struktúra: ") +
@@ -174,26 +174,26 @@ QString MainWindow::destructive_teaching_task_preview_text(const ProjectAggregat
   return lines.join(u'\n');
 }
 
-bool MainWindow::create_teaching_task(const QString& teacher_id,
+bool LessonCardCommands::create_teaching_task(const QString& teacher_id,
                                                 const std::optional<TeachingTaskEditRequest>& prefill_request) {
   try {
     const ProjectIntegrityReport report = ProjectIntegrityService(*project_service_).audit();
     if (!report.valid()) {
-      offer_project_repair(report);
+      host_.offer_project_repair(report);
       return false;
     }
-    TeachingTaskEditDialog dialog(session_->project(), {}, this,
+    TeachingTaskEditDialog dialog(session_->project(), {}, host_.dialog_parent(),
                                   {.create_mode = true,
                                    .teacher_id = teacher_id.isEmpty() ? std::nullopt : std::optional(teacher_id),
                                    .prefill_request = prefill_request});
-    if (dialogs_.lesson_commands.run_form(dialog) != QDialog::Accepted) return false;
+    if (host_.lesson_command_dialogs().run_form(dialog) != QDialog::Accepted) return false;
     const TeachingTaskEditRequest request = dialog.request();
     ProjectServiceWriter writer(*project_service_);
     const TeachingTaskEditPlan plan = TeachingTaskService(writer).plan_teaching_task_creation(request);
     const bool parallel =
         request.structure_template_code == u"parallel" || request.structure_template_code == u"split_group";
-    if (interactive_prompts_ && parallel &&
-        !dialogs_.ask(this, WindowQuestion{.title = QStringLiteral("Párhuzamos kapcsolat előnézete"),
+    if (host_.interactive_prompts() && parallel &&
+        !host_.ask(WindowQuestion{.title = QStringLiteral("Párhuzamos kapcsolat előnézete"),
                                            .text = parallel_creation_preview_text(session_->project(), plan) +
                                                    QStringLiteral("\n\nLétrehozza a kártyákat, az órastruktúrát és "
                                                                   "a kapcsolódó szabályt?"),
@@ -201,46 +201,47 @@ bool MainWindow::create_teaching_task(const QString& teacher_id,
       return false;
     }
     if (!session_->apply_teaching_task_edit_plan(plan)) return false;
-    data_center_->lesson_cards->refresh();
-    show_status(QStringLiteral("Tanítási feladat létrehozva · %1 órakártya · Ctrl+Z: visszavonás")
+    host_.lesson_cards_changed();
+    host_.show_status(QStringLiteral("Tanítási feladat létrehozva · %1 órakártya · Ctrl+Z: visszavonás")
                     .arg(plan.after.cards.size()),
                 6000);
     return true;
   } catch (const ManualCardPreflightError& error) {
-    offer_project_repair(error.report());
+    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    show_error(CREATE_FAILED, std::current_exception());
+    host_.show_error(CREATE_FAILED, std::current_exception());
   }
   return false;
 }
 
-bool MainWindow::duplicate_teaching_task(const QStringList& lesson_ids) {
+bool LessonCardCommands::duplicate_teaching_task(const QStringList& lesson_ids) {
   const QStringList ids = existing_once(session_->project(), lesson_ids);
   if (ids.isEmpty()) return false;
   const TeachingTaskEditRequest prefill = copy_request(session_->project(), ids);
   const bool created = create_teaching_task(prefill.teacher_id, prefill);
-  if (created) show_status(QStringLiteral("A tanítási feladat másolata létrejött · Ctrl+Z: visszavonás"), 6000);
+  if (created) host_.show_status(QStringLiteral("A tanítási feladat másolata létrejött · Ctrl+Z: visszavonás"), 6000);
   return created;
 }
 
-bool MainWindow::edit_teaching_task(const QStringList& lesson_ids) {
+bool LessonCardCommands::edit_teaching_task(const QStringList& lesson_ids) {
   const QStringList ids = existing_once(session_->project(), lesson_ids);
   if (ids.isEmpty()) return false;
   try {
-    TeachingTaskEditDialog dialog(session_->project(), ids, this);
-    if (dialogs_.lesson_commands.run_form(dialog) != QDialog::Accepted) return false;
+    TeachingTaskEditDialog dialog(session_->project(), ids, host_.dialog_parent());
+    if (host_.lesson_command_dialogs().run_form(dialog) != QDialog::Accepted) return false;
     ProjectServiceWriter writer(*project_service_);
     const TeachingTaskEditPlan plan =
         TeachingTaskService(writer).plan_teaching_task_edit(dialog.card_ids, dialog.request(), true);
     if (!plan.changed()) {
-      show_status(QStringLiteral("A tanítási feladat adatai nem változtak."), 4000);
+      host_.show_status(QStringLiteral("A tanítási feladat adatai nem változtak."), 4000);
       return false;
     }
-    if (interactive_prompts_ && (plan.placed_count > 0 || plan.import_owned)) {
+    if (host_.interactive_prompts() && (plan.placed_count > 0 || plan.import_owned)) {
       if (!plan.removed_placements().isEmpty()) {
         TeachingTaskChangePreviewDialog preview(QStringLiteral("Elhelyezett struktúra destruktív módosítása"),
-                                                destructive_teaching_task_preview_text(session_->project(), plan), this);
-        if (dialogs_.lesson_commands.run_form(preview) != QDialog::Accepted) return false;
+                                                destructive_teaching_task_preview_text(session_->project(), plan),
+                                                host_.dialog_parent());
+        if (host_.lesson_command_dialogs().run_form(preview) != QDialog::Accepted) return false;
       } else {
         QStringList notices;
         if (plan.placed_count > 0) {
@@ -252,7 +253,7 @@ bool MainWindow::edit_teaching_task(const QStringList& lesson_ids) {
         }
         const QString text = notices.join(u'\n') + QStringLiteral("\n\nA teljes változás egyetlen lépésben "
                                                                   "visszavonható. Folytatod a módosítást?");
-        if (!dialogs_.ask(this, WindowQuestion{.title = QStringLiteral("Tanítási feladat módosítása"),
+        if (!host_.ask(WindowQuestion{.title = QStringLiteral("Tanítási feladat módosítása"),
                                                .text = text,
                                                .accept = QMessageBox::Apply})) {
           return false;
@@ -260,22 +261,22 @@ bool MainWindow::edit_teaching_task(const QStringList& lesson_ids) {
       }
     }
     if (session_->apply_teaching_task_edit_plan(plan)) {
-      show_status(QStringLiteral("Tanítási feladat módosítva · Ctrl+Z: visszavonás"), 6000);
+      host_.show_status(QStringLiteral("Tanítási feladat módosítva · Ctrl+Z: visszavonás"), 6000);
       return true;
     }
-    if (interactive_prompts_ && !session_->last_lesson_edit_feedback.isEmpty()) {
-      dialogs_.notify(this, QMessageBox::Warning, EDIT_FAILED,
+    if (host_.interactive_prompts() && !session_->last_lesson_edit_feedback.isEmpty()) {
+      host_.notify(QMessageBox::Warning, EDIT_FAILED,
                       session_->last_lesson_edit_feedback + QStringLiteral("\n\nA módosítások nem kerültek mentésre."));
     }
   } catch (const ManualCardPreflightError& error) {
-    offer_project_repair(error.report());
+    host_.offer_project_repair(error.report());
   } catch (const ZorvekError&) {
-    show_error(EDIT_FAILED, std::current_exception());
+    host_.show_error(EDIT_FAILED, std::current_exception());
   }
   return false;
 }
 
-bool MainWindow::delete_teaching_task(const QStringList& lesson_ids, bool confirmed) {
+bool LessonCardCommands::delete_teaching_task(const QStringList& lesson_ids, bool confirmed) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids << id;
@@ -283,11 +284,11 @@ bool MainWindow::delete_teaching_task(const QStringList& lesson_ids, bool confir
   try {
     ProjectServiceWriter writer(*project_service_);
     const TeachingTaskEditPlan plan = TeachingTaskService(writer).plan_teaching_task_deletion(ids);
-    if (interactive_prompts_ && !confirmed) {
+    if (host_.interactive_prompts() && !confirmed) {
       QStringList lines{QStringLiteral("%1 órakártya törlődik.").arg(plan.before.cards.size())};
       if (plan.placed_count > 0) lines << QStringLiteral("%1 órarendi elhelyezés is törlődik.").arg(plan.placed_count);
       if (plan.import_owned) lines << QStringLiteral("TTF-importból származik; egy későbbi import során újra létrejöhet.");
-      if (!dialogs_.ask(this, WindowQuestion{.title = QStringLiteral("Tanítási feladat törlése"),
+      if (!host_.ask(WindowQuestion{.title = QStringLiteral("Tanítási feladat törlése"),
                                              .text = lines.join(u'\n') +
                                                      QStringLiteral("\n\nA teljes művelet Ctrl+Z-vel visszavonható."),
                                              .accept = QMessageBox::Yes})) {
@@ -295,15 +296,15 @@ bool MainWindow::delete_teaching_task(const QStringList& lesson_ids, bool confir
       }
     }
     const bool applied = session_->apply_teaching_task_edit_plan(plan);
-    if (applied) show_status(QStringLiteral("Tanítási feladat törölve · Ctrl+Z: visszavonás"), 6000);
+    if (applied) host_.show_status(QStringLiteral("Tanítási feladat törölve · Ctrl+Z: visszavonás"), 6000);
     return applied;
   } catch (const ZorvekError&) {
-    show_error(DELETE_FAILED, std::current_exception());
+    host_.show_error(DELETE_FAILED, std::current_exception());
     return false;
   }
 }
 
-bool MainWindow::create_structure_from_cards(const QStringList& lesson_ids) {
+bool LessonCardCommands::create_structure_from_cards(const QStringList& lesson_ids) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids << id;
@@ -320,7 +321,7 @@ bool MainWindow::create_structure_from_cards(const QStringList& lesson_ids) {
     durations << QString::number(card.duration_units);
   }
   // Asked also without prompts: binding cards is the question's own decision.
-  if (!dialogs_.ask(this, WindowQuestion{.title = QStringLiteral("Órastruktúra létrehozása"),
+  if (!host_.ask(WindowQuestion{.title = QStringLiteral("Órastruktúra létrehozása"),
                                          .text = QStringLiteral("%1 kijelölt kártya · %2 óra hetente")
                                                      .arg(ids.size())
                                                      .arg(comma_hours(half_units)),
@@ -335,12 +336,12 @@ bool MainWindow::create_structure_from_cards(const QStringList& lesson_ids) {
   try {
     const bool created = session_->create_structure_from_cards(ids);
     if (created) {
-      data_center_->lesson_cards->refresh();
-      show_status(QStringLiteral("Órastruktúra létrehozva · Ctrl+Z: visszavonás"), 5000);
+      host_.lesson_cards_changed();
+      host_.show_status(QStringLiteral("Órastruktúra létrehozva · Ctrl+Z: visszavonás"), 5000);
     }
     return created;
   } catch (const ZorvekError&) {
-    show_error(STRUCTURE_FAILED, std::current_exception());
+    host_.show_error(STRUCTURE_FAILED, std::current_exception());
     return false;
   }
 }

@@ -15,18 +15,6 @@ class QWidget;
 
 namespace zorvek {
 
-// A yes-or-cancel question of the project workflow. With `accept_text` the box carries that
-// button and "Mégse"; otherwise the standard button `accept` beside Cancel. Cancel is always
-// the default, so Enter and Esc never change anything.
-struct WindowQuestion {
-  QString title;
-  QString text;
-  QString informative_text{};
-  QString tone = QStringLiteral("info");
-  QString accept_text{};
-  QMessageBox::StandardButton accept = QMessageBox::Yes;
-};
-
 // The demo chooser's answer.
 struct DemoChoice {
   std::optional<QString> demo_key{};

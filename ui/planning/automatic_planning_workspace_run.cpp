@@ -218,7 +218,7 @@ std::optional<AutomaticPlanningWorkspace::PreparationPlan> AutomaticPlanningWork
   if (placement) {
     card_ids = snapshot_->scope.unplaced_card_ids;
   } else {
-    const MaterializedMovableScope movable = current_f7_scope();
+    const MaterializedMovableScope movable = current_movable_scope();
     card_ids = movable.movable_card_ids + movable.unplaced_card_ids;
   }
   std::sort(card_ids.begin(), card_ids.end());

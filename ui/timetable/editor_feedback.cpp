@@ -4,8 +4,9 @@
 #include "application/editing/rule_change_impact.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/editing_session.h"
-#include "ui/main_window/main_window.h"
 #include "ui/timetable/rule_impact_dialog.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -17,43 +18,43 @@
 
 namespace zorvek {
 
-void MainWindow::show_banner(const QString& text, const QString& description, bool show_return) {
+void TimetableEditorController::show_banner(const QString& text, const QString& description, bool show_return) {
   editor_page_->issue_banner_return()->setVisible(show_return);
   editor_page_->issue_banner_label()->setText(text);
   editor_page_->issue_banner()->setAccessibleDescription(description);
   editor_page_->issue_banner()->show();
 }
 
-void MainWindow::show_editor_feedback(const QString& prefix, const QString& message) {
+void TimetableEditorController::show_editor_feedback(const QString& prefix, const QString& message) {
   const QString text = QStringLiteral("%1 %2").arg(prefix, message.trimmed()).trimmed();
   show_banner(text, text, false);
   show_status(text, 7000);
 }
 
-void MainWindow::show_placement_feedback(const QString& message, bool blocked) {
+void TimetableEditorController::show_placement_feedback(const QString& message, bool blocked) {
   show_editor_feedback(blocked ? QStringLiteral("Az órakártya nem helyezhető ide.")
                                : QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."),
                        message);
 }
 
-void MainWindow::show_lesson_edit_feedback(const QString& message, bool blocked) {
+void TimetableEditorController::show_lesson_edit_feedback(const QString& message, bool blocked) {
   show_editor_feedback(blocked ? QStringLiteral("Az órakártya módosítása nem alkalmazható.")
                                : QStringLiteral("Az órakártya módosítva, de ajánlás érinti."),
                        message);
 }
 
-void MainWindow::show_lesson_lifecycle_feedback(const QString& message, bool blocked) {
+void TimetableEditorController::show_lesson_lifecycle_feedback(const QString& message, bool blocked) {
   show_editor_feedback(blocked ? QStringLiteral("Az órakártya törlése nem alkalmazható.")
                                : QStringLiteral("Az órakártya törölve, de ajánlás érinti."),
                        message);
 }
 
-void MainWindow::show_rule_change_impact(const RuleChangeImpact& impact) {
+void TimetableEditorController::show_rule_change_impact(const RuleChangeImpact& impact) {
   show_status(impact.message_hu().replace(QLatin1Char('\n'), QLatin1Char(' ')), 10000);
-  if (!interactive_prompts_) return;
+  if (!host_.interactive_prompts()) return;
   // One notice at a time: the newest impact replaces an open one.
   if (rule_impact_dialog_) rule_impact_dialog_->close();
-  auto* dialog = new RuleImpactDialog(impact, this);
+  auto* dialog = new RuleImpactDialog(impact, dialog_parent());
   const QStringList affected = impact.affected_card_ids;
   connect(dialog, &QMessageBox::buttonClicked, this, [this, dialog, affected](QAbstractButton* button) {
     if (dialog->answer_of(button) != QLatin1String("show")) return;
@@ -65,7 +66,7 @@ void MainWindow::show_rule_change_impact(const RuleChangeImpact& impact) {
   editor_decisions_.open(*dialog);
 }
 
-void MainWindow::pulse_full_timetable_attention(const QStringList& lesson_ids) {
+void TimetableEditorController::pulse_full_timetable_attention(const QStringList& lesson_ids) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!id.isEmpty()) ids.append(id);
@@ -88,7 +89,7 @@ void MainWindow::pulse_full_timetable_attention(const QStringList& lesson_ids) {
   timetable_attention_timer_->start();
 }
 
-void MainWindow::advance_timetable_attention_pulse() {
+void TimetableEditorController::advance_timetable_attention_pulse() {
   timetable_attention_steps_ = std::max(0, timetable_attention_steps_ - 1);
   if (timetable_attention_steps_ == 0) {
     timetable_attention_timer_->stop();

@@ -4,17 +4,18 @@
 #include "application/checks/check_type_labels.h"
 #include "domain/errors.h"
 #include "models/aggregate_timetable_model.h"
+#include "models/editing_session.h"
 #include "models/lesson_card_model.h"
 #include "models/placement_classifiers.h"
-#include "models/editing_session.h"
 #include "models/timetable_model.h"
-#include "ui/main_window/main_window.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_why_not_dialog.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_interaction_bar.h"
 
@@ -34,18 +35,18 @@ QString joined_parts(const QStringList& parts) {
 
 }  // namespace
 
-void MainWindow::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
+void TimetableEditorController::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
   editor_page_->aggregate_model()->set_active_lesson(lesson_id);
   const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
   editor_page_->interaction_bar()->set_selected(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
-void MainWindow::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
+void TimetableEditorController::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
   const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
   editor_page_->interaction_bar()->set_hovered(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
-void MainWindow::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
+void TimetableEditorController::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
                                                          const std::optional<AggregateTargetContext>& target) {
   TimetableInteractionBar* bar = editor_page_->interaction_bar();
   if (!preview) {
@@ -70,7 +71,7 @@ void MainWindow::show_aggregate_target_preview(const std::optional<PreviewCellSt
   bar->set_target(preview->status, text);
 }
 
-void MainWindow::show_aggregate_target_diagnostic() {
+void TimetableEditorController::show_aggregate_target_diagnostic() {
   if (!aggregate_diagnostic_target_) return;
   const auto& [lesson_id, row, column] = *aggregate_diagnostic_target_;
   if (lesson_id.isEmpty()) return;
@@ -97,16 +98,16 @@ void MainWindow::show_aggregate_target_diagnostic() {
     }
   }
   PlacementWhyNotDialog dialog(blocked, details.join(QStringLiteral("\n\n")), !rules.isEmpty(), !cards.isEmpty(),
-                               this);
+                               dialog_parent());
   const QString answer = dialog.answer_of(ask_editor_decision(dialog));
   if (answer == QLatin1String("rule")) {
-    show_relationships();
+    host_.show_relationships();
   } else if (answer == QLatin1String("card")) {
     show_lesson_card_in_editor(cards.front());
   }
 }
 
-bool MainWindow::place_aggregate_panel_card(const QString& lesson_id) {
+bool TimetableEditorController::place_aggregate_panel_card(const QString& lesson_id) {
   AggregateTimetableView* view = editor_page_->aggregate_view();
   AggregateTimetableModel* model = editor_page_->aggregate_model();
   TimetableInteractionBar* bar = editor_page_->interaction_bar();
@@ -124,7 +125,7 @@ bool MainWindow::place_aggregate_panel_card(const QString& lesson_id) {
   return request_aggregate_placement(lesson_id, *target);
 }
 
-bool MainWindow::request_aggregate_placement(const QString& lesson_id, GridCell target) {
+bool TimetableEditorController::request_aggregate_placement(const QString& lesson_id, GridCell target) {
   AggregateTimetableView* view = editor_page_->aggregate_view();
   AggregateTimetableModel* model = editor_page_->aggregate_model();
   const QString failed = QStringLiteral("Az órakártya nem helyezhető el");
@@ -154,7 +155,7 @@ bool MainWindow::request_aggregate_placement(const QString& lesson_id, GridCell 
     }
     if (!move_with_decision(lesson_id, target, decision, preview, asked)) return false;
   } catch (const ZorvekError&) {
-    show_error(failed, std::current_exception());
+    host_.show_error(failed, std::current_exception());
     return false;
   }
   clear_aggregate_placement_state();
@@ -163,7 +164,7 @@ bool MainWindow::request_aggregate_placement(const QString& lesson_id, GridCell 
   return true;
 }
 
-bool MainWindow::show_conflicting_aggregate_lesson(const QString& lesson_id,
+bool TimetableEditorController::show_conflicting_aggregate_lesson(const QString& lesson_id,
                                                              const PlacementPreview& preview) {
   std::optional<QString> related;
   for (const std::vector<CheckIssue>* issues : {&preview.errors, &preview.warnings}) {
@@ -194,7 +195,7 @@ bool MainWindow::show_conflicting_aggregate_lesson(const QString& lesson_id,
   return false;
 }
 
-void MainWindow::aggregate_row_filter_clicked(int row) {
+void TimetableEditorController::aggregate_row_filter_clicked(int row) {
   AggregateTimetableModel* model = editor_page_->aggregate_model();
   if (model->layout_mode() == QLatin1String("day_class")) return;
   const QString entity_id = model->entity_id(row);
@@ -205,7 +206,7 @@ void MainWindow::aggregate_row_filter_clicked(int row) {
   show_status(QStringLiteral("Az alsó kártyafiók a kiválasztott sorra szűrve."), 3500);
 }
 
-bool MainWindow::open_aggregate_entity(const QString& entity_id) {
+bool TimetableEditorController::open_aggregate_entity(const QString& entity_id) {
   static const QHash<QString, QString> VIEW_TYPES{{QStringLiteral("all_classes"), QStringLiteral("class")},
                                                  {QStringLiteral("all_teachers"), QStringLiteral("teacher")},
                                                  {QStringLiteral("all_subjects"), QStringLiteral("subject")},
@@ -216,7 +217,7 @@ bool MainWindow::open_aggregate_entity(const QString& entity_id) {
   return show_timetable_view(view_type, entity_id);
 }
 
-void MainWindow::aggregate_card_returned_to_panel(const QString& lesson_id) {
+void TimetableEditorController::aggregate_card_returned_to_panel(const QString& lesson_id) {
   editor_page_->drawer()->open();
   LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
   drawer_panel->select_lesson(lesson_id);

@@ -4,15 +4,16 @@
 #include "application/project/project_service.h"
 #include "application/timetable/timetable_view_state.h"
 #include "models/aggregate_timetable_model.h"
-#include "models/lesson_card_model.h"
 #include "models/editing_session.h"
+#include "models/lesson_card_model.h"
 #include "models/timetable_model.h"
-#include "ui/main_window/main_window.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/text_fields.h"
@@ -31,7 +32,7 @@ QString placement_profile(const ProjectAggregate& project, const Placement& plac
 }  // namespace
 
 // A card of week A or B shows in the scope of its own week.
-void MainWindow::apply_lesson_view_scope(const QString& lesson_id) {
+void TimetableEditorController::apply_lesson_view_scope(const QString& lesson_id) {
   session_->clear_view_filters();
   const LessonCard* card = session_->project().lesson_cards.find(lesson_id);
   if (card && (card->week_mode == QLatin1String("A") || card->week_mode == QLatin1String("B"))) {
@@ -39,7 +40,7 @@ void MainWindow::apply_lesson_view_scope(const QString& lesson_id) {
   }
 }
 
-bool MainWindow::show_placements_in_editor(const std::vector<Placement>& placements,
+bool TimetableEditorController::show_placements_in_editor(const std::vector<Placement>& placements,
                                                      const QString& message, bool show_return) {
   if (placements.empty()) {
     show_status(QStringLiteral("A probléma nem kapcsolható érvényes órarendi cellához."), 5000);
@@ -47,7 +48,7 @@ bool MainWindow::show_placements_in_editor(const std::vector<Placement>& placeme
   }
   const Placement& first = placements.front();
   const QString profile_id = placement_profile(session_->project(), first);
-  if (profile_id.isEmpty() || !change_view_profile(profile_id)) return false;
+  if (profile_id.isEmpty() || !host_.change_view_profile(profile_id)) return false;
   clear_issue_highlight();
   apply_lesson_view_scope(first.lesson_card_id);
   if (!open_full_timetable_view()) return false;
@@ -63,13 +64,13 @@ bool MainWindow::show_placements_in_editor(const std::vector<Placement>& placeme
   return true;
 }
 
-bool MainWindow::open_full_timetable_view() {
-  if (!show_editor()) return false;
+bool TimetableEditorController::open_full_timetable_view() {
+  if (!host_.show_editor()) return false;
   if (!editor_page_->shows_full_view()) show_timetable_view(QStringLiteral("summary"));
   return editor_page_->shows_full_view();
 }
 
-bool MainWindow::focus_lesson_in_full_timetable(const QString& lesson_id) {
+bool TimetableEditorController::focus_lesson_in_full_timetable(const QString& lesson_id) {
   const AggregateTimetableModel* model = editor_page_->aggregate_model();
   AggregateTimetableView* view = editor_page_->aggregate_view();
   for (int row = 0; row < model->rowCount(); ++row) {
@@ -85,7 +86,7 @@ bool MainWindow::focus_lesson_in_full_timetable(const QString& lesson_id) {
   return false;
 }
 
-bool MainWindow::show_lesson_cards_in_editor(const QStringList& lesson_ids, const QString& message) {
+bool TimetableEditorController::show_lesson_cards_in_editor(const QStringList& lesson_ids, const QString& message) {
   const QSet<QString> wanted(lesson_ids.begin(), lesson_ids.end());
   std::vector<Placement> placements;
   for (const auto& [lesson_id, placement] : session_->project().placements) {
@@ -94,7 +95,7 @@ bool MainWindow::show_lesson_cards_in_editor(const QStringList& lesson_ids, cons
   return show_placements_in_editor(placements, message);
 }
 
-bool MainWindow::show_export_issue_lessons(const QStringList& lesson_ids, const QString& message) {
+bool TimetableEditorController::show_export_issue_lessons(const QStringList& lesson_ids, const QString& message) {
   QStringList ids;
   for (const QString& id : lesson_ids) {
     if (!ids.contains(id)) ids.append(id);
@@ -111,7 +112,7 @@ bool MainWindow::show_export_issue_lessons(const QStringList& lesson_ids, const 
   return false;
 }
 
-bool MainWindow::show_issue_in_editor(const CheckIssue& issue) {
+bool TimetableEditorController::show_issue_in_editor(const CheckIssue& issue) {
   const QSet<QString> placement_ids(issue.placement_ids.begin(), issue.placement_ids.end());
   const QSet<QString> card_ids(issue.lesson_card_ids.begin(), issue.lesson_card_ids.end());
   std::vector<Placement> placements;
@@ -121,7 +122,7 @@ bool MainWindow::show_issue_in_editor(const CheckIssue& issue) {
   if (!placements.empty()) return show_placements_in_editor(placements, issue.description);
   if (issue.rule_id && session_->project().timetable_rules.contains(*issue.rule_id)) {
     // The relationships page selects its rules once it arrives; until then it opens.
-    return show_relationships();
+    return host_.show_relationships();
   }
   for (const QString& id : issue.lesson_card_ids) {
     if (session_->project().lesson_cards.contains(id)) return show_lesson_card_in_full_view(id);
@@ -129,7 +130,7 @@ bool MainWindow::show_issue_in_editor(const CheckIssue& issue) {
   return false;
 }
 
-bool MainWindow::show_lesson_card_in_full_view(const QString& lesson_id) {
+bool TimetableEditorController::show_lesson_card_in_full_view(const QString& lesson_id) {
   const ProjectAggregate& project = session_->project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (!card) return false;
@@ -139,7 +140,7 @@ bool MainWindow::show_lesson_card_in_full_view(const QString& lesson_id) {
   }
   clear_issue_highlight();
   const QString profile_id = card_profile_id(project, *card);
-  if (!profile_id.isEmpty()) change_view_profile(profile_id);
+  if (!profile_id.isEmpty()) host_.change_view_profile(profile_id);
   apply_lesson_view_scope(lesson_id);
   if (!open_full_timetable_view()) return false;
   editor_page_->drawer()->open();
@@ -154,7 +155,7 @@ bool MainWindow::show_lesson_card_in_full_view(const QString& lesson_id) {
   return true;
 }
 
-bool MainWindow::show_lesson_card_in_editor(const QString& lesson_id) {
+bool TimetableEditorController::show_lesson_card_in_editor(const QString& lesson_id) {
   const ProjectAggregate& project = session_->project();
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (!card) return false;
@@ -164,9 +165,9 @@ bool MainWindow::show_lesson_card_in_editor(const QString& lesson_id) {
   if (!placement) {
     view->set_active_lesson(std::nullopt);
     const QString profile_id = card_profile_id(project, *card);
-    if (!profile_id.isEmpty()) change_view_profile(profile_id);
+    if (!profile_id.isEmpty()) host_.change_view_profile(profile_id);
     apply_lesson_view_scope(lesson_id);
-    show_editor();
+    host_.show_editor();
     editor_page_->container()->open();
     LessonCardPanel* panel = editor_page_->panel();
     panel->search->clear();
@@ -180,9 +181,9 @@ bool MainWindow::show_lesson_card_in_editor(const QString& lesson_id) {
   }
   const Placement placed = *placement;
   const QString profile_id = placement_profile(project, placed);
-  if (profile_id.isEmpty() || !change_view_profile(profile_id)) return false;
+  if (profile_id.isEmpty() || !host_.change_view_profile(profile_id)) return false;
   apply_lesson_view_scope(lesson_id);
-  show_editor();
+  host_.show_editor();
   if (editor_page_->shows_full_view()) change_primary_timetable_view(QStringLiteral("class"));
   editor_page_->grid_model()->set_issue_highlights({lesson_id});
   const GridTarget cell = session_->location_of(lesson_id);
@@ -198,11 +199,11 @@ bool MainWindow::show_lesson_card_in_editor(const QString& lesson_id) {
   return true;
 }
 
-bool MainWindow::show_issue_teacher_timetable(const CheckIssue& issue) {
+bool TimetableEditorController::show_issue_teacher_timetable(const CheckIssue& issue) {
   const ProjectAggregate& project = session_->project();
   for (const QString& id : issue.affected_ids) {
     if (!project.teachers.contains(id)) continue;
-    if (!show_editor()) return false;
+    if (!host_.show_editor()) return false;
     return show_timetable_view(QStringLiteral("teacher"), id);
   }
   return false;

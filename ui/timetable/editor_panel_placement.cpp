@@ -3,24 +3,21 @@
 // automatic planning and back.
 #include "application/project/project_service.h"
 #include "domain/errors.h"
+#include "models/editing_session.h"
 #include "models/lesson_card_model.h"
 #include "models/placement_classifiers.h"
-#include "models/editing_session.h"
 #include "models/timetable_model.h"
-#include "ui/main_window/main_window.h"
-#include "ui/planning/automatic_planning_workspace.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/lesson_swap_dialog.h"
 #include "ui/timetable/placement_decision.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
-#include "ui_system/components/app_header.h"
-#include "ui_system/components/action_toolbar.h"
 
 #include <QScopedValueRollback>
-#include <QStackedWidget>
 
 #include <algorithm>
 
@@ -36,7 +33,7 @@ QString header_text(const QVariant& value) { return value.toString().replace(QLa
 
 }  // namespace
 
-bool MainWindow::move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
+bool TimetableEditorController::move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
                                               const PlacementPreview& preview, bool warnings_confirmed) {
   if (decision == placement_decision::SWAP || decision == placement_decision::RETURN_CONFLICTS) {
     return session_->resolve_placement_conflict(lesson_id, target, decision, preview);
@@ -50,7 +47,7 @@ bool MainWindow::move_with_decision(const QString& lesson_id, GridCell target, c
                                 .force_manual = decision == placement_decision::FORCE_MANUAL});
 }
 
-bool MainWindow::place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target,
+bool TimetableEditorController::place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target,
                                                      bool keep_grid_focus) {
   TimetableView* view = editor_page_->view();
   TimetableModel* model = editor_page_->grid_model();
@@ -94,12 +91,12 @@ bool MainWindow::place_selected_panel_card(const QString& lesson_id, std::option
     show_status(decision == placement_decision::SWAP ? SWAPPED : QStringLiteral("Az órakártya elhelyezve."), 5000);
     return true;
   } catch (const ZorvekError&) {
-    show_error(PLACEMENT_FAILED, std::current_exception());
+    host_.show_error(PLACEMENT_FAILED, std::current_exception());
     return false;
   }
 }
 
-bool MainWindow::show_individual_swap_candidates(const QString& lesson_id) {
+bool TimetableEditorController::show_individual_swap_candidates(const QString& lesson_id) {
   QStringList visible;
   for (const auto& [cell, ids] : session_->projection().grid_starts) {
     for (const QString& id : ids) {
@@ -125,7 +122,7 @@ bool MainWindow::show_individual_swap_candidates(const QString& lesson_id) {
   return true;
 }
 
-bool MainWindow::confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id) {
+bool TimetableEditorController::confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id) {
   TimetableView* view = editor_page_->view();
   const GridTarget target = session_->location_of(candidate_id);
   if (!target) {
@@ -139,19 +136,19 @@ bool MainWindow::confirm_individual_lesson_swap(const QString& source_id, const 
       show_status(QStringLiteral("A csere időközben már nem hajtható végre szabályosan."), 5000);
       return false;
     }
-    if (interactive_prompts_) {
+    if (host_.interactive_prompts()) {
       const LessonDisplay* source = session_->lessons().find(source_id);
       const LessonDisplay* partner = session_->lessons().find(candidate_id);
       if (!source || !partner) return false;
       const GridTarget source_cell = session_->location_of(source_id);
       const std::optional<QString> source_label =
           source_cell ? std::optional(placement_target_label(*source_cell)) : std::nullopt;
-      LessonSwapDialog dialog(*source, *partner, source_label, placement_target_label(*target), this);
+      LessonSwapDialog dialog(*source, *partner, source_label, placement_target_label(*target), dialog_parent());
       if (dialog.answer_of(ask_editor_decision(dialog)) != placement_decision::SWAP) return false;
     }
     if (!session_->resolve_placement_conflict(source_id, *target, placement_decision::SWAP, preview)) return false;
   } catch (const ZorvekError&) {
-    show_error(QStringLiteral("Az órák nem cserélhetők fel"), std::current_exception());
+    host_.show_error(QStringLiteral("Az órák nem cserélhetők fel"), std::current_exception());
     return false;
   }
   clear_individual_selection_state();
@@ -159,7 +156,7 @@ bool MainWindow::confirm_individual_lesson_swap(const QString& source_id, const 
   return true;
 }
 
-std::optional<QString> MainWindow::select_next_panel_card() {
+std::optional<QString> TimetableEditorController::select_next_panel_card() {
   editor_page_->container()->open();
   LessonCardPanel* panel = editor_page_->panel();
   const std::optional<QString> next = panel->select_next_after(panel->current_lesson_id());
@@ -172,7 +169,7 @@ std::optional<QString> MainWindow::select_next_panel_card() {
   return next;
 }
 
-std::optional<GridCell> MainWindow::recommend_panel_target() {
+std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
   LessonCardPanel* panel = editor_page_->panel();
   std::optional<QString> lesson_id = panel->current_lesson_id();
   if (!lesson_id) lesson_id = panel->select_next_after(std::nullopt);
@@ -213,26 +210,17 @@ std::optional<GridCell> MainWindow::recommend_panel_target() {
   return chosen.target;
 }
 
-bool MainWindow::show_batch_placement_plan() {
-  if (!has_active_project_) return false;
+bool TimetableEditorController::show_batch_placement_plan() {
+  if (!host_.has_active_project()) return false;
   const bool placement_mode = !session_->visible_unplaced().isEmpty();
-  QWidget* workspace = automatic_planning_workspace();
-  if (auto* planning = qobject_cast<AutomaticPlanningWorkspace*>(workspace)) {
-    planning->set_mode(placement_mode ? QStringLiteral("placement") : QStringLiteral("regeneration"));
-    planning->refresh_context();
-    planning->apply_width_mode(pages_->width(), true);
-  }
-  pages_->setCurrentWidget(workspace);
-  toolbar_->hide();
-  current_context_ = QStringLiteral("Ridevuz");
-  header_->select_navigation(QStringLiteral("Ridevuz"));
+  host_.show_automatic_planning(placement_mode ? QStringLiteral("placement") : QStringLiteral("regeneration"));
   show_status(placement_mode ? QStringLiteral("Automatikus tervezés · A meglévő elhelyezések védve")
                              : QStringLiteral("Automatikus tervezés · A már elhelyezett órák újratervezhetők"),
               0);
   return true;
 }
 
-void MainWindow::open_automatic_planning_target(const QString& target_kind, const QString& target_id) {
+void TimetableEditorController::open_automatic_planning_target(const QString& target_kind, const QString& target_id) {
   static const QStringList DATA_KINDS{QStringLiteral("teacher"), QStringLiteral("subject"), QStringLiteral("room"),
                                       QStringLiteral("class")};
   if (target_kind == QLatin1String("travel")) {
@@ -240,13 +228,13 @@ void MainWindow::open_automatic_planning_target(const QString& target_kind, cons
   } else if (target_id.isEmpty()) {
     show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
   } else if (target_kind == QLatin1String("rule")) {
-    show_relationships();
+    host_.show_relationships();
   } else if (target_kind == QLatin1String("card") || target_kind == QLatin1String("cards")) {
     show_lesson_card_in_editor(target_id);
   } else if (DATA_KINDS.contains(target_kind)) {
-    show_data_center();
+    host_.show_data_center();
   } else if (target_kind == QLatin1String("groups")) {
-    show_data_center();
+    host_.show_data_center();
     show_status(QStringLiteral("Csoportok · Jelöld ki a párhuzamosan futó csoportokat, majd válaszd az "
                                "Összekapcsolás műveletet."),
                 7000);
@@ -255,17 +243,17 @@ void MainWindow::open_automatic_planning_target(const QString& target_kind, cons
   }
 }
 
-void MainWindow::automatic_planning_applied(int count, const QStringList& scope_class_ids) {
+void TimetableEditorController::automatic_planning_applied(int count, const QStringList& scope_class_ids) {
   const ProjectAggregate& project = session_->project();
   std::optional<QString> class_id;
   if (scope_class_ids.size() == 1 && project.classes.contains(scope_class_ids.front())) {
     class_id = scope_class_ids.front();
   }
-  show_editor();
+  host_.show_editor();
   if (class_id) {
     if (const QString* branch = project.class_branch_assignments.find(*class_id)) {
       if (const EducationBranch* found = project.education_branches.find(*branch)) {
-        change_view_profile(found->schedule_profile_id);
+        host_.change_view_profile(found->schedule_profile_id);
       }
     }
     show_timetable_view(QStringLiteral("class"), *class_id);
@@ -278,12 +266,12 @@ void MainWindow::automatic_planning_applied(int count, const QStringList& scope_
               7000);
 }
 
-void MainWindow::cancel_panel_placement() {
+void TimetableEditorController::cancel_panel_placement() {
   clear_individual_selection_state();
   show_status(QStringLiteral("A kijelölés megszüntetve."), 4000);
 }
 
-void MainWindow::card_returned_to_panel(const QString& lesson_id) {
+void TimetableEditorController::card_returned_to_panel(const QString& lesson_id) {
   editor_page_->container()->open();
   LessonCardPanel* panel = editor_page_->panel();
   panel->select_lesson(lesson_id);

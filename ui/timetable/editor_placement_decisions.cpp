@@ -2,17 +2,18 @@
 // editor decision provider; a window without interactive prompts opens none and takes the
 // refusing answer at once.
 #include "application/project/project_service.h"
-#include "models/placement_classifiers.h"
 #include "models/editing_session.h"
-#include "ui/main_window/main_window.h"
+#include "models/placement_classifiers.h"
 #include "ui/timetable/bulk_room_conflict_dialog.h"
+#include "ui/timetable/pending_week_dialog.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_decision_dialog.h"
 #include "ui/timetable/placement_issue_text.h"
 #include "ui/timetable/placement_overlap_dialog.h"
 #include "ui/timetable/placement_warning_dialog.h"
-#include "ui/timetable/pending_week_dialog.h"
 #include "ui/timetable/room_conflict_dialog.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,11 +22,11 @@
 
 namespace zorvek {
 
-void MainWindow::install_decision_hooks() {
+void TimetableEditorController::install_decision_hooks() {
   // The week chooser is always there: without prompts it answers nothing, so a pending card
   // is never placed by guesswork.
   session_->pending_week_selector = [this](const LessonDisplay& lesson) { return choose_pending_week(lesson); };
-  if (!interactive_prompts_) {
+  if (!host_.interactive_prompts()) {
     session_->room_conflict_override_selector = {};
     session_->placement_overlap_override_selector = {};
     session_->placement_conflict_resolution_selector = {};
@@ -52,12 +53,12 @@ void MainWindow::install_decision_hooks() {
   };
 }
 
-QAbstractButton* MainWindow::ask_editor_decision(ZorvekMessageBox& box) {
-  if (!interactive_prompts_) return nullptr;
+QAbstractButton* TimetableEditorController::ask_editor_decision(ZorvekMessageBox& box) {
+  if (!host_.interactive_prompts()) return nullptr;
   return editor_decisions_.ask(box);
 }
 
-QStringList MainWindow::placement_issue_blocks(const std::vector<CheckIssue>& issues) const {
+QStringList TimetableEditorController::placement_issue_blocks(const std::vector<CheckIssue>& issues) const {
   QStringList blocks;
   for (const CheckIssue& issue : issues) {
     blocks.append(placement_issue_details(session_->project(), session_->lessons(), issue));
@@ -65,11 +66,11 @@ QStringList MainWindow::placement_issue_blocks(const std::vector<CheckIssue>& is
   return blocks;
 }
 
-QString MainWindow::placement_target_label(GridCell target) const {
+QString TimetableEditorController::placement_target_label(GridCell target) const {
   return zorvek::placement_target_label(session_->project(), session_->view().schedule_profile_id, target);
 }
 
-QString MainWindow::show_placement_decision(const QString& lesson_id, GridCell target,
+QString TimetableEditorController::show_placement_decision(const QString& lesson_id, GridCell target,
                                                       const PlacementPreview& preview) {
   const std::vector<CheckIssue>& issues = preview.errors.empty() ? preview.warnings : preview.errors;
   bool names_other_card = false;
@@ -86,11 +87,11 @@ QString MainWindow::show_placement_decision(const QString& lesson_id, GridCell t
                                   .overlap_can_be_ignored = placement_overlap_can_be_ignored(preview),
                                   .names_other_card = names_other_card,
                                   .resolution_options = session_->placement_resolution_options(lesson_id, target, preview)},
-                                 this);
+                                 dialog_parent());
   return dialog.answer_of(ask_editor_decision(dialog));
 }
 
-bool MainWindow::confirm_placement_overlap_override(const QString& lesson_id,
+bool TimetableEditorController::confirm_placement_overlap_override(const QString& lesson_id,
                                                               const PlacementPreview& preview) {
   QStringList types;
   std::vector<CheckIssue> described;
@@ -99,25 +100,25 @@ bool MainWindow::confirm_placement_overlap_override(const QString& lesson_id,
     if (!issue.description.isEmpty()) described.push_back(issue);
   }
   const LessonDisplay* lesson = session_->lessons().find(lesson_id);
-  PlacementOverlapDialog dialog(lesson ? lesson->subject : QString(), types, placement_issue_blocks(described), this);
+  PlacementOverlapDialog dialog(lesson ? lesson->subject : QString(), types, placement_issue_blocks(described), dialog_parent());
   return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
 }
 
-bool MainWindow::confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview&) {
+bool TimetableEditorController::confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview&) {
   const LessonDisplay* lesson = session_->lessons().find(lesson_id);
-  RoomConflictDialog dialog(lesson ? lesson->subject : QString(), this);
+  RoomConflictDialog dialog(lesson ? lesson->subject : QString(), dialog_parent());
   return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
 }
 
-bool MainWindow::confirm_bulk_room_conflict_override(int lesson_count) {
-  BulkRoomConflictDialog dialog(lesson_count, this);
+bool TimetableEditorController::confirm_bulk_room_conflict_override(int lesson_count) {
+  BulkRoomConflictDialog dialog(lesson_count, dialog_parent());
   return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
 }
 
-bool MainWindow::confirm_placement_warning(const QString&, const PlacementPreview& warnings) {
+bool TimetableEditorController::confirm_placement_warning(const QString&, const PlacementPreview& warnings) {
   // The person has just chosen to place despite these warnings in the decision box.
   if (placement_warnings_accepted_) return true;
-  PlacementWarningDialog dialog(warnings, this);
+  PlacementWarningDialog dialog(warnings, dialog_parent());
   const QString answer = dialog.answer_of(ask_editor_decision(dialog));
   if (answer == QLatin1String("travel")) {
     show_site_travel_times();
@@ -126,12 +127,12 @@ bool MainWindow::confirm_placement_warning(const QString&, const PlacementPrevie
   return answer == QLatin1String("accept");
 }
 
-QString MainWindow::choose_pending_week(const LessonDisplay& lesson) {
-  if (!interactive_prompts_) return {};
+QString TimetableEditorController::choose_pending_week(const LessonDisplay& lesson) {
+  if (!host_.interactive_prompts()) return {};
   const QPointer<QWidget> focused = QApplication::focusWidget();
   QString answer;
   {
-    PendingWeekDialog dialog(lesson, this);
+    PendingWeekDialog dialog(lesson, dialog_parent());
     answer = dialog.answer_of(ask_editor_decision(dialog));
   }
   QTimer::singleShot(0, this, [focused] {
@@ -140,10 +141,10 @@ QString MainWindow::choose_pending_week(const LessonDisplay& lesson) {
   return answer == QLatin1String("A") || answer == QLatin1String("B") ? answer : QString();
 }
 
-bool MainWindow::show_site_travel_times() {
-  if (!has_active_project_) return false;
+bool TimetableEditorController::show_site_travel_times() {
+  if (!host_.has_active_project()) return false;
   // The data center's school page and its travel-time matrix come with the data center.
-  show_data_center();
+  host_.show_data_center();
   show_status(QStringLiteral("Adatok · Iskola · Utazási idők"), 4000);
   return true;
 }

@@ -1,10 +1,11 @@
 // The main window's commands over every placed lesson of the active view at once. They never
 // write the project themselves: the change goes through the session as one undo step.
 #include "domain/errors.h"
-#include "models/placement_classifiers.h"
 #include "models/editing_session.h"
+#include "models/placement_classifiers.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
-#include "ui/main_window/main_window.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_target_selector.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/combo_fields.h"
@@ -42,12 +43,12 @@ const QString ROOM_WRITE_FAILED = QStringLiteral("Az órák terme nem módosíth
 
 }  // namespace
 
-QString MainWindow::active_view_type() const {
+QString TimetableEditorController::active_view_type() const {
   const QString view_type = view_controls_->view_type_combo->currentData().toString();
   return view_type.isEmpty() ? QStringLiteral("combined") : view_type;
 }
 
-QString MainWindow::visible_room_scope_label() const {
+QString TimetableEditorController::visible_room_scope_label() const {
   const QString view_type = active_view_type();
   if (is_full_view_type(view_type)) {
     // The full view shows one profile, but its commands take every profile's placements.
@@ -61,7 +62,7 @@ QString MainWindow::visible_room_scope_label() const {
   return QStringLiteral("%1 %2").arg(target, noun);
 }
 
-TimetableClearScope MainWindow::timetable_clear_scope() const {
+TimetableClearScope TimetableEditorController::timetable_clear_scope() const {
   const ProjectAggregate& project = session_->project();
   TimetableClearScope scope{.label = visible_room_scope_label()};
   if (is_full_view_type(active_view_type())) {
@@ -85,12 +86,12 @@ TimetableClearScope MainWindow::timetable_clear_scope() const {
   return scope;
 }
 
-void MainWindow::show_room_assignment_notice(const QString& message) {
+void TimetableEditorController::show_room_assignment_notice(const QString& message) {
   show_status(message, 6000);
-  if (interactive_prompts_) info_notice(ROOM_NOTICE_TITLE, message);
+  if (host_.interactive_prompts()) host_.info_notice(ROOM_NOTICE_TITLE, message);
 }
 
-bool MainWindow::assign_room_to_visible_lessons() {
+bool TimetableEditorController::assign_room_to_visible_lessons() {
   // The same cards as clearing would take, without the locked ones: a lock keeps the room too.
   const TimetableClearScope placed = timetable_clear_scope();
   const ProjectAggregate& project = session_->project();
@@ -124,18 +125,18 @@ bool MainWindow::assign_room_to_visible_lessons() {
             .locked_count = locked_count,
             .scope_label = placed.label,
             .recommendation_provider =
-                [recommend = dialogs_.lesson_commands.recommend_rooms, &project, ids](bool overwrite) {
+                [recommend = host_.lesson_command_dialogs().recommend_rooms, &project, ids](bool overwrite) {
                   return recommend(project, ids, overwrite);
                 },
         },
-        this);
+        dialog_parent());
   } catch (...) {
     show_status(QString(), 0);
-    show_error(ROOM_DIALOG_FAILED, std::current_exception());
+    host_.show_error(ROOM_DIALOG_FAILED, std::current_exception());
     return false;
   }
   show_status(QString(), 0);
-  if (dialogs_.lesson_commands.run_form(*dialog) != QDialog::Accepted) return false;
+  if (host_.lesson_command_dialogs().run_form(*dialog) != QDialog::Accepted) return false;
 
   // The button that accepted decides: a room left chosen in the single-room field does not
   // turn "Ajánlott termek alkalmazása" into a manual assignment.
@@ -161,7 +162,7 @@ bool MainWindow::assign_room_to_visible_lessons() {
                   : session_->timetable_service().plan_bulk_lesson_card_edit(
                         targets, BulkLessonCardChanges{.set_room = true, .room_id = chosen_room});
     const PlacementPreview preview = session_->check_service().preview_card_changes(plan.after);
-    if (!preview.allowed() && room_conflict_can_be_ignored(preview) && interactive_prompts_) {
+    if (!preview.allowed() && room_conflict_can_be_ignored(preview) && host_.interactive_prompts()) {
       if (!confirm_bulk_room_conflict_override(static_cast<int>(targets.size()))) {
         show_status(QStringLiteral("A terem beállítása megszakítva."), 4000);
         return false;
@@ -170,7 +171,7 @@ bool MainWindow::assign_room_to_visible_lessons() {
     }
     applied = session_->apply_bulk_lesson_edit_plan(plan, allow_conflicts);
   } catch (const ZorvekError&) {
-    show_error(ROOM_WRITE_FAILED, std::current_exception());
+    host_.show_error(ROOM_WRITE_FAILED, std::current_exception());
     return false;
   }
   if (!applied) {
@@ -188,9 +189,9 @@ bool MainWindow::assign_room_to_visible_lessons() {
   return true;
 }
 
-ClearTimetableDialog MainWindow::build_clear_timetable_dialog(int lesson_count, int locked_count,
+ClearTimetableDialog TimetableEditorController::build_clear_timetable_dialog(int lesson_count, int locked_count,
                                                                         const QString& scope_label) {
-  auto box = std::make_unique<ZorvekMessageBox>(this, QStringLiteral("warning"));
+  auto box = std::make_unique<ZorvekMessageBox>(dialog_parent(), QStringLiteral("warning"));
   box->setIcon(QMessageBox::Warning);
   box->setWindowTitle(QStringLiteral("Ridevuz kiürítése"));
   box->setTextFormat(Qt::RichText);
@@ -231,7 +232,7 @@ ClearTimetableDialog MainWindow::build_clear_timetable_dialog(int lesson_count, 
   return ClearTimetableDialog{.box = std::move(box), .clear_button = clear};
 }
 
-bool MainWindow::clear_timetable_placements() {
+bool TimetableEditorController::clear_timetable_placements() {
   const TimetableClearScope scope = timetable_clear_scope();
   if (scope.lesson_ids.isEmpty()) {
     show_status(QStringLiteral("A kiválasztott hatókörben nincs elhelyezett óra."), 4000);
@@ -241,7 +242,7 @@ bool MainWindow::clear_timetable_placements() {
   // A lock keeps its placement unless the person unticks that in the box; without the box
   // nobody could, so the locked cards stay.
   bool keep_locked = scope.locked_count > 0;
-  if (interactive_prompts_) {
+  if (host_.interactive_prompts()) {
     ClearTimetableDialog dialog =
         build_clear_timetable_dialog(static_cast<int>(ids.size()), scope.locked_count, scope.label);
     if (ask_editor_decision(*dialog.box) != dialog.clear_button) return false;

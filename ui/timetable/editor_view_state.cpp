@@ -4,22 +4,23 @@
 #include "application/project/project_service.h"
 #include "application/project/settings_store.h"
 #include "application/timetable/timetable_view_state.h"
-#include "sorting/hungarian_natural_key.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/editing_session.h"
 #include "models/timetable_model.h"
-#include "ui/main_window/main_window.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_interaction_bar.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_view_preferences.h"
 #include "ui/timetable/view_controls.h"
-#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/app_header.h"
+#include "ui_system/components/combo_fields.h"
 
 #include <QFrame>
 #include <QSet>
@@ -63,7 +64,7 @@ std::optional<QString> first_class_of_profile(const ProjectAggregate& project, c
 
 }  // namespace
 
-void MainWindow::read_timetable_preferences() {
+void TimetableEditorController::read_timetable_preferences() {
   timetable_color_basis_ = stored_color_basis(*settings_);
   timetable_full_layout_ = stored_full_view_layout(*settings_);
   timetable_day_class_grades_ = stored_day_class_grades(*settings_);
@@ -91,13 +92,13 @@ void MainWindow::read_timetable_preferences() {
   view_controls_->set_full_view_density(view->density());
 }
 
-void MainWindow::aggregate_density_changed(const QString& density) {
+void TimetableEditorController::aggregate_density_changed(const QString& density) {
   view_controls_->set_full_view_density(density);
   editor_page_->drawer()->set_compact_mode(density == QLatin1String("overview"));
   settings_->setValue(QStringLiteral("timetable/fullViewDensity"), density);
 }
 
-void MainWindow::refresh_timetable_controls() {
+void TimetableEditorController::refresh_timetable_controls() {
   if (!editor_page_ || !view_controls_) return;
   const ProjectAggregate& project = session_->project();
   const QString& project_id = project.metadata.id;
@@ -105,7 +106,7 @@ void MainWindow::refresh_timetable_controls() {
   const bool unfiltered = filters.class_id.isEmpty() && filters.teacher_id.isEmpty() && filters.room_id.isEmpty() &&
                           filters.group_id.isEmpty() && filters.subject_id.isEmpty();
   if (project_id != default_editor_view_project_id_ &&
-      (project_service_->is_file_backed() || project_id == pending_default_editor_view_project_id_) && unfiltered) {
+      (host_.project_is_file_backed() || project_id == pending_default_editor_view_project_id_) && unfiltered) {
     if (const std::optional<QString> first = first_class_of_profile(project, session_->view().schedule_profile_id)) {
       default_editor_view_project_id_ = project_id;
       pending_default_editor_view_project_id_.clear();
@@ -128,7 +129,7 @@ void MainWindow::refresh_timetable_controls() {
                                 view_controls_->entity_combo->currentData().toString());
 }
 
-bool MainWindow::show_timetable_view(const QString& view_type, const QString& entity_id) {
+bool TimetableEditorController::show_timetable_view(const QString& view_type, const QString& entity_id) {
   ComboField* types = view_controls_->view_type_combo;
   const int type_index = types->findData(view_type);
   if (type_index < 0) return false;
@@ -143,17 +144,17 @@ bool MainWindow::show_timetable_view(const QString& view_type, const QString& en
   return entities->currentData().toString() == entity_id;
 }
 
-bool MainWindow::change_view_teaching_period(const QString& period_id) {
+bool TimetableEditorController::change_view_teaching_period(const QString& period_id) {
   return session_->set_view_teaching_period(period_id);
 }
 
-bool MainWindow::change_view_filters(const QVariantMap& filters) {
+bool TimetableEditorController::change_view_filters(const QVariantMap& filters) {
   const auto text = [&](const char* key) { return filters.value(QString::fromLatin1(key)).toString(); };
   return session_->set_view_filters(text("class_id"), text("teacher_id"), text("room_id"), text("group_id"),
                                     text("subject_id"));
 }
 
-bool MainWindow::change_primary_timetable_view(const QString& view_type, const QString& entity_id) {
+bool TimetableEditorController::change_primary_timetable_view(const QString& view_type, const QString& entity_id) {
   const std::pair<QString, QString> context{view_type, entity_id};
   const bool context_changed = timetable_selection_context_ != context;
   timetable_selection_context_ = context;
@@ -180,7 +181,7 @@ bool MainWindow::change_primary_timetable_view(const QString& view_type, const Q
   return true;
 }
 
-bool MainWindow::change_full_view_layout(const QString& layout_mode) {
+bool TimetableEditorController::change_full_view_layout(const QString& layout_mode) {
   const QString layout = normalized_full_view_layout(layout_mode);
   const bool changed = layout != timetable_full_layout_;
   AggregateTimetableModel* full_view = editor_page_->aggregate_model();
@@ -203,7 +204,7 @@ bool MainWindow::change_full_view_layout(const QString& layout_mode) {
   return changed;
 }
 
-bool MainWindow::change_day_class_grades(const QStringList& grade_keys) {
+bool TimetableEditorController::change_day_class_grades(const QStringList& grade_keys) {
   QStringList grades;
   for (const QString& key : grade_keys) {
     if (!key.trimmed().isEmpty() && !grades.contains(key.trimmed())) grades.append(key.trimmed());
@@ -221,7 +222,7 @@ bool MainWindow::change_day_class_grades(const QStringList& grade_keys) {
   return changed;
 }
 
-bool MainWindow::change_timetable_color_basis(const QString& basis) {
+bool TimetableEditorController::change_timetable_color_basis(const QString& basis) {
   const QString normalized = normalized_color_basis(basis);
   const bool changed = normalized != timetable_color_basis_;
   timetable_color_basis_ = normalized;
@@ -243,7 +244,7 @@ bool MainWindow::change_timetable_color_basis(const QString& basis) {
   return changed;
 }
 
-void MainWindow::clear_aggregate_placement_state() {
+void TimetableEditorController::clear_aggregate_placement_state() {
   if (!editor_page_) return;
   editor_page_->drawer_panel()->clear_placement_selection();
   AggregateTimetableModel* full_view = editor_page_->aggregate_model();
@@ -260,24 +261,24 @@ void MainWindow::clear_aggregate_placement_state() {
   clear_issue_highlight();
 }
 
-void MainWindow::clear_individual_selection_state() {
+void TimetableEditorController::clear_individual_selection_state() {
   if (!editor_page_) return;
   editor_page_->panel()->clear_placement_selection();
   editor_page_->view()->clear_selection_state();
   clear_issue_highlight();
 }
 
-void MainWindow::clear_all_timetable_selections() {
+void TimetableEditorController::clear_all_timetable_selections() {
   clear_individual_selection_state();
   clear_aggregate_placement_state();
 }
 
-void MainWindow::clear_selection_after_placement(const GridTarget& old_cell, const GridTarget& new_cell) {
+void TimetableEditorController::clear_selection_after_placement(const GridTarget& old_cell, const GridTarget& new_cell) {
   // A reorder keeps the card in its cell and keeps the selection.
   if (old_cell != new_cell) clear_all_timetable_selections();
 }
 
-void MainWindow::clear_issue_highlight() {
+void TimetableEditorController::clear_issue_highlight() {
   if (timetable_attention_timer_) timetable_attention_timer_->stop();
   if (!editor_page_) return;
   editor_page_->aggregate_model()->set_attention_lessons({});

@@ -1,18 +1,19 @@
 // The connections between the timetable editor's widgets, the session and the window's
 // editor handlers.
 #include "application/editing/rule_change_impact.h"
+#include "application/project/settings_store.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/editing_session.h"
-#include "ui/main_window/main_window.h"
-#include "application/project/settings_store.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
 #include "ui/timetable/lesson_card_panel.h"
-#include "ui/timetable/timetable_interaction_bar.h"
-#include "ui/timetable/timetable_zoom_control.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_interaction_bar.h"
 #include "ui/timetable/timetable_view.h"
+#include "ui/timetable/timetable_zoom_control.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/text_fields.h"
@@ -24,7 +25,7 @@
 
 namespace zorvek {
 
-void MainWindow::connect_editor_requests() {
+void TimetableEditorController::connect_editor_requests() {
   const QString failure = QStringLiteral("A művelet nem sikerült");
   const auto slot = [this, failure](std::function<void()> body) {
     return [this, failure, body = std::move(body)] { guarded(failure, body); };
@@ -94,7 +95,7 @@ void MainWindow::connect_editor_requests() {
           slot([this] { show_aggregate_target_diagnostic(); }));
   connect(editor_page_->zoom_control(), &TimetableZoomControl::zoomChanged, full_view,
           &AggregateTimetableView::set_zoom_percent);
-  connect(editor_page_->issue_banner_return(), &QPushButton::clicked, this, slot([this] { show_checks(); }));
+  connect(editor_page_->issue_banner_return(), &QPushButton::clicked, this, slot([this] { host_.show_checks(); }));
 
   auto* individual_escape = new QShortcut(QKeySequence(Qt::Key_Escape), editor_page_->splitter());
   individual_escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -105,24 +106,24 @@ void MainWindow::connect_editor_requests() {
 
   connect_view_controls();
 
-  EditingSession* session = session_.get();
-  const auto feedback = [this, failure](void (MainWindow::*handler)(const QString&, bool), bool blocked) {
+  EditingSession* session = session_;
+  const auto feedback = [this, failure](void (TimetableEditorController::*handler)(const QString&, bool), bool blocked) {
     return [this, failure, handler, blocked](const QString& message) {
       guarded(failure, [=, this] { (this->*handler)(message, blocked); });
     };
   };
   connect(session, &EditingSession::placementBlocked, this,
-          feedback(&MainWindow::show_placement_feedback, true));
+          feedback(&TimetableEditorController::show_placement_feedback, true));
   connect(session, &EditingSession::placementAdvisory, this,
-          feedback(&MainWindow::show_placement_feedback, false));
+          feedback(&TimetableEditorController::show_placement_feedback, false));
   connect(session, &EditingSession::lessonEditBlocked, this,
-          feedback(&MainWindow::show_lesson_edit_feedback, true));
+          feedback(&TimetableEditorController::show_lesson_edit_feedback, true));
   connect(session, &EditingSession::lessonEditAdvisory, this,
-          feedback(&MainWindow::show_lesson_edit_feedback, false));
+          feedback(&TimetableEditorController::show_lesson_edit_feedback, false));
   connect(session, &EditingSession::lessonLifecycleBlocked, this,
-          feedback(&MainWindow::show_lesson_lifecycle_feedback, true));
+          feedback(&TimetableEditorController::show_lesson_lifecycle_feedback, true));
   connect(session, &EditingSession::lessonLifecycleAdvisory, this,
-          feedback(&MainWindow::show_lesson_lifecycle_feedback, false));
+          feedback(&TimetableEditorController::show_lesson_lifecycle_feedback, false));
   connect(session, &EditingSession::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
     guarded(failure, [=, this] { show_rule_change_impact(impact); });
   });
@@ -134,7 +135,7 @@ void MainWindow::connect_editor_requests() {
           });
 }
 
-void MainWindow::connect_view_controls() {
+void TimetableEditorController::connect_view_controls() {
   const QString failure = QStringLiteral("A művelet nem sikerült");
   ViewControls* controls = view_controls_;
   LessonCardPanel* panel = editor_page_->panel();
@@ -149,7 +150,7 @@ void MainWindow::connect_view_controls() {
   const auto text_slot = [this, failure](auto handler) {
     return [this, failure, handler](const QString& value) { guarded(failure, [=, this] { (this->*handler)(value); }); };
   };
-  connect(controls, &ViewControls::periodChanged, this, text_slot(&MainWindow::change_view_teaching_period));
+  connect(controls, &ViewControls::periodChanged, this, text_slot(&TimetableEditorController::change_view_teaching_period));
   connect(controls, &ViewControls::filtersChanged, this, [this, failure](const QMap<QString, QString>& filters) {
     QVariantMap values;
     for (auto it = filters.cbegin(); it != filters.cend(); ++it) values.insert(it.key(), it.value());
@@ -160,12 +161,12 @@ void MainWindow::connect_view_controls() {
             guarded(failure, [=, this] { change_primary_timetable_view(view_type, entity_id); });
           });
   connect(controls, &ViewControls::fullViewLayoutChanged, this,
-          text_slot(&MainWindow::change_full_view_layout));
+          text_slot(&TimetableEditorController::change_full_view_layout));
   connect(controls, &ViewControls::fullViewGradesChanged, this, [this, failure](const QStringList& grades) {
     guarded(failure, [=, this] { change_day_class_grades(grades); });
   });
   connect(controls, &ViewControls::colorBasisChanged, this,
-          text_slot(&MainWindow::change_timetable_color_basis));
+          text_slot(&TimetableEditorController::change_timetable_color_basis));
   // The full view accepts or refuses the density; an accepted change comes back through its
   // densityChanged.
   connect(controls, &ViewControls::fullViewDensityChanged, editor_page_->aggregate_view(),
