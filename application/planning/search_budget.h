@@ -33,7 +33,7 @@ struct SearchBudget {
   PlannerBudgetHints planner_hints() const;
 };
 
-// The budget as given, or std::invalid_argument with the Hungarian message of the first
+// The budget as given, or ValidationError with the Hungarian message of the first
 // failed check: negative limits, an unknown strategy, a soft or hard limit that is not a
 // finite non-negative number, a soft limit above the hard one.
 SearchBudget make_search_budget(SearchBudget fields);

@@ -5,6 +5,7 @@
 #include "application/planning/batch_plan_currency.h"
 #include "application/planning/no_target_explanations.h"
 #include "application/timetable/timetable_layout.h"
+#include "domain/errors.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(BatchPlanningRequestTest, UnknownScopesAndCardsFailBeforeAnyWork) {
   try {
     open.plan({"a", "nope"});
     FAIL() << "an unknown card must fail";
-  } catch (const std::invalid_argument& error) {
+  } catch (const ValidationError& error) {
     EXPECT_EQ(QString::fromUtf8(error.what()), "A hatókör ismeretlen órakártyát tartalmaz.");
   }
 }
