@@ -1,6 +1,7 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "ui/planning/automatic_planning_workspace.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 
 #include <QLabel>

@@ -9,6 +9,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
+#include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 #include "ui/main_window/data_center_page.h"

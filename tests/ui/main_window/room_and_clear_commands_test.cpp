@@ -2,13 +2,14 @@
 // with the room form scripted through the window's dialogs and the editor's boxes answered by
 // a script where prompts are on.
 #include "application/project/demo_catalog.h"
-#include "fingerprints/semantic_project_fingerprint.h"
 #include "domain/errors.h"
-#include "models/placement_classifiers.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
+#include "models/placement_classifiers.h"
 #include "tests/support/live_project.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/message_box.h"

@@ -2,6 +2,7 @@
 // script: declining writes nothing, and locked cards stay when the box says so.
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
+#include "ui/timetable/timetable_editor_controller.h"
 
 #include <QCheckBox>
 

@@ -1,10 +1,11 @@
 // The side-panel workflow of the week grid through the main window.
-#include "models/lesson_card_model.h"
 #include "models/editing_session.h"
+#include "models/lesson_card_model.h"
 #include "models/timetable_model.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/banners.h"

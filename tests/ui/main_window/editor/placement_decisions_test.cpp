@@ -1,8 +1,8 @@
 // The session's decision hooks and the decision boxes of the main window, with the editor's
 // decision provider scripted.
+#include "models/editing_session.h"
 #include "models/lesson_card_model.h"
 #include "models/lesson_drag_data.h"
-#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -11,6 +11,7 @@
 #include "ui/timetable/placement_decision_dialog.h"
 #include "ui/timetable/placement_issue_text.h"
 #include "ui/timetable/placement_overlap_dialog.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/banners.h"

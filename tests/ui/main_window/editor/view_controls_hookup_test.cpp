@@ -10,6 +10,7 @@
 #include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/buttons.h"

@@ -6,7 +6,9 @@
 #include "models/timetable_model.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
+#include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_view_preferences.h"
@@ -14,7 +16,6 @@
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/message_box.h"
-#include "tests/ui_system/support/ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -168,7 +169,7 @@ TEST_F(EditorViewState, ThePulseBlinksForEightSecondsAndEndsVisible) {
   AggregateTimetableModel& model = *page().aggregate_model();
   QTimer* timer = window->timetable_editor().timetable_attention_timer();
   ASSERT_TRUE(timer && timer->isActive());
-  EXPECT_EQ(timer->interval(), MainWindow::TIMETABLE_ATTENTION_INTERVAL_MS);
+  EXPECT_EQ(timer->interval(), TimetableEditorController::TIMETABLE_ATTENTION_INTERVAL_MS);
   QTRY_VERIFY_WITH_TIMEOUT(!model.attention_visible(), 1000);
   QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
   EXPECT_GE(clock.elapsed(), 8000);
