@@ -34,13 +34,14 @@ class FakeHost final : public TimetableEditorHost {
   bool project_is_file_backed() const override { return false; }
   void show_status(const QString& text, int) override { statuses.append(text); }
   void show_error(const QString& title, std::exception_ptr) override { errors.append(title); }
-  void info_notice(const QString& title, const QString& text) override { notices.append(title + u": " + text); }
+  void info_notice(const QString& title, const QString& text) override { notices.append(title + QStringLiteral(": ") + text); }
   bool show_editor() override { return record(QStringLiteral("editor")); }
-  bool change_view_profile(const QString& profile_id) override { return record(u"profile " + profile_id); }
+  bool change_view_profile(const QString& profile_id) override { return record(QStringLiteral("profile ") + profile_id); }
   bool show_checks() override { return record(QStringLiteral("checks")); }
   bool show_data_center() override { return record(QStringLiteral("data center")); }
   bool show_relationships() override { return record(QStringLiteral("relationships")); }
-  void show_automatic_planning(const QString& mode) override { record(u"planning " + mode); }
+  void show_automatic_planning(const QString& mode) override { record(QStringLiteral("planning ") + mode); }
+  const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs; }
 
   bool record(const QString& request) {
     requests.append(request);
@@ -48,6 +49,7 @@ class FakeHost final : public TimetableEditorHost {
   }
 
   QWidget parent;
+  LessonCommandDialogs dialogs{};
   QStringList statuses, errors, notices, requests;
 };
 
