@@ -1,6 +1,6 @@
 // The semantic fingerprint is taken whenever a plan or snapshot is built and again when it
 // is applied, over a project of a large school: the largest shipped demonstration school.
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>

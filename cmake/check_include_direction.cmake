@@ -1,55 +1,67 @@
-# Fails when a header or source includes a folder above its own layer.
+# Fails when a header or source includes a folder above its own layer, or when a library
+# target has no row of its own in the layer table.
 #   cmake -DSOURCE_DIR=<repository root> -P check_include_direction.cmake
 #
-# Every line `#include "folder/…"` whose first folder exists in SOURCE_DIR is checked. A file
-# belongs to the layer of the longest entry of the table below that its path starts with; so
-# does an included path. Includes within the same layer are always allowed, which lets the
-# lower sub-folders of application (project, timetable, the solver, upgrades) use each other.
-# Folders that are not in the table (ui, tools, bench, tests, the program's entry) may include
-# anything and are not read.
+# Every line `#include "folder/…"` or `#include <folder/…>` whose first folder exists in
+# SOURCE_DIR is checked. A file belongs to the layer of the longest entry of the table below
+# that its path starts with; so does an included path. Includes within the same layer are
+# always allowed. Each table entry is one CMake library target (a folder whose CMakeLists.txt
+# calls zorvek_add_library); a target folder below a table entry without an entry of its own
+# is refused, since its files would silently count as its parent's. Folders that are not in
+# the table (tools, bench, tests, the program's entry) may include anything and are not read.
 
 cmake_minimum_required(VERSION 3.25)
 
 set(ZORVEK_LAYER_TABLE
   "domain:"
-  "importing/fingerprints:domain"
-  "exporting/sorting:domain"
+  "fingerprints:domain"
+  "sorting:domain"
   "data:domain"
-  "persistence:domain,importing/fingerprints"
-  "application:domain,importing/fingerprints,exporting/sorting,data,persistence"
+  "persistence:domain,fingerprints"
+  # The lower sub-folders of application: pure timetable functions, the help catalogue and the
+  # release settings need nearly nothing; the project services, the upgrades and the solver
+  # wrapper sit on persistence.
+  "application/timetable:domain"
+  "application/help:domain"
+  "application/release:"
+  "application/project:domain,fingerprints,sorting,data,persistence"
+  "application/upgrades:domain,fingerprints,sorting,data,persistence"
+  "application/planning/cpsat:domain,fingerprints,sorting,data,persistence"
+  "application:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat"
   # Inside application the check engine sits above the project, timetable, solver and upgrade
   # folders, and the editing services above the checks.
-  "application/checks:domain,importing/fingerprints,exporting/sorting,data,persistence,application"
-  "application/editing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks"
-  # Automatic planning sits above the editing services in layers of its own. The solver
-  # wrapper needs nothing of application. At the bottom the planning workspace and, beside it,
-  # room assignment; then the planning units, the exact models, the engine and beside it the
-  # readiness test, the services, and the planning process on top. The folder itself holds no
-  # code: it offers every layer.
-  "application/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning/cpsat"
-  "application/planning/cpsat:domain,importing/fingerprints,exporting/sorting,data,persistence"
-  "application/planning/workspace:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
-  "application/planning/rooms:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat"
-  "application/planning/units:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms"
-  "application/planning/exact:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units"
-  "application/planning/engine:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact"
-  "application/planning/readiness:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact"
-  "application/planning/services:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness"
-  "application/planning/process:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/cpsat,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services"
+  "application/checks:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application"
+  "application/editing:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks"
+  # Automatic planning sits above the editing services in layers of its own. At the bottom the
+  # planning workspace and, beside it, room assignment; then the planning units, the exact
+  # models, the engine and beside it the readiness test, the services, and the planning process
+  # on top. The folder itself holds no code: it offers every layer.
+  "application/planning/workspace:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
+  "application/planning/rooms:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
+  "application/planning/units:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms"
+  "application/planning/exact:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units"
+  "application/planning/engine:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact"
+  "application/planning/readiness:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact"
+  "application/planning/services:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness"
+  "application/planning/process:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services"
+  "application/planning:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process"
   # The import engine and the output core are services beside application and may use it.
-  "importing:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
-  "exporting:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
+  "importing:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
+  "exporting:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
   "ui_system:"
-  "local_logging:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing"
-  "models:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging"
-  # The timetable editor's widgets sit on the session and the widget kit, below the shell.
-  "ui/timetable:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
-  # The lesson-card workspace's widgets and dialogs likewise.
-  "ui/lesson_cards:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system"
+  "local_logging:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
+  "models:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging"
+  # The lesson-card workspace's widgets and dialogs sit on the session and the widget kit.
+  "ui/lesson_cards:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system"
+  # The timetable editor's widgets and its controller sit on the session, the widget kit and
+  # the lesson-card dialogs, below the shell.
+  "ui/timetable:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,ui/lesson_cards"
   # The automatic planning workspace's widgets sit on the session, the kit and the grid editor's widgets.
-  "ui/planning:domain,importing/fingerprints,exporting/sorting,data,persistence,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,application/planning,application/planning/cpsat,importing,exporting,local_logging,models,ui_system,ui/timetable"
+  "ui/planning:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,ui/lesson_cards,ui/timetable"
   # The help and about dialogs read only the help catalogue, the release settings and the kit.
-  "ui/help:domain,application,ui_system"
+  "ui/help:domain,application/help,application/release,ui_system"
+  # The shell over everything.
+  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,ui/timetable,ui/lesson_cards,ui/planning,ui/help"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
@@ -97,12 +109,12 @@ list(SORT files)
 set(violations 0)
 foreach(file IN LISTS files)
   layer_of("${file}" own)
-  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]*\"")
+  file(STRINGS "${SOURCE_DIR}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^\">]+/[^\">]*[\">]")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]+)[\">].*$" "\\1" included "${line}")
     string(REGEX REPLACE "/.*$" "" first_folder "${included}")
     if(NOT IS_DIRECTORY "${SOURCE_DIR}/${first_folder}")
-      continue()  # a third-party header written with quotes
+      continue()  # a third-party or system header
     endif()
     layer_of("${included}" target)
     if(target STREQUAL own OR target IN_LIST "allowed_${own}")
@@ -116,8 +128,33 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 
+# Every library target below a table entry has an entry of its own.
+set(roots)
+foreach(layer IN LISTS layers)
+  string(REGEX REPLACE "/.*$" "" root "${layer}")
+  list(APPEND roots "${root}")
+endforeach()
+list(REMOVE_DUPLICATES roots)
+foreach(root IN LISTS roots)
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${root}")
+    continue()
+  endif()
+  file(GLOB_RECURSE lists RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${root}/CMakeLists.txt")
+  foreach(list_file IN LISTS lists)
+    file(STRINGS "${SOURCE_DIR}/${list_file}" adds REGEX "^[ \t]*zorvek_add_library[ \t]*\\(")
+    if(NOT adds)
+      continue()
+    endif()
+    get_filename_component(folder "${list_file}" DIRECTORY)
+    if(NOT folder IN_LIST layers)
+      message("${folder}: a library target without a row of its own in the layer table")
+      math(EXPR violations "${violations} + 1")
+    endif()
+  endforeach()
+endforeach()
+
 if(violations GREATER 0)
-  message(FATAL_ERROR "${violations} include(s) point up the layer table")
+  message(FATAL_ERROR "${violations} include(s) point up the layer table or target(s) lack a row")
 endif()
 list(LENGTH files checked)
 message("Include direction: ${checked} files checked, every include points down the layer table")

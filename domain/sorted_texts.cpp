@@ -3,6 +3,7 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 
@@ -10,6 +11,11 @@ QStringList sorted_distinct(QStringList texts) {
   std::sort(texts.begin(), texts.end(), code_point_less);
   texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
   return texts;
+}
+
+QStringList sorted_distinct_non_empty(QStringList texts) {
+  texts.removeAll(QString());
+  return sorted_distinct(std::move(texts));
 }
 
 }  // namespace zorvek

@@ -7,7 +7,7 @@
 #include "domain/folded_text.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
-#include "exporting/sorting/scope_entity_sort.h"
+#include "sorting/scope_entity_sort.h"
 #include "models/editing_session.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "models/grid_projection.h"
 
+#include "application/timetable/profile_days.h"
 #include "application/timetable/timetable_layout.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
@@ -96,15 +97,7 @@ void insert_sorted(CellCards& cells, GridCell cell, const QString& card_id, cons
 
 GridGeometry::GridGeometry(const ProjectAggregate& project, const QString& profile_id) : profile_id_(profile_id) {
   if (!project.schedule_profiles.contains(profile_id)) return;
-  std::vector<const TeachingDay*> days;
-  for (const auto& [id, day] : project.teaching_days) {
-    if (day.schedule_profile_id == profile_id && day.active) days.push_back(&day);
-  }
-  std::sort(days.begin(), days.end(), [](const TeachingDay* a, const TeachingDay* b) {
-    if (a->weekday_key != b->weekday_key) return a->weekday_key < b->weekday_key;
-    if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
-    return code_point_less(a->id, b->id);
-  });
+  const std::vector<const TeachingDay*> days = profile_active_days(project, profile_id);
   for (std::size_t column = 0; column < days.size(); ++column) {
     columns_.insert(days[column]->id, static_cast<int>(column));
     day_ids_.push_back(days[column]->id);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "application/checks/timetable_read_service.h"
 #include "application/project/project_service.h"
+#include "application/timetable/grid_cell.h"
 #include "models/lesson_display.h"
 #include "models/session_view.h"
 

@@ -2,7 +2,7 @@
 
 #include "application/planning/readiness/weekly_loads.h"
 #include "domain/folded_text.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"
 
 #include <QTimer>

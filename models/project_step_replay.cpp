@@ -1,7 +1,7 @@
 #include "models/project_step_replay.h"
 
-#include "importing/fingerprints/project_canonical_data.h"
-#include "importing/fingerprints/semantic_project_data.h"
+#include "fingerprints/project_canonical_data.h"
+#include "fingerprints/semantic_project_data.h"
 
 #include <QSet>
 

@@ -3,6 +3,7 @@
 #include "application/editing/constraint_appliers.h"
 #include "application/project/project_reader.h"
 #include "domain/errors.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "models/project_step_replay.h"
 

@@ -1,6 +1,6 @@
 #include "persistence/project_writer.h"
 
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 #include "persistence/rule_config_json.h"
 
 #include <QStringList>

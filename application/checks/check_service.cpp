@@ -3,6 +3,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/project/project_service.h"
 #include "domain/errors.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -11,13 +12,6 @@
 
 namespace zorvek {
 namespace {
-
-QStringList sorted_unique(QStringList ids) {
-  ids.removeAll(QString());
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 }  // namespace
 
@@ -93,13 +87,13 @@ CheckIssue CheckService::issue(const FactIssueSpec& spec) {
                    .severity = spec.severity,
                    .category = spec.category,
                    .description = spec.description,
-                   .affected_ids = sorted_unique(spec.affected_ids),
-                   .placement_ids = sorted_unique(placement_ids),
-                   .lesson_card_ids = sorted_unique(card_ids),
-                   .teaching_day_ids = sorted_unique(day_ids),
-                   .bell_period_ids = sorted_unique(slot_ids),
+                   .affected_ids = sorted_distinct_non_empty(spec.affected_ids),
+                   .placement_ids = sorted_distinct_non_empty(placement_ids),
+                   .lesson_card_ids = sorted_distinct_non_empty(card_ids),
+                   .teaching_day_ids = sorted_distinct_non_empty(day_ids),
+                   .bell_period_ids = sorted_distinct_non_empty(slot_ids),
                    .rule_id = spec.rule_id,
-                   .related_rule_ids = sorted_unique(spec.related_rule_ids),
+                   .related_rule_ids = sorted_distinct_non_empty(spec.related_rule_ids),
                    .weekday_key = weekday,
                    .start_time = start,
                    .end_time = end,

@@ -2,8 +2,9 @@
 
 #include "application/checks/weighted_union_find.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -26,12 +27,6 @@ bool id_less(const QString& a, const QString& b) { return code_point_less(a, b);
 
 QStringList sorted_ids(QStringList ids) {
   std::sort(ids.begin(), ids.end(), id_less);
-  return ids;
-}
-
-QStringList sorted_unique(QStringList ids) {
-  ids = sorted_ids(std::move(ids));
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;
 }
 
@@ -243,7 +238,7 @@ class GraphCompiler {
     std::vector<const TimetableRule*> kept;
     std::vector<QStringList> kept_group_sets;
     for (const TimetableRule* rule : ordered) {
-      const QStringList groups = sorted_unique(rule->targets.groups);
+      const QStringList groups = sorted_distinct(rule->targets.groups);
       if (std::find(kept_group_sets.begin(), kept_group_sets.end(), groups) != kept_group_sets.end()) continue;
       if (managed(rule) && connected(groups)) continue;
       kept.push_back(rule);
@@ -256,7 +251,7 @@ class GraphCompiler {
 
   ParallelRuleData parallel_data(const TimetableRule& rule) const {
     ParallelRuleData data{.rule = &rule};
-    for (const QString& group_id : sorted_unique(rule.targets.groups)) {
+    for (const QString& group_id : sorted_distinct(rule.targets.groups)) {
       GroupRuns group{.group_id = group_id};
       for (const LessonCard* card : cards_by_group_.value(group_id)) {
         if (card_matches_rule(*card, rule)) group.cards.push_back(card);
@@ -322,7 +317,7 @@ class GraphCompiler {
         for (const LessonCard* card : group.cards) touched << card->id;
         if (group.cards.empty()) without_cards << group.group_id;
       }
-      touched = sorted_unique(touched);
+      touched = sorted_distinct(touched);
       if (data.groups.size() < 2 || !without_cards.isEmpty()) {
         const QString names = group_name_list(without_cards);
         add_issue(QStringLiteral("parallel_unit_incomplete"),
@@ -514,7 +509,7 @@ class GraphCompiler {
   static RelationSides relation_sides(const TimetableRule& rule) {
     RelationSides sides{config_ids(rule, QStringLiteral("first_card_ids")),
                         config_ids(rule, QStringLiteral("second_card_ids")), {}};
-    sides.touched = sorted_unique(sides.first + sides.second);
+    sides.touched = sorted_distinct(sides.first + sides.second);
     return sides;
   }
 
@@ -623,11 +618,11 @@ class GraphCompiler {
     });
     if (common_teachers.isEmpty() || common_room) return;
     QStringList teacher_names;
-    for (const QString& id : sorted_unique(common_teachers)) {
+    for (const QString& id : sorted_distinct(common_teachers)) {
       if (const Teacher* teacher = project_.teachers.find(id)) teacher_names << teacher->name;
     }
     QStringList room_names;
-    for (const QString& id : sorted_unique(all_rooms)) {
+    for (const QString& id : sorted_distinct(all_rooms)) {
       if (const Room* room = project_.rooms.find(id)) room_names << room->name;
     }
     add_issue(QStringLiteral("parallel_shared_teacher_room_conflict"),
@@ -692,8 +687,8 @@ class GraphCompiler {
       }
     }
     for (CompoundPlanningComponent& component : graph.components) {
-      component.rule_ids = sorted_unique(component.rule_ids);
-      component.relation_kinds = sorted_unique(component.relation_kinds);
+      component.rule_ids = sorted_distinct(component.rule_ids);
+      component.relation_kinds = sorted_distinct(component.relation_kinds);
       component.identifier = stable_fingerprint(CanonicalObjectBuilder::map(3)
                                                     .add(QStringLiteral("cards"), component.card_ids)
                                                     .add(QStringLiteral("offsets"), component.start_offsets)

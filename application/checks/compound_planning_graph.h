@@ -2,7 +2,7 @@
 
 #include "domain/project_aggregate.h"
 #include "domain/student_conflict_pairs.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QList>
 #include <QSet>

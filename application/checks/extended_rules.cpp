@@ -3,6 +3,7 @@
 // cards and the block rules.
 
 #include "application/checks/extended_rules.h"
+#include "domain/sorted_texts.h"
 
 #include "application/checks/clock_minutes.h"
 #include "application/checks/lesson_slot_order.h"
@@ -23,13 +24,6 @@
 namespace zorvek {
 namespace {
 
-QStringList sorted_unique(QStringList ids) {
-  ids.removeAll(QString());
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
-
 QStringList sorted_periods(const PlacementFact& fact) {
   QStringList ids(fact.teaching_period_ids.begin(), fact.teaching_period_ids.end());
   std::sort(ids.begin(), ids.end(), code_point_less);
@@ -37,7 +31,7 @@ QStringList sorted_periods(const PlacementFact& fact) {
 }
 
 QStringList target_names(const TimetableRule& rule) {
-  return sorted_unique(rule.targets.teachers + rule.targets.classes + rule.targets.groups);
+  return sorted_distinct_non_empty(rule.targets.teachers + rule.targets.classes + rule.targets.groups);
 }
 
 // (entity, week, teaching period, weekday); the weekday is 0 in weekly buckets.
@@ -77,7 +71,7 @@ class Evaluation {
     }
   }
 
-  std::vector<F5Violation> run() {
+  std::vector<FinerRuleViolation> run() {
     const QString& type = rule_.rule_type;
     if (type == u"time_window_weekly_max") time_window();
     else if (type == u"teacher_lunch_break_min") lunch_break();
@@ -109,7 +103,7 @@ class Evaluation {
       if (rule_.targets.classes.contains(class_id)) ids << class_id;
     }
     if (fact.card->group_id && rule_.targets.groups.contains(*fact.card->group_id)) ids << *fact.card->group_id;
-    return sorted_unique(ids);
+    return sorted_distinct_non_empty(ids);
   }
 
   std::vector<Buckets::Bucket> grouped(bool daily, const std::vector<const PlacementFact*>& facts) const {
@@ -281,7 +275,7 @@ class Evaluation {
     for (const PlacementFact* fact : facts_) {
       if (!threshold(fact->profile_id)) missing << fact->profile_id;
     }
-    missing = sorted_unique(missing);
+    missing = sorted_distinct_non_empty(missing);
     if (!missing.isEmpty()) {
       add(QStringLiteral("rule_configuration_invalid"), QStringLiteral("Szabálybeállítás"),
           QStringLiteral("Az aktív délutáni szabály egyik profilján nincs érvényes délutáni küszöb."), {}, missing,
@@ -528,7 +522,7 @@ class Evaluation {
     const QString relation = config_.text(u"relation");
     const QStringList first_ids = config_.ids(u"first_card_ids");
     const QStringList second_ids = config_.ids(u"second_card_ids");
-    const QStringList affected = sorted_unique(first_ids + second_ids);
+    const QStringList affected = sorted_distinct_non_empty(first_ids + second_ids);
     std::vector<const PlacementFact*> firsts;
     std::vector<const PlacementFact*> seconds;
     for (const PlacementFact* fact : facts_) {
@@ -601,7 +595,7 @@ class Evaluation {
   void block_start_window() {
     const QSet<QString> cards = structure_cards(config_.ids(u"lesson_structure_ids"));
     const QList<int> durations = config_.integers(u"durations");
-    const QStringList allowed = sorted_unique(config_.ids(u"allowed_period_ids"));
+    const QStringList allowed = sorted_distinct_non_empty(config_.ids(u"allowed_period_ids"));
     for (const PlacementFact* fact : facts_) {
       if (!cards.contains(fact->card->id) || !durations.contains(fact->card->duration_units)) continue;
       if (allowed.contains(fact->slot->id)) continue;
@@ -631,7 +625,7 @@ class Evaluation {
       if (crossed.isEmpty()) continue;
       add(QStringLiteral("block_crosses_forbidden_break"), QStringLiteral("Blokkszabály"),
           QStringLiteral("A blokk kijelölt szüneten halad át."), {fact}, {fact->card->id},
-          {{QStringLiteral("break_ids"), sorted_unique(crossed)}}, 1);
+          {{QStringLiteral("break_ids"), sorted_distinct_non_empty(crossed)}}, 1);
     }
   }
 
@@ -640,19 +634,19 @@ class Evaluation {
   RuleConfig config_;
   LessonSlotOrder order_;
   std::vector<const PlacementFact*> facts_;
-  std::vector<F5Violation> found_;
+  std::vector<FinerRuleViolation> found_;
 };
 
 }  // namespace
 
-bool is_f5_rule_type(QStringView rule_type) {
-  return std::find(F5_RULE_TYPES.begin(), F5_RULE_TYPES.end(), rule_type) != F5_RULE_TYPES.end();
+bool is_finer_rule_type(QStringView rule_type) {
+  return std::find(FINER_RULE_TYPES.begin(), FINER_RULE_TYPES.end(), rule_type) != FINER_RULE_TYPES.end();
 }
 
-std::vector<F5Violation> evaluate_f5_rule(const ProjectAggregate& project,
+std::vector<FinerRuleViolation> evaluate_finer_rule(const ProjectAggregate& project,
                                           const std::vector<const PlacementFact*>& facts,
                                           const TimetableRule& rule) {
-  if (!is_f5_rule_type(rule.rule_type)) return {};
+  if (!is_finer_rule_type(rule.rule_type)) return {};
   return Evaluation(project, facts, rule).run();
 }
 

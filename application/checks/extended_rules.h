@@ -13,18 +13,18 @@
 
 namespace zorvek {
 
-// The finer rule types, judged by evaluate_f5_rule, whose recommended findings carry a
+// The finer rule types, judged by evaluate_finer_rule, whose recommended findings carry a
 // weight in the plan quality. The group placement type belongs to the set but has an
 // evaluation of its own.
-inline constexpr std::array<QStringView, 12> F5_RULE_TYPES{
+inline constexpr std::array<QStringView, 12> FINER_RULE_TYPES{
     u"time_window_weekly_max", u"teacher_lunch_break_min", u"afternoon_load_limit", u"daily_load_balance",
     u"isolated_late_lesson",   u"target_latest_period",    u"late_start_days_max",  u"weekly_distribution",
     u"lesson_relation",        u"block_start_window",      u"block_forbidden_break", u"group_placement_policy"};
 
-bool is_f5_rule_type(QStringView rule_type);
+bool is_finer_rule_type(QStringView rule_type);
 
 // One breach of an extended rule, before it becomes a finding.
-struct F5Violation {
+struct FinerRuleViolation {
   QString check_type{};
   QString category{};
   QString description{};
@@ -35,9 +35,9 @@ struct F5Violation {
 };
 
 // The violations of one extended rule over the given facts, in the order found; nothing for
-// a type outside F5_RULE_TYPES or for the group placement type. Raises DamagedRuleConfig
+// a type outside FINER_RULE_TYPES or for the group placement type. Raises DamagedRuleConfig
 // when the rule's configuration lacks a key its type reads or holds a value of another shape.
-std::vector<F5Violation> evaluate_f5_rule(const ProjectAggregate& project,
+std::vector<FinerRuleViolation> evaluate_finer_rule(const ProjectAggregate& project,
                                           const std::vector<const PlacementFact*>& facts,
                                           const TimetableRule& rule);
 

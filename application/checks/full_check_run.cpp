@@ -3,7 +3,7 @@
 #include "application/checks/check_service.h"
 #include "application/checks/placement_preview.h"
 #include "domain/time_text.h"
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 // ordinary lessons of its source classes.
 
 #include "application/checks/group_placement_policy.h"
+#include "domain/sorted_texts.h"
 
 #include "application/checks/check_service.h"
 #include "application/checks/clock_minutes.h"
@@ -27,12 +28,6 @@ QString card_profile_id(const ProjectAggregate& project, const LessonCard& card)
   const QString* branch_id = project.class_branch_assignments.find(card.class_id);
   const EducationBranch* branch = branch_id ? project.education_branches.find(*branch_id) : nullptr;
   return branch ? branch->schedule_profile_id : QString();
-}
-
-QStringList sorted_unique(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
 }
 
 bool share_any(const QStringList& first, const QStringList& second) {
@@ -172,7 +167,7 @@ std::vector<CheckIssue> CheckService::group_placement_policy_issues(const Projec
 
   QList<int> weekday_list(weekdays);
   std::sort(weekday_list.begin(), weekday_list.end());
-  const QStringList allowed_sorted = sorted_unique(allowed_periods);
+  const QStringList allowed_sorted = sorted_distinct(allowed_periods);
   std::optional<SourceSchedule> sources;
   std::optional<LessonSlotOrder> slot_order;
 
@@ -195,7 +190,7 @@ std::vector<CheckIssue> CheckService::group_placement_policy_issues(const Projec
         if (!allowed_periods.contains(slot->id)) disallowed << slot->id;
       }
       if (!disallowed.isEmpty()) {
-        disallowed = sorted_unique(disallowed);
+        disallowed = sorted_distinct(disallowed);
         raise(fact, QStringLiteral("group_placement_period_violation"),
               QStringLiteral("A csoportos foglalkozás teljes időtartama nem fér bele a kijelölt periódusokba."),
               {{QStringLiteral("allowed_period_ids"), allowed_sorted},
@@ -256,7 +251,7 @@ std::vector<CheckIssue> CheckService::group_placement_policy_issues(const Projec
     if (!empty_sources.isEmpty()) {
       raise(fact, QStringLiteral("group_source_day_empty"),
             QStringLiteral("Az egyik forrásosztálynak ezen a napon nincs lezárt rendes órarendje."),
-            {{QStringLiteral("source_class_ids"), sorted_unique(empty_sources)}},
+            {{QStringLiteral("source_class_ids"), sorted_distinct(empty_sources)}},
             static_cast<int>(empty_sources.size()));
       continue;
     }

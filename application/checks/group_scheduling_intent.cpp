@@ -3,6 +3,7 @@
 #include "application/checks/normalized_words.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -162,12 +163,6 @@ TimetableRule default_rule(const ProjectAggregate& project, const QString& group
 }
 
 void sort_ids(QStringList& ids) { std::sort(ids.begin(), ids.end(), code_point_less); }
-
-QStringList sorted_unique(QStringList ids) {
-  sort_ids(ids);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 void append_once(QStringList& ids, const QString& id) {
   if (!ids.contains(id)) ids << id;
@@ -484,7 +479,7 @@ GroupSchedulingIntent compile_group_scheduling_intent(const ProjectAggregate& pr
   if (!contradiction_rules.isEmpty()) {
     reasons << reason(u"group_parallel_conflict_contradiction",
                       u"Ugyanaz a csoportpár egyszerre kötelezően párhuzamos és ütköző.",
-                      sorted_unique(contradiction_rules));
+                      sorted_distinct(contradiction_rules));
   }
 
   const bool only_pending = std::all_of(reasons.begin(), reasons.end(), [](const GroupSchedulingReason& found) {

@@ -1,7 +1,7 @@
 #include "application/checks/issue_fingerprint.h"
 
 #include "domain/text_rules.h"
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 
 #include <QChar>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QByteArray>
 #include <QString>

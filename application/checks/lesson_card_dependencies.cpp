@@ -1,6 +1,7 @@
 #include "application/checks/lesson_card_dependencies.h"
 
 #include "domain/errors.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -24,12 +25,6 @@ QStringList text_list(const QJsonValue& value) {
   return texts;
 }
 
-QStringList sorted_unique(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
-
 }  // namespace
 
 LessonCardDependencyReport analyze_lesson_card_dependencies(const ProjectAggregate& project, const QString& card_id) {
@@ -41,14 +36,14 @@ LessonCardDependencyReport analyze_lesson_card_dependencies(const ProjectAggrega
   for (const auto& [id, occurrence] : project.lesson_structure_occurrences) {
     if (occurrence.lesson_card_id == card_id) report.structure_ids << occurrence.structure_id;
   }
-  report.structure_ids = sorted_unique(report.structure_ids);
+  report.structure_ids = sorted_distinct(report.structure_ids);
   for (const auto& [id, rule] : project.timetable_rules) {
     if (text_list(rule.config.value(FIRST_CARDS)).contains(card_id) ||
         text_list(rule.config.value(SECOND_CARDS)).contains(card_id)) {
       report.rule_ids << id;
     }
   }
-  report.rule_ids = sorted_unique(report.rule_ids);
+  report.rule_ids = sorted_distinct(report.rule_ids);
   return report;
 }
 
@@ -77,8 +72,8 @@ ProjectAggregate remove_card_with_direct_relations(const ProjectAggregate& proje
       continue;
     }
     TimetableRule& changed = candidate.timetable_rules.mutable_at(rule_id);
-    changed.config.insert(FIRST_CARDS, QJsonArray::fromStringList(sorted_unique(first)));
-    changed.config.insert(SECOND_CARDS, QJsonArray::fromStringList(sorted_unique(second)));
+    changed.config.insert(FIRST_CARDS, QJsonArray::fromStringList(sorted_distinct(first)));
+    changed.config.insert(SECOND_CARDS, QJsonArray::fromStringList(sorted_distinct(second)));
     changed.updated_at = now;
   }
   candidate.validate();

@@ -2,6 +2,7 @@
 
 #include "application/checks/rule_config.h"
 #include "domain/rule_catalog.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QJsonObject>
@@ -10,13 +11,6 @@
 
 namespace zorvek {
 namespace {
-
-QStringList sorted_unique(QStringList ids) {
-  ids.removeAll(QString());
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 }  // namespace
 
@@ -60,7 +54,7 @@ QStringList rule_card_partitions(const ProjectAggregate& project, const Timetabl
     for (const QString& id : resolved_class_ids(project, card)) {
       if (rule.targets.classes.contains(id)) targeted << id;
     }
-    return sorted_unique(targeted);
+    return sorted_distinct_non_empty(targeted);
   }
   if (!rule.targets.groups.isEmpty() && card.group_id && rule.targets.groups.contains(*card.group_id)) {
     return {*card.group_id};

@@ -13,6 +13,7 @@
 #include "application/timetable/site_travel.h"
 #include "domain/hungarian_article.h"
 #include "domain/rule_catalog.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -31,20 +32,14 @@ using Facts = std::vector<const PlacementFact*>;
 const QString LOAD = QStringLiteral("Terhelés");
 const QString PAIRING = QStringLiteral("Párosítás");
 
-QStringList sorted_ids(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
-
 QStringList sorted_periods(const PlacementFact& fact) {
-  return sorted_ids(QStringList(fact.teaching_period_ids.begin(), fact.teaching_period_ids.end()));
+  return sorted_distinct(QStringList(fact.teaching_period_ids.begin(), fact.teaching_period_ids.end()));
 }
 
 QStringList card_ids_of(const Facts& facts) {
   QStringList ids;
   for (const PlacementFact* fact : facts) ids << fact->card->id;
-  return sorted_ids(ids);
+  return sorted_distinct(ids);
 }
 
 IssueMembers config_members(const QJsonObject& config) {
@@ -436,7 +431,7 @@ class RuleEvaluation {
   std::vector<CheckIssue> extended() {
     std::vector<CheckIssue> issues;
     const int weight = std::max(1, 1000 - rule_.priority);
-    for (F5Violation& violation : evaluate_f5_rule(project_, selected_, rule_)) {
+    for (FinerRuleViolation& violation : evaluate_finer_rule(project_, selected_, rule_)) {
       const QString severity = violation.check_type == u"teacher_lunch_break_unknown"  ? QStringLiteral("warning")
                                : violation.check_type == u"rule_configuration_invalid" ? QStringLiteral("error")
                                                                                         : severity_;
@@ -626,7 +621,7 @@ std::vector<CheckIssue> CheckService::evaluate_valid_rule(const ProjectAggregate
     return group_placement_policy_issues(project, complete, evaluation.selected(), rule, evaluation.severity());
   }
   if (type == ROOM_PREFERENCE_RULE_TYPE) return evaluation.room_preference(complete);
-  if (is_f5_rule_type(type)) return evaluation.extended();
+  if (is_finer_rule_type(type)) return evaluation.extended();
   if (type == u"class_daily_max" || type == u"teacher_daily_max" || type == u"teacher_daily_min") {
     return evaluation.daily_count();
   }

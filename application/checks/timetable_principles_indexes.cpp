@@ -2,6 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/timetable_principles_tables.h"
+#include "application/timetable/profile_days.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/colour_policy.h"
@@ -65,14 +66,7 @@ std::optional<int> class_grade(const NamedEntity& school_class) {
 }
 
 void index_profile_days(const ProjectAggregate& project, PrincipleProfile& profile) {
-  std::vector<const TeachingDay*> days;
-  for (const auto& [id, day] : project.teaching_days) {
-    if (day.active && day.schedule_profile_id == profile.id) days.push_back(&day);
-  }
-  std::sort(days.begin(), days.end(), [](const TeachingDay* left, const TeachingDay* right) {
-    return std::tie(left->weekday_key, left->sort_order, left->id) <
-           std::tie(right->weekday_key, right->sort_order, right->id);
-  });
+  const std::vector<const TeachingDay*> days = profile_active_days(project, profile.id);
   for (const TeachingDay* day : days) {
     profile.day_column.emplace(day->id, static_cast<int>(profile.day_ids.size()));
     profile.day_ids.push_back(day->id);

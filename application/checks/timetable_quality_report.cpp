@@ -1,6 +1,7 @@
 #include "application/checks/timetable_quality_report.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
@@ -17,12 +18,6 @@ QString facts_sentence(const QStringList& facts, const QString& fallback) {
 }
 
 QString counted(int count, const char* text) { return QString::number(count) + u' ' + QString::fromUtf8(text); }
-
-QStringList sorted_unique(QStringList ids) {
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
 
 QSet<QString> charged(const std::vector<std::pair<QString, int>>& charges) {
   QSet<QString> ids;
@@ -79,7 +74,7 @@ TimetableQualityReportItem mandatory_section(const ProjectAggregate& project, co
       .value = value,
       .explanation_hu = QStringLiteral("Ez a rész azt mutatja, hogy a terv teljes-e, és minden kötelező kapcsolatnak "
                                        "vagy alapelvnek megfelel-e."),
-      .card_ids = sorted_unique(cards),
+      .card_ids = sorted_distinct(cards),
   };
 }
 

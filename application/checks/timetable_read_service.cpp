@@ -1,5 +1,6 @@
 #include "application/checks/timetable_read_service.h"
 
+#include "application/timetable/profile_days.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
@@ -42,15 +43,7 @@ QString TimetableReadService::profile_or_selected(const std::optional<QString>& 
 }
 
 TeachingDay TimetableReadService::day_in_profile(int column, const QString& profile_id) const {
-  std::vector<const TeachingDay*> days;
-  for (const auto& [id, day] : project().teaching_days) {
-    if (day.schedule_profile_id == profile_id && day.active) days.push_back(&day);
-  }
-  std::sort(days.begin(), days.end(), [](const TeachingDay* a, const TeachingDay* b) {
-    if (a->weekday_key != b->weekday_key) return a->weekday_key < b->weekday_key;
-    if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
-    return code_point_less(a->id, b->id);
-  });
+  const std::vector<const TeachingDay*> days = profile_active_days(project(), profile_id);
   if (column < 0 || column >= static_cast<int>(days.size())) {
     throw ValidationError(QStringLiteral("A céloszlophoz nem tartozik aktív tanítási nap."));
   }

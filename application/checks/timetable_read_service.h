@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/project/project_reader.h"
+#include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
 
 #include <QString>
@@ -9,26 +10,6 @@
 #include <vector>
 
 namespace zorvek {
-
-// A cell of one schedule profile's weekly grid, counted from 0. The row is the position
-// among the profile's timetable rows (breaks included); the column is the position of an
-// active teaching day among the profile's active days by weekday, sort order and id.
-struct GridCell {
-  int row = 0;
-  int column = 0;
-
-  bool operator==(const GridCell&) const = default;
-};
-
-// Row first, then column: the order of cells in the maps keyed by them.
-struct GridCellLess {
-  bool operator()(GridCell a, GridCell b) const {
-    return a.row != b.row ? a.row < b.row : a.column < b.column;
-  }
-};
-
-// Where a card is put: a cell of the grid, or no cell for the card shelf (the unplaced state).
-using GridTarget = std::optional<GridCell>;
 
 // The reading half of the timetable service: whether a lesson card fits a cell of the weekly
 // grid structurally (day, slot, span, teaching period) and which placement a move there would

@@ -7,7 +7,7 @@
 #include "domain/ids.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <QSet>
 

@@ -7,7 +7,7 @@
 #include "domain/rule_validation.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <algorithm>
 

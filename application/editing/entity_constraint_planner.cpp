@@ -4,6 +4,7 @@
 #include "application/editing/managed_rule_claims.h"
 #include "domain/errors.h"
 #include "domain/hungarian_article.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -22,13 +23,6 @@ using managed_rules::managed_name;
 using managed_rules::reuse;
 
 [[noreturn]] void refuse(const QString& message) { throw ReferentialIntegrityError(message); }
-
-QStringList sorted_unique(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  ids.removeAll(QString());
-  return ids;
-}
 
 QString compact(const QJsonArray& form) { return QString::fromUtf8(QJsonDocument(form).toJson(QJsonDocument::Compact)); }
 
@@ -147,7 +141,7 @@ QList<TimetableRule> EntityConstraintPlanner::room_constraint_rules(const QStrin
 TeacherConstraintsPlan EntityConstraintPlanner::plan_teacher_constraints(
     const QStringList& teacher_ids, const TeacherConstraintSettings& settings) const {
   const ProjectAggregate& projects = project();
-  const QStringList teachers = sorted_unique(teacher_ids);
+  const QStringList teachers = sorted_distinct_non_empty(teacher_ids);
   if (teachers.isEmpty()) refuse(u"Legalább egy tanárt ki kell választani."_s);
   for (const QString& id : teachers) {
     if (!projects.teachers.contains(id)) refuse(u"A kiválasztott tanár nem található."_s);
@@ -352,8 +346,8 @@ EntityConstraintsPlan EntityConstraintPlanner::plan_subject_constraints(
   const ProjectAggregate& projects = project();
   const NamedEntity* subject = projects.subjects.find(subject_id);
   if (!subject) refuse(u"A kiválasztott tantárgy nem található."_s);
-  const QStringList classes = sorted_unique(settings.class_ids);
-  const QStringList groups = sorted_unique(settings.group_ids);
+  const QStringList classes = sorted_distinct_non_empty(settings.class_ids);
+  const QStringList groups = sorted_distinct_non_empty(settings.group_ids);
   for (const QString& id : classes) {
     if (!projects.classes.contains(id)) refuse(u"Az egyik kiválasztott osztály nem található."_s);
   }

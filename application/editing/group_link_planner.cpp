@@ -4,6 +4,7 @@
 #include "application/editing/managed_rule_building.h"
 #include "application/editing/managed_rule_claims.h"
 #include "domain/errors.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -22,19 +23,13 @@ using LinkPair = std::pair<QString, QString>;
 
 [[noreturn]] void refuse(const QString& message) { throw ReferentialIntegrityError(message); }
 
-QStringList sorted_unique(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
-
 LinkPair pair_of(const QString& first, const QString& second) {
   return code_point_less(second, first) ? LinkPair{second, first} : LinkPair{first, second};
 }
 
 // The sorted pair of a rule that names exactly two distinct groups.
 std::optional<LinkPair> pair_of(const TimetableRule& rule) {
-  const QStringList groups = sorted_unique(rule.targets.groups);
+  const QStringList groups = sorted_distinct(rule.targets.groups);
   if (groups.size() != 2) return std::nullopt;
   return LinkPair{groups.front(), groups.back()};
 }
@@ -59,7 +54,7 @@ QStringList GroupLinkPlanner::group_parallel_group_ids(const QString& group_id) 
   QStringList partners;
   for (const TimetableRule& rule : group_parallel_rules(group_id)) partners += rule.targets.groups;
   partners.removeAll(group_id);
-  return sorted_unique(partners);
+  return sorted_distinct(partners);
 }
 
 std::optional<TimetableRule> GroupLinkPlanner::group_placement_rule(const QString& group_id) const {
@@ -79,7 +74,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_group_placement_policy(const QStrin
   EntityConstraintsPlan plan{.entity_kind = u"group_placement"_s, .entity_id = group_id, .before = before};
   if (!request.mode) return plan;
 
-  const QStringList periods = sorted_unique(request.allowed_period_ids);
+  const QStringList periods = sorted_distinct(request.allowed_period_ids);
   for (const QString& period_id : periods) {
     const BellPeriod* period = projects.bell_periods.find(period_id);
     if (!period || !period->active || period->slot_type != u"lesson"_s) {
@@ -125,7 +120,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_group_parallel_constraints(const QS
                                                                         const QStringList& partner_ids) const {
   const ProjectAggregate& projects = project();
   if (!projects.groups.contains(group_id)) refuse(u"A kiválasztott csoport nem található."_s);
-  QStringList partners = sorted_unique(partner_ids);
+  QStringList partners = sorted_distinct(partner_ids);
   partners.removeAll(group_id);
   for (const QString& id : partners) {
     if (!projects.groups.contains(id)) refuse(u"Az egyik kiválasztott csoport nem található."_s);
@@ -151,7 +146,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_group_parallel_constraints(const QS
 
 EntityConstraintsPlan GroupLinkPlanner::plan_parallel_group_link_addition(const QStringList& group_ids) const {
   const ProjectAggregate& projects = project();
-  const QStringList groups = sorted_unique(group_ids);
+  const QStringList groups = sorted_distinct(group_ids);
   if (groups.size() < 2) refuse(u"Legalább két csoportot ki kell jelölni."_s);
   for (const QString& id : groups) {
     if (!projects.groups.contains(id)) refuse(u"Az egyik kijelölt csoport nem található."_s);
@@ -180,7 +175,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_parallel_group_link_addition(const 
 GroupLinkPlanner::BundleMembers GroupLinkPlanner::alternating_parallel_bundle_members(
     const QStringList& group_ids) const {
   const ProjectAggregate& projects = project();
-  const QStringList groups = sorted_unique(group_ids);
+  const QStringList groups = sorted_distinct(group_ids);
   if (groups.size() != 4) refuse(u"Ehhez pontosan négy tanítási feladatot kell kijelölni."_s);
   for (const QString& id : groups) {
     if (!projects.groups.contains(id)) refuse(u"Az egyik kijelölt csoport nem található."_s);
@@ -231,7 +226,7 @@ bool GroupLinkPlanner::can_plan_alternating_parallel_bundle(const QStringList& g
 
 EntityConstraintsPlan GroupLinkPlanner::plan_alternating_parallel_bundle(const QStringList& group_ids) const {
   const ProjectAggregate& projects = project();
-  const QStringList groups = sorted_unique(group_ids);
+  const QStringList groups = sorted_distinct(group_ids);
   const BundleMembers members = alternating_parallel_bundle_members(groups);
   QList<TimetableRule> before = managed_rules::claimed(rules_.rules(true), [&](const TimetableRule& rule) {
     return is_managed_alternating_bundle_scope_rule(rule) && shares_group(rule, groups);
@@ -243,7 +238,7 @@ EntityConstraintsPlan GroupLinkPlanner::plan_alternating_parallel_bundle(const Q
   };
   const TimetableRule* existing_bundle = nullptr;
   for (const TimetableRule& rule : before) {
-    if (is_managed_alternating_bundle_rule(rule) && sorted_unique(rule.targets.groups) == groups) {
+    if (is_managed_alternating_bundle_rule(rule) && sorted_distinct(rule.targets.groups) == groups) {
       existing_bundle = &rule;
       break;
     }

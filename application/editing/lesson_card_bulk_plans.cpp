@@ -1,6 +1,7 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/editing/timetable_service.h"
 #include "domain/errors.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QStringList sorted_ids(const std::set<QString>& ids) {
-  QStringList sorted(ids.begin(), ids.end());
-  std::sort(sorted.begin(), sorted.end(), code_point_less);
-  return sorted;
-}
+QStringList sorted_ids(const std::set<QString>& ids) { return sorted_distinct(QStringList(ids.begin(), ids.end())); }
 
 // Every card of the linked units that hold one of the cards, added to them.
 std::set<QString> with_linked_units(const ProjectAggregate& project, std::set<QString> ids) {

@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "domain/ids.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -15,9 +16,7 @@ QString prefixed_id(const QString& prefix) {
 }
 
 QStringList sorted_ids(const QStringList& ids, const QString& empty_message) {
-  QStringList sorted = ids;
-  std::sort(sorted.begin(), sorted.end(), code_point_less);
-  sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  const QStringList sorted = sorted_distinct(ids);
   if (sorted.isEmpty()) throw ValidationError(empty_message);
   return sorted;
 }

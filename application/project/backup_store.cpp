@@ -2,7 +2,7 @@
 
 #include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 #include "persistence/atomic_file.h"
 #include "persistence/file_failure.h"
 #include "persistence/project_repository.h"

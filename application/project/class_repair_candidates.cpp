@@ -1,6 +1,6 @@
 #include "application/project/class_repair_candidates.h"
 
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <QSet>
 

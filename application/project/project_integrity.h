@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "application/project/project_service.h"
 #include "domain/errors.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <algorithm>
 #include <set>

@@ -4,8 +4,8 @@
 #include "application/project/project_service.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
 #include "data/demo_project.h"
 
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/optimization_service.h"
 #include "application/project/recovery_store.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/planning/batch_fixture.h"

@@ -4,7 +4,7 @@
 // the domain's rules and the file's rules could disagree; a new record field or rule that
 // breaks the promise fails here.
 #include "domain/errors.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "persistence/atomic_file.h"
 #include "persistence/sqlite_project_repository.h"
 #include "persistence/sqlite_project_repository_read_back.h"

@@ -6,7 +6,7 @@
 // a larger scale.
 
 #include "domain/project_aggregate.h"
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

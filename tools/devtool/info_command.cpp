@@ -2,7 +2,7 @@
 // through the repository with every check.
 #include "tools/devtool/devtool_command.h"
 
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "persistence/sqlite_project_repository.h"
 
 namespace zorvek::devtool {

@@ -1,6 +1,7 @@
 #include "ui/help/about_dialog.h"
 
 #include "application/release/release_policy.h"
+#include "domain/errors.h"
 #include "program_version.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/buttons.h"
@@ -16,7 +17,6 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 #include <utility>
 
 namespace zorvek {
@@ -133,7 +133,7 @@ void AboutDialog::open_contact_page() { open_page_(QUrl(QString::fromLatin1(CONT
 QLabel* AboutDialog::logo_label(int size, const QString& object_name) {
   const QPixmap logo(logo_path_);
   if (logo.isNull()) {
-    throw std::runtime_error(QStringLiteral("A ZORVEK-logó nem tölthető be: %1").arg(logo_path_).toStdString());
+    throw ZorvekError(QStringLiteral("A ZORVEK-logó nem tölthető be: %1").arg(logo_path_));
   }
   auto* label = new QLabel(this);
   label->setObjectName(object_name);

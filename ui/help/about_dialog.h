@@ -19,7 +19,7 @@ WebPageOpener system_web_page_opener();
 
 // The modal about dialog: which program this is and in which version, without technical
 // internals, and a button that opens the maker's contact page in the browser. Building it
-// fails with a runtime error when the logo cannot be loaded, so no half-branded dialog shows.
+// fails with a ZorvekError when the logo cannot be loaded, so no half-branded dialog shows.
 class AboutDialog : public QDialog {
   Q_OBJECT
 

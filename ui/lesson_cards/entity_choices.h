@@ -4,7 +4,7 @@
 
 #include "domain/ordered_map.h"
 #include "domain/text_rules.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The lesson-card manager page's filter options, teacher list, create action, menu of
 // further filters, sort and reset.
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/lesson_card_manager_model.h"
 #include "models/editing_session.h"
 #include "ui/lesson_cards/bounded_filter_menu.h"

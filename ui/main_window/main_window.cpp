@@ -9,6 +9,7 @@
 #include "application/project/settings_store.h"
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/profile_choices.h"
 #include "ui/main_window/project_required_page.h"
@@ -16,6 +17,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
 #include "ui/timetable/view_controls.h"
@@ -46,9 +48,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
       dialogs_(options.dialogs ? std::move(*options.dialogs) : standard_window_dialogs()),
       today_(options.today ? std::move(options.today) : [] { return QDate::currentDate(); }),
       demo_locations_(options.demo_locations ? std::move(*options.demo_locations)
-                                             : DemoSearchLocations::of_running_program()),
-      editor_decisions_(options.editor_decisions ? std::move(*options.editor_decisions)
-                                                 : modal_editor_decisions()) {
+                                             : DemoSearchLocations::of_running_program()) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(APP_TITLE);
   setWindowIcon(QIcon(asset_logo_path()));
@@ -71,8 +71,6 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
   autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
   session_ = std::make_unique<EditingSession>(*project_service_);
-  timetable_attention_motion_enabled_ = options.motion_enabled.value_or(animations_enabled());
-  install_decision_hooks();
 
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
@@ -107,11 +105,13 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   install_controls_toggle();
   statusBar()->addPermanentWidget(header_->status_widget);
 
-  read_timetable_preferences();
   connect_requests();
   connect_lesson_card_requests();
-  connect_editor_requests();
-  refresh_timetable_controls();
+  editor_ = std::make_unique<TimetableEditorController>(
+      *this, *session_, *settings_, editor_page_, view_controls_,
+      TimetableEditorOptions{.decisions = std::move(options.editor_decisions),
+                             .motion_enabled = options.motion_enabled.value_or(animations_enabled())});
+  lesson_commands_ = std::make_unique<LessonCardCommands>(*this, *session_, *project_service_);
   connect_lesson_commands();
   create_shortcuts();
   update_project_header();
@@ -196,10 +196,10 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
     connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
             [this](const QString& kind, const QString& id) {
               run_guarded("MainWindow::planning_navigation",
-                          [&] { open_automatic_planning_target(kind, id); });
+                          [&] { editor_->open_automatic_planning_target(kind, id); });
             });
     connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
-      run_guarded("MainWindow::planning_applied", [&] { automatic_planning_applied(count, class_ids); });
+      run_guarded("MainWindow::planning_applied", [&] { editor_->automatic_planning_applied(count, class_ids); });
     });
     workspace->apply_width_mode(pages_->width());
     built = workspace;
@@ -252,6 +252,8 @@ void MainWindow::update_project_header() {
   setWindowTitle(QStringLiteral("%1 — %2").arg(APP_TITLE, metadata.display_name));
   apply_native_title_bar(this);
 }
+
+bool MainWindow::project_is_file_backed() const { return project_service_->is_file_backed(); }
 
 bool MainWindow::change_view_profile(const QString& profile_id) {
   if (!session_->set_view_profile(profile_id)) return false;

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "application/checks/placement_preview.h"
+#include "application/checks/preview_matrix.h"
 #include "application/editing/teaching_task_records.h"
 #include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
+#include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
-#include "application/checks/placement_preview.h"
-#include "application/checks/preview_matrix.h"
-#include "application/checks/timetable_read_service.h"
 #include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
+#include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/main_window/window_dialogs.h"
 #include "ui/timetable/editor_decision_provider.h"
+#include "ui/timetable/timetable_editor_host.h"
 #include "ui_system/components/message_box.h"
 
 #include <QDate>
@@ -38,7 +40,7 @@ namespace zorvek {
 class AppHeader;
 class AutosaveService;
 class DataCenterPage;
-struct LessonCardDependencyReport;
+class LessonCardCommands;
 class ContextualHelpDialog;
 class ProjectFolderService;
 class ProjectRequiredPage;
@@ -48,6 +50,7 @@ class EditingSession;
 class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
+class TimetableEditorController;
 class TimetableEditorPage;
 class ViewControls;
 class ZorvekActionToolbar;
@@ -63,19 +66,6 @@ class StartCenterPage;
 // What the main window is built over; every member may stay empty for the program's own
 // defaults: the platform settings store, a new project service over the window's repository
 // and the recovery folder, interactive prompts and the platform's dialogs.
-// The placed cards that clearing the active view returns to the shelf, locked ones included.
-struct TimetableClearScope {
-  QStringList lesson_ids{};
-  int locked_count = 0;
-  QString label{};
-};
-
-// The confirmation box of clearing and its clearing button.
-struct ClearTimetableDialog {
-  std::unique_ptr<ZorvekMessageBox> box;
-  QAbstractButton* clear_button = nullptr;
-};
-
 struct MainWindowOptions {
   QString recovery_directory{};
   std::shared_ptr<SettingsStore> settings{};
@@ -101,7 +91,7 @@ struct MainWindowOptions {
 // workflow (open with upgrade, save, autosave, backups, recovery, new projects, recent
 // projects and demo copies). Pages and the header only emit requests; the window carries them
 // out and reports every expected failure in Hungarian without ending the program.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public TimetableEditorHost, public LessonCardCommandHost {
   Q_OBJECT
 
  public:
@@ -146,8 +136,8 @@ class MainWindow : public QMainWindow {
   QWidget* output_center();
   QWidget* printing_center();
   QWidget* automatic_planning_workspace();
-  bool has_active_project() const { return has_active_project_; }
-  bool interactive_prompts() const { return interactive_prompts_; }
+  bool has_active_project() const override { return has_active_project_; }
+  bool interactive_prompts() const override { return interactive_prompts_; }
   const QString& current_context() const { return current_context_; }
   // The text of the last notice or error shown, also when no box opened.
   const QString& last_notice() const { return last_notice_; }
@@ -157,26 +147,26 @@ class MainWindow : public QMainWindow {
   // Runs the operation of a command key; an unknown key is a programming error
   // (std::out_of_range).
   void run_command(const QString& command);
-  bool show_editor();
+  bool show_editor() override;
   bool show_overview();
   bool show_start_center();
-  bool show_data_center();
-  bool show_lesson_card_manager();
+  bool show_data_center() override;
+  bool show_lesson_card_manager() override;
   bool show_import_center();
-  bool show_relationships();
-  bool show_checks();
+  bool show_relationships() override;
+  bool show_checks() override;
   bool show_checks_and_run();
   bool show_output_center(bool print_mode);
   void focus_recent_projects();
   void update_project_header();
   // The schedule profile that the timetable views show; true when the session took it.
-  bool change_view_profile(const QString& profile_id);
+  bool change_view_profile(const QString& profile_id) override;
   void apply_responsive_mode();
   void toggle_fullscreen();
 
   // Notices and errors.
-  void show_error(const QString& title, std::exception_ptr error);
-  void info_notice(const QString& title, const QString& text);
+  void show_error(const QString& title, std::exception_ptr error) override;
+  void info_notice(const QString& title, const QString& text) override;
   // A notice with a details link: the text is shown as plain text, and "Részletek" hands the
   // link to the system only when it is an https address.
   void show_notice(const QString& title, const QString& text, const QString& link_url);
@@ -245,113 +235,34 @@ class MainWindow : public QMainWindow {
   bool show_demo_projects();
   bool open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved = std::nullopt);
 
-  // The lesson card commands: each change goes through the session as one undo step; a refused
-  // or failed one leaves the project as it was and says why.
-  void create_lesson();
-  void edit_lesson(const QString& lesson_id);
-  bool duplicate_lesson(const QString& lesson_id);
-  bool bulk_edit_lessons(const QStringList& lesson_ids);
-  bool delete_lesson(const QString& lesson_id);
-  // The teaching-task commands, over the cards of one task row.
-  bool create_teaching_task(const QString& teacher_id = QString(),
-                            const std::optional<TeachingTaskEditRequest>& prefill_request = std::nullopt);
-  bool duplicate_teaching_task(const QStringList& lesson_ids);
-  bool edit_teaching_task(const QStringList& lesson_ids);
-  bool delete_teaching_task(const QStringList& lesson_ids, bool confirmed = false);
-  bool create_structure_from_cards(const QStringList& lesson_ids);
-  static QString parallel_creation_preview_text(const ProjectAggregate& project, const TeachingTaskEditPlan& plan);
-  static QString destructive_teaching_task_preview_text(const ProjectAggregate& project, const TeachingTaskEditPlan& plan);
+  // The lesson card and teaching task commands.
+  LessonCardCommands& lesson_commands() const { return *lesson_commands_; }
   // Offers the class repair that a failed audit names; true when a repair changed the project.
-  bool offer_project_repair(const ProjectIntegrityReport& report);
+  bool offer_project_repair(const ProjectIntegrityReport& report) override;
 
   // The shutdown gate and the final stop.
   bool prepare_shutdown(bool for_update = false);
   void finish_shutdown();
 
-  // --- Timetable editor (placement_decisions.cpp, panel_placement.cpp,
-  // timetable_view_state.cpp, editor_feedback.cpp, editor_jumps.cpp) ------------------------
-  static constexpr int TIMETABLE_ATTENTION_INTERVAL_MS = 350;
-  static constexpr int TIMETABLE_ATTENTION_STEPS = 24;
+  // The timetable editor: its page and control row belong to the window's layout; the
+  // controller carries out their requests.
   TimetableEditorPage* editor_page() const { return editor_page_; }
   ViewControls* view_controls() const { return view_controls_; }
+  TimetableEditorController& timetable_editor() const { return *editor_; }
 
-  // The session's decision hooks and the decision boxes; each box goes through the editor
-  // decision provider, and without interactive prompts each answers "cancel" or false at once.
-  QString show_placement_decision(const QString& lesson_id, GridCell target, const PlacementPreview& preview);
-  bool confirm_placement_overlap_override(const QString& lesson_id, const PlacementPreview& preview);
-  bool confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview& preview);
-  bool confirm_bulk_room_conflict_override(int lesson_count);
+  // What the editor asks of the window.
+  QWidget* dialog_parent() override { return this; }
+  bool project_is_file_backed() const override;
+  void show_automatic_planning(const QString& mode) override;
+  const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs_.lesson_commands; }
 
-  // The commands over every placed lesson of the active view (window_room_commands.cpp); each
-  // true when the project changed, as one undo step.
-  bool assign_room_to_visible_lessons();
-  bool clear_timetable_placements();
-  ClearTimetableDialog build_clear_timetable_dialog(int lesson_count, int locked_count, const QString& scope_label);
-  bool confirm_placement_warning(const QString& lesson_id, const PlacementPreview& warnings);
-  // "A", "B", or empty for no choice.
-  QString choose_pending_week(const LessonDisplay& lesson);
-  QString placement_target_label(GridCell target) const;
-  bool show_site_travel_times();
-
-  // The side-panel workflow of the week grid.
-  bool place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target = std::nullopt,
-                                 bool keep_grid_focus = false);
-  bool show_individual_swap_candidates(const QString& lesson_id);
-  bool confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id);
-  std::optional<QString> select_next_panel_card();
-  std::optional<GridCell> recommend_panel_target();
-  bool show_batch_placement_plan();
-  void open_automatic_planning_target(const QString& target_kind, const QString& target_id);
-  void automatic_planning_applied(int count, const QStringList& scope_class_ids);
-  void cancel_panel_placement();
-  void card_returned_to_panel(const QString& lesson_id);
-
-  // View state: the request handlers of the header and the timetable widgets, the stored
-  // view preferences and the selection resets.
-  void refresh_timetable_controls();
-  bool change_view_teaching_period(const QString& period_id);
-  bool change_view_filters(const QVariantMap& filters);
-  bool change_primary_timetable_view(const QString& view_type, const QString& entity_id = {});
-  // Moves the control row's selectors to a view, so that the row's own signals set the
-  // session's filter and apply the view; the row then always shows what the editor shows.
-  bool show_timetable_view(const QString& view_type, const QString& entity_id = {});
-  bool change_full_view_layout(const QString& layout_mode);
-  bool change_day_class_grades(const QStringList& grade_keys);
-  bool change_timetable_color_basis(const QString& basis);
-  const QString& timetable_color_basis() const { return timetable_color_basis_; }
-  const QString& timetable_full_layout() const { return timetable_full_layout_; }
-  const QStringList& timetable_day_class_grades() const { return timetable_day_class_grades_; }
-  void clear_aggregate_placement_state();
-  void clear_individual_selection_state();
-  void clear_all_timetable_selections();
-  void clear_issue_highlight();
-
-  // Feedback and jumps.
-  void show_placement_feedback(const QString& message, bool blocked);
-  void show_lesson_edit_feedback(const QString& message, bool blocked);
-  void show_lesson_lifecycle_feedback(const QString& message, bool blocked);
-  void show_rule_change_impact(const RuleChangeImpact& impact);
-  bool show_lesson_cards_in_editor(const QStringList& lesson_ids, const QString& message);
-  bool show_export_issue_lessons(const QStringList& lesson_ids, const QString& message);
-  bool show_issue_in_editor(const CheckIssue& issue);
-  bool show_lesson_card_in_full_view(const QString& lesson_id);
-  bool show_lesson_card_in_editor(const QString& lesson_id);
-  bool show_issue_teacher_timetable(const CheckIssue& issue);
-  bool timetable_attention_motion_enabled() const { return timetable_attention_motion_enabled_; }
-
-  // The full view's handlers (full_view_placement.cpp).
-  bool request_aggregate_placement(const QString& lesson_id, GridCell target);
-  bool place_aggregate_panel_card(const QString& lesson_id);
-  void set_aggregate_preview_lesson(const std::optional<QString>& lesson_id);
-  void show_aggregate_panel_hover(const std::optional<QString>& lesson_id);
-  void show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
-                                     const std::optional<AggregateTargetContext>& target);
-  void show_aggregate_target_diagnostic();
-  bool show_conflicting_aggregate_lesson(const QString& lesson_id, const PlacementPreview& preview);
-  void aggregate_row_filter_clicked(int row);
-  bool open_aggregate_entity(const QString& entity_id);
-  void aggregate_card_returned_to_panel(const QString& lesson_id);
-  QTimer* timetable_attention_timer() const { return timetable_attention_timer_; }
+  // What the lesson card commands ask of the window.
+  bool ask(const WindowQuestion& question) override { return dialogs_.ask(this, question); }
+  void notify(QMessageBox::Icon icon, const QString& title, const QString& text) override {
+    dialogs_.notify(this, icon, title, text);
+  }
+  void lesson_cards_changed() override;
+  void show_placed_lessons(const std::vector<Placement>& placements, const QString& message) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -368,14 +279,11 @@ class MainWindow : public QMainWindow {
   void connect_requests();
   void connect_lesson_card_requests();
   void connect_lesson_commands();
-  // The delete choice for a card that structures or rules hold; true when the project changed.
-  bool delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report);
-  bool delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report);
   void create_shortcuts();
   void announce_later(const QString& title);
   QWidget* lazy_page(PageIndex index);
   void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
-  void show_status(const QString& text, int timeout_ms);
+  void show_status(const QString& text, int timeout_ms) override;
   // The open secondary dialog, raised and activated; none when no such dialog is visible.
   QDialog* raise_active_dialog();
   void dialog_finished(QDialog* dialog);
@@ -404,36 +312,6 @@ class MainWindow : public QMainWindow {
   bool shut_down_automatic_planning();
   // Runs an operation for a slot; any failure is logged and shown under `title`.
   void guarded(const QString& title, const std::function<void()>& body);
-
-  // Timetable editor internals.
-  void install_decision_hooks();
-  void read_timetable_preferences();
-  void connect_editor_requests();
-  void connect_view_controls();
-  // The active view type, "combined" when the row names none, and the scope label of the
-  // commands over its placed lessons.
-  QString active_view_type() const;
-  QString visible_room_scope_label() const;
-  TimetableClearScope timetable_clear_scope() const;
-  // In the status bar and, with prompts, in an information box.
-  void show_room_assignment_notice(const QString& message);
-  void aggregate_density_changed(const QString& density);
-  // The button that answered the box; nullptr without interactive prompts (no box opens).
-  QAbstractButton* ask_editor_decision(ZorvekMessageBox& box);
-  QStringList placement_issue_blocks(const std::vector<CheckIssue>& issues) const;
-  bool move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
-                          const PlacementPreview& preview, bool warnings_confirmed);
-  void clear_selection_after_placement(const GridTarget& old_cell, const GridTarget& new_cell);
-  void show_editor_feedback(const QString& prefix, const QString& message);
-  void show_banner(const QString& text, const QString& description, bool show_return);
-  bool show_placements_in_editor(const std::vector<Placement>& placements, const QString& message,
-                                 bool show_return = true);
-  bool focus_view_on_card(const Placement& placement, const QString& lesson_id);
-  bool open_full_timetable_view();
-  bool focus_lesson_in_full_timetable(const QString& lesson_id);
-  void pulse_full_timetable_attention(const QStringList& lesson_ids);
-  void advance_timetable_attention_pulse();
-  void apply_lesson_view_scope(const QString& lesson_id);
 
   std::shared_ptr<SettingsStore> settings_;
   std::shared_ptr<SQLiteProjectRepository> repository_;
@@ -466,23 +344,9 @@ class MainWindow : public QMainWindow {
   TimetableEditorPage* editor_page_ = nullptr;
   ViewControls* view_controls_ = nullptr;
   QToolButton* controls_toggle_ = nullptr;
-  EditorDecisionProvider editor_decisions_;
-  QTimer* timetable_attention_timer_ = nullptr;
-  int timetable_attention_steps_ = 0;
-  bool timetable_attention_visible_ = true;
-  bool timetable_attention_motion_enabled_ = true;
-  // A "continue" chosen on a preview with warnings only: the session's own warning question
-  // is already answered.
-  bool placement_warnings_accepted_ = false;
-  QString timetable_color_basis_ = QStringLiteral("auto");
-  QString timetable_full_layout_ = QStringLiteral("weekly");
-  QStringList timetable_day_class_grades_;
-  std::optional<std::pair<QString, QString>> timetable_selection_context_;
-  QString default_editor_view_project_id_;
-  QString pending_default_editor_view_project_id_;
-  QPointer<ZorvekMessageBox> rule_impact_dialog_;
-  // The last hovered target of the full view with its card: (card id, row, column).
-  std::optional<std::tuple<QString, int, int>> aggregate_diagnostic_target_;
+  // Declared after the session and the settings, which it uses, so that it goes first.
+  std::unique_ptr<TimetableEditorController> editor_;
+  std::unique_ptr<LessonCardCommands> lesson_commands_;
 
   bool has_active_project_ = false;
   bool interactive_prompts_ = true;

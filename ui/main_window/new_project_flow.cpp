@@ -6,6 +6,7 @@
 #include "domain/errors.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/school_year.h"
+#include "ui/timetable/timetable_editor_controller.h"
 
 #include <QTimer>
 
@@ -82,8 +83,7 @@ bool MainWindow::activate_new_project(const ProjectAggregate& candidate) {
   has_active_project_ = true;
   forget_automatic_planning();
   // A new project gets its first class as the default view once it has one.
-  pending_default_editor_view_project_id_ = project_service_->project().metadata.id;
-  refresh_timetable_controls();
+  editor_->project_created(project_service_->project().metadata.id);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/main_window/profile_choices.h"
 
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <algorithm>
 #include <tuple>

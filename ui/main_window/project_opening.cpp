@@ -9,6 +9,7 @@
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/main_window/main_window.h"
+#include "ui/timetable/timetable_editor_controller.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -53,8 +54,7 @@ bool MainWindow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision)
 
 void MainWindow::publish_open_ui() {
   has_active_project_ = true;
-  default_editor_view_project_id_ = project_service_->project().metadata.id;
-  refresh_timetable_controls();
+  editor_->project_opened(project_service_->project().metadata.id);
   show_editor();
   update_project_header();
 }

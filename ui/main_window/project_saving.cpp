@@ -10,6 +10,7 @@
 #include "local_logging/redaction.h"
 #include "ui/main_window/failure_text.h"
 #include "ui/main_window/main_window.h"
+#include "ui/timetable/timetable_editor_controller.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ void register_folder_of(const QString& path) { register_private_path(QFileInfo(p
 }  // namespace
 
 void MainWindow::domain_edited() {
-  clear_issue_highlight();
+  editor_->clear_issue_highlight();
   autosave_timer_->start();
   update_project_header();
   if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();

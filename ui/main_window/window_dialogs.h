@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/decision_dialogs.h"
-#include "ui/main_window/lesson_command_dialogs.h"
+#include "ui/lesson_cards/lesson_command_dialogs.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -14,18 +14,6 @@
 class QWidget;
 
 namespace zorvek {
-
-// A yes-or-cancel question of the project workflow. With `accept_text` the box carries that
-// button and "Mégse"; otherwise the standard button `accept` beside Cancel. Cancel is always
-// the default, so Enter and Esc never change anything.
-struct WindowQuestion {
-  QString title;
-  QString text;
-  QString informative_text{};
-  QString tone = QStringLiteral("info");
-  QString accept_text{};
-  QMessageBox::StandardButton accept = QMessageBox::Yes;
-};
 
 // The demo chooser's answer.
 struct DemoChoice {

@@ -5,11 +5,12 @@
 #include "program_version.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/main_window.h"
-#include "ui/timetable/view_controls.h"
 #include "ui/main_window/project_required_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/view_controls.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
 #include "ui_system/windows_chrome.h"
@@ -83,13 +84,13 @@ bool MainWindow::show_editor() {
   show_page(EditorIndex, QStringLiteral("Órarend"), QStringLiteral("Órarend"), EDITOR_STATUS);
   editor_page_->panel()->reset_category_filter();
   editor_page_->drawer_panel()->reset_category_filter();
-  clear_all_timetable_selections();
+  editor_->clear_all_timetable_selections();
   return true;
 }
 
 // The overview command opens the editor's full view.
 bool MainWindow::show_overview() {
-  if (!open_full_timetable_view()) return false;
+  if (!editor_->open_full_timetable_view()) return false;
   show_status(QStringLiteral("Teljes nézet · Minden osztály, tanár, tantárgy vagy terem egy táblában"), 0);
   return true;
 }

@@ -1,5 +1,6 @@
 // Where the lesson card and teaching-task commands are asked for: the two card shelves, the
 // week grid, the full view and the lesson-card manager page.
+#include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/main_window.h"
@@ -14,17 +15,24 @@
 namespace zorvek {
 
 void MainWindow::connect_lesson_commands() {
-  const auto card_command = [this](const QString& title, auto command) {
-    return [this, title, command](const QString& id) { guarded(title, [&] { (void)(this->*command)(id); }); };
+  LessonCardCommands* commands = lesson_commands_.get();
+  const auto card_command = [this, commands](const QString& title, auto command) {
+    return [this, commands, title, command](const QString& id) {
+      guarded(title, [&] { (void)(commands->*command)(id); });
+    };
   };
-  const auto cards_command = [this](const QString& title, auto command) {
-    return [this, title, command](const QStringList& ids) { guarded(title, [&] { (void)(this->*command)(ids); }); };
+  const auto cards_command = [this, commands](const QString& title, auto command) {
+    return [this, commands, title, command](const QStringList& ids) {
+      guarded(title, [&] { (void)(commands->*command)(ids); });
+    };
   };
-  const auto create = [this] { guarded(QStringLiteral("Az órakártya nem hozható létre"), [this] { create_lesson(); }); };
-  const auto edit = card_command(QStringLiteral("Az órakártya nem módosítható"), &MainWindow::edit_lesson);
+  const auto create = [this, commands] {
+    guarded(QStringLiteral("Az órakártya nem hozható létre"), [commands] { commands->create_lesson(); });
+  };
+  const auto edit = card_command(QStringLiteral("Az órakártya nem módosítható"), &LessonCardCommands::edit_lesson);
   const auto duplicate =
-      card_command(QStringLiteral("Az órakártya nem másolható"), &MainWindow::duplicate_lesson);
-  const auto remove = card_command(QStringLiteral("Az órakártya nem törölhető"), &MainWindow::delete_lesson);
+      card_command(QStringLiteral("Az órakártya nem másolható"), &LessonCardCommands::duplicate_lesson);
+  const auto remove = card_command(QStringLiteral("Az órakártya nem törölhető"), &LessonCardCommands::delete_lesson);
 
   std::vector<LessonCardPanel*> panels;
   if (auto* editor = qobject_cast<TimetableEditorPage*>(pages_->widget(EditorIndex))) {
@@ -48,21 +56,27 @@ void MainWindow::connect_lesson_commands() {
   connect(manager, &LessonCardManagerPage::duplicateRequested, this, duplicate);
   connect(manager, &LessonCardManagerPage::deleteRequested, this, remove);
   connect(manager, &LessonCardManagerPage::bulkEditRequested, this,
-          cards_command(QStringLiteral("Az órakártyák nem módosíthatók"), &MainWindow::bulk_edit_lessons));
-  connect(manager, &LessonCardManagerPage::createTaskRequested, this, [this](const QString& teacher_id) {
-    guarded(QStringLiteral("A tanítási feladat nem hozható létre"), [&] { create_teaching_task(teacher_id); });
+          cards_command(QStringLiteral("Az órakártyák nem módosíthatók"), &LessonCardCommands::bulk_edit_lessons));
+  connect(manager, &LessonCardManagerPage::createTaskRequested, this, [this, commands](const QString& teacher_id) {
+    guarded(QStringLiteral("A tanítási feladat nem hozható létre"), [&] { commands->create_teaching_task(teacher_id); });
   });
   connect(manager, &LessonCardManagerPage::duplicateTaskRequested, this,
           cards_command(QStringLiteral("A tanítási feladat nem hozható létre"),
-                        &MainWindow::duplicate_teaching_task));
+                        &LessonCardCommands::duplicate_teaching_task));
   connect(manager, &LessonCardManagerPage::taskEditRequested, this,
-          cards_command(QStringLiteral("A tanítási feladat nem módosítható"), &MainWindow::edit_teaching_task));
-  connect(manager, &LessonCardManagerPage::deleteTaskRequested, this, [this](const QStringList& ids) {
-    guarded(QStringLiteral("A tanítási feladat nem törölhető"), [&] { delete_teaching_task(ids); });
+          cards_command(QStringLiteral("A tanítási feladat nem módosítható"), &LessonCardCommands::edit_teaching_task));
+  connect(manager, &LessonCardManagerPage::deleteTaskRequested, this, [this, commands](const QStringList& ids) {
+    guarded(QStringLiteral("A tanítási feladat nem törölhető"), [&] { commands->delete_teaching_task(ids); });
   });
   connect(manager, &LessonCardManagerPage::createStructureRequested, this,
           cards_command(QStringLiteral("Az órastruktúra nem hozható létre"),
-                        &MainWindow::create_structure_from_cards));
+                        &LessonCardCommands::create_structure_from_cards));
+}
+
+void MainWindow::lesson_cards_changed() { data_center_->lesson_cards->refresh(); }
+
+void MainWindow::show_placed_lessons(const std::vector<Placement>& placements, const QString& message) {
+  timetable_editor().show_placements_in_editor(placements, message);
 }
 
 }  // namespace zorvek

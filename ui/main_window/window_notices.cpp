@@ -12,17 +12,24 @@
 
 namespace zorvek {
 
+namespace {
+
+// Any other failure is a fault of the program: its text was never written for the user and
+// may be English or empty, so the box says so in general terms and the log keeps the detail.
+const QString PROGRAM_FAULT =
+    QStringLiteral("Váratlan programhiba történt. A részleteket a diagnosztikai napló tartalmazza.");
+
+}  // namespace
+
 QString failure_text(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const ZorvekError& failure) {
     return failure.message();
-  } catch (const std::exception& failure) {
-    return QString::fromUtf8(failure.what());
   } catch (...) {
-    return QStringLiteral("Ismeretlen hiba történt.");
+    return PROGRAM_FAULT;
   }
-  return QStringLiteral("Ismeretlen hiba történt.");
+  return PROGRAM_FAULT;
 }
 
 void MainWindow::show_error(const QString& title, std::exception_ptr error) {

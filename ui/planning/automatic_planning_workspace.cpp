@@ -380,13 +380,13 @@ void AutomaticPlanningWorkspace::connect_controls() {
   connect(unplaced_only, &QCheckBox::toggled, this,
           guarded("AutomaticPlanningWorkspace::unplaced_only", [this] { scope_changed(); }));
   connect(protection_list, &QListWidget::itemSelectionChanged, this,
-          guarded("AutomaticPlanningWorkspace::protection_list", [this] { f7_configuration_changed(); }));
+          guarded("AutomaticPlanningWorkspace::protection_list", [this] { change_set_configuration_changed(); }));
   connect(accept_scope_closure, &QCheckBox::toggled, this,
-          guarded("AutomaticPlanningWorkspace::scope_closure", [this] { f7_configuration_changed(); }));
+          guarded("AutomaticPlanningWorkspace::scope_closure", [this] { change_set_configuration_changed(); }));
   connect(change_budget, &QSpinBox::valueChanged, this,
-          guarded("AutomaticPlanningWorkspace::change_budget", [this] { f7_configuration_changed(); }));
+          guarded("AutomaticPlanningWorkspace::change_budget", [this] { change_set_configuration_changed(); }));
   connect(budget_combo, &QComboBox::currentIndexChanged, this,
-          guarded("AutomaticPlanningWorkspace::budget_combo", [this] { f7_configuration_changed(); }));
+          guarded("AutomaticPlanningWorkspace::budget_combo", [this] { change_set_configuration_changed(); }));
   connect(settings_toggle, &QPushButton::toggled, this, [this](bool visible) {
     run_guarded("AutomaticPlanningWorkspace::settings_toggle", [this, visible] { toggle_settings(visible); });
   });

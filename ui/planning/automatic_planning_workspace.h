@@ -98,12 +98,12 @@ class AutomaticPlanningWorkspace : public QWidget {
   void materialize_scope();
   PlanningProtection protection() const;
   OptimisationSettings settings() const;
-  MaterializedMovableScope current_f7_scope() const;
+  MaterializedMovableScope current_movable_scope() const;
   QString full_regeneration_summary() const;
   void invalidate_result();
   void clear_planning_variants();
   void session_domain_edited();
-  void f7_configuration_changed();
+  void change_set_configuration_changed();
   void set_result_filter_options(const QStringList& options);
 
   // --- Results and advisor -----------------------------------------------------------
@@ -111,8 +111,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   void refresh_result_view();
   void show_placement_result();
   // The change-set view of an optimisation or regeneration result; null shows the empty state.
-  void show_f7_result(const OptimizationResult* result);
-  void show_f7_result(const RegenerationResult* result);
+  void show_change_set_outcome(const OptimizationResult* result);
+  void show_change_set_outcome(const RegenerationResult* result);
   // Appends one result row; every cell carries the card id, and the detail and target when given.
   void add_row(const QString& card_id, const QString& profile_id, const std::optional<GridCell>& target,
                const QString& week_mode, const QString& status, const QString& sixth, const QString& note,
@@ -313,11 +313,11 @@ class AutomaticPlanningWorkspace : public QWidget {
   SecondaryButton* scope_preview = nullptr;
   QLabel* context_summary = nullptr;
   ComboField* budget_combo = nullptr;
-  QFrame* f7_search_settings = nullptr;
+  QFrame* change_budget_settings = nullptr;
   QSpinBox* change_budget = nullptr;
   QLabel* quality_summary = nullptr;
   QCheckBox* existing_protected = nullptr;
-  QFrame* f7_settings = nullptr;
+  QFrame* change_set_settings = nullptr;
   PlanningSelectionList* protection_list = nullptr;
   QLabel* protection_selection_hint = nullptr;
   SecondaryButton* protection_preview = nullptr;

@@ -124,7 +124,7 @@ void AutomaticPlanningWorkspace::apply_change_set() {
     refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
     return;
   }
-  const MaterializedMovableScope fresh = current_f7_scope();
+  const MaterializedMovableScope fresh = current_movable_scope();
   const QString settings_fingerprint = settings().fingerprint();
   const QString command_text = full_regeneration_ ? QStringLiteral("Teljes órarend újragenerálása") : QString();
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.

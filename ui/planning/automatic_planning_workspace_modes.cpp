@@ -90,8 +90,8 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
   const bool placement = mode_ == QLatin1String("placement");
   const bool optimisation = mode_ == QLatin1String("optimisation");
   const bool partial_change_set = !placement && !full_regeneration_;
-  f7_settings->setVisible(partial_change_set);
-  f7_search_settings->setVisible(!placement);
+  change_set_settings->setVisible(partial_change_set);
+  change_budget_settings->setVisible(!placement);
   accept_scope_closure->setVisible(optimisation);
   existing_protected->setVisible(placement);
   settings_sections->setCurrentIndex(placement ? 0 : 2);

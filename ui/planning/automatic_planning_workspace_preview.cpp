@@ -91,7 +91,7 @@ void AutomaticPlanningWorkspace::show_scope_preview() {
 
 void AutomaticPlanningWorkspace::show_protection_preview() {
   if (!snapshot_) return;
-  const MaterializedMovableScope movable = current_f7_scope();
+  const MaterializedMovableScope movable = current_movable_scope();
   show_card_preview(
       movable.scope_card_ids,
       [&movable](const QString& id) {

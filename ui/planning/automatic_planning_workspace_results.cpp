@@ -5,7 +5,7 @@
 #include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_texts.h"
@@ -194,9 +194,9 @@ void AutomaticPlanningWorkspace::refresh_result_view() {
   if (mode_ == u"placement") {
     show_placement_result();
   } else if (mode_ == u"optimisation") {
-    show_f7_result(optimization_result ? &*optimization_result : nullptr);
+    show_change_set_outcome(optimization_result ? &*optimization_result : nullptr);
   } else {
-    show_f7_result(regeneration_result ? &*regeneration_result : nullptr);
+    show_change_set_outcome(regeneration_result ? &*regeneration_result : nullptr);
   }
 }
 
@@ -514,7 +514,7 @@ std::optional<MaterializedPlanningScope> AutomaticPlanningWorkspace::result_scop
 
 bool AutomaticPlanningWorkspace::change_set_is_current(const PlanningChangeSet& change_set) const {
   if (!snapshot_) return false;
-  const MaterializedMovableScope fresh = current_f7_scope();
+  const MaterializedMovableScope fresh = current_movable_scope();
   return change_set.source_snapshot_fingerprint == current_fingerprint() &&
          change_set.scope_fingerprint == fresh.scope_fingerprint &&
          change_set.protection_fingerprint == fresh.protection_fingerprint &&

@@ -22,11 +22,11 @@ QString status_label_of(const RegenerationResult& result) { return regeneration_
 
 }  // namespace
 
-void AutomaticPlanningWorkspace::show_f7_result(const OptimizationResult* result) {
+void AutomaticPlanningWorkspace::show_change_set_outcome(const OptimizationResult* result) {
   show_change_set_result(result, true);
 }
 
-void AutomaticPlanningWorkspace::show_f7_result(const RegenerationResult* result) {
+void AutomaticPlanningWorkspace::show_change_set_outcome(const RegenerationResult* result) {
   show_change_set_result(result, result == nullptr && mode_ == u"optimisation");
 }
 

@@ -4,7 +4,7 @@
 
 #include "application/project/project_service.h"
 #include "domain/folded_text.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "ui/planning/automatic_planning_workspace.h"
@@ -242,27 +242,27 @@ void AutomaticPlanningWorkspace::build_left_panel() {
       "Gyors: legfeljebb 15 mp. Normál: legfeljebb 1 perc. Alapos: legfeljebb 5 perc. Nagyon alapos: legfeljebb 15 "
       "perc. A tervezés bármelyik módban hamarabb befejeződhet, ha elkészült."));
   search_layout->addWidget(budget_combo);
-  f7_search_settings = new QFrame(search_page);
-  f7_search_settings->setObjectName(QStringLiteral("PlanningF7SearchSettings"));
-  auto* f7_search_layout = new QVBoxLayout(f7_search_settings);
-  f7_search_layout->setContentsMargins(0, 4, 0, 0);
-  f7_search_layout->setSpacing(6);
-  f7_search_layout->addWidget(plain_label(QStringLiteral("Változtatási keret"), f7_search_settings));
-  change_budget = new QSpinBox(f7_search_settings);
+  change_budget_settings = new QFrame(search_page);
+  change_budget_settings->setObjectName(QStringLiteral("PlanningChangeBudgetSettings"));
+  auto* change_budget_layout = new QVBoxLayout(change_budget_settings);
+  change_budget_layout->setContentsMargins(0, 4, 0, 0);
+  change_budget_layout->setSpacing(6);
+  change_budget_layout->addWidget(plain_label(QStringLiteral("Változtatási keret"), change_budget_settings));
+  change_budget = new QSpinBox(change_budget_settings);
   change_budget->setRange(0, 10000);
   change_budget->setValue(24);
   change_budget->setSuffix(QStringLiteral(" óracsoport"));
   change_budget->setAccessibleName(QStringLiteral("Legfeljebb módosítható, együtt kezelendő óracsoportok"));
-  f7_search_layout->addWidget(change_budget);
+  change_budget_layout->addWidget(change_budget);
   quality_summary = new QLabel(
       QStringLiteral("A rendszer először minden kötelező szabályt betart, majd az ajánlott szabályoktól való eltérést "
                      "és a szükséges áthelyezések számát csökkenti."),
-      f7_search_settings);
+      change_budget_settings);
   make_summary_label(quality_summary, "PlanningContextSummary");
   quality_summary->setAccessibleName(QStringLiteral("Minőségi prioritások összefoglalása"));
-  f7_search_layout->addWidget(quality_summary);
-  f7_search_settings->hide();
-  search_layout->addWidget(f7_search_settings);
+  change_budget_layout->addWidget(quality_summary);
+  change_budget_settings->hide();
+  search_layout->addWidget(change_budget_settings);
   search_layout->addStretch(1);
 
   // Tab "Védelem".
@@ -276,34 +276,34 @@ void AutomaticPlanningWorkspace::build_left_panel() {
   existing_protected->setAccessibleDescription(
       QStringLiteral("Elhelyezés módban minden meglévő elhelyezés változatlan marad."));
   protection_layout->addWidget(existing_protected);
-  f7_settings = new QFrame(protection_page);
-  f7_settings->setObjectName(QStringLiteral("PlanningF7Settings"));
-  auto* f7_layout = new QVBoxLayout(f7_settings);
-  f7_layout->setContentsMargins(0, 4, 0, 0);
-  f7_layout->setSpacing(6);
-  f7_layout->addWidget(plain_label(QStringLiteral("Külön kijelölt védett órák"), f7_settings));
-  protection_list = new PlanningSelectionList(f7_settings);
+  change_set_settings = new QFrame(protection_page);
+  change_set_settings->setObjectName(QStringLiteral("PlanningChangeSetSettings"));
+  auto* change_set_layout = new QVBoxLayout(change_set_settings);
+  change_set_layout->setContentsMargins(0, 4, 0, 0);
+  change_set_layout->setSpacing(6);
+  change_set_layout->addWidget(plain_label(QStringLiteral("Külön kijelölt védett órák"), change_set_settings));
+  protection_list = new PlanningSelectionList(change_set_settings);
   protection_list->setObjectName(QStringLiteral("PlanningProtectionList"));
   protection_list->setSelectionMode(QAbstractItemView::MultiSelection);
   protection_list->setMaximumHeight(82);
   protection_list->setAccessibleName(QStringLiteral("Külön kijelölt védett órák"));
   protection_list->setAccessibleDescription(QStringLiteral(
       "Kattints az órákra a védelem be- vagy kikapcsolásához. A kijelölt órák elhelyezése változatlan marad."));
-  f7_layout->addWidget(protection_list);
+  change_set_layout->addWidget(protection_list);
   protection_selection_hint = new QLabel(
-      QStringLiteral("Kattints több órára a védelemhez; újabb kattintással megszüntetheted a kijelölést."), f7_settings);
+      QStringLiteral("Kattints több órára a védelemhez; újabb kattintással megszüntetheted a kijelölést."), change_set_settings);
   protection_selection_hint->setObjectName(QStringLiteral("PlanningSelectionHint"));
   protection_selection_hint->setWordWrap(true);
-  f7_layout->addWidget(protection_selection_hint);
-  protection_preview = new SecondaryButton(QStringLiteral("Védelem előnézete"), f7_settings, QStringLiteral("compact"));
-  f7_layout->addWidget(protection_preview);
-  accept_scope_closure = new QCheckBox(QStringLiteral("Az érintett órák körének automatikus bővítése"), f7_settings);
+  change_set_layout->addWidget(protection_selection_hint);
+  protection_preview = new SecondaryButton(QStringLiteral("Védelem előnézete"), change_set_settings, QStringLiteral("compact"));
+  change_set_layout->addWidget(protection_preview);
+  accept_scope_closure = new QCheckBox(QStringLiteral("Az érintett órák körének automatikus bővítése"), change_set_settings);
   accept_scope_closure->setFocusPolicy(Qt::TabFocus);
   accept_scope_closure->setAccessibleDescription(
       QStringLiteral("Csak a jelzett, együtt kezelendő órakártyákkal bővíti az érintett órák körét."));
-  f7_layout->addWidget(accept_scope_closure);
-  f7_settings->hide();
-  protection_layout->addWidget(f7_settings);
+  change_set_layout->addWidget(accept_scope_closure);
+  change_set_settings->hide();
+  protection_layout->addWidget(change_set_settings);
   protection_layout->addStretch(1);
   settings_sections->setCurrentIndex(0);
 }
@@ -501,7 +501,7 @@ void AutomaticPlanningWorkspace::materialize_scope() {
   refresh_protection_list();
 
   if (change_set_mode()) {
-    const MaterializedMovableScope movable = current_f7_scope();
+    const MaterializedMovableScope movable = current_movable_scope();
     settings_sections->setTabText(2, QStringLiteral("Védelem (%1)").arg(movable.protected_card_ids.size()));
     summary += QStringLiteral("\nMozgatható: %1 · Az érintett körön kívül változatlan: %2")
                    .arg(movable.movable_card_ids.size())
@@ -580,13 +580,13 @@ OptimisationSettings AutomaticPlanningWorkspace::settings() const {
                            .full_regeneration = full_regeneration_});
 }
 
-MaterializedMovableScope AutomaticPlanningWorkspace::current_f7_scope() const {
+MaterializedMovableScope AutomaticPlanningWorkspace::current_movable_scope() const {
   if (!snapshot_) return {};
   return materialize_movable_scope(*snapshot_, protection(), closure_accepted());
 }
 
 QString AutomaticPlanningWorkspace::full_regeneration_summary() const {
-  const MaterializedMovableScope movable = current_f7_scope();
+  const MaterializedMovableScope movable = current_movable_scope();
   return QStringLiteral(
              "%1 elhelyezett, nem zárolt órakártya kerül vissza a tervezőbe; %2 már elhelyezetlen kártya is részt vesz a "
              "keresésben. %3 zárolt vagy zároláshoz kapcsolt óra változatlan marad. A projekt csak a kész terv "
@@ -643,7 +643,7 @@ void AutomaticPlanningWorkspace::session_domain_edited() {
   status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
 }
 
-void AutomaticPlanningWorkspace::f7_configuration_changed() {
+void AutomaticPlanningWorkspace::change_set_configuration_changed() {
   if (!change_set_mode()) return;
   invalidate_result();
   materialize_scope();

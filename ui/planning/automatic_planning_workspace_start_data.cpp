@@ -1,7 +1,7 @@
 // What the planning page hands its start dialog, and how the accepted dialog's choices are
 // carried back into the page's scope controls.
 
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_selectable_cards.h"

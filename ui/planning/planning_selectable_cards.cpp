@@ -1,6 +1,6 @@
 #include "ui/planning/planning_selectable_cards.h"
 
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/editing_session.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ui/planning/planning_timetable_preview_dialog.h"
 
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/detached_planning_session.h"
 #include "ui/planning/planning_texts.h"

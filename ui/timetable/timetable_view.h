@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/checks/timetable_read_service.h"
+#include "application/timetable/grid_cell.h"
 #include "ui/timetable/cell_menus.h"
 #include "ui/timetable/menu_runner.h"
 #include "ui/timetable/timetable_presentation.h"

@@ -3,7 +3,7 @@
 #include "application/project/settings_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
-#include "exporting/sorting/hungarian_natural_key.h"
+#include "sorting/hungarian_natural_key.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/editing_session.h"
 #include "ui/timetable/grade_multi_select_field.h"

@@ -2,6 +2,7 @@
 
 #include "application/planning/units/batch_planning_units.h"
 #include "domain/hungarian_article.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QHash>
@@ -146,12 +147,6 @@ bool blocks_the_current_plan(const QString& code) {
                      [&](const auto& entry) { return entry.second == code; });
 }
 
-QStringList sorted_unique(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
-}
-
 }  // namespace
 
 QString no_target_title(QStringView reason_code) {
@@ -223,8 +218,8 @@ BatchPlacementSkip batch_no_target_skip(PlanningWorkspace& detached, const QStri
       if (id != lesson_id) lesson_ids.push_back(id);
     }
   }
-  rule_ids = sorted_unique(rule_ids);
-  lesson_ids = sorted_unique(lesson_ids);
+  rule_ids = sorted_distinct(rule_ids);
+  lesson_ids = sorted_distinct(lesson_ids);
   QStringList rule_names;
   for (const QString& id : rule_ids) {
     if (const TimetableRule* rule = project.timetable_rules.find(id)) rule_names.push_back(rule->name);

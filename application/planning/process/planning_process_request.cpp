@@ -5,7 +5,7 @@
 #include "application/planning/process/planning_process_protocol.h"
 #include "application/planning/process/planning_record_json.h"
 #include "domain/errors.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "persistence/project_image.h"
 
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 #include "domain/folded_text.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 
 #include <QHash>
 #include <QSet>

@@ -5,7 +5,7 @@
 #include "application/planning/workspace/batch_records.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <QSet>
 

@@ -12,7 +12,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <QHash>
 #include <QSet>
@@ -494,7 +494,7 @@ void validate_batch_planning_request(const ProjectAggregate& project, const Batc
   if (request.lesson_ids) {
     for (const QString& id : *request.lesson_ids) {
       if (!project.lesson_cards.contains(id)) {
-        throw std::invalid_argument("A hatókör ismeretlen órakártyát tartalmaz.");
+        throw ValidationError(QStringLiteral("A hatókör ismeretlen órakártyát tartalmaz."));
       }
     }
   }

@@ -40,7 +40,8 @@ struct BatchPlanningSource {
 };
 
 // Raises std::invalid_argument for an unknown scope ("Ismeretlen automatikus terv-hatókör:
-// {scope}") and for explicit ids that name no card of the project.
+// {scope}"), a fault of the caller, and ValidationError for explicit ids that name no card of
+// the project.
 void validate_batch_planning_request(const ProjectAggregate& project, const BatchPlanningRequest& request);
 
 // Places the selected unplaced, unlocked cards on a private copy of the project and returns

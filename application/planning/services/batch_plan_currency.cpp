@@ -4,7 +4,7 @@
 #include "application/planning/workspace/profile_grid.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <QHash>
 #include <QSet>

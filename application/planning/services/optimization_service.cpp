@@ -23,7 +23,7 @@ const QString CAPACITY_CHECK_TYPE = u"group_placement_capacity_insufficient"_s;
 bool has_scored_quality_rule(const ProjectAggregate& project) {
   return std::any_of(project.timetable_rules.begin(), project.timetable_rules.end(), [](const auto& entry) {
     const TimetableRule& rule = entry.second;
-    return rule.active && rule.requirement_level == u"recommended" && is_f5_rule_type(rule.rule_type);
+    return rule.active && rule.requirement_level == u"recommended" && is_finer_rule_type(rule.rule_type);
   });
 }
 

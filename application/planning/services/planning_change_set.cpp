@@ -1,14 +1,14 @@
 #include "application/planning/services/planning_change_set.h"
 
+#include "domain/errors.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/project_canonical_data.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/project_canonical_data.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -61,14 +61,14 @@ PlanningChangeSet build_planning_change_set(const QString& mode, const PlanningS
   const QStringList changed = changed_placement_ids(before.placements, after.placements);
   for (const auto& [id, placement] : before.placements) {
     if (!after.placements.contains(id)) {
-      throw std::invalid_argument("Korábban elhelyezett kártya nem maradhat elhelyezetlenül.");
+      throw ValidationError(QStringLiteral("Korábban elhelyezett kártya nem maradhat elhelyezetlenül."));
     }
   }
-  if (!after.check.errors.empty()) throw std::invalid_argument("A javaslat kötelező szabálysértést tartalmaz.");
+  if (!after.check.errors.empty()) throw ValidationError(QStringLiteral("A javaslat kötelező szabálysértést tartalmaz."));
   for (const QStringList* fixed : {&scope.protected_card_ids, &scope.outside_fixed_card_ids}) {
     for (const QString& id : *fixed) {
       if (!same_placement(before.placements, after.placements, id)) {
-        throw std::invalid_argument("Védett vagy az érintett órák körén kívüli elhelyezés változott.");
+        throw ValidationError(QStringLiteral("Védett vagy az érintett órák körén kívüli elhelyezés változott."));
       }
     }
   }

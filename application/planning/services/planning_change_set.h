@@ -63,7 +63,7 @@ struct PlanningChangeSet {
 std::vector<Placement> placements_by_card(const OrderedMap<QString, Placement>& placements);
 
 // The change set of a proposal `after` of the snapshot's project, whose placements are
-// `before`; both judged in full. Raises std::invalid_argument with the Hungarian reason when
+// `before`; both judged in full. Raises ValidationError with the Hungarian reason when
 // a card placed before is unplaced after, the proposal has an error, or a protected or
 // outside-fixed card's placement differs.
 PlanningChangeSet build_planning_change_set(const QString& mode, const PlanningSnapshot& snapshot,

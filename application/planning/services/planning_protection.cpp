@@ -1,10 +1,10 @@
 #include "application/planning/services/planning_protection.h"
 
+#include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -68,7 +68,7 @@ QString PlanningProtection::fingerprint() const {
 
 PlanningProtection make_planning_protection(QStringList protected_card_ids) {
   for (const QString& id : protected_card_ids) {
-    if (id.isEmpty()) throw std::invalid_argument("A védelem csak nem üres stabil kártya-ID-kat tartalmazhat.");
+    if (id.isEmpty()) throw ValidationError(QStringLiteral("A védelem csak nem üres stabil kártya-ID-kat tartalmazhat."));
   }
   std::sort(protected_card_ids.begin(), protected_card_ids.end(), code_point_less);
   protected_card_ids.erase(std::unique(protected_card_ids.begin(), protected_card_ids.end()),
@@ -84,7 +84,7 @@ QString OptimisationSettings::fingerprint() const {
 }
 
 OptimisationSettings make_optimisation_settings(OptimisationSettings fields) {
-  if (fields.change_budget < 0) throw std::invalid_argument("A változtatási keret nem lehet negatív.");
+  if (fields.change_budget < 0) throw ValidationError(QStringLiteral("A változtatási keret nem lehet negatív."));
   return fields;
 }
 

@@ -28,7 +28,7 @@ struct PlanningProtection {
   QString fingerprint() const;
 };
 
-// Raises std::invalid_argument "A védelem csak nem üres stabil kártya-ID-kat tartalmazhat."
+// Raises ValidationError "A védelem csak nem üres stabil kártya-ID-kat tartalmazhat."
 // for an empty id.
 PlanningProtection make_planning_protection(QStringList protected_card_ids);
 
@@ -46,7 +46,7 @@ struct OptimisationSettings {
   QString fingerprint() const;
 };
 
-// Raises std::invalid_argument "A változtatási keret nem lehet negatív." for a negative
+// Raises ValidationError "A változtatási keret nem lehet negatív." for a negative
 // change budget.
 OptimisationSettings make_optimisation_settings(OptimisationSettings fields);
 

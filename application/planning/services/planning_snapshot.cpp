@@ -1,6 +1,6 @@
 #include "application/planning/services/planning_snapshot.h"
 
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <utility>
 

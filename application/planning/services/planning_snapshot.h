@@ -55,7 +55,7 @@ struct PlanningSnapshot {
   }
 };
 
-// The snapshot of a copy of the project; raises std::invalid_argument as
+// The snapshot of a copy of the project; raises ValidationError as
 // materialize_planning_scope does. The project given is only read.
 PlanningSnapshot build_planning_snapshot(const ProjectAggregate& project, const PlanningScope& scope,
                                          const PlanningViewContext& context);

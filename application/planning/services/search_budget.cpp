@@ -1,7 +1,9 @@
 #include "application/planning/services/search_budget.h"
 
+#include "domain/errors.h"
+
+#include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -41,19 +43,19 @@ PlannerBudgetHints SearchBudget::planner_hints() const {
 
 SearchBudget make_search_budget(SearchBudget fields) {
   if (fields.state_limit < 0 || fields.max_cards < 0) {
-    throw std::invalid_argument("A keresési keret értékei nem lehetnek negatívak.");
+    throw ValidationError(QStringLiteral("A keresési keret értékei nem lehetnek negatívak."));
   }
   if (fields.strategy != u"deep" && fields.strategy != u"quick" && fields.strategy != u"normal") {
-    throw std::invalid_argument("Ismeretlen automatikus tervezési stratégia.");
+    throw ValidationError(QStringLiteral("Ismeretlen automatikus tervezési stratégia."));
   }
   if (!finite_non_negative(fields.soft_time_limit_s)) {
-    throw std::invalid_argument("A puha időkeret véges, nem negatív szám legyen.");
+    throw ValidationError(QStringLiteral("A puha időkeret véges, nem negatív szám legyen."));
   }
   if (!finite_non_negative(fields.hard_time_limit_s)) {
-    throw std::invalid_argument("A kemény időkeret véges, nem negatív szám legyen.");
+    throw ValidationError(QStringLiteral("A kemény időkeret véges, nem negatív szám legyen."));
   }
   if (fields.soft_time_limit_s && fields.hard_time_limit_s && *fields.soft_time_limit_s > *fields.hard_time_limit_s) {
-    throw std::invalid_argument("A puha időkeret nem lehet hosszabb a kemény időkeretnél.");
+    throw ValidationError(QStringLiteral("A puha időkeret nem lehet hosszabb a kemény időkeretnél."));
   }
   return fields;
 }

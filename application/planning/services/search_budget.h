@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/planning/workspace/planner_strategy.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ struct SearchBudget {
   PlannerBudgetHints planner_hints() const;
 };
 
-// The budget as given, or std::invalid_argument with the Hungarian message of the first
+// The budget as given, or ValidationError with the Hungarian message of the first
 // failed check: negative limits, an unknown strategy, a soft or hard limit that is not a
 // finite non-negative number, a soft limit above the hard one.
 SearchBudget make_search_budget(SearchBudget fields);

@@ -2,6 +2,7 @@
 
 #include "application/checks/compound_planning_graph.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QHashFunctions>
@@ -38,12 +39,6 @@ QStringList card_class_set(const ProjectAggregate& project, const LessonCard& ca
   QStringList classes = card.all_class_ids();
   append_missing(classes, group_classes(project, card.group_id));
   return classes;
-}
-
-QStringList sorted_ids(QStringList ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
 }
 
 const QString CROSS_PROFILE_CONSECUTIVE_MESSAGE = QStringLiteral(
@@ -125,7 +120,7 @@ BatchConstraintSignature BatchSignatures::signature(const ProjectAggregate& proj
                                      .week_mode = card.week_mode,
                                      .period_scope_kind = card.period_scope_kind,
                                      .subject_id = card.subject_id,
-                                     .teacher_ids = sorted_ids(card.all_teacher_ids()),
+                                     .teacher_ids = sorted_distinct(card.all_teacher_ids()),
                                      .group_id = card.group_id.value_or(QString()),
                                      .room_ids = card.all_room_ids(),
                                      .counts_towards_class_daily_max = card.counts_towards_class_daily_max,
@@ -136,9 +131,9 @@ BatchConstraintSignature BatchSignatures::signature(const ProjectAggregate& proj
   for (const TimetableRule& rule : mandatory_rules_) {
     if (batch_card_matches_rule(project, card, rule, profile_id)) signature.rule_ids.push_back(rule.id);
   }
-  signature.rule_ids = sorted_ids(signature.rule_ids);
+  signature.rule_ids = sorted_distinct(signature.rule_ids);
   const QStringList classes = card_class_set(project, card);
-  signature.class_ids = sorted_ids(classes);
+  signature.class_ids = sorted_distinct(classes);
   const QStringList teachers = card.all_teacher_ids();
   const QStringList rooms = card.all_room_ids();
   for (const auto& [placed_id, placement] : project.placements) {
@@ -156,7 +151,7 @@ BatchConstraintSignature BatchSignatures::signature(const ProjectAggregate& proj
     }
     if (related) signature.related_lesson_ids.push_back(placed_id);
   }
-  signature.related_lesson_ids = sorted_ids(signature.related_lesson_ids);
+  signature.related_lesson_ids = sorted_distinct(signature.related_lesson_ids);
   return signature;
 }
 

@@ -9,7 +9,7 @@
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 
 #include <QJsonArray>
 

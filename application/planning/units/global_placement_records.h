@@ -2,6 +2,7 @@
 
 #include "application/checks/timetable_read_service.h"
 #include "application/planning/workspace/batch_records.h"
+#include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>

@@ -4,6 +4,7 @@
 #include "application/checks/timetable_read_service.h"
 #include "application/planning/workspace/placement_suggestion.h"
 #include "application/planning/workspace/planning_scope.h"
+#include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
 
 #include <QList>

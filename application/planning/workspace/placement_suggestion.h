@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/checks/timetable_read_service.h"
+#include "application/timetable/grid_cell.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 #include "application/planning/workspace/planning_scope.h"
 
 #include "application/checks/group_scheduling_intent.h"
+#include "domain/errors.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -20,8 +20,7 @@ QStringList sorted_ids(const QSet<QString>& ids) { return sorted_distinct(QStrin
 QStringList normalized_ids(const QStringList& ids, const char* name) {
   for (const QString& id : ids) {
     if (id.isEmpty()) {
-      throw std::invalid_argument(
-          u"A(z) %1 csak nem üres stabil ID-kat tartalmazhat."_s.arg(QLatin1StringView(name)).toStdString());
+      throw ValidationError(u"A(z) %1 csak nem üres stabil ID-kat tartalmazhat."_s.arg(QLatin1StringView(name)));
     }
   }
   return sorted_distinct(ids);
@@ -56,10 +55,10 @@ QStringList card_site_ids(const ProjectAggregate& project, const LessonCard& car
 void validate_week_scope(const PlanningViewContext& context) {
   static const QSet<QString> known{u"all"_s, u"A"_s, u"B"_s, u"auto"_s, u"every"_s};
   if (!known.contains(context.week_scope)) {
-    throw std::invalid_argument(u"Ismeretlen hét-hatókör: '%1'."_s.arg(context.week_scope).toStdString());
+    throw ValidationError(u"Ismeretlen hét-hatókör: '%1'."_s.arg(context.week_scope));
   }
   if (context.week_scope == u"auto" && !context.week_start.isValid()) {
-    throw std::invalid_argument("Az automatikus hét-hatókörhöz meg kell adni a hét kezdőnapját.");
+    throw ValidationError(QStringLiteral("Az automatikus hét-hatókörhöz meg kell adni a hét kezdőnapját."));
   }
 }
 
@@ -147,7 +146,7 @@ PlanningScope make_planning_scope(PlanningScope fields) {
 
 MaterializedPlanningScope make_materialized_planning_scope(MaterializedPlanningScope fields) {
   for (const QString& id : fields.class_ids) {
-    if (id.isEmpty()) throw std::invalid_argument("A feloldott hatókör csak nem üres stabil osztály-ID-kat tartalmazhat.");
+    if (id.isEmpty()) throw ValidationError(QStringLiteral("A feloldott hatókör csak nem üres stabil osztály-ID-kat tartalmazhat."));
   }
   fields.class_ids = sorted_distinct(fields.class_ids);
   return fields;

@@ -2,7 +2,7 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "domain/project_aggregate.h"
-#include "importing/fingerprints/canonical_data.h"
+#include "fingerprints/canonical_data.h"
 
 #include <QDate>
 #include <QString>
@@ -42,7 +42,7 @@ struct PlanningScope {
 };
 
 // Each id list made distinct and sorted; a whole-project scope never follows the view.
-// Raises std::invalid_argument "A(z) {field} csak nem üres stabil ID-kat tartalmazhat."
+// Raises ValidationError "A(z) {field} csak nem üres stabil ID-kat tartalmazhat."
 // for an empty id.
 PlanningScope make_planning_scope(PlanningScope fields);
 
@@ -62,7 +62,7 @@ struct MaterializedPlanningScope {
   bool operator==(const MaterializedPlanningScope&) const = default;
 };
 
-// Raises std::invalid_argument "A feloldott hatókör csak nem üres stabil osztály-ID-kat
+// Raises ValidationError "A feloldott hatókör csak nem üres stabil osztály-ID-kat
 // tartalmazhat." for an empty class id.
 MaterializedPlanningScope make_materialized_planning_scope(MaterializedPlanningScope fields);
 
@@ -72,7 +72,7 @@ CanonicalData canonical_data(const MaterializedPlanningScope& scope);
 
 // The cards of the project that the scope selects in the view of the context, with the
 // ordinary lessons of the source classes added when an after-source group activity of the
-// anchor classes waits for them. Reads only. Raises std::invalid_argument for an unknown
+// anchor classes waits for them. Reads only. Raises ValidationError for an unknown
 // week scope and for "auto" without a week start.
 MaterializedPlanningScope materialize_planning_scope(const ProjectAggregate& project, const PlanningScope& scope,
                                                      const PlanningViewContext& context);
@@ -81,7 +81,7 @@ MaterializedPlanningScope materialize_planning_scope(const ProjectAggregate& pro
 QStringList planning_card_class_ids(const ProjectAggregate& project, const LessonCard& card);
 
 // Whether the card belongs to the context's week scope: "all" keeps every card, pending ones
-// too; any other scope keeps the week modes it shows. Raises std::invalid_argument
+// too; any other scope keeps the week modes it shows. Raises ValidationError
 // "Ismeretlen hét-hatókör: '{scope}'." and, for "auto" without a week start, "Az automatikus
 // hét-hatókörhöz meg kell adni a hét kezdőnapját.".
 bool card_matches_planning_week_scope(const ProjectAggregate& project, const LessonCard& card,

@@ -1,22 +1,13 @@
 #include "application/planning/workspace/profile_grid.h"
 
-#include "domain/text_rules.h"
-
-#include <algorithm>
+#include "application/timetable/profile_days.h"
 
 namespace zorvek {
 
 ProfileGrid::ProfileGrid(const ProjectAggregate& project, const QString& profile_id)
     : profile_id_(profile_id),
+      days_(profile_active_days(project, profile_id)),
       rows_(profile_timetable_rows(project, profile_id).value_or(std::vector<TimetableRow>{})) {
-  for (const auto& [id, day] : project.teaching_days) {
-    if (day.schedule_profile_id == profile_id && day.active) days_.push_back(&day);
-  }
-  std::sort(days_.begin(), days_.end(), [](const TeachingDay* a, const TeachingDay* b) {
-    if (a->weekday_key != b->weekday_key) return a->weekday_key < b->weekday_key;
-    if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
-    return code_point_less(a->id, b->id);
-  });
   for (std::size_t column = 0; column < days_.size(); ++column) {
     columns_.insert(days_[column]->id, static_cast<int>(column));
   }

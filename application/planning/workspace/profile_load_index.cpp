@@ -1,5 +1,6 @@
 #include "application/planning/workspace/profile_load_index.h"
 
+#include "application/timetable/profile_days.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -15,15 +16,7 @@ namespace {
 
 // The profile's active days as grid columns: by weekday, sort order and id.
 QHash<QString, int> day_columns(const ProjectAggregate& project, const QString& profile_id) {
-  std::vector<const TeachingDay*> days;
-  for (const auto& [id, day] : project.teaching_days) {
-    if (day.schedule_profile_id == profile_id && day.active) days.push_back(&day);
-  }
-  std::sort(days.begin(), days.end(), [](const TeachingDay* a, const TeachingDay* b) {
-    if (a->weekday_key != b->weekday_key) return a->weekday_key < b->weekday_key;
-    if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
-    return code_point_less(a->id, b->id);
-  });
+  const std::vector<const TeachingDay*> days = profile_active_days(project, profile_id);
   QHash<QString, int> columns;
   for (std::size_t column = 0; column < days.size(); ++column) columns.insert(days[column]->id, static_cast<int>(column));
   return columns;

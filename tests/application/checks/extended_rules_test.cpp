@@ -236,7 +236,7 @@ TEST(ExtendedRulesTest, OtherRuleTypesGiveNoViolations) {
   const TimetableRule& rule = school.add_rule("r", "teacher_daily_max", {.teachers = {"t1"}}, "mandatory",
                                               {{"max_lessons_per_day", 0}});
   const std::vector<PlacementFact> facts = placement_facts(school.project);
-  EXPECT_TRUE(evaluate_f5_rule(school.project, {&facts[0]}, rule).empty());
+  EXPECT_TRUE(evaluate_finer_rule(school.project, {&facts[0]}, rule).empty());
 }
 
 TEST(ClockMinutesTest, ReadsClockTextsFromManyThreadsWithABoundedMemo) {

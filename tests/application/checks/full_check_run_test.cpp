@@ -1,6 +1,6 @@
 #include "application/checks/check_service.h"
 #include "application/project/demo_catalog.h"
-#include "importing/fingerprints/sha256.h"
+#include "fingerprints/sha256.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/checks/rule_test_support.h"
 #include "tests/application/project/project_service_test_support.h"

@@ -5,7 +5,8 @@
 #include "application/planning/engine/no_target_explanations.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/timetable/timetable_layout.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "domain/errors.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(BatchPlanningRequestTest, UnknownScopesAndCardsFailBeforeAnyWork) {
   try {
     open.plan({"a", "nope"});
     FAIL() << "an unknown card must fail";
-  } catch (const std::invalid_argument& error) {
+  } catch (const ValidationError& error) {
     EXPECT_EQ(QString::fromUtf8(error.what()), "A hatókör ismeretlen órakártyát tartalmaz.");
   }
 }

@@ -4,7 +4,7 @@
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/units/compound_layouts.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "application/planning/services/movable_scope.h"
 
 #include "application/planning/services/planning_snapshot.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
 #include <gtest/gtest.h>

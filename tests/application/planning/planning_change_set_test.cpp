@@ -103,12 +103,12 @@ TEST_F(PlanningChangeSetTest, AProposalBecomesAChangeSetTiedToItsStateScopeProte
 TEST_F(PlanningChangeSetTest, AProposalThatBreaksAnInvariantIsRefusedWithItsReason) {
   OrderedMap<QString, Placement> dropped = before.placements;
   dropped.erase("m");
-  EXPECT_EQ(invalid_argument_message([&] { build(dropped); }),
+  EXPECT_EQ(validation_message([&] { build(dropped); }),
             "Korábban elhelyezett kártya nem maradhat elhelyezetlenül.");
   // "n" shares teacher t2 with "fixed" in the same cell.
-  EXPECT_EQ(invalid_argument_message([&] { build(with("n", "d1", "l2")); }),
+  EXPECT_EQ(validation_message([&] { build(with("n", "d1", "l2")); }),
             "A javaslat kötelező szabálysértést tartalmaz.");
-  EXPECT_EQ(invalid_argument_message([&] { build(with("fixed", "d4", "l4")); }),
+  EXPECT_EQ(validation_message([&] { build(with("fixed", "d4", "l4")); }),
             "Védett vagy az érintett órák körén kívüli elhelyezés változott.");
 }
 

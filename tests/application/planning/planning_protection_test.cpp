@@ -17,7 +17,7 @@ TEST(PlanningProtectionTest, IdsAreSortedOnceAndTheFingerprintIsTheHashOfTheirCa
   const QByteArray expected =
       QCryptographicHash::hash(R"({"protected_card_ids":["a","b"]})", QCryptographicHash::Sha256).toHex();
   EXPECT_EQ(protection.fingerprint(), QString::fromLatin1(expected));
-  EXPECT_EQ(invalid_argument_message([] { make_planning_protection({"a", ""}); }),
+  EXPECT_EQ(validation_message([] { make_planning_protection({"a", ""}); }),
             "A védelem csak nem üres stabil kártya-ID-kat tartalmazhat.");
 }
 
@@ -30,7 +30,7 @@ TEST(PlanningProtectionTest, SettingsFingerprintsFollowEveryField) {
   EXPECT_NE(defaults.fingerprint(), make_optimisation_settings({.full_regeneration = true}).fingerprint());
   EXPECT_NE(defaults.fingerprint(), make_optimisation_settings({.budget = SearchBudget::thorough()}).fingerprint());
   EXPECT_NE(defaults.fingerprint(), make_optimisation_settings({.change_budget = 0}).fingerprint());
-  EXPECT_EQ(invalid_argument_message([] { make_optimisation_settings({.change_budget = -1}); }),
+  EXPECT_EQ(validation_message([] { make_optimisation_settings({.change_budget = -1}); }),
             "A változtatási keret nem lehet negatív.");
 }
 

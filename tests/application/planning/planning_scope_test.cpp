@@ -1,7 +1,7 @@
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_scope.h"
 
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/checks/check_fixture.h"
 #include "tests/support/validation_message.h"
 
@@ -21,9 +21,9 @@ TEST(PlanningScopeTest, IdsComeOutSortedAndDistinctAndAnEmptyIdIsRefusedByName) 
   EXPECT_EQ(scope.card_ids, (QStringList{"c10", "c9"}));
   EXPECT_TRUE(scope.current_view);
   EXPECT_FALSE(make_planning_scope({.whole_project = true}).current_view);
-  EXPECT_EQ(invalid_argument_message([] { make_planning_scope({.teacher_ids = {"t2", ""}}); }),
+  EXPECT_EQ(validation_message([] { make_planning_scope({.teacher_ids = {"t2", ""}}); }),
             "A(z) teacher_ids csak nem üres stabil ID-kat tartalmazhat.");
-  EXPECT_EQ(invalid_argument_message([] { make_materialized_planning_scope({.class_ids = {"k1", ""}}); }),
+  EXPECT_EQ(validation_message([] { make_materialized_planning_scope({.class_ids = {"k1", ""}}); }),
             "A feloldott hatókör csak nem üres stabil osztály-ID-kat tartalmazhat.");
   EXPECT_EQ(make_materialized_planning_scope({.class_ids = {"k2", "k1", "k1"}}).class_ids, (QStringList{"k1", "k2"}));
 }
@@ -97,10 +97,10 @@ TEST_F(MaterializeTest, TheResolvedListsAreSplitByPlacementAndNamePendingAmongTh
 }
 
 TEST_F(MaterializeTest, AnUnknownWeekScopeAndAnAutoScopeWithoutItsMondayAreRefused) {
-  EXPECT_EQ(invalid_argument_message([&] { resolve({}, {.week_scope = "C"}); }), "Ismeretlen hét-hatókör: 'C'.");
-  EXPECT_EQ(invalid_argument_message([&] { resolve({}, {.week_scope = "auto"}); }),
+  EXPECT_EQ(validation_message([&] { resolve({}, {.week_scope = "C"}); }), "Ismeretlen hét-hatókör: 'C'.");
+  EXPECT_EQ(validation_message([&] { resolve({}, {.week_scope = "auto"}); }),
             "Az automatikus hét-hatókörhöz meg kell adni a hét kezdőnapját.");
-  EXPECT_EQ(invalid_argument_message([&] { resolve({}, {.week_scope = "auto", .week_start = QDate(2025, 9, 1)}); }), "");
+  EXPECT_EQ(validation_message([&] { resolve({}, {.week_scope = "auto", .week_start = QDate(2025, 9, 1)}); }), "");
 }
 
 // Class k1's unplaced group card belongs to a study-hall group drawing on k1 and k2: the

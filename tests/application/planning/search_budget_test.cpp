@@ -13,7 +13,7 @@ namespace zorvek {
 namespace {
 
 std::string refusal(const SearchBudget& fields) {
-  return invalid_argument_message([&] { make_search_budget(fields); });
+  return validation_message([&] { make_search_budget(fields); }).toStdString();
 }
 
 TEST(SearchBudgetTest, ThePresetsCarryTheirLimitsAndPickTheirSearchStage) {

@@ -1,7 +1,7 @@
 #include "application/project/project_integrity.h"
 #include "domain/errors.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
-#include "importing/fingerprints/stable_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/stable_fingerprint.h"
 #include "tests/application/project/project_service_test_support.h"
 #include "tests/support/live_project.h"
 

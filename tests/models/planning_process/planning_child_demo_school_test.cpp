@@ -4,6 +4,7 @@
 
 #include "application/planning/services/feasibility_service.h"
 #include "bench/largest_demo_school.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/models/planning_process/child_processes.h"
 #include "tests/support/planning_run_comparison.h"
 

@@ -11,8 +11,8 @@ constexpr int ROOM_A = 0, ROOM_B = 1, FAR_ROOM = 2, TEACHER = 3, OTHER_TEACHER =
               OTHER_CLASS = 6;
 
 // One day of four lessons with the long break after the second: 08:00, 08:55, 10:00, 10:55.
-ProfileGrid one_day() {
-  ProfileGrid grid;
+DemoProfileGrid one_day() {
+  DemoProfileGrid grid;
   grid.day_ids = {QStringLiteral("monday")};
   grid.lessons = {{QStringLiteral("p1"), 1, 480, 525, true},
                   {QStringLiteral("p2"), 2, 535, 580, false},

@@ -1,4 +1,5 @@
 #include "application/release/release_policy.h"
+#include "domain/errors.h"
 #include "program_version.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/help/about_dialog.h"
@@ -83,7 +84,7 @@ TEST(AboutDialog, AMissingLogoStopsTheDialogBeingBuilt) {
   try {
     AboutDialog dialog(nullptr, [](const QUrl&) { return true; }, missing);
     FAIL() << "built without its logo";
-  } catch (const std::runtime_error& error) {
+  } catch (const ZorvekError& error) {
     EXPECT_EQ(QString::fromUtf8(error.what()), QStringLiteral("A ZORVEK-logó nem tölthető be: %1").arg(missing));
   }
 }

@@ -1,6 +1,7 @@
 #include "models/editing_session.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/planning/automatic_planning_workspace.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.resize(1400, 860);
   const bool unplaced_in_view = !window.session().visible_unplaced().isEmpty();
-  ASSERT_TRUE(window.show_batch_placement_plan());
+  ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(window.pages()->currentWidget(), page);
@@ -25,7 +26,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   EXPECT_EQ(page->project_badge->text(),
             project.metadata.display_name + QStringLiteral("  ·  ") + project.metadata.school_year);
   // The page is built once: a second entry reuses it.
-  ASSERT_TRUE(window.show_batch_placement_plan());
+  ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   EXPECT_EQ(window.page(MainWindow::AutomaticPlanningIndex), page);
 
   page->back_button->click();
@@ -35,7 +36,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
 TEST_F(AutomaticPlanningHookupTest, AnAppliedPlanReturnsToTheEditorWithItsCount) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.show_batch_placement_plan());
+  ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
   emit page->applied(3, {});

@@ -1,6 +1,7 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "ui/planning/automatic_planning_workspace.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 
 #include <QLabel>
@@ -17,7 +18,7 @@ class AutomaticPlanningLifecycleTest : public WindowFixture {
   AutomaticPlanningWorkspace& open_planning_page() {
     MainWindow& window = make_window();
     EXPECT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
-    EXPECT_TRUE(window.show_batch_placement_plan());
+    EXPECT_TRUE(window.timetable_editor().show_batch_placement_plan());
     auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
     EXPECT_NE(page, nullptr);
     return *page;

@@ -150,7 +150,7 @@ TEST_F(HelpTest, TheAboutCommandOpensNothingWithoutPrompts) {
 
 TEST_F(HelpTest, AnAboutDialogThatCannotBeBuiltIsReported) {
   MainWindow& window = make_window(true);
-  answers_.while_about = [] { throw std::runtime_error("A ZORVEK-logó nem tölthető be: assets/logo/logo.png"); };
+  answers_.while_about = [] { throw ZorvekError(QStringLiteral("A ZORVEK-logó nem tölthető be: assets/logo/logo.png")); };
   EXPECT_NO_THROW(window.show_about_dialog());
   EXPECT_EQ(answers_.asked,
             (QStringList{QStringLiteral("about"), QStringLiteral("A névjegy nem jeleníthető meg")}));

@@ -1,7 +1,7 @@
 // The window's lesson card and teaching-task commands end to end on a demonstration school,
 // with the forms scripted through the window's dialogs.
 #include "application/project/demo_catalog.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/live_project.h"
@@ -9,6 +9,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
+#include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 #include "ui/main_window/data_center_page.h"
@@ -104,7 +105,7 @@ TEST_F(LessonCommandsTest, ACardIsCreatedEditedCopiedAndDeletedOneUndoStepEach) 
     form.notes->setText(QStringLiteral("új kártya"));
     chosen_teachers = form.selected_teacher_ids();
   }));
-  window_->create_lesson();
+  window_->lesson_commands().create_lesson();
   EXPECT_EQ(status(), "Új órakártya létrehozva · Ctrl+Z: visszavonás") << window_->last_notice().toStdString();
   ASSERT_EQ(new_cards(before).size(), 1);
   const QString created = new_cards(before).first();
@@ -117,24 +118,24 @@ TEST_F(LessonCommandsTest, ACardIsCreatedEditedCopiedAndDeletedOneUndoStepEach) 
     EXPECT_EQ(form.selected_duration_units(), 2) << "the card is loaded";
     form.notes->setText(QStringLiteral("javított"));
   }));
-  window_->edit_lesson(created);
+  window_->lesson_commands().edit_lesson(created);
   EXPECT_EQ(status(), "Az órakártya módosítva · Ctrl+Z: visszavonás");
   EXPECT_EQ(project().lesson_cards.at(created).notes, "javított");
   EXPECT_EQ(undo_count(), 2);
   answers_.forms.push_back(fill<CreateLessonDialog>([](CreateLessonDialog&) {}));
-  window_->edit_lesson(created);
+  window_->lesson_commands().edit_lesson(created);
   EXPECT_EQ(status(), "Az órakártya adatai nem változtak.");
   EXPECT_EQ(undo_count(), 2);
   const int asked = static_cast<int>(answers_.asked.size());
-  window_->edit_lesson(QStringLiteral("nincs-ilyen"));
+  window_->lesson_commands().edit_lesson(QStringLiteral("nincs-ilyen"));
   EXPECT_EQ(answers_.asked.size(), asked) << "an unknown card opens nothing";
 
   before = card_ids();
-  ASSERT_TRUE(window_->duplicate_lesson(created));
+  ASSERT_TRUE(window_->lesson_commands().duplicate_lesson(created));
   EXPECT_TRUE(status().endsWith("másolata létrehozva · Ctrl+Z: visszavonás"));
   ASSERT_EQ(new_cards(before).size(), 1);
   const QString copy = new_cards(before).first();
-  EXPECT_TRUE(window_->delete_lesson(copy));
+  EXPECT_TRUE(window_->lesson_commands().delete_lesson(copy));
   EXPECT_EQ(status(), "Órakártya törölve · Ctrl+Z: visszavonás");
   EXPECT_FALSE(project().lesson_cards.contains(copy));
   EXPECT_EQ(undo_count(), 4);
@@ -145,12 +146,12 @@ TEST_F(LessonCommandsTest, ACardIsCreatedEditedCopiedAndDeletedOneUndoStepEach) 
 TEST_F(LessonCommandsTest, ARejectedFormAndARefusedCardLeaveTheProjectAsItWas) {
   open_demo();
   const QString start = fingerprint();
-  window_->create_lesson();  // no script: the form is rejected
+  window_->lesson_commands().create_lesson();  // no script: the form is rejected
   EXPECT_EQ(fingerprint(), start);
   answers_.forms.push_back(fill<CreateLessonDialog>([](CreateLessonDialog& form) {
     form.colour->setText(QString(101, u'x'));  // the card service refuses a colour key this long
   }));
-  window_->create_lesson();
+  window_->lesson_commands().create_lesson();
   EXPECT_TRUE(status().startsWith("Az órakártya nem hozható létre: ")) << status().toStdString();
   EXPECT_EQ(fingerprint(), start);
   EXPECT_EQ(undo_count(), 0);
@@ -164,13 +165,13 @@ TEST_F(LessonCommandsTest, ABulkEditChangesOnlyTheTickedFieldOfTheGivenCards) {
     if (ids.size() < 2) ids << id;
   }
   const LessonCard first_before = project().lesson_cards.at(ids.first());
-  EXPECT_FALSE(window_->bulk_edit_lessons({QStringLiteral("nincs-ilyen")})) << "no existing card, no dialog";
+  EXPECT_FALSE(window_->lesson_commands().bulk_edit_lessons({QStringLiteral("nincs-ilyen")})) << "no existing card, no dialog";
   answers_.forms.push_back(fill<BulkLessonCardEditDialog>([](BulkLessonCardEditDialog& dialog) {
     dialog.notes_toggle->setChecked(true);
     dialog.notes->setText(QStringLiteral("közös"));
     dialog.lock->setCurrentIndex(dialog.lock->count() - 1);  // changed but not ticked
   }));
-  ASSERT_TRUE(window_->bulk_edit_lessons({ids.first(), ids.last(), ids.first()}));
+  ASSERT_TRUE(window_->lesson_commands().bulk_edit_lessons({ids.first(), ids.last(), ids.first()}));
   EXPECT_EQ(status(), "2 órakártya módosítva · Ctrl+Z: visszavonás");
   LessonCard first_after = project().lesson_cards.at(ids.first());
   EXPECT_EQ(first_after.notes, "közös");
@@ -191,7 +192,7 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(4));
     ASSERT_TRUE(dialog.submit->isEnabled());
   }));
-  ASSERT_TRUE(window_->create_teaching_task()) << window_->last_notice().toStdString();
+  ASSERT_TRUE(window_->lesson_commands().create_teaching_task()) << window_->last_notice().toStdString();
   EXPECT_EQ(status(), "Tanítási feladat létrehozva · 2 órakártya · Ctrl+Z: visszavonás");
   const QStringList task = new_cards(before);
   ASSERT_EQ(task.size(), 2);
@@ -204,7 +205,7 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     copied = form.request();
     return int(QDialog::Accepted);
   });
-  ASSERT_TRUE(window_->duplicate_teaching_task(task));
+  ASSERT_TRUE(window_->lesson_commands().duplicate_teaching_task(task));
   EXPECT_EQ(status(), "A tanítási feladat másolata létrejött · Ctrl+Z: visszavonás");
   ASSERT_TRUE(copied.has_value());
   EXPECT_EQ(copied->weekly_weight_half_units, 4);
@@ -215,16 +216,16 @@ TEST_F(LessonCommandsTest, ATeachingTaskIsCreatedCopiedEditedAndDeletedOneUndoSt
     EXPECT_TRUE(dialog.has_structure());
     dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(6));
   }));
-  ASSERT_TRUE(window_->edit_teaching_task(task)) << window_->last_notice().toStdString();
+  ASSERT_TRUE(window_->lesson_commands().edit_teaching_task(task)) << window_->last_notice().toStdString();
   EXPECT_EQ(status(), "Tanítási feladat módosítva · Ctrl+Z: visszavonás");
   answers_.forms.push_back(fill<TeachingTaskEditDialog>([](TeachingTaskEditDialog&) {}));
-  EXPECT_FALSE(window_->edit_teaching_task(task));
+  EXPECT_FALSE(window_->lesson_commands().edit_teaching_task(task));
   EXPECT_EQ(status(), "A tanítási feladat adatai nem változtak.");
 
   // Deleting one card of the task through the card command takes the whole task.
   const int steps = undo_count();
   const int cards = static_cast<int>(project().lesson_cards.size());
-  ASSERT_TRUE(window_->delete_lesson(task.first()));
+  ASSERT_TRUE(window_->lesson_commands().delete_lesson(task.first()));
   EXPECT_EQ(status(), "Tanítási feladat törölve · Ctrl+Z: visszavonás");
   EXPECT_EQ(static_cast<int>(project().lesson_cards.size()), cards - 3);
   EXPECT_EQ(undo_count(), steps + 1);
@@ -236,10 +237,10 @@ TEST_F(LessonCommandsTest, GroupingCardsAsksWithTheirOrderAndWeight) {
   open_demo();
   const QString loose = loose_unplaced_card();
   ASSERT_FALSE(loose.isEmpty());
-  EXPECT_FALSE(window_->create_structure_from_cards({loose, QStringLiteral("nincs-ilyen")}));
+  EXPECT_FALSE(window_->lesson_commands().create_structure_from_cards({loose, QStringLiteral("nincs-ilyen")}));
   EXPECT_TRUE(answers_.question_texts.isEmpty()) << "an unknown card asks nothing";
   answers_.questions.push_back(false);
-  EXPECT_FALSE(window_->create_structure_from_cards({loose}));
+  EXPECT_FALSE(window_->lesson_commands().create_structure_from_cards({loose}));
   ASSERT_EQ(answers_.question_texts.size(), 1);
   const int half_units = project().lesson_cards.at(loose).weekly_weight_half_units.value_or(0);
   EXPECT_TRUE(answers_.question_texts.first().startsWith(
@@ -258,13 +259,13 @@ TEST_F(LessonCommandsTest, GroupingADoubleAndTwoSinglesAsksForThreeCardsOfFourHo
       form.set_duration_units(units);
       form.set_selected_week_mode(QStringLiteral("every"));
     }));
-    window_->create_lesson();
+    window_->lesson_commands().create_lesson();
     ASSERT_EQ(new_cards(before).size(), 1);
     created << new_cards(before).first();
   }
   const QString start = fingerprint();
   answers_.questions.push_back(false);
-  EXPECT_FALSE(window_->create_structure_from_cards(created));
+  EXPECT_FALSE(window_->lesson_commands().create_structure_from_cards(created));
   ASSERT_EQ(answers_.question_texts.size(), 1);
   EXPECT_TRUE(answers_.question_texts.first().startsWith(QStringLiteral("3 kijelölt kártya · 4 óra hetente\n")))
       << answers_.question_texts.first().toStdString();
@@ -276,10 +277,10 @@ TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   // An active class without a branch, as an older file may hold it.
   live_project(*service_).class_branch_assignments.erase("k1");
-  window.create_lesson();
+  window.lesson_commands().create_lesson();
   EXPECT_TRUE(status().startsWith("Az órakártya még nem hozható létre; ")) << status().toStdString();
   EXPECT_FALSE(answers_.asked.contains("Új óra létrehozása")) << "no form opens";
-  EXPECT_FALSE(window.create_teaching_task());
+  EXPECT_FALSE(window.lesson_commands().create_teaching_task());
   EXPECT_FALSE(answers_.asked.contains("Új tanítási feladat"));
 }
 
@@ -301,7 +302,7 @@ TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotT
   });
   answers_.asked.clear();
 
-  window.create_lesson();
+  window.lesson_commands().create_lesson();
 
   EXPECT_EQ(answers_.asked, QStringList{"repair"}) << "no form opens";
   EXPECT_TRUE(summary.startsWith("1 aktív osztály intézményi kapcsolata hiányos.")) << summary.toStdString();
@@ -313,7 +314,7 @@ TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotT
   EXPECT_EQ(undo_count(), 0) << "the repair is outside the undo stack and empties it";
 
   // The command is not resumed; started again, it opens its form.
-  window.create_lesson();
+  window.lesson_commands().create_lesson();
   EXPECT_TRUE(answers_.asked.contains("Új óra létrehozása"));
 }
 
@@ -331,14 +332,14 @@ TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
     dialog.apply_button->click();
   });
   answers_.asked.clear();
-  window.create_lesson();
+  window.lesson_commands().create_lesson();
   EXPECT_EQ(answers_.asked, (QStringList{"repair", "A projektadatok nem javíthatók"}));
   EXPECT_EQ(fingerprint(), start);
   EXPECT_EQ(undo_count(), 1) << "a refused repair keeps the history";
 
   answers_.asked.clear();
   answers_.repair = real_repair_dialog([](ProjectRepairDialog& dialog) { dialog.open_data_button->click(); });
-  EXPECT_FALSE(window.create_teaching_task());
+  EXPECT_FALSE(window.lesson_commands().create_teaching_task());
   EXPECT_EQ(answers_.asked, QStringList{"repair"});
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the dialog closed";
@@ -359,7 +360,7 @@ TEST_F(LessonCommandsTest, TheWindowRefusesATargetThatIsNotSafeForEveryBrokenCla
     return RepairChoice{.candidate = everywhere.front()};
   };
   answers_.asked.clear();
-  window.create_lesson();
+  window.lesson_commands().create_lesson();
   EXPECT_EQ(answers_.asked, (QStringList{"repair", "A projektadatok nem javíthatók"}));
   EXPECT_EQ(window.last_notice(), "A választott kapcsolat nem biztonságos minden javítandó osztálynak.");
   EXPECT_EQ(fingerprint(), start);
@@ -370,7 +371,7 @@ TEST_F(LessonCommandsTest, WithoutPromptsABlockThatIsNoClassLinkIsNamed) {
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   live_project(*service_).room_site_assignments.insert_or_assign("r1", QString());
   answers_.asked.clear();
-  window.create_lesson();
+  window.lesson_commands().create_lesson();
   EXPECT_EQ(status(), "Az órakártya még nem hozható létre; az Adatokban javítandó: A terem helyszíne hiányzik.");
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
@@ -381,7 +382,7 @@ TEST_F(LessonCommandsTest, ACardNamedByStructuresOffersTheChoiceWithTheCardCount
     dialog.teacher->setCurrentIndex(1);
     dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(6));
   }));
-  ASSERT_TRUE(window_->create_teaching_task());
+  ASSERT_TRUE(window_->lesson_commands().create_teaching_task());
   QString member;
   QString structure_id;
   for (const auto& [id, occurrence] : project().lesson_structure_occurrences) {
@@ -396,7 +397,7 @@ TEST_F(LessonCommandsTest, ACardNamedByStructuresOffersTheChoiceWithTheCardCount
   }
   const QString start = fingerprint();
   answers_.actions.push_back(std::nullopt);
-  EXPECT_FALSE(window_->delete_lesson(member));
+  EXPECT_FALSE(window_->lesson_commands().delete_lesson(member));
   ASSERT_EQ(answers_.choices_shown.size(), 1);
   const WindowChoice& choice = answers_.choices_shown.front();
   EXPECT_EQ(choice.title, "Órakártya törlése");

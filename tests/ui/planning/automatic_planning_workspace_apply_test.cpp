@@ -4,7 +4,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "application/planning/services/batch_plan_currency.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/editing_session.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui/planning/demo_planning_run.h"
@@ -91,7 +91,7 @@ class PlanningApplyTest : public ::testing::Test {
       result.changed_card_ids.push_back(card);
     }
     result.after_placements = ordered_placements(after_project);
-    const MaterializedMovableScope scope = page->current_f7_scope();
+    const MaterializedMovableScope scope = page->current_movable_scope();
     result.scope_fingerprint = scope.scope_fingerprint;
     result.protection_fingerprint = scope.protection_fingerprint;
     result.settings_fingerprint = page->settings().fingerprint();
@@ -473,7 +473,7 @@ TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheR
   page->show_protection_preview();
   EXPECT_EQ(page->results_title->text(), QStringLiteral("Védelem előnézete"));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Védelem előnézete · 1 védett"));
-  const MaterializedMovableScope movable = page->current_f7_scope();
+  const MaterializedMovableScope movable = page->current_movable_scope();
   ASSERT_EQ(page->table->rowCount(), movable.scope_card_ids.size());
   for (int row = 0; row < page->table->rowCount(); ++row) {
     const QString id = page->table->item(row, 0)->data(Qt::UserRole).toString();

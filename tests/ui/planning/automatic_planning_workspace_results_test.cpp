@@ -126,7 +126,7 @@ TEST_F(PlanningResultsTest, APlanWithoutAFingerprintIsNeverCurrent) {
 TEST_F(PlanningResultsTest, AChangeSetIsCurrentOnlyUnderTheSameProjectScopeProtectionAndSettings) {
   page->set_mode(QStringLiteral("optimisation"));
   ASSERT_TRUE(page->snapshot().has_value());
-  const MaterializedMovableScope scope = page->current_f7_scope();
+  const MaterializedMovableScope scope = page->current_movable_scope();
   const PlanningChangeSet current{.run_id = QStringLiteral("0123456789abcdef01234567"),
                                   .mode = QStringLiteral("optimisation"),
                                   .source_snapshot_fingerprint = page->current_fingerprint(),
@@ -254,7 +254,7 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
 
   const ProjectAggregate& project = run->project();
   const auto& [card_id, placement] = *project.placements.begin();
-  const MaterializedMovableScope scope = page->current_f7_scope();
+  const MaterializedMovableScope scope = page->current_movable_scope();
   PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
                                .mode = QStringLiteral("optimisation"),
                                .source_snapshot_fingerprint = page->current_fingerprint(),
@@ -466,7 +466,7 @@ TEST_F(PlanningResultsTest, AnEmergencyPlacementIsListedOnlyUnderEveryStatus) {
 
 // A change set of three changes made under the page's current project, scope and settings.
 PlanningChangeSet current_change_set(AutomaticPlanningWorkspace& page, const ProjectAggregate& project) {
-  const MaterializedMovableScope scope = page.current_f7_scope();
+  const MaterializedMovableScope scope = page.current_movable_scope();
   PlanningChangeSet change_set{.run_id = QStringLiteral("0123456789abcdef01234567"),
                                .mode = QStringLiteral("optimisation"),
                                .source_snapshot_fingerprint = page.current_fingerprint(),
@@ -536,7 +536,7 @@ TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
     // A shown change set first, so the empty view must clear what it left.
     page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                    .change_set = current_change_set(*page, run->project())};
-    page->show_f7_result(&*page->optimization_result);
+    page->show_change_set_outcome(&*page->optimization_result);
     ASSERT_EQ(page->table->rowCount(), 3);
     page->optimization_result.reset();
     page->regeneration_result.reset();
@@ -583,7 +583,7 @@ TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNoth
     page->set_mode(QString::fromUtf8(row.mode));
     page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                    .change_set = current_change_set(*page, run->project())};
-    page->show_f7_result(&*page->optimization_result);
+    page->show_change_set_outcome(&*page->optimization_result);
     ASSERT_TRUE(page->preview_button->isEnabled());
     MaterializedMovableScope scope{.closure_required = row.closure};
     const QString message = QStringLiteral("Nem található jobb órarend.");

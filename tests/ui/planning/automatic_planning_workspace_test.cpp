@@ -134,8 +134,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
   EXPECT_EQ(page->settings().change_budget, 10000);
   EXPECT_TRUE(page->settings().full_regeneration);
   EXPECT_TRUE(page->mode_control->button(QStringLiteral("full_regeneration"))->isChecked());
-  EXPECT_TRUE(page->f7_settings->isHidden());
-  EXPECT_FALSE(page->f7_search_settings->isHidden());
+  EXPECT_TRUE(page->change_set_settings->isHidden());
+  EXPECT_FALSE(page->change_budget_settings->isHidden());
   EXPECT_EQ(page->settings_sections->currentIndex(), 2);
 
   // The protection is exactly the locked cards of the scope.
@@ -169,7 +169,7 @@ TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
   EXPECT_EQ(page->run_button->text(), "Terv készítése");
   EXPECT_EQ(page->result_filter->count(), 8);
   EXPECT_EQ(page->result_filter->currentText(), "Minden");
-  EXPECT_TRUE(page->f7_search_settings->isHidden());
+  EXPECT_TRUE(page->change_budget_settings->isHidden());
   EXPECT_EQ(page->settings_sections->currentIndex(), 0);
 
   page->set_mode(QStringLiteral("no_such_mode"));

@@ -4,7 +4,7 @@
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/project/demo_catalog.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/detached_planning_session.h"
 #include "models/lesson_drag_data.h"

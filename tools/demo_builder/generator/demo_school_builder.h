@@ -118,7 +118,7 @@ class DemoSchoolBuilder {
   };
   std::vector<ParallelSet> parallel_sets_;
   std::map<QString, std::vector<std::size_t>> half_week_cards_;  // class id → unpaired A/B cards
-  std::vector<ProfileGrid> grids_;
+  std::vector<DemoProfileGrid> grids_;
   std::map<QString, int> profile_index_;  // by profile id
   std::map<QString, int> site_index_;     // by site id
   std::vector<std::vector<int>> travel_;  // [from site][to site] minutes, -1 unknown

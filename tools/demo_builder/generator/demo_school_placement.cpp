@@ -211,7 +211,7 @@ void DemoSchoolBuilder::write_placements(const std::vector<PlacementUnit>& units
   for (std::size_t i = 0; i < units.size(); ++i) {
     const PlacementUnit& unit = units[i];
     const UnitPlacement& placement = placements[i];
-    const ProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
+    const DemoProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
     std::vector<QString> chosen;
     for (std::size_t k = 0; k < unit.cards.size(); ++k) {
       DraftCard& draft = cards_[card_positions.at(unit.cards[k].card_id)];

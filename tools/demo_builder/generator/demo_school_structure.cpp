@@ -111,7 +111,7 @@ void DemoSchoolBuilder::add_profiles() {
     period.created_at = period.updated_at = stamp_;
     project_.teaching_periods.insert_or_assign(period.id, period);
 
-    ProfileGrid grid;
+    DemoProfileGrid grid;
     for (int day = 0; day < 5; ++day) {
       TeachingDay record;
       record.id = id("day", plan.key + u':' + QString::number(day + 1));

@@ -17,7 +17,7 @@ std::set<int> distinct_classes(const PlacementUnit& unit) {
 
 }  // namespace
 
-TimetablePlacer::TimetablePlacer(std::vector<ProfileGrid> grids, std::vector<int> room_sites,
+TimetablePlacer::TimetablePlacer(std::vector<DemoProfileGrid> grids, std::vector<int> room_sites,
                                  std::vector<std::vector<int>> travel)
     : grids_(std::move(grids)),
       room_sites_(std::move(room_sites)),
@@ -68,7 +68,7 @@ bool TimetablePlacer::terminal_allowed(const PlacementUnit& unit, int day, int s
 
 bool TimetablePlacer::fits(const PlacementUnit& unit, int day, int slot,
                            std::vector<int>& rooms) const {
-  const ProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
+  const DemoProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
   const auto last_index = static_cast<std::size_t>(slot + unit.duration - 1);
   if (last_index >= grid.lessons.size()) return false;
   const LessonSlot& first = grid.lessons[static_cast<std::size_t>(slot)];
@@ -149,7 +149,7 @@ int TimetablePlacer::score(const PlacementUnit& unit, int day, int slot) const {
 
 void TimetablePlacer::occupy(const PlacementUnit& unit, int day, int slot,
                              const std::vector<int>& rooms) {
-  const ProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
+  const DemoProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
   const int last = slot + unit.duration - 1;
   const int start = grid.lessons[static_cast<std::size_t>(slot)].start_minute;
   const int end = grid.lessons[static_cast<std::size_t>(last)].end_minute;
@@ -175,7 +175,7 @@ std::vector<UnitPlacement> TimetablePlacer::place(const std::vector<PlacementUni
   std::vector<int> rooms;
   for (std::size_t index = 0; index < units.size(); ++index) {
     const PlacementUnit& unit = units[index];
-    const ProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
+    const DemoProfileGrid& grid = grids_[static_cast<std::size_t>(unit.profile)];
     const int days = static_cast<int>(grid.day_ids.size());
     const int slot_count = static_cast<int>(grid.lessons.size());
     int best = std::numeric_limits<int>::max();

@@ -24,7 +24,7 @@ struct LessonSlot {
 };
 
 // The teaching days and lesson slots of one schedule profile.
-struct ProfileGrid {
+struct DemoProfileGrid {
   std::vector<QString> day_ids;  // Monday first
   std::vector<LessonSlot> lessons;
 };
@@ -61,7 +61,7 @@ class TimetablePlacer {
  public:
   // room_sites: the site index of every resource that is a room (-1 for other resources);
   // travel[from][to]: minutes, or -1 when the trip is not possible between two lessons.
-  TimetablePlacer(std::vector<ProfileGrid> grids, std::vector<int> room_sites,
+  TimetablePlacer(std::vector<DemoProfileGrid> grids, std::vector<int> room_sites,
                   std::vector<std::vector<int>> travel);
 
   // Places the units in the given order; a unit without any free start stays unplaced.
@@ -86,7 +86,7 @@ class TimetablePlacer {
   void occupy(const PlacementUnit& unit, int day, int slot, const std::vector<int>& rooms);
   const std::vector<Busy>& busy(int resource, int day, int week) const;
 
-  std::vector<ProfileGrid> grids_;
+  std::vector<DemoProfileGrid> grids_;
   std::vector<int> room_sites_;
   std::vector<std::vector<int>> travel_;
   std::vector<std::vector<std::vector<Busy>>> busy_;  // [resource][day * 2 + week]

@@ -3,7 +3,7 @@
 #include "application/planning/process/planning_process_pipes.h"
 #include "application/planning/process/planning_record_json.h"
 #include "domain/errors.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "persistence/project_image.h"
 #include "persistence/sqlite_project_repository_read_back.h"
 #include "tests/support/sample_project.h"

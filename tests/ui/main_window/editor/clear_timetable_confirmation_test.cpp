@@ -1,7 +1,8 @@
 // The confirmation box of returning the view's placed lessons to the shelf, answered from a
 // script: declining writes nothing, and locked cards stay when the box says so.
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
+#include "ui/timetable/timetable_editor_controller.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -44,7 +45,7 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
   const int steps = session().undo_stack().count();
   decisions.answers = {QStringLiteral("Mégse")};
 
-  EXPECT_FALSE(window->clear_timetable_placements());
+  EXPECT_FALSE(window->timetable_editor().clear_timetable_placements());
 
   ASSERT_EQ(decisions.titles, QStringList{QStringLiteral("Órarend kiürítése")});
   EXPECT_TRUE(decisions.texts.front().contains(QStringLiteral("%1 elhelyezett órakártya.").arg(ids.size())))
@@ -79,17 +80,17 @@ TEST_F(ClearTimetableConfirmationTest, LockedCardsStayWhileTheBoxKeepsThemAndUnd
 
   // The box offers every card but the locked one while its check box is ticked, and all of
   // them once it is unticked.
-  ClearTimetableDialog dialog = window->build_clear_timetable_dialog(static_cast<int>(ids.size()), 1, "7.a osztály");
+  ClearTimetableDialog dialog = window->timetable_editor().build_clear_timetable_dialog(static_cast<int>(ids.size()), 1, "7.a osztály");
   ASSERT_NE(dialog.box->checkBox(), nullptr);
   EXPECT_EQ(dialog.clear_button->text(), QStringLiteral("%1 óra visszahelyezése").arg(ids.size() - 1));
   dialog.box->checkBox()->setChecked(false);
   EXPECT_EQ(dialog.clear_button->text(), QStringLiteral("%1 óra visszahelyezése").arg(ids.size()));
-  ClearTimetableDialog only_locked = window->build_clear_timetable_dialog(1, 1, "7.a osztály");
+  ClearTimetableDialog only_locked = window->timetable_editor().build_clear_timetable_dialog(1, 1, "7.a osztály");
   EXPECT_EQ(only_locked.clear_button->text(), QStringLiteral("Nincs visszahelyezhető óra"));
   EXPECT_FALSE(only_locked.clear_button->isEnabled());
 
   decisions.answers = {QStringLiteral("%1 óra visszahelyezése").arg(ids.size() - 1)};
-  EXPECT_TRUE(window->clear_timetable_placements());
+  EXPECT_TRUE(window->timetable_editor().clear_timetable_placements());
 
   EXPECT_TRUE(session().project().placements.contains(ids.front()));
   for (const QString& id : ids.mid(1)) EXPECT_FALSE(session().project().placements.contains(id)) << id.toStdString();
@@ -108,7 +109,7 @@ TEST_F(ClearTimetableConfirmationTest, AViewOfLockedCardsOnlyGetsNoRoomsAndSaysW
   for (const QString& id : ids) ASSERT_TRUE(session().set_lesson_card_locked(id, true));
   const QString start = fingerprint();
 
-  EXPECT_FALSE(window->assign_room_to_visible_lessons());
+  EXPECT_FALSE(window->timetable_editor().assign_room_to_visible_lessons());
 
   EXPECT_EQ(notices, QStringList{QStringLiteral("Terem beállítása: Nincs módosítható óra; 3 zárolt óra kimarad.")});
   EXPECT_EQ(fingerprint(), start);

@@ -3,15 +3,16 @@
 // return to the shelf, and undoing all of it back to the very project that was opened.
 #include "application/project/demo_catalog.h"
 #include "application/timetable/timetable_view_state.h"
-#include "importing/fingerprints/semantic_project_fingerprint.h"
+#include "fingerprints/semantic_project_fingerprint.h"
+#include "models/editing_session.h"
 #include "models/lesson_card_model.h"
 #include "models/lesson_drag_data.h"
 #include "models/placement_classifiers.h"
-#include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 
@@ -122,7 +123,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   QString source;
   QString partner;
   for (const QString& id : {dragged, clicked, suggested}) {
-    if (window->show_individual_swap_candidates(id)) {
+    if (window->timetable_editor().show_individual_swap_candidates(id)) {
       source = id;
       partner = *page.grid_model()->swap_candidate_lesson_ids().begin();
       break;
@@ -132,7 +133,7 @@ TEST_F(DemoSchoolEditing, PlaceByDragClickAndSuggestionSwapReturnAndUndoAllGiveB
   const GridTarget source_cell = session().location_of(source);
   const GridTarget partner_cell = session().location_of(partner);
   decisions.answers = {"Órák cseréje"};
-  EXPECT_TRUE(window->confirm_individual_lesson_swap(source, partner));
+  EXPECT_TRUE(window->timetable_editor().confirm_individual_lesson_swap(source, partner));
   EXPECT_EQ(session().location_of(source), partner_cell);
   EXPECT_EQ(session().location_of(partner), source_cell);
 

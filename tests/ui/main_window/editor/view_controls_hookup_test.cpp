@@ -10,6 +10,7 @@
 #include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/buttons.h"
@@ -74,11 +75,11 @@ TEST_F(ViewControlsHookup, ChoicesInTheRowChangeTheViewTheSessionAndTheStoredSet
   EXPECT_EQ(row_view_type(), "all_teachers");
 
   choose(row().colour_selector(), "subject");
-  EXPECT_EQ(window->timetable_color_basis(), "subject");
+  EXPECT_EQ(window->timetable_editor().timetable_color_basis(), "subject");
   EXPECT_EQ(settings->values.value("timetable/colorBasis").toString(), "subject");
 
   // The day-by-class layout belongs to the classes' full view: the row moves there.
-  EXPECT_TRUE(window->change_full_view_layout("day_class"));
+  EXPECT_TRUE(window->timetable_editor().change_full_view_layout("day_class"));
   EXPECT_EQ(row_view_type(), "summary");
   EXPECT_EQ(row().full_view_layout(), "day_class");
   EXPECT_EQ(page().aggregate_model()->mode(), "all_classes");
@@ -89,7 +90,7 @@ TEST_F(ViewControlsHookup, JumpsMoveTheRowsSelectors) {
   give_both_teachers_cards();
   open_window();
   choose(row().view_type_combo, "all_teachers");
-  ASSERT_TRUE(window->open_aggregate_entity("t2"));
+  ASSERT_TRUE(window->timetable_editor().open_aggregate_entity("t2"));
   EXPECT_EQ(row_view_type(), "teacher");
   EXPECT_EQ(row_entity(), "t2");
   EXPECT_EQ(session().view().filters.teacher_id, "t2");
@@ -97,7 +98,7 @@ TEST_F(ViewControlsHookup, JumpsMoveTheRowsSelectors) {
 
   CheckIssue issue;
   issue.affected_ids = {"t1"};
-  ASSERT_TRUE(window->show_issue_teacher_timetable(issue));
+  ASSERT_TRUE(window->timetable_editor().show_issue_teacher_timetable(issue));
   EXPECT_EQ(row_view_type(), "teacher");
   EXPECT_EQ(row_entity(), "t1");
   EXPECT_EQ(session().view().filters.teacher_id, "t1");

@@ -6,7 +6,9 @@
 #include "models/timetable_model.h"
 #include "tests/ui/main_window/editor/editor_window_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
+#include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui/timetable/timetable_view_preferences.h"
@@ -14,7 +16,6 @@
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/message_box.h"
-#include "tests/ui_system/support/ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -38,9 +39,9 @@ TEST_F(EditorViewState, StoredPreferencesOutsideTheirSetsReadAsTheDefaults) {
   settings->values.insert("timetable/dayClassGrade", "9");
   school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
-  EXPECT_EQ(window->timetable_color_basis(), "auto");
-  EXPECT_EQ(window->timetable_full_layout(), "weekly");
-  EXPECT_EQ(window->timetable_day_class_grades(), QStringList{"9"});
+  EXPECT_EQ(window->timetable_editor().timetable_color_basis(), "auto");
+  EXPECT_EQ(window->timetable_editor().timetable_full_layout(), "weekly");
+  EXPECT_EQ(window->timetable_editor().timetable_day_class_grades(), QStringList{"9"});
   EXPECT_EQ(page().aggregate_model()->day_class_grades(), QSet<QString>{"9"});
 }
 
@@ -61,24 +62,24 @@ TEST_F(EditorViewState, ChangesOfTheColourRuleLayoutAndGradesAreWrittenAtOnce) {
   school.project.classes.mutable_at("k0").name = "10.A";
   school.project.classes.mutable_at("k1").name = "9.A";
   open_window();
-  EXPECT_TRUE(window->change_timetable_color_basis("teacher"));
+  EXPECT_TRUE(window->timetable_editor().change_timetable_color_basis("teacher"));
   EXPECT_EQ(settings->values.value("timetable/colorBasis").toString(), "teacher");
   EXPECT_EQ(status(), "Órakártyák színezése: tanár szerinti.");
-  EXPECT_FALSE(window->change_timetable_color_basis("teacher"));
-  EXPECT_TRUE(window->change_timetable_color_basis("purple"));
-  EXPECT_EQ(window->timetable_color_basis(), "auto");
-  EXPECT_TRUE(window->change_full_view_layout("day_class"));
+  EXPECT_FALSE(window->timetable_editor().change_timetable_color_basis("teacher"));
+  EXPECT_TRUE(window->timetable_editor().change_timetable_color_basis("purple"));
+  EXPECT_EQ(window->timetable_editor().timetable_color_basis(), "auto");
+  EXPECT_TRUE(window->timetable_editor().change_full_view_layout("day_class"));
   EXPECT_EQ(settings->values.value("timetable/fullViewLayout").toString(), "day_class");
   EXPECT_EQ(status(), "Teljes órarend elrendezése: Nap × osztály.");
   // The control row keeps the offered grades only, in grade order, and the window stores its
   // selection.
-  EXPECT_TRUE(window->change_day_class_grades({"10", "12", "9", "10"}));
+  EXPECT_TRUE(window->timetable_editor().change_day_class_grades({"10", "12", "9", "10"}));
   EXPECT_EQ(settings->values.value("timetable/dayClassGrades").toString(), "9,10");
   EXPECT_EQ(settings->values.value("timetable/dayClassGrade").toString(), "9");
   EXPECT_EQ(window->view_controls()->full_view_grades(), (QStringList{"9", "10"}));
   // Another full view than the classes' leaves the day-by-class layout first.
-  EXPECT_TRUE(window->change_primary_timetable_view("all_teachers"));
-  EXPECT_EQ(window->timetable_full_layout(), "weekly");
+  EXPECT_TRUE(window->timetable_editor().change_primary_timetable_view("all_teachers"));
+  EXPECT_EQ(window->timetable_editor().timetable_full_layout(), "weekly");
   EXPECT_EQ(page().aggregate_model()->mode(), "all_teachers");
   EXPECT_TRUE(page().shows_full_view());
 }
@@ -97,10 +98,10 @@ TEST_F(EditorViewState, ANewProjectGetsItsFirstClassAsTheDefaultView) {
 
 TEST_F(EditorViewState, FeedbackWithAnEmptyMessageShowsThePrefixAlone) {
   open_window();
-  window->show_lesson_edit_feedback("", true);
+  window->timetable_editor().show_lesson_edit_feedback("", true);
   EXPECT_EQ(page().issue_banner_label()->text(), "Az órakártya módosítása nem alkalmazható.");
   EXPECT_EQ(status(), "Az órakártya módosítása nem alkalmazható.");
-  window->show_lesson_lifecycle_feedback("  Figyelem.  ", false);
+  window->timetable_editor().show_lesson_lifecycle_feedback("  Figyelem.  ", false);
   EXPECT_EQ(page().issue_banner_label()->text(), "Az órakártya törölve, de ajánlás érinti. Figyelem.");
 }
 
@@ -110,14 +111,14 @@ TEST_F(EditorViewState, AnImpactShowsItsFirstEightFindingsAndOnlyTheNewestNotice
   open_window();
   RuleChangeImpact impact{.affected_card_ids = {"a"}, .linked_unit_count = 2};
   for (int index = 1; index <= 12; ++index) impact.issue_descriptions.append(QStringLiteral("Hiba %1").arg(index));
-  window->show_rule_change_impact(impact);
+  window->timetable_editor().show_rule_change_impact(impact);
   QPointer<ZorvekMessageBox> first = decisions.opened;
   ASSERT_TRUE(first);
   EXPECT_EQ(first->detailedText().split("\n\n").size(), 8);
   EXPECT_TRUE(first->informativeText().startsWith("2 órarendi egység a kapcsolatai miatt együtt mozgatandó."));
   first->show();
   testing::save_screenshot(*first, QStringLiteral("rule_impact_dialog"));
-  window->show_rule_change_impact(impact);
+  window->timetable_editor().show_rule_change_impact(impact);
   EXPECT_FALSE(first->isVisible());
   ASSERT_TRUE(decisions.opened);
   ASSERT_NE(decisions.opened.data(), first.data());
@@ -133,7 +134,7 @@ TEST_F(EditorViewState, AnImpactShowsItsFirstEightFindingsAndOnlyTheNewestNotice
 
 TEST_F(EditorViewState, WithoutPromptsAnImpactGoesToTheStatusBarOnly) {
   open_window(false);
-  window->show_rule_change_impact(RuleChangeImpact{.affected_card_ids = {"a"}});
+  window->timetable_editor().show_rule_change_impact(RuleChangeImpact{.affected_card_ids = {"a"}});
   EXPECT_FALSE(decisions.opened);
   EXPECT_FALSE(status().isEmpty());
   EXPECT_FALSE(status().contains('\n'));
@@ -147,7 +148,7 @@ TEST_F(EditorViewState, AJumpToAWeekBPlacementInAnotherProfileSwitchesProfileAnd
   school.place("qcard", "q1", "ql1");
   open_window();
   ASSERT_EQ(session().view().schedule_profile_id, "p");
-  EXPECT_TRUE(window->show_lesson_cards_in_editor({"qcard"}, "Két tanár ütközik"));
+  EXPECT_TRUE(window->timetable_editor().show_lesson_cards_in_editor({"qcard"}, "Két tanár ütközik"));
   EXPECT_EQ(session().view().schedule_profile_id, "q");
   EXPECT_EQ(session().view().week_scope, "B");
   EXPECT_TRUE(page().shows_full_view());
@@ -164,17 +165,17 @@ TEST_F(EditorViewState, ThePulseBlinksForEightSecondsAndEndsVisible) {
   open_window();
   QElapsedTimer clock;
   clock.start();
-  ASSERT_TRUE(window->show_lesson_card_in_full_view("a"));
+  ASSERT_TRUE(window->timetable_editor().show_lesson_card_in_full_view("a"));
   AggregateTimetableModel& model = *page().aggregate_model();
-  QTimer* timer = window->timetable_attention_timer();
+  QTimer* timer = window->timetable_editor().timetable_attention_timer();
   ASSERT_TRUE(timer && timer->isActive());
-  EXPECT_EQ(timer->interval(), MainWindow::TIMETABLE_ATTENTION_INTERVAL_MS);
+  EXPECT_EQ(timer->interval(), TimetableEditorController::TIMETABLE_ATTENTION_INTERVAL_MS);
   QTRY_VERIFY_WITH_TIMEOUT(!model.attention_visible(), 1000);
   QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
   EXPECT_GE(clock.elapsed(), 8000);
   EXPECT_TRUE(model.attention_visible());
   EXPECT_EQ(model.attention_lesson_ids(), QSet<QString>{"a"});
-  window->clear_issue_highlight();
+  window->timetable_editor().clear_issue_highlight();
   EXPECT_TRUE(model.attention_lesson_ids().isEmpty());
 }
 
@@ -182,8 +183,8 @@ TEST_F(EditorViewState, WithoutMotionTheMarksStayStillAndVisible) {
   school.add_card("a", {});
   school.place("a", "d1", "l2");
   open_window(true, false);
-  ASSERT_TRUE(window->show_lesson_card_in_full_view("a"));
-  EXPECT_FALSE(window->timetable_attention_timer());
+  ASSERT_TRUE(window->timetable_editor().show_lesson_card_in_full_view("a"));
+  EXPECT_FALSE(window->timetable_editor().timetable_attention_timer());
   EXPECT_TRUE(page().aggregate_model()->attention_visible());
   EXPECT_EQ(page().aggregate_model()->attention_lesson_ids(), QSet<QString>{"a"});
 }
@@ -191,25 +192,25 @@ TEST_F(EditorViewState, WithoutMotionTheMarksStayStillAndVisible) {
 TEST_F(EditorViewState, AnUnplacedCardIsShownOnTheShelfOfEitherView) {
   school.add_card("a", {});
   open_window();
-  EXPECT_TRUE(window->show_lesson_card_in_editor("a"));
+  EXPECT_TRUE(window->timetable_editor().show_lesson_card_in_editor("a"));
   EXPECT_EQ(page().panel()->current_lesson_id(), QString("a"));
   EXPECT_EQ(status(), "Órakártya kijelölve az oldalsó panelen");
-  EXPECT_TRUE(window->show_lesson_card_in_full_view("a"));
+  EXPECT_TRUE(window->timetable_editor().show_lesson_card_in_full_view("a"));
   EXPECT_EQ(page().drawer_panel()->current_lesson_id(), QString("a"));
   EXPECT_EQ(status(), "Órakártya kijelölve a teljes nézet alsó kártyafiókjában");
-  EXPECT_FALSE(window->show_lesson_card_in_editor("missing"));
+  EXPECT_FALSE(window->timetable_editor().show_lesson_card_in_editor("missing"));
 }
 
 TEST_F(EditorViewState, ACheckIssueOfAnUnplacedCardOpensTheDrawerAndOneOfARuleTheRelationships) {
   school.add_card("a", {});
   school.add_rule("r", "teacher_daily_max", {});
   open_window();
-  EXPECT_TRUE(window->show_issue_in_editor(CheckIssue{.lesson_card_ids = {"a"}}));
+  EXPECT_TRUE(window->timetable_editor().show_issue_in_editor(CheckIssue{.lesson_card_ids = {"a"}}));
   EXPECT_EQ(page().drawer_panel()->current_lesson_id(), QString("a"));
-  EXPECT_TRUE(window->show_issue_in_editor(CheckIssue{.rule_id = QString("r")}));
+  EXPECT_TRUE(window->timetable_editor().show_issue_in_editor(CheckIssue{.rule_id = QString("r")}));
   EXPECT_EQ(window->pages()->currentIndex(), MainWindow::RelationshipsIndex);
-  EXPECT_FALSE(window->show_issue_in_editor(CheckIssue{}));
-  EXPECT_TRUE(window->show_export_issue_lessons({"a", "a"}, "Exporthiba"));
+  EXPECT_FALSE(window->timetable_editor().show_issue_in_editor(CheckIssue{}));
+  EXPECT_TRUE(window->timetable_editor().show_export_issue_lessons({"a", "a"}, "Exporthiba"));
   EXPECT_EQ(status(), "Az exporthiba egyik érintett, még elhelyezetlen órakártyája látható.");
 }
 

@@ -1,0 +1,111 @@
+// The timetable editor's controller on its own: a fake host stands in for the window, so the
+// editor's requests, its status lines and its ways to other pages are seen directly.
+#include "ui/timetable/timetable_editor_controller.h"
+
+#include "models/editing_session.h"
+#include "tests/models/session_fixture.h"
+#include "tests/ui/timetable/memory_settings.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_host.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_view.h"
+#include "ui/timetable/view_controls.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+using testing::cell;
+using testing::MemorySettings;
+using testing::SessionSchool;
+
+// Records what the editor asked of the window; a page request succeeds.
+class FakeHost final : public TimetableEditorHost {
+ public:
+  QWidget* dialog_parent() override { return &parent; }
+  bool interactive_prompts() const override { return false; }
+  bool has_active_project() const override { return true; }
+  bool project_is_file_backed() const override { return false; }
+  void show_status(const QString& text, int) override { statuses.append(text); }
+  void show_error(const QString& title, std::exception_ptr) override { errors.append(title); }
+  void info_notice(const QString& title, const QString& text) override { notices.append(title + QStringLiteral(": ") + text); }
+  bool show_editor() override { return record(QStringLiteral("editor")); }
+  bool change_view_profile(const QString& profile_id) override { return record(QStringLiteral("profile ") + profile_id); }
+  bool show_checks() override { return record(QStringLiteral("checks")); }
+  bool show_data_center() override { return record(QStringLiteral("data center")); }
+  bool show_relationships() override { return record(QStringLiteral("relationships")); }
+  void show_automatic_planning(const QString& mode) override { record(QStringLiteral("planning ") + mode); }
+  const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs; }
+
+  bool record(const QString& request) {
+    requests.append(request);
+    return true;
+  }
+
+  QWidget parent;
+  LessonCommandDialogs dialogs{};
+  QStringList statuses, errors, notices, requests;
+};
+
+class EditorController : public ::testing::Test {
+ protected:
+  TimetableEditorController& build() {
+    fixture.open();
+    page = std::make_unique<TimetableEditorPage>(*fixture.session, settings);
+    controls = std::make_unique<ViewControls>(&settings);
+    page->resize(1400, 800);
+    page->show();
+    controller = std::make_unique<TimetableEditorController>(host, *fixture.session, settings, page.get(),
+                                                             controls.get(),
+                                                             TimetableEditorOptions{.motion_enabled = false});
+    QCoreApplication::processEvents();
+    return *controller;
+  }
+  EditingSession& session() { return *fixture.session; }
+
+  SessionSchool fixture;
+  MemorySettings settings;
+  FakeHost host;
+  std::unique_ptr<TimetableEditorPage> page;
+  std::unique_ptr<ViewControls> controls;
+  std::unique_ptr<TimetableEditorController> controller;
+};
+
+TEST_F(EditorController, AShelfCardClickedIntoACellIsPlacedAndTheHostShowsTheStatus) {
+  fixture.school.add_card("a", {});
+  build();
+  ASSERT_TRUE(page->panel()->select_lesson(QString("a")));
+  TimetableView& view = *page->view();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(view.model()->index(2, 3)).center());
+  EXPECT_EQ(session().location_of("a"), cell(2, 3));
+  EXPECT_EQ(session().undo_stack().count(), 1);
+  ASSERT_FALSE(host.statuses.isEmpty());
+  EXPECT_EQ(host.statuses.back(), "Az órakártya elhelyezve.");
+  EXPECT_TRUE(host.errors.isEmpty());
+}
+
+TEST_F(EditorController, ARefusedPlacementShowsWhyInTheBannerWithoutAWindow) {
+  fixture.school.add_card("a", {});
+  build();
+  EXPECT_FALSE(controller->place_selected_panel_card("a"));
+  EXPECT_TRUE(session().unplaced().contains("a"));
+  EXPECT_EQ(host.statuses.back(), "Az órakártya nem helyezhető ide. Válassz tanítási célcellát az órarendben.");
+}
+
+TEST_F(EditorController, TheWaysToOtherPagesGoThroughTheHost) {
+  fixture.school.add_card("a", {});
+  build();
+  EXPECT_TRUE(controller->show_batch_placement_plan());
+  EXPECT_TRUE(controller->show_site_travel_times());
+  controller->open_automatic_planning_target(QStringLiteral("rule"), QStringLiteral("r1"));
+  EXPECT_EQ(host.requests, (QStringList{"planning placement", "data center", "relationships"}));
+}
+
+}  // namespace
+}  // namespace zorvek

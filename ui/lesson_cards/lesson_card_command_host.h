@@ -1,0 +1,46 @@
+#pragma once
+
+#include "application/project/project_integrity.h"
+#include "domain/records.h"
+#include "ui/lesson_cards/lesson_command_dialogs.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include <exception>
+#include <vector>
+
+class QWidget;
+
+namespace zorvek {
+
+// What the lesson card and teaching task commands ask of the window around them: the parent
+// of their forms, whether boxes may open, the status line and the error box, the class repair
+// offer, and the ways to the pages that show what a command touched.
+class LessonCardCommandHost {
+ public:
+  virtual ~LessonCardCommandHost() = default;
+
+  // The parent of the commands' forms and boxes.
+  virtual QWidget* dialog_parent() = 0;
+  // Without prompts no question opens: a command that needs an answer goes ahead as asked.
+  virtual bool interactive_prompts() const = 0;
+  virtual void show_status(const QString& text, int timeout_ms) = 0;
+  virtual void show_error(const QString& title, std::exception_ptr error) = 0;
+  // A yes-or-cancel question; true only for the accepting button.
+  virtual bool ask(const WindowQuestion& question) = 0;
+  virtual void notify(QMessageBox::Icon icon, const QString& title, const QString& text) = 0;
+  // How the command forms run, the delete choice and the repair offer show; tests script them.
+  virtual const LessonCommandDialogs& lesson_command_dialogs() const = 0;
+
+  // Offers the class repair that a failed audit names; true when a repair changed the project.
+  virtual bool offer_project_repair(const ProjectIntegrityReport& report) = 0;
+  virtual bool show_relationships() = 0;
+  virtual bool show_lesson_card_manager() = 0;
+  // Shows placed lessons in the timetable editor with the message in its banner.
+  virtual void show_placed_lessons(const std::vector<Placement>& placements, const QString& message) = 0;
+  // The lesson-card manager reads the changed teaching tasks anew.
+  virtual void lesson_cards_changed() = 0;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "application/editing/teaching_task_records.h"
+#include "domain/project_aggregate.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace zorvek {
+
+class EditingSession;
+class LessonCardCommandHost;
+class ProjectService;
+struct LessonCardDependencyReport;
+
+// The lesson card and teaching task commands of the shelves, the full view and the lesson-card
+// manager: each change goes through the session as one undo step; a refused or failed one
+// leaves the project as it was and says why. What they need of the window goes through the
+// host.
+class LessonCardCommands {
+ public:
+  // The session and the project service outlive the commands.
+  LessonCardCommands(LessonCardCommandHost& host, EditingSession& session, ProjectService& project_service);
+
+  void create_lesson();
+  void edit_lesson(const QString& lesson_id);
+  bool duplicate_lesson(const QString& lesson_id);
+  bool bulk_edit_lessons(const QStringList& lesson_ids);
+  bool delete_lesson(const QString& lesson_id);
+  // The teaching-task commands, over the cards of one task row.
+  bool create_teaching_task(const QString& teacher_id = QString(),
+                            const std::optional<TeachingTaskEditRequest>& prefill_request = std::nullopt);
+  bool duplicate_teaching_task(const QStringList& lesson_ids);
+  bool edit_teaching_task(const QStringList& lesson_ids);
+  bool delete_teaching_task(const QStringList& lesson_ids, bool confirmed = false);
+  bool create_structure_from_cards(const QStringList& lesson_ids);
+  static QString parallel_creation_preview_text(const ProjectAggregate& project, const TeachingTaskEditPlan& plan);
+  static QString destructive_teaching_task_preview_text(const ProjectAggregate& project, const TeachingTaskEditPlan& plan);
+
+ private:
+  // The delete choice for a card that structures or rules hold; true when the project changed.
+  bool delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report);
+  bool delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report);
+
+  LessonCardCommandHost& host_;
+  EditingSession* session_;
+  ProjectService* project_service_;
+};
+
+}  // namespace zorvek

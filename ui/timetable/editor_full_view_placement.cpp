@@ -1,0 +1,228 @@
+// The full-view handlers: the active card and the hovered targets in the interaction bar, the
+// why-not explanation of a target, placing a card dropped or chosen in the full view with the
+// decision box, the conflicting card, the drawer's row filter and a row's own timetable.
+#include "application/checks/check_type_labels.h"
+#include "domain/errors.h"
+#include "models/aggregate_timetable_model.h"
+#include "models/editing_session.h"
+#include "models/lesson_card_model.h"
+#include "models/placement_classifiers.h"
+#include "models/timetable_model.h"
+#include "ui/timetable/aggregate_timetable_view.h"
+#include "ui/timetable/bottom_card_drawer.h"
+#include "ui/timetable/lesson_card_list_view.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/placement_decision.h"
+#include "ui/timetable/placement_why_not_dialog.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_interaction_bar.h"
+
+namespace zorvek {
+
+namespace {
+
+QString header_text(const QVariant& value) { return value.toString().replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+
+QString joined_parts(const QStringList& parts) {
+  QStringList kept;
+  for (const QString& part : parts) {
+    if (!part.isEmpty()) kept.append(part);
+  }
+  return kept.join(QStringLiteral(" · "));
+}
+
+}  // namespace
+
+void TimetableEditorController::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
+  editor_page_->aggregate_model()->set_active_lesson(lesson_id);
+  const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
+  editor_page_->interaction_bar()->set_selected(text.isEmpty() ? std::nullopt : std::optional(text));
+}
+
+void TimetableEditorController::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
+  const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
+  editor_page_->interaction_bar()->set_hovered(text.isEmpty() ? std::nullopt : std::optional(text));
+}
+
+void TimetableEditorController::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
+                                                         const std::optional<AggregateTargetContext>& target) {
+  TimetableInteractionBar* bar = editor_page_->interaction_bar();
+  if (!preview) {
+    aggregate_diagnostic_target_.reset();
+    bar->set_target(std::nullopt, std::nullopt);
+    return;
+  }
+  QString text;
+  if (target) {
+    aggregate_diagnostic_target_ =
+        std::make_tuple(session_->preview_lesson_id().value_or(QString()), target->row, target->column);
+    const TimetableModel* grid = editor_page_->grid_model();
+    text = joined_parts({header_text(grid->headerData(target->column, Qt::Horizontal)),
+                         header_text(grid->headerData(target->row, Qt::Vertical)), preview->message});
+    const QString context =
+        joined_parts({target->entity_label, target->card_count > 0
+                                                ? QStringLiteral("%1 elhelyezett óra").arg(target->card_count)
+                                                : QStringLiteral("üres cella")});
+    if (!context.isEmpty()) text = joined_parts({text, context});
+    if (!target->summary.isEmpty()) text += QStringLiteral(" · Itt van: %1").arg(target->summary);
+  }
+  bar->set_target(preview->status, text);
+}
+
+void TimetableEditorController::show_aggregate_target_diagnostic() {
+  if (!aggregate_diagnostic_target_) return;
+  const auto& [lesson_id, row, column] = *aggregate_diagnostic_target_;
+  if (lesson_id.isEmpty()) return;
+  const GridCell target{.row = row, .column = column};
+  const std::optional<PlacementPreview> cached = session_->cached_placement_preview_for_target(lesson_id, target);
+  const PlacementPreview preview =
+      cached ? *cached : session_->validated_placement_preview_for_target(lesson_id, target);
+  const bool blocked = !preview.errors.empty();
+  const std::vector<CheckIssue>& issues = blocked ? preview.errors : preview.warnings;
+  if (issues.empty()) return;
+  const ProjectAggregate& project = session_->project();
+  QStringList details;
+  QStringList rules;
+  QStringList cards;
+  for (const CheckIssue& issue : issues) {
+    details.append(check_type_display_name(issue.check_type) + QLatin1Char('\n') + issue.description);
+    QStringList rule_ids = issue.related_rule_ids;
+    if (issue.rule_id) rule_ids.prepend(*issue.rule_id);
+    for (const QString& id : rule_ids) {
+      if (!rules.contains(id) && project.timetable_rules.contains(id)) rules.append(id);
+    }
+    for (const QString& id : issue.lesson_card_ids) {
+      if (id != lesson_id && !cards.contains(id) && project.lesson_cards.contains(id)) cards.append(id);
+    }
+  }
+  PlacementWhyNotDialog dialog(blocked, details.join(QStringLiteral("\n\n")), !rules.isEmpty(), !cards.isEmpty(),
+                               dialog_parent());
+  const QString answer = dialog.answer_of(ask_editor_decision(dialog));
+  if (answer == QLatin1String("rule")) {
+    host_.show_relationships();
+  } else if (answer == QLatin1String("card")) {
+    show_lesson_card_in_editor(cards.front());
+  }
+}
+
+bool TimetableEditorController::place_aggregate_panel_card(const QString& lesson_id) {
+  AggregateTimetableView* view = editor_page_->aggregate_view();
+  AggregateTimetableModel* model = editor_page_->aggregate_model();
+  TimetableInteractionBar* bar = editor_page_->interaction_bar();
+  const QModelIndex current = view->currentIndex();
+  if (!current.isValid()) {
+    bar->set_target(QStringLiteral("blocked"), QStringLiteral("Előbb válasszon célcellát a teljes órarendben."));
+    return false;
+  }
+  if (!model->card_matches_index(lesson_id, current)) {
+    bar->set_target(QStringLiteral("blocked"), model->card_mismatch_message());
+    return false;
+  }
+  const GridTarget target = model->target_cell(current);
+  if (!target) return false;
+  return request_aggregate_placement(lesson_id, *target);
+}
+
+bool TimetableEditorController::request_aggregate_placement(const QString& lesson_id, GridCell target) {
+  AggregateTimetableView* view = editor_page_->aggregate_view();
+  AggregateTimetableModel* model = editor_page_->aggregate_model();
+  const QString failed = QStringLiteral("Az órakártya nem helyezhető el");
+  try {
+    if (session_->lesson_has_compound_component(lesson_id)) {
+      if (!session_->move_lesson(lesson_id, target)) return false;
+      clear_aggregate_placement_state();
+      view->setFocus();
+      show_status(QStringLiteral("Az összekapcsolt órák együtt elhelyezve · Ctrl+Z: visszavonás"), 5000);
+      return true;
+    }
+    const PlacementPreview preview = session_->validated_placement_preview_for_target(lesson_id, target);
+    const PlacementPreview shown = manual_placement_preview(preview);
+    const bool asked = !shown.errors.empty() || !shown.warnings.empty();
+    const QString decision = asked ? show_placement_decision(lesson_id, target, shown) : placement_decision::CONTINUE;
+    if (decision == placement_decision::SHOW_CONFLICT) {
+      show_conflicting_aggregate_lesson(lesson_id, preview);
+      model->set_hover_index(-1, -1);
+      return false;
+    }
+    static const QStringList PLACING{placement_decision::CONTINUE, placement_decision::SWAP,
+                                     placement_decision::RETURN_CONFLICTS, placement_decision::IGNORE_PLACEMENT_OVERLAP,
+                                     placement_decision::FORCE_MANUAL};
+    if (!PLACING.contains(decision)) {
+      model->set_hover_index(-1, -1);
+      return false;
+    }
+    if (!move_with_decision(lesson_id, target, decision, preview, asked)) return false;
+  } catch (const ZorvekError&) {
+    host_.show_error(failed, std::current_exception());
+    return false;
+  }
+  clear_aggregate_placement_state();
+  view->setFocus();
+  show_status(QStringLiteral("Az órakártya elhelyezve · Ctrl+Z: visszavonás"), 5000);
+  return true;
+}
+
+bool TimetableEditorController::show_conflicting_aggregate_lesson(const QString& lesson_id,
+                                                             const PlacementPreview& preview) {
+  std::optional<QString> related;
+  for (const std::vector<CheckIssue>* issues : {&preview.errors, &preview.warnings}) {
+    for (const CheckIssue& issue : *issues) {
+      for (const QString& id : issue.lesson_card_ids) {
+        if (!related && id != lesson_id && session_->lessons().contains(id)) related = id;
+      }
+    }
+  }
+  if (!related) return false;
+  AggregateTimetableModel* model = editor_page_->aggregate_model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const QModelIndex index = model->index(row, column);
+      if (!model->lesson_ids(index).contains(*related)) continue;
+      model->set_active_lesson(related);
+      AggregateTimetableView* view = editor_page_->aggregate_view();
+      view->setCurrentIndex(index);
+      view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+      const LessonDisplay& lesson = session_->lessons().at(*related);
+      TimetableInteractionBar* bar = editor_page_->interaction_bar();
+      bar->set_selected(QStringLiteral("%1 · %2 · %3").arg(lesson.subject, lesson.group, lesson.teacher));
+      bar->set_target(QStringLiteral("blocked"), QStringLiteral("Ez az óra okozza vagy része az ütközésnek."));
+      view->setFocus();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TimetableEditorController::aggregate_row_filter_clicked(int row) {
+  AggregateTimetableModel* model = editor_page_->aggregate_model();
+  if (model->layout_mode() == QLatin1String("day_class")) return;
+  const QString entity_id = model->entity_id(row);
+  if (entity_id.isEmpty()) return;
+  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+  drawer_panel->model().set_exclusive_relation_filter(model->entity_kind(), entity_id);
+  drawer_panel->sync_relation_filter_controls();
+  show_status(QStringLiteral("Az alsó kártyafiók a kiválasztott sorra szűrve."), 3500);
+}
+
+bool TimetableEditorController::open_aggregate_entity(const QString& entity_id) {
+  static const QHash<QString, QString> VIEW_TYPES{{QStringLiteral("all_classes"), QStringLiteral("class")},
+                                                 {QStringLiteral("all_teachers"), QStringLiteral("teacher")},
+                                                 {QStringLiteral("all_subjects"), QStringLiteral("subject")},
+                                                 {QStringLiteral("all_rooms"), QStringLiteral("room")}};
+  const QString view_type =
+      VIEW_TYPES.value(editor_page_->aggregate_model()->mode(), QStringLiteral("class"));
+  if (entity_id.isEmpty()) return false;
+  return show_timetable_view(view_type, entity_id);
+}
+
+void TimetableEditorController::aggregate_card_returned_to_panel(const QString& lesson_id) {
+  editor_page_->drawer()->open();
+  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+  drawer_panel->select_lesson(lesson_id);
+  drawer_panel->list_view->setFocus();
+  show_status(QStringLiteral("Az órakártya visszakerült az alsó fiókba."), 4000);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,186 @@
+// The connections between the timetable editor's widgets, the session and the window's
+// editor handlers.
+#include "application/editing/rule_change_impact.h"
+#include "application/project/settings_store.h"
+#include "models/aggregate_timetable_model.h"
+#include "models/editing_session.h"
+#include "ui/timetable/aggregate_day_header.h"
+#include "ui/timetable/aggregate_timetable_view.h"
+#include "ui/timetable/full_view_page.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_host.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_interaction_bar.h"
+#include "ui/timetable/timetable_view.h"
+#include "ui/timetable/timetable_zoom_control.h"
+#include "ui/timetable/view_controls.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QSplitter>
+
+namespace zorvek {
+
+void TimetableEditorController::connect_editor_requests() {
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  const auto slot = [this, failure](std::function<void()> body) {
+    return [this, failure, body = std::move(body)] { guarded(failure, body); };
+  };
+  TimetableView* view = editor_page_->view();
+  LessonCardPanel* panel = editor_page_->panel();
+  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+
+  connect(view, &TimetableView::placeRequested, this, [this, failure](const QString& id, int row, int column) {
+    guarded(failure, [=, this] { place_selected_panel_card(id, GridCell{.row = row, .column = column}, true); });
+  });
+  connect(view, &TimetableView::nextCardRequested, this, slot([this] { select_next_panel_card(); }));
+  connect(view, &TimetableView::suggestTargetRequested, this, slot([this] { recommend_panel_target(); }));
+  connect(view, &TimetableView::cancelPlacementRequested, this, slot([this] { cancel_panel_placement(); }));
+  connect(view, &TimetableView::cardReturned, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { card_returned_to_panel(id); }); });
+  connect(view, &TimetableView::swapCandidatesRequested, this, [this, failure](const QString& id) {
+    guarded(failure, [=, this] { show_individual_swap_candidates(id); });
+  });
+  connect(view, &TimetableView::swapRequested, this, [this, failure](const QString& source, const QString& partner) {
+    guarded(failure, [=, this] { confirm_individual_lesson_swap(source, partner); });
+  });
+  connect(panel, &LessonCardPanel::placeRequested, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { place_selected_panel_card(id); }); });
+  connect(panel, &LessonCardPanel::suggestRequested, this, slot([this] { recommend_panel_target(); }));
+  connect(panel, &LessonCardPanel::batchPlanRequested, this, slot([this] { show_batch_placement_plan(); }));
+  connect(panel, &LessonCardPanel::cardReturned, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { card_returned_to_panel(id); }); });
+  const auto optional_id = [](const QString& id) { return id.isEmpty() ? std::nullopt : std::optional(id); };
+  connect(drawer_panel, &LessonCardPanel::previewRequested, this, [=, this](const QString& id) {
+    guarded(failure, [=, this] { set_aggregate_preview_lesson(optional_id(id)); });
+  });
+  connect(drawer_panel, &LessonCardPanel::lessonHovered, this, [=, this](const QString& id) {
+    guarded(failure, [=, this] { show_aggregate_panel_hover(optional_id(id)); });
+  });
+  connect(drawer_panel, &LessonCardPanel::placeRequested, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { place_aggregate_panel_card(id); }); });
+  connect(drawer_panel, &LessonCardPanel::cardReturned, this, [this, failure](const QString& id) {
+    guarded(failure, [=, this] { aggregate_card_returned_to_panel(id); });
+  });
+  AggregateTimetableView* full_view = editor_page_->aggregate_view();
+  connect(full_view, &AggregateTimetableView::placementRequested, this,
+          [this, failure](const QString& id, int row, int column) {
+            guarded(failure, [=, this] { request_aggregate_placement(id, GridCell{.row = row, .column = column}); });
+          });
+  connect(full_view, &AggregateTimetableView::cardReturned, this, [this, failure](const QString& id) {
+    guarded(failure, [=, this] { aggregate_card_returned_to_panel(id); });
+  });
+  connect(full_view, &AggregateTimetableView::targetHovered, this,
+          [this, failure](const std::optional<PreviewCellStatus>& preview,
+                          const std::optional<AggregateTargetContext>& context) {
+            guarded(failure, [=, this] { show_aggregate_target_preview(preview, context); });
+          });
+  connect(full_view, &AggregateTimetableView::placementCancelled, this,
+          slot([this] { clear_aggregate_placement_state(); }));
+  connect(full_view, &AggregateTimetableView::entityActivated, this,
+          [this, failure](const QString& id) { guarded(failure, [=, this] { open_aggregate_entity(id); }); });
+  connect(full_view->verticalHeader(), &QHeaderView::sectionClicked, this,
+          [this, failure](int row) { guarded(failure, [=, this] { aggregate_row_filter_clicked(row); }); });
+  connect(full_view, &AggregateTimetableView::densityChanged, this,
+          [this, failure](const QString& density) { guarded(failure, [=, this] { aggregate_density_changed(density); }); });
+  connect(full_view->row_header(), &AggregateDayHeader::widthChanged, this, [this, failure](int width) {
+    guarded(failure,
+            [=, this] { settings_->setValue(QStringLiteral("timetable/fullViewRowHeaderWidth"), width); });
+  });
+  connect(editor_page_->interaction_bar(), &TimetableInteractionBar::detailsRequested, this,
+          slot([this] { show_aggregate_target_diagnostic(); }));
+  connect(editor_page_->zoom_control(), &TimetableZoomControl::zoomChanged, full_view,
+          &AggregateTimetableView::set_zoom_percent);
+  connect(editor_page_->issue_banner_return(), &QPushButton::clicked, this, slot([this] { host_.show_checks(); }));
+
+  auto* individual_escape = new QShortcut(QKeySequence(Qt::Key_Escape), editor_page_->splitter());
+  individual_escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(individual_escape, &QShortcut::activated, this, slot([this] { clear_individual_selection_state(); }));
+  auto* aggregate_escape = new QShortcut(QKeySequence(Qt::Key_Escape), editor_page_->aggregate_page());
+  aggregate_escape->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(aggregate_escape, &QShortcut::activated, this, slot([this] { clear_aggregate_placement_state(); }));
+
+  connect_view_controls();
+
+  EditingSession* session = session_;
+  const auto feedback = [this, failure](void (TimetableEditorController::*handler)(const QString&, bool), bool blocked) {
+    return [this, failure, handler, blocked](const QString& message) {
+      guarded(failure, [=, this] { (this->*handler)(message, blocked); });
+    };
+  };
+  connect(session, &EditingSession::placementBlocked, this,
+          feedback(&TimetableEditorController::show_placement_feedback, true));
+  connect(session, &EditingSession::placementAdvisory, this,
+          feedback(&TimetableEditorController::show_placement_feedback, false));
+  connect(session, &EditingSession::lessonEditBlocked, this,
+          feedback(&TimetableEditorController::show_lesson_edit_feedback, true));
+  connect(session, &EditingSession::lessonEditAdvisory, this,
+          feedback(&TimetableEditorController::show_lesson_edit_feedback, false));
+  connect(session, &EditingSession::lessonLifecycleBlocked, this,
+          feedback(&TimetableEditorController::show_lesson_lifecycle_feedback, true));
+  connect(session, &EditingSession::lessonLifecycleAdvisory, this,
+          feedback(&TimetableEditorController::show_lesson_lifecycle_feedback, false));
+  connect(session, &EditingSession::ruleChangeImpact, this, [this, failure](const RuleChangeImpact& impact) {
+    guarded(failure, [=, this] { show_rule_change_impact(impact); });
+  });
+  connect(session, &EditingSession::changed, this, slot([this] { refresh_timetable_controls(); }));
+  connect(session, &EditingSession::placementChanged, this,
+          [this, failure](const QString&, const std::optional<Placement>&, const std::optional<Placement>&,
+                          const GridTarget& old_cell, const GridTarget& new_cell, int) {
+            guarded(failure, [=, this] { clear_selection_after_placement(old_cell, new_cell); });
+          });
+}
+
+void TimetableEditorController::connect_view_controls() {
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  ViewControls* controls = view_controls_;
+  LessonCardPanel* panel = editor_page_->panel();
+  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+  // The row hosts the drawer's history buttons and the side panel's actions; the side
+  // panel's own history buttons would only repeat them.
+  controls->install_history_buttons(drawer_panel->undo_button, drawer_panel->redo_button);
+  controls->install_editor_actions(panel->batch_plan_button, panel->create_button, panel->manage_button);
+  panel->undo_button->hide();
+  panel->redo_button->hide();
+
+  const auto text_slot = [this, failure](auto handler) {
+    return [this, failure, handler](const QString& value) { guarded(failure, [=, this] { (this->*handler)(value); }); };
+  };
+  connect(controls, &ViewControls::periodChanged, this, text_slot(&TimetableEditorController::change_view_teaching_period));
+  connect(controls, &ViewControls::filtersChanged, this, [this, failure](const QMap<QString, QString>& filters) {
+    QVariantMap values;
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it) values.insert(it.key(), it.value());
+    guarded(failure, [=, this] { change_view_filters(values); });
+  });
+  connect(controls, &ViewControls::primaryViewChanged, this,
+          [this, failure](const QString& view_type, const QString& entity_id) {
+            guarded(failure, [=, this] { change_primary_timetable_view(view_type, entity_id); });
+          });
+  connect(controls, &ViewControls::fullViewLayoutChanged, this,
+          text_slot(&TimetableEditorController::change_full_view_layout));
+  connect(controls, &ViewControls::fullViewGradesChanged, this, [this, failure](const QStringList& grades) {
+    guarded(failure, [=, this] { change_day_class_grades(grades); });
+  });
+  connect(controls, &ViewControls::colorBasisChanged, this,
+          text_slot(&TimetableEditorController::change_timetable_color_basis));
+  // The full view accepts or refuses the density; an accepted change comes back through its
+  // densityChanged.
+  connect(controls, &ViewControls::fullViewDensityChanged, editor_page_->aggregate_view(),
+          &AggregateTimetableView::set_density);
+  connect(controls, &ViewControls::searchRequested, this, [this, failure] {
+    guarded(failure, [this] {
+      LessonCardPanel* shown = editor_page_->shows_full_view() ? editor_page_->drawer_panel() : editor_page_->panel();
+      shown->search->setFocus(Qt::ShortcutFocusReason);
+    });
+  });
+  connect(controls, &ViewControls::bulkRoomRequested, this,
+          [this, failure] { guarded(failure, [this] { assign_room_to_visible_lessons(); }); });
+  connect(controls, &ViewControls::clearTimetableRequested, this,
+          [this, failure] { guarded(failure, [this] { clear_timetable_placements(); }); });
+}
+
+}  // namespace zorvek

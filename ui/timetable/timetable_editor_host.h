@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ui/lesson_cards/lesson_command_dialogs.h"
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+namespace zorvek {
+
+// What the timetable editor asks of the window around it: the parent of its boxes, whether
+// boxes may open at all, the status line and the error box, and the ways to the other pages.
+// The editor never reaches the window otherwise, so it can be built and tested on its own.
+class TimetableEditorHost {
+ public:
+  // The parent of the editor's decision boxes and dialogs.
+  virtual QWidget* dialog_parent() = 0;
+  // Without prompts no box opens: each question answers "cancel" or false at once.
+  virtual bool interactive_prompts() const = 0;
+  virtual bool has_active_project() const = 0;
+  // Whether the open project has a file; a project opened from a file keeps its saved view.
+  virtual bool project_is_file_backed() const = 0;
+
+  virtual void show_status(const QString& text, int timeout_ms) = 0;
+  virtual void show_error(const QString& title, std::exception_ptr error) = 0;
+  virtual void info_notice(const QString& title, const QString& text) = 0;
+
+  // The editor page itself; false when no project is open.
+  virtual bool show_editor() = 0;
+  // The schedule profile that the views show, taken by the session and the window header.
+  virtual bool change_view_profile(const QString& profile_id) = 0;
+  virtual bool show_checks() = 0;
+  virtual bool show_data_center() = 0;
+  virtual bool show_relationships() = 0;
+  // The automatic planning page in the given mode ("placement" or "regeneration").
+  virtual void show_automatic_planning(const QString& mode) = 0;
+
+  // How the editor's command forms run and what the room dialog recommends; tests script them.
+  virtual const LessonCommandDialogs& lesson_command_dialogs() const = 0;
+
+  virtual ~TimetableEditorHost() = default;
+};
+
+}  // namespace zorvek
