@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/project/project_integrity.h"
-#include "domain/records.h"
+#include "domain/records/placement.h"
 #include "ui/lesson_cards/lesson_command_dialogs.h"
 
 #include <QMessageBox>

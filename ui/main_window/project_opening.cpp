@@ -142,14 +142,14 @@ bool MainWindow::open_project(const std::optional<QString>& path,
   const int previous_page = pages_->currentIndex();
   const QString previous_title = windowTitle();
   const QString previous_context = current_context_;
-  const QString previous_default_view_project = default_editor_view_project_id_;
+  const QString previous_default_view_project = editor_->default_view_project_id();
   try {
     project_service_->open_prepared(
         std::move(*prepared), [this] { publish_open_ui(); },
         [this, previous_active, previous_page, previous_title, previous_context, previous_default_view_project] {
           has_active_project_ = previous_active;
           // The project that stays open keeps the default view it already had.
-          default_editor_view_project_id_ = previous_default_view_project;
+          editor_->restore_default_view_project_id(previous_default_view_project);
           if (previous_page >= 0) pages_->setCurrentIndex(previous_page);
           current_context_ = previous_context;
           update_project_header();

@@ -109,7 +109,7 @@ bool MainWindow::save_project(const std::optional<QString>& path) {
         replace_existing ? project_service_->save_as(*target, true) : project_service_->save(target);
     record_recent(saved);
     // A project saved for the first time now has a file: its controls follow it as it now is.
-    refresh_timetable_controls();
+    editor_->refresh_timetable_controls();
     update_project_header();
     if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
     show_status(QStringLiteral("Mentve · %1").arg(QFileInfo(saved).fileName()), 5000);
@@ -153,7 +153,7 @@ bool MainWindow::save_as_project(const std::optional<QString>& path,
     register_folder_of(target);
     const QString saved = project_service_->save_as(target, confirmed);
     record_recent(saved);
-    refresh_timetable_controls();
+    editor_->refresh_timetable_controls();
     update_project_header();
     if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
     show_status(QStringLiteral("Mentés másként kész · %1").arg(QFileInfo(saved).fileName()), 5000);

@@ -7,6 +7,7 @@
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
 #include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 

@@ -117,6 +117,9 @@ class TimetableEditorController : public QObject {
   // View state: the request handlers of the header and the timetable widgets, the stored
   // view preferences and the selection resets.
   void refresh_timetable_controls();
+  // The project whose default view the editor last chose; a failed open puts it back.
+  const QString& default_view_project_id() const { return default_editor_view_project_id_; }
+  void restore_default_view_project_id(const QString& id) { default_editor_view_project_id_ = id; }
   bool change_view_teaching_period(const QString& period_id);
   bool change_view_filters(const QVariantMap& filters);
   bool change_primary_timetable_view(const QString& view_type, const QString& entity_id = {});

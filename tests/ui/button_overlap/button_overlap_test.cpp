@@ -2,7 +2,7 @@
 // 1920 px wide screen: a box with many long answers grows up to its screen or stacks them, so a
 // click always lands on the button it was aimed at.
 #include "tests/ui_system/support/ui_test_support.h"
-#include "ui/main_window/lesson_command_dialogs.h"
+#include "ui/lesson_cards/lesson_command_dialogs.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_decision_dialog.h"
 #include "ui/timetable/placement_overlap_dialog.h"

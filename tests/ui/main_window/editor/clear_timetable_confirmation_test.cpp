@@ -58,7 +58,7 @@ TEST_F(ClearTimetableConfirmationTest, DecliningTheBoxChangesNothing) {
 // "%1" reaches the reader as it was written.
 TEST_F(ClearTimetableConfirmationTest, TheBoxShowsItsBoldLineWithoutMarkup) {
   open_window();
-  ClearTimetableDialog dialog = window->build_clear_timetable_dialog(25, 0, "<1.a> 5%1 osztály");
+  ClearTimetableDialog dialog = window->timetable_editor().build_clear_timetable_dialog(25, 0, "<1.a> 5%1 osztály");
   dialog.box->show();
   QCoreApplication::processEvents();
   auto* label = dialog.box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
