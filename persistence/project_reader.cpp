@@ -741,6 +741,13 @@ void refuse_dropped_links(const QString& card_id, const char* table, const QStri
   }
 }
 
+// Stored link rows may list the primary after another member; the card's own order puts the
+// primary first, so it is moved there before the card is built and no member is replaced.
+void move_primary_to_front(QStringList& stored, const QString& primary) {
+  const qsizetype at = stored.indexOf(primary);
+  if (at > 0) stored.move(at, 0);
+}
+
 void read_cards_and_structures(Connection& connection, ProjectAggregate& project) {
   const QHash<QString, QStringList> teachers =
       optional_card_links(connection, "lesson_card_teachers", "teacher_id");
@@ -787,6 +794,8 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
         card.teacher_ids = teachers.value(card.id, QStringList{card.teacher_id});
         card.class_ids = classes.value(card.id, QStringList{card.class_id});
         card.room_ids = rooms.value(card.id, card.room_id ? QStringList{*card.room_id} : QStringList{});
+        move_primary_to_front(card.teacher_ids, card.teacher_id);
+        move_primary_to_front(card.class_ids, card.class_id);
         LessonCard normalized = normalized_lesson_card(card);
         refuse_dropped_links(card.id, "lesson_card_teachers", card.teacher_ids, normalized.teacher_ids);
         refuse_dropped_links(card.id, "lesson_card_classes", card.class_ids, normalized.class_ids);

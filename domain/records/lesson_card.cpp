@@ -21,15 +21,18 @@ QStringList required_ids(const QStringList& ids, const QString& refusal) {
   return kept;
 }
 
-// The stored ids with the primary moved to the front; every other id keeps its place in
-// the order. A primary missing from the list is put in front of it.
+// A primary that differs from the list's first element replaces that element: an edit of
+// the primary replaces the old one.
 QStringList primary_first(const QString& primary, const QStringList& stored) {
-  if (primary.isEmpty()) return stored;
-  QStringList result{primary};
-  for (const QString& id : stored) {
-    if (id != primary) result.append(id);
+  if (!primary.isEmpty() && (stored.isEmpty() || stored.first() != primary)) {
+    QStringList result{primary};
+    for (qsizetype i = 1; i < stored.size(); ++i) {
+      if (stored.at(i) != primary) result.append(stored.at(i));
+    }
+    return result;
   }
-  return result;
+  if (!stored.isEmpty()) return stored;
+  return primary.isEmpty() ? QStringList{} : QStringList{primary};
 }
 
 }  // namespace

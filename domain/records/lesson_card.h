@@ -59,8 +59,8 @@ struct LessonCard {
   // Keeps only the first non-empty id (or none); never fails.
   void set_rooms(const QStringList& ids);
 
-  // The teachers with the primary first, moved there from wherever the list holds it, and
-  // every other listed teacher after it in the list's order: no member is ever dropped.
+  // The teachers with the primary first: a primary that differs from the list's first
+  // element replaces that element (an edit of the primary replaces the old one).
   QStringList all_teacher_ids() const;
   QStringList all_class_ids() const;
   QStringList all_room_ids() const;

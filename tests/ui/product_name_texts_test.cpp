@@ -112,6 +112,8 @@ QStringList misused_product_word(const QString& root) {
       for (const QString& text : string_literals(QString::fromUtf8(file.readAll()))) {
         QString rest = text;
         rest.remove(QStringLiteral("ZORVEK Ridevuz"));
+        // The installed data folder's name is a path, not a text that anybody reads.
+        rest.remove(QStringLiteral("zorvek-ridevuz"));
         if (rest.contains(QStringLiteral("Ridevuz"), Qt::CaseInsensitive))
           found.append(path.mid(root.size() + 1) + QStringLiteral(": ") + text);
       }

@@ -1,6 +1,7 @@
 #include "application/planning/process/planning_record_json.h"
 
 #include "application/planning/process/planning_json_fields.h"
+#include "domain/errors.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -16,6 +17,8 @@ template <class Make, class Fields>
 auto validated(Make make, Fields fields) -> std::optional<decltype(make(std::move(fields)))> {
   try {
     return make(std::move(fields));
+  } catch (const ValidationError&) {
+    return std::nullopt;
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }

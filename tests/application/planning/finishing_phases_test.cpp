@@ -369,10 +369,11 @@ TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailed
     double seconds_per_solve;
     std::size_t solves;
   };
+  // The whole timetable is tried first (its exact and partial solve), then the neighbourhoods:
   // x1's solve succeeds, so a second pass comes; x2's neighbourhood is the same as in the
   // first pass and is not solved again. With 50 s per solve the 90 s share of 100 s is spent
-  // by x1's neighbourhood, whose exact and partial solves take 100 s.
-  for (const Case& test : {Case{"memo", {{"x1", {"d5", "l6"}}}, 1.0, 4u}, Case{"share", {}, 50.0, 2u}}) {
+  // by the whole timetable's exact and partial solves, which take 100 s.
+  for (const Case& test : {Case{"memo", {{"x1", {"d5", "l6"}}}, 1.0, 6u}, Case{"share", {}, 50.0, 2u}}) {
     const OrderedMap<QString, Placement> baseline = detached->placements();
     const std::vector<PlannedAssignment> records = state.assignments;
     const ConstructionState saved_state = state;

@@ -80,7 +80,8 @@ class ButtonOverlapTest : public ::testing::TestWithParam<int> {
     box.show();
     QTest::qWait(50);
     QStringList faults = button_faults(box);
-    if (!screen->availableGeometry().contains(box.frameGeometry())) faults << QStringLiteral("a doboz kilóg");
+    // The box must fit on the screen it opened on.
+    if (!box.screen()->availableGeometry().contains(box.frameGeometry())) faults << QStringLiteral("a doboz kilóg");
     save_screenshot(box, QStringLiteral("%1_%2").arg(picture).arg(GetParam()));
     box.close();
     return faults;
@@ -121,7 +122,7 @@ TEST_P(ButtonOverlapTest, TheDeleteChoiceOfAStructuredTeachingTask) {
     poll.stop();
     QTest::qWait(50);
     faults = button_faults(*box);
-    if (!screen->availableGeometry().contains(box->frameGeometry())) faults << QStringLiteral("a doboz kilóg");
+    if (!box->screen()->availableGeometry().contains(box->frameGeometry())) faults << QStringLiteral("a doboz kilóg");
     save_screenshot(*box, QStringLiteral("structured_delete_buttons_%1").arg(GetParam()));
     box->done(0);
   });

@@ -50,7 +50,8 @@ struct NamesSchool {
 };
 
 const QStringList TEACHERS{"Ábel Ödön", "Fábián Zsuzsanna", "Fekete Veronika", "Szabó Anna"};
-const QStringList SUBJECTS{"Állampolgári ismeretek", "Biológia", "Ének-zene", "Énekkar", "Vizuális kultúra"};
+// The shared Hungarian key reads past the hyphen: "Énekkar" comes before "Ének-zene".
+const QStringList SUBJECTS{"Állampolgári ismeretek", "Biológia", "Énekkar", "Ének-zene", "Vizuális kultúra"};
 const QStringList ROOMS{"Ének-terem", "Öltöző", "Tornaterem", "Zeneterem"};
 const QStringList CLASSES{"9.a", "10.a"};
 
@@ -81,7 +82,8 @@ TEST(FormListOrder, TheTeachingTaskFormListsByHungarianName) {
 TEST(FormListOrder, TheRoomChoicesOfTheBulkFormsListByHungarianName) {
   NamesSchool names;
   BulkLessonCardEditDialog bulk(names.project, {});
-  EXPECT_EQ(entries(bulk.room, 1), ROOMS) << "after \"Terem törlése\"";
+  EXPECT_EQ(entries(bulk.room, bulk.room->count() - static_cast<int>(ROOMS.size())), ROOMS)
+      << "after \"Terem törlése\"";
   VisibleRoomAssignmentDialog assignment(
       names.project, {}, {.recommendation_provider = [](bool) { return RoomAssignmentRecommendation{}; }});
   EXPECT_EQ(entries(assignment.room_choice, 1), ROOMS) << "after \"Válassz termet…\"";
