@@ -148,6 +148,15 @@ CpLinearExpr& CpLinearExpr::add_constant(std::int64_t constant) {
   return *this;
 }
 
+CpLinearExpr& CpLinearExpr::add_scaled(const CpLinearExpr& source, std::int64_t factor) {
+  for (std::size_t index = 0; index < source.variables_.size(); ++index) {
+    variables_.push_back(source.variables_[index]);
+    coefficients_.push_back(source.coefficients_[index] * factor);
+  }
+  offset_ += source.offset_ * factor;
+  return *this;
+}
+
 CpBoolVar CpModel::new_bool_var(const QString& name) {
   return CpBoolVar(new_int_var(0, 1, name).index());
 }

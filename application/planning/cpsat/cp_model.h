@@ -56,6 +56,8 @@ class CpLinearExpr {
   CpLinearExpr& add_term(CpIntVar variable, std::int64_t coefficient);
   CpLinearExpr& add_term(CpBoolVar literal, std::int64_t coefficient);
   CpLinearExpr& add_constant(std::int64_t constant);
+  // Adds every term and the offset of another expression, each multiplied by the factor.
+  CpLinearExpr& add_scaled(const CpLinearExpr& source, std::int64_t factor);
 
   const std::vector<int>& variables() const { return variables_; }
   const std::vector<std::int64_t>& coefficients() const { return coefficients_; }

@@ -25,13 +25,6 @@ constexpr std::int64_t OPEN_HIGH = std::numeric_limits<std::int64_t>::max();
 // Every integer up to this is exact in a double.
 constexpr std::int64_t EXACT_IN_DOUBLE = std::int64_t{1} << 53;
 
-void add_scaled(CpLinearExpr& target, const CpLinearExpr& source, std::int64_t factor) {
-  for (std::size_t index = 0; index < source.variables().size(); ++index) {
-    target.add_term(CpIntVar(source.variables()[index]), source.coefficients()[index] * factor);
-  }
-  target.add_constant(source.offset() * factor);
-}
-
 CpLinearExpr sum_of(const std::vector<CpBoolVar>& literals) {
   CpLinearExpr sum;
   for (const CpBoolVar& literal : literals) sum.add_term(literal, 1);
@@ -288,7 +281,7 @@ std::optional<GlobalPlacementModel::BuildFailure> GlobalPlacementModel::add_depe
     const CpLinearExpr dependent = sum_of(atom_literals(atom));
     for (const int other : ordered) {
       CpLinearExpr difference = dependent;
-      add_scaled(difference, sum_of(atom_literals(atoms_[static_cast<std::size_t>(other)])), -1);
+      difference.add_scaled(sum_of(atom_literals(atoms_[static_cast<std::size_t>(other)])), -1);
       model_.add_linear_constraint(difference, OPEN_LOW, 0);
       count_constraint();
     }
@@ -502,7 +495,7 @@ void GlobalPlacementModel::add_student_compactness_terms() {
     const auto allowed_at = [&](int position) { return allowed && allowed->contains(position); };
     if (settings_.require_first_period_start && first < size && !allowed_at(first)) {
       CpLinearExpr difference = cells[static_cast<std::size_t>(first)].expression();
-      add_scaled(difference, active, -1);
+      difference.add_scaled(active, -1);
       model_.add_linear_constraint(difference, 0, 0);
       count_constraint();
     }
@@ -514,18 +507,18 @@ void GlobalPlacementModel::add_student_compactness_terms() {
       ++auxiliary_variables_;
       gaps_.push_back(gap);
       CpLinearExpr expression(gap);
-      add_scaled(expression, before, -1);
+      expression.add_scaled(before, -1);
       model_.add_linear_constraint(expression, OPEN_LOW, 0);  // gap ≤ prefix
       expression = CpLinearExpr(gap);
-      add_scaled(expression, after, -1);
+      expression.add_scaled(after, -1);
       model_.add_linear_constraint(expression, OPEN_LOW, 0);  // gap ≤ suffix
       expression = CpLinearExpr(gap);
-      add_scaled(expression, cell, 1);
+      expression.add_scaled(cell, 1);
       model_.add_linear_constraint(expression, OPEN_LOW, 1);  // gap + cell ≤ 1
       expression = CpLinearExpr(gap);
-      add_scaled(expression, before, -1);
-      add_scaled(expression, after, -1);
-      add_scaled(expression, cell, 1);
+      expression.add_scaled(before, -1);
+      expression.add_scaled(after, -1);
+      expression.add_scaled(cell, 1);
       model_.add_linear_constraint(expression, -1, OPEN_HIGH);  // gap ≥ prefix + suffix − cell − 1
       count_constraint(4);
       if (allowed && !allowed->contains(position)) {
@@ -539,19 +532,19 @@ void GlobalPlacementModel::add_student_compactness_terms() {
       ++auxiliary_variables_;
       leadings_.push_back(leading);
       CpLinearExpr expression(leading);
-      add_scaled(expression, active, -1);
+      expression.add_scaled(active, -1);
       model_.add_linear_constraint(expression, OPEN_LOW, 0);  // leading ≤ active
       expression = CpLinearExpr(leading);
-      add_scaled(expression, before, 1);
+      expression.add_scaled(before, 1);
       model_.add_linear_constraint(expression, OPEN_LOW, 1);  // leading + prefix ≤ 1
       expression = CpLinearExpr(leading);
-      add_scaled(expression, active, -1);
-      add_scaled(expression, before, 1);
+      expression.add_scaled(active, -1);
+      expression.add_scaled(before, 1);
       model_.add_linear_constraint(expression, 0, OPEN_HIGH);  // leading ≥ active − prefix
       count_constraint(3);
     }
     CpLinearExpr load;
-    for (const Cell& cell : cells) add_scaled(load, cell.expression(), 1);
+    for (const Cell& cell : cells) load.add_scaled(cell.expression(), 1);
     class_day_loads_.emplace(key, std::move(load));
   }
 }
@@ -573,7 +566,7 @@ void GlobalPlacementModel::add_student_subject_loads() {
       if (terms == subject_position_terms_.end()) continue;
       const auto occupying = terms->second.find(position);
       if (occupying == terms->second.end()) continue;
-      add_scaled(load, occupancy_cell(occupying->second).expression(), 1);
+      load.add_scaled(occupancy_cell(occupying->second).expression(), 1);
     }
     subject_day_loads_.emplace(key, std::move(load));
   }
@@ -667,7 +660,7 @@ void GlobalPlacementModel::add_objective() {
     count_constraint();
     objective.add_term(covered, coverage_weight_);
   } else {
-    add_scaled(objective, coverage_, coverage_weight_);
+    objective.add_scaled(coverage_, coverage_weight_);
   }
   // A tier whose weight is 0 did not fit below the exact range of a double: its terms stay
   // out, and the phases after the solve improve what it measures.

@@ -99,13 +99,6 @@ class Writer {
   GlobalRuleConstraints::Added added_{};
 };
 
-void add_scaled(CpLinearExpr& target, const CpLinearExpr& source, std::int64_t factor) {
-  for (std::size_t index = 0; index < source.variables().size(); ++index) {
-    target.add_term(CpIntVar(source.variables()[index]), source.coefficients()[index] * factor);
-  }
-  target.add_constant(source.offset() * factor);
-}
-
 CpLinearExpr sum_of(const std::set<int>& literals) {
   CpLinearExpr sum;
   for (const int literal : literals) sum.add_term(CpBoolVar(literal), 1);
@@ -298,8 +291,8 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
         continue;
       }
       CpLinearExpr hole = earlier.expression();
-      add_scaled(hole, later.expression(), 1);
-      add_scaled(hole, slot.expression(), -1);
+      hole.add_scaled(later.expression(), 1);
+      hole.add_scaled(slot.expression(), -1);
       if (std::max(maximum, fixed_gaps) == 0) {
         writer.limit(hole, 1);  // before + after − slot ≤ 1
         continue;
