@@ -2,7 +2,7 @@
 
 #include "data/project_factory.h"
 #include "domain/ids.h"
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 #include "tools/demo_builder/generator/teacher_names.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 #include "tools/tight_school/week_planting.h"
@@ -575,7 +575,7 @@ class TightSchoolBuilder {
   }
 
   const TightSchoolSpec& spec_;
-  demo::DemoRandom random_;
+  DeterministicRandom random_;
   QString stamp_;
   std::vector<ClassShape> classes_;
   std::vector<std::vector<int>> lengths_;

@@ -140,7 +140,7 @@ std::vector<CurriculumItem> class_curriculum(int grade, int weekly_lessons) {
   return items;
 }
 
-std::vector<int> day_lengths(int weekly_lessons, int periods, demo::DemoRandom& random) {
+std::vector<int> day_lengths(int weekly_lessons, int periods, DeterministicRandom& random) {
   std::vector<int> lengths(5, weekly_lessons / 5);
   for (int extra = weekly_lessons % 5; extra > 0; --extra) ++lengths[static_cast<std::size_t>(random.below(5))];
   // Nudge a lesson from one day to another now and then, keeping every day within bounds.

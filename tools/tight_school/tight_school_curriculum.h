@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 #include "tools/tight_school/week_planting.h"
 
 #include <QString>
@@ -31,6 +31,6 @@ std::vector<CurriculumItem> class_curriculum(int grade, int weekly_lessons);
 
 // The class's weekly lessons spread over five days of at most `periods` lessons, no day
 // shorter than four.
-std::vector<int> day_lengths(int weekly_lessons, int periods, demo::DemoRandom& random);
+std::vector<int> day_lengths(int weekly_lessons, int periods, DeterministicRandom& random);
 
 }  // namespace zorvek::tight_school

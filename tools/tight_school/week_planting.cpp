@@ -1,6 +1,6 @@
 #include "tools/tight_school/week_planting.h"
 
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 
 #include <algorithm>
 #include <optional>
@@ -312,7 +312,7 @@ class WeekPlanter {
   }
 
   const PlantingInput& input_;
-  mutable demo::DemoRandom random_;
+  mutable DeterministicRandom random_;
   int week_slots_;
   PlantingResult result_;
   std::vector<std::vector<bool>> teacher_busy_;

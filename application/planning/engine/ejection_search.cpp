@@ -1,5 +1,7 @@
 #include "application/planning/engine/ejection_search.h"
 
+#include "domain/deterministic_random.h"
+
 #include <algorithm>
 #include <deque>
 #include <limits>
@@ -10,20 +12,6 @@ namespace {
 // How many iterations a start stays forbidden after a unit was pushed out of it (or took
 // it), so that a chain does not undo its last step at once.
 constexpr int TABU_TENURE = 12;
-
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-
- private:
-  std::uint64_t state_;
-};
 
 class EjectionSearch {
  public:
@@ -242,7 +230,7 @@ class EjectionSearch {
   }
 
   const CompiledPlanningProblem& problem_;
-  Random random_;
+  DeterministicRandom random_;
   std::vector<SlotMask> dynamic_;          // per resource: what the placed units occupy
   std::vector<std::vector<int>> owners_;   // per resource: the placed units using it
   std::vector<int> starts_;                // per unit; -1: unplaced

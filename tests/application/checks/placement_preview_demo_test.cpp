@@ -9,7 +9,7 @@
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tools/demo_builder/generator/demo_projects.h"
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -80,7 +80,7 @@ int active_day_count(const ProjectAggregate& project, const QString& profile_id)
 }
 
 TEST(PlacementPreviewDemoTest, TheIndexChangesNoAnswerOfTheSinglePlacementPreview) {
-  demo::DemoRandom random(20260511);
+  DeterministicRandom random(20260511);
   for (const auto& [descriptor, tight] : {std::pair{DEMO_CATALOG.front(), false}, std::pair{DEMO_CATALOG.back(), false},
                                           std::pair{DEMO_CATALOG.front(), true}, std::pair{DEMO_CATALOG.back(), true}}) {
     SCOPED_TRACE(qPrintable(descriptor.key + (tight ? QStringLiteral(" with tight rules") : QString())));

@@ -11,7 +11,7 @@
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tools/demo_builder/generator/demo_projects.h"
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ struct Move {
 };
 
 // A random card, target and teaching period that the timetable service accepts.
-std::optional<Move> random_move(PlanningWorkspace& workspace, demo::DemoRandom& random) {
+std::optional<Move> random_move(PlanningWorkspace& workspace, DeterministicRandom& random) {
   const ProjectAggregate& project = workspace.project();
   const std::vector<QString> ids = project.lesson_cards.keys();
   for (int attempt = 0; attempt < 200; ++attempt) {
@@ -76,7 +76,7 @@ std::optional<Move> random_move(PlanningWorkspace& workspace, demo::DemoRandom& 
 }
 
 TEST(WorkspacePreviewsDemoTest, PatchedFactsAndKeptCachesAnswerLikeAFreshCheckService) {
-  demo::DemoRandom random(20261215);
+  DeterministicRandom random(20261215);
   PlanningWorkspace workspace(thinned_school());
   int single = 0, added = 0, overlaps = 0, previews_with_findings = 0;
   for (int step = 0; step < 70; ++step) {

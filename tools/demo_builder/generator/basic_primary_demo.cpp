@@ -1,6 +1,6 @@
 #include "tools/demo_builder/generator/demo_plan_helpers.h"
 #include "tools/demo_builder/generator/demo_projects.h"
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 #include "tools/demo_builder/generator/demo_school.h"
 #include "tools/demo_builder/generator/school_curricula.h"
 
@@ -35,7 +35,7 @@ SchoolPlan basic_demo_plan() {
       room(u"Technika műhely", u"TECH", "main", u"Műhely", 32, "workshop"),
   };
   plan.curricula[QStringLiteral("primary")] = primary_curriculum(false, 5);
-  DemoRandom sizes(plan.seed + 1);
+  DeterministicRandom sizes(plan.seed + 1);
   for (int grade = 1; grade <= 8; ++grade) {
     for (int letter = 0; letter < 2; ++letter) {
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'a' + letter));

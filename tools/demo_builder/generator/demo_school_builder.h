@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 #include "tools/demo_builder/generator/demo_school_plan.h"
 #include "tools/demo_builder/generator/teacher_roster.h"
 #include "tools/demo_builder/generator/timetable_placer.h"
@@ -97,7 +97,7 @@ class DemoSchoolBuilder {
   int latest_lesson(const QStringList& class_ids) const;
 
   const SchoolPlan& plan_;
-  DemoRandom random_;
+  DeterministicRandom random_;
   QString stamp_;
   ProjectAggregate project_;
   TeacherRoster roster_;

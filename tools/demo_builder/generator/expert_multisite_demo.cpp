@@ -1,6 +1,6 @@
 #include "tools/demo_builder/generator/demo_plan_helpers.h"
 #include "tools/demo_builder/generator/demo_projects.h"
-#include "tools/demo_builder/generator/demo_random.h"
+#include "domain/deterministic_random.h"
 #include "tools/demo_builder/generator/demo_school.h"
 #include "tools/demo_builder/generator/school_curricula.h"
 
@@ -100,7 +100,7 @@ SchoolPlan expert_demo_plan() {
   plan.curricula[QStringLiteral("grammar")] = grammar_curriculum(grammar);
   plan.curricula[QStringLiteral("technical")] = technical_curriculum(QStringLiteral("gym_tech"));
 
-  DemoRandom sizes(plan.seed + 1);
+  DeterministicRandom sizes(plan.seed + 1);
   for (int grade = 9; grade <= 12; ++grade) {
     for (int letter = 0; letter < 5; ++letter) {
       const QString name = QStringLiteral("%1.%2").arg(grade).arg(QChar(u'A' + letter));

@@ -37,13 +37,13 @@ constexpr const char16_t* MEN_NAMES[] = {
 };
 
 template <class T, std::size_t N>
-QString pick(const T (&names)[N], DemoRandom& random) {
+QString pick(const T (&names)[N], DeterministicRandom& random) {
   return QString::fromUtf16(names[random.below(static_cast<int>(N))]);
 }
 
 }  // namespace
 
-QStringList invent_teacher_names(int count, DemoRandom& random) {
+QStringList invent_teacher_names(int count, DeterministicRandom& random) {
   constexpr std::size_t family = std::size(FAMILY_NAMES);
   constexpr std::size_t given = std::size(WOMEN_NAMES) + std::size(MEN_NAMES);
   if (count < 0 || static_cast<std::size_t>(count) > family * given / 2) {

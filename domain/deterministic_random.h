@@ -3,14 +3,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace zorvek::demo {
+namespace zorvek {
 
 // A small deterministic random source (SplitMix64). The standard distributions differ between
-// library implementations, so every choice of the demo generator draws from this one source
-// with plain integer arithmetic: the same seed gives the same school on every platform.
-class DemoRandom {
+// library implementations, so every generated school and every randomised search draws from
+// this one source with plain integer arithmetic: the same seed gives the same result on every
+// platform.
+class DeterministicRandom {
  public:
-  explicit DemoRandom(std::uint64_t seed) : state_(seed) {}
+  explicit DeterministicRandom(std::uint64_t seed) : state_(seed) {}
 
   std::uint64_t next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -39,4 +40,4 @@ class DemoRandom {
   std::uint64_t state_;
 };
 
-}  // namespace zorvek::demo
+}  // namespace zorvek
