@@ -12,6 +12,7 @@ APT_PACKAGES=(
   qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libsqlite3-dev libssl-dev libicu-dev
+  libminizip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtsl-ordered-map-dev
   libspdlog-dev libbackward-cpp-dev libdw-dev
   woff2
