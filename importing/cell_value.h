@@ -14,7 +14,7 @@ namespace zorvek {
 // A formula as the workbook stores it, "=" and its text; never evaluated, and its cached
 // result is never read.
 struct CellFormula {
-  QString text;
+  QString text{};
   friend bool operator==(const CellFormula&, const CellFormula&) = default;
 };
 

@@ -39,7 +39,7 @@ QString week_pattern_text(WeekPattern pattern);
 // The identity of one source contract. Compares by value and orders by kind text, then version.
 struct SourceContractId {
   SourceKind source_kind = SourceKind::Unknown;
-  QString contract_version;
+  QString contract_version{};
 
   friend bool operator==(const SourceContractId&, const SourceContractId&) = default;
   friend bool operator<(const SourceContractId& left, const SourceContractId& right);
@@ -49,12 +49,12 @@ SourceContractId source_contract_id(SourceKind kind, const QString& version);
 
 // One input file as the adapters saw it.
 struct InputArtifactDescriptor {
-  QString display_name;
-  QString extension;  // case-folded, with a leading "." unless empty
+  QString display_name{};
+  QString extension{};  // case-folded, with a leading "." unless empty
   qint64 size_bytes = 0;
-  QString sha256;
-  QStringList logical_sections;  // first occurrences only, in order
-  ImportItems adapter_metadata;  // sorted by key
+  QString sha256{};
+  QStringList logical_sections{};  // first occurrences only, in order
+  ImportItems adapter_metadata{};  // sorted by key
 
   friend bool operator==(const InputArtifactDescriptor&, const InputArtifactDescriptor&) = default;
 };
@@ -65,42 +65,42 @@ InputArtifactDescriptor input_artifact(QString display_name, const QString& exte
 // One row of a sheet that could be its header row: its 1-based number and its cells as text.
 struct HeaderCandidate {
   qint64 row_index = 0;
-  QStringList column_labels;
+  QStringList column_labels{};
   friend bool operator==(const HeaderCandidate&, const HeaderCandidate&) = default;
 };
 HeaderCandidate header_candidate(qint64 row_index, QStringList labels);  // refuses a negative row
 
 struct SheetDescriptor {
-  QString name;
+  QString name{};
   qint64 row_count_estimate = 0;
   qint64 column_count = 0;
-  std::vector<HeaderCandidate> header_candidates;
+  std::vector<HeaderCandidate> header_candidates{};
   friend bool operator==(const SheetDescriptor&, const SheetDescriptor&) = default;
 };
 // Refuses negative extents, "Sheet dimensions cannot be negative".
 SheetDescriptor sheet_descriptor(QString name, qint64 rows, qint64 columns, std::vector<HeaderCandidate> candidates = {});
 
 struct WorkbookDescriptor {
-  InputArtifactDescriptor artifact;
-  std::vector<SheetDescriptor> sheets;
-  ImportItems structural_limit_evidence;  // sorted by key
+  InputArtifactDescriptor artifact{};
+  std::vector<SheetDescriptor> sheets{};
+  ImportItems structural_limit_evidence{};  // sorted by key
   friend bool operator==(const WorkbookDescriptor&, const WorkbookDescriptor&) = default;
 };
 
 // Where one payload value came from.
 struct FieldProvenance {
-  QString field_key;
-  std::optional<QString> source_column;
-  std::optional<QString> transformation;
+  QString field_key{};
+  std::optional<QString> source_column{};
+  std::optional<QString> transformation{};
   friend bool operator==(const FieldProvenance&, const FieldProvenance&) = default;
 };
 
 // One parsed source row. Its id is stable within one file ("Tanárok!7").
 struct ParsedRecord {
-  QString source_row_id;
-  ImportItems payload;  // sorted by field key
-  std::vector<FieldProvenance> field_provenance;
-  std::vector<ImportDiagnostic> diagnostics;  // sorted
+  QString source_row_id{};
+  ImportItems payload{};  // sorted by field key
+  std::vector<FieldProvenance> field_provenance{};
+  std::vector<ImportDiagnostic> diagnostics{};  // sorted
   friend bool operator==(const ParsedRecord&, const ParsedRecord&) = default;
 };
 
@@ -109,34 +109,34 @@ QString operation_kind_text(ImportOperationKind kind);
 
 struct PlannedOperation {
   ImportOperationKind kind = ImportOperationKind::Skip;
-  QString entity_kind;  // the source kind text of the contract
-  QString source_row_id;
-  std::optional<QString> target_id;
-  ImportItems values;  // sorted by field key
+  QString entity_kind{};  // the source kind text of the contract
+  QString source_row_id{};
+  std::optional<QString> target_id{};
+  ImportItems values{};  // sorted by field key
   friend bool operator==(const PlannedOperation&, const PlannedOperation&) = default;
 };
 // Orders operations by (source row id, kind text, entity kind, target id with absent as empty); stable.
 std::vector<PlannedOperation> ordered_operations(std::vector<PlannedOperation> operations);
 
 struct PlanIdentityDecision {
-  QString source_row_id;
-  QString status;  // an identity status text; "exact" or "new" in a finished plan
-  std::optional<QString> target_id;
+  QString source_row_id{};
+  QString status{};  // an identity status text; "exact" or "new" in a finished plan
+  std::optional<QString> target_id{};
   bool explicitly_approved = false;
   friend bool operator==(const PlanIdentityDecision&, const PlanIdentityDecision&) = default;
 };
 
 // The reviewed, fingerprinted plan of a master-data import.
 struct ImportPlan {
-  SourceContractId source_contract;
-  QString artifact_fingerprint;
-  QString expected_project_revision;
-  std::vector<PlannedOperation> operations;
-  std::vector<PlanIdentityDecision> identity_decisions;
-  std::vector<std::pair<QString, qint64>> diagnostic_summary;  // "code:severity" to count
-  QString preview_fingerprint;
-  QDateTime created_at;
-  QString fingerprint;
+  SourceContractId source_contract{};
+  QString artifact_fingerprint{};
+  QString expected_project_revision{};
+  std::vector<PlannedOperation> operations{};
+  std::vector<PlanIdentityDecision> identity_decisions{};
+  std::vector<std::pair<QString, qint64>> diagnostic_summary{};  // "code:severity" to count
+  QString preview_fingerprint{};
+  QDateTime created_at{};
+  QString fingerprint{};
   friend bool operator==(const ImportPlan&, const ImportPlan&) = default;
 };
 // The plan with its lists in canonical order and its fingerprint computed over the record
@@ -150,7 +150,7 @@ struct ImportCommitSummary {
   qint64 skipped = 0;
   qint64 rejected = 0;
   qint64 warning_count = 0;
-  QString stable_import_fingerprint;
+  QString stable_import_fingerprint{};
   friend bool operator==(const ImportCommitSummary&, const ImportCommitSummary&) = default;
 };
 

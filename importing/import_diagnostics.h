@@ -69,14 +69,14 @@ int severity_rank(DiagnosticSeverity severity);
 // One finding about a file, a sheet, a header, a row, a field, an identity or a plan. It
 // names codes, fields, rows and counts, never the content of a cell.
 struct ImportDiagnostic {
-  QString code;
+  QString code{};
   DiagnosticSeverity severity = DiagnosticSeverity::Error;
   DiagnosticScope scope = DiagnosticScope::Artifact;
-  QString message_key;
-  std::optional<QString> field_key;
-  std::optional<QString> source_row_id;
-  std::optional<QString> redacted_evidence;
-  ImportItems details;  // sorted by key
+  QString message_key{};
+  std::optional<QString> field_key{};
+  std::optional<QString> source_row_id{};
+  std::optional<QString> redacted_evidence{};
+  ImportItems details{};  // sorted by key
 
   friend bool operator==(const ImportDiagnostic&, const ImportDiagnostic&) = default;
 };

@@ -37,7 +37,7 @@ class OpenedFile {
 
  private:
   explicit OpenedFile(std::FILE* file) : file_(file) {}
-  std::FILE* file_;
+  std::FILE* file_{};
 };
 
 // The status of the file a path names now; nothing when it cannot be examined.

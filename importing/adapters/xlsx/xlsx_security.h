@@ -27,10 +27,10 @@ XlsxSecurityPolicy checked_policy(XlsxSecurityPolicy policy);
 
 // What a passed preflight vouches for; re-checked before every reopening of the file.
 struct XlsxFileEvidence {
-  QString path;  // absolute, symbolic links resolved
+  QString path{};  // absolute, symbolic links resolved
   qint64 size_bytes = 0;
   qint64 mtime_ns = 0;
-  QString sha256;
+  QString sha256{};
   qint64 entry_count = 0;
   qint64 total_uncompressed_bytes = 0;
 
@@ -44,7 +44,7 @@ class XlsxSecurityError : public ImportCoreError {
   DiagnosticCode diagnostic_code() const noexcept { return diagnostic_code_; }
 
  private:
-  DiagnosticCode diagnostic_code_;
+  DiagnosticCode diagnostic_code_{};
 };
 
 // Examines the file as a plain ZIP archive before anything opens it as a workbook, and gives

@@ -14,8 +14,8 @@ namespace zorvek {
 
 // One worksheet of a workbook in workbook order; chart sheets are not worksheets.
 struct XlsxSheetInfo {
-  QString title;
-  QString part_name;  // the archive member, case-folded; only ever looked up in the archive
+  QString title{};
+  QString part_name{};  // the archive member, case-folded; only ever looked up in the archive
 };
 
 // The extents that a sheet's dimension record declares; 0 where it declares none.
@@ -50,7 +50,7 @@ class XlsxWorkbook {
  private:
   friend XlsxWorkbook open_xlsx_read_only(const XlsxFileEvidence& evidence, const ImportLimits& limits);
   explicit XlsxWorkbook(std::unique_ptr<Parts> parts);
-  std::unique_ptr<Parts> parts_;
+  std::unique_ptr<Parts> parts_{};
 };
 
 // The one way in which the engine opens a workbook: the evidence is checked again first (a

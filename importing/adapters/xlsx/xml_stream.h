@@ -39,7 +39,7 @@ class XmlStream {
   struct State;  // the parser and its callbacks' state, defined beside them
 
  private:
-  std::unique_ptr<State> state_;
+  std::unique_ptr<State> state_{};
 };
 
 // The local name of an expanded name ("…/main sheet" gives "sheet").

@@ -14,10 +14,10 @@ namespace zorvek {
 // One member of a ZIP archive as its central directory declares it. The name is only ever
 // compared and looked up; no archive name becomes a file path.
 struct ZipEntry {
-  QByteArray raw_name;    // every byte of the stored name
+  QByteArray raw_name{};    // every byte of the stored name
   bool name_has_nul = false;
-  QString name;           // decoded: UTF-8 when it is valid UTF-8, else byte by byte
-  QString folded_name;    // `name` under full case folding
+  QString name{};           // decoded: UTF-8 when it is valid UTF-8, else byte by byte
+  QString folded_name{};    // `name` under full case folding
   quint32 flags = 0;
   quint32 crc32 = 0;
   qint64 compressed_size = 0;
@@ -56,8 +56,8 @@ class ZipArchive {
   bool local_header_matches(const ZipEntry& entry) const;
 
   const OpenedFile& file_;
-  void* handle_;
-  qint64 declared_entries_;
+  void* handle_{};
+  qint64 declared_entries_{};
 };
 
 }  // namespace zorvek
