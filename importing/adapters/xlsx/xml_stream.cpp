@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+#include <exception>
+
 namespace zorvek {
 
 struct XmlStream::State {
@@ -9,9 +11,23 @@ struct XmlStream::State {
   XML_Parser parser = nullptr;
   Outcome outcome = Outcome::Going;
   std::vector<Attribute> attributes;
+  // A failure raised by a handler: it must not unwind through the parser's C frames, so it
+  // stops the parse and is raised again once the parser has returned.
+  std::exception_ptr failure;
 };
 
 namespace {
+
+template <class Call>
+void guarded(XmlStream::State* state, Call&& call) {
+  if (state->failure) return;
+  try {
+    call();
+  } catch (...) {
+    state->failure = std::current_exception();
+    XML_StopParser(state->parser, XML_FALSE);
+  }
+}
 
 QString utf8(const XML_Char* text) { return QString::fromUtf8(text); }
 
@@ -34,23 +50,27 @@ int on_external_entity(XML_Parser, const XML_Char*, const XML_Char*, const XML_C
 void on_start(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* state = static_cast<XmlStream::State*>(data);
   if (!state->handlers.start) return;
-  state->attributes.clear();
-  for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-    state->attributes.push_back({utf8(attribute[0]), utf8(attribute[1])});
-  }
-  state->handlers.start(utf8(name), state->attributes);
+  guarded(state, [&] {
+    state->attributes.clear();
+    for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+      state->attributes.push_back({utf8(attribute[0]), utf8(attribute[1])});
+    }
+    state->handlers.start(utf8(name), state->attributes);
+  });
 }
 
 void on_end(void* data, const XML_Char* name) {
   auto* state = static_cast<XmlStream::State*>(data);
-  if (state->handlers.end) state->handlers.end(utf8(name));
+  if (state->handlers.end) guarded(state, [&] { state->handlers.end(utf8(name)); });
 }
 
 void on_text(void* data, const XML_Char* text, int length) {
   auto* state = static_cast<XmlStream::State*>(data);
   if (!state->handlers.text) return;
-  const QString decoded = QString::fromUtf8(text, length);
-  state->handlers.text(decoded.constData(), decoded.size());
+  guarded(state, [&] {
+    const QString decoded = QString::fromUtf8(text, length);
+    state->handlers.text(decoded.constData(), decoded.size());
+  });
 }
 
 }  // namespace
@@ -72,6 +92,10 @@ XmlStream::~XmlStream() { XML_ParserFree(state_->parser); }
 XmlStream::Outcome XmlStream::feed(const char* bytes, qsizetype size, bool last) {
   if (state_->outcome != Outcome::Going) return state_->outcome;
   const XML_Status status = XML_Parse(state_->parser, bytes, static_cast<int>(size), last ? XML_TRUE : XML_FALSE);
+  if (state_->failure) {
+    state_->outcome = Outcome::Stopped;
+    std::rethrow_exception(state_->failure);
+  }
   if (state_->outcome != Outcome::Going) return state_->outcome;
   if (status == XML_STATUS_ERROR) {
     state_->outcome = XML_GetErrorCode(state_->parser) == XML_ERROR_ABORTED ? Outcome::Stopped : Outcome::Malformed;

@@ -30,7 +30,8 @@ class XmlStream {
   XmlStream(const XmlStream&) = delete;
   XmlStream& operator=(const XmlStream&) = delete;
 
-  // Feeds the next bytes; `last` for the final piece. After Stopped, Malformed or
+  // Feeds the next bytes; `last` for the final piece. A failure raised by a handler is raised
+  // here again, after the parser has returned. After Stopped, Malformed or
   // DoctypeRefused the stream takes nothing more.
   Outcome feed(const char* bytes, qsizetype size, bool last);
   // Asks the parse to end after the current callback; the outcome becomes Stopped.

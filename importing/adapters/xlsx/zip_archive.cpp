@@ -158,7 +158,14 @@ ZipArchive::ReadOutcome ZipArchive::read(const ZipEntry& entry,
       break;
     }
     remaining -= read;
-    if (!sink(piece.data(), read)) {
+    bool going = false;
+    try {
+      going = sink(piece.data(), read);
+    } catch (...) {
+      unzCloseCurrentFile(handle_);
+      throw;
+    }
+    if (!going) {
       outcome = ReadOutcome::Stopped;
       break;
     }
