@@ -90,7 +90,13 @@ IdentifierResult normalize_identifier(const CellValue& value, const IdentifierPo
     *text = text->rightJustified(static_cast<qsizetype>(*policy.zfill_width), u'0');
   }
   QStringList reasons;
-  const QRegularExpression pattern(QRegularExpression::anchoredPattern(policy.allowed_pattern));
+  // Rows of one sheet share their policy; its pattern is compiled once per thread.
+  thread_local std::optional<QString> compiled_source;
+  thread_local QRegularExpression pattern;
+  if (compiled_source != policy.allowed_pattern) {
+    pattern = QRegularExpression(QRegularExpression::anchoredPattern(policy.allowed_pattern));
+    compiled_source = policy.allowed_pattern;
+  }
   if (!pattern.match(*text).hasMatch()) reasons.append(QStringLiteral("characters"));
   const qint64 length = code_point_count(*text);
   if (policy.min_length && length < *policy.min_length) reasons.append(QStringLiteral("too_short"));

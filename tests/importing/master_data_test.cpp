@@ -243,3 +243,21 @@ TEST_F(MasterDataParser, ReadsOnlyTheFileThatPassedThePreflight) {
 
 }  // namespace
 }  // namespace zorvek
+
+#include "importing/import_user_error.h"
+
+namespace zorvek {
+namespace {
+
+TEST(MasterDataParserErrors, ReachTheUserWithTheGeneralTextAndTheirCode) {
+  const ImportUserError text = format_import_user_error(std::make_exception_ptr(ImportStructureError(QStringLiteral("column_missing"))));
+  EXPECT_EQ(text.title, QStringLiteral("Az importfájl nem dolgozható fel"));
+  EXPECT_TRUE(text.developer_detail.contains(QStringLiteral("diagnostic_code=column_missing")));
+  EXPECT_TRUE(text.developer_detail.contains(QStringLiteral("message_key=import.parser.column_missing")));
+  const ImportUserError refused = format_import_user_error(
+      std::make_exception_ptr(XlsxSecurityError(DiagnosticCode::ZipPathTraversal, QStringLiteral("import.xlsx.unsafe_archive_path"))));
+  EXPECT_TRUE(refused.developer_detail.contains(QStringLiteral("diagnostic_code=zip_path_traversal")));
+}
+
+}  // namespace
+}  // namespace zorvek
