@@ -136,6 +136,13 @@ TEST_F(Reader, RefusesDeclarationsBeyondThePreflightScanAndUnreadableSheets) {
   members.back().data = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</c></row>";
   const XlsxFileEvidence broken = admitted(members);
   EXPECT_EQ(refusal([&] { describe_xlsx_workbook(broken); }), QStringLiteral("invalid_zip: import.xlsx.sheet_unreadable"));
+  // A row number given twice would give two rows one id.
+  members.back().data =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>b</t></is></c></row></sheetData></worksheet>";
+  const XlsxFileEvidence repeated = admitted(members);
+  EXPECT_EQ(refusal([&] { describe_xlsx_workbook(repeated); }), QStringLiteral("invalid_zip: import.xlsx.sheet_unreadable"));
 }
 
 TEST_F(Reader, BoundsTheSharedStringsTableByTheCellLimit) {

@@ -441,7 +441,9 @@ struct SheetReader {
       const QString number = attribute_value(attributes, QStringLiteral("r"));
       bool ok = true;
       const qint64 next = number.isEmpty() ? row_number + 1 : number.toLongLong(&ok);
-      if (!ok || next < 1 || next > MAX_SHEET_ROWS) return fail();
+      // Rows stand in ascending order; a repeated or earlier row number would give two rows
+      // one id.
+      if (!ok || next <= row_number || next > MAX_SHEET_ROWS) return fail();
       row_number = next;
       in_row = true;
       column = 0;

@@ -45,7 +45,7 @@ class XlsxWorkbook {
   // Streams one worksheet. A sheet that cannot be read raises XlsxSecurityError.
   void read_sheet(std::size_t index, const XlsxSheetVisitor& visitor);
 
-  struct Parts;
+  struct Parts;  // the open archive and the workbook's parts, defined beside the reader
 
  private:
   friend XlsxWorkbook open_xlsx_read_only(const XlsxFileEvidence& evidence, const ImportLimits& limits);
