@@ -59,17 +59,21 @@ SourceContractId source_contract_id(SourceKind kind, const QString& version) {
   return SourceContractId{.source_kind = kind, .contract_version = version};
 }
 
+QString normalized_extension(const QString& extension) {
+  QString folded = case_folded(extension);
+  if (!folded.isEmpty() && !folded.startsWith(u'.')) folded.prepend(u'.');
+  return folded;
+}
+
 InputArtifactDescriptor input_artifact(QString display_name, const QString& extension, qint64 size_bytes, QString sha256,
                                        const QStringList& logical_sections, ImportItems adapter_metadata) {
   if (size_bytes < 0) throw std::invalid_argument("size_bytes cannot be negative");
-  QString folded = case_folded(extension);
-  if (!folded.isEmpty() && !folded.startsWith(u'.')) folded.prepend(u'.');
   QStringList sections;
   for (const QString& section : logical_sections) {
     if (!sections.contains(section)) sections.append(section);
   }
   return InputArtifactDescriptor{.display_name = std::move(display_name),
-                                 .extension = folded,
+                                 .extension = normalized_extension(extension),
                                  .size_bytes = size_bytes,
                                  .sha256 = std::move(sha256),
                                  .logical_sections = sections,

@@ -47,6 +47,9 @@ struct SourceContractId {
 // Refuses (std::invalid_argument) a version that is empty after trimming, "contract_version is required".
 SourceContractId source_contract_id(SourceKind kind, const QString& version);
 
+// A file extension as records keep it: case-folded, with a leading "." unless it is empty.
+QString normalized_extension(const QString& extension);
+
 // One input file as the adapters saw it.
 struct InputArtifactDescriptor {
   QString display_name{};

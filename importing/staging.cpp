@@ -1,5 +1,6 @@
 #include "importing/staging.h"
 
+#include "domain/text_rules.h"
 #include "fingerprints/stable_fingerprint.h"
 #include "importing/import_errors.h"
 #include "importing/normalization.h"
@@ -34,8 +35,6 @@ QString last_characters(const QString& text, qsizetype count) {
   return result;
 }
 
-qint64 character_total(const QString& text) { return text.toUcs4().size(); }
-
 }  // namespace
 
 QString redaction_category_text(RedactionCategory category) {
@@ -62,7 +61,7 @@ QString mask_value(const CellValue& value, RedactionCategory category) {
       return words.join(u' ');
     }
     case RedactionCategory::PersonIdentifier:
-      return character_total(display) >= 2 ? STARS + last_characters(display, 2) : STARS;
+      return character_count(display) >= 2 ? STARS + last_characters(display, 2) : STARS;
     case RedactionCategory::Email: {
       const qsizetype at = display.indexOf(u'@');
       if (at < 0) return REDACTED;

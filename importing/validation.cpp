@@ -47,12 +47,6 @@ QStringList header_forms(const QStringList& labels) {
   return forms;
 }
 
-QString folded_extension(const QString& extension) {
-  QString folded = case_folded(extension);
-  if (!folded.isEmpty() && !folded.startsWith(u'.')) folded.prepend(u'.');
-  return folded;
-}
-
 }  // namespace
 
 std::vector<ImportDiagnostic> validate_structure(const WorkbookDescriptor& descriptor,
@@ -61,7 +55,7 @@ std::vector<ImportDiagnostic> validate_structure(const WorkbookDescriptor& descr
   Findings findings(fail_fast);
   const auto run = [&]() {
     QStringList allowed;
-    for (const QString& extension : requirements.allowed_extensions) allowed.append(folded_extension(extension));
+    for (const QString& extension : requirements.allowed_extensions) allowed.append(normalized_extension(extension));
     const InputArtifactDescriptor& artifact = descriptor.artifact;
     if (!allowed.contains(artifact.extension) &&
         !findings.add(Code::UnsupportedExtension, Scope::Artifact, "import.artifact.unsupported_extension",

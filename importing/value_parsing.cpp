@@ -1,5 +1,6 @@
 #include "importing/value_parsing.h"
 
+#include "domain/text_rules.h"
 #include "importing/normalization.h"
 
 #include <QRegularExpression>
@@ -19,8 +20,6 @@ ImportDiagnostic field_diagnostic(Code code, DiagnosticSeverity severity, const 
   return diagnostic(code, severity, DiagnosticScope::Field, QString::fromLatin1(key),
                     {.field_key = context.field_key, .source_row_id = context.source_row_id, .details = std::move(details)});
 }
-
-qint64 code_point_count(const QString& text) { return static_cast<qint64>(text.toUcs4().size()); }
 
 bool only_digits(const QString& text) {
   if (text.isEmpty()) return false;
@@ -98,7 +97,7 @@ IdentifierResult normalize_identifier(const CellValue& value, const IdentifierPo
     compiled_source = policy.allowed_pattern;
   }
   if (!pattern.match(*text).hasMatch()) reasons.append(QStringLiteral("characters"));
-  const qint64 length = code_point_count(*text);
+  const qint64 length = character_count(*text);
   if (policy.min_length && length < *policy.min_length) reasons.append(QStringLiteral("too_short"));
   if (policy.max_length && length > *policy.max_length) reasons.append(QStringLiteral("too_long"));
   if (!reasons.isEmpty()) {
