@@ -216,6 +216,21 @@ TEST_F(Preflight, RefusesALocalHeaderThatDisagreesWithTheDirectory) {
   EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.invalid_or_corrupt"));
 }
 
+TEST_F(Preflight, RefusesALocalHeaderThatNamesAnotherMember) {
+  // The directory says "[Content_Types].xml"; the local header, read by tools that stream an
+  // archive from its start, says "[Content_Types].xmm".
+  const QString path = write(small_workbook());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  ASSERT_EQ(bytes.mid(30, 19), QByteArray("[Content_Types].xml"));
+  bytes[48] = 'm';
+  file.seek(0);
+  file.write(bytes);
+  file.close();
+  EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.invalid_or_corrupt"));
+}
+
 TEST_F(Preflight, RefusesATruncatedArchive) {
   const QString path = write(small_workbook());
   QFile file(path);
