@@ -63,6 +63,13 @@ HeaderLocation locate_header(const WorkbookDescriptor& descriptor, const MasterD
   return kept.front().location;
 }
 
+// A mapped column: its 1-based number, its field and its letters (shared by every record).
+struct MappedColumn {
+  qint64 column = 0;
+  QString field{};
+  QString letters{};
+};
+
 // Field key to its 1-based column, in column order.
 std::vector<std::pair<qint64, QString>> map_columns(const QStringList& labels, const MasterDataSourceContract& contract) {
   QHash<QString, QString> field_of_title;
@@ -102,12 +109,12 @@ ImportDiagnostic field_finding(DiagnosticCode code, Severity severity, const cha
 
 // One data row as a record: formulas refused or skipped, identifiers normalised, everything
 // else in display form.
-ParsedRecord parse_row(const MasterDataSourceContract& contract, const std::vector<std::pair<qint64, QString>>& columns,
+ParsedRecord parse_row(const MasterDataSourceContract& contract, const std::vector<MappedColumn>& columns,
                        const QString& row_id, const std::vector<CellValue>& cells) {
   ImportItems payload;
   std::vector<FieldProvenance> provenance;
   std::vector<ImportDiagnostic> diagnostics;
-  for (const auto& [column, field] : columns) {
+  for (const auto& [column, field, letters] : columns) {
     CellValue value = cells[static_cast<std::size_t>(column - 1)];
     const bool strict = contract.required_fields.contains(field) || contract.identity_fields.contains(field);
     if (is_formula(value)) {
@@ -136,7 +143,7 @@ ParsedRecord parse_row(const MasterDataSourceContract& contract, const std::vect
       diagnostics.push_back(field_finding(DiagnosticCode::ValueRequired, Severity::Error, "import.field.required", field, row_id));
     }
     payload.emplace_back(field, std::move(parsed));
-    provenance.push_back({.field_key = field, .source_column = column_letters(column), .transformation = TRANSFORMATION});
+    provenance.push_back({.field_key = field, .source_column = letters, .transformation = TRANSFORMATION});
   }
   std::stable_sort(provenance.begin(), provenance.end(),
                    [](const auto& left, const auto& right) { return left.field_key < right.field_key; });
@@ -159,9 +166,12 @@ MasterDataParseResult parse_master_data(const XlsxFileEvidence& evidence, const 
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, limits);
   WorkbookDescriptor descriptor = describe_open_workbook(workbook, evidence, limits);
   const HeaderLocation header = locate_header(descriptor, contract);
-  const std::vector<std::pair<qint64, QString>> columns = map_columns(header.labels, contract);
+  std::vector<MappedColumn> columns;
+  for (auto& [column, field] : map_columns(header.labels, contract)) {
+    columns.push_back({.column = column, .field = std::move(field), .letters = column_letters(column)});
+  }
   qint64 widest = 0;
-  for (const auto& column : columns) widest = std::max(widest, column.first);
+  for (const MappedColumn& column : columns) widest = std::max(widest, column.column);
 
   MasterDataParseResult result{.contract = contract,
                                .descriptor = std::move(descriptor),
@@ -183,8 +193,8 @@ MasterDataParseResult parse_master_data(const XlsxFileEvidence& evidence, const 
                          pass_empty_rows(row_number);
                          if (row_number % CANCEL_POLL_ROWS == 0) poll();
                          next_row = row_number + 1;
-                         const bool empty = std::all_of(columns.begin(), columns.end(), [&](const auto& column) {
-                           return is_empty_cell(cells[static_cast<std::size_t>(column.first - 1)]);
+                         const bool empty = std::all_of(columns.begin(), columns.end(), [&](const MappedColumn& column) {
+                           return is_empty_cell(cells[static_cast<std::size_t>(column.column - 1)]);
                          });
                          if (empty) {
                            ++result.empty_rows_skipped;
