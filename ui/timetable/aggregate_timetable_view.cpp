@@ -99,8 +99,10 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
   connect(&fit_settle_timer_, &QTimer::timeout, this,
           [this] { run_guarded("AggregateTimetableView settle", [&] { refit_full_week_if_needed(); }); });
 
-  viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(viewport(), &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+  // On the view, not its viewport: a scroll area routes its viewport's context-menu event to
+  // its own handling, so only the view's policy decides (positions in viewport coordinates).
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
     run_guarded("AggregateTimetableView cell menu", [&] { show_context_menu(position); });
   });
   for (AggregateDayHeader* header : {column_header_, row_header_}) {
@@ -134,7 +136,7 @@ void AggregateTimetableView::set_editing_enabled(bool enabled) {
   setAcceptDrops(enabled);
   setDragDropMode(enabled ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
   const Qt::ContextMenuPolicy policy = enabled ? Qt::CustomContextMenu : Qt::NoContextMenu;
-  viewport()->setContextMenuPolicy(policy);
+  setContextMenuPolicy(policy);
   column_header_->setContextMenuPolicy(policy);
   row_header_->setContextMenuPolicy(policy);
   column_header_->setSectionsClickable(enabled);

@@ -83,8 +83,11 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   }
 
   setShowGrid(true);
-  viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(viewport(), &QWidget::customContextMenuRequested, this,
+  // The policy belongs to the view, not its viewport: a scroll area routes its viewport's
+  // context-menu event to its own handling, so a policy on the viewport is never consulted
+  // and a real right click would open nothing. The position comes in viewport coordinates.
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& position) { run_guarded("TimetableView cell menu", [&] { show_cell_menu(position); }); });
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);

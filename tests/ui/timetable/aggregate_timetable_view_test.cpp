@@ -6,6 +6,7 @@
 #include "models/lesson_drag_data.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "tests/ui_system/support/window_mouse.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/read_only_aggregate_timetable_view.h"
 #include "ui_system/tokens.h"
@@ -322,16 +323,16 @@ TEST_F(FullView, MenusOfACardAnEmptyCellAndAHeader) {
   open();
   // An empty cell offers the densities, the current one checked.
   choose = "Teljes hét";
-  emit view->viewport()->customContextMenuRequested(centre(cell("k9b", 2, 2)));
+  testing::click_through_window(*view->viewport(), Qt::RightButton, centre(cell("k9b", 2, 2)));
   ASSERT_EQ(shown_menus.size(), 1);
   EXPECT_EQ(shown_menus.back(), (QStringList{"Részletes", "Kompakt", "Teljes hét"}));
   EXPECT_EQ(view->density(), "overview");
   view->set_density("normal");
 
-  // A card: the shared cell menu without the swap search, whose return reaches the session.
+  // A card, by a real right click: the shared cell menu without the swap search, whose return reaches the session.
   QSignalSpy returned(view.get(), &AggregateTimetableView::cardReturned);
   choose = "Vissza az Órakártyák panelre";
-  emit view->viewport()->customContextMenuRequested(centre(cell("k9a", 1, 1)));
+  testing::click_through_window(*view->viewport(), Qt::RightButton, centre(cell("k9a", 1, 1)));
   ASSERT_EQ(shown_menus.size(), 2);
   EXPECT_FALSE(shown_menus.back().contains("Ütközésmentes cserepartnerek keresése"));
   EXPECT_TRUE(shown_menus.back().contains("Szerkesztés"));
