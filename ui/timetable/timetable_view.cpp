@@ -27,7 +27,7 @@ const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. 
 
 TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent,
                              MenuRunner menu_runner)
-    : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)) {
+    : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)), conflicts_(session) {
   pulse_timer_.setInterval(180);
   connect(&pulse_timer_, &QTimer::timeout, this, [this] { run_guarded("TimetableView pulse", [&] { pulse_step(); }); });
   setObjectName(QStringLiteral("TimetableView"));
@@ -35,7 +35,9 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   ensurePolished();
   base_font_ = font();
   setModel(model_);
-  setItemDelegate(new TimetableDelegate(session_, presentation_, this));
+  setItemDelegate(new TimetableDelegate(session_, presentation_, this, &conflicts_));
+  // A replaced or rebuilt project may come back at a revision already seen.
+  connect(&session_, &EditingSession::changed, this, [this] { conflicts_.invalidate(); });
 
   setMouseTracking(true);
   setAlternatingRowColors(false);
