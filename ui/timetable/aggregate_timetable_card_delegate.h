@@ -2,9 +2,13 @@
 
 #include "ui/timetable/aggregate_text_cache.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRect>
 #include <QStyledItemDelegate>
 
 #include <optional>
+#include <vector>
 
 namespace zorvek {
 
@@ -42,6 +46,20 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   // The slot limit the painter, the hit test and the drag image use for a cell.
   static int slot_limit_for(const QWidget* widget, const QRect& cell);
 
+  // One text of a cell painted as micro cards or a card stack, as the painter lays it out:
+  // whole, on one line of its font, inside its rectangle.
+  struct CellText {
+    QRect rect;
+    QFont font;
+    QString text;
+    QColor colour;
+    bool centred = true;
+    bool summary = false;  // the one text of a cell whose bars carry none
+  };
+  // The texts of such a cell, none over another and all inside the cell; empty for a cell
+  // painted in any other form.
+  std::vector<CellText> dense_cell_texts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
@@ -49,6 +67,12 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   void paint_cell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_micro_cards(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_card_stack(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // The summary or the labels of the cell's bars, by the shortening rule.
+  std::vector<CellText> micro_texts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  std::vector<CellText> stack_texts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // Draws the texts; a summary gets a pill behind it, which keeps it readable over the bars.
+  void paint_cell_texts(QPainter& painter, const std::vector<CellText>& texts) const;
+  std::optional<CellText> summary_text(const QStyleOptionViewItem& option, const QStringList& ids) const;
   void paint_mismatch(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_single(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_inline_week_label(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
