@@ -254,7 +254,10 @@ void AggregateTimetableCardDelegate::paint_micro_cards(QPainter& painter, const 
     const bool alert = attention.contains(id);
     const CardColours colours = colours_of(model, *card, index);
     painter.fillRect(bar, alert ? QColor(COLORS.warning_surface) : colours.background);
-    const QColor strip = alert ? QColor(COLORS.warning) : (active == id ? QColor(COLORS.teal_600) : colours.accent);
+    const QColor strip = alert             ? QColor(COLORS.warning)
+                         : active == id    ? QColor(COLORS.teal_600)
+                         : conflicting(id) ? QColor(COLORS.danger)
+                                           : colours.accent;
     painter.fillRect(QRect(bar.left(), bar.top(), 2, bar.height()), strip);
     if (card->is_locked && bar.width() >= 15 && bar.height() >= 10) {
       paint_padlock(painter, QRectF(bar.left() + bar.width() - 7, bar.top() + 1, 6, 6), QColor(COLORS.blue_500), 0.9);
@@ -299,6 +302,8 @@ void AggregateTimetableCardDelegate::paint_card_stack(QPainter& painter, const Q
       fill_framed(painter, bar, QColor(COLORS.warning), 3, QColor(COLORS.warning_surface));
     } else if (active == id) {
       fill_framed(painter, bar, QColor(COLORS.teal_600), 2, colours.background);
+    } else if (conflicting(id)) {
+      fill_framed(painter, bar, QColor(COLORS.danger), 2, colours.background);
     } else {
       fill_framed(painter, bar, colours.border, 1, colours.background);
     }

@@ -13,6 +13,7 @@
 namespace zorvek {
 
 class AggregateTimetableModel;
+class CardConflicts;
 class EditingSession;
 struct LessonCard;
 
@@ -21,8 +22,9 @@ struct LessonCard;
 // another row is being placed, a stack of card bars for several cards, a single card as text
 // with its overlays, and the standard painting of an empty cell. Selection (teal outline),
 // state (attention pulse, target status frame) and badges (week letter, half weekly weight)
-// are drawn separately and never replace each other. It only reads the model's roles and the
-// session's open project.
+// are drawn separately and never replace each other; a card with a hard conflict is marked in
+// danger colour in every form. It only reads the model's roles, the session's open project and
+// the conflicts worked out once per revision.
 class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -35,7 +37,12 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
 
   explicit AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent = nullptr);
 
+  // The conflicts whose cards are marked; none marks no card.
+  void set_conflicts(CardConflicts* conflicts) noexcept { conflicts_ = conflicts; }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The cell's tooltip, followed by a line per hard conflict of its cards.
+  QString tooltip_text(const QModelIndex& index) const;
   // Tooltips carry names from files and imports: they are shown as plain text.
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
@@ -87,7 +94,10 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   CardColours colours_of(const AggregateTimetableModel& model, const LessonCard& card,
                          const QModelIndex& index) const;
 
+  bool conflicting(const QString& lesson_id) const;
+
   const EditingSession& session_;
+  CardConflicts* conflicts_ = nullptr;
   mutable AggregateTextCache text_cache_;
 };
 

@@ -47,14 +47,18 @@ QString joined(const QStringList& parts) {
 
 AggregateTimetableView::AggregateTimetableView(EditingSession& session, AggregateTimetableModel* model,
                                                QWidget* parent, MenuRunner menu_runner)
-    : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)) {
+    : QTableView(parent), session_(session), conflicts_(session), model_(model), menu_runner_(std::move(menu_runner)) {
   setObjectName(QStringLiteral("AggregateTimetableView"));
   setProperty("density", density_);
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
   base_font_ = font();
   setModel(model_);
-  setItemDelegate(new AggregateTimetableCardDelegate(session_, this));
+  auto* delegate = new AggregateTimetableCardDelegate(session_, this);
+  delegate->set_conflicts(&conflicts_);
+  setItemDelegate(delegate);
+  // A replaced or rebuilt project may come back at a revision already seen.
+  connect(&session_, &EditingSession::changed, this, [this] { conflicts_.invalidate(); });
   column_header_ = new AggregateDayHeader(Qt::Horizontal, this);
   row_header_ = new AggregateDayHeader(Qt::Vertical, this);
   setHorizontalHeader(column_header_);
@@ -135,6 +139,10 @@ void AggregateTimetableView::set_editing_enabled(bool enabled) {
   setDragEnabled(enabled);
   setAcceptDrops(enabled);
   setDragDropMode(enabled ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+  // A view that edits nothing (the planning preview) marks no conflicts either.
+  if (auto* delegate = qobject_cast<AggregateTimetableCardDelegate*>(itemDelegate())) {
+    delegate->set_conflicts(enabled ? &conflicts_ : nullptr);
+  }
   const Qt::ContextMenuPolicy policy = enabled ? Qt::CustomContextMenu : Qt::NoContextMenu;
   setContextMenuPolicy(policy);
   column_header_->setContextMenuPolicy(policy);
