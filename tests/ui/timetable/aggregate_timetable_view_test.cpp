@@ -340,8 +340,14 @@ TEST_F(FullView, MenusOfACardAnEmptyCellAndAHeader) {
   ASSERT_EQ(returned.count(), 1);
   EXPECT_FALSE(session().project().placements.contains("m"));
 
-  // A column header whose cells are empty shows nothing.
+  // The row filter button in the corner is no cell: a right click there opens no cell's menu.
   choose.clear();
+  QToolButton* corner = view->row_filter_button();
+  ASSERT_NE(corner, nullptr);
+  testing::click_through_window(*corner, Qt::RightButton, corner->rect().center());
+  EXPECT_EQ(shown_menus.size(), 2);
+
+  // A column header whose cells are empty shows nothing.
   QHeaderView* columns = view->horizontalHeader();
   emit columns->customContextMenuRequested(QPoint(columns->sectionViewportPosition(0) + 3, 30));
   EXPECT_EQ(shown_menus.size(), 2);

@@ -319,6 +319,12 @@ TEST_F(WeekGrid, RightPressOnAPlacedCardOpensItsCellMenu) {
   ASSERT_EQ(shown_menus.size(), 1);
   EXPECT_TRUE(shown_menus.front().contains("Vissza az Órakártyák panelre"));
   EXPECT_EQ(view->active_lesson_id(), "b");
+
+  // The corner button is no cell: a right click there opens no cell's menu.
+  auto* corner = view->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(corner, nullptr);
+  testing::click_through_window(*corner, Qt::RightButton, corner->rect().center());
+  EXPECT_EQ(shown_menus.size(), 1);
 }
 
 TEST_F(WeekGrid, DayHeaderBulkMenuCountsLockedAndUnlockedCards) {
