@@ -33,11 +33,17 @@ void TimetableEditorController::show_editor_feedback(const QString& prefix, cons
   show_status(text, 7000);
 }
 
-void TimetableEditorController::note_card_placed_in_step(const QString& lesson_id) {
-  if (cards_placed_in_step_.isEmpty()) {
-    QTimer::singleShot(0, this, [this] { cards_placed_in_step_.clear(); });
+void TimetableEditorController::note_card_changed_in_step(const QString& lesson_id) {
+  if (cards_changed_in_step_.isEmpty()) {
+    QTimer::singleShot(0, this, [this] { cards_changed_in_step_.clear(); });
   }
-  cards_placed_in_step_.append(lesson_id);
+  cards_changed_in_step_.append(lesson_id);
+}
+
+bool TimetableEditorController::step_left_a_conflict() {
+  CardConflicts& conflicts = editor_page_->view()->conflicts();
+  return std::any_of(cards_changed_in_step_.begin(), cards_changed_in_step_.end(),
+                     [&](const QString& id) { return conflicts.has_conflict(id); });
 }
 
 void TimetableEditorController::show_placement_feedback(const QString& message, bool blocked) {
@@ -47,17 +53,19 @@ void TimetableEditorController::show_placement_feedback(const QString& message, 
   }
   // Advice after a placement that let a hard conflict through (a decision to place it
   // anyway) is no recommendation: the banner says that the card now conflicts.
-  CardConflicts& conflicts = editor_page_->view()->conflicts();
-  const bool conflicting = std::any_of(cards_placed_in_step_.begin(), cards_placed_in_step_.end(),
-                                       [&](const QString& id) { return conflicts.has_conflict(id); });
-  show_editor_feedback(conflicting ? QStringLiteral("Az órakártya ütközéssel elhelyezve.")
-                                   : QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."),
+  show_editor_feedback(step_left_a_conflict() ? QStringLiteral("Az órakártya ütközéssel elhelyezve.")
+                                              : QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."),
                        message);
 }
 
 void TimetableEditorController::show_lesson_edit_feedback(const QString& message, bool blocked) {
-  show_editor_feedback(blocked ? QStringLiteral("Az órakártya módosítása nem alkalmazható.")
-                               : QStringLiteral("Az órakártya módosítva, de ajánlás érinti."),
+  if (blocked) {
+    show_editor_feedback(QStringLiteral("Az órakártya módosítása nem alkalmazható."), message);
+    return;
+  }
+  // The same for an edit that let a room conflict through.
+  show_editor_feedback(step_left_a_conflict() ? QStringLiteral("Az órakártya ütközéssel módosítva.")
+                                              : QStringLiteral("Az órakártya módosítva, de ajánlás érinti."),
                        message);
 }
 

@@ -133,7 +133,7 @@ void TimetableEditorController::connect_editor_requests() {
                           const std::optional<Placement>& new_placement, const GridTarget& old_cell,
                           const GridTarget& new_cell, int) {
             guarded(failure, [=, this] {
-              if (new_placement) note_card_placed_in_step(lesson_id);
+              if (new_placement) note_card_changed_in_step(lesson_id);
               clear_selection_after_placement(old_cell, new_cell);
             });
           });
