@@ -38,6 +38,7 @@ class QToolButton;
 namespace zorvek {
 
 class AppHeader;
+class ChecksPage;
 class AutosaveService;
 class DataCenterPage;
 class LessonCardCommands;
@@ -129,6 +130,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   start_center::StartCenterPage* start_center() const { return start_center_; }
   ProjectRequiredPage* project_required_page() const { return project_required_page_; }
   DataCenterPage* data_center() const { return data_center_; }
+  ChecksPage* checks_page() const { return checks_page_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
   QWidget* page(PageIndex index) const;
@@ -271,6 +273,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
  private:
   void build_pages();
+  // The checks page over the session's check service, with its jumps wired to the editor.
+  ChecksPage* build_checks_page();
   // The control row's collapse button moves into the header, before the help button, so that
   // a collapsed row can be opened again; it shows only with a project on the editor page.
   void install_controls_toggle();
@@ -333,6 +337,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   start_center::StartCenterPage* start_center_ = nullptr;
   ProjectRequiredPage* project_required_page_ = nullptr;
   DataCenterPage* data_center_ = nullptr;
+  ChecksPage* checks_page_ = nullptr;
   QPointer<QWidget> output_center_;
   QPointer<QWidget> printing_center_;
   QPointer<QWidget> automatic_planning_workspace_;

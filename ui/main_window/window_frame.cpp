@@ -6,6 +6,7 @@
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/project_required_page.h"
+#include "ui/rules/checks_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
@@ -142,13 +143,17 @@ bool MainWindow::show_checks() {
     show_start_center();
     return false;
   }
+  checks_page_->refresh();
   show_page(ChecksIndex, QStringLiteral("Ellenőrzések"), QStringLiteral("Ellenőrzések"),
             QStringLiteral("Ellenőrzések · Problémaközpont"));
   return true;
 }
 
-// The checks themselves arrive with the problem center; until then this shows its page.
-bool MainWindow::show_checks_and_run() { return show_checks(); }
+bool MainWindow::show_checks_and_run() {
+  if (!show_checks()) return false;
+  checks_page_->rerun();
+  return true;
+}
 
 bool MainWindow::show_output_center(bool print_mode) {
   if (!has_active_project_) {
@@ -210,6 +215,7 @@ void MainWindow::apply_responsive_mode() {
   toolbar_->set_window_width(window_width);
   start_center_->apply_width_mode(window_width);
   data_center_->apply_width_mode(window_width);
+  checks_page_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
 }
