@@ -195,6 +195,10 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // `make` would build; otherwise `make` builds it with the window as parent and it opens
   // window-modally without blocking.
   QDialog* open_dialog(const std::function<QDialog*(QWidget*)>& make);
+  // The "Alapbeállítások" and "Tanárok" dialogs of the open project, through open_dialog;
+  // none without a project.
+  QDialog* open_settings_dialog();
+  QDialog* open_teachers_dialog();
 
   // The background work of the import and output flows: one task at a time on the worker
   // thread, while the window keeps serving events behind a busy overlay over the current

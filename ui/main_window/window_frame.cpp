@@ -178,9 +178,8 @@ void MainWindow::run_command(const QString& command) {
       {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(true); }},
       {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(false); }},
       {QStringLiteral("validate"), [](MainWindow& w) { w.show_checks_and_run(); }},
-      // The settings and teachers dialogs come with the data center.
-      {QStringLiteral("settings"), [](MainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
-      {QStringLiteral("teachers"), [](MainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
+      {QStringLiteral("settings"), [](MainWindow& w) { w.open_settings_dialog(); }},
+      {QStringLiteral("teachers"), [](MainWindow& w) { w.open_teachers_dialog(); }},
       {QStringLiteral("relationships"), [](MainWindow& w) { w.show_relationships(); }},
       {QStringLiteral("not_implemented"),
        [](MainWindow& w) {
