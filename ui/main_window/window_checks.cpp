@@ -29,6 +29,17 @@ ChecksPage* MainWindow::build_checks_page() {
       }
     });
   });
+  // An affected entity opens where it is maintained: a lesson card in the data center's
+  // lesson-card section, any other master data in the data center.
+  connect(checks_page_, &ChecksPage::entityRequested, this, [this, failure](const QString& entity_id) {
+    guarded(failure, [this, entity_id] {
+      if (session_->project().lesson_cards.contains(entity_id)) {
+        show_lesson_card_manager();
+      } else {
+        show_data_center();
+      }
+    });
+  });
   return checks_page_;
 }
 

@@ -225,6 +225,12 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   connect(details, &ZorvekDetailsPanel::actionRequested, this, [this](const QString& key) {
     run_guarded("ChecksPage::action", [&] { run_action(key); });
   });
+  connect(details, &ZorvekDetailsPanel::linkedActivated, this, [this](const QString& id) {
+    run_guarded("ChecksPage::linked", [&] {
+      const bool prefixed = id.startsWith(u"class:") || id.startsWith(u"group:");
+      emit entityRequested(prefixed ? id.mid(id.indexOf(u':') + 1) : id);
+    });
+  });
   connect(table, &ZorvekDataTable::rowActionRequested, this, [this](const QModelIndex& index, const QPoint& point) {
     run_guarded("ChecksPage::row_menu", [&] { show_row_menu(index, point); });
   });

@@ -115,6 +115,9 @@ class ChecksPage : public QWidget {
   void jumpRequested(const zorvek::CheckIssue& issue);
   void travelSettingsRequested();
   void teacherTimetableRequested(const zorvek::CheckIssue& issue);
+  // An affected entry of the details was activated: its id as the finding names it, the
+  // "class:" or "group:" prefix dropped.
+  void entityRequested(const QString& entity_id);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

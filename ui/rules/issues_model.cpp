@@ -15,7 +15,7 @@ const std::array<QString, IssuesModel::COLUMN_COUNT>& IssuesModel::columns() {
 }
 
 QString IssuesModel::severity_label(const QString& severity) {
-  return severity_labels().value(severity, QStringLiteral("Ismeretlen"));
+  return SEVERITY_LABELS.value(severity, QStringLiteral("Ismeretlen"));
 }
 
 QString IssuesModel::time_text(const CheckIssue& issue) {
@@ -60,8 +60,8 @@ QVariant IssuesModel::data(const QModelIndex& index, int role) const {
       return QVariant::fromValue(issue);
     case Qt::DecorationRole:
       if (index.column() == 0) {
-        const auto found = severity_icons().constFind(issue.severity);
-        if (found != severity_icons().constEnd()) return zorvek_icon(found->icon, IconRole::Inline, found->colour);
+        const auto found = SEVERITY_ICONS.constFind(issue.severity);
+        if (found != SEVERITY_ICONS.constEnd()) return zorvek_icon(found->icon, IconRole::Inline, found->colour);
       }
       return {};
     case Qt::FontRole:

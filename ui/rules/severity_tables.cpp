@@ -10,23 +10,6 @@
 
 namespace zorvek {
 
-const QHash<QString, QString>& severity_labels() {
-  static const QHash<QString, QString> labels{{QStringLiteral("error"), QStringLiteral("Hiba")},
-                                              {QStringLiteral("warning"), QStringLiteral("Figyelmeztetés")},
-                                              {QStringLiteral("suggestion"), QStringLiteral("Javaslat")},
-                                              {QStringLiteral("information"), QStringLiteral("Tájékoztatás")}};
-  return labels;
-}
-
-const QHash<QString, SeverityIcon>& severity_icons() {
-  static const QHash<QString, SeverityIcon> icons{
-      {QStringLiteral("error"), {QStringLiteral("warning"), QString(COLORS.danger)}},
-      {QStringLiteral("warning"), {QStringLiteral("warning"), QString(COLORS.recovery)}},
-      {QStringLiteral("suggestion"), {QStringLiteral("magic-wand"), QString(COLORS.teal_600)}},
-      {QStringLiteral("information"), {QStringLiteral("info"), QString(COLORS.text_secondary)}}};
-  return icons;
-}
-
 QString severity_tone(const QString& severity) {
   static const QHash<QString, QString> tones{{QStringLiteral("error"), QStringLiteral("danger")},
                                              {QStringLiteral("warning"), QStringLiteral("warning")},

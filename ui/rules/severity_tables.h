@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_system/tokens.h"
+
 #include <QHash>
 #include <QLabel>
 #include <QSortFilterProxyModel>
@@ -19,8 +21,16 @@ struct SeverityIcon {
 
 // The Hungarian labels and icons of the four check severities, shared by the checks page and
 // the rules list.
-const QHash<QString, QString>& severity_labels();
-const QHash<QString, SeverityIcon>& severity_icons();
+inline const QHash<QString, QString> SEVERITY_LABELS{{QStringLiteral("error"), QStringLiteral("Hiba")},
+                                                     {QStringLiteral("warning"), QStringLiteral("Figyelmeztetés")},
+                                                     {QStringLiteral("suggestion"), QStringLiteral("Javaslat")},
+                                                     {QStringLiteral("information"), QStringLiteral("Tájékoztatás")}};
+// Icon keys with the colour of their `COLORS` token.
+inline const QHash<QString, SeverityIcon> SEVERITY_ICONS{
+    {QStringLiteral("error"), {QStringLiteral("warning"), QString(COLORS.danger)}},
+    {QStringLiteral("warning"), {QStringLiteral("warning"), QString(COLORS.recovery)}},
+    {QStringLiteral("suggestion"), {QStringLiteral("magic-wand"), QString(COLORS.teal_600)}},
+    {QStringLiteral("information"), {QStringLiteral("info"), QString(COLORS.text_secondary)}}};
 // The pill tone of a severity: "danger", "warning", "success", "info"; empty for any other.
 QString severity_tone(const QString& severity);
 

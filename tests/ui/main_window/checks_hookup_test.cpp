@@ -39,6 +39,8 @@ TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
                            .description = "Ütközés", .placement_ids = {placements.begin()->second.id}};
   emit window.checks_page()->jumpRequested(finding);
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
+  emit window.checks_page()->entityRequested(placements.begin()->first);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
 }
 
 }  // namespace

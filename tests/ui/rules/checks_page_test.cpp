@@ -204,6 +204,10 @@ TEST(ChecksPage, ACleanRunAndAStaleStoredStateHaveTheirOwnEmptyStates) {
                                                        .last_warning_count = 2};
   ChecksPage stale_page(stale.open().check_service());
   EXPECT_EQ(stale_page.empty_title->text(), "Az eredmények frissítése szükséges");
+  EXPECT_EQ(stale_page.empty_button->text(), "Ellenőrzés újrafuttatása");
+  install_application_theme();
+  stale_page.resize(1600, 900);
+  save_screenshot(stale_page, "checks_page_results_stale");
 }
 
 TEST(ChecksPage, CompactWidthsMoveTheDetailsIntoTheDrawer) {
@@ -228,6 +232,10 @@ TEST(ChecksPage, JumpsCarryTheSelectedFinding) {
   QObject::connect(&page, &ChecksPage::jumpRequested, [&](const CheckIssue& issue) { jumped.push_back(issue.fingerprint); });
   page.run_action("jump");
   EXPECT_EQ(jumped, QStringList{page.selected_issue()->fingerprint});
+  QStringList entities;
+  QObject::connect(&page, &ChecksPage::entityRequested, [&](const QString& id) { entities.push_back(id); });
+  emit page.details->linkedActivated("class:k1");
+  EXPECT_EQ(entities, QStringList{"k1"});
 }
 
 TEST(ChecksPage, PicturesOfTheEmptyStatesAndTheLargestDemonstrationSchool) {
