@@ -214,11 +214,17 @@ TEST(ChecksPage, CompactWidthsMoveTheDetailsIntoTheDrawer) {
   OneWarningSchool school;
   ChecksPage& page = school.page();
   page.rerun();
+  page.resize(1365, 800);
+  page.show();
   page.apply_width_mode(1365);
   EXPECT_TRUE(page.table->isColumnHidden(2));
   EXPECT_TRUE(page.table->isColumnHidden(4));
   EXPECT_EQ(page.drawer->panel(), page.details);
+  EXPECT_FALSE(page.drawer->isVisible());
+  emit page.table->rowInfoRequested(page.proxy->index(0, IssuesModel::ACTION_COLUMN));
+  EXPECT_TRUE(page.drawer->isVisible()) << "the info button opens the drawer at compact widths";
   page.apply_width_mode(1366);
+  EXPECT_FALSE(page.drawer->isVisible());
   EXPECT_FALSE(page.table->isColumnHidden(2));
   EXPECT_NE(page.drawer->panel(), page.details);
   EXPECT_EQ(page.details->parentWidget(), &page);
