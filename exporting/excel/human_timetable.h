@@ -1,7 +1,6 @@
 #pragma once
 
 #include "exporting/contracts.h"
-#include "exporting/excel/kreta_timetable.h"
 #include "exporting/excel/workbook_writer.h"
 #include "exporting/snapshots.h"
 

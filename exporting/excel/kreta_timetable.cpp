@@ -60,19 +60,21 @@ QStringList fixed_list(const auto& values) {
   return list;
 }
 
-}  // namespace
+struct KretaWorkbook {
+  WorkbookDocument workbook{};
+  int data_rows = 0;
+  ExportPreflightResult preflight{};
+};
 
-WorkbookDocument build_kreta_timetable_workbook(const ExportSnapshot& snapshot, const ExportPlan& plan,
-                                                const WorkbookWriteOptions& options, int& data_rows,
-                                                ExportPreflightResult& preflight) {
+KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& plan, const WorkbookWriteOptions& options) {
   if (plan.kind() != ExportKind::KretaTimetableXlsx) {
     throw ValidationError(QStringLiteral("Az exportterv nem KRÉTA-nak szánt XLSX-kimenethez tartozik."));
   }
   if (plan.contract_version() != u"1" && plan.contract_version() != KRETA_TIMETABLE_CONTRACT_VERSION) {
     throw ValidationError(QStringLiteral("Nem támogatott KRÉTA órarend-szerződésverzió."));
   }
-  preflight = run_export_preflight(snapshot, plan, options.current_fingerprint);
-  ensure_ready(preflight, plan.allow_critical_errors());
+  KretaWorkbook result{.preflight = run_export_preflight(snapshot, plan, options.current_fingerprint)};
+  ensure_ready(result.preflight, plan.allow_critical_errors());
   if (!plan.validity_start() || !plan.validity_end()) {
     throw ValidationError(QStringLiteral("A KRÉTA-kimenet érvényességi dátumai hiányoznak."));
   }
@@ -82,7 +84,7 @@ WorkbookDocument build_kreta_timetable_workbook(const ExportSnapshot& snapshot, 
   QHash<QString, QString> teacher_names;
   for (const SnapshotEntity& teacher : snapshot.teachers) teacher_names.insert(teacher.id, teacher.name);
 
-  WorkbookDocument workbook;
+  WorkbookDocument& workbook = result.workbook;
   workbook.properties = {.creator = QStringLiteral("ZORVEK Ridevuz"),
                          .title = QStringLiteral("KRÉTA-nak szánt órarend-XLSX"),
                          .subject = KRETA_TIMETABLE_CONTRACT_VERSION.toString(),
@@ -120,7 +122,7 @@ WorkbookDocument build_kreta_timetable_workbook(const ExportSnapshot& snapshot, 
       ++row_number;
     }
   }
-  data_rows = row_number - 1;
+  result.data_rows = row_number - 1;
   for (std::size_t column = 0; column < MAIN_WIDTHS.size(); ++column) {
     main.column_widths.emplace_back(static_cast<int>(column), MAIN_WIDTHS[column]);
   }
@@ -159,17 +161,17 @@ WorkbookDocument build_kreta_timetable_workbook(const ExportSnapshot& snapshot, 
     if (lookup->values.isEmpty()) continue;
     workbook.sheets.front().validations.push_back({.column = column, .source = lookup->name.toString()});
   }
-  return workbook;
+  return result;
 }
+
+}  // namespace
 
 ExportResult write_kreta_timetable_xlsx(const ExportSnapshot& snapshot, const ExportPlan& plan,
                                         const WorkbookWriteOptions& options) {
   QElapsedTimer started;
   started.start();
-  int data_rows = 0;
-  ExportPreflightResult preflight;
-  const WorkbookDocument workbook = build_kreta_timetable_workbook(snapshot, plan, options, data_rows, preflight);
-  return finish_workbook(workbook, plan, preflight, started, data_rows, options.cancelled,
+  const KretaWorkbook built = build_workbook(snapshot, plan, options);
+  return finish_workbook(built.workbook, plan, built.preflight, started, built.data_rows, options.cancelled,
                          options.files ? *options.files : OutputFileOperations::standard());
 }
 

@@ -25,6 +25,13 @@ namespace zorvek {
 // True once the user has asked to stop; asked at phase boundaries and every 32nd sheet row.
 using CancelPredicate = std::function<bool()>;
 
+// What a workbook writer is given besides the snapshot and the plan.
+struct WorkbookWriteOptions {
+  QString current_fingerprint{};  // of the live project, to refuse a stale snapshot
+  CancelPredicate cancelled{};
+  OutputFileOperations* files = nullptr;  // the standard file steps when none
+};
+
 // Colours as 0xRRGGBB.
 struct CellStyle {
   std::optional<std::uint32_t> fill{};
