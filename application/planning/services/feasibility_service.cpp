@@ -8,6 +8,7 @@
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_deferral_categories.h"
 #include "application/planning/services/planning_depth.h"
+#include "application/planning/services/proven_contradiction.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
@@ -257,6 +258,22 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
       for (const QString& id : component->card_ids) freed.erase(id);
     }
     workspace->restore_placements(freed);
+  }
+
+  // A contradiction that the exact resource core proves ends the run before the search, with
+  // its rules named: the search could only spend its time on it.
+  try {
+    const std::optional<ProvenContradiction> contradiction = proven_resource_contradiction(
+        workspace->project(), frontier, graph, [&control] { return control.finalization_should_abort(); });
+    if (contradiction) {
+      FeasibilityResult result =
+          early_result(snapshot, control, FeasibilityStatus::Infeasible, contradiction->message_hu, initial);
+      result.evidence = {contradiction->evidence};
+      result.advisor = rank_advisor_suggestions(result.evidence);
+      return result;
+    }
+  } catch (const BatchPlanningCancelled&) {
+    return stopped(snapshot, control);
   }
 
   const PlanningDepthSettings depth = planning_depth_settings(budget);
