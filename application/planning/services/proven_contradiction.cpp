@@ -10,6 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A crowded resource fails the model's counting cuts at once; a contradiction that needs
+// search is left to the run, which must not wait long for a proof before it starts.
+constexpr double PRECHECK_TIME_LIMIT_S = 0.2;
+
 // „Első” és „Második” szabály / „Első”, „Második” és „Harmadik” szabály.
 QString named_rules(const ProjectAggregate& project, const QStringList& rule_ids) {
   QStringList names;
@@ -30,7 +34,8 @@ std::optional<ProvenContradiction> proven_resource_contradiction(const ProjectAg
                                                                  const std::function<bool()>& is_cancelled) {
   ExactResourceCoreOutcome outcome;
   try {
-    outcome = exact_resource_core_finding(project, card_ids, graph, {.is_cancelled = is_cancelled});
+    outcome = exact_resource_core_finding(project, card_ids, graph,
+                                          {.time_limit_s = PRECHECK_TIME_LIMIT_S, .is_cancelled = is_cancelled});
   } catch (const ZorvekError&) {
     // A solver that cannot run or data the model cannot read proves nothing; the search
     // meets the same data on its own terms.

@@ -5,6 +5,7 @@
 
 #include "application/planning/services/final_validation_recovery.h"
 
+#include "domain/errors.h"
 #include "domain/rule_catalog.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -40,6 +41,8 @@ const GridCell WEDNESDAY_FIRST{0, 2};
 
 const RuleTargets TEACHER{.teachers = {"t1"}};
 const RuleTargets CLASS{.classes = {"k1"}};
+const RuleTargets TEACHER_IN_PROFILE{.teachers = {"t1"}, .schedule_profiles = {"p"}};
+const RuleTargets CLASS_IN_PROFILE{.classes = {"k1"}, .schedule_profiles = {"p"}};
 const RuleTargets GROUPS{.groups = {"g1", "g2"}};
 
 // Room r1 at the school's site, room r2 at a second site ten minutes away, and card "s" of
@@ -107,9 +110,9 @@ std::map<QString, Case> cases() {
       {"teacher_weekly_gaps_max", {TEACHER, {{"max_gaps_per_week", 0}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_THIRD}}}},
       {"class_daily_max", {CLASS, {{"max_lessons_per_day", 1}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_SECOND}}}},
       {"class_daily_gaps_max", {CLASS, {{"max_gaps_per_day", 0}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_THIRD}}}},
-      {"teacher_unavailable_time", {CLASS, monday_morning, {{"a", MONDAY_FIRST}}}},
+      {"teacher_unavailable_time", {CLASS_IN_PROFILE, monday_morning, {{"a", MONDAY_FIRST}}}},
       {"room_unavailable_time",
-       {{.rooms = {"r1"}},
+       {{.rooms = {"r1"}, .schedule_profiles = {"p"}},
         {{"weekday", 1}, {"start_time", "08:00"}, {"end_time", "08:45"}},
         {{"r", MONDAY_FIRST}}}},
       {"subject_time_window",
@@ -119,7 +122,7 @@ std::map<QString, Case> cases() {
       {"consecutive_lessons_avoid",
        {{.subjects = {"math"}}, {{"block_size", 2}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_SECOND}}}},
       {"time_window_weekly_max",
-       {TEACHER,
+       {TEACHER_IN_PROFILE,
         {{"period_ids", QJsonArray{"l1"}}, {"max_per_week", 0}, {"week_mode", "every"}, {"count_mode", "period"}},
         {{"a", MONDAY_FIRST}}}},
       {"weekly_distribution",
@@ -133,7 +136,8 @@ std::map<QString, Case> cases() {
       {"parallel_groups_same_time", {GROUPS, {}, {{"g1c", MONDAY_FIRST}, {"g2c", MONDAY_SECOND}}, two_groups}},
       {"student_conflict_groups_not_same_time",
        {GROUPS, {}, {{"g1c", MONDAY_FIRST}, {"g2c", MONDAY_FIRST}}, groups_of_two_classes}},
-      {"consecutive_lessons_required", {CLASS, {{"block_size", 2}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_THIRD}}}},
+      {"consecutive_lessons_required",
+       {{.classes = {"k1"}, .subjects = {"math"}}, {{"block_size", 2}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_THIRD}}}},
       // Lessons 11:40-12:25 and 12:35-13:20 leave no 30 free minutes between 11:30 and 13:30.
       {"teacher_lunch_break_min",
        {TEACHER,
@@ -141,19 +145,19 @@ std::map<QString, Case> cases() {
          {"only_if_before_and_after", false}},
         {{"a", MONDAY_FIFTH}, {"b", MONDAY_SIXTH}}}},
       {"afternoon_load_limit",
-       {TEACHER, {{"metric", "daily_periods"}, {"maximum", 0}, {"week_mode", "every"}}, {{"a", MONDAY_FIFTH}},
+       {TEACHER_IN_PROFILE, {{"metric", "daily_periods"}, {"maximum", 0}, {"week_mode", "every"}}, {{"a", MONDAY_FIFTH}},
         afternoon_from_fifth}},
       {"daily_load_balance",
        {TEACHER,
         {{"weekdays", QJsonArray{1, 2}}, {"max_difference", 1}, {"include_empty_days", true}, {"week_mode", "every"}},
         {{"a", MONDAY_FIRST}, {"b", MONDAY_SECOND}}}},
       {"isolated_late_lesson",
-       {TEACHER, {{"min_gap_periods", 2}, {"week_mode", "every"}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_FIFTH}},
+       {TEACHER_IN_PROFILE, {{"min_gap_periods", 2}, {"week_mode", "every"}}, {{"a", MONDAY_FIRST}, {"b", MONDAY_FIFTH}},
         afternoon_from_fifth}},
       {"target_latest_period",
        {CLASS, {{"period_id", "l4"}, {"limit_mode", "finish"}, {"week_mode", "every"}}, {{"a", MONDAY_FIFTH}}}},
       {"late_start_days_max",
-       {TEACHER, {{"earliest_period_id", "l1"}, {"max_days_per_week", 0}, {"week_mode", "every"}},
+       {CLASS, {{"earliest_period_id", "l1"}, {"max_days_per_week", 0}, {"week_mode", "every"}},
         {{"a", MONDAY_SECOND}}}},
       {"lesson_relation",
        {{},
@@ -204,6 +208,11 @@ TEST_P(FinalValidationRuleTypes, APlanThatBreaksAMandatoryRuleOfTheTypeIsTakenBa
   if (rule_case.setup) rule_case.setup(school);
   ProjectAggregate project = school.valid_project();
   if (rule_case.finish) rule_case.finish(project);
+  try {
+    project.validate();
+  } catch (const ZorvekError& error) {
+    FAIL() << "the school of the case must be one the editors could save: " << error.what();
+  }
   PlanningWorkspace workspace(std::move(project));
   const std::vector<CheckIssue> unplanned = workspace.checks().evaluate_placement_snapshot({}).errors;
   ASSERT_TRUE(unplanned.empty()) << "the school of the case holds before the plan: "
