@@ -5,6 +5,7 @@
 #include "application/planning/services/free_cell_sweep.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
@@ -114,6 +115,9 @@ TEST(FreeCellSweep, NoCardOfAPlannedDemonstrationClassIsLeftOutWhileItsResultHas
       live, {.current_view = false, .class_ids = {class_id}}, {.profile_id = live.selected_schedule_profile_id});
   const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::normal()});
   ASSERT_TRUE(result.witness_plan.has_value()) << result.message_hu.toStdString();
+  PlanningWorkspace open(live);
+  EXPECT_TRUE(batch_plan_ready_to_apply(open.checks(), live, snapshot.context.profile_id, *result.witness_plan))
+      << "the plan with the cards that found a free cell applies";
   ProjectAggregate planned = live;
   planned.placements.clear();
   for (const Placement& placement : result.witness_plan->after_placements) {
