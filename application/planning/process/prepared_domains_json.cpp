@@ -116,7 +116,9 @@ std::optional<GlobalCandidate> candidate_from_json(const QJsonValue& value) {
                             .quality_cost = fields.integer64("quality_cost"),
                             .preservation_cost = fields.integer64("preservation_cost")};
   if (!fields.ok() || candidate.members.empty()) return std::nullopt;
-  if (candidate.status != u"allowed" && candidate.status != u"warning") return std::nullopt;
+  if (candidate.status != u"allowed" && candidate.status != u"warning" && candidate.status != u"neutral") {
+    return std::nullopt;
+  }
   return candidate;
 }
 

@@ -18,8 +18,8 @@ QJsonObject to_json(const PreparedGlobalPlacementDomains& domains);
 
 // The domains of their written form; nothing for another version, a missing or mistyped
 // member, or values no preparation writes (ids that are not sorted and distinct, a limit
-// below the minimum, a candidate without members, a status other than "allowed" or
-// "warning", a cell outside the grid's first quadrant).
+// below the minimum, a candidate without members, a status other than the suggestions'
+// "allowed", "warning" and "neutral", a cell outside the grid's first quadrant).
 std::optional<PreparedGlobalPlacementDomains> prepared_global_domains_from_json(const QJsonValue& value);
 
 }  // namespace zorvek

@@ -3,6 +3,9 @@
 #include "application/planning/process/planning_process_pipes.h"
 #include "application/planning/process/planning_record_json.h"
 #include "application/planning/process/prepared_domains_json.h"
+#include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/global_domain_preparation.h"
+#include "application/planning/units/global_candidate_domains.h"
 #include "domain/sorted_texts.h"
 #include "domain/errors.h"
 #include "fingerprints/semantic_project_fingerprint.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -201,6 +205,44 @@ TEST(PlanningProcessRequestTest, DomainsMadeForAnotherStateOfTheProjectAreLeftOu
   attach_prepared_domains(regeneration, QJsonDocument(to_json(fresh)).toJson());
   ASSERT_NE(regeneration.snapshot.prepared_global_domains, nullptr);
   EXPECT_EQ(*regeneration.snapshot.prepared_global_domains, fresh);
+}
+
+// The domains that the page prepares for a deep run, on the project it prepares them on,
+// are the ones the child takes: in a placement the project as it is, in a regeneration the
+// project without the cards it plans again.
+TEST(PlanningProcessRequestTest, DomainsPreparedAsThePageDoesReachTheChildInBothModes) {
+  for (const char* mode : {"placement", "regeneration"}) {
+    SCOPED_TRACE(mode);
+    // Enough cards for a preparation; a placement plans them all anew, a regeneration moves
+    // the placed ones.
+    ProjectAggregate project = sample::sample_project({.cards_per_class = 10});
+    if (std::string_view(mode) == "placement") project.placements.clear();
+    PlanningProcessRequest request{
+        .generation = 3,
+        .mode = mode,
+        .snapshot = build_planning_snapshot(project, make_planning_scope({.whole_project = true, .unplaced_only = false}),
+                                            {.profile_id = project.selected_schedule_profile_id}),
+        .budget = SearchBudget::thorough()};
+    const std::optional<GlobalDomainPreparation> preparation =
+        global_domain_preparation(request.snapshot, request.mode, request.budget, request.protection, true);
+    ASSERT_TRUE(preparation.has_value()) << "a thorough run prepares the sample's domains";
+    const GlobalDomainPreparationProject built = global_domain_preparation_project(request.snapshot, mode, *preparation);
+    const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(built.project, request.snapshot.context);
+    const PreparedGlobalPlacementDomains domains = prepare_global_placement_domains(
+        *workspace, preparation->card_ids, preparation->candidate_limit, built.preferred_placements);
+    request.snapshot.prepared_global_domains = std::make_shared<const PreparedGlobalPlacementDomains>(domains);
+
+    const RequestFrames frames = all_frames_of(encode_planning_request(request), true);
+    std::optional<PlanningProcessRequest> received = read_planning_request_header(frames.header);
+    ASSERT_TRUE(received && frames.domains);
+    attach_project_image(*received, frames.image);
+    attach_prepared_domains(*received, *frames.domains);
+    ASSERT_NE(received->snapshot.prepared_global_domains, nullptr);
+    EXPECT_EQ(*received->snapshot.prepared_global_domains, domains);
+    EXPECT_TRUE(received->snapshot.prepared_global_domains->matches(built.project, preparation->card_ids,
+                                                                    preparation->candidate_limit,
+                                                                    built.preferred_placements));
+  }
 }
 
 TEST(PlanningProcessRequestTest, DomainsThatAreNotTheirWrittenFormAreRefused) {
