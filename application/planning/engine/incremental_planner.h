@@ -265,6 +265,13 @@ class IncrementalPlacementPlanner {
   void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                           QSet<QString>& completed, int total);
+  // The placed cards of the frontier moved and traded on the compiled problem towards fewer
+  // class gaps, late starts, uneven weeks, crowded subject days and teacher gaps (bit
+  // operations, no preview per try), within a slice of the run's time. The whole plan is then
+  // checked: it is taken when it shows no new error and its quality key is better, and the
+  // lists follow it. Cards named in a new error keep their place in another try. Otherwise
+  // the workspace is as it was. A run with preferred placements (a regeneration) skips it.
+  void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total);
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);
