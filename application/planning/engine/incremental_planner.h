@@ -54,6 +54,10 @@ struct PlannerOptions {
   std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_global_domains{};
   bool large_global_construction = false;
   double global_construction_time_limit_s = 120.0;
+  // A bound on the solver's work in the first attempt on a frontier within the large-frontier
+  // limit, which then runs with one worker and a generous clock limit: the attempt gives the
+  // same answer whatever the machine's load (tests). None: the model's usual clock limit.
+  std::optional<double> global_attempt_work_limit{};
   // A coverage repair over a frontier of more cards than this solves neighbourhoods of at
   // most this many cards around the deferred ones, each within the time limit (or the
   // strategy's repair limit, if shorter); a smaller frontier is solved whole. None: the
