@@ -24,8 +24,8 @@ const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
 double compactness_time_limit_s(const QString& strategy, std::size_t units) {
   const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
   if (strategy == u"quick") return 2.0 * scale;
-  if (strategy == u"normal") return 6.0 * scale;
-  return 20.0 * scale;
+  if (strategy == u"normal") return 10.0 * scale;
+  return 30.0 * scale;
 }
 int compactness_iteration_limit(const QString& strategy) {
   if (strategy == u"quick") return 4'000'000;
