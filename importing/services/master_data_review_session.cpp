@@ -179,6 +179,12 @@ ImportReviewSession::ImportReviewSession(MasterDataInspection inspection, Projec
     row_positions_.insert(record.source_row_id, index);
     const QString name = source_name(record);
     std::optional<std::pair<QString, QString>> evidence = usable_identity_evidence(record.payload, contract->identity_fields);
+    RecordForms forms{.name = comparison(name)};
+    if (evidence) forms.evidence_key = evidence->first + QChar(0x1F) + comparison(evidence->second);
+    if (const auto short_name = usable_identity_evidence(record.payload, {u"short_name"_s})) {
+      forms.short_name = comparison(short_name->second);
+    }
+    forms_.push_back(std::move(forms));
     if (!evidence && !name.isEmpty()) evidence = std::make_pair(u"approved_name"_s, name);
     std::optional<QString> approved;
     if (evidence) {
@@ -250,6 +256,7 @@ void ImportReviewSession::close() {
   rows_.clear();
   row_positions_.clear();
   suggestions_.clear();
+  forms_.clear();
   closed_ = true;
 }
 
@@ -382,7 +389,6 @@ StagedImport ImportReviewSession::staged(const std::vector<std::size_t>& positio
 
 void ImportReviewSession::rebuild(bool keep_all) {
   const std::vector<ParsedRecord>& records = parse_result_.records;
-  const MasterDataSourceContract& source = contract();
   std::map<QString, MasterDataMappingDecision> kept;
   for (const auto& [row, decision] : decisions_) {
     if (keep_all || decision.origin == MappingDecisionOrigin::User) kept.insert({row, decision});
@@ -392,20 +398,11 @@ void ImportReviewSession::rebuild(bool keep_all) {
   QHash<QString, int> name_counts;
   QHash<QString, int> evidence_counts;
   QHash<QString, int> short_name_counts;
-  std::vector<QString> evidence_keys(records.size());
-  const QStringList short_name_field{u"short_name"_s};
-  for (std::size_t index = 0; index < records.size(); ++index) {
-    const ParsedRecord& record = records[index];
-    if (const QString name = comparison(source_name(record)); !name.isEmpty()) ++name_counts[name];
-    if (const auto evidence = usable_identity_evidence(record.payload, source.identity_fields)) {
-      evidence_keys[index] = evidence->first + QChar(0x1F) + comparison(evidence->second);
-      ++evidence_counts[evidence_keys[index]];
-    }
-    if (const auto short_name = usable_identity_evidence(record.payload, short_name_field)) {
-      ++short_name_counts[comparison(short_name->second)];
-    }
+  for (const RecordForms& forms : forms_) {
+    if (!forms.name.isEmpty()) ++name_counts[forms.name];
+    if (!forms.evidence_key.isEmpty()) ++evidence_counts[forms.evidence_key];
+    if (!forms.short_name.isEmpty()) ++short_name_counts[forms.short_name];
   }
-
   std::map<QString, MasterDataMappingDecision> decisions;
   std::vector<MasterDataReviewRow> rows;
   rows.reserve(records.size());
@@ -430,8 +427,8 @@ void ImportReviewSession::rebuild(bool keep_all) {
       QString code;
       if (entity_kind_ != u"teacher") {
         const QString short_name = payload_text(record, u"short_name"_s).trimmed();
-        const auto usable = usable_identity_evidence(record.payload, short_name_field);
-        bool take = !short_name.isEmpty() && usable && short_name_counts.value(comparison(usable->second)) == 1 &&
+        const QString& usable = forms_[index].short_name;
+        bool take = !short_name.isEmpty() && !usable.isEmpty() && short_name_counts.value(usable) == 1 &&
                     !reserved.contains(case_folded(short_name));
         if (take) {
           try {
@@ -466,9 +463,10 @@ void ImportReviewSession::rebuild(bool keep_all) {
     QStringList reasons;
     for (const QString& code : errors) append_unique(reasons, code);
     for (const QString& code : missing_data_codes(decision)) append_unique(reasons, code);
-    const bool duplicate_identity = !evidence_keys[index].isEmpty() && evidence_counts.value(evidence_keys[index]) > 1;
+    const QString& evidence_key = forms_[index].evidence_key;
+    const bool duplicate_identity = !evidence_key.isEmpty() && evidence_counts.value(evidence_key) > 1;
     const bool possible_match = !resolution.candidate_ids.isEmpty();
-    const QString name_form = comparison(source_name(record));
+    const QString& name_form = forms_[index].name;
     const bool duplicate_name = !name_form.isEmpty() && name_counts.value(name_form) > 1;
     const bool user_resolved = decision.origin == MappingDecisionOrigin::User && decision.explicitly_confirmed;
 

@@ -172,6 +172,14 @@ class ImportReviewSession {
   QSet<QString> reserved_codes() const;
   QString source_name(const ParsedRecord& record) const;
 
+  // What every rebuild counts, taken once per record: the comparison forms of the name, of
+  // the identity evidence (with its field) and of a usable short name; empty when none.
+  struct RecordForms {
+    QString name{};
+    QString evidence_key{};
+    QString short_name{};
+  };
+
   MasterDataInspection inspection_;
   ProjectAggregate project_;
   ImportLimits limits_;
@@ -187,7 +195,8 @@ class ImportReviewSession {
   std::map<QString, MasterDataMappingDecision> decisions_;
   QHash<QString, std::size_t> row_positions_;
   ProjectClassIndex class_index_;
-  QSet<QString> project_codes_;  // case-folded codes of the contract's collection
+  QSet<QString> project_codes_;
+  std::vector<RecordForms> forms_;  // case-folded codes of the contract's collection
   bool closed_ = false;
 };
 
