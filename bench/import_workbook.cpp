@@ -1,11 +1,12 @@
 // The import engine on large generated KRÉTA teachers sheets, written here with
 // libxlsxwriter in its constant-memory mode (inline strings, rows streamed to disk).
 //
-// Reading: the safety preflight and the parse of a 250,000-row sheet, the row limit. Written
-// with inline strings, its sheet part comes close to the 64 MiB that one archive member may
-// hold, so the file itself stays far below 100 MiB: a 100 MiB workbook of one 250,000-row sheet
-// cannot pass that member limit. The goal is under 10 s and under 500 MB of peak memory each (the counter
-// peak_rss_mb is the process's peak so far, so run one benchmark at a time to read it).
+// Reading: the safety preflight and the parse of a sheet of 250,000 rows (the row limit, the
+// header row included). Written with inline strings, its sheet part comes close to the 64 MiB
+// that one archive member may hold, so the file itself stays far below 100 MiB: a 100 MiB
+// workbook of one 250,000-row sheet cannot pass that member limit. The goal is under 10 s and
+// under 500 MB of peak memory each (the counter peak_rss_mb is the process's peak so far, so
+// run one benchmark at a time to read it).
 //
 // Review and commit: a 5,000-teacher sheet reviewed into the largest demonstration school
 // (goal under 1 s), one decision changed with its rebuilt preview (goal under 50 ms), and the
@@ -80,7 +81,7 @@ QString teachers_workbook(const QString& name, int rows, std::size_t filler) {
 }
 
 const QString& large_workbook() {
-  static const QString path = teachers_workbook(QStringLiteral("large.xlsx"), 250'000, 0);
+  static const QString path = teachers_workbook(QStringLiteral("large.xlsx"), 249'999, 0);
   return path;
 }
 
