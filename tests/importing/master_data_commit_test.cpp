@@ -244,5 +244,40 @@ TEST_F(MasterDataCommit, GroupsAndSubjectsWriteTheirLedgerEntries) {
                                       QStringLiteral("Matematika"), QStringLiteral("subject")));
 }
 
+TEST_F(MasterDataCommit, AnUpdateThatChangesNothingIsSkippedAndAStaleClassLinkIsRefused) {
+  ProjectAggregate project = projects_->project();
+  const QString teacher = test::add_teacher(project, QStringLiteral("Kiss Béla"));
+  projects_->publish_candidate(project);
+  const QString stamp = projects_->project().teachers.at(teacher).updated_at;
+  {
+    ImportReviewSession session = review(workbook(QStringLiteral("Tanárok"), TEACHERS));
+    session.set_decision(mapping_decision({.source_row_id = QStringLiteral("Tanárok!3"),
+                                           .action = ImportAction::Update,
+                                           .target_id = teacher,
+                                           .approved_fields = {QStringLiteral("name")},
+                                           .explicitly_confirmed = true}));
+    const ImportCommitSummary summary = commit(session);
+    EXPECT_EQ(summary.created, 2);
+    EXPECT_EQ(summary.updated, 0);
+    EXPECT_EQ(summary.skipped, 1);
+    EXPECT_EQ(projects_->project().teachers.at(teacher).updated_at, stamp);
+    EXPECT_EQ(lookup_project_mapping(projects_->project(), TEACHERS_V1.contract_id, QStringLiteral("education_identifier"),
+                                     QStringLiteral("7000000002"), QStringLiteral("teacher"))
+                  ->target_id,
+              teacher);
+  }
+  // A class planned for a branch and site whose link is gone by the commit.
+  const ImportReviewSession session = review(workbook(
+      QStringLiteral("Osztályok"), {{QStringLiteral("Osztály neve"), QStringLiteral("Évfolyam")}, {QStringLiteral("9.a"), QStringLiteral("9.")}}));
+  const ImportPlan plan = session.build_plan(CREATED);
+  ProjectAggregate unlinked = projects_->project();
+  const QString old_site = test::first_site(unlinked);
+  test::add_linked_site(unlinked, QStringLiteral("Új telephely"));
+  std::erase_if(unlinked.education_branch_sites, [&](const EducationBranchSite& link) { return link.site_id == old_site; });
+  projects_->publish_candidate(unlinked);
+  MasterDataImportCommitAdapter adapter(*projects_, session);
+  EXPECT_EQ(refused_unchanged([&] { adapter.commit(plan, adapter.current_project_revision()); }), QStringLiteral("stale_preview"));
+}
+
 }  // namespace
 }  // namespace zorvek
