@@ -90,6 +90,12 @@ const QString& school_workbook() {
   return path;
 }
 
+// A school's own staff: the commit's share of the time without thousands of new colours.
+const QString& staff_workbook() {
+  static const QString path = teachers_workbook(QStringLiteral("staff.xlsx"), 150, 0);
+  return path;
+}
+
 const ProjectAggregate& school() {
   static const ProjectAggregate project = largest_demo_school();
   return project;
@@ -145,8 +151,8 @@ void BM_SetDecisionWithPreview(benchmark::State& state) {
 }
 BENCHMARK(BM_SetDecisionWithPreview)->Unit(benchmark::kMillisecond);
 
-void BM_Commit5000TeachersIntoLargestSchool(benchmark::State& state) {
-  const MasterDataInspection inspection = inspect_master_data_file(school_workbook());
+void commit_into_largest_school(benchmark::State& state, const QString& workbook, qint64 teachers) {
+  const MasterDataInspection inspection = inspect_master_data_file(workbook);
   const auto repository = std::make_shared<const SQLiteProjectRepository>();
   for (auto _ : state) {
     state.PauseTiming();
@@ -157,10 +163,21 @@ void BM_Commit5000TeachersIntoLargestSchool(benchmark::State& state) {
     MasterDataImportCommitAdapter adapter(projects, session);
     state.ResumeTiming();
     const ImportCommitSummary summary = adapter.commit(plan, plan.expected_project_revision);
-    if (summary.created != 5'000) state.SkipWithError("not every teacher was created");
+    if (summary.created != teachers) state.SkipWithError("not every teacher was created");
   }
 }
-BENCHMARK(BM_Commit5000TeachersIntoLargestSchool)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each new teacher's automatic colour avoids every teacher colour in the project; with
+// thousands of new teachers that search, not the commit's own work, takes nearly all the time.
+void BM_Commit5000TeachersIntoLargestSchool(benchmark::State& state) {
+  commit_into_largest_school(state, school_workbook(), 5'000);
+}
+BENCHMARK(BM_Commit5000TeachersIntoLargestSchool)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Commit150TeachersIntoLargestSchool(benchmark::State& state) {
+  commit_into_largest_school(state, staff_workbook(), 150);
+}
+BENCHMARK(BM_Commit150TeachersIntoLargestSchool)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

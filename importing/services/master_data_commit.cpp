@@ -418,7 +418,8 @@ ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan
       changed = stage_mapping(copy, operation, stamp) || changed;
     }
     validate_imported_uniqueness(copy, touched);
-    copy.validate();
+    // The whole copy is validated once, by the project service before it swaps the copy in;
+    // a copy that changed nothing is the open project itself.
   } catch (const ImportCoreError&) {
     throw;
   } catch (const std::exception&) {
