@@ -22,6 +22,7 @@ constexpr std::array COMMANDS = {
             "FILE [--budget quick|normal|thorough|very_thorough] [--clear] [--optimise | --regenerate SCOPE] "
             "[--apply OUT]",
             1, 8, run_plan},
+    Command{"export", "FILE --kind kreta|workbook --out OUT [--from DATE --to DATE] [--override]", 5, 10, run_export},
 };
 
 int usage(const char* program) {
