@@ -1,6 +1,7 @@
 # export: the KRÉTA workbook of a demonstration file is refused for its unplaced cards and
 # leaves an existing target as it was; with --override it is written and its SHA-256 printed;
-# the readable workbook is written too; unknown kinds and half validity periods are refused.
+# the readable workbook and the PDF of every teacher are written too; unknown kinds, unknown
+# layouts and half validity periods are refused.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
 
@@ -16,7 +17,7 @@ if(NOT kept STREQUAL "régi tartalom")
 endif()
 
 devtool(0 written export "${DEMO}" --kind kreta --out "${target}" --override)
-expect_match("${written}" "\npath: [^\n]*kreta.xlsx\nsheets: 8\nrows: [1-9][0-9]*\nbytes: [1-9][0-9]*\nsha256: [0-9a-f]+\n$")
+expect_match("${written}" "\npath: [^\n]*kreta.xlsx\nsheets: 8\npages: 0\nrows: [1-9][0-9]*\nbytes: [1-9][0-9]*\nsha256: [0-9a-f]+\n$")
 file(SHA256 "${target}" digest)
 expect_match("${written}" "sha256: ${digest}\n")
 
@@ -27,3 +28,8 @@ devtool(1 unknown export "${DEMO}" --kind csv --out "${WORK}/x.csv")
 expect_match("${unknown_ERROR}" "^Ismeretlen kimenettípus: csv")
 devtool(1 half export "${DEMO}" --kind kreta --out "${WORK}/y.xlsx" --from 2025-09-01)
 expect_match("${half_ERROR}" "^Az érvényesség kezdetét és végét együtt kell megadni")
+
+devtool(0 pdf export "${DEMO}" --kind pdf --scope teachers --paper A4 --orientation portrait --out "${WORK}/tanarok.pdf" --override)
+expect_match("${pdf}" "\npath: [^\n]*tanarok.pdf\nsheets: 0\npages: [1-9][0-9]*\nrows: [1-9][0-9]*\n")
+devtool(1 layout export "${DEMO}" --kind pdf --layout nagy --out "${WORK}/z.pdf")
+expect_match("${layout_ERROR}" "Ismeretlen érték: --layout nagy")

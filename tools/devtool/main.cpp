@@ -22,7 +22,11 @@ constexpr std::array COMMANDS = {
             "FILE [--budget quick|normal|thorough|very_thorough] [--clear] [--optimise | --regenerate SCOPE] "
             "[--apply OUT]",
             1, 8, run_plan},
-    Command{"export", "FILE --kind kreta|workbook --out OUT [--from DATE --to DATE] [--override]", 5, 10, run_export},
+    Command{"export",
+            "FILE --kind kreta|workbook|pdf --out OUT [--from DATE --to DATE] [--override] "
+            "[--layout entity|day|week|detailed|matrix|poster] [--scope classes|teachers|rooms|subjects] "
+            "[--paper A4|A3] [--orientation portrait|landscape]",
+            5, 18, run_export},
 };
 
 int usage(const char* program) {
