@@ -2,11 +2,15 @@
 
 #include "domain/errors.h"
 #include "exporting/errors.h"
+#include "exporting/rendering/aggregate_pages.h"
+#include "exporting/rendering/matrix_pages.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+
+#include <variant>
 
 namespace zorvek {
 
@@ -20,25 +24,68 @@ void configure_page_device(QPagedPaintDevice& device, const PageSettings& page) 
   device.setPageLayout(QPageLayout(size, orientation, margins, QPageLayout::Millimeter));
 }
 
-std::vector<PrintPage> QtTimetableRenderer::entity_pages(const std::vector<TimetablePrintViewModel>& models,
-                                                         const PageSettings& page, const LayoutSettings& layout) const {
-  if (layout.aggregate_mode != u"entity_pages") {
-    throw ValidationError(u"Ez az elrendezés még nem készíthető el: %1."_s.arg(layout.aggregate_mode));
-  }
+namespace {
+
+// An overview page and a matrix page share their record but not their drawer.
+struct OverviewPage {
+  MatrixPage page;
+};
+struct MatrixGridPage {
+  MatrixPage page;
+};
+using RenderedPage = std::variant<PrintPage, OverviewPage, MatrixGridPage>;
+
+std::vector<PrintPage> entity_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
+                                    const LayoutSettings& layout) {
   if (layout.fit_mode == u"fit_page") return fit_print_view_models_to_single_pages(models);
   return paginate_print_view_models(models, pagination_limits_for_page(page));
 }
 
+std::vector<MatrixPage> matrix_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page) {
+  std::vector<MatrixPage> pages;
+  for (const auto& group : group_print_models(models)) {
+    for (MatrixPage& built : paginate_matrix(group, pagination_limits_for_page(page).max_days + 1)) {
+      pages.push_back(std::move(built));
+    }
+  }
+  number_matrix_pages(pages);
+  return pages;
+}
+
+// The pages of the layout's own builder; none is not yet a fallback.
+std::vector<RenderedPage> layout_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
+                                       const LayoutSettings& layout) {
+  std::vector<RenderedPage> pages;
+  const QString& mode = layout.aggregate_mode;
+  if (mode == u"poster_2x2") throw ValidationError(u"A fali poszter még nem készíthető el."_s);
+  if (mode == u"day_overview" || mode == u"week_overview" || mode == u"multipage_overview") {
+    for (MatrixPage& built : mode == u"multipage_overview" ? build_multipage_overview_pages(models, layout)
+                                                           : build_overview_pages(models, layout)) {
+      pages.emplace_back(OverviewPage{std::move(built)});
+    }
+  } else if (mode == u"matrix") {
+    for (MatrixPage& built : matrix_pages(models, page)) pages.emplace_back(MatrixGridPage{std::move(built)});
+  } else {
+    for (PrintPage& built : entity_pages(models, page, layout)) pages.emplace_back(std::move(built));
+  }
+  return pages;
+}
+
+}  // namespace
+
 int QtTimetableRenderer::estimate_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
                                         const LayoutSettings& layout) const {
-  return static_cast<int>(entity_pages(models, page, layout).size());
+  return static_cast<int>(layout_pages(models, page, layout).size());
 }
 
 PrintRenderStats QtTimetableRenderer::render(QPagedPaintDevice& device, const std::vector<TimetablePrintViewModel>& models,
                                              const PrintRenderOptions& options) const {
   configure_page_device(device, options.page);
   const QString watermark = options.draft ? u"TERVEZET"_s : QString();
-  const std::vector<PrintPage> pages = entity_pages(models, options.page, options.layout);
+  std::vector<RenderedPage> pages = layout_pages(models, options.page, options.layout);
+  if (pages.empty()) {
+    for (PrintPage& built : entity_pages(models, options.page, options.layout)) pages.emplace_back(std::move(built));
+  }
   PrintRenderStats stats{.pages = static_cast<int>(pages.size())};
   if (pages.empty()) return stats;
   QPainter painter;
@@ -47,7 +94,18 @@ PrintRenderStats QtTimetableRenderer::render(QPagedPaintDevice& device, const st
     for (std::size_t index = 0; index < pages.size(); ++index) {
       if (options.cancelled && options.cancelled()) throw PrintRenderCancelled(u"A kimenet készítése megszakadt."_s);
       if (index > 0 && !device.newPage()) throw ExportError(u"A következő nyomtatási oldal nem hozható létre."_s);
-      stats.lessons += draw_entity_page(painter, device, pages[index], options, watermark);
+      stats.lessons += std::visit(
+          [&](const auto& page) {
+            using Kind = std::decay_t<decltype(page)>;
+            if constexpr (std::is_same_v<Kind, PrintPage>) {
+              return draw_entity_page(painter, device, page, options, watermark);
+            } else if constexpr (std::is_same_v<Kind, OverviewPage>) {
+              return draw_overview_page(painter, device, page.page, options, watermark);
+            } else {
+              return draw_matrix_page(painter, device, page.page, options, watermark);
+            }
+          },
+          pages[index]);
       if (!watermark.isEmpty()) ++stats.draft_watermark_pages;
     }
   } catch (...) {

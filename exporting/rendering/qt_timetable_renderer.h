@@ -41,20 +41,19 @@ void configure_page_device(QPagedPaintDevice& device, const PageSettings& page);
 
 class QtTimetableRenderer {
  public:
-  // Draws every page. Raises PrintRenderCancelled "A kimenet készítése megszakadt." when the
-  // callback asks to stop before a page, ExportError when the painter cannot start or the
-  // device refuses a page, and ValidationError for a layout this renderer does not draw.
-  // The painter is ended in every case.
+  // Draws every page: entity pages (paginated, or one per timetable for "fit_page"), day,
+  // week and detailed overviews, or the lossless matrix, group by group; an aggregate layout
+  // without any page falls back to entity pages. Raises PrintRenderCancelled "A kimenet
+  // készítése megszakadt." when the callback asks to stop before a page, ExportError when the
+  // painter cannot start or the device refuses a page, and ValidationError for the wall
+  // poster, which this renderer does not draw. The painter is ended in every case.
   PrintRenderStats render(QPagedPaintDevice& device, const std::vector<TimetablePrintViewModel>& models,
                           const PrintRenderOptions& options) const;
 
-  // The pages render would draw, without drawing.
+  // The pages the layout's own builder gives, without drawing.
   int estimate_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
                      const LayoutSettings& layout) const;
 
- private:
-  std::vector<PrintPage> entity_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
-                                      const LayoutSettings& layout) const;
 };
 
 // Draws one entity page (one timetable) and returns the lesson boxes drawn on it.

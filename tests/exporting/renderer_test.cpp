@@ -144,7 +144,7 @@ TEST(TimetableRenderer, OnEachDemonstrationSchoolTheEstimateEqualsThePagesDrawn)
 
 TEST(TimetableRenderer, ALayoutItDoesNotDrawIsRefused) {
   const auto models = class_models(school_with_lessons());
-  EXPECT_THROW(QtTimetableRenderer().estimate_pages(models, {}, {.aggregate_mode = "matrix"}), ValidationError);
+  EXPECT_THROW(QtTimetableRenderer().estimate_pages(models, {}, {.aggregate_mode = "poster_2x2"}), ValidationError);
 }
 
 }  // namespace
