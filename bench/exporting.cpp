@@ -2,7 +2,7 @@
 // fingerprint (taken on the GUI thread before every output, goal under 30 ms), the export
 // preflight of the KRÉTA workbook (goal under 50 ms) and the KRÉTA workbook written to a
 // temporary folder (goal under 1 s); every class's timetable as one A4 PDF of one page per
-// class (goal under 3 s) and the page estimate that runs on every page-setup change (goal
+// class (goal under 3 s), the A3 matrix of every class (goal under 3 s) and the page estimate that runs on every page-setup change (goal
 // under 50 ms).
 
 #include "bench/largest_demo_school.h"
@@ -86,6 +86,20 @@ void BM_EveryClassPdf(benchmark::State& state) {
   state.counters["pages"] = pages;
 }
 
+void BM_A3ClassMatrixPdf(benchmark::State& state) {
+  const ExportSnapshot& snapshot = largest_snapshot();
+  const QTemporaryDir folder;
+  const ExportPlan plan({.kind = ExportKind::Pdf,
+                         .scope = TimetableScope::Classes,
+                         .page = {.paper_size = "A3", .orientation = "landscape", .margin_mm = 6.0},
+                         .layout = {.aggregate_mode = "matrix"},
+                         .output_path = folder.filePath("matrix.pdf"),
+                         .overwrite_policy = OverwritePolicy::Replace});
+  int pages = 0;
+  for (auto _ : state) pages = write_pdf(snapshot, plan).pages;
+  state.counters["pages"] = pages;
+}
+
 void BM_EstimatePages(benchmark::State& state) {
   const ExportSnapshot& snapshot = largest_snapshot();
   const ExportPlan plan = class_pdf_plan("osztalyok.pdf");
@@ -99,6 +113,7 @@ BENCHMARK(BM_SnapshotWithFingerprint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KretaPreflight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KretaWorkbook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EveryClassPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_A3ClassMatrixPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EstimatePages)->Unit(benchmark::kMillisecond);
 
 }  // namespace

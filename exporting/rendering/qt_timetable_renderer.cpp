@@ -1,9 +1,9 @@
 #include "exporting/rendering/qt_timetable_renderer.h"
 
-#include "domain/errors.h"
 #include "exporting/errors.h"
 #include "exporting/rendering/aggregate_pages.h"
 #include "exporting/rendering/matrix_pages.h"
+#include "exporting/rendering/poster.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -33,7 +33,7 @@ struct OverviewPage {
 struct MatrixGridPage {
   MatrixPage page;
 };
-using RenderedPage = std::variant<PrintPage, OverviewPage, MatrixGridPage>;
+using RenderedPage = std::variant<PrintPage, OverviewPage, MatrixGridPage, PosterTile>;
 
 std::vector<PrintPage> entity_pages(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
                                     const LayoutSettings& layout) {
@@ -57,8 +57,9 @@ std::vector<RenderedPage> layout_pages(const std::vector<TimetablePrintViewModel
                                        const LayoutSettings& layout) {
   std::vector<RenderedPage> pages;
   const QString& mode = layout.aggregate_mode;
-  if (mode == u"poster_2x2") throw ValidationError(u"A fali poszter még nem készíthető el."_s);
-  if (mode == u"day_overview" || mode == u"week_overview" || mode == u"multipage_overview") {
+  if (mode == u"poster_2x2") {
+    for (PosterTile& tile : build_poster_tiles(models, layout)) pages.emplace_back(std::move(tile));
+  } else if (mode == u"day_overview" || mode == u"week_overview" || mode == u"multipage_overview") {
     for (MatrixPage& built : mode == u"multipage_overview" ? build_multipage_overview_pages(models, layout)
                                                            : build_overview_pages(models, layout)) {
       pages.emplace_back(OverviewPage{std::move(built)});
@@ -101,8 +102,10 @@ PrintRenderStats QtTimetableRenderer::render(QPagedPaintDevice& device, const st
               return draw_entity_page(painter, device, page, options, watermark);
             } else if constexpr (std::is_same_v<Kind, OverviewPage>) {
               return draw_overview_page(painter, device, page.page, options, watermark);
-            } else {
+            } else if constexpr (std::is_same_v<Kind, MatrixGridPage>) {
               return draw_matrix_page(painter, device, page.page, options, watermark);
+            } else {
+              return draw_poster_tile(painter, device, page, options, watermark);
             }
           },
           pages[index]);

@@ -42,11 +42,11 @@ void configure_page_device(QPagedPaintDevice& device, const PageSettings& page);
 class QtTimetableRenderer {
  public:
   // Draws every page: entity pages (paginated, or one per timetable for "fit_page"), day,
-  // week and detailed overviews, or the lossless matrix, group by group; an aggregate layout
-  // without any page falls back to entity pages. Raises PrintRenderCancelled "A kimenet
-  // készítése megszakadt." when the callback asks to stop before a page, ExportError when the
-  // painter cannot start or the device refuses a page, and ValidationError for the wall
-  // poster, which this renderer does not draw. The painter is ended in every case.
+  // week and detailed overviews, the lossless matrix or the four sheets of the wall poster,
+  // group by group; an aggregate layout without any page falls back to entity pages. Raises
+  // PrintRenderCancelled "A kimenet készítése megszakadt." when the callback asks to stop
+  // before a page and ExportError when the painter cannot start or the device refuses a
+  // page. The painter is ended in every case.
   PrintRenderStats render(QPagedPaintDevice& device, const std::vector<TimetablePrintViewModel>& models,
                           const PrintRenderOptions& options) const;
 

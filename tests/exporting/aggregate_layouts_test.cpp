@@ -1,4 +1,5 @@
 #include "exporting/rendering/matrix_pages.h"
+#include "exporting/rendering/poster.h"
 #include "exporting/rendering/qt_timetable_renderer.h"
 
 #include "application/project/demo_catalog.h"
@@ -139,12 +140,51 @@ TEST(AggregateLayouts, TwoProfilesNeverShareAMatrixPage) {
   EXPECT_EQ(stats.lessons, 80);
 }
 
+// A3 landscape, 6 mm margins and overlap, 30 classes of 40 columns, lengths in millimetres.
+TEST(WallPoster, TheSeamsFallOnColumnAndRowEdges) {
+  const MatrixPage overview = build_overview_matrix(classes(30), {.aggregate_mode = "poster_2x2"});
+  const QRectF tile(0, 0, 399, 272);
+  const QRectF canvas(0, 0, 792, 538);
+  const PosterGridGeometry geometry = poster_grid_geometry(canvas, tile, 6.0, overview, 1.0, 14.0, 5.0);
+  EXPECT_EQ(geometry.column_split, 19);
+  EXPECT_EQ(geometry.row_split, 14);
+  EXPECT_NEAR(geometry.grid_rect.top(), 21.375, 1e-9);
+  EXPECT_NEAR(geometry.grid_rect.width(), 34.0 + 40 * 359.0 / 19.0, 1e-9);
+  const double row_height = (533.0 - 32.375) / 30.0;
+  EXPECT_NEAR(32.375 + 14 * row_height, 266.0, 1e-9);  // the fourteenth row ends on the seam
+
+  const MatrixPage single = build_overview_matrix(classes(1), {.aggregate_mode = "poster_2x2"});
+  const PosterGridGeometry fallback = poster_grid_geometry(canvas, tile, 6.0, single, 1.0, 14.0, 5.0);
+  EXPECT_EQ(fallback.column_split, 0);
+  EXPECT_NEAR(fallback.grid_rect.top(), 14.0, 1e-9);
+
+  EXPECT_EQ(poster_content_clip_rect(tile, 0, 0, 6.0), QRectF(0, 0, 393, 266));
+  EXPECT_EQ(poster_content_clip_rect(tile, 1, 1, 6.0), tile);
+}
+
+TEST(WallPoster, EachGroupGivesFourSheetsThatCountEveryLessonOnce) {
+  auto models = classes(3);
+  models[2].print_group_key = "q|b|s";
+  const auto tiles = build_poster_tiles(models, {.aggregate_mode = "poster_2x2"});
+  ASSERT_EQ(tiles.size(), 8u);
+  EXPECT_EQ(tiles[4].page_number, 5);
+  EXPECT_EQ(tiles[4].page_count, 8);
+  EXPECT_EQ(std::pair(tiles[3].tile_row, tiles[3].tile_column), std::pair(1, 1));
+  QTemporaryDir folder;
+  QPdfWriter writer(folder.filePath("poster.pdf"));
+  const PrintRenderStats stats = QtTimetableRenderer().render(
+      writer, models, {.page = A3_LANDSCAPE, .layout = {.aggregate_mode = "poster_2x2"}, .draft = true});
+  EXPECT_EQ(stats.pages, 8);
+  EXPECT_EQ(stats.lessons, 3 * 40);
+  EXPECT_EQ(stats.watermark_pages(), 8);
+}
+
 TEST(AggregateLayouts, OnEachDemonstrationSchoolTheEstimateEqualsThePagesDrawn) {
   const QtTimetableRenderer renderer;
   QTemporaryDir folder;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     const ExportSnapshot snapshot = build_export_snapshot(demo::build_catalogue_demo(descriptor.key));
-    for (const char* mode : {"day_overview", "week_overview", "multipage_overview", "matrix"}) {
+    for (const char* mode : {"day_overview", "week_overview", "multipage_overview", "matrix", "poster_2x2"}) {
       SCOPED_TRACE(descriptor.key.toStdString() + " " + mode);
       const ExportPlan plan = plan_of({.kind = ExportKind::Pdf, .scope = TimetableScope::Classes,
                                        .page = A3_LANDSCAPE, .layout = {.aggregate_mode = mode, .aggregate_day_key = 0},

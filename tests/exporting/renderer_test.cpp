@@ -142,10 +142,5 @@ TEST(TimetableRenderer, OnEachDemonstrationSchoolTheEstimateEqualsThePagesDrawn)
   }
 }
 
-TEST(TimetableRenderer, ALayoutItDoesNotDrawIsRefused) {
-  const auto models = class_models(school_with_lessons());
-  EXPECT_THROW(QtTimetableRenderer().estimate_pages(models, {}, {.aggregate_mode = "poster_2x2"}), ValidationError);
-}
-
 }  // namespace
 }  // namespace zorvek
