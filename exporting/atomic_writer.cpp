@@ -2,6 +2,7 @@
 
 #include "domain/ids.h"
 #include "exporting/errors.h"
+#include "exporting/filenames.h"
 #include "persistence/native_path.h"
 
 #include <QCryptographicHash>
@@ -124,6 +125,17 @@ QString file_sha256(const std::filesystem::path& path) {
     hash.addData(chunk);
   }
   return QString::fromLatin1(hash.result().toHex());
+}
+
+std::filesystem::path publish_under_policy(AtomicOutputFile& output, std::filesystem::path target,
+                                           const QString& requested_path, OverwritePolicy policy) {
+  while (!output.publish(target, policy == OverwritePolicy::Replace)) {
+    if (policy == OverwritePolicy::Fail) {
+      throw OutputFileError(OutputFileError::Kind::Exists, QStringLiteral("A célfájl már létezik."));
+    }
+    target = to_fs_path(resolve_output_path(requested_path, OverwritePolicy::Rename));
+  }
+  return target;
 }
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/export_contracts.h"
 #include "persistence/atomic_file.h"
 
 #include <QString>
@@ -49,6 +50,13 @@ class AtomicOutputFile {
   std::filesystem::path temporary_;
   bool published_ = false;
 };
+
+// Publishes the written file at `target` (resolved from `requested_path` under `policy`) and
+// returns where it went. Only REPLACE may take the place of an existing file; a file that
+// appeared since the name was resolved is someone else's: RENAME takes the next free name,
+// FAIL refuses with OutputFileError (Exists).
+std::filesystem::path publish_under_policy(AtomicOutputFile& output, std::filesystem::path target,
+                                           const QString& requested_path, OverwritePolicy policy);
 
 // The scoped form: writes through `write` and publishes over `destination`, replacing it.
 // Any failure of the writer or the publication removes the temporary file and passes on

@@ -35,6 +35,16 @@ class ExportCancelledError : public ExportError {
  public:
   ExportCancelledError() : ExportError(QString()) {}
   QString code() const override { return QStringLiteral("export_cancelled"); }
+
+ protected:
+  explicit ExportCancelledError(QString message) : ExportError(std::move(message)) {}
+};
+
+// The drawing of a printed or PDF output stopped because the user asked to: a cancellation
+// like any other, with the renderer's own message.
+class PrintRenderCancelled : public ExportCancelledError {
+ public:
+  explicit PrintRenderCancelled(QString message = {}) : ExportCancelledError(std::move(message)) {}
 };
 
 // A file problem of an output: a missing folder or file, a target that exists under the

@@ -2,6 +2,7 @@
 
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
+#include "exporting/kreta_readiness.h"
 #include "models/preview_executor.h"
 #include "persistence/sqlite_project_repository.h"
 
@@ -46,6 +47,8 @@ EditingSession::EditingSession(std::unique_ptr<OwnedProjects> owned, ProjectServ
       site_travel_edit_service_(projects_),
       enable_preview_workers_(enable_preview_workers),
       view_(default_session_view(projects_.project())) {
+  // The full check also reports what would stop the KRÉTA timetable workbook.
+  check_service_.set_export_readiness_probe(kreta_readiness_findings);
   if (enable_preview_workers_) preview_executor_ = PreviewExecutor::instance();
   if (preview_executor_ != nullptr) {
     // Large projects preview on the worker from the first drag: start its thread now.

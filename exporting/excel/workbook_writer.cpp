@@ -261,14 +261,7 @@ ExportResult finish_workbook(const WorkbookDocument& workbook, const ExportPlan&
   if (error || size == 0 || digest.size() != 64) {
     throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A munkafüzet ellenőrzése sikertelen."));
   }
-  // Only REPLACE may take the place of an existing file; a file that appeared since the
-  // name was resolved is someone else's.
-  while (!output.publish(target, policy == OverwritePolicy::Replace)) {
-    if (policy == OverwritePolicy::Fail) {
-      throw OutputFileError(OutputFileError::Kind::Exists, QStringLiteral("A célfájl már létezik."));
-    }
-    target = to_fs_path(resolve_output_path(*plan.output_path(), OverwritePolicy::Rename));
-  }
+  target = publish_under_policy(output, target, *plan.output_path(), policy);
 
   QStringList warnings;
   for (const ExportPreflightIssue& warning : preflight.warnings()) warnings << warning.message;

@@ -5,6 +5,7 @@
 #include "application/checks/check_service.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
+#include "exporting/kreta_readiness.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QElapsedTimer>
@@ -22,6 +23,7 @@ int run_check(const QStringList& operands) {
     ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
     projects.open(operands.at(0));
     CheckService checks(projects);
+    checks.set_export_readiness_probe(kreta_readiness_findings);
     QElapsedTimer timer;
     timer.start();
     const std::vector<CheckIssue> issues = checks.run();

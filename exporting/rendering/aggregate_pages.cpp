@@ -1,0 +1,299 @@
+// The overview and matrix pages: many timetables of one print group on shared pages.
+#include "exporting/rendering/aggregate_pages.h"
+
+#include "exporting/rendering/page_frame.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct AggregateColours {
+  QColor line{u"#AEBECD"_s};
+  QColor header;
+  QColor entity;
+  QColor header_text{u"#102A43"_s};
+  QColor entity_text{u"#334E68"_s};
+  QColor lesson_text{u"#102A43"_s};
+  bool grayscale = false;
+};
+
+AggregateColours aggregate_colours(bool grayscale) {
+  AggregateColours colours;
+  colours.header = QColor(grayscale ? u"#ECECEC"_s : u"#E9F0F6"_s);
+  colours.entity = QColor(grayscale ? u"#F3F3F3"_s : u"#F4F7FA"_s);
+  colours.grayscale = grayscale;
+  return colours;
+}
+
+std::vector<PrintLesson> row_lessons(const MatrixRow& row, const MatrixColumn& column) {
+  const std::vector<PrintLesson> all = matrix_cell(row.model, column);
+  const auto first = std::min(all.size(), static_cast<std::size_t>(std::max(0, row.lesson_offset)));
+  const auto last = std::min(all.size(), first + static_cast<std::size_t>(std::max(0, row.lesson_limit)));
+  return {all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+QStringList page_metadata(const MatrixPage& page, const LayoutSettings& layout) {
+  if (!layout.include_metadata || page.rows.empty()) return {};
+  const TimetablePrintViewModel& model = page.rows.front().model;
+  QStringList parts;
+  if (layout.include_institution_name) parts << model.institution_name;
+  parts << model.print_group_label;
+  if (layout.include_project_name) parts << model.project_name;
+  if (layout.include_school_year) parts << model.school_year;
+  parts << model.week_context;
+  return parts;
+}
+
+// The distinct timetables of the page, each once, for the hour total.
+std::vector<TimetablePrintViewModel> distinct_models(const MatrixPage& page) {
+  std::vector<TimetablePrintViewModel> models;
+  QStringList seen;
+  for (const MatrixRow& row : page.rows) {
+    if (seen.contains(row.model.entity_id)) continue;
+    seen << row.model.entity_id;
+    models.push_back(row.model);
+  }
+  return models;
+}
+
+QString day_label_of(const MatrixPage& page, int weekday) {
+  for (const MatrixRow& row : page.rows) {
+    for (const PrintDay& day : row.model.days) {
+      if (day.weekday_key == weekday) return day_abbreviation(day.name);
+    }
+  }
+  return QString::number(weekday);
+}
+
+}  // namespace
+
+int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& page, const LayoutSettings& layout,
+                       double mm) {
+  const bool week_mode = layout.aggregate_mode == u"poster_2x2" || layout.aggregate_mode == u"week_overview" ||
+                         layout.aggregate_mode == u"multipage_overview";
+  const bool compact = layout.aggregate_mode == u"week_overview";
+  const AggregateColours colours = aggregate_colours(layout.grayscale);
+  const TimetableScope scope = page.rows.empty() ? TimetableScope::CurrentView : page.rows.front().model.scope;
+  const double header = 11.0 * mm;
+  const double entity_width = week_mode ? std::min(34.0 * mm, 0.13 * grid.width()) : std::min(38.0 * mm, 0.16 * grid.width());
+  const double column_width =
+      (grid.width() - entity_width) / static_cast<double>(std::max<std::size_t>(1, page.columns.size()));
+  const double row_height =
+      std::max(1.0, (grid.height() - header) / static_cast<double>(std::max<std::size_t>(1, page.rows.size())));
+  const QPen line(colours.line, 0.18 * mm);
+  const auto header_cell = [&](const QRectF& cell, const QString& text, double points, int alignment, double inset) {
+    painter.fillRect(cell, colours.header);
+    painter.setPen(line);
+    painter.drawRect(cell);
+    painter.setPen(colours.header_text);
+    painter.setFont(print_font(points, 600));
+    draw_fitted_text(painter, cell.adjusted(inset, 0, -inset, 0), alignment, text);
+  };
+  painter.setBrush(Qt::NoBrush);
+  header_cell(QRectF(grid.left(), grid.top(), entity_width, header), overview_entity_header(page.rows),
+              week_mode ? 5.2 : 6.5, Qt::AlignCenter, 0.0);
+  if (week_mode) {
+    const double tier = 5.5 * mm;
+    std::size_t run = 0;
+    while (run < page.columns.size()) {
+      std::size_t end = run;
+      while (end < page.columns.size() && page.columns[end].weekday_key == page.columns[run].weekday_key) ++end;
+      header_cell(QRectF(grid.left() + entity_width + column_width * static_cast<double>(run), grid.top(),
+                         column_width * static_cast<double>(end - run), tier),
+                  day_label_of(page, page.columns[run].weekday_key), 5.2, Qt::AlignCenter, 0.0);
+      run = end;
+    }
+    for (std::size_t index = 0; index < page.columns.size(); ++index) {
+      header_cell(QRectF(grid.left() + entity_width + column_width * static_cast<double>(index), grid.top() + tier,
+                         column_width, header - tier),
+                  QString::number(page.columns[index].lesson_number), 4.7, Qt::AlignCenter, 0.0);
+    }
+  } else {
+    for (std::size_t index = 0; index < page.columns.size(); ++index) {
+      header_cell(QRectF(grid.left() + entity_width + column_width * static_cast<double>(index), grid.top(), column_width,
+                         header),
+                  page.columns[index].label, 6.1, Qt::AlignCenter, 0.4 * mm);
+    }
+  }
+  int drawn = 0;
+  const double row_mm = row_height / mm;
+  for (std::size_t index = 0; index < page.rows.size(); ++index) {
+    const MatrixRow& row = page.rows[index];
+    const double top = grid.top() + header + row_height * static_cast<double>(index);
+    const QRectF entity(grid.left(), top, entity_width, row_height);
+    painter.fillRect(entity, index % 2 == 0 ? colours.entity : QColor(Qt::white));
+    painter.setPen(line);
+    painter.drawRect(entity);
+    painter.setPen(colours.entity_text);
+    painter.setFont(print_font(std::clamp(row_mm * 0.66, 3.8, 7.0), 600));
+    draw_fitted_text(painter, entity.adjusted(0.8 * mm, 0.25 * mm, -0.5 * mm, -0.25 * mm), Qt::AlignLeft | Qt::AlignVCenter,
+                     row.model.entity_name.isEmpty() ? row.model.title : row.model.entity_name);
+    for (std::size_t column = 0; column < page.columns.size(); ++column) {
+      const QRectF cell(grid.left() + entity_width + column_width * static_cast<double>(column), top, column_width,
+                        row_height);
+      painter.fillRect(cell, Qt::white);
+      const std::vector<PrintLesson> lessons = row_lessons(row, page.columns[column]);
+      const double strip = cell.height() / static_cast<double>(std::max<std::size_t>(1, lessons.size()));
+      for (std::size_t lesson = 0; lesson < lessons.size(); ++lesson) {
+        const QRectF band(cell.left(), cell.top() + strip * static_cast<double>(lesson), cell.width(), strip);
+        const PrintLesson& shown = lessons[lesson];
+        painter.fillRect(band, QColor(colours.grayscale ? u"#F1F1F1"_s : shown.color_background));
+        painter.fillRect(QRectF(band.left(), band.top(), std::min(0.65 * mm, 0.1 * cell.width()), band.height()),
+                         QColor(colours.grayscale ? u"#5C5C5C"_s : shown.color_accent));
+        painter.setPen(colours.lesson_text);
+        const double strip_mm = strip / mm;
+        if (compact) {
+          painter.setFont(print_font(std::clamp(strip_mm * 0.48, 3.2, 4.9), 500));
+          draw_fitted_text(painter, band.adjusted(0.25 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm), Qt::AlignCenter,
+                           compact_overview_lesson_text(shown, scope));
+        } else {
+          painter.setFont(print_font(std::clamp(strip_mm * 0.58, 4.0, 6.4), 500));
+          draw_fitted_text(painter, band.adjusted(0.9 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm),
+                           Qt::AlignLeft | Qt::AlignVCenter, overview_lesson_text(shown, scope));
+        }
+      }
+      drawn += static_cast<int>(lessons.size());
+      painter.setPen(line);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(cell);
+    }
+  }
+  painter.setPen(QPen(colours.line, 0.22 * mm));
+  painter.drawRect(grid);
+  return drawn;
+}
+
+int draw_overview_page(QPainter& painter, const QPagedPaintDevice& device, const MatrixPage& page,
+                       const PrintRenderOptions& options, const QString& watermark) {
+  const LayoutSettings& layout = options.layout;
+  const double mm = device_mm(device);
+  const QRectF area = paintable_rect(device);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.fillRect(area, Qt::white);
+  QString title = overview_scope_title(page.rows) + u" - "_s +
+                  (page.title_suffix.isEmpty() ? u"teljes hét"_s : page.title_suffix);
+  if (page.section_count > 1) title += u" · %1/%2"_s.arg(page.section_number).arg(page.section_count);
+  const QRectF header(area.left(), area.top(), area.width(), 12.0 * mm);
+  draw_header(painter, header,
+              {.title = title, .metadata = page_metadata(page, layout), .include_logo = layout.include_logo,
+               .logo_path = options.logo_path, .scale = 0.92},
+              mm);
+  const QRectF grid(area.left(), header.bottom(), area.width(), std::max(0.0, area.bottom() - 4.5 * mm - header.bottom()));
+  const int drawn = draw_overview_grid(painter, grid, page, layout, mm);
+  std::vector<TimetablePrintViewModel> models;
+  for (const MatrixRow& row : page.rows) models.push_back(row.model);
+  draw_footer(painter, QRectF(area.left(), area.bottom() - 4.5 * mm, area.width(), 4.5 * mm),
+              {.total_hours = layout.aggregate_mode == u"day_overview" ? QString::number(drawn) : total_hours(models),
+               .page_number = page.page_number,
+               .page_count = page.page_count,
+               .show_page_number = options.page.page_numbers,
+               .scale = 0.9});
+  if (!watermark.isEmpty()) draw_watermark(painter, area, 1.0, watermark);
+  painter.restore();
+  return drawn;
+}
+
+int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& page, const LayoutSettings& layout,
+                     double mm) {
+  const AggregateColours colours = aggregate_colours(layout.grayscale);
+  const double header = 13.0 * mm;
+  const double entity_width = std::min(42.0 * mm, 0.2 * grid.width());
+  const double column_width =
+      (grid.width() - entity_width) / static_cast<double>(std::max<std::size_t>(1, page.columns.size()));
+  int units = 0;
+  for (const MatrixRow& row : page.rows) units += row.row_units;
+  const double unit = std::max(9.0 * mm, (grid.height() - header) / std::max(1, units));
+  const double points = std::max(6, layout.minimum_font_size_pt);
+  const QFont header_font = print_font(points, 600);
+  const QFont cell_font = print_font(points, 400);
+  painter.fillRect(QRectF(grid.left(), grid.top(), grid.width(), header), colours.header);
+  painter.setFont(header_font);
+  const QPen hairline(colours.header_text, 1.0);
+  const QRectF corner(grid.left(), grid.top(), entity_width, header);
+  painter.setPen(hairline);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(corner);
+  draw_fitted_text(painter, corner, Qt::AlignCenter, u"Elem"_s);
+  for (std::size_t index = 0; index < page.columns.size(); ++index) {
+    const QRectF cell(grid.left() + entity_width + column_width * static_cast<double>(index), grid.top(), column_width, header);
+    painter.setPen(hairline);
+    painter.drawRect(cell);
+    draw_fitted_text(painter, cell.adjusted(1.0 * mm, 0, -1.0 * mm, 0), Qt::AlignCenter, page.columns[index].label);
+  }
+  const QPen line(colours.line, 0.22 * mm);
+  int drawn = 0;
+  double top = grid.top() + header;
+  for (const MatrixRow& row : page.rows) {
+    const double height = unit * row.row_units;
+    const QRectF entity(grid.left(), top, entity_width, height);
+    painter.fillRect(entity, colours.entity);
+    painter.setPen(line);
+    painter.drawRect(entity);
+    painter.setPen(colours.entity_text);
+    painter.setFont(header_font);
+    QString name = row.model.entity_name;
+    if (row.continuation_count > 1) name += u" (%1/%2)"_s.arg(row.continuation_index).arg(row.continuation_count);
+    draw_fitted_text(painter, entity.adjusted(1.0 * mm, 1.0 * mm, -1.0 * mm, -1.0 * mm), Qt::AlignLeft | Qt::AlignVCenter,
+                     name);
+    painter.setFont(cell_font);
+    for (std::size_t index = 0; index < page.columns.size(); ++index) {
+      const QRectF cell(grid.left() + entity_width + column_width * static_cast<double>(index), top, column_width, height);
+      painter.fillRect(cell, Qt::white);
+      painter.setPen(line);
+      painter.drawRect(cell);
+      const std::vector<PrintLesson> lessons = row_lessons(row, page.columns[index]);
+      QStringList lines;
+      for (const PrintLesson& lesson : lessons) {
+        QStringList parts;
+        for (const QString& part : {lesson.title, lesson.teacher, lesson.room, week_marker(lesson.week_label)}) {
+          if (!part.isEmpty() && part != u"—") parts << part;
+        }
+        lines << parts.join(u" · "_s);
+      }
+      painter.setPen(colours.lesson_text);
+      draw_fitted_text(painter, cell.adjusted(1.0 * mm, 1.0 * mm, -1.0 * mm, -1.0 * mm), Qt::AlignLeft | Qt::AlignTop,
+                       lines.join(u'\n'));
+      drawn += static_cast<int>(lessons.size());
+    }
+    top += height;
+  }
+  return drawn;
+}
+
+int draw_matrix_page(QPainter& painter, const QPagedPaintDevice& device, const MatrixPage& page,
+                     const PrintRenderOptions& options, const QString& watermark) {
+  const LayoutSettings& layout = options.layout;
+  const double mm = device_mm(device);
+  const QRectF area = paintable_rect(device);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.fillRect(area, Qt::white);
+  const QRectF header(area.left(), area.top(), area.width(), 13.0 * mm);
+  draw_header(painter, header,
+              {.title = overview_scope_title(page.rows) + u" · A3 mátrix"_s, .metadata = page_metadata(page, layout),
+               .include_logo = layout.include_logo, .logo_path = options.logo_path, .scale = 1.0},
+              mm);
+  const QRectF grid(area.left(), header.bottom(), area.width(), std::max(0.0, area.bottom() - 5.0 * mm - header.bottom()));
+  const int drawn = draw_matrix_grid(painter, grid, page, layout, mm);
+  draw_footer(painter, QRectF(area.left(), area.bottom() - 5.0 * mm, area.width(), 5.0 * mm),
+              {.total_hours = total_hours(distinct_models(page)),
+               .page_number = page.page_number,
+               .page_count = page.page_count,
+               .show_page_number = options.page.page_numbers,
+               .scale = 1.0});
+  if (!watermark.isEmpty()) draw_watermark(painter, area, 1.0, watermark);
+  painter.restore();
+  return drawn;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,67 @@
+#pragma once
+
+// The parts every printed page shares: the drawing unit, the header band, the footer band,
+// the draft watermark, and the small texts of the hour total, the week marker and the day
+// abbreviation. Lengths are in device units; `mm` is one millimetre of the device.
+
+#include "exporting/layouts/print_view_models.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+
+namespace zorvek {
+
+// One millimetre in device units: the device's resolution (at least 72 dpi) over 25.4.
+double device_mm(const QPaintDevice& device);
+
+// The page area inside the margins, from (0, 0), in device units.
+QRectF paintable_rect(const QPaintDevice& device);
+
+// "Inter" at a fractional point size and a Qt weight (400, 500, 600 or 700).
+QFont print_font(double point_size, int weight);
+
+// Draws the text wrapped inside the rectangle and never beyond it: when the wrapped lines do
+// not fit, the last line that fits ends in "…" and the rest is left out.
+void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text);
+
+struct HeaderContent {
+  QString title{};
+  QStringList metadata{};  // empty parts are dropped
+  bool include_logo = false;
+  QString logo_path{};     // a missing or unreadable image leaves its square empty
+  double scale = 1.0;
+};
+void draw_header(QPainter& painter, const QRectF& rect, const HeaderContent& content, double mm);
+
+struct FooterContent {
+  QString total_hours{};
+  int page_number = 0;
+  int page_count = 0;
+  bool show_page_number = true;
+  double scale = 1.0;
+  QString legend_text{};
+};
+void draw_footer(QPainter& painter, const QRectF& rect, const FooterContent& content);
+
+// The draft watermark, rotated over the rectangle at a tenth of full opacity.
+void draw_watermark(QPainter& painter, const QRectF& rect, double scale, const QString& text);
+
+// The lessons per week of the documents, each card once per document: "3,5", "24", "0".
+QString total_hours(const std::vector<TimetablePrintViewModel>& models);
+
+// "A hét" or "B hét" (as given, trimmed) for the lessons of one week; empty otherwise.
+QString week_marker(const QString& week_label);
+
+// "H", "K", "SZ", "CS", "P", "SZO", "V" for the Hungarian day names; otherwise the first two
+// characters upper-cased.
+QString day_abbreviation(const QString& day_name);
+
+}  // namespace zorvek
