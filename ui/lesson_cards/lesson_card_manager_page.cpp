@@ -18,12 +18,15 @@
 #include "ui_system/responsive.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zorvek {
@@ -91,6 +94,8 @@ void LessonCardManagerPage::build_heading(QVBoxLayout* layout) {
   create_button = new PrimaryButton(QString(), this);
   create_button->set_icon_kind(QStringLiteral("plus"));
   row->addWidget(heading, 1);
+  // Inside the data center the heading is hidden: the buttons keep their own width at the end.
+  row->addStretch(0);
   row->addWidget(back_button);
   row->addWidget(create_button);
   layout->addLayout(row);
@@ -149,9 +154,9 @@ void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
   rows->addLayout(first);
 
   facet_container = new QWidget(filters);
-  auto* second = new QHBoxLayout(facet_container);
-  second->setContentsMargins(0, 0, 0, 0);
-  second->setSpacing(8);
+  facet_layout_ = new QGridLayout(facet_container);
+  facet_layout_->setContentsMargins(0, 0, 0, 0);
+  facet_layout_->setSpacing(8);
   target_filter = combo(facet_container, 180, QStringLiteral("Osztály vagy csoport szűrő"));
   subject_filter = combo(facet_container, 160, QStringLiteral("Tantárgy szűrő"));
   source_filter = combo(facet_container, 150, QStringLiteral("Órakártya forrásának szűrője"),
@@ -172,11 +177,7 @@ void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
                       {QStringLiteral("Elhelyezés szerint"), 3}});
   clear_filters = secondary(QStringLiteral("Szűrők törlése"), QStringLiteral("close"), facet_container);
   clear_filters->setAccessibleDescription(QStringLiteral("Törli a keresést és minden órakártya-szűrőt."));
-  for (QWidget* widget : std::initializer_list<QWidget*>{target_filter, subject_filter, source_filter, teacher_filter,
-                                                         week_filter, sort_combo, clear_filters}) {
-    second->addWidget(widget);
-  }
-  second->addStretch(1);
+  fit_facets();
   rows->addWidget(facet_container);
   layout->addWidget(filters);
 }
@@ -253,11 +254,7 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
       "Fel és le nyíllal választhatsz. Enter vagy dupla kattintás: szerkesztés. Az Órarend oszlopban Szóközzel "
       "kapcsolhatod, hogy az órakártyát el kell-e helyezni."));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QHeaderView* header = table->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  for (int column : {0, 1, 2}) table->stretch_column(column);
-  const int widths[] = {150, 104, 108, 92, 84};
-  for (int column = 3; column <= ACTION_COLUMN; ++column) table->setColumnWidth(column, widths[column - 3]);
+  table->fit_columns();
 
   footer = new ZorvekTableFooter(table_card, QStringLiteral("A TTF-kártyák forráskapcsolata megmarad."));
   table_layout->addWidget(selection_bar);
@@ -278,7 +275,17 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
       {.key = QStringLiteral("delete"), .text = QStringLiteral("Órakártya törlése"), .icon = QStringLiteral("trash"),
        .danger = true},
   });
-  body_layout_->addWidget(details);
+  details_scroll = new QScrollArea(this);
+  details_scroll->setObjectName(QStringLiteral("LessonCardDetailsScroll"));
+  details_scroll->setFrameShape(QFrame::NoFrame);
+  details_scroll->setWidgetResizable(true);
+  details_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  details_scroll->setWidget(details);
+  const int scroll_bar = details_scroll->verticalScrollBar()->sizeHint().width();
+  // The panel takes its full width: its longest action ("Megmutatás az Órakártyák panelen")
+  // needs it, and a narrow table scrolls sideways rather than cutting a button's text.
+  details_scroll->setFixedWidth(details->maximumWidth() + scroll_bar);
+  body_layout_->addWidget(details_scroll);
   layout->addLayout(body_layout_, 1);
 }
 
@@ -386,8 +393,40 @@ void LessonCardManagerPage::hideEvent(QHideEvent* event) {
 void LessonCardManagerPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   guarded("resize", [this] {
+    // Below full HD the teacher list keeps its least width, so that the table gets the rest.
+    teacher_list->setMaximumWidth(width() < 1600 ? teacher_list->minimumWidth() : 250);
+    fit_facets();
     if (details_drawer->isVisible()) details_drawer->update_geometry();
   });
+}
+
+QList<QWidget*> LessonCardManagerPage::facets() const {
+  QList<QWidget*> shown;
+  for (QWidget* widget : std::initializer_list<QWidget*>{target_filter, subject_filter, source_filter, teacher_filter,
+                                                         week_filter, sort_combo, clear_filters}) {
+    if (!widget->isHidden()) shown << widget;
+  }
+  return shown;
+}
+
+void LessonCardManagerPage::fit_facets() {
+  const QList<QWidget*> widgets = facets();
+  int needed = facet_layout_->spacing() * static_cast<int>(widgets.size() - 1);
+  for (const QWidget* widget : widgets) needed += widget->sizeHint().width();
+  // The row has the page's width less the page's and the filter frame's margins.
+  const QMargins page_margins = layout()->contentsMargins();
+  const QMargins frame_margins = filters->layout()->contentsMargins();
+  const int room = width() - page_margins.left() - page_margins.right() - frame_margins.left() - frame_margins.right();
+  const auto count = static_cast<int>(widgets.size());
+  const int per_row = needed <= room ? count : (count + 1) / 2;
+  if (per_row == facet_columns_ && widgets == arranged_facets_) return;
+  facet_columns_ = per_row;
+  arranged_facets_ = widgets;
+  while (QLayoutItem* item = facet_layout_->takeAt(0)) delete item;
+  for (int column = 0; column < facet_layout_->columnCount(); ++column) facet_layout_->setColumnStretch(column, 0);
+  for (int index = 0; index < count; ++index) facet_layout_->addWidget(widgets[index], index / per_row, index % per_row);
+  // What the fields leave of a row stays empty at its end.
+  facet_layout_->setColumnStretch(per_row, 1);
 }
 
 void LessonCardManagerPage::apply_width_mode(int window_width) {
@@ -396,24 +435,26 @@ void LessonCardManagerPage::apply_width_mode(int window_width) {
   const int side = responsive_policy.page_margin(window_width);
   const int vertical = compact ? 10 : 14;
   layout()->setContentsMargins(side, vertical, side, vertical);
+  fit_facets();
   heading->set_compact(compact);
   facet_container->setVisible(!compact);
   more_filters_button->setVisible(compact);
-  table->setColumnHidden(4, compact);
-  table->setColumnHidden(5, compact);
+  table->set_compact(compact);
   table->set_compact_rows(compact);
   footer->note_label()->setVisible(!compact);
   if (compact) {
     if (details_drawer->panel() != details) {
-      body_layout_->removeWidget(details);
+      details_scroll->takeWidget();
       details_drawer->set_panel(details);
     }
+    details_scroll->hide();
   } else {
     details_drawer->close_drawer();
     if (details_drawer->panel() == details) {
       details_drawer->take_panel(this);
-      body_layout_->addWidget(details);
+      details_scroll->setWidget(details);
     }
+    details_scroll->show();
     details->show();
   }
   sync_create_action();

@@ -11,11 +11,13 @@
 #include <optional>
 
 class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -135,6 +137,9 @@ class LessonCardManagerPage : public QWidget {
   SecondaryButton* selection_clear = nullptr;
   ZorvekTableFooter* footer = nullptr;
   ZorvekDetailsPanel* details = nullptr;
+  // Holds the details panel beside the table, so that a low window scrolls the panel rather
+  // than squeezing its rows and buttons over each other.
+  QScrollArea* details_scroll = nullptr;
   ZorvekDetailsDrawer* details_drawer = nullptr;
   ZorvekRowOverflowMenu* menu = nullptr;
 
@@ -197,7 +202,15 @@ class LessonCardManagerPage : public QWidget {
   void open_row_details(const QModelIndex& index);
   bool structure_selection_compatible(const QStringList& card_ids) const;
 
+  // The shown facet filters stand in one row where it holds them at their natural widths, else
+  // in two.
+  QList<QWidget*> facets() const;
+  void fit_facets();
+
   QHBoxLayout* body_layout_ = nullptr;
+  QGridLayout* facet_layout_ = nullptr;
+  int facet_columns_ = 0;
+  QList<QWidget*> arranged_facets_;
   bool compact_ = false;
   bool options_stale_ = false;
   std::optional<QString> restore_card_id_;

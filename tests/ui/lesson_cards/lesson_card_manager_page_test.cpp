@@ -17,7 +17,9 @@
 #include "ui_system/components/table_footer.h"
 #include "ui_system/components/text_fields.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QLayout>
 #include <QStackedWidget>
 #include <QLabel>
@@ -207,19 +209,23 @@ TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
   EXPECT_EQ(page.details_drawer->panel(), page.details);
   EXPECT_EQ(page.layout()->contentsMargins(), QMargins(12, 10, 12, 10));
 
+  // Wide enough for every column: the source and week columns show again.
+  page.resize(1900, 900);
   for (int width : {1366, 1500}) {
     SCOPED_TRACE(width);
     page.apply_width_mode(width);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_FALSE(page.is_compact());
     EXPECT_TRUE(page.facet_container->isVisibleTo(&page));
     EXPECT_FALSE(page.more_filters_button->isVisibleTo(&page));
     EXPECT_FALSE(page.table->isColumnHidden(4));
+    EXPECT_FALSE(page.table->isColumnHidden(5));
     EXPECT_TRUE(page.heading->subtitle->isVisibleTo(&page));
     EXPECT_TRUE(page.footer->note_label()->isVisibleTo(&page));
     EXPECT_TRUE(page.teacher_list_card->isVisibleTo(&page));
     EXPECT_FALSE(page.compact_teacher_picker->isVisibleTo(&page));
     EXPECT_EQ(page.details_drawer->panel(), nullptr);
-    EXPECT_EQ(page.details->parentWidget(), &page);
+    EXPECT_EQ(page.details_scroll->widget(), page.details);
     EXPECT_TRUE(page.details->isVisibleTo(&page));
     EXPECT_EQ(page.layout()->contentsMargins(), QMargins(24, 14, 24, 14));
   }
