@@ -96,6 +96,17 @@ TEST_F(ReadableLayout, ATextShortenedOnPurposeCountsOnlyWithItsWholeTextInTheToo
   EXPECT_TRUE(found.front().contains(QStringLiteral("tooltip"))) << found.front().toStdString();
 }
 
+TEST_F(ReadableLayout, AWindowNarrowerThanItsTitleIsNamed) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Nem mentett munka állítható vissza – ZORVEK Ridevuz"));
+  window.resize(300, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(testing::clipped_texts(window).size(), 1);
+  window.resize(900, 100);
+  EXPECT_EQ(testing::clipped_texts(window), QStringList());
+}
+
 TEST_F(ReadableLayout, AHiddenLabelIsNotOnThePage) {
   QLabel* hidden = label(COLOUR);
   clipped_with(hidden, narrower_by_20);

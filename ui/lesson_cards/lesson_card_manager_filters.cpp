@@ -253,7 +253,6 @@ void LessonCardManagerPage::sync_create_action() {
   }
   create_button->show();
   create_button->setEnabled(true);
-  fit_facets();
 }
 
 void LessonCardManagerPage::create_current_view() {

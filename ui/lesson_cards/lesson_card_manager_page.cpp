@@ -11,6 +11,7 @@
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/flow_layout.h"
 #include "ui_system/components/page_headers.h"
 #include "ui_system/components/row_overflow_menu.h"
 #include "ui_system/components/table_footer.h"
@@ -18,7 +19,6 @@
 #include "ui_system/responsive.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -154,9 +154,8 @@ void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
   rows->addLayout(first);
 
   facet_container = new QWidget(filters);
-  facet_layout_ = new QGridLayout(facet_container);
-  facet_layout_->setContentsMargins(0, 0, 0, 0);
-  facet_layout_->setSpacing(8);
+  // The facets wrap onto a second row where one row cannot hold them at their natural widths.
+  auto* second = new FlowLayout(facet_container);
   target_filter = combo(facet_container, 180, QStringLiteral("Osztály vagy csoport szűrő"));
   subject_filter = combo(facet_container, 160, QStringLiteral("Tantárgy szűrő"));
   source_filter = combo(facet_container, 150, QStringLiteral("Órakártya forrásának szűrője"),
@@ -177,7 +176,10 @@ void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
                       {QStringLiteral("Elhelyezés szerint"), 3}});
   clear_filters = secondary(QStringLiteral("Szűrők törlése"), QStringLiteral("close"), facet_container);
   clear_filters->setAccessibleDescription(QStringLiteral("Törli a keresést és minden órakártya-szűrőt."));
-  fit_facets();
+  for (QWidget* widget : std::initializer_list<QWidget*>{target_filter, subject_filter, source_filter, teacher_filter,
+                                                         week_filter, sort_combo, clear_filters}) {
+    second->addWidget(widget);
+  }
   rows->addWidget(facet_container);
   layout->addWidget(filters);
 }
@@ -235,10 +237,15 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   selection_clear = secondary(QStringLiteral("Kiválasztás törlése"), QString(), selection_bar);
   bar->addWidget(selection_label);
   bar->addStretch(1);
+  // A narrow table puts the selection's buttons in rows rather than over each other.
+  auto* selection_buttons = new QWidget(selection_bar);
+  auto* buttons_flow = new FlowLayout(selection_buttons);
   for (QWidget* button : std::initializer_list<QWidget*>{selection_bulk, selection_structure, selection_parallel,
                                                          selection_clear}) {
-    bar->addWidget(button);
+    button->setParent(selection_buttons);
+    buttons_flow->addWidget(button);
   }
+  bar->addWidget(selection_buttons, 0, Qt::AlignVCenter);
   selection_bar->hide();
 
   table->setParent(table_card);
@@ -395,39 +402,10 @@ void LessonCardManagerPage::resizeEvent(QResizeEvent* event) {
   guarded("resize", [this] {
     // Below full HD the teacher list keeps its least width, so that the table gets the rest.
     teacher_list->setMaximumWidth(width() < 1600 ? teacher_list->minimumWidth() : 250);
-    fit_facets();
     if (details_drawer->isVisible()) details_drawer->update_geometry();
   });
 }
 
-QList<QWidget*> LessonCardManagerPage::facets() const {
-  QList<QWidget*> shown;
-  for (QWidget* widget : std::initializer_list<QWidget*>{target_filter, subject_filter, source_filter, teacher_filter,
-                                                         week_filter, sort_combo, clear_filters}) {
-    if (!widget->isHidden()) shown << widget;
-  }
-  return shown;
-}
-
-void LessonCardManagerPage::fit_facets() {
-  const QList<QWidget*> widgets = facets();
-  int needed = facet_layout_->spacing() * static_cast<int>(widgets.size() - 1);
-  for (const QWidget* widget : widgets) needed += widget->sizeHint().width();
-  // The row has the page's width less the page's and the filter frame's margins.
-  const QMargins page_margins = layout()->contentsMargins();
-  const QMargins frame_margins = filters->layout()->contentsMargins();
-  const int room = width() - page_margins.left() - page_margins.right() - frame_margins.left() - frame_margins.right();
-  const auto count = static_cast<int>(widgets.size());
-  const int per_row = needed <= room ? count : (count + 1) / 2;
-  if (per_row == facet_columns_ && widgets == arranged_facets_) return;
-  facet_columns_ = per_row;
-  arranged_facets_ = widgets;
-  while (QLayoutItem* item = facet_layout_->takeAt(0)) delete item;
-  for (int column = 0; column < facet_layout_->columnCount(); ++column) facet_layout_->setColumnStretch(column, 0);
-  for (int index = 0; index < count; ++index) facet_layout_->addWidget(widgets[index], index / per_row, index % per_row);
-  // What the fields leave of a row stays empty at its end.
-  facet_layout_->setColumnStretch(per_row, 1);
-}
 
 void LessonCardManagerPage::apply_width_mode(int window_width) {
   const bool compact = responsive_policy.is_compact(window_width);
@@ -435,7 +413,6 @@ void LessonCardManagerPage::apply_width_mode(int window_width) {
   const int side = responsive_policy.page_margin(window_width);
   const int vertical = compact ? 10 : 14;
   layout()->setContentsMargins(side, vertical, side, vertical);
-  fit_facets();
   heading->set_compact(compact);
   facet_container->setVisible(!compact);
   more_filters_button->setVisible(compact);

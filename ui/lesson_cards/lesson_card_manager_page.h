@@ -11,7 +11,6 @@
 #include <optional>
 
 class QFrame;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -202,15 +201,8 @@ class LessonCardManagerPage : public QWidget {
   void open_row_details(const QModelIndex& index);
   bool structure_selection_compatible(const QStringList& card_ids) const;
 
-  // The shown facet filters stand in one row where it holds them at their natural widths, else
-  // in two.
-  QList<QWidget*> facets() const;
-  void fit_facets();
 
   QHBoxLayout* body_layout_ = nullptr;
-  QGridLayout* facet_layout_ = nullptr;
-  int facet_columns_ = 0;
-  QList<QWidget*> arranged_facets_;
   bool compact_ = false;
   bool options_stale_ = false;
   std::optional<QString> restore_card_id_;

@@ -4,6 +4,7 @@
 
 #include "tests/models/model_tester.h"
 #include "tests/ui/lesson_cards/manager_page_fixture.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
@@ -420,6 +421,27 @@ TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
   EXPECT_FALSE(page.selection_structure->isEnabled()) << "different groups";
   fixture.select_cards({"m1", "m2"});
   EXPECT_FALSE(page.selection_structure->isEnabled()) << "already structured";
+}
+
+// With every selection button shown on a 1366 px screen the buttons wrap into rows beside the
+// count: none lies over another and every text is whole.
+TEST(LessonCardManagerPage, TheLongestSelectionBarWrapsOnTheSmallScreen) {
+  testing::install_application_theme();
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.show();
+  choose(page.view_mode, "cards");
+  fixture.select_cards({"ca1", "ca2"});
+  page.resize(1366, 648);
+  page.apply_width_mode(1366);
+  ASSERT_TRUE(page.selection_structure->isVisibleTo(&page));
+  page.selection_parallel->show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(testing::overlapping_buttons(*page.selection_bar), QStringList());
+  EXPECT_EQ(testing::clipped_texts(*page.selection_bar), QStringList());
+  EXPECT_GT(page.selection_clear->y(), page.selection_bulk->y()) << "the buttons take a second row";
+  testing::save_screenshot(page, QStringLiteral("lesson_card_manager_selection_bar_1366"));
 }
 
 TEST(LessonCardManagerPage, FourBundleTasksLinkInOneUndoStep) {

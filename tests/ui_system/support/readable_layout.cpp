@@ -2,6 +2,7 @@
 
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui_system/components/elided_text.h"
+#include "ui_system/components/message_box_layout.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -98,7 +99,8 @@ Fit push_button_fit(const QPushButton& button) {
   if (button.isDefault()) option.features |= QStyleOptionButton::DefaultButton;
   const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
   const QFontMetrics metrics = button.fontMetrics();
-  int width = metrics.horizontalAdvance(drawn_text(button.text()));
+  // The text's extent as the button measures and draws it, its mnemonic marks left out.
+  int width = metrics.size(Qt::TextShowMnemonic, button.text()).width();
   int height = metrics.height();
   if (!button.icon().isNull()) {
     width += option.iconSize.width() + 4;
@@ -124,7 +126,7 @@ Fit tool_button_fit(const QToolButton& button) {
   option.toolButtonStyle = button.toolButtonStyle();
   option.subControls = QStyle::SC_ToolButton;
   const QFontMetrics metrics = button.fontMetrics();
-  const QSize text(metrics.horizontalAdvance(drawn_text(button.text())), metrics.height());
+  const QSize text(metrics.size(Qt::TextShowMnemonic, button.text()).width(), metrics.height());
   QSize content = text;
   if (!button.icon().isNull() && option.toolButtonStyle == Qt::ToolButtonTextBesideIcon) {
     content = QSize(option.iconSize.width() + 4 + text.width(), std::max(option.iconSize.height(), text.height()));
@@ -240,6 +242,13 @@ QList<const QWidget*> shown_widgets(const QWidget& root) {
 
 QStringList clipped_texts(const QWidget& root) {
   QStringList found;
+  // A window's title shows in its frame's title bar.
+  if (root.isWindow() && title_bar_width(root) > root.width()) {
+    found << QStringLiteral("ablakcím „%1”: kell %2 px, van %3 px")
+                 .arg(root.windowTitle())
+                 .arg(title_bar_width(root))
+                 .arg(root.width());
+  }
   for (const QWidget* widget : shown_widgets(root)) {
     if (const auto* header = qobject_cast<const QHeaderView*>(widget)) found << unreadable_sections(*header);
     const std::optional<Fit> fit = fit_of(*widget);

@@ -18,7 +18,8 @@ inline constexpr std::array<QSize, 2> SCREEN_SIZES{QSize(1366, 768), QSize(1920,
 // needs more room than the widget gives it, measured with the font metrics of the widget's own
 // font: a word-wrapped label by the height its lines need at its width, any other text by the
 // width and height of its lines; every shown column of a horizontal table header by the width
-// its text needs in the section's font and padding. One line each: "<class> „<text>”: kell WxH px, van WxH px".
+// its text needs in the section's font and padding; and a window `root` by the width its title
+// needs in its title bar (title_bar_width). One line each: "<class> „<text>”: kell WxH px, van WxH px".
 // A widget marked with mark_elided_text shortens its text on purpose and is left out, as long
 // as its tooltip holds the whole text; a marked header draws its sections itself and is left out
 // whole.
