@@ -173,7 +173,7 @@ TEST_F(ReadableLayout, ButtonsOverEachOtherOrOutsideThePageAreNamed) {
   const QStringList cut = testing::overlapping_buttons(host);
   ASSERT_EQ(cut.size(), 1);
   EXPECT_TRUE(cut.front().startsWith(QStringLiteral("„Kapcsolatokkal együtt törlés” 200x"))) << cut.front().toStdString();
-  EXPECT_TRUE(cut.front().contains(QStringLiteral(" kilóg (QWidget 900x400)"))) << cut.front().toStdString();
+  EXPECT_TRUE(cut.front().contains(QStringLiteral(" kilóg (QWidget 900x400, a gomb itt: 800,10)"))) << cut.front().toStdString();
 }
 
 }  // namespace

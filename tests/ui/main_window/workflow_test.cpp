@@ -201,7 +201,8 @@ TEST(DemoChooser, ReadableOnBothScreens) {
 }
 
 // The window as a planner sees it on a 1366 × 768 and on a full HD screen: the start center,
-// and with the largest demonstration school open the timetable editor, the lesson-card manager
+// and with the largest demonstration school open the timetable editor, its full view, the
+// lesson-card manager
 // and the automatic planning page. Every text is whole and no buttons overlap.
 TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
   install_application_theme();
@@ -215,6 +216,10 @@ TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
   ASSERT_TRUE(window.open_demo_project(DEMO_CATALOG.back().key));
   QTest::qWait(50);
   check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo"), fill_screen);
+  ASSERT_TRUE(window.show_overview());
+  QTest::qWait(50);
+  check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo_full_view"), fill_screen);
+  ASSERT_TRUE(window.show_editor());
   ASSERT_TRUE(window.show_lesson_card_manager());
   check_page_at_screen_sizes(window, QStringLiteral("main_window_lesson_card_manager"), fill_screen);
   window.show_automatic_planning(QStringLiteral("optimisation"));

@@ -327,9 +327,12 @@ QStringList overlapping_buttons(const QWidget& root) {
     // reached by scrolling.
     if (buttons[i].viewport == nullptr && buttons[i].cutter != nullptr) {
       const QWidget& cutter = *buttons[i].cutter;
-      faults << QStringLiteral("„%1” %2 kilóg (%3 %4)")
+      const QPoint at = buttons[i].button->mapTo(&cutter, QPoint(0, 0));
+      faults << QStringLiteral("„%1” %2 kilóg (%3 %4, a gomb itt: %5,%6)")
                     .arg(name_of(buttons[i].button), size_text(buttons[i].button->size()), widget_name(cutter),
-                         size_text(cutter.size()));
+                         size_text(cutter.size()))
+                    .arg(at.x())
+                    .arg(at.y());
     }
     for (qsizetype j = i + 1; j < buttons.size(); ++j) {
       // Buttons that scroll together overlap wherever they are scrolled to; others only where
