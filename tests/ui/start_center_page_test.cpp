@@ -6,6 +6,7 @@
 #include "application/project/settings_store.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/support/aggregate_fixture.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/start_center/action_card.h"
 #include "ui/start_center/getting_started_card.h"
@@ -347,6 +348,21 @@ TEST_F(StartCenterPageTest, TheEmptyStatesTextGetsTheHeightOfAllItsLines) {
     EXPECT_GE(text->height(), text->heightForWidth(text->width())) << width;
     EXPECT_LE(title->geometry().bottom(), text->geometry().top()) << width;
   }
+}
+
+// On a 1366 × 768 and on a full HD screen, with recent projects and a recovery offer shown,
+// every text of the page is whole and no buttons overlap.
+TEST_F(StartCenterPageTest, ReadableOnBothScreens) {
+  testing::install_application_theme();
+  record_files(4);
+  recovery_->write(rich_project());
+  page_.refresh(false);
+  page_.show();
+  testing::check_page_at_screen_sizes(page_, QStringLiteral("start_center_screen"), [this](QSize screen) {
+    page_.apply_width_mode(screen.width());
+    // The window's header and status bar take the rest of the screen's height.
+    page_.resize(screen.width(), screen.height() - 120);
+  });
 }
 
 TEST_F(StartCenterPageTest, Pictures) {

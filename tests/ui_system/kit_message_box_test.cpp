@@ -1,4 +1,5 @@
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui_system/components/message_box_layout.h"
 #include "ui_system/components/components.h"
 
 #include <QAbstractButton>
@@ -171,6 +172,18 @@ TEST_F(KitMessageBox, CustomButtonsKeepTheirTextsUnlessGenerated) {
   EXPECT_EQ(box.objectName(), QStringLiteral("ZorvekMessageBox"));
   EXPECT_EQ(box.property("dialogTone").toString(), QStringLiteral("warning"));
   EXPECT_EQ(box.windowModality(), Qt::WindowModal);
+}
+
+// A short question under a long title is widened until its title bar holds the whole title.
+TEST_F(KitMessageBox, AShortQuestionIsAsWideAsItsTitle) {
+  ZorvekMessageBox box;
+  box.setWindowTitle(QStringLiteral("Az órarendi profil tanítási napjainak csökkentése – ZORVEK Ridevuz"));
+  box.setText(QStringLiteral("Folytatod?"));
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.show();
+  QTest::qWait(20);
+  ASSERT_GT(title_bar_width(box), 560);
+  EXPECT_GE(box.width(), title_bar_width(box));
 }
 
 TEST_F(KitMessageBox, OutsideTextIsShownAsPlainText) {

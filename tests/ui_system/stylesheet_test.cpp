@@ -229,7 +229,7 @@ TEST(ApplicationStylesheet, QtAppliesEveryRuleWithoutWarnings) {
   place(table);
 
   gallery.resize(1600, 900);
-  testing::save_screenshot(gallery, QStringLiteral("stylesheet_gallery"));
+  testing::save_picture(gallery, QStringLiteral("stylesheet_gallery"));
   for (QWidget* window : windows) {
     window->grab();
   }

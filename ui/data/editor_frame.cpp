@@ -5,12 +5,15 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -216,6 +219,12 @@ SafeDeleteDialog::SafeDeleteDialog(const QString& title, const QString& entity_n
   root->addWidget(footer);
   connect(delete_button, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  // At least as high as the texts (a long name wraps) and the buttons need at this width, in the
+  // fonts and paddings of the style sheet: a fixed height would squeeze them.
+  ensurePolished();
+  root->activate();
+  const int needed = root->hasHeightForWidth() ? root->totalHeightForWidth(width()) : root->totalSizeHint().height();
+  resize(width(), std::max(height(), needed));
 }
 
 }  // namespace zorvek

@@ -93,6 +93,8 @@ CreateLessonDialog::CreateLessonDialog(QWidget* parent, const ProjectAggregate& 
   layout->addWidget(scope_notice);
   grid_ = new QGridLayout();
   grid_->setColumnStretch(1, 1);
+  // Captions are at least this wide, and as wide as the longest of them needs.
+  grid_->setColumnMinimumWidth(0, 110);
   layout->addLayout(grid_);
 
   teacher->setAccessibleName(QStringLiteral("Tanár"));
@@ -196,7 +198,6 @@ CreateLessonDialog::CreateLessonDialog(QWidget* parent, const ProjectAggregate& 
 
 void CreateLessonDialog::add_row(const QString& caption, QWidget* field) {
   auto* label = new QLabel(caption, this);
-  label->setMinimumWidth(110);
   label->setBuddy(field);
   const int row = grid_->rowCount();
   grid_->addWidget(label, row, 0);

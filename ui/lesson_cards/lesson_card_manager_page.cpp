@@ -11,6 +11,7 @@
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/flow_layout.h"
 #include "ui_system/components/page_headers.h"
 #include "ui_system/components/row_overflow_menu.h"
 #include "ui_system/components/table_footer.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace zorvek {
@@ -91,6 +94,8 @@ void LessonCardManagerPage::build_heading(QVBoxLayout* layout) {
   create_button = new PrimaryButton(QString(), this);
   create_button->set_icon_kind(QStringLiteral("plus"));
   row->addWidget(heading, 1);
+  // Inside the data center the heading is hidden: the buttons keep their own width at the end.
+  row->addStretch(0);
   row->addWidget(back_button);
   row->addWidget(create_button);
   layout->addLayout(row);
@@ -149,9 +154,8 @@ void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
   rows->addLayout(first);
 
   facet_container = new QWidget(filters);
-  auto* second = new QHBoxLayout(facet_container);
-  second->setContentsMargins(0, 0, 0, 0);
-  second->setSpacing(8);
+  // The facets wrap onto a second row where one row cannot hold them at their natural widths.
+  auto* second = new FlowLayout(facet_container);
   target_filter = combo(facet_container, 180, QStringLiteral("Osztály vagy csoport szűrő"));
   subject_filter = combo(facet_container, 160, QStringLiteral("Tantárgy szűrő"));
   source_filter = combo(facet_container, 150, QStringLiteral("Órakártya forrásának szűrője"),
@@ -176,7 +180,6 @@ void LessonCardManagerPage::build_filters(QVBoxLayout* layout) {
                                                          week_filter, sort_combo, clear_filters}) {
     second->addWidget(widget);
   }
-  second->addStretch(1);
   rows->addWidget(facet_container);
   layout->addWidget(filters);
 }
@@ -234,10 +237,15 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   selection_clear = secondary(QStringLiteral("Kiválasztás törlése"), QString(), selection_bar);
   bar->addWidget(selection_label);
   bar->addStretch(1);
+  // A narrow table puts the selection's buttons in rows rather than over each other.
+  auto* selection_buttons = new QWidget(selection_bar);
+  auto* buttons_flow = new FlowLayout(selection_buttons);
   for (QWidget* button : std::initializer_list<QWidget*>{selection_bulk, selection_structure, selection_parallel,
                                                          selection_clear}) {
-    bar->addWidget(button);
+    button->setParent(selection_buttons);
+    buttons_flow->addWidget(button);
   }
+  bar->addWidget(selection_buttons, 0, Qt::AlignVCenter);
   selection_bar->hide();
 
   table->setParent(table_card);
@@ -253,11 +261,7 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
       "Fel és le nyíllal választhatsz. Enter vagy dupla kattintás: szerkesztés. Az Órarend oszlopban Szóközzel "
       "kapcsolhatod, hogy az órakártyát el kell-e helyezni."));
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  QHeaderView* header = table->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  for (int column : {0, 1, 2}) table->stretch_column(column);
-  const int widths[] = {150, 104, 108, 92, 84};
-  for (int column = 3; column <= ACTION_COLUMN; ++column) table->setColumnWidth(column, widths[column - 3]);
+  table->fit_columns();
 
   footer = new ZorvekTableFooter(table_card, QStringLiteral("A TTF-kártyák forráskapcsolata megmarad."));
   table_layout->addWidget(selection_bar);
@@ -278,7 +282,17 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
       {.key = QStringLiteral("delete"), .text = QStringLiteral("Órakártya törlése"), .icon = QStringLiteral("trash"),
        .danger = true},
   });
-  body_layout_->addWidget(details);
+  details_scroll = new QScrollArea(this);
+  details_scroll->setObjectName(QStringLiteral("LessonCardDetailsScroll"));
+  details_scroll->setFrameShape(QFrame::NoFrame);
+  details_scroll->setWidgetResizable(true);
+  details_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  details_scroll->setWidget(details);
+  const int scroll_bar = details_scroll->verticalScrollBar()->sizeHint().width();
+  // The panel takes its full width: its longest action ("Megmutatás az Órakártyák panelen")
+  // needs it, and a narrow table scrolls sideways rather than cutting a button's text.
+  details_scroll->setFixedWidth(details->maximumWidth() + scroll_bar);
+  body_layout_->addWidget(details_scroll);
   layout->addLayout(body_layout_, 1);
 }
 
@@ -386,9 +400,12 @@ void LessonCardManagerPage::hideEvent(QHideEvent* event) {
 void LessonCardManagerPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   guarded("resize", [this] {
+    // Below full HD the teacher list keeps its least width, so that the table gets the rest.
+    teacher_list->setMaximumWidth(width() < 1600 ? teacher_list->minimumWidth() : 250);
     if (details_drawer->isVisible()) details_drawer->update_geometry();
   });
 }
+
 
 void LessonCardManagerPage::apply_width_mode(int window_width) {
   const bool compact = responsive_policy.is_compact(window_width);
@@ -399,21 +416,22 @@ void LessonCardManagerPage::apply_width_mode(int window_width) {
   heading->set_compact(compact);
   facet_container->setVisible(!compact);
   more_filters_button->setVisible(compact);
-  table->setColumnHidden(4, compact);
-  table->setColumnHidden(5, compact);
+  table->set_compact(compact);
   table->set_compact_rows(compact);
   footer->note_label()->setVisible(!compact);
   if (compact) {
     if (details_drawer->panel() != details) {
-      body_layout_->removeWidget(details);
+      details_scroll->takeWidget();
       details_drawer->set_panel(details);
     }
+    details_scroll->hide();
   } else {
     details_drawer->close_drawer();
     if (details_drawer->panel() == details) {
       details_drawer->take_panel(this);
-      body_layout_->addWidget(details);
+      details_scroll->setWidget(details);
     }
+    details_scroll->show();
     details->show();
   }
   sync_create_action();

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -135,6 +136,9 @@ class LessonCardManagerPage : public QWidget {
   SecondaryButton* selection_clear = nullptr;
   ZorvekTableFooter* footer = nullptr;
   ZorvekDetailsPanel* details = nullptr;
+  // Holds the details panel beside the table, so that a low window scrolls the panel rather
+  // than squeezing its rows and buttons over each other.
+  QScrollArea* details_scroll = nullptr;
   ZorvekDetailsDrawer* details_drawer = nullptr;
   ZorvekRowOverflowMenu* menu = nullptr;
 
@@ -196,6 +200,7 @@ class LessonCardManagerPage : public QWidget {
   void show_row_menu(const QModelIndex& index, const QPoint& global_position);
   void open_row_details(const QModelIndex& index);
   bool structure_selection_compatible(const QStringList& card_ids) const;
+
 
   QHBoxLayout* body_layout_ = nullptr;
   bool compact_ = false;

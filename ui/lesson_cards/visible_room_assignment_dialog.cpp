@@ -192,6 +192,7 @@ void VisibleRoomAssignmentDialog::refresh_manual() {
   manual_preview->setText(manual_parts.join(QStringLiteral(" · ")) + u'.');
   manual_button->setEnabled(targets > 0 && selected_room_id().has_value());
   manual_button->setAccessibleName(QStringLiteral("Terem beállítása %1 elhelyezett órához").arg(targets));
+  fit_height();
 }
 
 void VisibleRoomAssignmentDialog::show_recommendation() {
@@ -201,6 +202,7 @@ void VisibleRoomAssignmentDialog::show_recommendation() {
     skipped_title->hide();
     skipped_details->hide();
     automatic_button->setEnabled(false);
+    fit_height();
     return;
   }
   const std::size_t assigned = recommendation_.assignments.size();
@@ -238,6 +240,19 @@ void VisibleRoomAssignmentDialog::show_recommendation() {
   }
   automatic_button->setEnabled(assigned > 0);
   automatic_button->setAccessibleName(QStringLiteral("Ajánlott termek alkalmazása %1 órához").arg(assigned));
+  fit_height();
+}
+
+void VisibleRoomAssignmentDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Only a polished, shown dialog measures its wrapped lines in the fonts they are drawn in.
+  run_guarded("VisibleRoomAssignmentDialog show", [this] { fit_height(); });
+}
+
+void VisibleRoomAssignmentDialog::fit_height() {
+  layout()->activate();
+  const int needed = layout()->totalHeightForWidth(width());
+  if (needed > height()) resize(width(), needed);
 }
 
 QString VisibleRoomAssignmentDialog::skip_block(const RoomAssignmentSkip& skip) const {

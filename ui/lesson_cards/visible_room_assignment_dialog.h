@@ -61,12 +61,18 @@ class VisibleRoomAssignmentDialog : public QDialog {
   QPushButton* const cancel_button;
   QPushButton* const manual_button;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void refresh_manual();
   // Asks the provider for the current overwrite choice; a failure is shown in the preview
   // and leaves nothing to apply.
   void ask_again();
   void show_recommendation();
+  // The previews wrap and change their line count with each answer, while the window's minimum
+  // size counts one line of each: the dialog grows to the height its contents need at its width.
+  void fit_height();
   QString skip_block(const RoomAssignmentSkip& skip) const;
 
   const ProjectAggregate& project_;

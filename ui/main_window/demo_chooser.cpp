@@ -143,6 +143,8 @@ DemoProjectCard::DemoProjectCard(const DemoDescriptor& demo, QWidget* parent)
   for (qsizetype index = 0; index < demo.feature_tags.size(); ++index) {
     QLabel* tag = label(demo.feature_tags.at(index), "ZorvekDemoFeatureTag", tags);
     tag->setAlignment(Qt::AlignCenter);
+    // Two chips share the card's width: a longer one wraps rather than losing its end.
+    tag->setWordWrap(true);
     tag->setToolTip(demo.feature_tags.at(index));
     tag_grid->addWidget(tag, static_cast<int>(index / 2), static_cast<int>(index % 2));
   }

@@ -189,7 +189,8 @@ ChecksPage::ChecksPage(CheckService& service, QWidget* parent)
   table->setAccessibleName(QStringLiteral("Problémák listája"));
   table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
   table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-  for (const auto& [column, width] : {std::pair{0, 168}, {1, 300}, {4, 90}, {5, 104}, {6, 100}, {7, 84}}) {
+  // "Érintettek" needs 96 px in the header's bold font and padding.
+  for (const auto& [column, width] : {std::pair{0, 168}, {1, 300}, {4, 96}, {5, 104}, {6, 100}, {7, 84}}) {
     table->setColumnWidth(column, width);
   }
   // Until the user sorts, the rows keep the service's order.
@@ -264,12 +265,13 @@ void ChecksPage::build_empty_state() {
   empty_message->setObjectName(QStringLiteral("ChecksEmptyStateMessage"));
   empty_message->setAlignment(Qt::AlignCenter);
   empty_message->setWordWrap(true);
-  empty_message->setMaximumWidth(430);
   empty_button = new PrimaryButton(QStringLiteral("Ellenőrzés futtatása"), empty_state);
   empty_button->setAccessibleName(QStringLiteral("Ellenőrzés futtatása az eredmények megjelenítéséhez"));
   layout->addWidget(icon, 0, Qt::AlignCenter);
   layout->addWidget(empty_title, 0, Qt::AlignCenter);
-  layout->addWidget(empty_message, 0, Qt::AlignCenter);
+  // Without an alignment of its own in the layout: an aligned item gets its one-line height, a
+  // wrapped message needs the height of all its lines at its width.
+  layout->addWidget(empty_message);
   layout->addSpacing(6);
   layout->addWidget(empty_button, 0, Qt::AlignCenter);
 }

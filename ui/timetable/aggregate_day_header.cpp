@@ -2,6 +2,7 @@
 
 #include "models/aggregate_timetable_model.h"
 #include "ui/timetable/stack_layout.h"
+#include "ui_system/components/elided_text.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 
@@ -38,6 +39,9 @@ AggregateDayHeader::AggregateDayHeader(Qt::Orientation orientation, QWidget* par
     setToolTip(QStringLiteral("Kattintás: kártyák szűrése · Húzás a jobb szélen: átméretezés"));
   } else {
     setFixedHeight(COLUMN_HEADER_HEIGHT);
+    // The sections are drawn here, not from the model's text: the day across its columns and
+    // each column's own label shortened to its width.
+    mark_elided_text(*this);
     setAccessibleName(QStringLiteral("Napok és óraszámok kétszintes fejléce"));
     setAccessibleDescription(QStringLiteral("Felül a tanítási nap, alul az óraszám látható."));
   }

@@ -157,8 +157,9 @@ void ViewControls::apply_width_mode(int width) {
   apply_editor_actions();
   target_selector->setMinimumWidth(compact_width_ ? 156 : 178);
   target_selector->setMaximumWidth(compact_width_ ? 190 : 230);
-  colour_selector()->setMinimumWidth(compact_width_ ? 128 : 138);
-  colour_selector()->setMaximumWidth(164);
+  // Wide enough for its longest choice, "Szín: automatikus", beside its caret.
+  colour_selector()->setMinimumWidth(156);
+  colour_selector()->setMaximumWidth(172);
   setProperty("compact", compact_width_);
   repolish(this);
   fit_full_view_row();

@@ -128,8 +128,9 @@ void ZorvekCommandButton::set_density(bool compact) {
 }
 
 int ZorvekCommandButton::required_width(bool compact) const {
-  return 2 * horizontal_margin(compact) + ICON_BOX + SPACING.x2 +
-         QFontMetrics(title_label_->font()).horizontalAdvance(command_.title);
+  // The title's own size hint: it measures the text's drawn extent (which can be a pixel wider
+  // than its advance) in the font that the style sheet gives the label when it is polished.
+  return 2 * horizontal_margin(compact) + ICON_BOX + SPACING.x2 + title_label_->sizeHint().width();
 }
 
 void ZorvekCommandButton::set_disabled_reason(const QString& reason) {

@@ -79,6 +79,8 @@ ZorvekDetailsRow::ZorvekDetailsRow(const QString& label_text, const QString& val
   row->setSpacing(8);
   const QString shown = shown_value(value_text);
   label->setText(label_text);
+  // A label longer than its column ("Órarendi elhelyezés") wraps onto a second line.
+  label->setWordWrap(true);
   label->setFixedWidth(92);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   value->setText(shown);

@@ -1,7 +1,9 @@
 #include "ui_system/components/message_box_layout.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
@@ -11,6 +13,20 @@
 #include <algorithm>
 
 namespace zorvek {
+
+namespace {
+
+// The frame's icon, its minimise, maximise and close buttons and the title's margins.
+constexpr int TITLE_BAR_CONTROLS = 140;
+
+}  // namespace
+
+int title_bar_width(const QWidget& window) {
+  if (window.windowTitle().isEmpty()) return 0;
+  QFont font = QApplication::font(&window);
+  font.setBold(true);
+  return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + TITLE_BAR_CONTROLS;
+}
 
 MessageBoxWidths message_box_widths(int available_width) {
   MessageBoxWidths widths;
@@ -104,7 +120,8 @@ void polish_message_box_layout(QMessageBox* box) {
   label->setMinimumWidth(widths.label_min);
   label->setMaximumWidth(widths.label_max);
   const int max_box = fit_button_row(box, area, widths.max_box);
-  box->setMinimumWidth(std::max(widths.desired_box, std::min(max_box, box->minimumWidth())));
+  box->setMinimumWidth(std::max({widths.desired_box, std::min(max_box, box->minimumWidth()),
+                                 std::min(max_box, title_bar_width(*box))}));
   box->setMaximumWidth(max_box);
   if (QLayout* layout = box->layout()) {
     layout->invalidate();

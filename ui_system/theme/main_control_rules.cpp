@@ -49,7 +49,7 @@ QToolButton#ZorvekIconButton:hover, QToolButton#ZorvekFilterButton:hover, QToolB
 QToolButton#ZorvekIconButton:disabled, QToolButton#ZorvekFilterButton:disabled, QToolButton#ZorvekOverflowButton:disabled { background: ${disabled_surface}; border-color: ${border_soft}; }
 QToolButton#ZorvekIconButton[uiRole="ghost"] { background: transparent; border-color: transparent; }
 QWidget#ZorvekSegmentedControl { background: ${muted}; border: 1px solid ${border_default}; border-radius: ${radius_control}; padding: 2px; }
-QPushButton#ZorvekSegmentButton { background: transparent; color: ${text_secondary}; border: none; padding: 0px 17px; font-size: ${font_button}; font-weight: 500; }
+QPushButton#ZorvekSegmentButton { background: transparent; color: ${text_secondary}; border: 1px solid transparent; padding: 0px 17px; font-size: ${font_button}; font-weight: 500; }
 QPushButton#ZorvekSegmentButton:checked { background: ${teal_600}; color: ${text_inverse}; border-radius: ${radius_small}; }
 QPushButton#ZorvekSegmentButton:focus { border: 1px solid ${border_focus}; border-radius: 6px; }
 )",

@@ -113,7 +113,7 @@ QPushButton#DataDialogPrimaryButton { background: ${teal_600}; color: ${text_inv
 QPushButton#DataDialogPrimaryButton:hover { background: ${teal_700}; border-color: ${teal_700}; }
 QPushButton#DataDialogPrimaryButton:focus { border: 2px solid ${border_focus}; }
 QPushButton#DataDialogPrimaryButton:disabled { background: ${disabled_surface}; color: ${disabled}; border-color: ${border_default}; }
-QPushButton#DataDialogSecondaryButton { background: ${page}; color: ${text_primary}; border: 1px solid ${border_strong}; border-radius: ${radius_control}; font-weight: 600; min-width: 76px; min-height: 40px; padding: 0px 15px; }
+QPushButton#DataDialogSecondaryButton { background: ${page}; color: ${text_primary}; border: 1px solid ${border_strong}; border-radius: ${radius_control}; font-weight: 600; min-width: 76px; min-height: 38px; padding: 0px 15px; }
 QPushButton#DataDialogSecondaryButton:hover { background: ${hover}; border-color: ${teal_600}; }
 QPushButton#DataDialogSecondaryButton:focus { border: 2px solid ${border_focus}; }
 QFrame#EntityEditorDialogShell[tone="danger"] QLabel#EntityEditorIcon { background: ${danger_surface}; border-color: #F1B8B3; }
@@ -121,7 +121,7 @@ QLabel#SafeDeleteQuestion { color: ${text_primary}; font-size: ${font_card_title
 QLabel#SafeDeleteEntity { background: ${muted}; color: ${text_primary}; border: 1px solid ${border_default}; border-radius: ${radius_control}; padding: 11px 12px; font-weight: 600; }
 QLabel#SafeDeleteWarning { background: ${danger_surface}; color: ${danger}; border: 1px solid #F1B8B3; border-radius: ${radius_control}; padding: 9px 11px; }
 QDialogButtonBox#SafeDeleteButtonBox { background: transparent; border: none; }
-QPushButton#SafeDeletePrimaryButton { min-height: 40px; padding: 0px 16px; background: ${danger}; color: ${text_inverse}; border: 1px solid ${danger}; border-radius: ${radius_control}; font-weight: 600; }
+QPushButton#SafeDeletePrimaryButton { min-height: 38px; padding: 0px 16px; background: ${danger}; color: ${text_inverse}; border: 1px solid ${danger}; border-radius: ${radius_control}; font-weight: 600; }
 QPushButton#SafeDeletePrimaryButton:hover { background: #822622; border-color: #822622; }
 QPushButton#SafeDeletePrimaryButton:focus { border: 2px solid ${border_focus}; }
 QTableWidget#ScheduleProfileSlotsTable QTimeEdit#ScheduleProfileTimeEdit { min-height: 0px; max-height: 16777215px; margin: 0px; padding: 0px 10px; background: ${page}; color: ${text_primary}; border: none; border-radius: 0px; }

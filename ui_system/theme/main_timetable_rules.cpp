@@ -91,7 +91,7 @@ QListWidget#LessonCardBoundedFilterList::item:selected { background: ${selected}
 QString main_timetable_zoom_and_priority_rules(const StyleValues& values) {
   return fill_style_template(uR"(
 QFrame#TimetableZoomControl { background: transparent; border: none; max-height: 28px; }
-QToolButton#TimetableZoomButton { background: transparent; color: ${text_secondary}; border: 1px solid transparent; border-radius: ${radius_small}; font-size: 17px; font-weight: 600; padding: 0px; }
+QToolButton#TimetableZoomButton { background: transparent; color: ${text_secondary}; border: 1px solid transparent; border-radius: ${radius_small}; font-size: 17px; font-weight: 600; padding: 0px; min-height: 22px; max-height: 22px; }
 QToolButton#TimetableZoomButton:hover { background: ${hover}; color: ${teal_700}; border-color: ${border_default}; }
 QToolButton#TimetableZoomButton:focus { border-color: ${border_focus}; }
 QToolButton#TimetableZoomButton:disabled { color: ${disabled}; background: transparent; border-color: transparent; }

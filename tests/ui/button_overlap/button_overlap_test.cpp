@@ -2,6 +2,8 @@
 // 1920 px wide screen: a box with many long answers grows up to its screen or stacks them, so a
 // click always lands on the button it was aimed at.
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/decision_dialogs.h"
+#include "ui_system/components/message_box.h"
 #include "ui/lesson_cards/lesson_command_dialogs.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_decision_dialog.h"
@@ -128,6 +130,17 @@ TEST_P(ButtonOverlapTest, TheDeleteChoiceOfAStructuredTeachingTask) {
   });
   poll.start();
   standard_lesson_command_dialogs().choose_action(&owner, structured_delete_choice());
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+}
+
+// The questions asked on start and on close: their titles and answers are whole as well (the
+// picture checks every text of the box).
+TEST_P(ButtonOverlapTest, TheRecoveryAndUnsavedChangesQuestions) {
+  const std::unique_ptr<ZorvekMessageBox> recovery(build_recovery_dialog(&owner).first);
+  QStringList faults = faults_of(*recovery, QStringLiteral("recovery_question"));
+  EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+  const std::unique_ptr<ZorvekMessageBox> unsaved(build_unsaved_changes_dialog(&owner).first);
+  faults = faults_of(*unsaved, QStringLiteral("unsaved_changes_question"));
   EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/models/model_tester.h"
 #include "tests/ui/lesson_cards/manager_page_fixture.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
@@ -17,7 +18,9 @@
 #include "ui_system/components/table_footer.h"
 #include "ui_system/components/text_fields.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollArea>
 #include <QLayout>
 #include <QStackedWidget>
 #include <QLabel>
@@ -207,19 +210,23 @@ TEST(LessonCardManagerPage, WidthModesSwitchBetween1365And1366) {
   EXPECT_EQ(page.details_drawer->panel(), page.details);
   EXPECT_EQ(page.layout()->contentsMargins(), QMargins(12, 10, 12, 10));
 
+  // Wide enough for every column: the source and week columns show again.
+  page.resize(1900, 900);
   for (int width : {1366, 1500}) {
     SCOPED_TRACE(width);
     page.apply_width_mode(width);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_FALSE(page.is_compact());
     EXPECT_TRUE(page.facet_container->isVisibleTo(&page));
     EXPECT_FALSE(page.more_filters_button->isVisibleTo(&page));
     EXPECT_FALSE(page.table->isColumnHidden(4));
+    EXPECT_FALSE(page.table->isColumnHidden(5));
     EXPECT_TRUE(page.heading->subtitle->isVisibleTo(&page));
     EXPECT_TRUE(page.footer->note_label()->isVisibleTo(&page));
     EXPECT_TRUE(page.teacher_list_card->isVisibleTo(&page));
     EXPECT_FALSE(page.compact_teacher_picker->isVisibleTo(&page));
     EXPECT_EQ(page.details_drawer->panel(), nullptr);
-    EXPECT_EQ(page.details->parentWidget(), &page);
+    EXPECT_EQ(page.details_scroll->widget(), page.details);
     EXPECT_TRUE(page.details->isVisibleTo(&page));
     EXPECT_EQ(page.layout()->contentsMargins(), QMargins(24, 14, 24, 14));
   }
@@ -414,6 +421,27 @@ TEST(LessonCardManagerPage, SelectionBarOffersWhatTheSelectionAllows) {
   EXPECT_FALSE(page.selection_structure->isEnabled()) << "different groups";
   fixture.select_cards({"m1", "m2"});
   EXPECT_FALSE(page.selection_structure->isEnabled()) << "already structured";
+}
+
+// With every selection button shown on a 1366 px screen the buttons wrap into rows beside the
+// count: none lies over another and every text is whole.
+TEST(LessonCardManagerPage, TheLongestSelectionBarWrapsOnTheSmallScreen) {
+  testing::install_application_theme();
+  ManagerPageSchool fixture;
+  LessonCardManagerPage& page = fixture.page();
+  page.show();
+  choose(page.view_mode, "cards");
+  fixture.select_cards({"ca1", "ca2"});
+  page.resize(1366, 648);
+  page.apply_width_mode(1366);
+  ASSERT_TRUE(page.selection_structure->isVisibleTo(&page));
+  page.selection_parallel->show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(testing::overlapping_buttons(*page.selection_bar), QStringList());
+  EXPECT_EQ(testing::clipped_texts(*page.selection_bar), QStringList());
+  EXPECT_GT(page.selection_clear->y(), page.selection_bulk->y()) << "the buttons take a second row";
+  testing::save_screenshot(page, QStringLiteral("lesson_card_manager_selection_bar_1366"));
 }
 
 TEST(LessonCardManagerPage, FourBundleTasksLinkInOneUndoStep) {

@@ -74,6 +74,7 @@ TEST_F(VisibleRoomAssignmentDialogTest, PreviewsBothWaysAndAsksAgainOnTheOverwri
   EXPECT_EQ(dialog.automatic_preview->text().split('\n').size(), 5);
   EXPECT_EQ(dialog.automatic_preview->text().split('\n')[1], "Matematika · K1 → R2");
   EXPECT_EQ(dialog.automatic_assignment_map().size(), 5);
+  dialog.show();
   testing::save_screenshot(dialog, "visible_room_assignment_dialog");
 }
 

@@ -2,6 +2,7 @@
 #include "application/project/recent_projects.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/ui/main_window/window_fixture.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/main_window/demo_chooser.h"
 #include "ui/start_center/start_center_page.h"
@@ -187,16 +188,42 @@ TEST(DemoChooser, CardsStackBelowAThousandPixelPanelAndButtonsAcceptTheirChoice)
   EXPECT_FALSE(own.selected_demo_key());
 }
 
-TEST_F(WorkflowTest, PicturesOfTheStartCenterAndAnOpenDemo) {
+// The demonstration chooser over a window that fills each screen.
+TEST(DemoChooser, ReadableOnBothScreens) {
+  install_application_theme();
+  for (const QSize screen : SCREEN_SIZES) {
+    QWidget host;
+    host.resize(screen);
+    DemoProjectSelectorDialog chooser(&host);
+    chooser.show();
+    save_screenshot(chooser, QStringLiteral("demo_chooser_%1").arg(screen.width()));
+  }
+}
+
+// The window as a planner sees it on a 1366 × 768 and on a full HD screen: the start center,
+// and with the largest demonstration school open the timetable editor, its full view, the
+// lesson-card manager
+// and the automatic planning page. Every text is whole and no buttons overlap.
+TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
   install_application_theme();
   MainWindow& window = make_window();
-  window.resize(1600, 900);
   window.show();
-  QTest::qWait(50);
-  save_screenshot(window, QStringLiteral("main_window_start_center"));
+  const auto fill_screen = [&window](QSize screen) {
+    window.resize(screen);
+    QTest::qWait(20);
+  };
+  check_page_at_screen_sizes(window, QStringLiteral("main_window_start_center"), fill_screen);
   ASSERT_TRUE(window.open_demo_project(DEMO_CATALOG.back().key));
   QTest::qWait(50);
-  save_screenshot(window, QStringLiteral("main_window_largest_demo"));
+  check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo"), fill_screen);
+  ASSERT_TRUE(window.show_overview());
+  QTest::qWait(50);
+  check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo_full_view"), fill_screen);
+  ASSERT_TRUE(window.show_editor());
+  ASSERT_TRUE(window.show_lesson_card_manager());
+  check_page_at_screen_sizes(window, QStringLiteral("main_window_lesson_card_manager"), fill_screen);
+  window.show_automatic_planning(QStringLiteral("optimisation"));
+  check_page_at_screen_sizes(window, QStringLiteral("main_window_automatic_planning"), fill_screen);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "models/editing_session.h"
 #include "tests/ui/planning/demo_planning_run.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_texts.h"
@@ -95,7 +96,11 @@ TEST_F(PlanningResultsTest, QuickPlacementResultListsEveryCardWithItsStatusAndTh
   EXPECT_TRUE(page->preview_button->isEnabled());
   EXPECT_TRUE(page->apply_button->isEnabled());
   EXPECT_TRUE(page->plan_is_current(plan));
-  testing::save_screenshot(*page, QStringLiteral("planning_placement_result"));
+  page->show();
+  testing::check_page_at_screen_sizes(*page, QStringLiteral("planning_placement_result"), [this](QSize screen) {
+    page->resize(screen.width(), screen.height() - 120);
+    page->apply_width_mode(screen.width(), true);
+  });
 }
 
 TEST_F(PlanningResultsTest, AnEditAfterTheRunMakesTheResultStale) {

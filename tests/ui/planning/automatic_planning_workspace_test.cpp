@@ -2,6 +2,7 @@
 
 #include "models/editing_session.h"
 #include "tests/support/built_demo_school.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_selection_list.h"
@@ -367,10 +368,11 @@ TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
-  page->resize(1500, 860);
-  page->apply_width_mode(1500, true);
   page->show();
-  testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_wide"));
+  testing::check_page_at_screen_sizes(*page, QStringLiteral("automatic_planning_workspace_empty"), [this](QSize screen) {
+    page->resize(screen.width(), screen.height() - 120);
+    page->apply_width_mode(screen.width(), true);
+  });
   page->resize(1280, 800);
   page->apply_width_mode(1280, true);
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_compact"));

@@ -4,6 +4,7 @@
 
 #include "tests/models/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/grade_multi_select_field.h"
 #include "ui/timetable/timetable_full_view_chip.h"
@@ -352,6 +353,22 @@ TEST_F(ControlRow, PicturesOfTheRowInBothScopes) {
   row->apply_width_mode(1400);
   row->resize(1400, 48);
   testing::save_screenshot(*row, QStringLiteral("control_row_full_view_condensed"));
+}
+
+// On a full HD and on a 1366 px wide screen, in both scopes, no text of the row is cut off and no
+// buttons overlap (the colour choice keeps "Szín: automatikus" whole).
+TEST_F(ControlRow, ReadableInBothScopesOnBothScreens) {
+  open();
+  InstalledActions actions(*row);
+  row->show();
+  for (const char* view_type : {"teacher", "all_teachers"}) {
+    select_view_type(view_type);
+    testing::check_page_at_screen_sizes(*row, QStringLiteral("control_row_%1").arg(QString::fromLatin1(view_type)),
+                                        [this](QSize screen) {
+                                          row->apply_width_mode(screen.width());
+                                          row->resize(screen.width(), 48);
+                                        });
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/ui_system/support/ui_test_support.h"
 
+#include "tests/ui_system/support/readable_layout.h"
 #include "ui_system/font_loader.h"
 #include "ui_system/theme.h"
 
@@ -41,7 +42,7 @@ void install_application_theme() {
   (void)installed;
 }
 
-void save_screenshot(QWidget& widget, const QString& name) {
+void save_picture(QWidget& widget, const QString& name) {
   const QDir folder(QStringLiteral(ZORVEK_SCREENSHOT_DIR));
   ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
   widget.ensurePolished();
@@ -49,6 +50,12 @@ void save_screenshot(QWidget& widget, const QString& name) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const QString path = folder.filePath(name + QStringLiteral(".png"));
   EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
+}
+
+void save_screenshot(QWidget& widget, const QString& name) {
+  save_picture(widget, name);
+  // A picture is only worth keeping when what it shows is readable.
+  expect_readable_layout(widget, name);
 }
 
 QStringList menu_entry_texts(const QMenu& menu) {

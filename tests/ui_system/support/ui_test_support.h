@@ -13,8 +13,12 @@ namespace zorvek::testing {
 // stylesheet and light palette, in the start-up order.
 void install_application_theme();
 
-// Saves a picture of a widget as <build>/tests/ui_system/screenshots/<name>.png.
+// Saves a picture of a widget as <build>/tests/ui_system/screenshots/<name>.png, and fails the
+// running test where a text in it is cut off or its buttons overlap (readable_layout.h).
 void save_screenshot(QWidget& widget, const QString& name);
+// Only saves the picture: for a contact sheet of widgets built out of their context (the
+// stylesheet gallery), where sample texts on icon buttons are not what the program shows.
+void save_picture(QWidget& widget, const QString& name);
 
 // The texts of a menu's entries, separators left out.
 QStringList menu_entry_texts(const QMenu& menu);

@@ -1,0 +1,180 @@
+// The layout checks that the page pictures run: they must name a text that is cut off and two
+// buttons that lie over each other, and keep quiet about what is whole.
+#include "tests/ui_system/support/readable_layout.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui_system/components/elided_text.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zorvek {
+namespace {
+
+const QString COLOUR = QStringLiteral("Szín: automatikus");
+const QString LONG_TEXT = QStringLiteral(
+    "A tanítási napok csökkentése elhelyezett órákat érintene, előbb helyezze vissza ezeket a panelre.");
+
+class ReadableLayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::install_application_theme();
+    host.resize(900, 400);
+  }
+
+  // Shows the host with its one child at the given size and returns what the checks report.
+  QStringList clipped_with(QWidget* child, const std::function<QSize(QWidget*)>& size_of) {
+    child->setParent(&host);
+    host.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
+    child->ensurePolished();
+    child->setGeometry(QRect(QPoint(10, 10), size_of(child)));
+    child->show();
+    return testing::clipped_texts(host);
+  }
+
+  QWidget host;
+};
+
+QLabel* label(const QString& text, bool wrap = false) {
+  auto* made = new QLabel(text);
+  made->setWordWrap(wrap);
+  return made;
+}
+
+QSize natural(QWidget* widget) { return widget->sizeHint(); }
+QSize narrower_by_20(QWidget* widget) { return widget->sizeHint() - QSize(20, 0); }
+
+TEST_F(ReadableLayout, ATextWithTheRoomItNeedsIsWhole) {
+  EXPECT_EQ(clipped_with(label(COLOUR), natural), QStringList());
+}
+
+TEST_F(ReadableLayout, ALabelTooNarrowForItsTextIsNamedWithBothWidths) {
+  const QStringList found = clipped_with(label(COLOUR), narrower_by_20);
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_TRUE(found.front().startsWith(QStringLiteral("QLabel „Szín: automatikus”: kell "))) << found.front().toStdString();
+}
+
+TEST_F(ReadableLayout, AWrappedLabelNeedsTheHeightOfAllItsLines) {
+  const auto one_line = [](QWidget* widget) { return QSize(200, widget->fontMetrics().height()); };
+  EXPECT_EQ(clipped_with(label(LONG_TEXT, true), one_line).size(), 1);
+}
+
+TEST_F(ReadableLayout, AWrappedLabelAsHighAsItsLinesIsWhole) {
+  const auto enough = [](QWidget* widget) { return QSize(200, widget->heightForWidth(200)); };
+  EXPECT_EQ(clipped_with(label(LONG_TEXT, true), enough), QStringList());
+}
+
+TEST_F(ReadableLayout, AWrappedLabelWithAWordLongerThanItsWidthIsCut) {
+  const auto narrow = [](QWidget* widget) { return QSize(30, widget->heightForWidth(30) + 40); };
+  EXPECT_EQ(clipped_with(label(QStringLiteral("Órarendkészítés"), true), narrow).size(), 1);
+}
+
+TEST_F(ReadableLayout, ALabelTooLowForItsLineIsCut) {
+  const auto low = [](QWidget* widget) { return QSize(widget->sizeHint().width(), widget->fontMetrics().height() / 2); };
+  EXPECT_EQ(clipped_with(label(COLOUR), low).size(), 1);
+}
+
+TEST_F(ReadableLayout, ATextShortenedOnPurposeCountsOnlyWithItsWholeTextInTheTooltip) {
+  QLabel* with_tooltip = label(COLOUR);
+  mark_elided_text(*with_tooltip);
+  with_tooltip->setToolTip(COLOUR);
+  EXPECT_EQ(clipped_with(with_tooltip, narrower_by_20), QStringList());
+  QLabel* without_tooltip = label(COLOUR);
+  mark_elided_text(*without_tooltip);
+  const QStringList found = clipped_with(without_tooltip, narrower_by_20);
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_TRUE(found.front().contains(QStringLiteral("tooltip"))) << found.front().toStdString();
+}
+
+TEST_F(ReadableLayout, AWindowNarrowerThanItsTitleIsNamed) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Nem mentett munka állítható vissza – ZORVEK Ridevuz"));
+  window.resize(300, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(testing::clipped_texts(window).size(), 1);
+  window.resize(900, 100);
+  EXPECT_EQ(testing::clipped_texts(window), QStringList());
+}
+
+TEST_F(ReadableLayout, AHiddenLabelIsNotOnThePage) {
+  QLabel* hidden = label(COLOUR);
+  clipped_with(hidden, narrower_by_20);
+  hidden->hide();
+  EXPECT_EQ(testing::clipped_texts(host), QStringList());
+}
+
+TEST_F(ReadableLayout, AButtonTooNarrowForItsTextIsNamed) {
+  const QStringList found = clipped_with(new QPushButton(QStringLiteral("Kapcsolatokkal együtt törlés")), narrower_by_20);
+  EXPECT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+}
+
+TEST_F(ReadableLayout, AComboBoxTooNarrowForItsCurrentTextIsNamed) {
+  auto* combo = new QComboBox;
+  combo->addItem(COLOUR);
+  const QStringList found = clipped_with(combo, [](QWidget* widget) { return widget->sizeHint() - QSize(30, 0); });
+  EXPECT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+}
+
+TEST_F(ReadableLayout, AToolButtonTooNarrowForItsTextIsNamed) {
+  auto* tool = new QToolButton;
+  tool->setText(QStringLiteral("Nézetvezérlők"));
+  EXPECT_EQ(clipped_with(tool, narrower_by_20).size(), 1);
+}
+
+TEST_F(ReadableLayout, AColumnNarrowerThanItsHeaderIsNamedUnlessItsTooltipHoldsTheText) {
+  QStandardItemModel model(1, 2);
+  model.setHorizontalHeaderLabels({QStringLiteral("Osztály / csoport"), QStringLiteral("Tanár")});
+  auto* table = new QTableView;
+  table->setModel(&model);
+  const auto wide = [](QWidget*) { return QSize(400, 200); };
+  clipped_with(table, wide);
+  table->setColumnWidth(1, 200);
+  table->setColumnWidth(0, 200);
+  EXPECT_EQ(testing::clipped_texts(host), QStringList());
+  table->setColumnWidth(0, 40);
+  const QStringList found = testing::clipped_texts(host);
+  ASSERT_EQ(found.size(), 1);
+  EXPECT_TRUE(found.front().contains(QStringLiteral("Osztály / csoport"))) << found.front().toStdString();
+  // Shortened with an ellipsis and whole in its tooltip, the header is readable.
+  model.horizontalHeaderItem(0)->setToolTip(QStringLiteral("Osztály / csoport"));
+  table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+  EXPECT_EQ(testing::clipped_texts(host), QStringList());
+}
+
+TEST_F(ReadableLayout, AButtonAtItsOwnSizeIsWhole) {
+  EXPECT_EQ(clipped_with(new QPushButton(QStringLiteral("Kapcsolatokkal együtt törlés")), natural), QStringList());
+}
+
+TEST_F(ReadableLayout, ButtonsOverEachOtherOrOutsideThePageAreNamed) {
+  auto* first = new QPushButton(QStringLiteral("Kapcsolatok megmutatása"), &host);
+  auto* second = new QPushButton(QStringLiteral("Kapcsolatokkal együtt törlés"), &host);
+  first->setGeometry(10, 10, 200, 30);
+  second->setGeometry(220, 10, 200, 30);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  EXPECT_EQ(testing::overlapping_buttons(host), QStringList());
+
+  second->move(150, 20);
+  EXPECT_EQ(testing::overlapping_buttons(host),
+            QStringList{QStringLiteral("„Kapcsolatok megmutatása” ∩ „Kapcsolatokkal együtt törlés”")});
+
+  second->move(800, 10);
+  const QStringList cut = testing::overlapping_buttons(host);
+  ASSERT_EQ(cut.size(), 1);
+  EXPECT_TRUE(cut.front().startsWith(QStringLiteral("„Kapcsolatokkal együtt törlés” 200x"))) << cut.front().toStdString();
+  EXPECT_TRUE(cut.front().contains(QStringLiteral(" kilóg (QWidget 900x400, a gomb itt: 800,10)"))) << cut.front().toStdString();
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,370 @@
+#include "tests/ui_system/support/readable_layout.h"
+
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui_system/components/elided_text.h"
+#include "ui_system/components/message_box_layout.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
+#include <QStyleOptionToolButton>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWidget>
+#include <QtMath>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace zorvek::testing {
+
+namespace {
+
+// Room for any text: a bounding rectangle this large never wraps or clips.
+constexpr int UNBOUNDED = 1 << 20;
+
+struct Fit {
+  QString text;
+  QSize needed;
+  QSize given;
+};
+
+// The text as drawn: "&" marks a mnemonic, "&&" is one ampersand.
+QString drawn_text(const QString& text) {
+  QString drawn;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    drawn.append(text[i]);
+  }
+  return drawn;
+}
+
+bool is_rich(const QLabel& label) {
+  return label.textFormat() == Qt::RichText ||
+         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+std::optional<Fit> label_fit(const QLabel& label) {
+  if (label.text().isEmpty()) return std::nullopt;
+  QRect room = label.contentsRect();
+  const int margin = label.margin();
+  room.adjust(margin, margin, -margin, -margin);
+  // A label with a frame indents its text by half an "x" unless it says otherwise.
+  int indent = label.indent();
+  if (indent < 0) indent = label.frameWidth() > 0 ? label.fontMetrics().horizontalAdvance(u'x') / 2 : 0;
+  if (indent > 0) {
+    const Qt::Alignment align = label.alignment();
+    if (align & (Qt::AlignLeft | Qt::AlignRight)) room.setWidth(room.width() - indent);
+    if (align & (Qt::AlignTop | Qt::AlignBottom)) room.setHeight(room.height() - indent);
+  }
+  QSize needed;
+  if (is_rich(label)) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label.font());
+    document.setHtml(label.text());
+    if (label.wordWrap()) document.setTextWidth(room.width());
+    needed = QSize(qCeil(label.wordWrap() ? document.idealWidth() : document.size().width()),
+                   qCeil(document.size().height()));
+  } else {
+    const int flags = (label.wordWrap() ? Qt::TextWordWrap : 0) | Qt::TextExpandTabs;
+    const QRect bounds(0, 0, label.wordWrap() ? room.width() : UNBOUNDED, UNBOUNDED);
+    needed = label.fontMetrics().boundingRect(bounds, flags, label.text()).size();
+  }
+  return Fit{.text = label.text(), .needed = needed, .given = room.size()};
+}
+
+// The push button's text, icon and menu arrow against the contents rectangle that its style
+// (the stylesheet's padding and border included) leaves inside it.
+Fit push_button_fit(const QPushButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  if (button.isFlat()) option.features |= QStyleOptionButton::Flat;
+  if (button.menu() != nullptr) option.features |= QStyleOptionButton::HasMenu;
+  if (button.autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+  if (button.isDefault()) option.features |= QStyleOptionButton::DefaultButton;
+  const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+  const QFontMetrics metrics = button.fontMetrics();
+  // The text's extent as the button measures and draws it, its mnemonic marks left out.
+  int width = metrics.size(Qt::TextShowMnemonic, button.text()).width();
+  int height = metrics.height();
+  if (!button.icon().isNull()) {
+    width += option.iconSize.width() + 4;
+    height = std::max(height, option.iconSize.height());
+  }
+  if (button.menu() != nullptr) {
+    width += button.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &button);
+  }
+  return Fit{.text = button.text(), .needed = QSize(width, height), .given = room.size()};
+}
+
+// The tool button's label as its style draws it (the text alone when there is no icon, else
+// beside or under the icon), against its size less the border and padding around the label.
+// That frame is what the style adds to a large content: the style sheet engine also adds 3 px
+// to each dimension of a tool button that its drawing never uses, and a large content keeps a
+// style sheet minimum size out of the sum.
+Fit tool_button_fit(const QToolButton& button) {
+  QStyleOptionToolButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  option.toolButtonStyle = button.toolButtonStyle();
+  option.subControls = QStyle::SC_ToolButton;
+  const QFontMetrics metrics = button.fontMetrics();
+  const QSize text(metrics.size(Qt::TextShowMnemonic, button.text()).width(), metrics.height());
+  QSize content = text;
+  if (!button.icon().isNull() && option.toolButtonStyle == Qt::ToolButtonTextBesideIcon) {
+    content = QSize(option.iconSize.width() + 4 + text.width(), std::max(option.iconSize.height(), text.height()));
+  } else if (!button.icon().isNull() && option.toolButtonStyle == Qt::ToolButtonTextUnderIcon) {
+    content = QSize(std::max(option.iconSize.width(), text.width()), option.iconSize.height() + 3 + text.height());
+  }
+  const QSize large(UNBOUNDED / 4, UNBOUNDED / 4);
+  const int sheet_slack = button.style()->inherits("QStyleSheetStyle") ? 3 : 0;
+  const QSize frame =
+      button.style()->sizeFromContents(QStyle::CT_ToolButton, &option, large, &button) - large -
+      QSize(sheet_slack, sheet_slack);
+  QSize room = button.size() - frame.expandedTo(QSize(0, 0));
+  if (button.popupMode() == QToolButton::MenuButtonPopup) {
+    room.rwidth() -= button.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &button);
+  }
+  return Fit{.text = button.text(), .needed = content, .given = room};
+}
+
+std::optional<Fit> button_fit(const QAbstractButton& button) {
+  if (button.text().isEmpty()) return std::nullopt;
+  if (const auto* push = qobject_cast<const QPushButton*>(&button)) return push_button_fit(*push);
+  if (const auto* tool = qobject_cast<const QToolButton*>(&button)) {
+    if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) return std::nullopt;
+    return tool_button_fit(*tool);
+  }
+  // Check boxes and radio buttons: the size their style computes from the indicator and the
+  // text is the least that shows them whole.
+  return Fit{.text = button.text(), .needed = button.sizeHint(), .given = button.size()};
+}
+
+std::optional<Fit> combo_fit(const QComboBox& combo) {
+  if (combo.isEditable() || combo.currentText().isEmpty()) return std::nullopt;
+  QStyleOptionComboBox option;
+  option.initFrom(&combo);
+  option.editable = false;
+  option.frame = combo.hasFrame();
+  option.currentText = combo.currentText();
+  option.currentIcon = combo.itemIcon(combo.currentIndex());
+  option.iconSize = combo.iconSize();
+  option.subControls = QStyle::SC_All;
+  const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+  const QFontMetrics metrics = combo.fontMetrics();
+  // The plain style draws the label one pixel in from either side of the field; the style sheet
+  // engine draws it in the whole field.
+  const int inset = combo.style()->inherits("QStyleSheetStyle") ? 0 : 2;
+  int width = metrics.horizontalAdvance(combo.currentText()) + inset;
+  if (!option.currentIcon.isNull()) width += option.iconSize.width() + 4;
+  return Fit{.text = combo.currentText(), .needed = QSize(width, metrics.height()), .given = field.size()};
+}
+
+std::optional<Fit> fit_of(const QWidget& widget) {
+  if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label_fit(*label);
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button_fit(*button);
+  if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return combo_fit(*combo);
+  return std::nullopt;
+}
+
+// A header section's text with the font, padding and border that the style draws it with, and
+// the sort arrow's room in the sorted section, against the section's width. A section that its
+// header elides on purpose, with the whole text in the section's tooltip, is readable.
+QStringList unreadable_sections(const QHeaderView& header) {
+  QStringList found;
+  if (header.orientation() != Qt::Horizontal || header.model() == nullptr) return found;
+  // A header that draws its sections itself and shortens their labels on purpose does not show
+  // the model's texts.
+  if (header.property(ELIDED_TEXT_PROPERTY).toBool()) return found;
+  for (int logical = 0; logical < header.count(); ++logical) {
+    if (header.isSectionHidden(logical)) continue;
+    const QString text = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (text.isEmpty()) continue;
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.section = logical;
+    option.text = text;
+    option.orientation = Qt::Horizontal;
+    option.fontMetrics = header.fontMetrics();
+    QSize needed = header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header);
+    if (header.isSortIndicatorShown() && header.sortIndicatorSection() == logical) {
+      needed.rwidth() += needed.height() + header.style()->pixelMetric(QStyle::PM_HeaderMargin, &option, &header);
+    }
+    const int given = header.sectionSize(logical);
+    if (needed.width() <= given) continue;
+    const QString tooltip = header.model()->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString();
+    if (header.textElideMode() != Qt::ElideNone && tooltip.contains(text)) continue;
+    found << QStringLiteral("QHeaderView oszlop %1 „%2”: kell %3 px, van %4 px")
+                 .arg(logical)
+                 .arg(text)
+                 .arg(needed.width())
+                 .arg(given);
+  }
+  return found;
+}
+
+QString size_text(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+
+QString widget_name(const QWidget& widget) {
+  const QString type = QString::fromLatin1(widget.metaObject()->className());
+  return widget.objectName().isEmpty() ? type : QStringLiteral("%1#%2").arg(type, widget.objectName());
+}
+
+QList<const QWidget*> shown_widgets(const QWidget& root) {
+  QList<const QWidget*> shown;
+  if (root.isVisible()) shown.append(&root);
+  for (const QWidget* child : root.findChildren<QWidget*>()) {
+    // A widget of its own window (a menu, a pop-up) is not part of this page.
+    if (child->isWindow()) continue;
+    if (child->isVisibleTo(&root) && child->window() == root.window()) shown.append(child);
+  }
+  return shown;
+}
+
+}  // namespace
+
+QStringList clipped_texts(const QWidget& root) {
+  QStringList found;
+  // A window's title shows in its frame's title bar.
+  if (root.isWindow() && title_bar_width(root) > root.width()) {
+    found << QStringLiteral("ablakcím „%1”: kell %2 px, van %3 px")
+                 .arg(root.windowTitle())
+                 .arg(title_bar_width(root))
+                 .arg(root.width());
+  }
+  for (const QWidget* widget : shown_widgets(root)) {
+    if (const auto* header = qobject_cast<const QHeaderView*>(widget)) found << unreadable_sections(*header);
+    const std::optional<Fit> fit = fit_of(*widget);
+    if (!fit) continue;
+    const bool fits = fit->needed.width() <= fit->given.width() && fit->needed.height() <= fit->given.height();
+    if (fits) continue;
+    if (widget->property(ELIDED_TEXT_PROPERTY).toBool()) {
+      if (widget->toolTip().contains(drawn_text(fit->text))) continue;
+      found << QStringLiteral("%1 „%2”: rövidített szöveg teljes tooltip nélkül").arg(widget_name(*widget), fit->text);
+      continue;
+    }
+    found << QStringLiteral("%1 „%2”: kell %3 px, van %4 px")
+                 .arg(widget_name(*widget), fit->text, size_text(fit->needed), size_text(fit->given));
+  }
+  return found;
+}
+
+namespace {
+
+// The innermost scroll area viewport that holds the widget, if any: what lies in it may reach
+// past what is shown, as the user scrolls to it.
+const QWidget* scroll_viewport_of(const QWidget& widget, const QWidget& root) {
+  for (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent != &root;
+       parent = parent->parentWidget()) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+    if (area != nullptr && area->viewport() == parent) return parent;
+  }
+  return nullptr;
+}
+
+// The part of the widget that its ancestors up to `root` leave visible, in root coordinates,
+// and the first ancestor that cuts it (none when it is whole).
+std::pair<QRect, const QWidget*> visible_rect(const QWidget& widget, const QWidget& root) {
+  const QRect whole(widget.mapTo(&root, QPoint(0, 0)), widget.size());
+  QRect visible = whole;
+  const QWidget* cutter = nullptr;
+  for (const QWidget* parent = widget.parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    visible &= QRect(parent == &root ? QPoint(0, 0) : parent->mapTo(&root, QPoint(0, 0)), parent->size());
+    if (cutter == nullptr && visible != whole) cutter = parent;
+    if (parent == &root) break;
+  }
+  return {visible, cutter};
+}
+
+}  // namespace
+
+QStringList overlapping_buttons(const QWidget& root) {
+  struct Shown {
+    const QAbstractButton* button;
+    QRect rect;
+    QRect visible;
+    const QWidget* cutter;
+    const QWidget* viewport;
+  };
+  QList<Shown> buttons;
+  for (const QWidget* widget : shown_widgets(root)) {
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    // A button of no size cannot take a click; if it has a text, the text check names it.
+    if (button == nullptr || button == &root || button->size().isEmpty()) continue;
+    // A table's corner button is the view's own decoration, and a page may lay a control of its
+    // own over it.
+    if (button->inherits("QTableCornerButton")) continue;
+    const auto [visible, cutter] = visible_rect(*button, root);
+    buttons.append({.button = button,
+                    .rect = QRect(button->mapTo(&root, QPoint(0, 0)), button->size()),
+                    .visible = visible,
+                    .cutter = cutter,
+                    .viewport = scroll_viewport_of(*button, root)});
+  }
+  const auto name_of = [](const QAbstractButton* button) {
+    return button->text().isEmpty() ? widget_name(*button) : button->text();
+  };
+  QStringList faults;
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    // Cut by its parent or the page, a button is partly unreachable; in a scroll area it is
+    // reached by scrolling.
+    if (buttons[i].viewport == nullptr && buttons[i].cutter != nullptr) {
+      const QWidget& cutter = *buttons[i].cutter;
+      const QPoint at = buttons[i].button->mapTo(&cutter, QPoint(0, 0));
+      faults << QStringLiteral("„%1” %2 kilóg (%3 %4, a gomb itt: %5,%6)")
+                    .arg(name_of(buttons[i].button), size_text(buttons[i].button->size()), widget_name(cutter),
+                         size_text(cutter.size()))
+                    .arg(at.x())
+                    .arg(at.y());
+    }
+    for (qsizetype j = i + 1; j < buttons.size(); ++j) {
+      // Buttons that scroll together overlap wherever they are scrolled to; others only where
+      // both are shown.
+      const bool together = buttons[i].viewport == buttons[j].viewport;
+      const bool overlap = together ? buttons[i].rect.intersects(buttons[j].rect)
+                                    : buttons[i].visible.intersects(buttons[j].visible);
+      if (overlap) faults << QStringLiteral("„%1” ∩ „%2”").arg(name_of(buttons[i].button), name_of(buttons[j].button));
+    }
+  }
+  return faults;
+}
+
+void expect_readable_layout(const QWidget& root, const QString& where) {
+  const QStringList clipped = clipped_texts(root);
+  EXPECT_TRUE(clipped.isEmpty()) << where.toStdString() << ", levágott szövegek:\n"
+                                 << clipped.join(u'\n').toStdString();
+  const QStringList overlapping = overlapping_buttons(root);
+  EXPECT_TRUE(overlapping.isEmpty()) << where.toStdString() << ", egymásra lógó gombok:\n"
+                                     << overlapping.join(u'\n').toStdString();
+}
+
+void check_page_at_screen_sizes(QWidget& page, const QString& name, const std::function<void(QSize)>& lay_out) {
+  for (const QSize screen : SCREEN_SIZES) {
+    lay_out(screen);
+    // Lay out what the size change asked for and let shown rows appear, as the event loop
+    // would before painting.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const QString picture = QStringLiteral("%1_%2").arg(name).arg(screen.width());
+    save_screenshot(page, picture);
+    expect_readable_layout(page, picture);
+  }
+}
+
+}  // namespace zorvek::testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QWidget;
+
+namespace zorvek::testing {
+
+// The two screens a planner works at: the smallest sensible one and full HD.
+inline constexpr std::array<QSize, 2> SCREEN_SIZES{QSize(1366, 768), QSize(1920, 1080)};
+
+// The shown labels, buttons and closed combo boxes under `root` (itself included) whose text
+// needs more room than the widget gives it, measured with the font metrics of the widget's own
+// font: a word-wrapped label by the height its lines need at its width, any other text by the
+// width and height of its lines; every shown column of a horizontal table header by the width
+// its text needs in the section's font and padding; and a window `root` by the width its title
+// needs in its title bar (title_bar_width). One line each: "<class> „<text>”: kell WxH px, van WxH px".
+// A widget marked with mark_elided_text shortens its text on purpose and is left out, as long
+// as its tooltip holds the whole text; a marked header draws its sections itself and is left out
+// whole.
+QStringList clipped_texts(const QWidget& root);
+
+// The shown buttons under `root` that lie over one another, pair by pair ("„a” ∩ „b”"), and
+// those that their parents or `root` cut off ("„a” kilóg"). Buttons inside a scroll area may
+// reach past its viewport, and overlap others only where they are shown.
+QStringList overlapping_buttons(const QWidget& root);
+
+// Fails the running test with every clipped text and every overlapping button under `root`.
+void expect_readable_layout(const QWidget& root, const QString& where);
+
+// Lays a page out for each of the screen sizes (the window gives a page the screen less its
+// frame: `lay_out` receives the screen size and sizes the page), saves its picture as
+// <name>_<screen width> and runs both checks on it.
+void check_page_at_screen_sizes(QWidget& page, const QString& name, const std::function<void(QSize)>& lay_out);
+
+}  // namespace zorvek::testing
