@@ -24,7 +24,8 @@ set(ZORVEK_LAYER_TABLE
   "application/timetable:domain"
   "application/help:domain"
   "application/release:"
-  "application/updates:"
+  # The self-update machinery stores its one setting and writes its one log warning.
+  "application/updates:domain,application/project,local_logging"
   "application/project:domain,fingerprints,sorting,data,persistence"
   "application/upgrades:domain,fingerprints,sorting,data,persistence"
   "application/planning/cpsat:domain,fingerprints,sorting,data,persistence"

@@ -1,4 +1,5 @@
 #include "application/updates/install_channel.h"
+#include "tests/application/updates/manifest_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+// Readable test failures for texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace zorvek::testing {
 
 inline const QString TEST_UPDATE_HOST = QStringLiteral("updates.zorvek.test");

@@ -1,6 +1,7 @@
 #include "application/updates/manifest_validation_error.h"
 #include "application/updates/semantic_version.h"
 #include "application/updates/signed_document_fields.h"
+#include "tests/application/updates/manifest_fixture.h"
 
 #include <gtest/gtest.h>
 
