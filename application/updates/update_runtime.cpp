@@ -154,6 +154,11 @@ bool UpdateRuntime::check_for_updates(bool manual) {
     return true;
   }
   if (state_ == UpdateState::Available || state_ == UpdateState::Verified) return false;
+  // A build without the maker's host has nothing to ask; no request is made.
+  if (manifest_url_.isEmpty()) {
+    if (manual) emit manualMessage(TITLE, QStringLiteral("Ebben a kiadásban a frissítések nincsenek beállítva."));
+    return false;
+  }
   const InstallChannel found = channel();
   if (found != InstallChannel::DirectExe) {
     if (manual) {
@@ -163,11 +168,6 @@ bool UpdateRuntime::check_for_updates(bool manual) {
                                     : QStringLiteral("Ebben a telepítési módban a beépített EXE-frissítés biztonsági "
                                                      "okból nem érhető el."));
     }
-    return false;
-  }
-  // A build without the maker's host has nothing to ask; no request is made.
-  if (manifest_url_.isEmpty()) {
-    if (manual) emit manualMessage(TITLE, QStringLiteral("Ebben a kiadásban a frissítések nincsenek beállítva."));
     return false;
   }
   const QUrl url(manifest_url_);
