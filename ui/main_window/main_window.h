@@ -6,6 +6,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
 #include "application/timetable/grid_cell.h"
+#include "application/updates/update_runtime.h"
 #include "domain/project_aggregate.h"
 #include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
@@ -13,6 +14,7 @@
 #include "ui/main_window/window_dialogs.h"
 #include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/timetable_editor_host.h"
+#include "ui/updates/update_dialog.h"
 #include "ui_system/components/message_box.h"
 
 #include <QDate>
@@ -86,6 +88,8 @@ struct MainWindowOptions {
   std::optional<EditorDecisionProvider> editor_decisions{};
   // Whether the editor's attention marks blink; the system's animation setting when empty.
   std::optional<bool> motion_enabled{};
+  // What the update runtime is built over; the production defaults when empty.
+  std::optional<UpdateRuntimeOptions> update_runtime{};
 };
 
 // The one main window: the header, the page stack with every workspace page, and the project
@@ -246,6 +250,18 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Offers the class repair that a failed audit names; true when a repair changed the project.
   bool offer_project_repair(const ProjectIntegrityReport& report) override;
 
+  // The update flow: the one runtime, the offer held back behind other modal dialogs, the one
+  // update dialog and the hand-over to the installer.
+  UpdateRuntime* update_runtime() const { return update_runtime_; }
+  UpdateDialog* update_dialog() const { return update_dialog_; }
+  QTimer* pending_update_timer() const { return pending_update_timer_; }
+  const UpdateManifestPtr& pending_update_manifest() const { return pending_update_manifest_; }
+  // True when the runtime started a manual check (or repeated a standing offer).
+  bool check_for_updates();
+  // The shutdown gate for an update: settles unsaved changes and stops the planning workers
+  // without closing anything; never asks whether to close a saved project.
+  bool prepare_shutdown_for_update();
+
   // The shutdown gate and the final stop.
   bool prepare_shutdown(bool for_update = false);
   void finish_shutdown();
@@ -318,6 +334,15 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void forget_automatic_planning();
   // Stops the planning page's work for closing; false when it did not stop in time.
   bool shut_down_automatic_planning();
+  void install_update_flow(std::optional<UpdateRuntimeOptions> options);
+  void show_update_message(const QString& title, const QString& message);
+  void offer_update(UpdateManifestPtr manifest);
+  void show_pending_update();
+  void update_dialog_finished();
+  void update_download_failed(const QString& message);
+  void launch_verified_update();
+  void update_launch_succeeded();
+  void update_launch_failed(const QString& message);
   // Runs an operation for a slot; any failure is logged and shown under `title`.
   void guarded(const QString& title, const std::function<void()>& body);
 
@@ -365,6 +390,12 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool startup_support_contact_notice_open_ = false;
   bool shutdown_prepared_ = false;
   bool shutdown_discard_selected_ = false;
+  bool suppress_close_prompt_ = false;
+  bool first_show_done_ = false;
+  UpdateRuntime* update_runtime_ = nullptr;
+  QPointer<UpdateDialog> update_dialog_;
+  UpdateManifestPtr pending_update_manifest_;
+  QTimer* pending_update_timer_ = nullptr;
 };
 
 }  // namespace zorvek

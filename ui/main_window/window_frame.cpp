@@ -283,7 +283,7 @@ void MainWindow::connect_requests() {
     return request(QStringLiteral("A művelet nem sikerült"), [this, title] { announce_later(title); });
   };
   connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { show_contextual_help(); }));
-  connect(header_, &AppHeader::updateCheckRequested, this, later(QStringLiteral("Frissítések keresése")));
+  connect(header_, &AppHeader::updateCheckRequested, this, request(failure, [this] { check_for_updates(); }));
   connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
 
@@ -343,6 +343,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_native_title_bar(this); });
+  if (!first_show_done_) {
+    first_show_done_ = true;
+    QTimer::singleShot(0, update_runtime_, [runtime = update_runtime_] { runtime->start_automatic_check(); });
+  }
 }
 
 }  // namespace zorvek

@@ -14,7 +14,7 @@ bool MainWindow::prepare_shutdown(bool for_update) {
   if (shutdown_prepared_) return true;
   if (refuse_during_background_task()) return false;
   bool discard = false;
-  if (interactive_prompts_) {
+  if (interactive_prompts_ && !suppress_close_prompt_) {
     if (has_active_project_ && project_service_->dirty()) {
       switch (unsaved_decision()) {
         case UnsavedChangesDecision::Cancel:
@@ -47,6 +47,8 @@ bool MainWindow::prepare_shutdown(bool for_update) {
 }
 
 void MainWindow::finish_shutdown() {
+  pending_update_timer_->stop();
+  update_runtime_->stop();
   autosave_timer_->stop();
   if (shutdown_discard_selected_) project_service_->discard_current_recovery();
   editor_page_->store_settings();

@@ -41,8 +41,11 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [](MainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
       {"header demos", [](MainWindow& w) { emit w.header()->demoProjectsRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("demo"))); }},
+      // A build without an update host answers at once and asks no server.
       {"header update check", [](MainWindow& w) { emit w.header()->updateCheckRequested(); },
-       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
+       [](MainWindow& w) {
+         EXPECT_EQ(w.last_notice(), QStringLiteral("Ebben a kiadásban a frissítések nincsenek beállítva."));
+       }},
       {"toolbar", [](MainWindow& w) {
          w.show_import_center();
          emit w.toolbar()->actionTriggered(QStringLiteral("home"));

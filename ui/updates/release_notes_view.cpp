@@ -1,0 +1,62 @@
+#include "ui/updates/release_notes_view.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+ReleaseNotesView::ReleaseNotesView(const QStringList& notes, QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("ZorvekUpdateReleaseNotes"));
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFocusPolicy(Qt::TabFocus);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  setMinimumHeight(104);
+  setMaximumHeight(190);
+  setAccessibleName(QStringLiteral("A frissítés tartalma"));
+  setAccessibleDescription(QStringLiteral("A frissítés rövid, több sorba tördelhető újdonságlistája."));
+
+  auto* content = new QWidget(this);
+  content->setObjectName(QStringLiteral("ZorvekUpdateNotesContent"));
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 8, 0);
+  layout->setSpacing(8);
+  const QStringList shown = notes.isEmpty() ? QStringList{QStringLiteral("Karbantartási és biztonsági frissítés.")} : notes;
+  for (const QString& note : shown) {
+    auto* row = new QFrame(content);
+    row->setObjectName(QStringLiteral("ZorvekUpdateNoteRow"));
+    auto* row_layout = new QHBoxLayout(row);
+    row_layout->setContentsMargins(8, 4, 8, 4);
+    row_layout->setSpacing(12);
+    auto* bullet_column = new QWidget(row);
+    bullet_column->setObjectName(QStringLiteral("ZorvekUpdateBulletColumn"));
+    bullet_column->setFixedWidth(10);
+    auto* bullet_layout = new QVBoxLayout(bullet_column);
+    bullet_layout->setContentsMargins(1, 8, 1, 0);
+    auto* bullet = new QFrame(bullet_column);
+    bullet->setObjectName(QStringLiteral("ZorvekUpdateNoteBullet"));
+    bullet->setFixedSize(8, 8);
+    bullet_layout->addWidget(bullet, 0, Qt::AlignTop);
+    bullet_layout->addStretch(1);
+    row_layout->addWidget(bullet_column, 0, Qt::AlignTop);
+    auto* label = new QLabel(note, row);
+    label->setObjectName(QStringLiteral("ZorvekUpdateNoteText"));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setAccessibleName(note);
+    row_layout->addWidget(label, 1);
+    layout->addWidget(row);
+    note_labels.append(label);
+  }
+  layout->addStretch(1);
+  setWidget(content);
+}
+
+}  // namespace zorvek
