@@ -1,7 +1,5 @@
 #include "models/relationship_setup_advice.h"
 
-#include "application/checks/compound_planning_graph.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -31,10 +29,10 @@ QString room_names(const ProjectAggregate& project, const QStringList& room_ids)
 
 }  // namespace
 
-QList<SetupAdvice> relationship_setup_advice(const ProjectAggregate& project, const TimetableRule& rule) {
+QList<SetupAdvice> relationship_setup_advice(const ProjectAggregate& project, const TimetableRule& rule,
+                                             const CompoundPlanningGraph& graph) {
   QList<SetupAdvice> advice;
   if (!is_mandatory_parallel(rule)) return advice;
-  const CompoundPlanningGraph graph = compile_compound_planning_graph(project, QList<TimetableRule>{rule});
   for (const CompoundGraphIssue& issue : graph.issues) {
     if (!issue.rule_ids.contains(rule.id)) continue;
     advice.push_back(

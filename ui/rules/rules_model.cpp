@@ -50,9 +50,11 @@ void RulesModel::refresh() {
   advice_.clear();
   violations_.clear();
   const ProjectAggregate& project = service_.projects().project();
+  // One compiled graph serves the advice of every rule of this refresh.
+  const CompoundPlanningGraph graph = compile_compound_planning_graph(project);
   for (const TimetableRule& rule : service_.rules()) {
     if (rule.rule_type == u"student_conflict_groups_not_same_time") continue;
-    const QList<SetupAdvice> advice = relationship_setup_advice(project, rule);
+    const QList<SetupAdvice> advice = relationship_setup_advice(project, rule, graph);
     int violations = static_cast<int>(advice.size());
     if (checks_ != nullptr) {
       for (const CheckIssue& issue : checks_->last_issues()) {
