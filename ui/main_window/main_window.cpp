@@ -168,6 +168,8 @@ void MainWindow::build_pages() {
       page = editor;
     } else if (later.index == ChecksIndex) {
       page = build_checks_page();
+    } else if (later.index == RelationshipsIndex) {
+      page = build_relationships_page();
     } else if (later.index == DataCenterIndex) {
       data_center_ = new DataCenterPage(*session_, pages_);
       page = data_center_;
@@ -205,6 +207,7 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
     connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
       run_guarded("MainWindow::planning_applied", [&] { editor_->automatic_planning_applied(count, class_ids); });
     });
+    hook_parallel_overview(workspace);
     workspace->apply_width_mode(pages_->width());
     built = workspace;
   } else {

@@ -40,6 +40,7 @@ class QToolButton;
 namespace zorvek {
 
 class AppHeader;
+class AutomaticPlanningWorkspace;
 class ChecksPage;
 class AutosaveService;
 class DataCenterPage;
@@ -49,6 +50,7 @@ class ProjectFolderService;
 class ProjectRequiredPage;
 class ProjectService;
 class ProjectSummaryService;
+class RelationshipsPage;
 class EditingSession;
 class RecentProjectsService;
 class SQLiteProjectRepository;
@@ -135,6 +137,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   ProjectRequiredPage* project_required_page() const { return project_required_page_; }
   DataCenterPage* data_center() const { return data_center_; }
   ChecksPage* checks_page() const { return checks_page_; }
+  RelationshipsPage* relationships_page() const { return relationships_page_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
   QWidget* page(PageIndex index) const;
@@ -295,6 +298,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void build_pages();
   // The checks page over the session's check service, with its jumps wired to the editor.
   ChecksPage* build_checks_page();
+  // The rules list of the "Kapcsolatok" page, and the planning page's opener of the parallel
+  // overview whose rule jumps land there (window_relationships.cpp).
+  QWidget* build_relationships_page();
+  void hook_parallel_overview(AutomaticPlanningWorkspace* workspace);
+  void show_rule(const QString& rule_id);
   // The control row's collapse button moves into the header, before the help button, so that
   // a collapsed row can be opened again; it shows only with a project on the editor page.
   void install_controls_toggle();
@@ -367,6 +375,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   ProjectRequiredPage* project_required_page_ = nullptr;
   DataCenterPage* data_center_ = nullptr;
   ChecksPage* checks_page_ = nullptr;
+  RelationshipsPage* relationships_page_ = nullptr;
   QPointer<QWidget> output_center_;
   QPointer<QWidget> printing_center_;
   QPointer<QWidget> automatic_planning_workspace_;

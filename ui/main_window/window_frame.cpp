@@ -3,6 +3,7 @@
 #include "models/editing_session.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
+#include "ui/data/relationships_page.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/project_required_page.h"
@@ -135,6 +136,7 @@ bool MainWindow::show_relationships() {
   }
   show_page(RelationshipsIndex, QStringLiteral("Kapcsolatok"), QStringLiteral("Kapcsolatok"),
             QStringLiteral("Kapcsolatok · Órarendi szabályok"));
+  relationships_page_->refresh();
   return true;
 }
 
@@ -215,6 +217,7 @@ void MainWindow::apply_responsive_mode() {
   start_center_->apply_width_mode(window_width);
   data_center_->apply_width_mode(window_width);
   checks_page_->apply_width_mode(window_width);
+  relationships_page_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
 }
