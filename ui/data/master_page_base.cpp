@@ -213,12 +213,12 @@ void MasterPageBase::report_error(const QString& title, std::exception_ptr error
   box.exec();
 }
 
-void MasterPageBase::info(const QString& text) {
+void MasterPageBase::info(const QString& text, const QString& title) {
   show_notice(text, QStringLiteral("info"));
   if (!interactive_prompts) return;
   ZorvekMessageBox box(this, QStringLiteral("info"));
   box.setIcon(QMessageBox::Information);
-  box.setWindowTitle(QStringLiteral("Biztonságos adatkezelés"));
+  box.setWindowTitle(title);
   box.setText(text);
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();

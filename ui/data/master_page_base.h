@@ -94,7 +94,7 @@ class MasterPageBase : public QWidget {
   bool confirm(const QString& title, const QString& text);
   bool delete_confirm(const QString& title, const QString& name);
   void report_error(const QString& title, std::exception_ptr error);
-  void info(const QString& text);
+  void info(const QString& text, const QString& title = QStringLiteral("Biztonságos adatkezelés"));
 
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,122 @@
+// The conflict group editor over a session school with three groups: the steps, the checks,
+// the summary and the final-member actions.
+#include "models/editing_session.h"
+#include "tests/models/session_fixture.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/conflict_group_editor_dialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace zorvek::testing {
+namespace {
+
+struct ConflictSchool : SessionSchool {
+  ConflictSchool() {
+    school.add_group("g1", "Angol 1");
+    school.add_group("g2", "Angol 2");
+    school.add_group("g3", "Német");
+    open();
+  }
+  ConflictGroupEditorDialog editor(const std::optional<TimetableRule>& rule = std::nullopt) {
+    return ConflictGroupEditorDialog(session->conflict_group_service(), *service, nullptr, rule);
+  }
+};
+
+void tick(ConflictGroupEditorDialog& dialog, const QStringList& ids) {
+  for (int row = 0; row < dialog.members->count(); ++row) {
+    QListWidgetItem* item = dialog.members->item(row);
+    item->setCheckState(ids.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+TEST(ConflictGroupEditorDialog, ANewGroupOfThreeIsSummarisedAndPlanned) {
+  install_application_theme();
+  ConflictSchool school;
+  ConflictGroupEditorDialog dialog = school.editor();
+  EXPECT_EQ(dialog.windowTitle(), "Új konfliktuscsoport");
+  dialog.name->setText("   ");
+  dialog.next();
+  EXPECT_EQ(dialog.current_step(), 0);
+  EXPECT_EQ(dialog.error_label->text(), "A konfliktuscsoport neve kötelező.");
+  dialog.name->setText("11. évfolyam nyelvek");
+  dialog.next();
+  ASSERT_EQ(dialog.current_step(), 1);
+  tick(dialog, {"g1"});
+  dialog.next();
+  EXPECT_TRUE(dialog.error_label->text().startsWith("A konfliktuscsoporthoz legalább két tag szükséges."));
+  EXPECT_TRUE(dialog.deactivate_button->isHidden()) << "a new group has no final-member actions";
+  tick(dialog, {"g1", "g2", "g3"});
+  dialog.search->setText("német");
+  EXPECT_EQ(dialog.member_count->text(), "3 csoport kiválasztva") << "hidden items keep their ticks";
+  save_screenshot(dialog, "conflict_group_editor");
+  dialog.next();
+  ASSERT_EQ(dialog.current_step(), 2);
+  const QStringList lines = dialog.summary->text().split('\n');
+  EXPECT_EQ(lines.at(0), "Létrejön vagy megmarad egy konfliktuscsoport 3 taggal.");
+  EXPECT_EQ(lines.at(1), "Ez 3 közvetlen csoportpárt jelent.");
+  EXPECT_EQ(lines.at(3), "Megmaradó tagok: —");
+  EXPECT_EQ(lines.at(4), "Új tagok: Angol 1, Angol 2, Német");
+  EXPECT_EQ(lines.at(5), "Eltávolítandó tagok: —");
+  EXPECT_EQ(lines.at(8), "• Angol 1 ↔ Angol 2");
+  EXPECT_EQ(lines.last(), "—");
+  EXPECT_EQ(dialog.next_button->text(), "Konfliktuscsoport mentése");
+  dialog.next();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_TRUE(dialog.plan);
+  EXPECT_TRUE(school.session->apply_conflict_group_plan(*dialog.plan));
+  EXPECT_EQ(school.session->conflict_group_service().rules().size(), 1);
+}
+
+TEST(ConflictGroupEditorDialog, AMandatoryParallelRuleBlocksTheGroup) {
+  ConflictSchool school;
+  ASSERT_TRUE(school.session->add_timetable_rule({.name = "Angol párhuzam", .rule_type = "parallel_groups_same_time",
+                                                  .requirement_level = "mandatory",
+                                                  .targets = {.groups = {"g1", "g2"}}}));
+  ConflictGroupEditorDialog dialog = school.editor();
+  dialog.name->setText("Nyelvek");
+  dialog.next();
+  tick(dialog, {"g1", "g2"});
+  dialog.next();
+  EXPECT_EQ(dialog.current_step(), 1);
+  EXPECT_EQ(dialog.error_label->text(),
+            "Ez a beállítás ellentmond egy meglévő párhuzamos szabálynak.\nPárhuzamos szabály: Angol párhuzam\n"
+            "Érintett csoportok: Angol 1; Angol 2");
+  dialog.active->setChecked(false);
+  dialog.next();
+  EXPECT_EQ(dialog.current_step(), 2) << "an inactive draft is not checked against parallels";
+}
+
+TEST(ConflictGroupEditorDialog, FinalMemberActionsKeepOrRemoveTheWholeGroup) {
+  ConflictSchool school;
+  const TimetableRule stored = school.session->conflict_group_service().create("Nyelvek", {"g1", "g2"}, "jegyzet");
+  ConflictGroupEditorDialog dialog = school.editor(stored);
+  dialog.next();
+  tick(dialog, {"g1"});
+  dialog.next();
+  EXPECT_FALSE(dialog.deactivate_button->isHidden());
+  EXPECT_FALSE(dialog.delete_button->isHidden());
+  dialog.delete_confirmation = [] { return false; };
+  dialog.delete_from_final_member();
+  EXPECT_FALSE(dialog.plan) << "deleting the whole group asks first";
+  dialog.deactivate_from_final_member();
+  ASSERT_TRUE(dialog.plan);
+  ASSERT_TRUE(dialog.plan->after);
+  EXPECT_FALSE(dialog.plan->after->active);
+  EXPECT_EQ(dialog.plan->after->targets.groups, (QStringList{"g1", "g2"}));
+  EXPECT_EQ(dialog.plan->after->notes, "jegyzet");
+
+  ConflictGroupEditorDialog deleting = school.editor(stored);
+  deleting.delete_confirmation = [] { return true; };
+  deleting.delete_from_final_member();
+  ASSERT_TRUE(deleting.plan);
+  EXPECT_FALSE(deleting.plan->after) << "a deletion";
+}
+
+}  // namespace
+}  // namespace zorvek::testing

@@ -1,0 +1,114 @@
+#include "ui/data/teacher_table_model.h"
+
+namespace zorvek {
+
+const QStringList TeacherTableModel::COLUMNS = {QStringLiteral("Név"), QStringLiteral("Szak / tantárgy"),
+                                                QStringLiteral("Elhelyezve / heti"), QStringLiteral("Állapot"),
+                                                QStringLiteral("Művelet")};
+
+void TeacherTableModel::set_teachers(const std::vector<Teacher>& values, const std::map<QString, TeacherLoad>& values_loads) {
+  beginResetModel();
+  items = values;
+  loads = values_loads;
+  endResetModel();
+}
+
+std::optional<Teacher> TeacherTableModel::teacher_at(int row) const {
+  if (row < 0 || row >= static_cast<int>(items.size())) return std::nullopt;
+  return items[static_cast<std::size_t>(row)];
+}
+
+std::optional<TeacherLoad> TeacherTableModel::load_of(const QString& teacher_id) const {
+  const auto found = loads.find(teacher_id);
+  if (found == loads.end()) return std::nullopt;
+  return found->second;
+}
+
+QString TeacherTableModel::load_text(const std::optional<TeacherLoad>& load) {
+  if (!load || load->total_half_units == 0) return QStringLiteral("—");
+  return format_hours(load->placed_half_units) + QStringLiteral(" / ") + format_hours(load->total_half_units);
+}
+
+QString TeacherTableModel::load_tooltip(const std::optional<TeacherLoad>& load) {
+  if (!load || load->total_half_units == 0) return QStringLiteral("Nincs órakártyája.");
+  return QStringLiteral("%1 óra elhelyezve a heti %2 órából.")
+      .arg(format_hours(load->placed_half_units), format_hours(load->total_half_units));
+}
+
+int TeacherTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(items.size());
+}
+
+int TeacherTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size());
+}
+
+QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
+  const std::optional<Teacher> teacher = index.isValid() ? teacher_at(index.row()) : std::nullopt;
+  if (!teacher) return {};
+  const int column = index.column();
+  const std::optional<TeacherLoad> load = load_of(teacher->id);
+  const QString status = teacher->active ? QStringLiteral("Aktív") : QStringLiteral("Inaktív");
+  const QString specialty = teacher->specialty.isEmpty() ? QStringLiteral("—") : teacher->specialty;
+  if (role == TeacherIdRole) return teacher->id;
+  if (role == Qt::UserRole && column == STATUS_COLUMN) return teacher->active;
+  if (role == SortRole) {
+    switch (column) {
+      case 1: return teacher->specialty.toCaseFolded();
+      case LOAD_COLUMN: return load ? load->total_half_units : 0;
+      case STATUS_COLUMN: return teacher->active ? 0 : 1;
+      default: return teacher->name.toCaseFolded();
+    }
+  }
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    switch (column) {
+      case 0: return teacher->name;
+      case 1: return specialty;
+      case LOAD_COLUMN: return role == Qt::DisplayRole ? load_text(load) : load_tooltip(load);
+      case STATUS_COLUMN: return status;
+      default:
+        if (role == Qt::ToolTipRole) return QStringLiteral("%1 műveleteinek megnyitása").arg(teacher->name);
+        return QString();
+    }
+  }
+  if (role == Qt::AccessibleTextRole) {
+    if (column == ACTION_COLUMN) return QStringLiteral("%1 sor műveletei").arg(teacher->name);
+    return QStringLiteral("%1; %2; %3 %4")
+        .arg(teacher->name, teacher->specialty.isEmpty() ? QStringLiteral("nincs szak megadva") : teacher->specialty,
+             load_tooltip(load), teacher->active ? QStringLiteral("aktív") : QStringLiteral("inaktív"));
+  }
+  return {};
+}
+
+QVariant TeacherTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
+  return COLUMNS.at(section);
+}
+
+TeacherFilterProxyModel::TeacherFilterProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
+  setSortRole(TeacherTableModel::SortRole);
+  setDynamicSortFilter(true);
+}
+
+void TeacherFilterProxyModel::set_query(const QString& text) {
+  query = text.trimmed().toCaseFolded();
+  invalidateFilter();
+}
+
+void TeacherFilterProxyModel::set_status(const QString& value) {
+  status = value;
+  invalidateFilter();
+}
+
+bool TeacherFilterProxyModel::filterAcceptsRow(int source_row, const QModelIndex&) const {
+  const auto* model = qobject_cast<const TeacherTableModel*>(sourceModel());
+  if (model == nullptr) return false;
+  const std::optional<Teacher> teacher = model->teacher_at(source_row);
+  if (!teacher) return false;
+  if (status == u"active" && !teacher->active) return false;
+  if (status == u"inactive" && teacher->active) return false;
+  if (query.isEmpty()) return true;
+  return teacher->name.toCaseFolded().contains(query) || teacher->specialty.toCaseFolded().contains(query);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "application/planning/readiness/weekly_loads.h"
+#include "domain/records/resources.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+// The teachers list: name, specialty, placed and weekly load, status, actions.
+class TeacherTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static const QStringList COLUMNS;
+  static constexpr int LOAD_COLUMN = 2;
+  static constexpr int STATUS_COLUMN = 3;
+  static constexpr int ACTION_COLUMN = 4;
+  static constexpr int TeacherIdRole = Qt::UserRole + 1;
+  static constexpr int SortRole = Qt::UserRole + 2;
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void set_teachers(const std::vector<Teacher>& values, const std::map<QString, TeacherLoad>& loads = {});
+  std::optional<Teacher> teacher_at(int row) const;
+
+  // "—" and "Nincs órakártyája." without a load, else "{placed} / {total}" and its sentence.
+  static QString load_text(const std::optional<TeacherLoad>& load);
+  static QString load_tooltip(const std::optional<TeacherLoad>& load);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  std::vector<Teacher> items;
+  std::map<QString, TeacherLoad> loads;
+
+ private:
+  std::optional<TeacherLoad> load_of(const QString& teacher_id) const;
+};
+
+// Search over name and specialty (case-folded substring) and an optional status criterion.
+class TeacherFilterProxyModel : public QSortFilterProxyModel {
+  Q_OBJECT
+
+ public:
+  explicit TeacherFilterProxyModel(QObject* parent = nullptr);
+
+  void set_query(const QString& text);
+  void set_status(const QString& value);  // "all", "active" or "inactive"
+
+  QString query;
+  QString status = QStringLiteral("all");
+
+ protected:
+  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+};
+
+}  // namespace zorvek

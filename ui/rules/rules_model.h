@@ -1,0 +1,71 @@
+#pragma once
+
+#include "domain/rule_records.h"
+#include "models/relationship_setup_advice.h"
+#include "ui/rules/severity_tables.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zorvek {
+
+class CheckService;
+class RuleService;
+
+// The rules list ("kapcsolatok") without the student conflict groups. Each refresh compiles
+// every parallel rule's setup advice once and keeps it for the counters and the details.
+class RulesModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int IdRole = Qt::UserRole + 210;
+  // Numbers for the count columns, the display text otherwise.
+  static constexpr int SortRole = Qt::UserRole + 211;
+  static const QStringList COLUMNS;
+
+  RulesModel(RuleService& service, const CheckService* checks = nullptr, QObject* parent = nullptr);
+
+  void refresh();
+  const QList<TimetableRule>& rules() const { return rules_; }
+  const QList<SetupAdvice>& advice(int row) const { return advice_.at(row); }
+  int violations(int row) const { return violations_.at(row); }
+  int row_of(const QString& rule_id) const;
+
+  // "Heti teremminimum" for a weekly room minimum, else the type's catalogue label.
+  static QString type_text(const TimetableRule& rule);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  RuleService& service_;
+  const CheckService* checks_;
+  QList<TimetableRule> rules_;
+  QList<QStringList> texts_;
+  QList<int> target_counts_;
+  QList<QList<SetupAdvice>> advice_;
+  QList<int> violations_;
+};
+
+// The text filter of the rules list with its type, level and status filters.
+class RulesProxy : public TextFilterProxy {
+  Q_OBJECT
+
+ public:
+  using TextFilterProxy::TextFilterProxy;
+
+  void set_filters(const QString& query, const QString& rule_type, const QString& level, const QString& status);
+
+  QString rule_type;
+  QString level;
+  QString status;
+
+ protected:
+  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+};
+
+}  // namespace zorvek
