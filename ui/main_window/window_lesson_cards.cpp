@@ -1,6 +1,7 @@
 // The main window's connections to the lesson-card manager page. The page's lesson commands
 // (create, edit, copy, delete, bulk edit, teaching tasks, structures, the jump) reach the
 // window's lesson commands once those exist; until then those requests go nowhere.
+#include "ui/data/group_parallel_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/main_window.h"
@@ -18,6 +19,12 @@ void MainWindow::connect_lesson_card_requests() {
           [this, failure] { guarded(failure, [this] { show_editor(); }); });
   connect(manager, &LessonCardManagerPage::actionFailed, this,
           [this](const QString& title, std::exception_ptr error) { show_error(title, error); });
+  // The group settings of a task selection that is no A/B bundle: the dialog saves itself.
+  manager->open_group_parallel_settings = [this](const QString& group_id, const QStringList& partner_ids,
+                                                 QWidget* parent) {
+    GroupParallelDialog dialog(session(), group_id, parent, partner_ids);
+    return dialog.exec() == QDialog::Accepted;
+  };
   if (auto* editor = qobject_cast<TimetableEditorPage*>(pages_->widget(EditorIndex))) {
     connect(editor->panel(), &LessonCardPanel::manageRequested, this,
             [this, failure] { guarded(failure, [this] { show_lesson_card_manager(); }); });

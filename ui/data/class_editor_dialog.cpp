@@ -1,0 +1,191 @@
+#include "ui/data/class_editor_dialog.h"
+
+#include "application/editing/class_group_service.h"
+#include "application/editing/master_data_service.h"
+#include "domain/errors.h"
+#include "domain/ids.h"
+#include "ui/data/editor_frame.h"
+#include "ui/data/entity_color_editor.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/data/master_page_base.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+
+namespace zorvek {
+
+namespace {
+
+const QString INACTIVE_SUFFIX = QStringLiteral(" · Inaktív");
+
+QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
+  if (!item) return QStringLiteral("Új osztály");
+  return copy_mode ? QStringLiteral("Osztály másolatának létrehozása") : QStringLiteral("Osztály szerkesztése");
+}
+
+}  // namespace
+
+ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<NamedEntity>& item,
+                                     bool copy_mode)
+    : QDialog(parent), service_(service) {
+  const ProjectAggregate& project = service.projects().project();
+  const bool editing = item && !copy_mode;
+  const QString title = dialog_title(item, copy_mode);
+  setObjectName(QStringLiteral("ClassEditorDialog"));
+  setWindowTitle(title);
+  setModal(true);
+  resize(640, 620);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(new EntityEditorDialogShell(
+      title, QStringLiteral("Add meg az osztály adatait. A csillaggal jelölt mezők kötelezők."), this));
+  auto* body_frame = new QVBoxLayout();
+  body_frame->setContentsMargins(22, 18, 22, 12);
+  root->addLayout(body_frame, 1);
+  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(body_frame).first;
+  auto* form = new QFormLayout();
+  form->setHorizontalSpacing(16);
+  form->setVerticalSpacing(10);
+  content->addLayout(form);
+
+  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name->setAccessibleName(QStringLiteral("Osztály neve"));
+  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code->setAccessibleName(QStringLiteral("Osztály rövidítése"));
+  grade = new TextField(item ? item->grade_label : QString());
+  grade->setAccessibleName(QStringLiteral("Évfolyam"));
+  branch = new ComboField();
+  branch->setAccessibleName(QStringLiteral("Intézményegység"));
+  std::vector<EducationBranch> branches;
+  for (const auto& [id, record] : project.education_branches) branches.push_back(record);
+  std::sort(branches.begin(), branches.end(), [](const EducationBranch& a, const EducationBranch& b) {
+    return std::tuple(!a.active, a.sort_order, a.name.toCaseFolded()) < std::tuple(!b.active, b.sort_order, b.name.toCaseFolded());
+  });
+  for (const EducationBranch& record : branches) {
+    branch->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
+  }
+  site = new ComboField();
+  site->setAccessibleName(QStringLiteral("Elsődleges feladatellátási hely"));
+  teacher = new ComboField();
+  teacher->setAccessibleName(QStringLiteral("Osztályfőnök"));
+  teacher->addItem(QStringLiteral("Nincs megadva"));
+  for (const Teacher& record : service.teachers()) {
+    teacher->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
+  }
+  student_count = new QSpinBox();
+  student_count->setRange(-1, 9999);
+  student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
+  student_count->setAccessibleName(QStringLiteral("Osztálylétszám"));
+  student_count->setValue(item && item->student_count ? *item->student_count : -1);
+  status = new ComboField();
+  status->setAccessibleName(QStringLiteral("Osztály állapota"));
+  status->addItem(QStringLiteral("Aktív"), true);
+  status->addItem(QStringLiteral("Inaktív"), false);
+  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  notes = new QPlainTextEdit(item ? item->notes : QString());
+  notes->setAccessibleName(QStringLiteral("Osztály megjegyzése"));
+  notes->setMaximumHeight(90);
+  if (item) {
+    if (const QString* assigned = project.class_branch_assignments.find(item->id)) {
+      MasterPageBase::combo_select(branch, *assigned);
+    }
+    if (item->homeroom_teacher_id) MasterPageBase::combo_select(teacher, *item->homeroom_teacher_id);
+  }
+  rebuild_sites();
+  if (item) MasterPageBase::combo_select(site, item->site_id);
+
+  form->addRow(QStringLiteral("Osztály neve *"), name);
+  form->addRow(QStringLiteral("Rövidítés *"), code);
+  form->addRow(QStringLiteral("Évfolyam"), grade);
+  form->addRow(QStringLiteral("Intézményegység *"), branch);
+  form->addRow(QStringLiteral("Feladatellátási hely *"), site);
+  form->addRow(QStringLiteral("Osztályfőnök"), teacher);
+  form->addRow(QStringLiteral("Létszám"), student_count);
+  form->addRow(QStringLiteral("Állapot"), status);
+  form->addRow(QStringLiteral("Megjegyzés"), notes);
+
+  const QString seed = editing ? item->id : new_id();
+  const std::optional<QString> excluded = editing ? std::optional<QString>(item->id) : std::nullopt;
+  EntityColorEditor::AutomaticColor suggestion = [this, seed, excluded](int reroll) {
+    return ClassGroupService(service_).suggest_class_color(grade->text(), name->text(), seed, excluded, reroll);
+  };
+  color_editor = editing ? new EntityColorEditor(suggestion, item->color_mode, item->color_value)
+                         : new EntityColorEditor(suggestion, QStringLiteral("auto"), suggestion(0));
+  content->addWidget(color_editor);
+  content->addStretch(1);
+  if (!editing) {
+    // A new class's automatic colour follows its name and grade as they are typed.
+    for (TextField* field : {name, grade}) {
+      connect(field, &QLineEdit::textChanged, this, [this] {
+        run_guarded("ClassEditorDialog::colour", [&] { color_editor->refresh_automatic_context(); });
+      });
+    }
+  }
+
+  error = new QLabel();
+  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error->setWordWrap(true);
+  error->hide();
+  body_frame->addWidget(error);
+  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
+  auto* footer = new QVBoxLayout();
+  footer->setContentsMargins(20, 14, 20, 14);
+  footer->addWidget(buttons);
+  root->addLayout(footer);
+
+  connect(branch, &QComboBox::currentIndexChanged, this,
+          [this] { run_guarded("ClassEditorDialog::branch", [&] { rebuild_sites(); }); });
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("ClassEditorDialog::validate", [&] { validate(); }); });
+  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  focus_text_field_without_selection(name);
+}
+
+void ClassEditorDialog::rebuild_sites() {
+  const ProjectAggregate& project = service_.projects().project();
+  const QVariant previous = site->currentData();
+  const QSignalBlocker blocker(site);
+  site->clear();
+  for (const QString& site_id : ClassGroupService(service_).valid_sites_for_branch(branch->currentData().toString())) {
+    const Site* record = project.sites.find(site_id);
+    if (record == nullptr) continue;
+    site->addItem(record->active ? record->name : record->name + INACTIVE_SUFFIX, record->id);
+  }
+  // The site chosen before stays when the new branch offers it too.
+  const int kept = previous.isValid() ? site->findData(previous) : -1;
+  site->setCurrentIndex(kept >= 0 ? kept : (site->count() > 0 ? 0 : -1));
+}
+
+void ClassEditorDialog::show_problem(const QString& message, QWidget* focus) {
+  error->setText(message);
+  error->show();
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+void ClassEditorDialog::validate() {
+  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg az osztály nevét."), name);
+  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg az osztály rövidítését."), code);
+  if (!branch->currentData().isValid()) return show_problem(QStringLiteral("Válassz intézményegységet."), branch);
+  if (!site->currentData().isValid()) return show_problem(QStringLiteral("Válassz feladatellátási helyet."), site);
+  try {
+    (void)color_editor->color_value();
+  } catch (const ZorvekError& failure) {
+    return show_problem(failure.message(), color_editor->hex_value());
+  }
+  error->hide();
+  accept();
+}
+
+}  // namespace zorvek

@@ -1,0 +1,59 @@
+#include "ui/data/class_scheduling_dialog.h"
+
+#include "models/editing_session.h"
+#include "ui/data/editor_frame.h"
+#include "ui/rules/inline_notice.h"
+#include "ui_system/components/event_guard.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+QString class_name(const EditingSession& session, const QString& class_id) {
+  const NamedEntity* school_class = session.projects().project().classes.find(class_id);
+  if (school_class == nullptr) throw std::invalid_argument("ClassSchedulingDialog: unknown class");
+  return school_class->name;
+}
+
+}  // namespace
+
+ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QString& class_id_, QWidget* parent)
+    : ConstraintsDialog(QStringLiteral("%1 órarendi beállításai").arg(class_name(session_, class_id_)),
+                        QStringLiteral("Állítsd be az elérhető időpontokat, a napi terhelést és a tanítási nap kívánt "
+                                       "rendjét."),
+                        parent),
+      session(session_),
+      class_id(class_id_) {
+  fit_to_available_screen(960, 580, 720, 460);
+  tabs = new QTabWidget();
+  tabs->setObjectName(QStringLiteral("ClassSchedulingTabs"));
+  tabs->setAccessibleName(QStringLiteral("Osztály órarendi beállításainak lapjai"));
+  tabs->setMinimumHeight(0);
+  tabs->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  content->addWidget(tabs, 1);
+  editor = std::make_unique<TargetSchedulingEditor>(session, QStringLiteral("class"), class_id);
+  editor->add_pages(tabs);
+  daily_max = editor->daily_max;
+  level = editor->quality_level;
+  editor->matrix->setFocus();
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("ClassSchedulingDialog::save", [&] { save(); }); });
+}
+
+void ClassSchedulingDialog::save() {
+  try {
+    session.set_class_constraints(class_id, editor->payload());
+  } catch (...) {
+    invalid(failure_message(std::current_exception()));
+    return;
+  }
+  accept();
+}
+
+}  // namespace zorvek

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "application/planning/readiness/weekly_loads.h"
+#include "domain/project_aggregate.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+class MasterDataService;
+
+// The classes list: name, code, grade, branch, site, homeroom teacher, group count, weekly
+// load, status and actions. Group counts and weekly loads are computed once per reload.
+class ClassesModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static const QStringList COLUMNS;
+  static constexpr int LOAD_COLUMN = 7;
+  static constexpr int STATUS_COLUMN = 8;
+  static constexpr int ACTION_COLUMN = 9;
+  static constexpr int IdRole = Qt::UserRole + 20;
+  static constexpr int SortRole = Qt::UserRole + 21;
+
+  ClassesModel(MasterDataService& service, QObject* parent = nullptr);
+
+  void refresh();
+  std::optional<NamedEntity> item_at(int row) const;
+
+  // "—" and "Nincs órakártyája." without a load, else "{placed} / {total}" and its sentence.
+  static QString load_text(const std::optional<TeacherLoad>& load);
+  static QString load_tooltip(const std::optional<TeacherLoad>& load);
+
+  // The class's education branch is its assignment, not a field of the record.
+  QString branch_id_of(const QString& class_id) const;
+  // The names behind a class's branch, site and homeroom teacher; empty when there is none.
+  QString branch_name(const NamedEntity& item) const;
+  QString site_name(const NamedEntity& item) const;
+  QString teacher_name(const NamedEntity& item) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  std::vector<NamedEntity> items;
+  std::map<QString, int> group_counts;
+  std::map<QString, TeacherLoad> loads;
+
+ private:
+  const ProjectAggregate& project() const;
+  MasterDataService& service_;
+};
+
+// Search over name, code, grade, branch, site and homeroom teacher (case-folded substring),
+// and the branch, site and status criteria.
+class ClassesProxy : public QSortFilterProxyModel {
+  Q_OBJECT
+
+ public:
+  explicit ClassesProxy(QObject* parent = nullptr);
+
+  void set_filters(const QString& text, const QString& branch, const QString& site, const QString& state);
+
+  QString query;
+  QString branch_id;
+  QString site_id;
+  QString status = QStringLiteral("all");
+
+ protected:
+  bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
+};
+
+}  // namespace zorvek

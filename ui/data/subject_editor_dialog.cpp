@@ -1,0 +1,147 @@
+#include "ui/data/subject_editor_dialog.h"
+
+#include "application/editing/master_data_service.h"
+#include "application/editing/rule_service.h"
+#include "domain/errors.h"
+#include "domain/ids.h"
+#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/editor_frame.h"
+#include "ui/data/entity_color_editor.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/data/master_page_base.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui/rules/room_preference_editor.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int PREFERRED_WIDTH = 620;
+constexpr int PREFERRED_HEIGHT = 760;
+constexpr int MINIMUM_WIDTH = 560;
+constexpr int MINIMUM_HEIGHT = 420;
+
+QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
+  if (!item) return QStringLiteral("Új tantárgy");
+  return copy_mode ? QStringLiteral("Tantárgy másolatának létrehozása") : QStringLiteral("Tantárgy szerkesztése");
+}
+
+}  // namespace
+
+SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* parent,
+                                         const std::optional<NamedEntity>& item, bool copy_mode)
+    : QDialog(parent) {
+  const bool editing = item && !copy_mode;
+  const QString title = dialog_title(item, copy_mode);
+  setObjectName(QStringLiteral("SubjectEditorDialog"));
+  setWindowTitle(title);
+  setModal(true);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(new EntityEditorDialogShell(
+      title, QStringLiteral("Add meg a tantárgy adatait. A csillaggal jelölt mezők kötelezők."), this));
+  auto* body = new QVBoxLayout();
+  body->setContentsMargins(22, 18, 22, 12);
+  root->addLayout(body, 1);
+  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(body);
+  scroll->setAccessibleName(QStringLiteral("Tantárgyszerkesztő görgethető űrlapja"));
+  auto* form = new QFormLayout();
+  form->setHorizontalSpacing(16);
+  form->setVerticalSpacing(12);
+  content->addLayout(form);
+  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name->setAccessibleName(QStringLiteral("Tantárgy neve"));
+  name->setAccessibleDescription(QStringLiteral("Kötelező, projekten belül aktívan egyedi név."));
+  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code->setAccessibleName(QStringLiteral("Tantárgy rövid neve"));
+  code->setAccessibleDescription(QStringLiteral("Kötelező, legfeljebb 40 karakteres rövid név."));
+  status = new ComboField();
+  status->setAccessibleName(QStringLiteral("Tantárgy állapota"));
+  status->addItem(QStringLiteral("Aktív"), true);
+  status->addItem(QStringLiteral("Inaktív"), false);
+  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  form->addRow(QStringLiteral("Név *"), name);
+  form->addRow(QStringLiteral("Rövid név *"), code);
+  form->addRow(QStringLiteral("Állapot"), status);
+
+  const QString seed = editing ? item->id : new_id();
+  const std::optional<QString> excluded = editing ? std::optional<QString>(item->id) : std::nullopt;
+  MasterDataService* colours = &service;
+  EntityColorEditor::AutomaticColor suggestion = [colours, seed, excluded](int reroll) {
+    return colours->suggest_subject_color(seed, excluded, reroll);
+  };
+  color_editor = editing ? new EntityColorEditor(suggestion, item->color_mode, item->color_value)
+                         : new EntityColorEditor(suggestion, QStringLiteral("auto"), suggestion(0));
+  content->addWidget(color_editor);
+  auto* pool_label = new QLabel(QStringLiteral("Teremigény"));
+  pool_label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  content->addWidget(pool_label);
+  QStringList room_ids;
+  bool mandatory = false;
+  if (editing) {
+    if (const std::optional<TimetableRule> rule =
+            RuleService(service.projects()).room_preference_rule(QStringLiteral("subject"), item->id)) {
+      room_ids = QStringList(rule->targets.rooms.begin(), rule->targets.rooms.end());
+      mandatory = rule->requirement_level == u"mandatory";
+    }
+  }
+  room_preference = new RoomPreferenceEditor(service.projects().project(), room_ids, mandatory);
+  content->addWidget(room_preference);
+  error = new QLabel();
+  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error->setAccessibleName(QStringLiteral("Tantárgyi űrlap hibaüzenete"));
+  error->setWordWrap(true);
+  error->setFocusPolicy(Qt::StrongFocus);
+  error->hide();
+  content->addWidget(error);
+  content->addStretch(1);
+
+  buttons = new DataDialogButtonBox();
+  auto* footer = new QVBoxLayout();
+  footer->setContentsMargins(20, 14, 20, 14);
+  footer->addWidget(buttons);
+  root->addLayout(footer);
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("SubjectEditorDialog::validate", [&] { validate(); }); });
+  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  focus_text_field_without_selection(name);
+}
+
+void SubjectEditorDialog::show_problem(const QString& message, QWidget* focus) {
+  error->setText(message);
+  error->show();
+  error->setFocus(Qt::OtherFocusReason);
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+void SubjectEditorDialog::validate() {
+  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a tantárgy nevét."), name);
+  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a tantárgy rövid nevét."), code);
+  try {
+    (void)color_editor->color_value();
+  } catch (const ZorvekError& failure) {
+    return show_problem(failure.message(), color_editor->hex_value());
+  }
+  error->hide();
+  accept();
+}
+
+void SubjectEditorDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  run_guarded("SubjectEditorDialog::show", [this] {
+    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  });
+}
+
+}  // namespace zorvek

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "domain/project_aggregate.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+
+namespace zorvek {
+
+class ComboField;
+class DataDialogButtonBox;
+class EntityColorEditor;
+class MasterDataService;
+class RoomPreferenceEditor;
+class TextField;
+
+// The staged editor of one subject: new, edit of `item`, or a copy of it, with its colour and
+// room pool. Accepting writes nothing; the subjects page reads the fields and calls the
+// services.
+class SubjectEditorDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  SubjectEditorDialog(MasterDataService& service, QWidget* parent = nullptr,
+                      const std::optional<NamedEntity>& item = std::nullopt, bool copy_mode = false);
+
+  void validate();
+
+  TextField* name = nullptr;
+  TextField* code = nullptr;
+  ComboField* status = nullptr;
+  EntityColorEditor* color_editor = nullptr;
+  RoomPreferenceEditor* room_preference = nullptr;
+  QLabel* error = nullptr;
+  DataDialogButtonBox* buttons = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void show_problem(const QString& message, QWidget* focus);
+};
+
+}  // namespace zorvek
