@@ -208,6 +208,11 @@ TEST_F(ProjectWizard, StructureRemovalsAreRefusedWithTheirMessages) {
   wizard.site_table()->setCurrentCell(1, 0);
   wizard.site_up_button()->click();
   EXPECT_EQ(wizard.draft.sites[0].name, QStringLiteral("Tornacsarnok"));
+  // A site that no branch lists goes with its row.
+  delete_button(wizard.site_table(), 0, 4)->click();
+  ASSERT_EQ(wizard.draft.sites.size(), 1u);
+  EXPECT_EQ(wizard.site_table()->rowCount(), 1);
+  EXPECT_EQ(wizard.draft.sites[0].name, QStringLiteral("1. feladatellátási hely"));
 }
 
 TEST_F(ProjectWizard, ANewPeriodFollowsTheLastOneForFourMonths) {
