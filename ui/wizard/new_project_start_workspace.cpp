@@ -176,7 +176,7 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
   grid->setHorizontalSpacing(14);
   grid->setVerticalSpacing(5);
   grid->addWidget(field_label(QStringLiteral("Tanév *")), 0, 0);
-  grid->addWidget(field_label(QStringLiteral("Ridevuz neve")), 0, 1);
+  grid->addWidget(field_label(QStringLiteral("Órarend neve")), 0, 1);
   school_year_ = new ComboField(form);
   school_year_->setEditable(true);
   const QString year = suggested_school_year();
@@ -186,8 +186,8 @@ QWidget* NewProjectStartWorkspace::build_basics_page() {
   grid->addWidget(school_year_, 1, 0);
   project_name_ = new QLineEdit(form);
   project_name_->setMaxLength(200);
-  project_name_->setAccessibleName(QStringLiteral("Ridevuz neve"));
-  project_name_->setText(year + QStringLiteral(" Ridevuz"));
+  project_name_->setAccessibleName(QStringLiteral("Órarend neve"));
+  project_name_->setText(year + QStringLiteral(" Órarend"));
   grid->addWidget(project_name_, 1, 1);
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
@@ -356,7 +356,7 @@ WizardDraftState NewProjectStartWorkspace::build_draft() const {
   draft.om_identifier = om_->text().trimmed();
   draft.set_school_year(school_year_->currentText().trimmed());
   draft.project_name = project_name_->text().trimmed();
-  if (draft.project_name.isEmpty()) draft.project_name = draft.school_year + QStringLiteral(" Ridevuz");
+  if (draft.project_name.isEmpty()) draft.project_name = draft.school_year + QStringLiteral(" Órarend");
   WizardScheduleProfile& first = draft.profiles.front();
   const int days = day_count_->currentIndex() >= 0 ? day_count_->currentData().toInt() : 5;
   for (int key = 1; key <= 7; ++key) first.teaching_days[key] = key <= days;

@@ -374,7 +374,7 @@ void ProjectWizardWorkspace::load_draft() {
   om_->setText(draft.om_identifier);
   short_name_->setText(draft.short_name);
   notes_->setPlainText(draft.notes);
-  project_name_->setText(draft.project_name.isEmpty() ? draft.school_year + QStringLiteral(" Ridevuz")
+  project_name_->setText(draft.project_name.isEmpty() ? draft.school_year + QStringLiteral(" Órarend")
                                                       : draft.project_name);
   school_year_->clear();
   school_year_->addItem(draft.school_year, draft.school_year);

@@ -147,7 +147,7 @@ TEST_F(ProjectWizard, AnEmptyProjectNameGetsTheDefaultNameAndCountsAsAChange) {
   WizardDraftState draft = named_draft();
   draft.project_name.clear();
   ProjectWizardWorkspace wizard(nullptr, {.draft = draft});
-  EXPECT_EQ(wizard.draft.project_name, QStringLiteral("2028/2029 Ridevuz"));
+  EXPECT_EQ(wizard.draft.project_name, QStringLiteral("2028/2029 Órarend"));
   EXPECT_TRUE(wizard.changed());
 }
 
