@@ -13,8 +13,9 @@ QStringList sorted(QStringList codes) {
 
 }  // namespace
 
-ImportCoreError::ImportCoreError(QString code, QString message_key, QStringList diagnostic_codes)
-    : ZorvekError(QStringLiteral("%1: %2").arg(code, message_key)),
+ImportCoreError::ImportCoreError(QString code, QString message_key, QStringList diagnostic_codes,
+                                 std::exception_ptr cause)
+    : ZorvekError(QStringLiteral("%1: %2").arg(code, message_key), std::move(cause)),
       code_(std::move(code)),
       message_key_(std::move(message_key)),
       diagnostic_codes_(sorted(std::move(diagnostic_codes))) {}
@@ -29,8 +30,8 @@ PlanInvalidError::PlanInvalidError(QStringList diagnostic_codes)
 StalePreviewError::StalePreviewError()
     : ImportCoreError(QStringLiteral("stale_preview"), QStringLiteral("import.commit.stale_preview")) {}
 
-CommitFailedError::CommitFailedError()
-    : ImportCoreError(QStringLiteral("commit_failed"), QStringLiteral("import.commit.failed")) {}
+CommitFailedError::CommitFailedError(std::exception_ptr cause)
+    : ImportCoreError(QStringLiteral("commit_failed"), QStringLiteral("import.commit.failed"), {}, std::move(cause)) {}
 
 ImportValueError::ImportValueError(QString code, QString message_key, QString user_message_hu)
     : ValidationError(std::move(user_message_hu)), code_(std::move(code)), message_key_(std::move(message_key)) {}

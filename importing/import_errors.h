@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace zorvek {
 
 // The code of a teaching-assignment workbook exported in another variant than the one the
@@ -17,7 +19,8 @@ inline constexpr char TTF_EXPORT_VARIANT_REQUIRED[] = "ttf_export_variant_requir
 class ImportCoreError : public ZorvekError {
  public:
   // The diagnostic codes are kept sorted, repeats included.
-  ImportCoreError(QString code, QString message_key, QStringList diagnostic_codes = {});
+  ImportCoreError(QString code, QString message_key, QStringList diagnostic_codes = {},
+                  std::exception_ptr cause = nullptr);
 
   const QString& code() const noexcept { return code_; }
   const QString& message_key() const noexcept { return message_key_; }
@@ -47,10 +50,11 @@ class StalePreviewError : public ImportCoreError {
   StalePreviewError();
 };
 
-// Writing the reviewed import into the project failed; the project stays as it was.
+// Writing the reviewed import into the project failed; the project stays as it was. The
+// failure behind it is kept as its cause.
 class CommitFailedError : public ImportCoreError {
  public:
-  CommitFailedError();
+  explicit CommitFailedError(std::exception_ptr cause = nullptr);
 };
 
 // A value refused by the teaching-assignment reading with a stable code of its own. Unlike

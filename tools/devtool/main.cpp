@@ -22,6 +22,8 @@ constexpr std::array COMMANDS = {
             "FILE [--budget quick|normal|thorough|very_thorough] [--clear] [--optimise | --regenerate SCOPE] "
             "[--apply OUT]",
             1, 8, run_plan},
+    Command{"inspect-import", "FILE", 1, 1, run_inspect_import},
+    Command{"import", "FILE PROJECT --out OUT [--accept-suggestions]", 4, 5, run_import},
 };
 
 int usage(const char* program) {

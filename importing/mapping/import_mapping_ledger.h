@@ -1,0 +1,129 @@
+#pragma once
+
+#include "domain/project_aggregate.h"
+#include "fingerprints/canonical_data.h"
+#include "importing/import_contracts.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace zorvek {
+
+// The ledger remembers which project entity a source row of an earlier import became. It
+// never stores a source value: identities and scopes are kept only as HMAC-SHA-256 under the
+// project's own secret. That makes the ledger pseudonymous, not anonymous: the secret lives
+// in the same project file, so whoever holds the file and a guessed identity can test it.
+// The secret is never logged, shown or exported.
+
+inline constexpr char GROUP_CLASS_SET_IDENTITY_PREFIX[] = "approved_group_source_class_set";
+
+// One ledger change planned ahead of a commit, with its deterministic id.
+struct PlannedImportMapping {
+  QString id{};
+  QString source_contract_kind{};
+  int source_contract_version = 0;
+  QString source_identity_kind{};
+  QString source_identity_hmac{};
+  QString target_entity_type{};
+  QString target_entity_id{};
+  QString institution_scope_hash{};
+  QString school_year_scope_hash{};
+
+  // Contract kind, contract version, identity kind, identity HMAC, institution and school-year scope hashes.
+  std::tuple<QString, int, QString, QString, QString, QString> source_key() const;
+  friend bool operator==(const PlannedImportMapping&, const PlannedImportMapping&) = default;
+};
+CanonicalData canonical_data(const PlannedImportMapping& mapping);
+
+struct LedgerLookup {
+  QString target_id{};
+  QString mapping_id{};
+  friend bool operator==(const LedgerLookup&, const LedgerLookup&) = default;
+};
+
+struct GroupClassSetLookup {
+  QStringList target_ids{};           // ascending, distinct
+  QStringList mapping_ids{};          // ascending
+  QStringList invalid_mapping_ids{};  // ascending, distinct
+  int expected_count = 0;             // 0 when unknown
+  bool complete = false;
+
+  bool found() const { return !mapping_ids.isEmpty() || !invalid_mapping_ids.isEmpty() || expected_count != 0; }
+  friend bool operator==(const GroupClassSetLookup&, const GroupClassSetLookup&) = default;
+};
+
+// The three keyed hashes of one raw identity.
+struct MappingFingerprints {
+  QString institution_scope_hash{};
+  QString school_year_scope_hash{};
+  QString identity_hmac{};
+};
+
+// "KRETA_MASTER_TEACHERS" for the teachers sheet: the source kind's member name.
+QString mapping_contract_kind(const SourceContractId& contract);
+// The contract's version text as an integer, absent when it is none.
+std::optional<int> mapping_contract_version(const SourceContractId& contract);
+
+// The keyed digest of a payload: HMAC-SHA-256 under the whole project secret of the payload's
+// canonical JSON, as 64 lower-case hex digits.
+QString hmac_json(const ImportMappingState& state, const CanonicalData& payload);
+
+// The keyed hashes of a raw identity, or none while the secret is short, the fingerprint
+// version is not 1, or the identity, the project id or the school year is empty in comparison form.
+std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project, const QString& contract_kind,
+                                                        int contract_version, const QString& identity_kind,
+                                                        const QString& raw_identity);
+
+// "approved_group_source_class_set:{size}:{slot in four digits}".
+QString group_class_slot_kind(int size, int slot);
+
+bool target_exists(const ProjectAggregate& project, const QString& target_type, const QString& target_id);
+
+std::optional<LedgerLookup> lookup_project_mapping(const ProjectAggregate& project, const SourceContractId& contract,
+                                                   const QString& identity_kind, const QString& raw_identity,
+                                                   const QString& target_type);
+GroupClassSetLookup lookup_group_class_mappings(const ProjectAggregate& project, const SourceContractId& contract,
+                                                const QString& identity_kind, const QString& raw_identity);
+
+// Plans refuse invalid input: std::invalid_argument "Mapping identity or project scope is
+// invalid" without fingerprints, ValidationError with the Hungarian message otherwise.
+PlannedImportMapping planned_mapping_from_hashes(const ProjectAggregate& project, const QString& contract_kind,
+                                                 int contract_version, const QString& identity_kind,
+                                                 const QString& identity_hmac, const QString& target_type,
+                                                 const QString& target_id, const QString& institution_scope_hash,
+                                                 const QString& school_year_scope_hash);
+PlannedImportMapping planned_mapping_from_raw_identity(const ProjectAggregate& project, const SourceContractId& contract,
+                                                       const QString& identity_kind, const QString& raw_identity,
+                                                       const QString& target_type, const QString& target_id);
+// One slot entry per distinct class, ascending by class id; refuses an empty set with
+// std::invalid_argument "At least one target class is required".
+std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity(const ProjectAggregate& project,
+                                                                                 const SourceContractId& contract,
+                                                                                 const QString& identity_kind,
+                                                                                 const QString& raw_identity,
+                                                                                 const QStringList& class_ids);
+
+// Apply a plan to a detached copy; the result tells whether the ledger changed. A refusal
+// (ValidationError) may leave the copy half changed: the caller discards it.
+bool apply_planned_mapping(ProjectAggregate& project, const PlannedImportMapping& planned,
+                           const std::optional<QString>& timestamp = std::nullopt);
+bool apply_planned_mapping_set(ProjectAggregate& project, const std::vector<PlannedImportMapping>& planned,
+                               const QString& identity_kind_prefix, const std::optional<QString>& timestamp = std::nullopt);
+
+// The keyed identities of a teaching assignment that an import-owned lesson card carries.
+QString assignment_hmac_from_identity_hashes(const ProjectAggregate& project, const QString& contract_kind,
+                                             int contract_version, const QString& teacher_identity_hmac,
+                                             const QString& subject_identity_hmac, const QString& target_identity_kind,
+                                             const QString& target_identity_hmac, const QString& institution_scope_hash,
+                                             const QString& school_year_scope_hash);
+QString assignment_hmac_from_resolved_ids(const ProjectAggregate& project, const QString& teacher_id,
+                                          const QString& subject_id, const QString& class_id,
+                                          const std::optional<QString>& group_id, const QString& schedule_profile_id,
+                                          const std::optional<QString>& source_identity_hmac = std::nullopt,
+                                          const QString& site_id = {});
+
+}  // namespace zorvek

@@ -1,0 +1,444 @@
+#include "importing/services/master_data_commit.h"
+
+#include "domain/colour_policy.h"
+#include "domain/errors.h"
+#include "domain/text_rules.h"
+#include "domain/time_text.h"
+#include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/import_errors.h"
+#include "importing/mapping/import_mapping_ledger.h"
+#include "importing/services/master_data_review_support.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QHash<QString, QString> values_of(const PlannedOperation& operation) {
+  QHash<QString, QString> values;
+  for (const auto& [key, value] : operation.values) values.insert(key, scalar_text(value));
+  return values;
+}
+
+QString entity_kind_of(const PlannedOperation& operation) {
+  const QString kind = master_data_entity_kind(operation.entity_kind);
+  if (kind.isEmpty()) throw ValidationError(u"Nem támogatott import-entitás."_s);
+  return kind;
+}
+
+// A malformed class list is a plan that no longer fits the project.
+QStringList class_list(const QString& json) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError || !document.isArray()) throw StalePreviewError();
+  QStringList ids;
+  for (const QJsonValue& value : document.array()) {
+    if (!value.isString()) throw StalePreviewError();
+    ids.append(value.toString());
+  }
+  return ids;
+}
+
+void check_relationships(const ProjectAggregate& project, const QString& kind, const QHash<QString, QString>& values) {
+  if (kind == u"class" && (values.contains(u"education_branch_id"_s) || values.contains(u"site_id"_s) ||
+                           values.contains(u"schedule_profile_id"_s))) {
+    const EducationBranch* branch = project.education_branches.find(values.value(u"education_branch_id"_s));
+    const QString site = values.value(u"site_id"_s);
+    if (!branch || !project.sites.contains(site) || branch->schedule_profile_id != values.value(u"schedule_profile_id"_s) ||
+        !branch_site_linked(project, branch->id, site)) {
+      throw StalePreviewError();
+    }
+  }
+  if (kind == u"group") {
+    if (values.contains(u"source_class_ids"_s)) {
+      const QStringList ids = class_list(values.value(u"source_class_ids"_s));
+      if (ids.isEmpty() ||
+          std::any_of(ids.begin(), ids.end(), [&](const QString& id) { return !project.classes.contains(id); })) {
+        throw StalePreviewError();
+      }
+    }
+    if (values.contains(u"group_type"_s) && !is_supported_group_type(values.value(u"group_type"_s))) {
+      throw ImportCoreError(u"group_type_invalid"_s, u"import.mapping.group_type_invalid"_s);
+    }
+  }
+  if (kind == u"room" && values.contains(u"site_id"_s) && !project.sites.contains(values.value(u"site_id"_s))) {
+    throw StalePreviewError();
+  }
+}
+
+template <class Map>
+QStringList colours_of(const Map& entities) {
+  QStringList colours;
+  for (const auto& [id, entity] : entities) colours.append(entity.color_value);
+  return colours;
+}
+
+// Assigns the value to the field when it differs; true when it did.
+bool assign(QString& field, const QHash<QString, QString>& values, const QString& key) {
+  const auto found = values.constFind(key);
+  if (found == values.cend() || field == *found) return false;
+  field = *found;
+  return true;
+}
+
+// Scope of a name or code: a class's branch, the sorted branches of a group's classes.
+QString uniqueness_scope(const ProjectAggregate& project, const QString& kind, const QString& id) {
+  if (kind == u"class") return project.class_branch_id(id).value_or(QString());
+  if (kind == u"group") {
+    QStringList branches;
+    for (const QString& class_id : project.groups.at(id).class_ids()) {
+      const QString branch = project.class_branch_id(class_id).value_or(QString());
+      if (!branches.contains(branch)) branches.append(branch);
+    }
+    branches.sort();
+    return branches.join(u',');
+  }
+  return QString();
+}
+
+}  // namespace
+
+void validate_imported_uniqueness(const ProjectAggregate& project, const std::set<std::pair<QString, QString>>& touched) {
+  for (const QString& kind : {u"teacher"_s, u"class"_s, u"group"_s, u"subject"_s, u"room"_s}) {
+    QHash<QString, int> names;
+    QHash<QString, int> codes;
+    for (const EntityFacts& entity : entity_facts(project, kind)) {
+      if (!entity.active || !touched.contains({kind, entity.id})) continue;
+      const QString scope = uniqueness_scope(project, kind, entity.id) + QChar(0x1F);
+      if (++names[scope + case_folded(entity.name)] > 1) {
+        throw ValidationError(u"Az aktív importált nevek nem lehetnek azonosak."_s);
+      }
+      if (kind != u"teacher" && !entity.code.isEmpty() && ++codes[scope + case_folded(entity.code)] > 1) {
+        throw ValidationError(u"Az aktív importált kódok nem lehetnek azonosak."_s);
+      }
+    }
+  }
+}
+
+MasterDataImportCommitAdapter::MasterDataImportCommitAdapter(ProjectService& projects, const ImportReviewSession& session)
+    : projects_(projects), session_(session) {
+  const std::vector<ParsedRecord>& records = session_.parse_result().records;
+  for (std::size_t index = 0; index < records.size(); ++index) record_positions_.insert(records[index].source_row_id, index);
+}
+
+QString MasterDataImportCommitAdapter::current_project_revision() const { return project_revision(projects_.project()); }
+
+ImportCommitSummary MasterDataImportCommitAdapter::all_skipped(const ImportPlan& plan) const {
+  return ImportCommitSummary{.skipped = static_cast<qint64>(plan.operations.size()),
+                             .warning_count = 0,
+                             .stable_import_fingerprint = plan.fingerprint};
+}
+
+bool MasterDataImportCommitAdapter::create(ProjectAggregate& project, const PlannedOperation& operation,
+                                           const QString& stamp) const {
+  const QString kind = entity_kind_of(operation);
+  const QString id = operation.target_id.value_or(QString());
+  if (id.isEmpty() || entity_exists(project, kind, id)) throw StalePreviewError();
+  const Values values = values_of(operation);
+  check_relationships(project, kind, values);
+  const QString name = values.value(u"name"_s).trimmed();
+  const QString code = values.value(u"code"_s).trimmed();
+  if (name.isEmpty()) throw ValidationError(u"Az importált név kötelező."_s);
+  const auto require_code = [&](const char16_t* message) {
+    if (code.isEmpty()) throw ValidationError(QString::fromUtf16(message));
+  };
+  if (kind == u"teacher") {
+    project.teachers.insert_or_assign(
+        id, Teacher{.id = id,
+                    .name = name,
+                    .active = true,
+                    .created_at = stamp,
+                    .updated_at = stamp,
+                    .sort_order = static_cast<int>(project.teachers.size()),
+                    .color_mode = u"auto"_s,
+                    .color_value = suggest_teacher_color(id, colours_of(project.teachers))});
+  } else if (kind == u"class") {
+    require_code(u"Új osztályhoz rövidítés szükséges.");
+    const QString grade_label = values.value(u"grade_label"_s);
+    project.classes.insert_or_assign(
+        id, NamedEntity{.id = id,
+                        .name = name,
+                        .code = code,
+                        .active = true,
+                        .created_at = stamp,
+                        .updated_at = stamp,
+                        .sort_order = static_cast<int>(project.classes.size()),
+                        .grade_label = grade_label,
+                        .site_id = values.value(u"site_id"_s),
+                        .color_mode = u"auto"_s,
+                        .color_value = suggest_class_color(id, grade_label, name, colours_of(project.classes))});
+    project.class_branch_assignments.insert_or_assign(id, values.value(u"education_branch_id"_s));
+  } else if (kind == u"group") {
+    require_code(u"Új csoporthoz rövidítés szükséges.");
+    const QStringList classes = class_list(values.value(u"source_class_ids"_s, u"[]"_s));
+    if (classes.isEmpty()) throw StalePreviewError();
+    const QString type = values.value(u"group_type"_s);
+    project.groups.insert_or_assign(id, Group{.id = id,
+                                              .class_id = classes.front(),
+                                              .name = name,
+                                              .code = code,
+                                              .active = true,
+                                              .created_at = stamp,
+                                              .updated_at = stamp,
+                                              .sort_order = static_cast<int>(project.groups.size()),
+                                              .group_type = type.isEmpty() ? u"Egyéb"_s : type,
+                                              .source_class_ids = classes});
+  } else if (kind == u"subject") {
+    require_code(u"Új tantárgyhoz rövid név szükséges.");
+    project.subjects.insert_or_assign(
+        id, NamedEntity{.id = id,
+                        .name = name,
+                        .code = code,
+                        .active = true,
+                        .created_at = stamp,
+                        .updated_at = stamp,
+                        .sort_order = static_cast<int>(project.subjects.size()),
+                        .color_mode = u"auto"_s,
+                        .color_value = suggest_subject_color(id, colours_of(project.subjects))});
+  } else {
+    require_code(u"Új teremhez rövidítés szükséges.");
+    const QString site = values.value(u"site_id"_s);
+    project.rooms.insert_or_assign(id, Room{.id = id,
+                                            .name = name,
+                                            .code = code,
+                                            .site_id = site,
+                                            .room_type = values.value(u"room_type"_s),
+                                            .active = true,
+                                            .created_at = stamp,
+                                            .updated_at = stamp,
+                                            .sort_order = static_cast<int>(project.rooms.size())});
+    project.room_site_assignments.insert_or_assign(id, site.isEmpty() ? std::nullopt : std::optional<QString>(site));
+  }
+  return true;
+}
+
+bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const PlannedOperation& operation,
+                                           const QString& stamp) const {
+  const QString kind = entity_kind_of(operation);
+  const QString id = operation.target_id.value_or(QString());
+  if (id.isEmpty() || !entity_exists(project, kind, id)) throw StalePreviewError();
+  const Values values = values_of(operation);
+  check_relationships(project, kind, values);
+  bool changed = false;
+  if (kind == u"teacher") {
+    Teacher teacher = project.teachers.at(id);
+    changed = assign(teacher.name, values, u"name"_s);
+    if (changed) {
+      teacher.updated_at = stamp;
+      project.teachers.insert_or_assign(id, teacher);
+    }
+  } else if (kind == u"class" || kind == u"subject") {
+    auto& collection = kind == u"class" ? project.classes : project.subjects;
+    NamedEntity entity = collection.at(id);
+    changed = assign(entity.name, values, u"name"_s) | assign(entity.code, values, u"code"_s) |
+              assign(entity.grade_label, values, u"grade_label"_s);
+    if (kind == u"class" && values.contains(u"education_branch_id"_s)) {
+      const QString branch = values.value(u"education_branch_id"_s);
+      if (project.class_branch_id(id) != branch) {
+        project.class_branch_assignments.insert_or_assign(id, branch);
+        changed = true;
+      }
+      changed = assign(entity.site_id, values, u"site_id"_s) || changed;
+    }
+    if (changed) {
+      entity.updated_at = stamp;
+      collection.insert_or_assign(id, entity);
+    }
+  } else if (kind == u"group") {
+    Group group = project.groups.at(id);
+    changed = assign(group.name, values, u"name"_s) | assign(group.code, values, u"code"_s) |
+              assign(group.group_type, values, u"group_type"_s);
+    if (values.contains(u"source_class_ids"_s)) {
+      const QStringList classes = class_list(values.value(u"source_class_ids"_s));
+      if (classes != group.class_ids()) {
+        group.source_class_ids = classes;
+        group.class_id = classes.front();
+        changed = true;
+      }
+    }
+    if (changed) {
+      group.updated_at = stamp;
+      project.groups.insert_or_assign(id, group);
+    }
+  } else {
+    Room room = project.rooms.at(id);
+    changed = assign(room.name, values, u"name"_s) | assign(room.code, values, u"code"_s) |
+              assign(room.room_type, values, u"room_type"_s);
+    if (values.contains(u"site_id"_s)) {
+      const QString site = values.value(u"site_id"_s);
+      if (project.room_site_id(id).value_or(QString()) != site) {
+        room.site_id = site;
+        project.room_site_assignments.insert_or_assign(id, site);
+        changed = true;
+      }
+    }
+    if (changed) {
+      room.updated_at = stamp;
+      project.rooms.insert_or_assign(id, room);
+    }
+  }
+  return changed;
+}
+
+bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, const PlannedOperation& operation,
+                                                  const QString& stamp) const {
+  if (operation.kind != ImportOperationKind::Create && operation.kind != ImportOperationKind::Update &&
+      operation.kind != ImportOperationKind::Link) {
+    return false;
+  }
+  if (!operation.target_id || operation.target_id->isEmpty()) return false;
+  const auto position = record_positions_.constFind(operation.source_row_id);
+  const std::optional<MasterDataMappingDecision> decision = session_.decision_for(operation.source_row_id);
+  if (position == record_positions_.cend() || !decision) return false;
+  const ParsedRecord& record = session_.parse_result().records[*position];
+  const MasterDataSourceContract& contract = session_.contract();
+  const QString kind = entity_kind_of(operation);
+  const QString target = *operation.target_id;
+  const QString source_name = payload_text(record, u"name"_s);
+
+  std::optional<std::pair<QString, QString>> evidence = usable_identity_evidence(record.payload, contract.identity_fields);
+  if (!evidence && decision->origin == MappingDecisionOrigin::User && decision->explicitly_confirmed &&
+      !source_name.isEmpty()) {
+    evidence = std::make_pair(u"approved_name"_s, source_name);
+  }
+  bool changed = false;
+  try {
+    if (evidence) {
+      changed = apply_planned_mapping(project,
+                                      planned_mapping_from_raw_identity(project, contract.contract_id, evidence->first,
+                                                                        evidence->second, kind, target),
+                                      stamp) ||
+                changed;
+    }
+    if (kind != u"room" && !source_name.trimmed().isEmpty()) {
+      QString identity_kind;
+      for (const auto& [type, ttf_kind] : TTF_IDENTITY_KIND_BY_TARGET_TYPE) {
+        if (type == kind) identity_kind = ttf_kind;
+      }
+      changed = apply_planned_mapping(project,
+                                      planned_mapping_from_raw_identity(project, KRETA_TEACHING_ASSIGNMENTS_V1.contract_id,
+                                                                        identity_kind, source_name.trimmed(), kind, target),
+                                      stamp) ||
+                changed;
+    }
+    const Values values = values_of(operation);
+    if (kind == u"group" && evidence && values.contains(u"source_class_ids"_s)) {
+      changed = apply_planned_mapping_set(project,
+                                          planned_group_class_mappings_from_raw_identity(
+                                              project, contract.contract_id, evidence->first, evidence->second,
+                                              class_list(values.value(u"source_class_ids"_s))),
+                                          QString::fromLatin1(GROUP_CLASS_SET_IDENTITY_PREFIX), stamp) ||
+                changed;
+    }
+  } catch (const std::invalid_argument&) {
+    throw StalePreviewError();
+  }
+  return changed;
+}
+
+bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const {
+  try {
+    ProjectAggregate copy = projects_.project();
+    const QString stamp = utc_now();
+    std::set<std::pair<QString, QString>> touched;
+    for (const PlannedOperation& operation : plan.operations) {
+      const QString kind = entity_kind_of(operation);
+      switch (operation.kind) {
+        case ImportOperationKind::Create:
+        case ImportOperationKind::Update:
+          if (update(copy, operation, stamp)) return false;
+          touched.insert({kind, *operation.target_id});
+          break;
+        case ImportOperationKind::Link:
+          if (!operation.target_id || !entity_exists(copy, kind, *operation.target_id)) return false;
+          break;
+        case ImportOperationKind::Skip:
+        case ImportOperationKind::Reject: break;
+      }
+      if (stage_mapping(copy, operation, stamp)) return false;
+    }
+    validate_imported_uniqueness(copy, touched);
+    copy.validate();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan, const QString& expected_revision) {
+  if (applied_.contains(plan.fingerprint)) return all_skipped(plan);
+  if (session_.build_plan(plan.created_at).fingerprint != plan.fingerprint) throw StalePreviewError();
+  verify_file_evidence(session_.inspection().evidence);
+  const QString current = current_project_revision();
+  if (current != expected_revision || expected_revision != plan.expected_project_revision) {
+    if (plan_satisfied(plan)) return all_skipped(plan);
+    throw StalePreviewError();
+  }
+
+  ImportCommitSummary summary{.stable_import_fingerprint = plan.fingerprint};
+  ProjectAggregate copy = projects_.project();
+  bool changed = false;
+  try {
+    const QString stamp = utc_now();
+    std::set<std::pair<QString, QString>> touched;
+    for (const PlannedOperation& operation : plan.operations) {
+      switch (operation.kind) {
+        case ImportOperationKind::Create:
+          create(copy, operation, stamp);
+          touched.insert({entity_kind_of(operation), *operation.target_id});
+          ++summary.created;
+          changed = true;
+          break;
+        case ImportOperationKind::Update:
+          if (update(copy, operation, stamp)) {
+            ++summary.updated;
+            changed = true;
+          } else {
+            ++summary.skipped;
+          }
+          touched.insert({entity_kind_of(operation), *operation.target_id});
+          break;
+        case ImportOperationKind::Link:
+          if (!operation.target_id || !entity_exists(copy, entity_kind_of(operation), *operation.target_id)) {
+            throw StalePreviewError();
+          }
+          ++summary.linked;
+          break;
+        case ImportOperationKind::Reject: ++summary.rejected; break;
+        case ImportOperationKind::Skip: ++summary.skipped; break;
+      }
+      changed = stage_mapping(copy, operation, stamp) || changed;
+    }
+    validate_imported_uniqueness(copy, touched);
+    // The whole copy is validated once, by the project service before it swaps the copy in;
+    // a copy that changed nothing is the open project itself.
+  } catch (const ImportCoreError&) {
+    throw;
+  } catch (const std::exception&) {
+    throw CommitFailedError(std::current_exception());
+  }
+  for (const auto& [key, count] : plan.diagnostic_summary) {
+    if (key.endsWith(u":warning"_s)) summary.warning_count += count;
+  }
+  if (changed) {
+    try {
+      // Validates the copy, swaps it in and tells the listeners; on a failure the service
+      // puts the previous project and dirty flag back and tells the listeners again.
+      projects_.publish_candidate(std::move(copy));
+    } catch (const std::exception&) {
+      throw CommitFailedError(std::current_exception());
+    }
+  }
+  applied_.insert({plan.fingerprint, summary});
+  return summary;
+}
+
+}  // namespace zorvek

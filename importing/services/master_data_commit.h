@@ -1,0 +1,53 @@
+#pragma once
+
+#include "application/project/project_service.h"
+#include "importing/import_contracts.h"
+#include "importing/services/master_data_review_session.h"
+
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <set>
+
+namespace zorvek {
+
+// Applies one reviewed master-data plan to the open project in one all-or-nothing step and
+// remembers the committed rows' source identities in the mapping ledger. Everything happens on
+// a copy that is validated as a whole and published through the project service only when
+// something changed; on any failure the open project, its ledger and its dirty flag stay as
+// they were. A plan whose effects are all present already is reported as done, changing nothing.
+class MasterDataImportCommitAdapter : public ImportCommitPort {
+ public:
+  MasterDataImportCommitAdapter(ProjectService& projects, const ImportReviewSession& session);
+
+  QString current_project_revision() const override;
+  // Raises StalePreviewError, the preflight's "workbook_changed", ImportCoreError
+  // "group_type_invalid" and CommitFailedError (with the failure as its cause).
+  ImportCommitSummary commit(const ImportPlan& plan, const QString& expected_revision) override;
+
+  // Creates the entity of a CREATE operation in the detached copy; true on success.
+  bool create(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp) const;
+
+ private:
+  using Values = QHash<QString, QString>;
+
+  bool update(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp) const;
+  bool stage_mapping(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp) const;
+  bool plan_satisfied(const ImportPlan& plan) const;
+  ImportCommitSummary all_skipped(const ImportPlan& plan) const;
+
+  ProjectService& projects_;
+  const ImportReviewSession& session_;
+  QHash<QString, std::size_t> record_positions_;
+  std::map<QString, ImportCommitSummary> applied_;
+};
+
+// The name and code clashes among the active entities that the commit touched: the same
+// case-folded name, or code, of one kind within one scope (a class's branch, the branches of
+// a group's classes). Entities the commit leaves alone are never compared with each other,
+// so earlier data that KRÉTA told apart by other means cannot block an import. Raises
+// ValidationError.
+void validate_imported_uniqueness(const ProjectAggregate& project, const std::set<std::pair<QString, QString>>& touched);
+
+}  // namespace zorvek

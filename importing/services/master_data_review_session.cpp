@@ -1,0 +1,552 @@
+#include "importing/services/master_data_review_session.h"
+
+#include "domain/ids.h"
+#include "domain/text_rules.h"
+#include "importing/adapters/xlsx/xlsx_describe.h"
+#include "importing/code_suggestions.h"
+#include "importing/import_errors.h"
+#include "importing/mapping/import_mapping_ledger.h"
+#include "importing/normalization.h"
+#include "importing/services/master_data_review_support.h"
+#include "importing/sources/kreta_master_data/master_data_recognizer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <set>
+
+namespace zorvek {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr std::size_t CANCEL_POLL_RECORDS = 32;
+
+QString comparison(const QString& text) { return normalize_text(text).comparison; }
+
+void append_unique(QStringList& list, const QString& value) {
+  if (!list.contains(value)) list.append(value);
+}
+
+MasterDataPlanDefaults derived_defaults(const ProjectAggregate& project, const QString& kind) {
+  MasterDataPlanDefaults defaults;
+  if (kind == u"class") {
+    std::set<std::pair<QString, QString>> pairs;
+    for (const auto& [id, branch] : project.education_branches) {
+      if (!branch.active) continue;
+      const ScheduleProfile* profile = project.schedule_profiles.find(branch.schedule_profile_id);
+      if (!profile || !profile->active) continue;
+      for (const EducationBranchSite& link : project.education_branch_sites) {
+        const Site* site = project.sites.find(link.site_id);
+        if (link.education_branch_id == id && site && site->active) pairs.insert({id, link.site_id});
+      }
+    }
+    if (pairs.size() == 1) {
+      defaults.education_branch_id = pairs.begin()->first;
+      defaults.site_id = pairs.begin()->second;
+      defaults.schedule_profile_id = project.education_branches.at(defaults.education_branch_id).schedule_profile_id;
+    }
+  } else if (kind == u"room") {
+    QStringList active;
+    for (const auto& [id, site] : project.sites) {
+      if (site.active) active.append(id);
+    }
+    if (active.size() == 1) defaults.site_id = active.front();
+  } else if (kind == u"group") {
+    QStringList active;
+    for (const auto& [id, school_class] : project.classes) {
+      if (school_class.active) active.append(id);
+    }
+    if (active.size() == 1) defaults.source_class_ids = active;
+  }
+  return defaults;
+}
+
+}  // namespace
+
+QString import_action_text(ImportAction action) {
+  switch (action) {
+    case ImportAction::Create: return u"create"_s;
+    case ImportAction::Update: return u"update"_s;
+    case ImportAction::Link: return u"link"_s;
+    case ImportAction::Skip: return u"skip"_s;
+  }
+  return QString();
+}
+
+QString decision_origin_text(MappingDecisionOrigin origin) {
+  switch (origin) {
+    case MappingDecisionOrigin::Auto: return u"auto"_s;
+    case MappingDecisionOrigin::Ledger: return u"ledger"_s;
+    case MappingDecisionOrigin::User: return u"user"_s;
+  }
+  return QString();
+}
+
+QString review_row_status_text(ReviewRowStatus status) {
+  switch (status) {
+    case ReviewRowStatus::Ready: return u"ready"_s;
+    case ReviewRowStatus::AutoCreate: return u"auto_create"_s;
+    case ReviewRowStatus::LedgerMatch: return u"ledger_match"_s;
+    case ReviewRowStatus::PossibleMatch: return u"possible_match"_s;
+    case ReviewRowStatus::Incomplete: return u"incomplete"_s;
+    case ReviewRowStatus::Skipped: return u"skipped"_s;
+    case ReviewRowStatus::Blocked: return u"blocked"_s;
+  }
+  return QString();
+}
+
+MasterDataMappingDecision mapping_decision(MasterDataMappingDecision fields) {
+  const bool has_target = fields.target_id && !fields.target_id->isEmpty();
+  if ((fields.action == ImportAction::Update || fields.action == ImportAction::Link) && !has_target) {
+    throw std::invalid_argument("Existing-record actions require target_id");
+  }
+  if (fields.action == ImportAction::Create && !has_target) {
+    throw std::invalid_argument("CREATE target_id must be allocated in the plan");
+  }
+  fields.source_class_ids.removeDuplicates();
+  fields.approved_fields.removeDuplicates();
+  fields.approved_fields.sort();
+  return fields;
+}
+
+ReviewKeyError::ReviewKeyError(const QString& key)
+    : std::out_of_range("Unknown import review key: " + key.toStdString()), key_(key) {}
+
+QString payload_text(const ParsedRecord& record, const QString& field) {
+  for (const auto& [key, value] : record.payload) {
+    if (key == field) return scalar_text(value);
+  }
+  return QString();
+}
+
+MasterDataInspection inspect_master_data_file(const QString& path, const ImportLimits& limits,
+                                              const CancelPredicate& cancelled) {
+  const auto poll = [&] {
+    if (cancelled && cancelled()) throw ImportCancelledError();
+  };
+  MasterDataInspection inspection;
+  inspection.evidence = preflight_xlsx(path, limits);
+  poll();
+  inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits);
+  poll();
+  inspection.detection = build_master_data_registry().detect(inspection.descriptor);
+  return inspection;
+}
+
+ImportReviewSession::ImportReviewSession(MasterDataInspection inspection, ProjectAggregate project,
+                                         std::optional<SourceContractId> selected_contract, const ImportLimits& limits,
+                                         const CancelPredicate& cancelled)
+    : inspection_(std::move(inspection)), project_(std::move(project)), limits_(checked_limits(limits)) {
+  const DetectionResult& detection = inspection_.detection;
+  if (!selected_contract) {
+    if (detection.status == DetectionStatus::Unknown || !detection.matched) {
+      throw ImportCoreError(u"source_unknown"_s, u"import.source.unknown"_s);
+    }
+    if (detection.status == DetectionStatus::Ambiguous) {
+      throw ImportCoreError(u"source_ambiguous"_s, u"import.source.ambiguous"_s);
+    }
+    selected_contract = detection.matched->source_contract;
+  }
+  const bool eligible = std::any_of(detection.candidates.begin(), detection.candidates.end(),
+                                    [&](const RecognitionCandidate& c) { return c.source_contract == *selected_contract; });
+  if (!eligible) throw ImportCoreError(u"source_unknown"_s, u"import.source.not_eligible"_s);
+  const auto contract = std::find_if(ALL_MASTER_DATA_CONTRACTS.begin(), ALL_MASTER_DATA_CONTRACTS.end(),
+                                     [&](const MasterDataSourceContract& c) { return c.contract_id == *selected_contract; });
+  if (contract == ALL_MASTER_DATA_CONTRACTS.end()) throw ImportCoreError(u"source_unknown"_s, u"import.source.unknown"_s);
+
+  parse_result_ = parse_master_data(inspection_.evidence, *contract, limits_, cancelled);
+  entity_kind_ = master_data_entity_kind(contract->contract_id);
+  expected_revision_ = project_revision(project_);
+  defaults_ = derived_defaults(project_, entity_kind_);
+  class_index_ = build_project_class_index(project_);
+  for (const EntityFacts& entity : entity_facts(project_, entity_kind_)) {
+    if (!entity.code.isEmpty()) project_codes_.insert(case_folded(entity.code));
+  }
+
+  std::vector<EntityIdentity> candidates;
+  for (const EntityFacts& entity : entity_facts(project_, entity_kind_)) {
+    candidates.push_back({.target_id = entity.id, .display_name = entity.name});
+  }
+  const IdentityResolver resolver(std::move(candidates));
+  const std::vector<ParsedRecord>& records = parse_result_.records;
+  identities_.reserve(records.size());
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    if (index % CANCEL_POLL_RECORDS == 0 && cancelled && cancelled()) throw ImportCancelledError();
+    const ParsedRecord& record = records[index];
+    row_positions_.insert(record.source_row_id, index);
+    const QString name = source_name(record);
+    std::optional<std::pair<QString, QString>> evidence = usable_identity_evidence(record.payload, contract->identity_fields);
+    RecordForms forms{.name = comparison(name)};
+    if (evidence) forms.evidence_key = evidence->first + QChar(0x1F) + comparison(evidence->second);
+    if (const auto short_name = usable_identity_evidence(record.payload, {u"short_name"_s})) {
+      forms.short_name = comparison(short_name->second);
+    }
+    forms_.push_back(std::move(forms));
+    if (!evidence && !name.isEmpty()) evidence = std::make_pair(u"approved_name"_s, name);
+    std::optional<QString> approved;
+    if (evidence) {
+      if (const auto found = lookup_project_mapping(project_, contract->contract_id, evidence->first, evidence->second,
+                                                    entity_kind_)) {
+        approved = found->target_id;
+      }
+    }
+    const auto optional_text = [&](const char16_t* field) -> std::optional<QString> {
+      const QString text = payload_text(record, QString::fromUtf16(field));
+      return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    };
+    identities_.push_back(resolver.resolve({.source_row_id = record.source_row_id,
+                                            .education_identifier = optional_text(u"education_identifier"),
+                                            .external_identifier = optional_text(u"external_identifier"),
+                                            .institution_scope = project_.metadata.id,
+                                            .school_year_scope = project_.metadata.school_year,
+                                            .display_name = name,
+                                            .approved_mapping_target_id = approved}));
+  }
+  rebuild(false);
+}
+
+ImportReviewSession ImportReviewSession::from_file(const QString& path, ProjectAggregate project,
+                                                   std::optional<SourceContractId> selected_contract,
+                                                   const ImportLimits& limits) {
+  return ImportReviewSession(inspect_master_data_file(path, limits), std::move(project), selected_contract, limits);
+}
+
+QString ImportReviewSession::source_name(const ParsedRecord& record) const { return payload_text(record, u"name"_s); }
+
+std::vector<MasterDataMappingDecision> ImportReviewSession::decisions() const {
+  std::vector<MasterDataMappingDecision> sorted;
+  sorted.reserve(decisions_.size());
+  for (const auto& [row, decision] : decisions_) sorted.push_back(decision);
+  return sorted;
+}
+
+qint64 ImportReviewSession::review_required_count() const {
+  return std::count_if(rows_.begin(), rows_.end(), [](const MasterDataReviewRow& row) { return row.requires_review; });
+}
+
+qint64 ImportReviewSession::blocking_count() const {
+  return std::count_if(rows_.begin(), rows_.end(), [](const MasterDataReviewRow& row) { return row.blocking; });
+}
+
+qint64 ImportReviewSession::ready_count() const {
+  return static_cast<qint64>(rows_.size()) - review_required_count();
+}
+
+std::optional<MasterDataMappingDecision> ImportReviewSession::decision_for(const QString& source_row_id) const {
+  const auto found = decisions_.find(source_row_id);
+  if (found == decisions_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<MasterDataReviewRow> ImportReviewSession::row_plan_for(const QString& source_row_id) const {
+  const auto found = row_positions_.constFind(source_row_id);
+  if (found == row_positions_.cend() || *found >= rows_.size()) return std::nullopt;
+  return rows_[*found];
+}
+
+void ImportReviewSession::close() {
+  decisions_.clear();
+  parse_result_.records.clear();
+  parse_result_.diagnostics.clear();
+  identities_.clear();
+  effective_identities_.clear();
+  rows_.clear();
+  row_positions_.clear();
+  suggestions_.clear();
+  forms_.clear();
+  closed_ = true;
+}
+
+void ImportReviewSession::require_open() const {
+  if (closed_) throw std::logic_error("Import review session is closed");
+}
+
+std::size_t ImportReviewSession::record_position(const QString& source_row_id) const {
+  const auto found = row_positions_.constFind(source_row_id);
+  if (found == row_positions_.cend()) throw ReviewKeyError(source_row_id);
+  return *found;
+}
+
+QSet<QString> ImportReviewSession::reserved_codes() const { return project_codes_; }
+
+QStringList ImportReviewSession::missing_data_codes(const MasterDataMappingDecision& decision) const {
+  QStringList codes;
+  switch (decision.action) {
+    case ImportAction::Skip: return codes;
+    case ImportAction::Update:
+    case ImportAction::Link:
+      if (!decision.target_id || !entity_exists(project_, entity_kind_, *decision.target_id)) codes.append(u"target_missing"_s);
+      return codes;
+    case ImportAction::Create: break;
+  }
+  if (entity_kind_ != u"teacher") {
+    const QString code = decision.code.trimmed();
+    if (code.isEmpty()) {
+      codes.append(u"code_required"_s);
+    } else if (project_codes_.contains(case_folded(code))) {
+      codes.append(u"code_conflict"_s);
+    }
+  }
+  if (entity_kind_ == u"class") {
+    if (decision.education_branch_id.isEmpty() || decision.site_id.isEmpty() || decision.schedule_profile_id.isEmpty()) {
+      codes.append(u"class_defaults_required"_s);
+    } else if (!branch_site_linked(project_, decision.education_branch_id, decision.site_id)) {
+      codes.append(u"class_site_not_linked"_s);
+    }
+  } else if (entity_kind_ == u"group") {
+    if (!is_supported_group_type(decision.group_type)) codes.append(u"group_type_invalid"_s);
+    if (decision.source_class_ids.isEmpty()) {
+      codes.append(u"group_classes_required"_s);
+    } else if (std::any_of(decision.source_class_ids.begin(), decision.source_class_ids.end(),
+                           [&](const QString& id) { return class_index_.find(id) == nullptr; })) {
+      codes.append(u"group_classes_invalid"_s);
+    } else if (!are_group_classes_compatible(decision.source_class_ids, class_index_)) {
+      codes.append(u"group_classes_incompatible"_s);
+    }
+  } else if (entity_kind_ == u"room") {
+    if (decision.site_id.isEmpty()) codes.append(u"room_site_required"_s);
+  }
+  return codes;
+}
+
+PlannedOperation ImportReviewSession::planned_operation(const ParsedRecord& record,
+                                                        const MasterDataMappingDecision& decision) const {
+  const auto class_list = [&] {
+    QJsonArray array;
+    for (const QString& id : decision.source_class_ids) array.append(id);
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+  };
+  ImportItems values;
+  const auto put = [&](const char16_t* key, const QString& value) { values.emplace_back(QString::fromUtf16(key), value); };
+  const auto approved = [&](const char16_t* field) { return decision.approved_fields.contains(QString::fromUtf16(field)); };
+  ImportOperationKind kind = ImportOperationKind::Skip;
+  switch (decision.action) {
+    case ImportAction::Create:
+      kind = ImportOperationKind::Create;
+      put(u"name", decision.name_override.isEmpty() ? source_name(record) : decision.name_override);
+      put(u"code", decision.code);
+      put(u"grade_label", payload_text(record, u"grade_label"_s));
+      put(u"group_type", decision.group_type);
+      put(u"education_branch_id", decision.education_branch_id);
+      put(u"site_id", decision.site_id);
+      put(u"schedule_profile_id", decision.schedule_profile_id);
+      put(u"source_class_ids", class_list());
+      if (approved(u"room_type")) put(u"room_type", payload_text(record, u"category"_s));
+      break;
+    case ImportAction::Update:
+      kind = ImportOperationKind::Update;
+      if (approved(u"name")) put(u"name", source_name(record));
+      if (approved(u"code")) put(u"code", decision.code);
+      if (approved(u"grade_label")) put(u"grade_label", payload_text(record, u"grade_label"_s));
+      if (approved(u"group_type")) put(u"group_type", decision.group_type);
+      if (approved(u"relationships")) {
+        put(u"education_branch_id", decision.education_branch_id);
+        put(u"site_id", decision.site_id);
+        put(u"schedule_profile_id", decision.schedule_profile_id);
+        put(u"source_class_ids", class_list());
+      }
+      if (approved(u"room_type")) put(u"room_type", payload_text(record, u"category"_s));
+      break;
+    case ImportAction::Link: kind = ImportOperationKind::Link; break;
+    case ImportAction::Skip: kind = ImportOperationKind::Skip; break;
+  }
+  return PlannedOperation{.kind = kind,
+                          .entity_kind = source_kind_text(contract().contract_id.source_kind),
+                          .source_row_id = record.source_row_id,
+                          .target_id = decision.target_id,
+                          .values = sorted_by_key(std::move(values))};
+}
+
+StagedImport ImportReviewSession::staged(const std::vector<std::size_t>& positions,
+                                         const std::vector<PlannedOperation>& operations) const {
+  WorkbookDescriptor narrowed = parse_result_.descriptor;
+  std::vector<SheetDescriptor> sheets;
+  for (SheetDescriptor sheet : narrowed.sheets) {
+    if (sheet.name != parse_result_.sheet_name) continue;
+    std::vector<HeaderCandidate> chosen;
+    for (const HeaderCandidate& candidate : sheet.header_candidates) {
+      if (candidate.row_index == parse_result_.header_row) chosen.push_back(candidate);
+    }
+    sheet.header_candidates = std::move(chosen);
+    sheets.push_back(std::move(sheet));
+  }
+  narrowed.sheets = std::move(sheets);
+  std::vector<ParsedRecord> records;
+  std::vector<IdentityResolution> identities;
+  records.reserve(positions.size());
+  identities.reserve(positions.size());
+  for (const std::size_t position : positions) {
+    records.push_back(parse_result_.records[position]);
+    identities.push_back(effective_identities_[position]);
+  }
+  return stage_import(contract().contract_id, narrowed, std::move(records), std::move(identities), operations,
+                      {.allowed_extensions = {u".xlsx"_s}, .required_logical_sections = {parse_result_.sheet_name}},
+                      contract().privacy_classes, limits_);
+}
+
+void ImportReviewSession::rebuild(bool keep_all) {
+  const std::vector<ParsedRecord>& records = parse_result_.records;
+  std::map<QString, MasterDataMappingDecision> kept;
+  for (const auto& [row, decision] : decisions_) {
+    if (keep_all || decision.origin == MappingDecisionOrigin::User) kept.insert({row, decision});
+  }
+  QSet<QString> reserved = reserved_codes();
+
+  QHash<QString, int> name_counts;
+  QHash<QString, int> evidence_counts;
+  QHash<QString, int> short_name_counts;
+  for (const RecordForms& forms : forms_) {
+    if (!forms.name.isEmpty()) ++name_counts[forms.name];
+    if (!forms.evidence_key.isEmpty()) ++evidence_counts[forms.evidence_key];
+    if (!forms.short_name.isEmpty()) ++short_name_counts[forms.short_name];
+  }
+  std::map<QString, MasterDataMappingDecision> decisions;
+  std::vector<MasterDataReviewRow> rows;
+  rows.reserve(records.size());
+  effective_identities_ = identities_;
+  for (std::size_t index = 0; index < records.size(); ++index) {
+    const ParsedRecord& record = records[index];
+    const IdentityResolution& resolution = identities_[index];
+    QStringList errors;
+    for (const ImportDiagnostic& item : record.diagnostics) {
+      if (item.severity == DiagnosticSeverity::Error) errors.append(item.code);
+    }
+    MasterDataMappingDecision decision;
+    if (const auto found = kept.find(record.source_row_id); found != kept.end()) {
+      decision = found->second;
+    } else if (resolution.status == IdentityStatus::Exact && resolution.target_id) {
+      const bool remembered = resolution.matched_by == u"approved_mapping";
+      decision = mapping_decision({.source_row_id = record.source_row_id,
+                                   .action = ImportAction::Link,
+                                   .target_id = resolution.target_id,
+                                   .origin = remembered ? MappingDecisionOrigin::Ledger : MappingDecisionOrigin::Auto});
+    } else {
+      QString code;
+      if (entity_kind_ != u"teacher") {
+        const QString short_name = payload_text(record, u"short_name"_s).trimmed();
+        const QString& usable = forms_[index].short_name;
+        bool take = !short_name.isEmpty() && !usable.isEmpty() && short_name_counts.value(usable) == 1 &&
+                    !reserved.contains(case_folded(short_name));
+        if (take) {
+          try {
+            validate_code_override(short_name);
+          } catch (const std::invalid_argument&) {
+            take = false;
+          }
+        }
+        code = take ? short_name : suggest_code_folded(entity_kind_, source_name(record), reserved).code;
+        reserved.insert(case_folded(code));
+      }
+      MasterDataMappingDecision fresh{.source_row_id = record.source_row_id,
+                                      .action = ImportAction::Create,
+                                      .target_id = new_id(),
+                                      .code = code,
+                                      .origin = MappingDecisionOrigin::Auto,
+                                      .generated_code = !code.isEmpty()};
+      if (entity_kind_ == u"class") {
+        fresh.education_branch_id = defaults_.education_branch_id;
+        fresh.site_id = defaults_.site_id;
+        fresh.schedule_profile_id = defaults_.schedule_profile_id;
+      } else if (entity_kind_ == u"group") {
+        fresh.source_class_ids = defaults_.source_class_ids;
+        fresh.group_type = normalize_import_group_type(payload_text(record, u"group_type"_s)).value;
+      } else if (entity_kind_ == u"room") {
+        fresh.site_id = defaults_.site_id;
+        if (defaults_.import_room_type) fresh.approved_fields = {u"room_type"_s};
+      }
+      decision = mapping_decision(std::move(fresh));
+    }
+
+    QStringList reasons;
+    for (const QString& code : errors) append_unique(reasons, code);
+    for (const QString& code : missing_data_codes(decision)) append_unique(reasons, code);
+    const QString& evidence_key = forms_[index].evidence_key;
+    const bool duplicate_identity = !evidence_key.isEmpty() && evidence_counts.value(evidence_key) > 1;
+    const bool possible_match = !resolution.candidate_ids.isEmpty();
+    const QString& name_form = forms_[index].name;
+    const bool duplicate_name = !name_form.isEmpty() && name_counts.value(name_form) > 1;
+    const bool user_resolved = decision.origin == MappingDecisionOrigin::User && decision.explicitly_confirmed;
+
+    ReviewRowStatus status = ReviewRowStatus::Ready;
+    if (decision.action == ImportAction::Skip && user_resolved) {
+      status = ReviewRowStatus::Skipped;
+    } else if (!errors.isEmpty()) {
+      status = ReviewRowStatus::Blocked;
+    } else if (duplicate_identity && !user_resolved) {
+      append_unique(reasons, u"duplicate_source_identity"_s);
+      status = ReviewRowStatus::Blocked;
+    } else if ((possible_match || duplicate_name) && !user_resolved) {
+      append_unique(reasons, possible_match ? u"name_suggestion_only"_s : u"duplicate_source_name"_s);
+      status = ReviewRowStatus::PossibleMatch;
+    } else if (!reasons.isEmpty()) {
+      status = ReviewRowStatus::Incomplete;
+    } else if (decision.origin == MappingDecisionOrigin::Ledger) {
+      status = ReviewRowStatus::LedgerMatch;
+    } else if (decision.origin == MappingDecisionOrigin::Auto) {
+      status = ReviewRowStatus::AutoCreate;
+    }
+    const bool review = status == ReviewRowStatus::Blocked || status == ReviewRowStatus::PossibleMatch ||
+                        status == ReviewRowStatus::Incomplete;
+    if ((status == ReviewRowStatus::AutoCreate || status == ReviewRowStatus::Ready) &&
+        decision.action == ImportAction::Create && resolution.status == IdentityStatus::Unresolved &&
+        resolution.candidate_ids.isEmpty()) {
+      IdentityResolution& effective = effective_identities_[index];
+      effective.status = IdentityStatus::New;
+      effective.matched_by = u"safe_new_no_name_collision"_s;
+      effective.diagnostics.clear();
+    }
+    rows.push_back({.source_row_id = record.source_row_id,
+                    .status = status,
+                    .decision = decision,
+                    .requires_review = review,
+                    .blocking = review,
+                    .reason_codes = reasons});
+    decisions.insert({record.source_row_id, std::move(decision)});
+  }
+
+  QHash<QString, int> batch_codes;
+  for (const MasterDataReviewRow& row : rows) {
+    if (row.decision.action == ImportAction::Create && !row.decision.code.isEmpty()) {
+      ++batch_codes[case_folded(row.decision.code)];
+    }
+  }
+  for (MasterDataReviewRow& row : rows) {
+    if (row.decision.action != ImportAction::Create || row.decision.code.isEmpty() ||
+        batch_codes.value(case_folded(row.decision.code)) < 2) {
+      continue;
+    }
+    row.status = ReviewRowStatus::Incomplete;
+    row.requires_review = true;
+    row.blocking = true;
+    append_unique(row.reason_codes, u"code_conflict"_s);
+  }
+  rows_ = std::move(rows);
+  decisions_ = std::move(decisions);
+
+  suggestions_.clear();
+  if (entity_kind_ == u"group") {
+    QSet<QString> pending;
+    for (const MasterDataReviewRow& row : rows_) {
+      if (row.reason_codes.contains(u"group_classes_required"_s)) pending.insert(row.source_row_id);
+    }
+    std::vector<GroupClassSuggestion> kept_suggestions;
+    for (GroupClassSuggestion& suggestion : build_group_class_suggestions(records, project_, &class_index_)) {
+      if (pending.contains(suggestion.source_group_row_id)) kept_suggestions.push_back(std::move(suggestion));
+    }
+    suggestions_ = build_group_class_suggestion_buckets(kept_suggestions);
+  }
+
+  std::vector<std::size_t> positions;
+  std::vector<PlannedOperation> operations;
+  for (std::size_t index = 0; index < rows_.size(); ++index) {
+    if (rows_[index].requires_review) continue;
+    positions.push_back(index);
+    operations.push_back(planned_operation(records[index], rows_[index].decision));
+  }
+  preview_ = staged(positions, operations).preview;
+}
+
+}  // namespace zorvek

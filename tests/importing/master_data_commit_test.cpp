@@ -1,0 +1,283 @@
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "domain/errors.h"
+#include "importing/import_errors.h"
+#include "importing/mapping/import_mapping_ledger.h"
+#include "importing/services/master_data_commit.h"
+#include "importing/services/master_data_review_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tests/importing/project_fixture.h"
+#include "tests/importing/workbook_fixture.h"
+
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+using Status = ReviewRowStatus;
+
+const QDateTime CREATED = QDateTime(QDate(2025, 10, 1), QTime(9, 0), QTimeZone::utc());
+
+const std::vector<QStringList> TEACHERS{{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
+                                        {QStringLiteral("Kovács Anna"), QStringLiteral("7000000001")},
+                                        {QStringLiteral("Kiss Béla"), QStringLiteral("7000000002")},
+                                        {QStringLiteral("Tóth Ede"), QStringLiteral("7000000003")}};
+
+class MasterDataCommit : public ::testing::Test {
+ protected:
+  MasterDataCommit() {
+    repository_ = std::make_shared<SQLiteProjectRepository>();
+    projects_ = std::make_unique<ProjectService>(repository_,
+                                                 std::make_shared<RecoveryStore>(repository_, files_.path(QStringLiteral("recovery"))),
+                                                 test::school_project());
+    listener_ = projects_->on_domain_change([this] {
+      ++domain_changes_;
+      if (fail_listener_) throw std::runtime_error("listener failed");
+    });
+  }
+
+  QString workbook(const QString& sheet, const std::vector<QStringList>& rows) {
+    const QString path = files_.path(QStringLiteral("import.xlsx"));
+    test::write_xlsx(path, {{sheet, rows}});
+    return path;
+  }
+
+  ImportReviewSession review(const QString& path) { return ImportReviewSession::from_file(path, projects_->project()); }
+
+  ImportCommitSummary commit(const ImportReviewSession& session) {
+    const ImportPlan plan = session.build_plan(CREATED);
+    MasterDataImportCommitAdapter adapter(*projects_, session);
+    return adapter.commit(plan, plan.expected_project_revision);
+  }
+
+  // The failure code of a commit that must fail, and the project left exactly as it was.
+  QString refused_unchanged(const std::function<void()>& attempt) {
+    const ProjectAggregate before = projects_->project();
+    const bool dirty = projects_->dirty();
+    QString code;
+    try {
+      attempt();
+    } catch (const ImportCoreError& error) {
+      code = error.code();
+    }
+    EXPECT_EQ(projects_->project(), before);
+    EXPECT_EQ(projects_->dirty(), dirty);
+    return code;
+  }
+
+  test::Files files_;
+  std::shared_ptr<SQLiteProjectRepository> repository_;
+  std::unique_ptr<ProjectService> projects_;
+  ListenerHandle listener_;
+  int domain_changes_ = 0;
+  bool fail_listener_ = false;
+};
+
+TEST_F(MasterDataCommit, CreatesTheRowsAndRemembersThemSoThatAReimportChangesNothing) {
+  const QString path = workbook(QStringLiteral("Tanárok"), TEACHERS);
+  const ImportReviewSession first = review(path);
+  const ImportPlan plan = first.build_plan(CREATED);
+  MasterDataImportCommitAdapter adapter(*projects_, first);
+  const ImportCommitSummary summary = adapter.commit(plan, plan.expected_project_revision);
+  EXPECT_EQ(summary.created, 3);
+  EXPECT_EQ(summary.stable_import_fingerprint, plan.fingerprint);
+  EXPECT_EQ(projects_->project().teachers.size(), 3u);
+  // Each teacher: its education identifier and its teaching-assignment name.
+  EXPECT_EQ(projects_->project().import_mappings.size(), 6u);
+  EXPECT_EQ(domain_changes_, 1);
+  EXPECT_TRUE(projects_->dirty());
+
+  // The same plan again on the same adapter, and on a new one: all skipped, nothing touched.
+  const ProjectAggregate after = projects_->project();
+  const int revision = projects_->domain_revision();
+  EXPECT_EQ(adapter.commit(plan, plan.expected_project_revision),
+            (ImportCommitSummary{.skipped = 3, .stable_import_fingerprint = plan.fingerprint}));
+  MasterDataImportCommitAdapter second_adapter(*projects_, first);
+  EXPECT_EQ(second_adapter.commit(plan, plan.expected_project_revision).skipped, 3);
+  EXPECT_EQ(projects_->project(), after);
+  EXPECT_EQ(projects_->domain_revision(), revision);
+
+  // The same file reviewed again finds every row in the ledger and changes nothing.
+  const ImportReviewSession again = review(path);
+  for (const MasterDataReviewRow& row : again.row_plans()) EXPECT_EQ(row.status, Status::LedgerMatch);
+  const ImportCommitSummary reimport = commit(again);
+  EXPECT_EQ(reimport.linked, 3);
+  EXPECT_EQ(reimport.created, 0);
+  EXPECT_EQ(projects_->project(), after);
+  EXPECT_EQ(domain_changes_, 1);
+}
+
+TEST_F(MasterDataCommit, TheLedgerSurvivesSavingAndReopening) {
+  const QString path = workbook(QStringLiteral("Tanárok"), TEACHERS);
+  commit(review(path));
+  const QString file = files_.path(QStringLiteral("school.zorvek"));
+  projects_->save_as(file);
+  ProjectService reopened(repository_, std::make_shared<RecoveryStore>(repository_, files_.path(QStringLiteral("recovery2"))));
+  reopened.open(file);
+  EXPECT_EQ(reopened.project().import_mappings, projects_->project().import_mappings);
+  const ImportReviewSession again = ImportReviewSession::from_file(path, reopened.project());
+  for (const MasterDataReviewRow& row : again.row_plans()) EXPECT_EQ(row.status, Status::LedgerMatch);
+}
+
+TEST_F(MasterDataCommit, RefusesStaleReviewsChangedFilesAndFailedPublicationsWithoutChangingTheProject) {
+  const QString path = workbook(QStringLiteral("Tanárok"), TEACHERS);
+  {
+    // A project edit after the review.
+    const ImportReviewSession session = review(path);
+    ProjectAggregate edited = projects_->project();
+    test::add_teacher(edited, QStringLiteral("Új Tanár"));
+    projects_->publish_candidate(edited);
+    EXPECT_EQ(refused_unchanged([&] { commit(session); }), QStringLiteral("stale_preview"));
+  }
+  {
+    // A decision changed after the plan was built: the rebuilt plan differs.
+    ImportReviewSession session = review(path);
+    const ImportPlan plan = session.build_plan(CREATED);
+    session.set_decision(session.allocate_create_decision(QStringLiteral("Tanárok!2")));
+    MasterDataImportCommitAdapter adapter(*projects_, session);
+    EXPECT_EQ(refused_unchanged([&] { adapter.commit(plan, plan.expected_project_revision); }),
+              QStringLiteral("stale_preview"));
+  }
+  {
+    // The file touched after the review.
+    const ImportReviewSession session = review(path);
+    const auto fs_path = std::filesystem::path(path.toStdString());
+    std::filesystem::last_write_time(fs_path, std::filesystem::last_write_time(fs_path) + std::chrono::seconds(5));
+    EXPECT_EQ(refused_unchanged([&] { commit(session); }), QStringLiteral("workbook_changed"));
+  }
+  {
+    // A listener fails while the commit is published: the previous project comes back.
+    const ImportReviewSession session = review(path);
+    fail_listener_ = true;
+    const int before = domain_changes_;
+    EXPECT_EQ(refused_unchanged([&] { commit(session); }), QStringLiteral("commit_failed"));
+    EXPECT_GE(domain_changes_, before + 2);  // told of the change, then of the restored project
+    fail_listener_ = false;
+  }
+}
+
+TEST_F(MasterDataCommit, AFailureHalfwayThroughTheOperationsLeavesTheProjectAsItWas) {
+  // Two confirmed rows of one name: the first is created in the copy, then the uniqueness
+  // check of the names refuses the second.
+  const QString path = workbook(QStringLiteral("Tanárok"), {{QStringLiteral("Tanár neve"), QStringLiteral("Munkakör")},
+                                                            {QStringLiteral("Kovács Anna"), QStringLiteral("tanár")},
+                                                            {QStringLiteral("Kovács Anna"), QStringLiteral("tanár")}});
+  ImportReviewSession session = review(path);
+  EXPECT_EQ(session.row_plan_for(QStringLiteral("Tanárok!2"))->reason_codes, QStringList{QStringLiteral("duplicate_source_name")});
+  session.set_decision(session.allocate_create_decision(QStringLiteral("Tanárok!2")));
+  session.set_decision(session.allocate_create_decision(QStringLiteral("Tanárok!3")));
+  EXPECT_EQ(refused_unchanged([&] { commit(session); }), QStringLiteral("commit_failed"));
+  const ImportPlan plan = session.build_plan(CREATED);
+  MasterDataImportCommitAdapter adapter(*projects_, session);
+  try {
+    adapter.commit(plan, plan.expected_project_revision);
+    FAIL();
+  } catch (const CommitFailedError& error) {
+    ASSERT_TRUE(error.cause());
+    try {
+      std::rethrow_exception(error.cause());
+    } catch (const ValidationError& cause) {
+      EXPECT_EQ(cause.message(), QStringLiteral("Az aktív importált nevek nem lehetnek azonosak."));
+    }
+  }
+  EXPECT_TRUE(projects_->project().teachers.empty());
+  EXPECT_TRUE(projects_->project().import_mappings.empty());
+}
+
+TEST_F(MasterDataCommit, NamesThatTheProjectAlreadySharesDoNotBlockOtherImports) {
+  ProjectAggregate project = projects_->project();
+  test::add_teacher(project, QStringLiteral("Szabó Péter"));
+  test::add_teacher(project, QStringLiteral("Szabó Péter"));
+  projects_->publish_candidate(project);
+  const QString path = workbook(QStringLiteral("Termek"), {{QStringLiteral("Helyiség neve"), QStringLiteral("Helyiség kódja")},
+                                                           {QStringLiteral("Kémia terem"), QStringLiteral("T-12")}});
+  const ImportCommitSummary summary = commit(review(path));
+  EXPECT_EQ(summary.created, 1);
+  ASSERT_EQ(projects_->project().rooms.size(), 1u);
+  const Room& room = projects_->project().rooms.nth(0).second;
+  EXPECT_EQ(room.code, QStringLiteral("KEM"));
+  EXPECT_EQ(projects_->project().room_site_id(room.id), test::first_site(projects_->project()));
+}
+
+TEST_F(MasterDataCommit, GroupsAndSubjectsWriteTheirLedgerEntries) {
+  ProjectAggregate project = projects_->project();
+  const QString a = test::add_class(project, QStringLiteral("9.a"), QStringLiteral("9A"));
+  const QString b = test::add_class(project, QStringLiteral("9.b"), QStringLiteral("9B"));
+  projects_->publish_candidate(project);
+  {
+    const QString path = workbook(QStringLiteral("Csoportok"), {{QStringLiteral("Csoport neve"), QStringLiteral("Csoport kódja")},
+                                                                {QStringLiteral("9.A/B német"), QStringLiteral("CS-1")}});
+    ImportReviewSession session = review(path);
+    ASSERT_EQ(session.approve_all_unambiguous_group_suggestions(), 1);
+    EXPECT_EQ(commit(session).created, 1);
+    const ProjectAggregate& now = projects_->project();
+    ASSERT_EQ(now.groups.size(), 1u);
+    EXPECT_EQ(now.groups.nth(0).second.source_class_ids, (QStringList{a, b}));
+    EXPECT_EQ(now.groups.nth(0).second.code, QStringLiteral("NEMET9AB"));
+    EXPECT_EQ(now.import_mappings.size(), 4u);  // the group, two class slots, the assignment header
+    const GroupClassSetLookup class_set =
+        lookup_group_class_mappings(now, GROUPS_V1.contract_id, QStringLiteral("external_identifier"), QStringLiteral("CS-1"));
+    EXPECT_TRUE(class_set.complete);
+    EXPECT_EQ(class_set.expected_count, 2);
+  }
+  const std::size_t before = projects_->project().import_mappings.size();
+  const QString path = workbook(QStringLiteral("Tantárgyak"), {{QStringLiteral("Tantárgy neve"), QStringLiteral("Tantárgy kategóriája")},
+                                                               {QStringLiteral("Matematika"), QStringLiteral("Közismereti")},
+                                                               {QStringLiteral("Fizika"), QStringLiteral("Közismereti")}});
+  ImportReviewSession session = review(path);
+  MasterDataMappingDecision confirmed = *session.decision_for(QStringLiteral("Tantárgyak!3"));
+  confirmed.explicitly_confirmed = true;
+  session.set_decision(confirmed);
+  EXPECT_EQ(commit(session).created, 2);
+  // Both subjects get their assignment name; only the confirmed one its approved name.
+  EXPECT_EQ(projects_->project().import_mappings.size(), before + 3);
+  EXPECT_TRUE(lookup_project_mapping(projects_->project(), SUBJECTS_V1.contract_id, QStringLiteral("approved_name"),
+                                     QStringLiteral("Fizika"), QStringLiteral("subject")));
+  EXPECT_FALSE(lookup_project_mapping(projects_->project(), SUBJECTS_V1.contract_id, QStringLiteral("approved_name"),
+                                      QStringLiteral("Matematika"), QStringLiteral("subject")));
+}
+
+TEST_F(MasterDataCommit, AnUpdateThatChangesNothingIsSkippedAndAStaleClassLinkIsRefused) {
+  ProjectAggregate project = projects_->project();
+  const QString teacher = test::add_teacher(project, QStringLiteral("Kiss Béla"));
+  projects_->publish_candidate(project);
+  const QString stamp = projects_->project().teachers.at(teacher).updated_at;
+  {
+    ImportReviewSession session = review(workbook(QStringLiteral("Tanárok"), TEACHERS));
+    session.set_decision(mapping_decision({.source_row_id = QStringLiteral("Tanárok!3"),
+                                           .action = ImportAction::Update,
+                                           .target_id = teacher,
+                                           .approved_fields = {QStringLiteral("name")},
+                                           .explicitly_confirmed = true}));
+    const ImportCommitSummary summary = commit(session);
+    EXPECT_EQ(summary.created, 2);
+    EXPECT_EQ(summary.updated, 0);
+    EXPECT_EQ(summary.skipped, 1);
+    EXPECT_EQ(projects_->project().teachers.at(teacher).updated_at, stamp);
+    EXPECT_EQ(lookup_project_mapping(projects_->project(), TEACHERS_V1.contract_id, QStringLiteral("education_identifier"),
+                                     QStringLiteral("7000000002"), QStringLiteral("teacher"))
+                  ->target_id,
+              teacher);
+  }
+  // A class planned for a branch and site whose link is gone by the commit.
+  const ImportReviewSession session = review(workbook(
+      QStringLiteral("Osztályok"), {{QStringLiteral("Osztály neve"), QStringLiteral("Évfolyam")}, {QStringLiteral("9.a"), QStringLiteral("9.")}}));
+  const ImportPlan plan = session.build_plan(CREATED);
+  ProjectAggregate unlinked = projects_->project();
+  const QString old_site = test::first_site(unlinked);
+  test::add_linked_site(unlinked, QStringLiteral("Új telephely"));
+  std::erase_if(unlinked.education_branch_sites, [&](const EducationBranchSite& link) { return link.site_id == old_site; });
+  projects_->publish_candidate(unlinked);
+  MasterDataImportCommitAdapter adapter(*projects_, session);
+  EXPECT_EQ(refused_unchanged([&] { adapter.commit(plan, adapter.current_project_revision()); }), QStringLiteral("stale_preview"));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,76 @@
+#include "tests/importing/project_fixture.h"
+
+#include "data/project_factory.h"
+#include "domain/ids.h"
+
+namespace zorvek::test {
+
+namespace {
+const QString STAMP = QStringLiteral("2025-09-01T08:00:00+00:00");
+}
+
+ProjectAggregate school_project() {
+  ProjectAggregate project = blank_project(QStringLiteral("Próba Iskola"), QStringLiteral("Próba"), QStringLiteral("2025/2026"),
+                                           {.timestamp = STAMP});
+  project.import_mapping_state.created_at = STAMP;
+  project.import_mapping_state.updated_at = STAMP;
+  return project;
+}
+
+QString first_branch(const ProjectAggregate& project) { return project.education_branches.nth(0).first; }
+QString first_site(const ProjectAggregate& project) { return project.sites.nth(0).first; }
+
+QString add_linked_site(ProjectAggregate& project, const QString& name) {
+  Site site = project.sites.nth(0).second;
+  site.id = new_id();
+  site.name = name;
+  site.short_name = name.left(3);
+  site.sort_order = static_cast<int>(project.sites.size());
+  project.sites.insert_or_assign(site.id, site);
+  project.education_branch_sites.push_back({.education_branch_id = first_branch(project), .site_id = site.id});
+  return site.id;
+}
+
+QString add_branch(ProjectAggregate& project, const QString& name, const QString& site_id) {
+  EducationBranch branch = project.education_branches.nth(0).second;
+  branch.id = new_id();
+  branch.name = name;
+  branch.short_name = name.left(3);
+  branch.sort_order = static_cast<int>(project.education_branches.size());
+  project.education_branches.insert_or_assign(branch.id, branch);
+  project.education_branch_sites.push_back({.education_branch_id = branch.id, .site_id = site_id});
+  return branch.id;
+}
+
+QString add_class(ProjectAggregate& project, const QString& name, const QString& code, const QString& grade_label,
+                  const QString& branch_id, const QString& site_id) {
+  const QString id = new_id();
+  project.classes.insert_or_assign(id, NamedEntity{.id = id,
+                                                   .name = name,
+                                                   .code = code,
+                                                   .created_at = STAMP,
+                                                   .updated_at = STAMP,
+                                                   .sort_order = static_cast<int>(project.classes.size()),
+                                                   .grade_label = grade_label,
+                                                   .site_id = site_id,
+                                                   .color_value = QStringLiteral("#336699")});
+  project.class_branch_assignments.insert_or_assign(id, branch_id);
+  return id;
+}
+
+QString add_class(ProjectAggregate& project, const QString& name, const QString& code, const QString& grade_label) {
+  return add_class(project, name, code, grade_label, first_branch(project), first_site(project));
+}
+
+QString add_teacher(ProjectAggregate& project, const QString& name) {
+  const QString id = new_id();
+  project.teachers.insert_or_assign(id, Teacher{.id = id,
+                                                .name = name,
+                                                .created_at = STAMP,
+                                                .updated_at = STAMP,
+                                                .sort_order = static_cast<int>(project.teachers.size()),
+                                                .color_value = QStringLiteral("#993366")});
+  return id;
+}
+
+}  // namespace zorvek::test
