@@ -68,6 +68,18 @@ std::optional<ProjectAggregate> project_from_wizard(MainWindow& window) {
   return created;
 }
 
+// After the wizard's project opened: how its data will be loaded. Cancelling stays on the
+// editor.
+void follow_data_path(MainWindow& window) {
+  NewProjectStartWorkspace data(window.pages(), true, true);
+  if (run_in_page_stack(window, data, false) != QDialog::Accepted || !data.selected_mode) return;
+  if (*data.selected_mode == u"ttf") {
+    window.show_import_center();
+  } else {
+    window.show_data_center();
+  }
+}
+
 }  // namespace
 
 ProjectAggregate MainWindow::blank_candidate() const {
@@ -143,6 +155,7 @@ bool MainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!prepare_recovery_for_new_project()) return false;
   std::optional<ProjectAggregate> project = candidate;
+  bool from_wizard = false;
   if (!project && interactive_prompts_) {
     // One wizard at a time: a second request returns to the one that runs.
     if (wizard_workspace_) {
@@ -151,6 +164,7 @@ bool MainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
     }
     project = project_from_wizard(*this);
     if (!project) return false;
+    from_wizard = true;
   }
   if (!project) {
     try {
@@ -167,6 +181,7 @@ bool MainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
   perform_autosave();
   show_editor();
   show_status(QStringLiteral("Új, még nem mentett projekt létrehozva"), 0);
+  if (from_wizard) follow_data_path(*this);
   return true;
 }
 

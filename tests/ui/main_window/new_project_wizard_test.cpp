@@ -22,6 +22,9 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
   });
   ASSERT_TRUE(window.new_project());
   EXPECT_EQ(window.wizard_workspace(), nullptr);
+  // The data page's manual path leads to the data center.
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
+  EXPECT_EQ(window.pages()->count(), MainWindow::PAGE_COUNT);
   EXPECT_TRUE(window.has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_TRUE(service_->recovery_store()->exists());
