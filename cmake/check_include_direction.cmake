@@ -28,6 +28,8 @@ set(ZORVEK_LAYER_TABLE
   "application/updates:domain,application/project,local_logging"
   "application/project:domain,fingerprints,sorting,data,persistence"
   "application/upgrades:domain,fingerprints,sorting,data,persistence"
+  # The new-project draft and its project creation need only the domain.
+  "application/wizard:domain"
   "application/planning/cpsat:domain,fingerprints,sorting,data,persistence"
   "application:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat"
   # Inside application the check engine sits above the project, timetable, solver and upgrade
@@ -69,8 +71,10 @@ set(ZORVEK_LAYER_TABLE
   "ui/help:domain,application/help,application/release,ui_system"
   # The update offer dialog reads the verified manifest and the kit.
   "ui/updates:domain,application/project,local_logging,application/updates,ui_system"
+  # The new-project wizard's screens sit on the draft and the widget kit.
+  "ui/wizard:domain,application/wizard,ui_system"
   # The shell over everything.
-  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates"
+  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates,application/wizard,ui/wizard"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")

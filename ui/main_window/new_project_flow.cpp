@@ -7,7 +7,12 @@
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/school_year.h"
 #include "ui/timetable/timetable_editor_controller.h"
+#include "ui/wizard/new_project_start_workspace.h"
+#include "ui/wizard/project_wizard_workspace.h"
+#include "ui_system/components/action_toolbar.h"
 
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace zorvek {
@@ -15,6 +20,65 @@ namespace zorvek {
 namespace {
 
 const QString NOT_CREATED = QStringLiteral("Az új projekt nem hozható létre");
+
+// Runs one screen of the new-project flow in the window's page stack: the page stays current
+// while it runs, then leaves the stack; the previous page comes back unless `keep_page`.
+template <class Screen>
+int run_in_page_stack(MainWindow& window, Screen& screen, bool keep_page) {
+  QStackedWidget* pages = window.pages();
+  const int previous = pages->currentIndex();
+  const int index = pages->addWidget(&screen);
+  pages->setCurrentIndex(index);
+  window.set_wizard_workspace(&screen);
+  const QMetaObject::Connection stay = QObject::connect(pages, &QStackedWidget::currentChanged, &screen, [pages, &screen] {
+    if (pages->currentWidget() != &screen) pages->setCurrentWidget(&screen);
+  });
+  if constexpr (requires { screen.apply_width_mode(0); }) screen.apply_width_mode(pages->width());
+  const int result = screen.exec();
+  QObject::disconnect(stay);
+  window.set_wizard_workspace(nullptr);
+  pages->removeWidget(&screen);
+  if (!keep_page) pages->setCurrentIndex(previous);
+  return result;
+}
+
+// The new-project wizard: the start workspace's basics, then the step wizard on the draft
+// built there. Nothing when the user cancels either of them; the project is not yet checked
+// against the window's state.
+std::optional<ProjectAggregate> project_from_wizard(MainWindow& window) {
+  window.setProperty("interactive_prompts", window.interactive_prompts());
+  const bool toolbar_shown = window.toolbar() && window.toolbar()->isVisible();
+  if (window.toolbar()) window.toolbar()->hide();
+  window.statusBar()->hide();
+  std::optional<ProjectAggregate> created;
+  {
+    NewProjectStartWorkspace start(window.pages(), true);
+    if (run_in_page_stack(window, start, false) == QDialog::Accepted && start.result_draft) {
+      std::vector<int> steps = start.detailed_steps;
+      ProjectWizardWorkspace wizard(window.pages(), {.draft = *start.result_draft,
+                                                     .embedded = true,
+                                                     .start_step = start.detailed_start_step,
+                                                     .active_steps = std::move(steps),
+                                                     .setup_options = start.selected_setup_options()});
+      if (run_in_page_stack(window, wizard, false) == QDialog::Accepted) created = wizard.result_project;
+    }
+  }
+  window.statusBar()->show();
+  if (toolbar_shown) window.toolbar()->show();
+  return created;
+}
+
+// After the wizard's project opened: how its data will be loaded. Cancelling stays on the
+// editor.
+void follow_data_path(MainWindow& window) {
+  NewProjectStartWorkspace data(window.pages(), true, true);
+  if (run_in_page_stack(window, data, false) != QDialog::Accepted || !data.selected_mode) return;
+  if (*data.selected_mode == u"ttf") {
+    window.show_import_center();
+  } else {
+    window.show_data_center();
+  }
+}
 
 }  // namespace
 
@@ -91,6 +155,17 @@ bool MainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
   if (refuse_during_background_task() || refuse_during_planning_run()) return false;
   if (!prepare_recovery_for_new_project()) return false;
   std::optional<ProjectAggregate> project = candidate;
+  bool from_wizard = false;
+  if (!project && interactive_prompts_) {
+    // One wizard at a time: a second request returns to the one that runs.
+    if (wizard_workspace_) {
+      pages_->setCurrentWidget(wizard_workspace_);
+      return false;
+    }
+    project = project_from_wizard(*this);
+    if (!project) return false;
+    from_wizard = true;
+  }
   if (!project) {
     try {
       project = blank_candidate();
@@ -106,6 +181,7 @@ bool MainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
   perform_autosave();
   show_editor();
   show_status(QStringLiteral("Új, még nem mentett projekt létrehozva"), 0);
+  if (from_wizard) follow_data_path(*this);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "application/project/recent_projects.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/ui/main_window/window_fixture.h"
+#include "tests/ui/main_window/wizard_driver.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/main_window/demo_chooser.h"
@@ -52,6 +53,8 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
     RecoveryStore(repository_, folder_.filePath(QStringLiteral("recovery"))).write(rich_project());
     MainWindow& window = make_window(true);
     answers_.recovery = {c.answer};
+    // Once the snapshot is settled, the new project comes from the wizard.
+    if (c.created) drive_new_project_wizard(window, QStringLiteral("Példa Iskola"));
     EXPECT_EQ(window.new_project(), c.created);
     if (c.answer == RecoveryDecision::Restore) {
       EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);

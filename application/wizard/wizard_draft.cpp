@@ -1,0 +1,380 @@
+#include "application/wizard/wizard_draft.h"
+
+#include "domain/errors.h"
+#include "domain/ids.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+int minutes_of(const QString& time) {
+  const QStringList parts = time.split(u':');
+  if (parts.size() != 2) return 0;
+  return parts[0].toInt() * 60 + parts[1].toInt();
+}
+
+// The number n of a stripped name "{n}{suffix}" (letter case ignored), or none.
+std::optional<long long> numbered(const QString& name, const QString& suffix) {
+  static const QString prefix = QStringLiteral("^([0-9]+)");
+  const QRegularExpression pattern(prefix + QRegularExpression::escape(suffix) + u'$',
+                                   QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = pattern.match(name.trimmed());
+  if (!match.hasMatch()) return std::nullopt;
+  bool ok = false;
+  const long long value = match.captured(1).toLongLong(&ok);
+  return ok ? std::optional(value) : std::nullopt;
+}
+
+template <class Record>
+Record& find_by_id(std::vector<Record>& records, const QString& id, const char* kind) {
+  const auto it = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.id == id; });
+  if (it == records.end()) throw std::out_of_range(std::string("unknown wizard ") + kind + " id");
+  return *it;
+}
+
+}  // namespace
+
+QString weekday_name(int weekday_key) {
+  if (weekday_key < 1 || weekday_key > 7) throw std::out_of_range("weekday key outside 1 to 7");
+  return QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(weekday_key - 1)]);
+}
+
+int WizardTimeSlot::duration_minutes() const { return minutes_of(end_time) - minutes_of(start_time); }
+
+WizardTimeSlot lesson_slot(int number, int sort_order) {
+  WizardTimeSlot slot{.id = new_id(),
+                      .slot_type = QStringLiteral("lesson"),
+                      .lesson_number = number,
+                      .label = QStringLiteral("%1. óra").arg(number),
+                      .start_time = {},
+                      .end_time = {},
+                      .sort_order = sort_order};
+  if (number >= 0 && number <= MAX_TEACHING_PERIOD) {
+    const DefaultLessonTime& times = DEFAULT_LESSON_TIMES[static_cast<std::size_t>(number)];
+    slot.start_time = QString::fromLatin1(times.start);
+    slot.end_time = QString::fromLatin1(times.end);
+  }
+  return slot;
+}
+
+std::vector<WizardTimeSlot> default_slots() {
+  std::vector<WizardTimeSlot> time_slots;
+  for (int number = 1; number <= 7; ++number) time_slots.push_back(lesson_slot(number, number - 1));
+  return time_slots;
+}
+
+std::vector<int> WizardScheduleProfile::enabled_weekdays() const {
+  std::vector<int> keys;
+  for (int key = 1; key <= 7; ++key) {
+    const auto it = teaching_days.find(key);
+    if (it != teaching_days.end() && it->second) keys.push_back(key);
+  }
+  return keys;
+}
+
+QString default_school_year(const QDate& today) {
+  const int first = today.month() >= 6 ? today.year() : today.year() - 1;
+  return QStringLiteral("%1/%2").arg(first).arg(first + 1);
+}
+
+std::array<QString, 4> dates_for_school_year(const QString& school_year) {
+  static const QRegularExpression pattern(QString::fromLatin1(SCHOOL_YEAR_PATTERN));
+  const QRegularExpressionMatch match = pattern.match(school_year.trimmed());
+  const int year = match.hasMatch() ? match.captured(1).toInt() : QDate::currentDate().year();
+  const auto date = [](int y, int month, int day) { return QDate(y, month, day).toString(Qt::ISODate); };
+  return {date(year, 9, 1), date(year + 1, 1, 22), date(year + 1, 1, 23), date(year + 1, 6, 18)};
+}
+
+bool operator==(const WizardDraftState& left, const WizardDraftState& right) {
+  // The remembered pairings of separate profiles are bookkeeping, not input.
+  return left.institution_name == right.institution_name && left.om_identifier == right.om_identifier &&
+         left.project_name == right.project_name && left.school_year == right.school_year &&
+         left.short_name == right.short_name && left.notes == right.notes &&
+         left.complex_institution == right.complex_institution &&
+         left.separate_profiles == right.separate_profiles && left.branches == right.branches &&
+         left.sites == right.sites && left.profiles == right.profiles &&
+         left.teaching_periods == right.teaching_periods;
+}
+
+WizardDraftState WizardDraftState::create_default(const QString& school_year) {
+  WizardDraftState draft;
+  draft.school_year = school_year;
+  WizardSite& first_site = draft.add_site(QStringLiteral("1. feladatellátási hely"), QStringLiteral("ALAP"));
+  const QString site_id = first_site.id;
+  draft.profiles.push_back(WizardScheduleProfile{.id = new_id(),
+                                                 .name = QStringLiteral("1. Órarendi profil"),
+                                                 .short_name = QStringLiteral("PROFIL1"),
+                                                 .time_slots = default_slots()});
+  const QString profile_id = draft.profiles.back().id;
+  draft.branches.push_back(WizardBranch{.id = new_id(),
+                                        .name = QStringLiteral("1. Intézmény"),
+                                        .short_name = QStringLiteral("ALAP"),
+                                        .site_ids = {site_id},
+                                        .schedule_profile_id = profile_id});
+  const std::vector<WizardTeachingPeriod> periods = draft.default_periods(profile_id, false);
+  draft.teaching_periods.insert(draft.teaching_periods.end(), periods.begin(), periods.end());
+  return draft;
+}
+
+std::vector<WizardTeachingPeriod> WizardDraftState::default_periods(const QString& profile_id, bool halves) const {
+  const std::array<QString, 4> dates = dates_for_school_year(school_year);
+  if (!halves) {
+    return {WizardTeachingPeriod{.id = new_id(),
+                                 .schedule_profile_id = profile_id,
+                                 .name = QStringLiteral("Egész tanév"),
+                                 .short_name = QStringLiteral("ÉV"),
+                                 .start_date = dates[0],
+                                 .end_date = dates[3]}};
+  }
+  return {WizardTeachingPeriod{.id = new_id(),
+                               .schedule_profile_id = profile_id,
+                               .name = QStringLiteral("I. félév"),
+                               .short_name = QStringLiteral("I"),
+                               .start_date = dates[0],
+                               .end_date = dates[1]},
+          WizardTeachingPeriod{.id = new_id(),
+                               .schedule_profile_id = profile_id,
+                               .name = QStringLiteral("II. félév"),
+                               .short_name = QStringLiteral("II"),
+                               .start_date = dates[2],
+                               .end_date = dates[3]}};
+}
+
+void WizardDraftState::set_school_year(const QString& value) {
+  if (value == school_year) return;
+  const std::array<QString, 4> old_dates = dates_for_school_year(school_year);
+  std::vector<std::pair<QString, bool>> marked;  // profile id, halves
+  for (const WizardScheduleProfile& p : profiles) {
+    const std::vector<WizardTeachingPeriod> periods = periods_for_profile(p.id);
+    if (periods.size() == 1 && periods[0].start_date == old_dates[0] && periods[0].end_date == old_dates[3]) {
+      marked.emplace_back(p.id, false);
+    } else if (periods.size() == 2 && periods[0].start_date == old_dates[0] && periods[0].end_date == old_dates[1] &&
+               periods[1].start_date == old_dates[2] && periods[1].end_date == old_dates[3]) {
+      marked.emplace_back(p.id, true);
+    }
+  }
+  school_year = value;
+  for (const auto& [profile_id, halves] : marked) {
+    std::erase_if(teaching_periods, [&](const WizardTeachingPeriod& t) { return t.schedule_profile_id == profile_id; });
+    const std::vector<WizardTeachingPeriod> moved = default_periods(profile_id, halves);
+    teaching_periods.insert(teaching_periods.end(), moved.begin(), moved.end());
+  }
+}
+
+std::vector<WizardTeachingPeriod> WizardDraftState::periods_for_profile(const QString& profile_id) const {
+  std::vector<WizardTeachingPeriod> result;
+  for (const WizardTeachingPeriod& period : teaching_periods) {
+    if (period.schedule_profile_id == profile_id) result.push_back(period);
+  }
+  return result;
+}
+
+void WizardDraftState::ensure_profile_periods(const QString& profile_id, const std::optional<QString>& copy_from) {
+  if (!periods_for_profile(profile_id).empty()) return;
+  if (copy_from) {
+    const std::vector<WizardTeachingPeriod> source = periods_for_profile(*copy_from);
+    if (!source.empty()) {
+      for (WizardTeachingPeriod period : source) {
+        period.id = new_id();
+        period.schedule_profile_id = profile_id;
+        teaching_periods.push_back(std::move(period));
+      }
+      return;
+    }
+  }
+  const std::vector<WizardTeachingPeriod> periods = default_periods(profile_id, has_multiple_teaching_periods());
+  teaching_periods.insert(teaching_periods.end(), periods.begin(), periods.end());
+}
+
+void WizardDraftState::set_multiple_teaching_periods(bool enabled) {
+  teaching_periods.clear();
+  for (const WizardScheduleProfile& p : profiles) {
+    const std::vector<WizardTeachingPeriod> periods = default_periods(p.id, enabled);
+    teaching_periods.insert(teaching_periods.end(), periods.begin(), periods.end());
+  }
+}
+
+bool WizardDraftState::has_multiple_teaching_periods() const {
+  return std::any_of(profiles.begin(), profiles.end(),
+                     [&](const WizardScheduleProfile& p) { return periods_for_profile(p.id).size() > 1; });
+}
+
+WizardSite& WizardDraftState::add_site(const std::optional<QString>& name, const QString& site_short_name,
+                                       const QString& address) {
+  QString chosen;
+  if (name) {
+    chosen = *name;
+  } else {
+    long long highest = 0;
+    for (const WizardSite& s : sites) {
+      highest = std::max(highest, numbered(s.name, QStringLiteral(". feladatellátási hely")).value_or(0));
+    }
+    chosen = QStringLiteral("%1. feladatellátási hely").arg(highest + 1);
+  }
+  sites.push_back(WizardSite{.id = new_id(), .name = chosen, .short_name = site_short_name, .address = address});
+  return sites.back();
+}
+
+WizardBranch& WizardDraftState::add_branch(const std::optional<QString>& name, const QString& branch_short_name,
+                                           const QString& branch_type, const QSet<QString>& site_ids) {
+  QString chosen;
+  if (name) {
+    chosen = *name;
+  } else {
+    long long highest = 0;
+    bool any = false;
+    for (const WizardBranch& b : branches) {
+      if (const auto n = numbered(b.name, QStringLiteral(". intézmény"))) {
+        highest = any ? std::max(highest, *n) : *n;
+        any = true;
+      }
+    }
+    if (!any) highest = 1;
+    const long long count = static_cast<long long>(branches.size());
+    chosen = QStringLiteral("%1. intézmény").arg(std::max(count, highest) + 1);
+  }
+  WizardBranch branch_record{.id = new_id(), .name = chosen, .short_name = branch_short_name, .branch_type = branch_type};
+  if (!site_ids.isEmpty()) {
+    branch_record.site_ids = site_ids;
+  } else if (!sites.empty()) {
+    branch_record.site_ids = {sites.front().id};
+  }
+  if (!profiles.empty()) branch_record.schedule_profile_id = profiles.front().id;
+  const QString branch_id = branch_record.id;
+  branches.push_back(std::move(branch_record));
+  if (separate_profiles) {
+    const std::optional<QString> source = profiles.empty() ? std::nullopt : std::optional(profiles.front().id);
+    const QString own = add_profile(next_profile_name(), source).id;
+    branch(branch_id).schedule_profile_id = own;
+    separate_profile_assignments[branch_id] = own;
+  }
+  return branch(branch_id);
+}
+
+WizardScheduleProfile& WizardDraftState::add_profile(const QString& name, const std::optional<QString>& copy_from) {
+  WizardScheduleProfile created;
+  if (copy_from) {
+    created = profile(*copy_from);
+    created.id = new_id();
+    created.name = name;
+    created.short_name.clear();
+    for (std::size_t i = 0; i < created.time_slots.size(); ++i) {
+      created.time_slots[i].id = new_id();
+      created.time_slots[i].sort_order = static_cast<int>(i);
+    }
+  } else {
+    created = WizardScheduleProfile{.id = new_id(), .name = name, .time_slots = default_slots()};
+  }
+  const QString id = created.id;
+  profiles.push_back(std::move(created));
+  ensure_profile_periods(id, copy_from);
+  return profile(id);
+}
+
+QString WizardDraftState::next_profile_name() const {
+  std::vector<long long> used;
+  for (const WizardScheduleProfile& p : profiles) {
+    if (const auto n = numbered(p.name, QStringLiteral(". órarendi profil"))) used.push_back(*n);
+  }
+  long long n = 1;
+  while (std::find(used.begin(), used.end(), n) != used.end()) ++n;
+  return QStringLiteral("%1. Órarendi profil").arg(n);
+}
+
+QString WizardDraftState::shared_profile_id() const {
+  if (!branches.empty() && !branches.front().schedule_profile_id.isEmpty()) return branches.front().schedule_profile_id;
+  return profiles.empty() ? QString() : profiles.front().id;
+}
+
+void WizardDraftState::set_separate_profiles(bool enabled) {
+  if (enabled && !separate_profiles && branches.size() > 1 && !profiles.empty()) {
+    const QString shared = shared_profile_id();
+    for (std::size_t i = 1; i < branches.size(); ++i) {
+      if (branches[i].schedule_profile_id != shared) continue;
+      const QString branch_id = branches[i].id;
+      const auto remembered = separate_profile_assignments.find(branch_id);
+      const bool remembered_exists =
+          remembered != separate_profile_assignments.end() &&
+          std::any_of(profiles.begin(), profiles.end(),
+                      [&](const WizardScheduleProfile& p) { return p.id == remembered->second; });
+      QString own;
+      if (remembered_exists) {
+        own = remembered->second;
+      } else {
+        own = add_profile(next_profile_name(), shared).id;
+        separate_profile_assignments[branch_id] = own;
+      }
+      branch(branch_id).schedule_profile_id = own;
+    }
+  } else if (!enabled && !profiles.empty()) {
+    const QString shared = shared_profile_id();
+    for (WizardBranch& b : branches) {
+      if (!b.schedule_profile_id.isEmpty()) separate_profile_assignments[b.id] = b.schedule_profile_id;
+    }
+    for (WizardBranch& b : branches) b.schedule_profile_id = shared;
+  }
+  separate_profiles = enabled;
+}
+
+void WizardDraftState::assign_profile(const QString& branch_id, const QString& profile_id) {
+  profile(profile_id);
+  WizardBranch& target = branch(branch_id);
+  target.schedule_profile_id = profile_id;
+  if (separate_profiles) separate_profile_assignments[branch_id] = profile_id;
+}
+
+bool WizardDraftState::profile_in_use(const QString& profile_id) const {
+  return std::any_of(branches.begin(), branches.end(),
+                     [&](const WizardBranch& b) { return b.schedule_profile_id == profile_id; });
+}
+
+void WizardDraftState::remove_branch(const QString& branch_id) {
+  const QString profile_id = branch(branch_id).schedule_profile_id;
+  std::erase_if(branches, [&](const WizardBranch& b) { return b.id == branch_id; });
+  separate_profile_assignments.erase(branch_id);
+  const bool profile_exists = std::any_of(profiles.begin(), profiles.end(),
+                                          [&](const WizardScheduleProfile& p) { return p.id == profile_id; });
+  if (!profile_id.isEmpty() && profile_exists && !profile_in_use(profile_id)) remove_profile(profile_id);
+}
+
+void WizardDraftState::remove_site(const QString& site_id) {
+  site(site_id);
+  if (std::any_of(branches.begin(), branches.end(), [&](const WizardBranch& b) { return b.site_ids.contains(site_id); })) {
+    throw ValidationError(QStringLiteral("A feladatellátási helyet intézménytípus használja."));
+  }
+  std::erase_if(sites, [&](const WizardSite& s) { return s.id == site_id; });
+}
+
+void WizardDraftState::remove_profile(const QString& profile_id) {
+  profile(profile_id);
+  if (profile_in_use(profile_id)) {
+    throw ValidationError(QStringLiteral("Az órarendi profilt intézménytípus használja."));
+  }
+  std::erase_if(profiles, [&](const WizardScheduleProfile& p) { return p.id == profile_id; });
+  std::erase_if(teaching_periods, [&](const WizardTeachingPeriod& t) { return t.schedule_profile_id == profile_id; });
+  std::erase_if(separate_profile_assignments, [&](const auto& entry) { return entry.second == profile_id; });
+}
+
+WizardSite& WizardDraftState::site(const QString& id) { return find_by_id(sites, id, "site"); }
+WizardBranch& WizardDraftState::branch(const QString& id) { return find_by_id(branches, id, "branch"); }
+WizardScheduleProfile& WizardDraftState::profile(const QString& id) { return find_by_id(profiles, id, "profile"); }
+const WizardScheduleProfile& WizardDraftState::profile(const QString& id) const {
+  const auto it = std::find_if(profiles.begin(), profiles.end(), [&](const auto& p) { return p.id == id; });
+  if (it == profiles.end()) throw std::out_of_range("unknown wizard profile id");
+  return *it;
+}
+
+std::vector<WizardScheduleProfile> WizardDraftState::used_profiles() const {
+  std::vector<WizardScheduleProfile> result;
+  for (const WizardScheduleProfile& p : profiles) {
+    if (!p.id.isEmpty() && profile_in_use(p.id)) result.push_back(p);
+  }
+  return result;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,480 @@
+#include "ui/wizard/new_project_start_workspace.h"
+
+#include "domain/errors.h"
+#include "ui/wizard/embedded_run.h"
+#include "ui/wizard/start_parts.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/plain_label.h"
+#include "ui_system/icons.h"
+#include "ui_system/tokens.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+struct QuestionSpec {
+  const char* option;
+  const char* title;
+  const char* description;
+  const char* icon;
+};
+
+const std::array<QuestionSpec, 4> QUESTIONS{{
+    {"multiple_sites", "Több feladatellátási helyen tanítunk",
+     "Az oktatás több feladatellátási helyen folyik, amelyekhez külön termek tartozhatnak.", "rooms"},
+    {"multiple_branches", "Több intézményegység működik",
+     "Például általános iskola és gimnázium is tartozik az intézményhez.", "relations"},
+    {"different_schedules", "Eltérő csengetési rendet használunk",
+     "Egyes feladatellátási helyek vagy intézményegységek tanórái eltérő időpontokban kezdődnek.", "timetable"},
+    {"alternating_weeks", "Váltakozó A/B heti rendet használunk", "Az A és B tanítási hét órarendje eltér egymástól.",
+     "calendar"},
+}};
+
+const QString ASSURANCE = QStringLiteral(
+    "Nem vagy biztos benne? Hagyd „Nem” állásban. Minden beállítást később is módosíthatsz az Adatok és "
+    "Kapcsolatok oldalakon.");
+
+QLabel* text_label(const QString& name, const QString& text, QWidget* parent, bool wrapped = true) {
+  QLabel* label = plain_label(name, parent);
+  label->setText(text);
+  label->setWordWrap(wrapped);
+  return label;
+}
+
+void add_intro(QVBoxLayout* layout, QWidget* parent, const QString& eyebrow, const QString& title,
+               const QString& subtitle) {
+  layout->addWidget(text_label(QStringLiteral("NewProjectStartEyebrow"), eyebrow, parent));
+  layout->addWidget(text_label(QStringLiteral("NewProjectStartTitle"), title, parent));
+  layout->addWidget(text_label(QStringLiteral("NewProjectStartSubtitle"), subtitle, parent));
+}
+
+}  // namespace
+
+QString suggested_school_year() { return default_school_year(); }
+
+void set_lesson_count(WizardScheduleProfile& profile, int n) {
+  n = std::clamp(n, 1, MAX_TEACHING_PERIOD);
+  std::vector<WizardTimeSlot> kept;
+  int highest = 0;
+  for (const WizardTimeSlot& slot : profile.time_slots) {
+    if (slot.slot_type == u"lesson") {
+      if (!slot.lesson_number || *slot.lesson_number > n) continue;
+      highest = std::max(highest, *slot.lesson_number);
+      kept.push_back(slot);
+    } else if (n >= 4) {
+      kept.push_back(slot);
+    }
+  }
+  for (int number = highest + 1; number <= n; ++number) kept.push_back(lesson_slot(number, 0));
+  for (std::size_t i = 0; i < kept.size(); ++i) kept[i].sort_order = static_cast<int>(i);
+  profile.time_slots = std::move(kept);
+}
+
+NewProjectStartWorkspace::NewProjectStartWorkspace(QWidget* parent, bool embedded, bool data_only)
+    : QDialog(parent), embedded_(embedded), data_only_(data_only) {
+  setObjectName(QStringLiteral("NewProjectStartWorkspace"));
+  setWindowTitle(QStringLiteral("Új órarend – ZORVEK Ridevuz"));
+  setAccessibleName(QStringLiteral("Új órarend vezetett indítása"));
+  if (embedded) {
+    setWindowFlags(Qt::Widget);
+    setModal(false);
+    setMinimumSize(0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  } else {
+    setModal(true);
+    resize(1120, 680);
+    setMinimumSize(800, 450);
+  }
+  build();
+  show_page(data_only ? DATA_PAGE : BASICS_PAGE);
+  apply_width_mode(width());
+}
+
+int NewProjectStartWorkspace::exec() { return embedded_ ? run_embedded(*this) : QDialog::exec(); }
+
+void NewProjectStartWorkspace::build() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  stack_ = new QStackedWidget(this);
+  stack_->setObjectName(QStringLiteral("NewProjectStartStack"));
+  for (QWidget* page : {build_basics_page(), build_data_page()}) {
+    auto* scroll = new QScrollArea(stack_);
+    scroll->setObjectName(QStringLiteral("NewProjectStartScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    stack_->addWidget(scroll);
+  }
+  outer->addWidget(stack_, 1);
+  auto* footer = new QFrame(this);
+  footer->setObjectName(QStringLiteral("NewProjectStartFooter"));
+  auto* row = new QHBoxLayout(footer);
+  row->setContentsMargins(20, 8, 20, 8);
+  row->setSpacing(10);
+  cancel_ = new SecondaryButton(QStringLiteral("Mégse"), footer, QStringLiteral("large"));
+  primary_ = new PrimaryButton(QStringLiteral("Tovább a részletekhez"), footer, QStringLiteral("large"));
+  primary_->setIcon(zorvek_icon(QStringLiteral("right"), IconRole::Inline, COLORS.text_inverse));
+  primary_->setLayoutDirection(Qt::RightToLeft);  // the arrow after the text
+  row->addWidget(cancel_);
+  row->addStretch();
+  row->addWidget(primary_);
+  outer->addWidget(footer);
+  connect(cancel_, &QPushButton::clicked, this, [this] { run_guarded("start cancel", [this] { reject(); }); });
+  connect(primary_, &QPushButton::clicked, this, [this] { run_guarded("start next", [this] { next(); }); });
+  sync_schedule_dependency();
+  refresh_default_summary();
+}
+
+QWidget* NewProjectStartWorkspace::build_basics_page() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("NewProjectBasicsPage"));
+  auto* layout = new QHBoxLayout(page);
+  layout->setSpacing(18);
+
+  auto* form = new QFrame(page);
+  form->setObjectName(QStringLiteral("NewProjectQuickForm"));
+  auto* fields = new QVBoxLayout(form);
+  fields->setContentsMargins(24, 14, 24, 14);
+  fields->setSpacing(6);
+  page_layouts_.push_back(fields);
+  add_intro(fields, form, QStringLiteral("1. LÉPÉS · ALAPOK ÉS MŰKÖDÉS"),
+            QStringLiteral("Kezdjük azzal, amit már biztosan tudsz"),
+            QStringLiteral("Néhány alapadat és rövid kérdés elég az induláshoz."));
+  fields->addSpacing(4);
+  const auto field_label = [form](const QString& text) {
+    return text_label(QStringLiteral("NewProjectQuickFieldLabel"), text, form, false);
+  };
+  fields->addWidget(field_label(QStringLiteral("Intézmény neve *")));
+  institution_ = new QLineEdit(form);
+  institution_->setMaxLength(200);
+  institution_->setPlaceholderText(QStringLiteral("Példa Általános Iskola"));
+  institution_->setAccessibleName(QStringLiteral("Intézmény neve, kötelező"));
+  fields->addWidget(institution_);
+  fields->addWidget(field_label(QStringLiteral("OM-azonosító (opcionális)")));
+  om_ = new QLineEdit(form);
+  om_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), om_));
+  om_->setPlaceholderText(QStringLiteral("Például: 048215"));
+  om_->setAccessibleName(QStringLiteral("Intézményi OM-azonosító, opcionális, 6 számjegy"));
+  fields->addWidget(om_);
+  auto* grid = new QGridLayout();
+  grid->setHorizontalSpacing(14);
+  grid->setVerticalSpacing(5);
+  grid->addWidget(field_label(QStringLiteral("Tanév *")), 0, 0);
+  grid->addWidget(field_label(QStringLiteral("Órarend neve")), 0, 1);
+  school_year_ = new ComboField(form);
+  school_year_->setEditable(true);
+  const QString year = suggested_school_year();
+  school_year_->addItem(year, year);
+  school_year_->setCurrentText(year);
+  school_year_->setAccessibleName(QStringLiteral("Tanév"));
+  grid->addWidget(school_year_, 1, 0);
+  project_name_ = new QLineEdit(form);
+  project_name_->setMaxLength(200);
+  project_name_->setAccessibleName(QStringLiteral("Órarend neve"));
+  project_name_->setText(year + QStringLiteral(" Órarend"));
+  grid->addWidget(project_name_, 1, 1);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  fields->addLayout(grid);
+  error_ = text_label(QStringLiteral("NewProjectQuickError"), QString(), form);
+  error_->setFocusPolicy(Qt::ClickFocus);
+  error_->hide();
+  fields->addWidget(error_);
+  fields->addWidget(text_label(QStringLiteral("NewProjectDefaultsTitle"),
+                               QStringLiteral("Jellemző ezek közül valamelyik az intézményre?"), form));
+  fields->addWidget(text_label(
+      QStringLiteral("NewProjectDefaultsNote"),
+      QStringLiteral("Jelöld Igenre, ami valóban jellemző az intézményre. Amit most nem tudsz, később is beállíthatod."),
+      form));
+  auto* questions = new QGridLayout();
+  questions->setHorizontalSpacing(10);
+  questions->setVerticalSpacing(8);
+  for (std::size_t i = 0; i < QUESTIONS.size(); ++i) {
+    const QuestionSpec& spec = QUESTIONS[i];
+    auto* question = new SetupQuestion(QString::fromUtf8(spec.title), QString::fromUtf8(spec.description),
+                                       QString::fromLatin1(spec.icon), false, form);
+    questions_.insert(QString::fromLatin1(spec.option), question);
+    questions->addWidget(question, static_cast<int>(i / 2), static_cast<int>(i % 2));
+    connect(question->check, &QToolButton::toggled, this,
+            [this] { run_guarded("start question", [this] { refresh_conditional_route(); }); });
+  }
+  fields->addLayout(questions);
+  assurance_ = text_label(QStringLiteral("NewProjectStartAssurance"), ASSURANCE, form);
+  fields->addWidget(assurance_);
+  fields->addStretch();
+  layout->addWidget(form, 7);
+  layout->addWidget(build_defaults_card(), 3);
+  return page;
+}
+
+QWidget* NewProjectStartWorkspace::build_defaults_card() {
+  auto* card = new QFrame(this);
+  card->setObjectName(QStringLiteral("NewProjectDefaults"));
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(22, 20, 22, 20);
+  layout->setSpacing(10);
+  layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsTitle"), QStringLiteral("Induló beállítások"), card));
+  layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsNote"),
+                               QStringLiteral("A jelenlegi válaszaid alapján ezekkel a beállításokkal indul a projekt. "
+                                              "Később mindent módosíthatsz."),
+                               card));
+  const auto default_row = [&](const QString& icon, const QString& label) {
+    auto* row = new QFrame(card);
+    row->setObjectName(QStringLiteral("NewProjectDefaultRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(10, 8, 10, 8);
+    line->setSpacing(10);
+    auto* icon_label = new QLabel(row);
+    icon_label->setFixedSize(28, 28);
+    icon_label->setAlignment(Qt::AlignCenter);
+    icon_label->setPixmap(zorvek_icon(icon, IconRole::Inline, COLORS.teal_700).pixmap(20, 20));
+    line->addWidget(icon_label);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(1);
+    column->addWidget(text_label(QStringLiteral("NewProjectDefaultLabel"), label, row));
+    QLabel* value = text_label(QStringLiteral("NewProjectDefaultValue"), QString(), row);
+    column->addWidget(value);
+    line->addLayout(column, 1);
+    layout->addWidget(row);
+    return value;
+  };
+  structure_value_ = default_row(QStringLiteral("school"), QStringLiteral("Intézményi szerkezet"));
+  profile_value_ = default_row(QStringLiteral("settings"), QStringLiteral("Órarendi profil"));
+  layout->addWidget(
+      text_label(QStringLiteral("NewProjectDefaultsTitle"), QStringLiteral("Alapértelmezett tanítási rend"), card));
+  layout->addWidget(text_label(QStringLiteral("NewProjectDefaultsNote"),
+                               QStringLiteral("Ezekkel a beállításokkal jön létre az első órarendi profil. A pontos "
+                                              "tanítási napokat és csengetési rendet a következő lépésekben "
+                                              "állíthatod be."),
+                               card));
+  auto* grid = new QGridLayout();
+  grid->setHorizontalSpacing(10);
+  grid->setVerticalSpacing(5);
+  grid->addWidget(text_label(QStringLiteral("NewProjectQuickFieldLabel"), QStringLiteral("Tanítási napok száma"), card),
+                  0, 0);
+  grid->addWidget(text_label(QStringLiteral("NewProjectQuickFieldLabel"), QStringLiteral("Utolsó tanítási óra"), card),
+                  0, 1);
+  day_count_ = new ComboField(card, true);
+  for (int count = 5; count <= 7; ++count) day_count_->addItem(QStringLiteral("%1 nap").arg(count), count);
+  day_count_->setCurrentIndex(0);
+  day_count_->setAccessibleName(QStringLiteral("Tanítási napok száma"));
+  last_lesson_ = new ComboField(card, true);
+  for (int count = 4; count <= MAX_TEACHING_PERIOD; ++count) {
+    last_lesson_->addItem(QStringLiteral("%1. óra").arg(count), count);
+  }
+  last_lesson_->setCurrentIndex(last_lesson_->findData(7));
+  last_lesson_->setAccessibleName(QStringLiteral("Utolsó tanítási óra"));
+  grid->addWidget(day_count_, 1, 0);
+  grid->addWidget(last_lesson_, 1, 1);
+  layout->addLayout(grid);
+  layout->addStretch();
+  return card;
+}
+
+QWidget* NewProjectStartWorkspace::build_data_page() {
+  auto* page = new QWidget(this);
+  page->setObjectName(QStringLiteral("NewProjectDataPage"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setSpacing(10);
+  page_layouts_.push_back(layout);
+  add_intro(layout, page, QStringLiteral("2. LÉPÉS · ADATBETÖLTÉS"),
+            QStringLiteral("Hogyan szeretnéd betölteni az órarend adatait?"),
+            QStringLiteral("Töltsd be a KRÉTA tantárgyfelosztását, vagy add meg az adatokat kézzel.\n"
+                           "A hiányzó adatokat később is pótolhatod az Adatok oldalon."));
+  layout->addSpacing(4);
+  auto* cards = new QHBoxLayout();
+  cards->setSpacing(12);
+  auto* ttf = new StartPathCard(
+      QStringLiteral("ttf"), QStringLiteral("KRÉTA tantárgyfelosztás importálása"),
+      QStringLiteral("Töltsd be a KRÉTA Tantárgyfelosztás (TTF) exportját. A ZORVEK ebből előkészíti a tanárokat, "
+                     "tantárgyakat, osztályokat, csoportokat és órakártyákat."),
+      QStringLiteral("A leggyorsabb indulási mód. A termeket később külön adhatod meg."), QStringLiteral("calendar"),
+      QStringLiteral("TTF-fájl kiválasztása"), true, page);
+  auto* quick = new StartPathCard(
+      QStringLiteral("quick"), QStringLiteral("Kézi adatbevitel"),
+      QStringLiteral("Add meg az adatokat kézzel, illessz be táblázatot a vágólapról, vagy tölts be külön KRÉTA "
+                     "törzsadatfájlokat."),
+      QStringLiteral("Akkor válaszd, ha nincs teljes tantárgyfelosztásod, vagy csak bizonyos adatokat szeretnél "
+                     "betölteni."),
+      QStringLiteral("copy"), QStringLiteral("Kézi adatbevitel indítása"), false, page);
+  for (StartPathCard* card : {ttf, quick}) {
+    path_cards_.insert(card->mode, card);
+    cards->addWidget(card, 1);
+    connect(card, &StartPathCard::activated, this,
+            [this](const QString& mode) { run_guarded("start path", [&] { select_path(mode); }); });
+  }
+  layout->addLayout(cards);
+  notice_ = text_label(QStringLiteral("NewProjectSetupNotice"), QString(), page);
+  layout->addWidget(notice_);
+  layout->addStretch();
+  return page;
+}
+
+bool NewProjectStartWorkspace::answered(const QString& option) const {
+  const SetupQuestion* question = questions_.value(option);
+  return question && question->check->isChecked();
+}
+
+bool NewProjectStartWorkspace::different_schedules_selected() const {
+  return answered(QStringLiteral("multiple_branches")) && answered(QStringLiteral("different_schedules"));
+}
+
+bool NewProjectStartWorkspace::needs_detailed_setup() const {
+  return answered(QStringLiteral("multiple_sites")) || answered(QStringLiteral("multiple_branches")) ||
+         answered(QStringLiteral("alternating_weeks")) || different_schedules_selected();
+}
+
+QSet<QString> NewProjectStartWorkspace::selected_setup_options() const {
+  QSet<QString> options;
+  for (const QString& option : {QStringLiteral("multiple_sites"), QStringLiteral("multiple_branches"),
+                                QStringLiteral("alternating_weeks")}) {
+    if (answered(option)) options.insert(option);
+  }
+  if (different_schedules_selected()) options.insert(QStringLiteral("different_schedules"));
+  return options;
+}
+
+WizardDraftState NewProjectStartWorkspace::build_draft() const {
+  WizardDraftState draft = WizardDraftState::create_default();
+  draft.institution_name = institution_->text().trimmed();
+  draft.om_identifier = om_->text().trimmed();
+  draft.set_school_year(school_year_->currentText().trimmed());
+  draft.project_name = project_name_->text().trimmed();
+  if (draft.project_name.isEmpty()) draft.project_name = draft.school_year + QStringLiteral(" Órarend");
+  WizardScheduleProfile& first = draft.profiles.front();
+  const int days = day_count_->currentIndex() >= 0 ? day_count_->currentData().toInt() : 5;
+  for (int key = 1; key <= 7; ++key) first.teaching_days[key] = key <= days;
+  set_lesson_count(first, last_lesson_->currentIndex() >= 0 ? last_lesson_->currentData().toInt() : 7);
+  if (answered(QStringLiteral("alternating_weeks"))) {
+    first.week_cycle_mode = QStringLiteral("AB");
+    first.first_week_type = QStringLiteral("A");
+  }
+  if (answered(QStringLiteral("multiple_sites"))) draft.add_site(QStringLiteral("2. feladatellátási hely"));
+  if (answered(QStringLiteral("multiple_branches"))) draft.add_branch();
+  if (different_schedules_selected()) draft.set_separate_profiles(true);
+  draft.complex_institution = needs_detailed_setup();
+  return draft;
+}
+
+void NewProjectStartWorkspace::sync_schedule_dependency() {
+  SetupQuestion* schedules = questions_.value(QStringLiteral("different_schedules"));
+  if (!schedules) return;
+  schedules->set_dependency_enabled(answered(QStringLiteral("multiple_branches")),
+                                    QStringLiteral("Előbb jelöld Igenre a több intézményegységet."));
+}
+
+void NewProjectStartWorkspace::refresh_conditional_route() {
+  sync_schedule_dependency();
+  refresh_default_summary();
+  assurance_->setText(ASSURANCE);
+  if (stack_->currentIndex() == BASICS_PAGE) primary_->setText(QStringLiteral("Tovább a részletekhez"));
+}
+
+void NewProjectStartWorkspace::refresh_default_summary() {
+  const int sites = answered(QStringLiteral("multiple_sites")) ? 2 : 1;
+  const int branches = answered(QStringLiteral("multiple_branches")) ? 2 : 1;
+  structure_value_->setText(QStringLiteral("%1 feladatellátási hely · %2 intézményegység").arg(sites).arg(branches));
+  profile_value_->setText(different_schedules_selected() ? QStringLiteral("2 külön profil")
+                                                         : QStringLiteral("1 közös profil"));
+}
+
+void NewProjectStartWorkspace::show_page(int page) {
+  stack_->setCurrentIndex(page);
+  cancel_->setVisible(true);
+  if (page == BASICS_PAGE) {
+    primary_->setText(QStringLiteral("Tovább a részletekhez"));
+    primary_->setEnabled(true);
+    return;
+  }
+  primary_->setText(data_action_text());
+  primary_->setEnabled(selected_mode.has_value());
+  const bool detailed = needs_detailed_setup();
+  notice_->setText(detailed ? QStringLiteral("A megadott eltérések miatt előbb pontosítjuk az intézményi "
+                                             "beállításokat, majd a választott adatbetöltés következik.")
+                            : QStringLiteral("Az alapbeállítások elkészültek. A projektfájl a következő lépés "
+                                             "megerősítése után jön létre."));
+  notice_->setStyleSheet(
+      QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; padding: 9px 12px;"
+                     " font-size: 11px; font-weight: 650; }")
+          .arg(detailed ? QStringLiteral("#FFF6E4") : QStringLiteral("#EAF6F4"),
+               detailed ? QStringLiteral("#7B5611") : QStringLiteral("#356960"),
+               detailed ? QStringLiteral("#E9CE92") : QStringLiteral("#CEE8E3")));
+}
+
+QString NewProjectStartWorkspace::data_action_text() const {
+  if (selected_mode == u"ttf") return QStringLiteral("Tovább a TTF-importhoz");
+  if (selected_mode == u"quick") return QStringLiteral("Tovább a kézi adatbevitelhez");
+  return QStringLiteral("Válassz adatbetöltési módot");
+}
+
+void NewProjectStartWorkspace::select_path(const QString& mode) {
+  StartPathCard* chosen = path_cards_.value(mode);
+  if (!chosen) return;
+  selected_mode = mode;
+  for (StartPathCard* card : path_cards_) card->set_selected(card == chosen);
+  primary_->setEnabled(true);
+  primary_->setText(data_action_text());
+  // The card's own button text names the way that follows.
+  const QString name = mode == u"ttf" ? QStringLiteral("TTF-fájl kiválasztása") : QStringLiteral("Kézi adatbevitel indítása");
+  primary_->setAccessibleDescription(QStringLiteral("A projekt létrehozása után a(z) %1 út következik.").arg(name));
+}
+
+void NewProjectStartWorkspace::next() {
+  if (stack_->currentIndex() == BASICS_PAGE) {
+    const StepMessages problems = build_draft().validate_step(1);
+    if (!problems.empty()) {
+      error_->setText(problems.nth(0).second);
+      error_->setVisible(true);
+      error_->setFocus();
+      return;
+    }
+    requires_detailed_setup = true;
+    result_draft = build_draft();
+    detailed_steps = {1, 2, 3};
+    detailed_start_step = 1;
+    accept();
+    return;
+  }
+  if (!selected_mode) return;
+  if (data_only_) accept();
+}
+
+void NewProjectStartWorkspace::apply_width_mode(int width) {
+  if (!stack_) return;
+  compact_ = width < 1400;
+  for (QVBoxLayout* layout : page_layouts_) {
+    if (compact_) {
+      layout->setContentsMargins(22, 16, 22, 16);
+    } else {
+      layout->setContentsMargins(34, 24, 34, 16);
+    }
+  }
+  for (SetupQuestion* question : questions_) {
+    question->icon->setVisible(!compact_);
+    question->check->setToolButtonStyle(compact_ ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
+  }
+  for (StartPathCard* card : path_cards_) card->setFixedHeight(compact_ ? 238 : 254);
+}
+
+void NewProjectStartWorkspace::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  run_guarded("start resize", [&] { apply_width_mode(event->size().width()); });
+}
+
+}  // namespace zorvek

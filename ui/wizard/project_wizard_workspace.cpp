@@ -1,0 +1,503 @@
+// The step wizard's frame: the route of steps, the rail, Next, Back and Create with their
+// checks, the page banners, cancelling with its question, the keys and the width modes.
+#include "ui/wizard/project_wizard_workspace.h"
+
+#include "application/wizard/project_wizard_service.h"
+#include "domain/errors.h"
+#include "ui/wizard/embedded_run.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/message_box.h"
+#include "ui_system/components/wizard_bars.h"
+#include "ui_system/components/wizard_cards.h"
+#include "ui_system/components/wizard_steps.h"
+#include "ui_system/components/wizard_summary.h"
+#include "ui_system/responsive.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zorvek {
+
+const std::array<std::pair<const char*, const char*>, 5> STEP_TITLES{{
+    {"Projekt adatai", "Alapvető információk"},
+    {"Intézményi szerkezet", "Intézményegységek és feladatellátási helyek"},
+    {"Tanítási napok és A/B hét", "Profilonkénti heti rend"},
+    {"Csengetési rend", "Órák időpontjai"},
+    {"Összegzés", "Ellenőrzés és létrehozás"},
+}};
+const std::array<const char*, 5> PAGE_TITLES{"Projekt adatai", "Intézményi szerkezet", "Tanítási napok és A/B hét",
+                                             "Órarendi profilok és csengetési rend", "Összegzés"};
+
+namespace {
+
+std::vector<int> route_from(const std::optional<std::vector<int>>& active_steps) {
+  if (!active_steps || active_steps->empty()) return {0, 1, 2, 3, 4};
+  std::vector<int> route;
+  for (int index : *active_steps) {
+    if (index < 0 || index > 4 || std::find(route.begin(), route.end(), index) != route.end()) continue;
+    route.push_back(index);
+  }
+  if (route.empty()) route.push_back(0);
+  return route;
+}
+
+QString bullet_lines(const StepMessages& messages) {
+  QStringList lines;
+  for (const auto& [key, message] : messages) lines << QStringLiteral("• ") + message;
+  return lines.join(u'\n');
+}
+
+bool ask_to_discard(QWidget* parent) {
+  ZorvekMessageBox box(parent, QStringLiteral("warning"));
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(QStringLiteral("Új projekt megszakítása"));
+  box.setText(QStringLiteral("A megadott adatok elvesznek. Bezárja a varázslót?"));
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace
+
+ProjectWizardWorkspace::ProjectWizardWorkspace(QWidget* parent, ProjectWizardOptions options)
+    : QDialog(parent),
+      draft(options.draft ? std::move(*options.draft) : WizardDraftState::create_default()),
+      confirm_cancel(ask_to_discard),
+      route_(route_from(options.active_steps)),
+      caller_route_(options.active_steps.has_value()),
+      setup_options_(options.setup_options),
+      embedded_(options.embedded),
+      opening_copy_(draft) {
+  setObjectName(QStringLiteral("ProjectWizardDialog"));
+  setWindowTitle(QStringLiteral("Új órarend – ZORVEK Ridevuz"));
+  setAccessibleName(QStringLiteral("Ötlépéses új ZORVEK-órarendprojekt varázsló"));
+  if (embedded_) {
+    setWindowFlags(Qt::Widget);
+    setModal(false);
+    setMinimumSize(0, 0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  } else {
+    setModal(true);
+    setMinimumSize(800, 450);
+    if (parent) {
+      resize(std::min(1500, std::max(1080, parent->width() - 24)), std::min(790, std::max(580, parent->height() - 110)));
+    } else {
+      resize(1460, 790);
+    }
+  }
+  build_frame();
+  load_draft();
+  configure_route_presentation();
+  built_ = true;
+  show_step(in_route(options.start_step) ? options.start_step : route_.front());
+  apply_width_mode(width());
+}
+
+ProjectWizardWorkspace::~ProjectWizardWorkspace() = default;
+
+int ProjectWizardWorkspace::exec() { return embedded_ ? run_embedded(*this) : QDialog::exec(); }
+
+void ProjectWizardWorkspace::build_frame() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  header_ = new WizardHeader(this);
+  overview_toggle_ = new QToolButton(header_);
+  overview_toggle_->setObjectName(QStringLiteral("WizardOverviewToggle"));
+  overview_toggle_->setText(QStringLiteral("Projekt áttekintése"));
+  overview_toggle_->setCheckable(true);
+  overview_toggle_->setFocusPolicy(Qt::TabFocus);
+  overview_toggle_->setAccessibleName(QStringLiteral("Projekt áttekintése panel megjelenítése"));
+  if (auto* row = qobject_cast<QHBoxLayout*>(header_->layout())) {
+    row->insertWidget(row->indexOf(header_->close_button), overview_toggle_);
+  }
+  header_->setVisible(!route_is_main_road());
+  outer->addWidget(header_);
+
+  auto* body = new QWidget(this);
+  body->setObjectName(QStringLiteral("WizardBody"));
+  body_ = new QHBoxLayout(body);
+  body_->setContentsMargins(16, 12, 16, 12);
+  body_->setSpacing(14);
+  QList<std::pair<QString, QString>> steps;
+  for (int index : route_) {
+    const auto& [title, subtitle] = STEP_TITLES[static_cast<std::size_t>(index)];
+    steps.append({QString::fromUtf8(title), QString::fromUtf8(subtitle)});
+  }
+  rail_ = new WizardStepRail(steps, body);
+  body_->addWidget(rail_);
+  stack_ = new QStackedWidget(body);
+  stack_->setObjectName(QStringLiteral("WizardPageStack"));
+  body_->addWidget(stack_, 1);
+  live_summary_ = new WizardSummaryPanel(body);
+  body_->addWidget(live_summary_);
+  outer->addWidget(body, 1);
+  footer_ = new WizardFooterBar(this);
+  outer->addWidget(footer_);
+
+  build_project_page();
+  build_structure_page();
+  build_days_page();
+  build_profiles_page();
+  build_summary_page();
+
+  const auto guarded = [this](const char* where, void (ProjectWizardWorkspace::*action)()) {
+    return [this, where, action] { run_guarded(where, [&] { (this->*action)(); }); };
+  };
+  connect(footer_, &WizardFooterBar::cancelRequested, this, guarded("wizard cancel", &ProjectWizardWorkspace::cancel));
+  connect(footer_, &WizardFooterBar::backRequested, this, guarded("wizard back", &ProjectWizardWorkspace::back));
+  connect(footer_, &WizardFooterBar::nextRequested, this, guarded("wizard next", &ProjectWizardWorkspace::next));
+  connect(footer_, &WizardFooterBar::createRequested, this, guarded("wizard create", &ProjectWizardWorkspace::create));
+  connect(header_, &WizardHeader::closeRequested, this, guarded("wizard close", &ProjectWizardWorkspace::cancel));
+  connect(rail_, &WizardStepRail::stepRequested, this,
+          [this](int position) { run_guarded("wizard rail", [&] { step_requested(position); }); });
+  connect(overview_toggle_, &QToolButton::toggled, this,
+          [this] { run_guarded("wizard overview", [this] { apply_width_mode(width()); }); });
+  auto* back_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+  connect(back_key, &QShortcut::activated, this, guarded("wizard back key", &ProjectWizardWorkspace::back));
+  auto* next_key = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Right), this);
+  connect(next_key, &QShortcut::activated, this, guarded("wizard next key", &ProjectWizardWorkspace::next));
+}
+
+QVBoxLayout* ProjectWizardWorkspace::page_shell(int step_number, const QString& description) {
+  auto* wrapper = new QWidget(stack_);
+  wrapper->setObjectName(QStringLiteral("WizardContentCard"));
+  auto* wrapper_layout = new QVBoxLayout(wrapper);
+  wrapper_layout->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(wrapper);
+  scroll->setObjectName(QStringLiteral("WizardPageScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("WizardStep%1").arg(step_number));
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(30, 24, 30, 20);
+  layout->setSpacing(16);
+  auto* title = new QLabel(
+      QStringLiteral("%1. lépés – %2").arg(step_number).arg(QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
+      content);
+  title->setObjectName(QStringLiteral("WizardPageTitle"));
+  title->setTextFormat(Qt::PlainText);
+  auto* subtitle = new QLabel(description, content);
+  subtitle->setObjectName(QStringLiteral("WizardPageSubtitle"));
+  subtitle->setWordWrap(true);
+  subtitle->setTextFormat(Qt::PlainText);
+  auto* banner = new WizardValidationBanner(content);
+  banner->setTextFormat(Qt::PlainText);
+  banner->hide();
+  layout->addWidget(title);
+  layout->addWidget(subtitle);
+  layout->addSpacing(8);
+  layout->addWidget(banner);
+  scroll->setWidget(content);
+  wrapper_layout->addWidget(scroll);
+  stack_->addWidget(wrapper);
+  titles_.push_back(title);
+  subtitles_.push_back(subtitle);
+  banners_.push_back(banner);
+  page_layouts_.push_back(layout);
+  return layout;
+}
+
+bool ProjectWizardWorkspace::route_is_main_road() const { return route_ == std::vector<int>{1, 2, 3}; }
+
+bool ProjectWizardWorkspace::in_route(int index) const {
+  return std::find(route_.begin(), route_.end(), index) != route_.end();
+}
+
+int ProjectWizardWorkspace::route_position(int index) const {
+  return static_cast<int>(std::find(route_.begin(), route_.end(), index) - route_.begin());
+}
+
+void ProjectWizardWorkspace::configure_route_presentation() {
+  periods_card_->setVisible(setup_options_.contains(QStringLiteral("multiple_teaching_periods")) ||
+                            draft.has_multiple_teaching_periods());
+  if (!caller_route_) return;
+  for (std::size_t position = 0; position < route_.size(); ++position) {
+    const int index = route_[position];
+    titles_[static_cast<std::size_t>(index)]->setText(
+        QStringLiteral("%1. lépés – %2").arg(position + 1).arg(QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(index)])));
+  }
+  footer_->create_button->setText(QStringLiteral("Projekt létrehozása"));
+  footer_->create_button->setAccessibleDescription(
+      route_is_main_road()
+          ? QStringLiteral("Befejezi a három beállítási lépést, majd továbbvisz az adatbetöltéshez.")
+          : QStringLiteral("Befejezi csak a kiválasztott eltérések beállítását, majd továbbvisz az adatbetöltéshez."));
+  const bool structure_options = setup_options_.contains(QStringLiteral("multiple_sites")) ||
+                                 setup_options_.contains(QStringLiteral("multiple_branches")) ||
+                                 setup_options_.contains(QStringLiteral("different_schedules"));
+  if (in_route(1) && !route_is_main_road() && structure_options) {
+    const bool branches = setup_options_.contains(QStringLiteral("multiple_branches")) ||
+                          setup_options_.contains(QStringLiteral("different_schedules"));
+    const bool sites = setup_options_.contains(QStringLiteral("multiple_sites"));
+    structure_tabs_->setTabVisible(0, branches);
+    structure_tabs_->setTabVisible(1, sites);
+    structure_tabs_->setCurrentIndex(sites && !branches ? 1 : 0);
+  }
+  if (in_route(2)) {
+    period_only_days_ = !route_is_main_road() && setup_options_.contains(QStringLiteral("multiple_teaching_periods")) &&
+                        !setup_options_.contains(QStringLiteral("alternating_weeks"));
+    days_card_->setVisible(!period_only_days_);
+    cycle_row_->setVisible(!period_only_days_);
+    days_profile_bar_->setVisible(!period_only_days_ || draft.profiles.size() > 1);
+  }
+}
+
+void ProjectWizardWorkspace::show_step(int index) {
+  sync_current();
+  const int clamped = std::clamp(index, 0, 4);
+  current_step = clamped;
+  stack_->setCurrentIndex(clamped);
+  const int position = route_position(clamped);
+  rail_->mark_current(position);
+  live_summary_->set_step(clamped);
+  footer_->back_button->setEnabled(position > 0);
+  const bool last = position == static_cast<int>(route_.size()) - 1;
+  footer_->next_button->setVisible(!last);
+  footer_->create_button->setVisible(last);
+  if (clamped == 4) update_summary_page();
+  focus_first_control(clamped);
+}
+
+void ProjectWizardWorkspace::focus_first_control(int index) {
+  switch (index) {
+    case 0:
+      institution_->setFocus();
+      break;
+    case 1:
+      branch_table_->setFocus();
+      break;
+    case 2:
+      if (!periods_card_->isHidden() && days_profile_bar_->isHidden()) {
+        period_table_->setFocus();
+      } else {
+        days_profile_->setFocus();
+      }
+      break;
+    case 3:
+      // The selector behind the tabs stays hidden: the edited profile's name takes the focus.
+      profile_name_->setFocus();
+      break;
+    default:
+      summary_texts_.front()->setFocus();
+      break;
+  }
+}
+
+void ProjectWizardWorkspace::step_requested(int position) {
+  const int current = route_position(current_step);
+  if (position < 0 || position > current || position >= static_cast<int>(route_.size())) return;
+  show_step(route_[static_cast<std::size_t>(position)]);
+}
+
+void ProjectWizardWorkspace::next() {
+  const int position = route_position(current_step);
+  if (position >= static_cast<int>(route_.size()) - 1) return;
+  sync_current();
+  const StepMessages problems = draft.validate_step(current_step + 1);
+  if (!problems.empty()) {
+    show_messages(current_step + 1, problems);
+    return;
+  }
+  clear_inline_error(current_step + 1);
+  show_step(route_[static_cast<std::size_t>(position + 1)]);
+}
+
+void ProjectWizardWorkspace::back() {
+  const int position = route_position(current_step);
+  if (position > 0) show_step(route_[static_cast<std::size_t>(position - 1)]);
+}
+
+void ProjectWizardWorkspace::create() {
+  sync_current();
+  const DraftMessages problems = draft.validate_all();
+  if (!problems.empty()) {
+    const int step = problems.begin()->first;
+    if (in_route(step - 1)) {
+      show_step(step - 1);
+      show_messages(step, problems.begin()->second);
+    } else {
+      show_messages(current_step + 1, problems.begin()->second);
+    }
+    return;
+  }
+  try {
+    result_project = ProjectWizardService().create_project(draft);
+  } catch (const ValidationError& error) {
+    show_inline_error(current_step + 1, error.message());
+    return;
+  }
+  accept();
+}
+
+void ProjectWizardWorkspace::show_messages(int step_number, const StepMessages& messages) {
+  show_inline_error(step_number, bullet_lines(messages));
+}
+
+void ProjectWizardWorkspace::show_inline_error(int step_number, const QString& text) {
+  WizardValidationBanner* target = banner(step_number);
+  target->setText(text);
+  target->setVisible(true);
+  target->setFocus();
+}
+
+void ProjectWizardWorkspace::clear_inline_error(int step_number) {
+  WizardValidationBanner* target = banner(step_number);
+  target->clear();
+  target->hide();
+}
+
+bool ProjectWizardWorkspace::interactive_prompts() const {
+  for (const QObject* host : {static_cast<const QObject*>(parentWidget()), static_cast<const QObject*>(window())}) {
+    if (!host || host == this) continue;
+    const QVariant flag = host->property("interactive_prompts");
+    if (flag.isValid()) return flag.toBool();
+  }
+  return true;
+}
+
+bool ProjectWizardWorkspace::may_discard() {
+  sync_current();
+  if (!changed() || !interactive_prompts()) return true;
+  return confirm_cancel(this);
+}
+
+void ProjectWizardWorkspace::cancel() {
+  if (may_discard()) reject();
+}
+
+void ProjectWizardWorkspace::reject() {
+  result_project.reset();
+  QDialog::reject();
+}
+
+void ProjectWizardWorkspace::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    run_guarded("wizard escape", [this] { cancel(); });
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void ProjectWizardWorkspace::closeEvent(QCloseEvent* event) {
+  bool discard = true;
+  run_guarded("wizard close event", [&] { discard = may_discard(); });
+  if (!discard) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  // Finishing ends an embedded run too.
+  reject();
+}
+
+void ProjectWizardWorkspace::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  run_guarded("wizard resize", [&] { apply_width_mode(event->size().width()); });
+}
+
+void ProjectWizardWorkspace::apply_width_mode(int width) {
+  if (!built_) return;
+  const ResponsiveMode mode = responsive_policy.mode_for(width);
+  const bool compact = mode == ResponsiveMode::Compact;
+  const bool wide = mode == ResponsiveMode::Wide;
+  struct Frame {
+    int rail_min, rail_max, summary_min, summary_max, row_height, margin_h, margin_v, spacing;
+  };
+  const Frame frame = compact ? Frame{200, 210, 286, 300, 52, 10, 8, 9}
+                      : wide  ? Frame{270, 286, 450, 470, 68, 24, 14, 16}
+                              : Frame{220, 232, 330, 352, 56, 16, 10, 12};
+  rail_->setMinimumWidth(frame.rail_min);
+  rail_->setMaximumWidth(frame.rail_max);
+  live_summary_->setMinimumWidth(frame.summary_min);
+  live_summary_->setMaximumWidth(frame.summary_max);
+  live_summary_->set_row_minimum_height(frame.row_height);
+  body_->setContentsMargins(frame.margin_h, frame.margin_v, frame.margin_h, frame.margin_v);
+  body_->setSpacing(frame.spacing);
+  const bool toggle_available = compact && !header_->isHidden();
+  overview_toggle_->setVisible(toggle_available);
+  {
+    const QSignalBlocker block(overview_toggle_);
+    if (!compact) {
+      overview_toggle_->setChecked(true);
+    } else if (!(last_mode_ == static_cast<int>(ResponsiveMode::Compact) && toggle_available)) {
+      overview_toggle_->setChecked(false);
+    }
+  }
+  live_summary_->setVisible(!compact || (toggle_available && overview_toggle_->isChecked()));
+  last_mode_ = static_cast<int>(mode);
+
+  for (std::size_t page = 0; page < page_layouts_.size(); ++page) {
+    if (page == 0) continue;
+    if (wide) {
+      page_layouts_[page]->setContentsMargins(30, 24, 30, 20);
+      page_layouts_[page]->setSpacing(16);
+    } else {
+      page_layouts_[page]->setContentsMargins(22, 16, 22, 12);
+      page_layouts_[page]->setSpacing(10);
+    }
+  }
+  explainer_->setVisible(wide);
+  structure_row_height_ = wide ? 58 : 52;
+  for (QTableWidget* table : {branch_table_, site_table_}) {
+    table->verticalHeader()->setDefaultSectionSize(structure_row_height_);
+    table->horizontalHeaderItem(0)->setText(wide || table == site_table_ ? QStringLiteral("Megnevezés") : QStringLiteral("Név"));
+    fit_structure_table(table);
+  }
+  branch_table_->setColumnWidth(4, wide ? 310 : 300);
+  branch_table_->setColumnWidth(6, wide ? 88 : 86);
+  site_table_->setColumnWidth(3, wide ? 76 : 70);
+  site_table_->setColumnWidth(4, wide ? 82 : 86);
+  days_info_->setVisible(wide && !period_only_days_);
+  days_profile_->setMinimumWidth(wide ? 260 : 220);
+  for (QCheckBox* box : weekdays_) box->setMinimumHeight(wide ? 48 : 44);
+  cycle_layout_->removeWidget(cycle_card_);
+  cycle_layout_->removeWidget(preview_card_);
+  cycle_layout_->addWidget(cycle_card_, 0, 0);
+  cycle_layout_->addWidget(preview_card_, compact ? 1 : 0, compact ? 0 : 1);
+  subtitles_[3]->setVisible(wide);
+  add_profile_->setText(wide ? QStringLiteral("Új órarendi profil") : QStringLiteral("Új profil"));
+  profile_tab_layout_->setSpacing(wide ? 10 : 7);
+  final_info_->setVisible(wide);
+  summary_grid_->setSpacing(wide ? 14 : 10);
+  fit_slot_table_height();
+}
+
+void ProjectWizardWorkspace::fit_slot_table_height() {
+  QHeaderView* header = slot_table_->horizontalHeader();
+  header->setMinimumHeight(32);
+  slot_table_->verticalHeader()->setDefaultSectionSize(27);
+  const int height = std::max(header->height(), header->minimumHeight()) + std::max(1, slot_table_->rowCount()) * 27 + 3;
+  slot_table_->setFixedHeight(height);
+  slots_card_->setMaximumHeight(height + 88);
+}
+
+void ProjectWizardWorkspace::sync_current() {
+  if (!built_) return;
+  project_fields_changed();
+  sync_structure();
+  sync_periods();
+  sync_days_profile();
+  sync_slots();
+}
+
+}  // namespace zorvek

@@ -1,0 +1,415 @@
+// The wizard's days page: a profile's teaching periods, teaching days, week cycle and the
+// type of its first week.
+#include "ui/wizard/project_wizard_workspace.h"
+
+#include "domain/ids.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/repolish.h"
+#include "ui_system/components/wizard_cards.h"
+#include "ui_system/icons.h"
+#include "ui_system/tokens.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+const QString DATE_FORMAT = QStringLiteral("yyyy-MM-dd");
+
+QLabel* panel_title(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("WizardPanelTitle"));
+  return label;
+}
+
+QDateEdit* date_editor(QWidget* parent) {
+  auto* editor = new QDateEdit(parent);
+  editor->setObjectName(QStringLiteral("WizardPeriodDate"));
+  editor->setCalendarPopup(true);
+  editor->setDisplayFormat(QStringLiteral("yyyy. MM. dd."));
+  editor->setMinimumHeight(38);
+  editor->setFocusPolicy(Qt::StrongFocus);
+  return editor;
+}
+
+}  // namespace
+
+void ProjectWizardWorkspace::build_days_page() {
+  QVBoxLayout* layout = page_shell(
+      3, QStringLiteral("Állítsd be, hogy az adott órarendi profilban mely napokon van tanítás, és használ-e az "
+                        "intézmény váltakozó A/B hetet."));
+  QWidget* content = layout->parentWidget();
+
+  auto* bar = new QFrame(content);
+  bar->setObjectName(QStringLiteral("WizardDaysProfileBar"));
+  auto* bar_row = new QHBoxLayout(bar);
+  bar_row->setContentsMargins(14, 9, 14, 9);
+  bar_row->setSpacing(12);
+  auto* bar_icon = new QLabel(bar);
+  bar_icon->setObjectName(QStringLiteral("WizardDaysProfileIcon"));
+  bar_icon->setPixmap(zorvek_icon(QStringLiteral("timetable"), IconRole::Inline, COLORS.teal_700).pixmap(20, 20));
+  bar_row->addWidget(bar_icon);
+  auto* bar_label = new QLabel(QStringLiteral("Melyik órarendi profilt szeretnéd beállítani?"), bar);
+  bar_label->setObjectName(QStringLiteral("WizardDaysProfileLabel"));
+  bar_row->addWidget(bar_label);
+  bar_row->addStretch();
+  days_profile_ = new ComboField(bar);
+  days_profile_->setAccessibleName(QStringLiteral("Tanítási időszakokhoz és napokhoz szerkesztett órarendi profil"));
+  days_profile_->setMaximumWidth(390);
+  bar_row->addWidget(days_profile_);
+  days_profile_bar_ = bar;
+  layout->addWidget(bar);
+
+  auto* periods = new WizardSectionCard(QStringLiteral("Tanítási időszakok"), QStringLiteral("calendar"), content);
+  periods->setObjectName(QStringLiteral("WizardTeachingPeriods"));
+  auto* periods_note = new QLabel(
+      QStringLiteral("Ez az órarend csak a megadott dátumok között érvényes. Egy időszaknál szeptember 1. – június 18., "
+                     "két félévnél pedig január 22/23. a javasolt váltás; szükség esetén profilonként külön "
+                     "módosítható."),
+      periods);
+  periods_note->setObjectName(QStringLiteral("WizardDaysInfoText"));
+  periods_note->setWordWrap(true);
+  periods->body_layout->addWidget(periods_note);
+  period_table_ = new QTableWidget(0, 4, periods);
+  period_table_->setObjectName(QStringLiteral("WizardPeriodTable"));
+  period_table_->setAccessibleName(QStringLiteral("Tanítási időszakok szerkesztése"));
+  period_table_->setHorizontalHeaderLabels(
+      {QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"), QStringLiteral("Kezdet"), QStringLiteral("Vége")});
+  period_table_->setShowGrid(false);
+  period_table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  period_table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  period_table_->verticalHeader()->hide();
+  period_table_->verticalHeader()->setDefaultSectionSize(44);
+  period_table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (const auto& [column, width] : {std::pair{1, 84}, std::pair{2, 158}, std::pair{3, 158}}) {
+    period_table_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Fixed);
+    period_table_->setColumnWidth(column, width);
+  }
+  period_table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  periods->body_layout->addWidget(period_table_);
+  auto* actions = new QHBoxLayout();
+  auto* add = new SecondaryButton(QStringLiteral("Időszak hozzáadása"), periods);
+  add->set_icon_kind(QStringLiteral("plus"));
+  add->setToolTip(QStringLiteral("Új dátumtartomány hozzáadása a kiválasztott órarendi profilhoz"));
+  auto* remove = new DangerButton(QStringLiteral("Kijelölt időszak törlése"), periods);
+  remove->setIcon(zorvek_icon(QStringLiteral("trash"), IconRole::Inline, COLORS.danger));
+  remove->setToolTip(QStringLiteral("A kijelölt időszak eltávolítása ebből az órarendi profilból"));
+  add_period_ = add;
+  remove_period_ = remove;
+  actions->addWidget(add);
+  actions->addWidget(remove);
+  actions->addStretch();
+  periods->body_layout->addLayout(actions);
+  periods_card_ = periods;
+  layout->addWidget(periods);
+
+  auto* days = new QFrame(content);
+  days->setObjectName(QStringLiteral("WizardDaysCard"));
+  auto* days_layout = new QVBoxLayout(days);
+  days_layout->setContentsMargins(14, 12, 14, 12);
+  days_layout->setSpacing(10);
+  days_layout->addWidget(panel_title(QStringLiteral("Mely napokon van tanítás?"), days));
+  auto* grid = new QGridLayout();
+  grid->setSpacing(8);
+  for (int key = 1; key <= 7; ++key) {
+    const QString name = weekday_name(key);
+    auto* box = new QCheckBox(name, days);
+    box->setObjectName(QStringLiteral("WizardWeekdayCard"));
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box->setCursor(Qt::PointingHandCursor);
+    box->setFocusPolicy(Qt::TabFocus);
+    box->setAccessibleName(QStringLiteral("%1 tanítási nap").arg(name));
+    box->setToolTip(key <= 5 ? QStringLiteral("%1 tanítási nap").arg(name) : QStringLiteral("%1 be- vagy kikapcsolása").arg(name));
+    grid->addWidget(box, (key - 1) / 4, (key - 1) % 4);
+    weekdays_.push_back(box);
+    connect(box, &QCheckBox::toggled, this, [this] { run_guarded("wizard weekday", [this] { sync_days_profile(); }); });
+  }
+  days_layout->addLayout(grid);
+  days_card_ = days;
+  layout->addWidget(days);
+
+  cycle_row_ = new QWidget(content);
+  cycle_layout_ = new QGridLayout(cycle_row_);
+  cycle_layout_->setContentsMargins(0, 0, 0, 0);
+  cycle_layout_->setSpacing(14);
+  auto* cycle = new QFrame(cycle_row_);
+  cycle->setObjectName(QStringLiteral("WizardCycleCard"));
+  auto* cycle_box = new QVBoxLayout(cycle);
+  cycle_box->setContentsMargins(14, 12, 14, 12);
+  cycle_box->setSpacing(8);
+  cycle_box->addWidget(panel_title(QStringLiteral("Heti rend"), cycle));
+  single_radio_ = new QRadioButton(QStringLiteral("Minden tanítási hét azonos"), cycle);
+  single_radio_->setToolTip(QStringLiteral("Minden tanítási héten ugyanaz az órarend érvényes."));
+  ab_radio_ = new QRadioButton(QStringLiteral("Váltakozó A/B heti rend"), cycle);
+  ab_radio_->setToolTip(QStringLiteral("Az A és B hét eltérő órarendet használhat."));
+  auto* cycle_group = new QButtonGroup(cycle);
+  for (QRadioButton* radio : {single_radio_, ab_radio_}) {
+    radio->setObjectName(QStringLiteral("WizardCycleOption"));
+    radio->setMinimumHeight(40);
+    radio->setCursor(Qt::PointingHandCursor);
+    radio->setFocusPolicy(Qt::TabFocus);
+    radio->setAccessibleDescription(radio->toolTip());
+    cycle_group->addButton(radio);
+    cycle_box->addWidget(radio);
+    connect(radio, &QRadioButton::toggled, this, [this] { run_guarded("wizard cycle", [this] { sync_days_profile(); }); });
+  }
+  single_radio_->setChecked(true);
+  auto* first_row = new QHBoxLayout();
+  first_row->setContentsMargins(8, 0, 0, 0);
+  auto* first_label = new QLabel(QStringLiteral("A tanév első tanítási hete"), cycle);
+  first_label->setObjectName(QStringLiteral("WizardFirstWeekLabel"));
+  first_week_ = new ComboField(cycle);
+  first_week_->addItem(QStringLiteral("A"), QStringLiteral("A"));
+  first_week_->addItem(QStringLiteral("B"), QStringLiteral("B"));
+  first_week_->setFixedWidth(96);
+  first_week_->setAccessibleName(first_label->text());
+  first_row->addWidget(first_label);
+  first_row->addWidget(first_week_);
+  first_row->addStretch();
+  cycle_box->addLayout(first_row);
+  connect(first_week_, &QComboBox::currentTextChanged, this,
+          [this] { run_guarded("wizard first week", [this] { sync_days_profile(); }); });
+  cycle_card_ = cycle;
+  preview_card_ = new WizardSectionCard(QStringLiteral("Az A/B hetek sorrendje"), QStringLiteral("calendar"), cycle_row_);
+  preview_card_->setObjectName(QStringLiteral("WizardCyclePreview"));
+  week_preview_ = new QLabel(preview_card_);
+  week_preview_->setObjectName(QStringLiteral("WizardWeekPreview"));
+  week_preview_->setWordWrap(true);
+  preview_card_->body_layout->addWidget(week_preview_);
+  auto* chips = new QGridLayout();
+  chips->setSpacing(6);
+  for (int n = 0; n < 6; ++n) {
+    auto* chip = new QLabel(preview_card_);
+    chip->setObjectName(QStringLiteral("WizardWeekChip"));
+    chip->setAlignment(Qt::AlignCenter);
+    chip->setMinimumHeight(48);
+    chip->setProperty("weekKind", QStringLiteral("single"));
+    chips->addWidget(chip, n / 3, n % 3);
+    week_chips_.push_back(chip);
+  }
+  preview_card_->body_layout->addLayout(chips);
+  cycle_layout_->addWidget(cycle_card_, 0, 0);
+  cycle_layout_->addWidget(preview_card_, 0, 1);
+  cycle_layout_->setColumnStretch(0, 1);
+  cycle_layout_->setColumnStretch(1, 1);
+  layout->addWidget(cycle_row_);
+
+  days_info_ = new WizardSectionCard(QStringLiteral("Külön beállítás minden profilhoz"), QStringLiteral("info"), content);
+  days_info_->setObjectName(QStringLiteral("WizardDaysInfo"));
+  auto* info_text = new QLabel(
+      QStringLiteral("A tanítási napokat és az A/B hét használatát minden órarendi profilhoz külön adhatod meg. Az órák "
+                     "és szünetek pontos időpontjait – köztük a 0. órát is – a következő lépésben állíthatod be."),
+      days_info_);
+  info_text->setObjectName(QStringLiteral("WizardDaysInfoText"));
+  info_text->setWordWrap(true);
+  days_info_->body_layout->addWidget(info_text);
+  layout->addWidget(days_info_);
+  layout->addStretch();
+
+  connect(days_profile_, &QComboBox::currentIndexChanged, this,
+          [this] { run_guarded("wizard days profile", [this] { load_days_profile(); }); });
+  connect(period_table_, &QTableWidget::cellChanged, this,
+          [this] { run_guarded("wizard period cell", [this] { sync_periods(); }); });
+  connect(add_period_, &QPushButton::clicked, this, [this] { run_guarded("wizard add period", [this] { add_period(); }); });
+  connect(remove_period_, &QPushButton::clicked, this,
+          [this] { run_guarded("wizard remove period", [this] { remove_period(); }); });
+}
+
+WizardScheduleProfile* ProjectWizardWorkspace::days_profile() {
+  if (!days_profile_ || days_profile_->currentIndex() < 0) return nullptr;
+  const QString id = days_profile_->currentData().toString();
+  const auto it = std::find_if(draft.profiles.begin(), draft.profiles.end(),
+                               [&](const WizardScheduleProfile& p) { return p.id == id; });
+  return it == draft.profiles.end() ? nullptr : &*it;
+}
+
+void ProjectWizardWorkspace::refresh_profile_selectors() {
+  const QString days_id = days_profile_->currentIndex() >= 0 ? days_profile_->currentData().toString() : QString();
+  const QString slot_id = slot_profile_->currentIndex() >= 0 ? slot_profile_->currentData().toString() : QString();
+  const bool was_loading = loading_;
+  loading_ = true;
+  for (ComboField* selector : {days_profile_, slot_profile_}) {
+    const QSignalBlocker block(selector);
+    selector->clear();
+    for (const WizardScheduleProfile& profile : draft.profiles) selector->addItem(profile.name, profile.id);
+  }
+  for (auto [selector, id] : {std::pair{days_profile_, days_id}, std::pair{slot_profile_, slot_id}}) {
+    const QSignalBlocker block(selector);
+    const int index = selector->findData(id);
+    selector->setCurrentIndex(index >= 0 ? index : (selector->count() > 0 ? 0 : -1));
+  }
+  loading_ = was_loading;
+  refresh_profile_tabs();
+  load_days_profile();
+  load_slot_profile();
+}
+
+void ProjectWizardWorkspace::load_days_profile() {
+  WizardScheduleProfile* profile = days_profile();
+  if (!profile) return;
+  const QString id = profile->id;
+  draft.ensure_profile_periods(id);
+  profile = &draft.profile(id);
+  const bool was_loading = loading_;
+  loading_ = true;
+  for (int key = 1; key <= 7; ++key) {
+    const auto flag = profile->teaching_days.find(key);
+    weekdays_[static_cast<std::size_t>(key - 1)]->setChecked(flag != profile->teaching_days.end() && flag->second);
+  }
+  const bool ab = profile->week_cycle_mode == u"AB";
+  (ab ? ab_radio_ : single_radio_)->setChecked(true);
+  first_week_->setCurrentText(profile->first_week_type.value_or(QStringLiteral("A")));
+  first_week_->setEnabled(ab);
+  loading_ = was_loading;
+  refresh_period_table();
+  update_week_preview();
+}
+
+void ProjectWizardWorkspace::sync_days_profile() {
+  if (loading_) return;
+  WizardScheduleProfile* profile = days_profile();
+  if (!profile) return;
+  for (int key = 1; key <= 7; ++key) profile->teaching_days[key] = weekdays_[static_cast<std::size_t>(key - 1)]->isChecked();
+  const bool ab = ab_radio_->isChecked();
+  profile->week_cycle_mode = ab ? QStringLiteral("AB") : QStringLiteral("single");
+  profile->first_week_type = ab ? std::optional(first_week_->currentText()) : std::nullopt;
+  first_week_->setEnabled(ab);
+  update_week_preview();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::update_week_preview() {
+  WizardScheduleProfile* profile = days_profile();
+  const bool ab = profile && profile->week_cycle_mode == u"AB";
+  if (!ab) {
+    week_preview_->setTextFormat(Qt::RichText);
+    week_preview_->setText(QStringLiteral("<b>Minden hét azonos</b><br>A profil nem használ váltakozó A/B hetet."));
+    for (QLabel* chip : week_chips_) {
+      chip->setProperty("weekKind", QStringLiteral("single"));
+      chip->hide();
+    }
+    return;
+  }
+  const QString first = profile->first_week_type.value_or(QStringLiteral("A")) == u"B" ? QStringLiteral("B")
+                                                                                       : QStringLiteral("A");
+  const QString second = first == u"A" ? QStringLiteral("B") : QStringLiteral("A");
+  week_preview_->setTextFormat(Qt::PlainText);
+  week_preview_->setText(QStringLiteral("Így váltakozik az A és B hét a tanév kezdetétől."));
+  for (std::size_t n = 0; n < week_chips_.size(); ++n) {
+    const QString letter = n % 2 == 0 ? first : second;
+    week_chips_[n]->setText(QStringLiteral("%1. hét\n%2").arg(n + 1).arg(letter));
+    week_chips_[n]->setProperty("weekKind", letter);
+    week_chips_[n]->show();
+    repolish(week_chips_[n]);
+  }
+}
+
+void ProjectWizardWorkspace::refresh_period_table() {
+  const bool was_loading = loading_;
+  loading_ = true;
+  period_table_->setRowCount(0);
+  WizardScheduleProfile* profile = days_profile();
+  const std::vector<WizardTeachingPeriod> periods =
+      profile ? draft.periods_for_profile(profile->id) : std::vector<WizardTeachingPeriod>{};
+  period_table_->setRowCount(static_cast<int>(periods.size()));
+  for (int row = 0; row < period_table_->rowCount(); ++row) {
+    const WizardTeachingPeriod& period = periods[static_cast<std::size_t>(row)];
+    auto* name = new QTableWidgetItem(period.name);
+    name->setData(Qt::UserRole, period.id);
+    period_table_->setItem(row, 0, name);
+    period_table_->setItem(row, 1, new QTableWidgetItem(period.short_name));
+    for (int column : {2, 3}) {
+      QDateEdit* editor = date_editor(period_table_);
+      const std::optional<QString>& text = column == 2 ? period.start_date : period.end_date;
+      const QDate date = text ? QDate::fromString(*text, DATE_FORMAT) : QDate();
+      if (date.isValid()) editor->setDate(date);
+      editor->setAccessibleName(QStringLiteral("%1: %2").arg(
+          period.name, column == 2 ? QStringLiteral("Kezdő dátum") : QStringLiteral("Záró dátum")));
+      connect(editor, &QDateEdit::dateChanged, this, [this] { run_guarded("wizard period date", [this] { sync_periods(); }); });
+      period_table_->setCellWidget(row, column, editor);
+    }
+  }
+  const int rows = std::clamp(period_table_->rowCount(), 2, 4);
+  period_table_->setFixedHeight(42 + 44 * rows);
+  remove_period_->setEnabled(periods.size() > 1);
+  loading_ = was_loading;
+}
+
+void ProjectWizardWorkspace::sync_periods() {
+  if (loading_) return;
+  WizardScheduleProfile* profile = days_profile();
+  if (!profile) return;
+  int row = 0;
+  for (WizardTeachingPeriod& period : draft.teaching_periods) {
+    if (period.schedule_profile_id != profile->id) continue;
+    if (row >= period_table_->rowCount()) break;
+    if (const QTableWidgetItem* name = period_table_->item(row, 0)) period.name = name->text().trimmed();
+    if (const QTableWidgetItem* code = period_table_->item(row, 1)) period.short_name = code->text().trimmed();
+    if (auto* start = qobject_cast<QDateEdit*>(period_table_->cellWidget(row, 2))) {
+      period.start_date = start->date().toString(DATE_FORMAT);
+    }
+    if (auto* end = qobject_cast<QDateEdit*>(period_table_->cellWidget(row, 3))) {
+      period.end_date = end->date().toString(DATE_FORMAT);
+    }
+    ++row;
+  }
+  update_summary();
+}
+
+void ProjectWizardWorkspace::add_period() {
+  sync_periods();
+  WizardScheduleProfile* profile = days_profile();
+  if (!profile) return;
+  const QString id = profile->id;
+  draft.ensure_profile_periods(id);
+  const std::vector<WizardTeachingPeriod> periods = draft.periods_for_profile(id);
+  const QDate last_end =
+      periods.back().end_date ? QDate::fromString(*periods.back().end_date, DATE_FORMAT) : QDate();
+  const QDate start = last_end.isValid() ? last_end.addDays(1) : QDate::currentDate();
+  // addMonths falls on the month's last day when the day does not exist in it.
+  const QDate end = start.addMonths(4).addDays(-1);
+  const int n = static_cast<int>(periods.size()) + 1;
+  draft.teaching_periods.push_back(WizardTeachingPeriod{.id = new_id(),
+                                                        .schedule_profile_id = id,
+                                                        .name = QStringLiteral("%1. időszak").arg(n),
+                                                        .short_name = QString::number(n),
+                                                        .start_date = start.toString(DATE_FORMAT),
+                                                        .end_date = end.toString(DATE_FORMAT)});
+  refresh_period_table();
+  if (QTableWidgetItem* item = period_table_->item(n - 1, 0)) {
+    period_table_->setCurrentItem(item);
+    period_table_->editItem(item);
+  }
+  update_summary();
+}
+
+void ProjectWizardWorkspace::remove_period() {
+  WizardScheduleProfile* profile = days_profile();
+  const int row = period_table_->currentRow();
+  if (!profile || row < 0 || draft.periods_for_profile(profile->id).size() <= 1) {
+    show_inline_error(3, QStringLiteral("Egy órarendi profilhoz legalább egy időszak szükséges."));
+    return;
+  }
+  const QTableWidgetItem* name = period_table_->item(row, 0);
+  if (!name) return;
+  const QString period_id = name->data(Qt::UserRole).toString();
+  std::erase_if(draft.teaching_periods, [&](const WizardTeachingPeriod& p) { return p.id == period_id; });
+  refresh_period_table();
+  update_summary();
+}
+
+}  // namespace zorvek

@@ -1,0 +1,666 @@
+// The wizard's project page (institution and project data, simple or complex structure) and
+// structure page (branches, sites, and one shared or one profile per branch).
+#include "ui/wizard/project_wizard_workspace.h"
+
+#include "domain/errors.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/wizard_cards.h"
+#include "ui_system/icons.h"
+#include "ui_system/tokens.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <map>
+
+namespace zorvek {
+
+namespace {
+
+QLabel* field_label(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("WizardFieldLabel"));
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+QTableWidgetItem* text_item(const QString& text, const QString& id) {
+  auto* item = new QTableWidgetItem(text);
+  item->setData(Qt::UserRole, id);
+  item->setToolTip(text);
+  item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  return item;
+}
+
+QString cell_text(const QTableWidget* table, int row, int column, const QString& current) {
+  const QTableWidgetItem* item = table->item(row, column);
+  return item ? item->text().trimmed() : current;
+}
+
+// The table look that the structure tables and the period table share.
+void configure_structure_table(QTableWidget* table, const std::map<int, int>& widths,
+                               const std::vector<int>& stretching = {0}) {
+  table->setShowGrid(false);
+  table->setAlternatingRowColors(false);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  table->setCornerButtonEnabled(false);
+  table->verticalHeader()->hide();
+  table->verticalHeader()->setDefaultSectionSize(58);
+  QHeaderView* header = table->horizontalHeader();
+  header->setMinimumHeight(40);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (int column = 0; column < table->columnCount(); ++column) {
+    if (std::find(stretching.begin(), stretching.end(), column) != stretching.end()) {
+      header->setSectionResizeMode(column, QHeaderView::Stretch);
+    } else {
+      header->setSectionResizeMode(column, QHeaderView::Fixed);
+      if (const auto it = widths.find(column); it != widths.end()) table->setColumnWidth(column, it->second);
+    }
+  }
+  table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->setMinimumHeight(100);
+  table->setMaximumHeight(276);
+}
+
+QString grades_text(const WizardBranch& branch) {
+  if (!branch.grade_label.isEmpty()) return branch.grade_label;
+  if (!branch.grade_from && !branch.grade_to) return {};
+  const auto number = [](const std::optional<int>& grade) { return grade ? QString::number(*grade) : QString(); };
+  return number(branch.grade_from) + QStringLiteral("–") + number(branch.grade_to);
+}
+
+}  // namespace
+
+void ProjectWizardWorkspace::build_project_page() {
+  QVBoxLayout* layout = page_shell(1, QStringLiteral("Add meg a projekt és az intézmény alapvető adatait."));
+  QWidget* content = layout->parentWidget();
+  auto* form = new WizardSectionCard(QString(), QStringLiteral("document"), content);
+  form->setObjectName(QStringLiteral("WizardProjectForm"));
+  auto* grid = new QGridLayout();
+  grid->setHorizontalSpacing(28);
+  grid->setVerticalSpacing(16);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  const auto cell = [&](int row, int column, const QString& label, QWidget* editor) {
+    auto* box = new QVBoxLayout();
+    box->addWidget(field_label(label, form));
+    box->addWidget(editor);
+    grid->addLayout(box, row, column);
+  };
+  institution_ = new QLineEdit(form);
+  institution_->setMaxLength(200);
+  institution_->setPlaceholderText(QStringLiteral("Példa Általános Iskola és Gimnázium"));
+  institution_->setAccessibleName(QStringLiteral("Intézmény neve, kötelező"));
+  project_name_ = new QLineEdit(form);
+  project_name_->setMaxLength(200);
+  project_name_->setAccessibleName(QStringLiteral("Projekt vagy órarend neve, kötelező"));
+  school_year_ = new ComboField(form);
+  school_year_->setEditable(true);
+  school_year_->setAccessibleName(QStringLiteral("Tanév"));
+  short_name_ = new QLineEdit(form);
+  short_name_->setMaxLength(30);
+  short_name_->setPlaceholderText(QStringLiteral("PÁIG"));
+  om_ = new QLineEdit(form);
+  om_->setMaxLength(6);
+  om_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), om_));
+  om_->setPlaceholderText(QStringLiteral("Például: 048215"));
+  om_->setAccessibleName(QStringLiteral("Intézményi OM-azonosító, opcionális, 6 számjegy"));
+  cell(0, 0, QStringLiteral("Intézmény neve *"), institution_);
+  cell(0, 1, QStringLiteral("Projekt / órarend neve *"), project_name_);
+  cell(1, 0, QStringLiteral("Tanév *"), school_year_);
+  cell(1, 1, QStringLiteral("Rövid név"), short_name_);
+  cell(2, 0, QStringLiteral("OM-azonosító (opcionális)"), om_);
+  form->body_layout->addLayout(grid);
+  layout->addWidget(form);
+
+  auto* structure = new WizardSectionCard(QStringLiteral("Intézményi szerkezet"), QStringLiteral("info"), content);
+  structure->setObjectName(QStringLiteral("WizardProjectStructure"));
+  auto* cards = new QHBoxLayout();
+  cards->setSpacing(14);
+  simple_card_ = new WizardSelectableCard(QStringLiteral("Egyszerű intézmény"),
+                                          QStringLiteral("Egy intézményegység közös beállításokkal."),
+                                          zorvek_icon(QStringLiteral("school"), IconRole::Illustration),
+                                          QStringLiteral("Egyszerű intézmény választása"), structure);
+  complex_card_ = new WizardSelectableCard(QStringLiteral("Több intézményegység vagy feladatellátási hely"),
+                                           QStringLiteral("Például általános iskola és 8 évfolyamos gimnázium."),
+                                           zorvek_icon(QStringLiteral("people"), IconRole::Illustration),
+                                           QStringLiteral("Több intézményegység vagy feladatellátási hely választása"),
+                                           structure);
+  cards->addWidget(simple_card_, 1);
+  cards->addWidget(complex_card_, 1);
+  structure->body_layout->addLayout(cards);
+  simple_radio_ = new QRadioButton(
+      QStringLiteral("Egyszerű intézmény – egy intézményegység, egy feladatellátási hely, közös profil"), structure);
+  complex_radio_ = new QRadioButton(QStringLiteral("Több intézményegység vagy feladatellátási hely"), structure);
+  auto* group = new QButtonGroup(structure);
+  group->setExclusive(true);
+  for (QRadioButton* radio : {simple_radio_, complex_radio_}) {
+    radio->setFocusPolicy(Qt::TabFocus);
+    radio->hide();
+    group->addButton(radio);
+    structure->body_layout->addWidget(radio);
+  }
+  simple_radio_->setChecked(true);
+  layout->addWidget(structure);
+
+  auto* notes_card = new WizardSectionCard(QString(), QStringLiteral("document"), content);
+  notes_card->setObjectName(QStringLiteral("WizardProjectNotes"));
+  notes_card->body_layout->addWidget(field_label(QStringLiteral("Megjegyzés"), notes_card));
+  notes_ = new QPlainTextEdit(notes_card);
+  notes_->setMinimumHeight(100);
+  notes_->setMaximumHeight(112);
+  notes_->setPlaceholderText(QStringLiteral("Rövid megjegyzés a projektről és a tanévről…"));
+  notes_->setAccessibleName(QStringLiteral("Megjegyzés, legfeljebb ezer karakter"));
+  notes_card->body_layout->addWidget(notes_);
+  layout->addWidget(notes_card);
+  auto* required = new QLabel(QStringLiteral("* Kötelező mezők"), content);
+  required->setObjectName(QStringLiteral("WizardRequiredNote"));
+  layout->addWidget(required);
+  layout->addStretch();
+
+  const auto fields_changed = [this] { run_guarded("wizard project fields", [this] { project_fields_changed(); }); };
+  for (QLineEdit* field : {institution_, om_, project_name_, short_name_}) {
+    connect(field, &QLineEdit::textChanged, this, fields_changed);
+  }
+  connect(school_year_, &QComboBox::currentTextChanged, this, fields_changed);
+  connect(notes_, &QPlainTextEdit::textChanged, this, fields_changed);
+  connect(simple_card_, &WizardSelectableCard::activated, simple_radio_, [this] { simple_radio_->setChecked(true); });
+  connect(complex_card_, &WizardSelectableCard::activated, complex_radio_, [this] { complex_radio_->setChecked(true); });
+  for (QRadioButton* radio : {simple_radio_, complex_radio_}) {
+    connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) run_guarded("wizard structure choice", [this] { structure_choice_changed(); });
+    });
+  }
+}
+
+void ProjectWizardWorkspace::build_structure_page() {
+  QVBoxLayout* layout = page_shell(
+      2, QStringLiteral("Állítsd össze az intézményegységeket, feladatellátási helyeket és profil-hozzárendeléseket."));
+  QWidget* content = layout->parentWidget();
+  structure_tabs_ = new QTabWidget(content);
+  structure_tabs_->setObjectName(QStringLiteral("StructureTabs"));
+  structure_tabs_->setDocumentMode(true);
+  structure_tabs_->setAccessibleName(QStringLiteral("Intézményi szerkezet szerkesztőlapjai"));
+  structure_tabs_->setAccessibleDescription(QStringLiteral("Váltás az intézményegységek és a feladatellátási helyek között."));
+  structure_tabs_->setIconSize(QSize(18, 18));
+  structure_tabs_->tabBar()->setDrawBase(false);
+  structure_tabs_->tabBar()->setExpanding(false);
+
+  const auto tab = [&](const QString& name, const QString& heading_text) {
+    auto* page = new QWidget(structure_tabs_);
+    page->setObjectName(name);
+    auto* box = new QVBoxLayout(page);
+    box->setContentsMargins(8, 12, 8, 8);
+    box->setSpacing(10);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    auto* heading = new QLabel(heading_text, page);
+    heading->setObjectName(QStringLiteral("WizardStructureHeading"));
+    row->addWidget(heading);
+    row->addStretch();
+    box->addLayout(row);
+    return std::pair{page, row};
+  };
+  auto [branch_page, branch_row] = tab(QStringLiteral("StructureBranchTab"), QStringLiteral("Intézményegységek"));
+  auto* add_branch_button = new SecondaryButton(QStringLiteral("Intézményegység hozzáadása"), branch_page);
+  add_branch_button->set_icon_kind(QStringLiteral("plus"));
+  add_branch_ = add_branch_button;
+  add_branch_->setObjectName(QStringLiteral("WizardStructureAddButton"));
+  add_branch_->setAccessibleDescription(QStringLiteral("Új szerkeszthető intézményegységet ad a listához."));
+  branch_row->addWidget(add_branch_);
+  branch_table_ = new QTableWidget(0, 7, branch_page);
+  branch_table_->setObjectName(QStringLiteral("WizardStructureTable"));
+  branch_table_->setAccessibleName(QStringLiteral("Intézményegységek táblázata"));
+  branch_table_->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"),
+                                            QStringLiteral("Típus"), QStringLiteral("Évfolyamok"),
+                                            QStringLiteral("Feladatellátási hely"), QStringLiteral("Órarendi profil"),
+                                            QStringLiteral("Műveletek")});
+  configure_structure_table(branch_table_, {{2, 200}, {4, 310}, {5, 190}, {6, 88}});
+  branch_table_->setColumnHidden(1, true);
+  branch_table_->setColumnHidden(3, true);
+  branch_page->layout()->addWidget(branch_table_);
+  structure_tabs_->addTab(branch_page, QStringLiteral("Intézményegységek"));
+
+  auto [site_page, site_row] = tab(QStringLiteral("StructureSiteTab"), QStringLiteral("Feladatellátási helyek"));
+  site_up_ = new SecondaryButton(QStringLiteral("Fel"), site_page);
+  site_up_->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
+  site_up_->setToolTip(QStringLiteral("Kijelölt hely mozgatása felfelé"));
+  site_up_->setAccessibleDescription(site_up_->toolTip());
+  site_down_ = new SecondaryButton(QStringLiteral("Le"), site_page);
+  site_down_->setObjectName(QStringLiteral("WizardStructureUtilityButton"));
+  site_down_->setToolTip(QStringLiteral("Kijelölt hely mozgatása lefelé"));
+  site_down_->setAccessibleDescription(site_down_->toolTip());
+  auto* add_site_button = new SecondaryButton(QStringLiteral("Feladatellátási hely hozzáadása"), site_page);
+  add_site_button->set_icon_kind(QStringLiteral("plus"));
+  add_site_ = add_site_button;
+  add_site_->setObjectName(QStringLiteral("WizardStructureAddButton"));
+  add_site_->setAccessibleDescription(QStringLiteral("Új szerkeszthető feladatellátási helyet ad a listához."));
+  site_row->addWidget(site_up_);
+  site_row->addWidget(site_down_);
+  site_row->addWidget(add_site_);
+  site_table_ = new QTableWidget(0, 5, site_page);
+  site_table_->setObjectName(QStringLiteral("WizardStructureTable"));
+  site_table_->setAccessibleName(QStringLiteral("Feladatellátási helyek táblázata"));
+  site_table_->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"), QStringLiteral("Cím"),
+                                          QStringLiteral("Aktív"), QStringLiteral("Műveletek")});
+  configure_structure_table(site_table_, {{3, 76}, {4, 82}});
+  site_table_->setColumnHidden(1, true);
+  site_table_->setColumnHidden(2, true);
+  site_page->layout()->addWidget(site_table_);
+  structure_tabs_->addTab(site_page, QStringLiteral("Feladatellátási helyek"));
+  layout->addWidget(structure_tabs_);
+  recolour_structure_tabs();
+
+  auto* mode_bar = new QFrame(content);
+  mode_bar->setObjectName(QStringLiteral("WizardProfileMode"));
+  auto* mode_row = new QHBoxLayout(mode_bar);
+  mode_row->setContentsMargins(14, 10, 14, 10);
+  mode_row->setSpacing(14);
+  auto* mode_title = new QLabel(QStringLiteral("Órarendi profilok"), mode_bar);
+  mode_title->setObjectName(QStringLiteral("WizardProfileModeTitle"));
+  mode_row->addWidget(mode_title);
+  auto* help = new IconButton(QStringLiteral("help"), QStringLiteral("Az órarendi profilok közös és eltérő módjának magyarázata"),
+                              mode_bar, QStringLiteral("ghost"), true);
+  help->setObjectName(QStringLiteral("WizardProfileHelp"));
+  help->setToolTip(QStringLiteral("Mi a különbség a profilbeállítások között?"));
+  help->setAccessibleDescription(
+      QStringLiteral("Megnyitja a közös és az intézményegységenként eltérő órarendi profil rövid magyarázatát."));
+  auto* menu = new QMenu(help);
+  menu->setObjectName(QStringLiteral("WizardProfileHelpMenu"));
+  menu->setAccessibleName(QStringLiteral("Órarendi profilok magyarázata"));
+  auto* panel = new QWidget(menu);
+  panel->setObjectName(QStringLiteral("WizardProfileHelpContent"));
+  panel->setFixedWidth(390);
+  auto* panel_layout = new QVBoxLayout(panel);
+  panel_layout->setContentsMargins(16, 14, 16, 14);
+  panel_layout->setSpacing(10);
+  auto* help_title = new QLabel(QStringLiteral("Melyiket válasszam?"), panel);
+  help_title->setObjectName(QStringLiteral("WizardProfileHelpTitle"));
+  panel_layout->addWidget(help_title);
+  for (const QString& text :
+       {QStringLiteral("<b>Közös profil</b><br>Minden intézményegységre ugyanazok a tanítási napok, heti rend és "
+                       "csengetési rend érvényes."),
+        QStringLiteral("<b>Eltérő profilok intézményegységenként</b><br>Az intézményegységeknek külön tanítási napjai, "
+                       "A/B heti rendje és csengetési rendje lehet.")}) {
+    auto* paragraph = new QLabel(text, panel);
+    paragraph->setObjectName(QStringLiteral("WizardProfileHelpText"));
+    paragraph->setTextFormat(Qt::RichText);
+    paragraph->setWordWrap(true);
+    panel_layout->addWidget(paragraph);
+  }
+  auto* entry = new QWidgetAction(menu);
+  entry->setDefaultWidget(panel);
+  menu->addAction(entry);
+  help->setMenu(menu);
+  help->setPopupMode(QToolButton::InstantPopup);
+  mode_row->addWidget(help);
+  profile_status_ = new QLabel(mode_bar);
+  profile_status_->setObjectName(QStringLiteral("WizardProfileModeStatus"));
+  mode_row->addWidget(profile_status_);
+  mode_row->addStretch();
+  shared_radio_ = new QRadioButton(QStringLiteral("Közös profil minden intézményegységnél"), mode_bar);
+  shared_radio_->setToolTip(QStringLiteral("Minden intézményegység azonos órarendi profilt használ."));
+  separate_radio_ = new QRadioButton(QStringLiteral("Eltérő profilok intézményegységenként"), mode_bar);
+  separate_radio_->setToolTip(QStringLiteral("Az egyes intézményegységek eltérő órarendi profilt használhatnak."));
+  auto* group = new QButtonGroup(mode_bar);
+  for (QRadioButton* radio : {shared_radio_, separate_radio_}) {
+    radio->setAccessibleDescription(radio->toolTip());
+    radio->setFocusPolicy(Qt::TabFocus);
+    group->addButton(radio);
+    mode_row->addWidget(radio);
+  }
+  shared_radio_->setChecked(true);
+  layout->addWidget(mode_bar);
+
+  explainer_ = new WizardSectionCard(QStringLiteral("Hogyan működnek az oktatási egységek?"), QStringLiteral("info"), content);
+  explainer_->setObjectName(QStringLiteral("WizardStructureExplainer"));
+  auto* explainer_text = new QLabel(
+      QStringLiteral("Az egyes intézményegységekhez külön feladatellátási hely és órarendi profil rendelhető, miközben "
+                     "a tanárok és a termek több egységben is használhatók."),
+      explainer_);
+  explainer_text->setObjectName(QStringLiteral("WizardStructureExplainerText"));
+  explainer_text->setWordWrap(true);
+  explainer_->body_layout->addWidget(explainer_text);
+  layout->addWidget(explainer_);
+  layout->addStretch();
+
+  connect(add_branch_, &QPushButton::clicked, this, [this] { run_guarded("wizard add branch", [this] { add_branch(); }); });
+  connect(add_site_, &QPushButton::clicked, this, [this] { run_guarded("wizard add site", [this] { add_site(); }); });
+  connect(site_up_, &QPushButton::clicked, this, [this] { run_guarded("wizard site up", [this] { move_site(-1); }); });
+  connect(site_down_, &QPushButton::clicked, this, [this] { run_guarded("wizard site down", [this] { move_site(1); }); });
+  connect(branch_table_, &QTableWidget::cellChanged, this,
+          [this] { run_guarded("wizard branch cell", [this] { sync_structure(); }); });
+  connect(site_table_, &QTableWidget::cellChanged, this,
+          [this](int row, int column) { run_guarded("wizard site cell", [&] { site_cell_changed(row, column); }); });
+  connect(structure_tabs_, &QTabWidget::currentChanged, this, [this] {
+    run_guarded("wizard structure tab", [this] {
+      if (!loading_) {
+        sync_structure();
+        relabel_site_choices();
+      }
+      recolour_structure_tabs();
+    });
+  });
+  for (QRadioButton* radio : {shared_radio_, separate_radio_}) {
+    connect(radio, &QRadioButton::toggled, this, [this](bool on) {
+      if (on) run_guarded("wizard profile mode", [this] { profile_mode_changed(); });
+    });
+  }
+}
+
+void ProjectWizardWorkspace::load_draft() {
+  loading_ = true;
+  institution_->setText(draft.institution_name);
+  om_->setText(draft.om_identifier);
+  short_name_->setText(draft.short_name);
+  notes_->setPlainText(draft.notes);
+  project_name_->setText(draft.project_name.isEmpty() ? draft.school_year + QStringLiteral(" Órarend")
+                                                      : draft.project_name);
+  school_year_->clear();
+  school_year_->addItem(draft.school_year, draft.school_year);
+  school_year_->setCurrentText(draft.school_year);
+  (draft.complex_institution ? complex_radio_ : simple_radio_)->setChecked(true);
+  (draft.separate_profiles ? separate_radio_ : shared_radio_)->setChecked(true);
+  loading_ = false;
+  simple_card_->setSelected(simple_radio_->isChecked());
+  complex_card_->setSelected(complex_radio_->isChecked());
+  refresh_structure_tables();
+  set_profile_mode_status();
+  refresh_profile_selectors();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::project_fields_changed() {
+  if (loading_) return;
+  draft.institution_name = institution_->text();
+  draft.om_identifier = om_->text();
+  draft.project_name = project_name_->text();
+  draft.short_name = short_name_->text();
+  draft.notes = notes_->toPlainText();
+  const QString before = draft.school_year;
+  draft.set_school_year(school_year_->currentText());
+  if (draft.school_year != before) refresh_period_table();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::structure_choice_changed() {
+  simple_card_->setSelected(simple_radio_->isChecked());
+  complex_card_->setSelected(complex_radio_->isChecked());
+  if (loading_) return;
+  draft.set_complex(complex_radio_->isChecked());
+  update_summary();
+}
+
+void ProjectWizardWorkspace::profile_mode_changed() {
+  if (loading_) return;
+  sync_structure();
+  draft.set_separate_profiles(separate_radio_->isChecked());
+  refresh_structure_tables();
+  set_profile_mode_status();
+  refresh_profile_selectors();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::set_profile_mode_status() {
+  const bool separate = draft.separate_profiles;
+  branch_table_->setColumnHidden(5, !separate);
+  if (separate) {
+    profile_status_->setText(QStringLiteral("%1 külön profil").arg(draft.used_profiles().size()));
+    profile_status_->setToolTip(
+        QStringLiteral("Az Órarendi profil oszlopban minden intézményegységhez külön profil választható."));
+  } else {
+    profile_status_->setText(QStringLiteral("1 közös profil"));
+    profile_status_->setToolTip(QStringLiteral("Minden intézményegységhez ugyanaz az órarendi profil tartozik."));
+  }
+  profile_status_->setAccessibleDescription(profile_status_->toolTip());
+}
+
+QWidget* ProjectWizardWorkspace::row_actions(QTableWidget* table, int row, const std::function<void(int)>& remove) {
+  auto* holder = new QWidget(table);
+  holder->setObjectName(QStringLiteral("WizardRowActions"));
+  auto* box = new QHBoxLayout(holder);
+  box->setContentsMargins(3, 3, 3, 3);
+  box->setSpacing(3);
+  auto* edit = new QToolButton(holder);
+  edit->setObjectName(QStringLiteral("WizardRowAction"));
+  edit->setIcon(zorvek_icon(QStringLiteral("edit")));
+  edit->setToolTip(QStringLiteral("Sor szerkesztése"));
+  edit->setAccessibleName(QStringLiteral("%1. sor szerkesztése").arg(row + 1));
+  edit->setFocusPolicy(Qt::TabFocus);
+  auto* trash = new QToolButton(holder);
+  trash->setObjectName(QStringLiteral("WizardRowActionDanger"));
+  trash->setIcon(zorvek_icon(QStringLiteral("trash"), IconRole::Inline, COLORS.danger));
+  trash->setToolTip(QStringLiteral("Sor törlése"));
+  trash->setAccessibleName(QStringLiteral("%1. sor törlése").arg(row + 1));
+  trash->setFocusPolicy(Qt::TabFocus);
+  box->addWidget(edit);
+  box->addWidget(trash);
+  connect(edit, &QToolButton::clicked, table, [table, row] {
+    table->selectRow(row);
+    table->setCurrentCell(row, 0);
+    if (QTableWidgetItem* item = table->item(row, 0)) table->editItem(item);
+  });
+  connect(trash, &QToolButton::clicked, this, [remove, row] { run_guarded("wizard remove row", [&] { remove(row); }); });
+  return holder;
+}
+
+void ProjectWizardWorkspace::refresh_structure_tables() {
+  const bool was_loading = loading_;
+  loading_ = true;
+  site_table_->setRowCount(0);
+  site_table_->setRowCount(static_cast<int>(draft.sites.size()));
+  for (int row = 0; row < site_table_->rowCount(); ++row) {
+    const WizardSite& site = draft.sites[static_cast<std::size_t>(row)];
+    site_table_->setItem(row, 0, text_item(site.name, site.id));
+    site_table_->setItem(row, 1, text_item(site.short_name, site.id));
+    site_table_->setItem(row, 2, text_item(site.address, site.id));
+    auto* active = new QTableWidgetItem();
+    active->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    active->setCheckState(site.active ? Qt::Checked : Qt::Unchecked);
+    active->setTextAlignment(Qt::AlignCenter);
+    active->setData(Qt::AccessibleTextRole,
+                    QStringLiteral("%1: %2").arg(site.name, site.active ? QStringLiteral("aktív") : QStringLiteral("inaktív")));
+    site_table_->setItem(row, 3, active);
+    site_table_->setCellWidget(row, 4, row_actions(site_table_, row, [this](int r) { remove_site(r); }));
+  }
+  branch_table_->setRowCount(0);
+  branch_table_->setRowCount(static_cast<int>(draft.branches.size()));
+  for (int row = 0; row < branch_table_->rowCount(); ++row) {
+    const WizardBranch& branch = draft.branches[static_cast<std::size_t>(row)];
+    branch_table_->setItem(row, 0, text_item(branch.name, branch.id));
+    branch_table_->setItem(row, 1, text_item(branch.short_name, branch.id));
+    branch_table_->setItem(row, 3, text_item(grades_text(branch), branch.id));
+    auto* type = new ComboField(branch_table_, true);
+    type->setEditable(true);
+    for (const char* name : BRANCH_TYPES) type->addItem(QString::fromUtf8(name));
+    if (type->findText(branch.branch_type) < 0) type->addItem(branch.branch_type);
+    type->setCurrentText(branch.branch_type);
+    if (type->lineEdit()) type->lineEdit()->setCursorPosition(0);
+    type->setToolTip(branch.branch_type);
+    type->setAccessibleName(QStringLiteral("%1 típusa").arg(branch.name));
+    connect(type, &QComboBox::currentTextChanged, this,
+            [this] { run_guarded("wizard branch type", [this] { sync_structure(); }); });
+    branch_table_->setCellWidget(row, 2, type);
+    auto* site = new ComboField(branch_table_, true);
+    int shown = -1;
+    for (std::size_t i = 0; i < draft.sites.size(); ++i) {
+      site->addItem(draft.sites[i].name, draft.sites[i].id);
+      if (shown < 0 && branch.site_ids.contains(draft.sites[i].id)) shown = static_cast<int>(i);
+    }
+    site->setCurrentIndex(std::max(shown, 0));
+    site->setToolTip(site->currentText());
+    site->setAccessibleName(QStringLiteral("%1 feladatellátási helye").arg(branch.name));
+    connect(site, &QComboBox::currentIndexChanged, this, [this, site] {
+      run_guarded("wizard branch site", [&] {
+        site->setToolTip(site->currentText());
+        sync_structure();
+      });
+    });
+    branch_table_->setCellWidget(row, 4, site);
+    auto* profile = new ComboField(branch_table_, true);
+    for (const WizardScheduleProfile& p : draft.profiles) profile->addItem(p.name, p.id);
+    const int profile_index = profile->findData(branch.schedule_profile_id);
+    profile->setCurrentIndex(profile_index >= 0 ? profile_index : 0);
+    profile->setToolTip(profile->currentText());
+    profile->setAccessibleName(QStringLiteral("%1 órarendi profilja").arg(branch.name));
+    connect(profile, &QComboBox::currentIndexChanged, this, [this, profile] {
+      run_guarded("wizard branch profile", [&] {
+        profile->setToolTip(profile->currentText());
+        profile_assigned();
+      });
+    });
+    branch_table_->setCellWidget(row, 5, profile);
+    branch_table_->setCellWidget(row, 6, row_actions(branch_table_, row, [this](int r) { remove_branch(r); }));
+  }
+  fit_structure_table(site_table_);
+  fit_structure_table(branch_table_);
+  loading_ = was_loading;
+}
+
+void ProjectWizardWorkspace::fit_structure_table(QTableWidget* table) {
+  const int visible = std::clamp(table->rowCount(), 1, 3);
+  const int row_height = table->verticalHeader()->defaultSectionSize();
+  table->setMinimumHeight(0);
+  table->setMaximumHeight(QWIDGETSIZE_MAX);
+  table->setFixedHeight(46 + visible * row_height);
+  table->setVerticalScrollBarPolicy(table->rowCount() <= 3 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void ProjectWizardWorkspace::sync_structure() {
+  if (loading_) return;
+  for (int row = 0; row < site_table_->rowCount() && row < static_cast<int>(draft.sites.size()); ++row) {
+    WizardSite& site = draft.sites[static_cast<std::size_t>(row)];
+    site.name = cell_text(site_table_, row, 0, site.name);
+    site.short_name = cell_text(site_table_, row, 1, site.short_name);
+    site.address = cell_text(site_table_, row, 2, site.address);
+    const QTableWidgetItem* active = site_table_->item(row, 3);
+    site.active = active && active->checkState() == Qt::Checked;
+  }
+  for (int row = 0; row < branch_table_->rowCount() && row < static_cast<int>(draft.branches.size()); ++row) {
+    WizardBranch& branch = draft.branches[static_cast<std::size_t>(row)];
+    branch.name = cell_text(branch_table_, row, 0, branch.name);
+    branch.short_name = cell_text(branch_table_, row, 1, branch.short_name);
+    branch.grade_label = cell_text(branch_table_, row, 3, branch.grade_label);
+    if (auto* type = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 2))) {
+      branch.branch_type = type->currentText().trimmed();
+    }
+    if (auto* site = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 4)); site && site->currentIndex() >= 0) {
+      branch.site_ids = {site->currentData().toString()};
+    }
+    if (auto* profile = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 5));
+        profile && profile->currentIndex() >= 0) {
+      branch.schedule_profile_id = profile->currentData().toString();
+    }
+  }
+  update_summary();
+}
+
+void ProjectWizardWorkspace::site_cell_changed(int, int column) {
+  if (loading_) return;
+  sync_structure();
+  if (column == 0) relabel_site_choices();
+}
+
+void ProjectWizardWorkspace::relabel_site_choices() {
+  for (int row = 0; row < branch_table_->rowCount(); ++row) {
+    auto* field = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 4));
+    if (!field) continue;
+    const QSignalBlocker block(field);
+    for (int i = 0; i < field->count(); ++i) {
+      const QString id = field->itemData(i).toString();
+      for (const WizardSite& site : draft.sites) {
+        if (site.id == id) field->setItemText(i, site.name);
+      }
+    }
+    field->setToolTip(field->currentText());
+  }
+}
+
+void ProjectWizardWorkspace::recolour_structure_tabs() {
+  const int current = structure_tabs_->currentIndex();
+  structure_tabs_->setTabIcon(0, zorvek_icon(QStringLiteral("people"), IconRole::Inline,
+                                             current == 0 ? COLORS.teal_700 : COLORS.navy_800));
+  structure_tabs_->setTabIcon(1, zorvek_icon(QStringLiteral("school"), IconRole::Inline,
+                                             current == 1 ? COLORS.teal_700 : COLORS.navy_800));
+}
+
+void ProjectWizardWorkspace::add_site() {
+  sync_structure();
+  draft.add_site();
+  refresh_structure_tables();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::remove_site(int row) {
+  if (row < 0 || row >= static_cast<int>(draft.sites.size())) return;
+  try {
+    draft.remove_site(draft.sites[static_cast<std::size_t>(row)].id);
+  } catch (const ValidationError& error) {
+    show_inline_error(2, error.message());
+    return;
+  }
+  refresh_structure_tables();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::move_site(int step) {
+  const int row = site_table_->currentRow();
+  const int target = row + step;
+  if (row < 0 || target < 0 || target >= static_cast<int>(draft.sites.size())) return;
+  sync_structure();
+  std::swap(draft.sites[static_cast<std::size_t>(row)], draft.sites[static_cast<std::size_t>(target)]);
+  refresh_structure_tables();
+  site_table_->selectRow(target);
+  update_summary();
+}
+
+void ProjectWizardWorkspace::add_branch() {
+  sync_structure();
+  draft.add_branch();
+  refresh_structure_tables();
+  set_profile_mode_status();
+  refresh_profile_selectors();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::remove_branch(int row) {
+  if (draft.branches.size() <= 1) {
+    show_inline_error(2, QStringLiteral("Legalább egy intézményegység szükséges."));
+    return;
+  }
+  if (row < 0 || row >= static_cast<int>(draft.branches.size())) return;
+  draft.remove_branch(draft.branches[static_cast<std::size_t>(row)].id);
+  refresh_structure_tables();
+  set_profile_mode_status();
+  refresh_profile_selectors();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::profile_assigned() {
+  if (loading_) return;
+  sync_structure();
+  refresh_profile_selectors();
+  set_profile_mode_status();
+}
+
+}  // namespace zorvek

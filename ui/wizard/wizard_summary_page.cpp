@@ -1,0 +1,90 @@
+// The live summary beside every page and the summary page with its review cards.
+#include "ui/wizard/project_wizard_workspace.h"
+
+#include "ui/wizard/wizard_summary_texts.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/repolish.h"
+#include "ui_system/components/wizard_cards.h"
+#include "ui_system/components/wizard_summary.h"
+#include "ui_system/icons.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+void ProjectWizardWorkspace::build_summary_page() {
+  QVBoxLayout* layout = page_shell(5, QStringLiteral("Ellenőrizd a beállításokat a projekt létrehozása előtt."));
+  QWidget* content = layout->parentWidget();
+  summary_banner_ = new QLabel(content);
+  summary_banner_->setObjectName(QStringLiteral("WizardSuccess"));
+  summary_banner_->setWordWrap(true);
+  summary_banner_->setTextFormat(Qt::PlainText);
+  layout->addWidget(summary_banner_);
+  summary_grid_ = new QGridLayout();
+  summary_grid_->setSpacing(14);
+  summary_grid_->setColumnStretch(0, 1);
+  summary_grid_->setColumnStretch(1, 1);
+  struct CardSpec {
+    const char* title;
+    const char* icon;
+    int step;
+  };
+  const std::array<CardSpec, 4> cards{{{"Intézmény és projekt", "home", 0},
+                                       {"Intézményegységek", "people", 1},
+                                       {"Tanítási napok", "calendar", 2},
+                                       {"Órarendi profilok összefoglalója", "timetable", 3}}};
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const QString title = QString::fromUtf8(cards[i].title);
+    auto* card = new WizardSectionCard(title, QString::fromLatin1(cards[i].icon), content);
+    card->setObjectName(QStringLiteral("WizardSummaryReviewCard"));
+    card->setMaximumHeight(190);
+    auto* edit = new QToolButton(card);
+    edit->setObjectName(QStringLiteral("WizardSummaryEdit"));
+    edit->setIcon(zorvek_icon(QStringLiteral("edit")));
+    edit->setFocusPolicy(Qt::TabFocus);
+    edit->setToolTip(QStringLiteral("%1 szerkesztése").arg(title));
+    edit->setAccessibleName(edit->toolTip());
+    card->header_layout->addWidget(edit);
+    const int step = cards[i].step;
+    connect(edit, &QToolButton::clicked, this, [this, step] { run_guarded("wizard summary edit", [&] { show_step(step); }); });
+    auto* text = new QLabel(card);
+    text->setObjectName(QStringLiteral("WizardSummaryCardText"));
+    text->setTextFormat(Qt::RichText);
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setFocusPolicy(Qt::StrongFocus);
+    card->body_layout->addWidget(text);
+    summary_texts_.push_back(text);
+    summary_grid_->addWidget(card, static_cast<int>(i / 2), static_cast<int>(i % 2));
+  }
+  layout->addLayout(summary_grid_);
+  final_info_ = new QLabel(
+      QStringLiteral("Az intézményi szerkezet, a feladatellátási helyek és az órarendi profilok a projekt létrehozása "
+                     "után is módosíthatók az Adatok oldalon."),
+      content);
+  final_info_->setObjectName(QStringLiteral("WizardFinalInfo"));
+  final_info_->setWordWrap(true);
+  layout->addWidget(final_info_);
+  layout->addStretch();
+}
+
+void ProjectWizardWorkspace::update_summary() {
+  for (const LiveSummaryRow& row : live_summary_rows(draft)) live_summary_->set_row(row.key, row.value, row.badge);
+  if (current_step == 4 && stack_->currentIndex() == 4) update_summary_page();
+}
+
+void ProjectWizardWorkspace::update_summary_page() {
+  const auto [valid, text] = summary_banner_text(draft.validate_all());
+  summary_banner_->setObjectName(valid ? QStringLiteral("WizardSuccess") : QStringLiteral("WizardValidation"));
+  summary_banner_->setText(text);
+  repolish(summary_banner_);
+  const std::array<QString, 4> texts = summary_card_texts(draft);
+  for (std::size_t i = 0; i < texts.size(); ++i) summary_texts_[i]->setText(texts[i]);
+}
+
+}  // namespace zorvek
