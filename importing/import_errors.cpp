@@ -35,6 +35,28 @@ CommitFailedError::CommitFailedError()
 ImportValueError::ImportValueError(QString code, QString message_key, QString user_message_hu)
     : ValidationError(std::move(user_message_hu)), code_(std::move(code)), message_key_(std::move(message_key)) {}
 
+namespace {
+
+QString structure_message(const QString& code) {
+  if (code == QStringLiteral("header_missing")) {
+    return QStringLiteral("A munkafüzetben nem találtunk olyan fejlécsort, amely a forrás kötelező oszlopait tartalmazza.");
+  }
+  if (code == QStringLiteral("header_ambiguous")) {
+    return QStringLiteral("A munkafüzetben több, egyformán megfelelő fejlécsort találtunk, ezért a fejléc nem egyértelmű.");
+  }
+  if (code == QStringLiteral("column_duplicate")) return QStringLiteral("A fejlécsorban egy oszlop többször is szerepel.");
+  if (code == QStringLiteral("column_missing")) return QStringLiteral("A fejlécsorból hiányzik egy kötelező oszlop.");
+  if (code == QStringLiteral("row_limit_exceeded")) {
+    return QStringLiteral("A munkalap több adatsort tartalmaz, mint amennyit az import egyszerre feldolgoz.");
+  }
+  return QStringLiteral("A munkafüzet szerkezete nem felel meg a kiválasztott forrásnak.");
+}
+
+}  // namespace
+
+ImportStructureError::ImportStructureError(const QString& code)
+    : ImportValueError(code, QStringLiteral("import.parser.") + code, structure_message(code)) {}
+
 AssignmentStructureInvalidError::AssignmentStructureInvalidError(bool ambiguous, QStringList candidate_summaries)
     : ImportValueError(
           QStringLiteral("assignment_structure_invalid"), QString(),

@@ -68,6 +68,14 @@ class ImportValueError : public ValidationError {
   QString message_key_;
 };
 
+// A structural refusal of a source parser: no usable header row, an ambiguous one, a column
+// that is repeated or missing, or more rows than the limits allow. Its code is the finding's
+// code ("header_missing"); its message is the Hungarian text of that finding.
+class ImportStructureError : public ImportValueError {
+ public:
+  explicit ImportStructureError(const QString& code);
+};
+
 // No teaching-assignment table was recognised, or several equally good ones were found.
 // The candidates are kept by their one-line Hungarian summaries, which only name sheet
 // numbers, row numbers, columns and counts.

@@ -54,15 +54,17 @@ void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settin
   const QString profile_id = live.selected_schedule_profile_id;
   live.schedule_profiles.at(profile_id);
 
-  // A day count of N leaves exactly the weekdays 1 to N active.
+  // A day count of N leaves exactly the weekdays 1 to N active; no placement may lie on a day
+  // above N, switched off already or not, since the week would then hide it.
   QSet<QString> dropped_days;
+  QSet<QString> days_above;
   for (const auto& [id, day] : live.teaching_days) {
-    if (day.schedule_profile_id == profile_id && day.active && day.weekday_key > settings.teaching_days) {
-      dropped_days.insert(id);
-    }
+    if (day.schedule_profile_id != profile_id || day.weekday_key <= settings.teaching_days) continue;
+    days_above.insert(id);
+    if (day.active) dropped_days.insert(id);
   }
   for (const auto& entry : live.placements) {
-    if (dropped_days.contains(entry.second.teaching_day_id)) {
+    if (days_above.contains(entry.second.teaching_day_id)) {
       throw ValidationError(
           u"A tanítási napok csökkentése elhelyezett órákat érintene. Ebben a fejlesztési körben előbb helyezze "
           u"vissza ezeket az Órakártyák panelre."_s);
@@ -102,8 +104,14 @@ void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settin
     for (std::size_t index = 0; index < used; ++index) {
       const auto& [start, end] = settings.bell_schedule->at(index);
       bells.emplace_back(required_text(start, u"Kezdés"_s, 8), required_text(end, u"Befejezés"_s, 8));
-      if (!is_clock_text(bells.back().first) || !is_clock_text(bells.back().second)) {
+      const auto& [bell_start, bell_end] = bells.back();
+      if (!is_clock_text(bell_start) || !is_clock_text(bell_end)) {
         throw ValidationError(u"Az idősávoknál valós, ÓÓ:PP formátumú időpont szükséges."_s);
+      }
+      // Two-digit clock texts order as their times do.
+      if (!(bell_start < bell_end)) throw ValidationError(u"Az idősáv kezdete előzze meg a végét."_s);
+      if (index > 0 && bell_start < bells[index - 1].second) {
+        throw ValidationError(u"Az órarendi idősávok nem fedhetik át egymást."_s);
       }
     }
   }

@@ -15,6 +15,7 @@
 #include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
 #include "ui/planning/automatic_planning_workspace.h"
+#include "ui/rules/checks_page.h"
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/timetable_editor_controller.h"
@@ -164,6 +165,8 @@ void MainWindow::build_pages() {
         view_controls_->setVisible(pages_->currentWidget() == editor);
       });
       page = editor;
+    } else if (later.index == ChecksIndex) {
+      page = build_checks_page();
     } else if (later.index == DataCenterIndex) {
       data_center_ = new DataCenterPage(*session_, pages_);
       page = data_center_;

@@ -38,6 +38,7 @@ class QToolButton;
 namespace zorvek {
 
 class AppHeader;
+class ChecksPage;
 class AutosaveService;
 class DataCenterPage;
 class LessonCardCommands;
@@ -129,6 +130,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   start_center::StartCenterPage* start_center() const { return start_center_; }
   ProjectRequiredPage* project_required_page() const { return project_required_page_; }
   DataCenterPage* data_center() const { return data_center_; }
+  ChecksPage* checks_page() const { return checks_page_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
   QWidget* page(PageIndex index) const;
@@ -193,6 +195,10 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // `make` would build; otherwise `make` builds it with the window as parent and it opens
   // window-modally without blocking.
   QDialog* open_dialog(const std::function<QDialog*(QWidget*)>& make);
+  // The "Alapbeállítások" and "Tanárok" dialogs of the open project, through open_dialog;
+  // none without a project.
+  QDialog* open_settings_dialog();
+  QDialog* open_teachers_dialog();
 
   // The background work of the import and output flows: one task at a time on the worker
   // thread, while the window keeps serving events behind a busy overlay over the current
@@ -271,6 +277,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
  private:
   void build_pages();
+  // The checks page over the session's check service, with its jumps wired to the editor.
+  ChecksPage* build_checks_page();
   // The control row's collapse button moves into the header, before the help button, so that
   // a collapsed row can be opened again; it shows only with a project on the editor page.
   void install_controls_toggle();
@@ -333,6 +341,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   start_center::StartCenterPage* start_center_ = nullptr;
   ProjectRequiredPage* project_required_page_ = nullptr;
   DataCenterPage* data_center_ = nullptr;
+  ChecksPage* checks_page_ = nullptr;
   QPointer<QWidget> output_center_;
   QPointer<QWidget> printing_center_;
   QPointer<QWidget> automatic_planning_workspace_;

@@ -6,6 +6,7 @@
 #include "ui/main_window/data_center_page.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/project_required_page.h"
+#include "ui/rules/checks_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
@@ -142,13 +143,17 @@ bool MainWindow::show_checks() {
     show_start_center();
     return false;
   }
+  checks_page_->refresh();
   show_page(ChecksIndex, QStringLiteral("Ellenőrzések"), QStringLiteral("Ellenőrzések"),
             QStringLiteral("Ellenőrzések · Problémaközpont"));
   return true;
 }
 
-// The checks themselves arrive with the problem center; until then this shows its page.
-bool MainWindow::show_checks_and_run() { return show_checks(); }
+bool MainWindow::show_checks_and_run() {
+  if (!show_checks()) return false;
+  checks_page_->rerun();
+  return true;
+}
 
 bool MainWindow::show_output_center(bool print_mode) {
   if (!has_active_project_) {
@@ -173,9 +178,8 @@ void MainWindow::run_command(const QString& command) {
       {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(true); }},
       {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(false); }},
       {QStringLiteral("validate"), [](MainWindow& w) { w.show_checks_and_run(); }},
-      // The settings and teachers dialogs come with the data center.
-      {QStringLiteral("settings"), [](MainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
-      {QStringLiteral("teachers"), [](MainWindow& w) { w.run_command(QStringLiteral("not_implemented")); }},
+      {QStringLiteral("settings"), [](MainWindow& w) { w.open_settings_dialog(); }},
+      {QStringLiteral("teachers"), [](MainWindow& w) { w.open_teachers_dialog(); }},
       {QStringLiteral("relationships"), [](MainWindow& w) { w.show_relationships(); }},
       {QStringLiteral("not_implemented"),
        [](MainWindow& w) {
@@ -210,6 +214,7 @@ void MainWindow::apply_responsive_mode() {
   toolbar_->set_window_width(window_width);
   start_center_->apply_width_mode(window_width);
   data_center_->apply_width_mode(window_width);
+  checks_page_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
 }

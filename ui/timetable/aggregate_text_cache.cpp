@@ -43,6 +43,14 @@ int AggregateTextCache::width(const QFont& font, const QString& text) {
   return *found;
 }
 
+int AggregateTextCache::line_height(const QFont& font) {
+  bound();
+  const Key key = key_of(font, QString(), -2);
+  auto found = widths_.find(key);
+  if (found == widths_.end()) found = widths_.insert(key, QFontMetrics(font).height());
+  return *found;
+}
+
 void AggregateTextCache::draw(QPainter& painter, const QRect& rect, const QFont& font, const QString& text,
                               bool centred) {
   const QString& shown = elided(font, text, rect.width());

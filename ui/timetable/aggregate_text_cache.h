@@ -23,6 +23,8 @@ class AggregateTextCache {
   void draw(QPainter& painter, const QRect& rect, const QFont& font, const QString& text, bool centred);
   // The width of the text in `font`.
   int width(const QFont& font, const QString& text);
+  // The height of a line of `font`: what a bar must offer for a label of its own.
+  int line_height(const QFont& font);
 
  private:
   struct Key {

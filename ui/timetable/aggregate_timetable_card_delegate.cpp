@@ -7,6 +7,7 @@
 #include "models/editing_session.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
+#include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
@@ -38,6 +39,10 @@ std::optional<QString> aggregate_cell_status(const QModelIndex& index) {
 
 AggregateTimetableCardDelegate::AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent)
     : QStyledItemDelegate(parent), session_(session) {}
+
+bool AggregateTimetableCardDelegate::conflicting(const QString& lesson_id) const {
+  return conflicts_ != nullptr && conflicts_->has_conflict(lesson_id);
+}
 
 bool AggregateTimetableCardDelegate::paints_micro_cards(const QWidget* widget, const QRect& cell, bool has_cards) {
   if (!has_cards) return false;
@@ -180,6 +185,17 @@ void AggregateTimetableCardDelegate::paint_single_overlays(QPainter& painter, co
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setBrush(Qt::NoBrush);
   const QRectF r = QRectF(option.rect).adjusted(1, 1, -1, -1);
+  if (card && conflicting(card->id)) {
+    // A hard conflict: a danger frame and a dog-ear in the top left corner, which no text uses.
+    painter.setPen(QPen(QColor(COLORS.danger), 1.6));
+    painter.drawRoundedRect(r, 5, 5);
+    const QPointF corner = r.topLeft();
+    const QPointF ear[] = {corner, corner + QPointF(9, 0), corner + QPointF(0, 9)};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(COLORS.danger));
+    painter.drawPolygon(ear, 3);
+    painter.setBrush(Qt::NoBrush);
+  }
   const bool active = !index.data(AggregateTimetableModel::ActiveLessonIdRole).toString().isEmpty();
   if (active || option.state.testFlag(QStyle::State_Selected)) {
     painter.setPen(QPen(QColor(COLORS.teal_600), 2.4));
@@ -234,9 +250,22 @@ void AggregateTimetableCardDelegate::initStyleOption(QStyleOptionViewItem* optio
   if (!shortened.isEmpty()) option->text = shortened;
 }
 
+QString AggregateTimetableCardDelegate::tooltip_text(const QModelIndex& index) const {
+  QStringList lines;
+  const QString own = index.data(Qt::ToolTipRole).toString();
+  if (!own.isEmpty()) lines.append(own);
+  if (conflicts_) {
+    lines += card_conflict_tooltip_lines(*conflicts_, session_,
+                                         index.data(AggregateTimetableModel::LessonIdsRole).toStringList());
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 bool AggregateTimetableCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                                const QStyleOptionViewItem& option, const QModelIndex& index) {
-  if (event && view && event->type() == QEvent::ToolTip) return show_plain_item_tooltip(*event, *view, index);
+  if (event && view && event->type() == QEvent::ToolTip) {
+    return show_plain_item_tooltip(*event, *view, index, tooltip_text(index));
+  }
   return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 

@@ -2,13 +2,18 @@
 
 #include "ui/timetable/aggregate_text_cache.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRect>
 #include <QStyledItemDelegate>
 
 #include <optional>
+#include <vector>
 
 namespace zorvek {
 
 class AggregateTimetableModel;
+class CardConflicts;
 class EditingSession;
 struct LessonCard;
 
@@ -17,8 +22,9 @@ struct LessonCard;
 // another row is being placed, a stack of card bars for several cards, a single card as text
 // with its overlays, and the standard painting of an empty cell. Selection (teal outline),
 // state (attention pulse, target status frame) and badges (week letter, half weekly weight)
-// are drawn separately and never replace each other. It only reads the model's roles and the
-// session's open project.
+// are drawn separately and never replace each other; a card with a hard conflict is marked in
+// danger colour in every form. It only reads the model's roles, the session's open project and
+// the conflicts worked out once per revision.
 class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -31,7 +37,12 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
 
   explicit AggregateTimetableCardDelegate(const EditingSession& session, QObject* parent = nullptr);
 
+  // The conflicts whose cards are marked; none marks no card.
+  void set_conflicts(CardConflicts* conflicts) noexcept { conflicts_ = conflicts; }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The cell's tooltip, followed by a line per hard conflict of its cards.
+  QString tooltip_text(const QModelIndex& index) const;
   // Tooltips carry names from files and imports: they are shown as plain text.
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
@@ -42,6 +53,20 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   // The slot limit the painter, the hit test and the drag image use for a cell.
   static int slot_limit_for(const QWidget* widget, const QRect& cell);
 
+  // One text of a cell painted as micro cards or a card stack, as the painter lays it out:
+  // whole, on one line of its font, inside its rectangle.
+  struct CellText {
+    QRect rect;
+    QFont font;
+    QString text;
+    QColor colour;
+    bool centred = true;
+    bool summary = false;  // the one text of a cell whose bars carry none
+  };
+  // The texts of such a cell, none over another and all inside the cell; empty for a cell
+  // painted in any other form.
+  std::vector<CellText> dense_cell_texts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
@@ -49,6 +74,12 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   void paint_cell(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_micro_cards(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_card_stack(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // The summary or the labels of the cell's bars, by the shortening rule.
+  std::vector<CellText> micro_texts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  std::vector<CellText> stack_texts(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // Draws the texts; a summary gets a pill behind it, which keeps it readable over the bars.
+  void paint_cell_texts(QPainter& painter, const std::vector<CellText>& texts) const;
+  std::optional<CellText> summary_text(const QStyleOptionViewItem& option, const QStringList& ids) const;
   void paint_mismatch(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_single(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paint_inline_week_label(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
@@ -63,7 +94,10 @@ class AggregateTimetableCardDelegate : public QStyledItemDelegate {
   CardColours colours_of(const AggregateTimetableModel& model, const LessonCard& card,
                          const QModelIndex& index) const;
 
+  bool conflicting(const QString& lesson_id) const;
+
   const EditingSession& session_;
+  CardConflicts* conflicts_ = nullptr;
   mutable AggregateTextCache text_cache_;
 };
 

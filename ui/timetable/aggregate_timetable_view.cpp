@@ -47,14 +47,18 @@ QString joined(const QStringList& parts) {
 
 AggregateTimetableView::AggregateTimetableView(EditingSession& session, AggregateTimetableModel* model,
                                                QWidget* parent, MenuRunner menu_runner)
-    : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)) {
+    : QTableView(parent), session_(session), conflicts_(session), model_(model), menu_runner_(std::move(menu_runner)) {
   setObjectName(QStringLiteral("AggregateTimetableView"));
   setProperty("density", density_);
   // Zoom scales from the fonts the stylesheet gives, so the copies are taken once polished.
   ensurePolished();
   base_font_ = font();
   setModel(model_);
-  setItemDelegate(new AggregateTimetableCardDelegate(session_, this));
+  auto* delegate = new AggregateTimetableCardDelegate(session_, this);
+  delegate->set_conflicts(&conflicts_);
+  setItemDelegate(delegate);
+  // A replaced or rebuilt project may come back at a revision already seen.
+  connect(&session_, &EditingSession::changed, this, [this] { conflicts_.invalidate(); });
   column_header_ = new AggregateDayHeader(Qt::Horizontal, this);
   row_header_ = new AggregateDayHeader(Qt::Vertical, this);
   setHorizontalHeader(column_header_);
@@ -99,8 +103,10 @@ AggregateTimetableView::AggregateTimetableView(EditingSession& session, Aggregat
   connect(&fit_settle_timer_, &QTimer::timeout, this,
           [this] { run_guarded("AggregateTimetableView settle", [&] { refit_full_week_if_needed(); }); });
 
-  viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(viewport(), &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+  // On the view, not its viewport: a scroll area routes its viewport's context-menu event to
+  // its own handling, so only the view's policy decides (positions in viewport coordinates).
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
     run_guarded("AggregateTimetableView cell menu", [&] { show_context_menu(position); });
   });
   for (AggregateDayHeader* header : {column_header_, row_header_}) {
@@ -133,8 +139,12 @@ void AggregateTimetableView::set_editing_enabled(bool enabled) {
   setDragEnabled(enabled);
   setAcceptDrops(enabled);
   setDragDropMode(enabled ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+  // A view that edits nothing (the planning preview) marks no conflicts either.
+  if (auto* delegate = qobject_cast<AggregateTimetableCardDelegate*>(itemDelegate())) {
+    delegate->set_conflicts(enabled ? &conflicts_ : nullptr);
+  }
   const Qt::ContextMenuPolicy policy = enabled ? Qt::CustomContextMenu : Qt::NoContextMenu;
-  viewport()->setContextMenuPolicy(policy);
+  setContextMenuPolicy(policy);
   column_header_->setContextMenuPolicy(policy);
   row_header_->setContextMenuPolicy(policy);
   column_header_->setSectionsClickable(enabled);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/checks/preview_matrix.h"
+#include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/menu_runner.h"
 
 #include <QFont>
@@ -173,6 +174,7 @@ class AggregateTimetableView : public QTableView {
   void apply_accessibility_texts(bool day_class);
 
   EditingSession& session_;
+  CardConflicts conflicts_;
   AggregateTimetableModel* model_;
   MenuRunner menu_runner_;
   AggregateDayHeader* row_header_ = nullptr;

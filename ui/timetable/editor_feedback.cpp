@@ -4,10 +4,12 @@
 #include "application/editing/rule_change_impact.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/editing_session.h"
+#include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/rule_impact_dialog.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_view.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 
@@ -31,15 +33,39 @@ void TimetableEditorController::show_editor_feedback(const QString& prefix, cons
   show_status(text, 7000);
 }
 
+void TimetableEditorController::note_card_changed_in_step(const QString& lesson_id) {
+  if (cards_changed_in_step_.isEmpty()) {
+    QTimer::singleShot(0, this, [this] { cards_changed_in_step_.clear(); });
+  }
+  cards_changed_in_step_.append(lesson_id);
+}
+
+bool TimetableEditorController::step_left_a_conflict() {
+  CardConflicts& conflicts = editor_page_->view()->conflicts();
+  return std::any_of(cards_changed_in_step_.begin(), cards_changed_in_step_.end(),
+                     [&](const QString& id) { return conflicts.has_conflict(id); });
+}
+
 void TimetableEditorController::show_placement_feedback(const QString& message, bool blocked) {
-  show_editor_feedback(blocked ? QStringLiteral("Az órakártya nem helyezhető ide.")
-                               : QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."),
+  if (blocked) {
+    show_editor_feedback(QStringLiteral("Az órakártya nem helyezhető ide."), message);
+    return;
+  }
+  // Advice after a placement that let a hard conflict through (a decision to place it
+  // anyway) is no recommendation: the banner says that the card now conflicts.
+  show_editor_feedback(step_left_a_conflict() ? QStringLiteral("Az órakártya ütközéssel elhelyezve.")
+                                              : QStringLiteral("Az órakártya elhelyezve, de ajánlás érinti."),
                        message);
 }
 
 void TimetableEditorController::show_lesson_edit_feedback(const QString& message, bool blocked) {
-  show_editor_feedback(blocked ? QStringLiteral("Az órakártya módosítása nem alkalmazható.")
-                               : QStringLiteral("Az órakártya módosítva, de ajánlás érinti."),
+  if (blocked) {
+    show_editor_feedback(QStringLiteral("Az órakártya módosítása nem alkalmazható."), message);
+    return;
+  }
+  // The same for an edit that let a room conflict through.
+  show_editor_feedback(step_left_a_conflict() ? QStringLiteral("Az órakártya ütközéssel módosítva.")
+                                              : QStringLiteral("Az órakártya módosítva, de ajánlás érinti."),
                        message);
 }
 

@@ -169,6 +169,7 @@ bool TimetableEditorController::assign_room_to_visible_lessons() {
       }
       allow_conflicts = true;
     }
+    for (const QString& id : targets) note_card_changed_in_step(id);
     applied = session_->apply_bulk_lesson_edit_plan(plan, allow_conflicts);
   } catch (const ZorvekError&) {
     host_.show_error(ROOM_WRITE_FAILED, std::current_exception());

@@ -129,9 +129,13 @@ void TimetableEditorController::connect_editor_requests() {
   });
   connect(session, &EditingSession::changed, this, slot([this] { refresh_timetable_controls(); }));
   connect(session, &EditingSession::placementChanged, this,
-          [this, failure](const QString&, const std::optional<Placement>&, const std::optional<Placement>&,
-                          const GridTarget& old_cell, const GridTarget& new_cell, int) {
-            guarded(failure, [=, this] { clear_selection_after_placement(old_cell, new_cell); });
+          [this, failure](const QString& lesson_id, const std::optional<Placement>&,
+                          const std::optional<Placement>& new_placement, const GridTarget& old_cell,
+                          const GridTarget& new_cell, int) {
+            guarded(failure, [=, this] {
+              if (new_placement) note_card_changed_in_step(lesson_id);
+              clear_selection_after_placement(old_cell, new_cell);
+            });
           });
 }
 

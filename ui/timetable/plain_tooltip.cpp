@@ -12,7 +12,11 @@ QString plain_tooltip(const QString& text) {
 }
 
 bool show_plain_item_tooltip(QHelpEvent& event, QAbstractItemView& view, const QModelIndex& index) {
-  const QString text = index.data(Qt::ToolTipRole).toString();
+  return show_plain_item_tooltip(event, view, index, index.data(Qt::ToolTipRole).toString());
+}
+
+bool show_plain_item_tooltip(QHelpEvent& event, QAbstractItemView& view, const QModelIndex& index,
+                             const QString& text) {
   if (text.isEmpty()) {
     QToolTip::hideText();
     event.ignore();

@@ -17,5 +17,8 @@ QString plain_tooltip(const QString& text);
 // help events with it in place of the standard rich-text guess. False when the cell has no
 // tooltip text.
 bool show_plain_item_tooltip(QHelpEvent& event, QAbstractItemView& view, const QModelIndex& index);
+// The same with the text given, for a delegate that adds to the cell's own tooltip.
+bool show_plain_item_tooltip(QHelpEvent& event, QAbstractItemView& view, const QModelIndex& index,
+                             const QString& text);
 
 }  // namespace zorvek

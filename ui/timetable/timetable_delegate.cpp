@@ -1,6 +1,7 @@
 #include "ui/timetable/timetable_delegate.h"
 
 #include "domain/colour_policy.h"
+#include "ui/timetable/card_conflicts.h"
 #include "models/editing_session.h"
 #include "ui/timetable/lesson_card_text.h"
 #include "ui/timetable/padlock.h"
@@ -54,8 +55,8 @@ void elided_text(QPainter& painter, const QRectF& rect, const QString& text) {
 }  // namespace
 
 TimetableDelegate::TimetableDelegate(const EditingSession& session, const TimetablePresentation& presentation,
-                                     QAbstractItemView* view)
-    : QStyledItemDelegate(view), session_(session), presentation_(presentation), view_(view) {}
+                                     QAbstractItemView* view, CardConflicts* conflicts)
+    : QStyledItemDelegate(view), session_(session), presentation_(presentation), view_(view), conflicts_(conflicts) {}
 
 void TimetableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   // Restored on every exit, a failed paint included, so that the next cell starts clean.
@@ -157,6 +158,11 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
   painter.drawRoundedRect(c, CORNER_RADIUS, CORNER_RADIUS);
   painter.fillRect(QRectF(c.left(), c.top() + 1, 4, c.height() - 2), QColor(colours.accent));
 
+  // A hard conflict (one placed against the checks, or one that arose later) stays marked
+  // until it is gone: a danger frame now, and the "!" mark beside the title below.
+  const bool conflicting = conflicts_ != nullptr && conflicts_->has_conflict(lesson.id);
+  if (conflicting) outline(painter, c.adjusted(1, 1, -1, -1), token(COLORS.danger), 2.0);
+
   if (cell_id_list(index, TimetableModel::HighlightedLessonIdsRole).contains(lesson.id)) {
     outline(painter, c.adjusted(2, 2, -2, -2), token(COLORS.warning), 3.0);
     marker(painter, c, QStringLiteral("!"), token(COLORS.warning), 2, 6);
@@ -197,6 +203,19 @@ void TimetableDelegate::paint_card(QPainter& painter, const QStyleOptionViewItem
                   std::max(1.0, 1.35 * s));
   }
 
+  if (conflicting) {
+    // Right of the title, left of any badge and padlock; the title gives way to it.
+    const double mark_size = 15 * s;
+    const QRectF mark(text_left + text_width - mark_size, c.top() + 5 * s, mark_size, mark_size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(token(COLORS.danger));
+    painter.drawRoundedRect(mark, 5, 5);
+    painter.setFont(sized_font(option.font, 7.4 * s, true));
+    painter.setPen(token(COLORS.text_inverse));
+    painter.drawText(mark, Qt::AlignCenter, QStringLiteral("!"));
+    text_width -= mark_size + 4 * s;
+  }
+
   const double t = c.height() > 96 * s && text_width > 150 * s ? 1.18 : 1.0;
   const bool continuation = cell_id_list(index, TimetableModel::ContinuationLessonIdsRole).contains(lesson.id);
   const LessonCardText text = lesson_card_text(lesson, card, continuation, presentation_.color_view_type,
@@ -217,9 +236,19 @@ QSize TimetableDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex
   return {zoom_pixels(180 * s), zoom_pixels((cell_is_break(index) ? 38 : 70) * s)};
 }
 
+QString TimetableDelegate::tooltip_text(const QModelIndex& index) const {
+  QStringList lines;
+  const QString own = index.data(Qt::ToolTipRole).toString();
+  if (!own.isEmpty()) lines.append(own);
+  if (conflicts_) lines += card_conflict_tooltip_lines(*conflicts_, session_, cell_lesson_ids(index));
+  return lines.join(QLatin1Char('\n'));
+}
+
 bool TimetableDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                        const QModelIndex& index) {
-  if (event && view && event->type() == QEvent::ToolTip) return show_plain_item_tooltip(*event, *view, index);
+  if (event && view && event->type() == QEvent::ToolTip) {
+    return show_plain_item_tooltip(*event, *view, index, tooltip_text(index));
+  }
   return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 

@@ -8,6 +8,7 @@ class QAbstractItemView;
 
 namespace zorvek {
 
+class CardConflicts;
 class EditingSession;
 struct LessonDisplay;
 struct LessonCard;
@@ -15,18 +16,22 @@ struct LessonCard;
 // Paints every cell of the week grid itself: the preview tint and outline of the cell, the
 // stack of cards with colours, accent bar, badge, padlock and texts, and the overlays for
 // issue highlights, swap partners, the active card, selection, hover and the suggested
-// target. It only reads: the cell's roles, the presentation of the view that owns it and the
-// open project of the session; the statuses come prepared, nothing is evaluated here.
+// target, and the conflict mark of a card that has a hard conflict. It only reads: the cell's
+// roles, the presentation of the view that owns it, the open project of the session and the
+// conflicts worked out once per revision; nothing is evaluated per cell.
 class TimetableDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
   // `view` owns the painter and tells which cell is current; `presentation` is the view's.
+  // Without `conflicts` no card carries a conflict mark.
   TimetableDelegate(const EditingSession& session, const TimetablePresentation& presentation,
-                    QAbstractItemView* view);
+                    QAbstractItemView* view, CardConflicts* conflicts = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The cell's tooltip, followed by a line per hard conflict of its cards.
+  QString tooltip_text(const QModelIndex& index) const;
   // Tooltips carry names from files and imports: they are shown as plain text.
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
@@ -39,6 +44,7 @@ class TimetableDelegate : public QStyledItemDelegate {
   const EditingSession& session_;
   const TimetablePresentation& presentation_;
   QAbstractItemView* view_;
+  CardConflicts* conflicts_;
 };
 
 }  // namespace zorvek

@@ -192,6 +192,9 @@ class TimetableEditorController : public QObject {
   bool move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
                           const PlacementPreview& preview, bool warnings_confirmed);
   void clear_selection_after_placement(const GridTarget& old_cell, const GridTarget& new_cell);
+  void note_card_changed_in_step(const QString& lesson_id);
+  // Whether a card that the running step placed or edited now has a hard conflict.
+  bool step_left_a_conflict();
   void show_editor_feedback(const QString& prefix, const QString& message);
   void show_banner(const QString& text, const QString& description, bool show_return);
   bool focus_view_on_card(const Placement& placement, const QString& lesson_id);
@@ -213,6 +216,9 @@ class TimetableEditorController : public QObject {
   // A "continue" chosen on a preview with warnings only: the session's own warning question
   // is already answered.
   bool placement_warnings_accepted_ = false;
+  // The cards that the running step placed or edited, so that its advice can tell a hard
+  // conflict let through from a mere recommendation; emptied when the step has returned.
+  QStringList cards_changed_in_step_;
   QString timetable_color_basis_ = QStringLiteral("auto");
   QString timetable_full_layout_ = QStringLiteral("weekly");
   QStringList timetable_day_class_grades_;

@@ -27,7 +27,7 @@ const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. 
 
 TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent,
                              MenuRunner menu_runner)
-    : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)) {
+    : QTableView(parent), session_(session), model_(model), menu_runner_(std::move(menu_runner)), conflicts_(session) {
   pulse_timer_.setInterval(180);
   connect(&pulse_timer_, &QTimer::timeout, this, [this] { run_guarded("TimetableView pulse", [&] { pulse_step(); }); });
   setObjectName(QStringLiteral("TimetableView"));
@@ -35,7 +35,9 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   ensurePolished();
   base_font_ = font();
   setModel(model_);
-  setItemDelegate(new TimetableDelegate(session_, presentation_, this));
+  setItemDelegate(new TimetableDelegate(session_, presentation_, this, &conflicts_));
+  // A replaced or rebuilt project may come back at a revision already seen.
+  connect(&session_, &EditingSession::changed, this, [this] { conflicts_.invalidate(); });
 
   setMouseTracking(true);
   setAlternatingRowColors(false);
@@ -83,8 +85,11 @@ TimetableView::TimetableView(EditingSession& session, TimetableModel* model, QWi
   }
 
   setShowGrid(true);
-  viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(viewport(), &QWidget::customContextMenuRequested, this,
+  // The policy belongs to the view, not its viewport: a scroll area routes its viewport's
+  // context-menu event to its own handling, so a policy on the viewport is never consulted
+  // and a real right click would open nothing. The position comes in viewport coordinates.
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& position) { run_guarded("TimetableView cell menu", [&] { show_cell_menu(position); }); });
   for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/timetable/grid_cell.h"
+#include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/cell_menus.h"
 #include "ui/timetable/menu_runner.h"
 #include "ui/timetable/timetable_presentation.h"
@@ -46,6 +47,8 @@ class TimetableView : public QTableView {
   ~TimetableView() override;
 
   const TimetablePresentation& presentation() const noexcept { return presentation_; }
+  // The hard conflicts of the placed cards that the cells mark, kept for the project revision.
+  CardConflicts& conflicts() noexcept { return conflicts_; }
   ResizableTimetableRowHeader* row_header() const noexcept { return row_header_; }
 
   // "room", "class", "subject" or "teacher"; anything else counts as "class".
@@ -129,6 +132,7 @@ class TimetableView : public QTableView {
   TimetableModel* model_;
   MenuRunner menu_runner_;
   TimetablePresentation presentation_;
+  CardConflicts conflicts_;
   ResizableTimetableRowHeader* row_header_ = nullptr;
   QPointer<QAbstractButton> corner_button_;
   int zoom_percent_ = 100;

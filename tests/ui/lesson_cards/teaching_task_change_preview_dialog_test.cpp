@@ -15,6 +15,21 @@ namespace {
 
 const QString TITLE = QStringLiteral("Elhelyezett struktúra destruktív módosítása");
 
+// The dialog's exec, ended by a failure when the dialog is still open after a generous wait:
+// a key that closes nothing makes the test fail instead of hanging.
+constexpr int TIMEOUT_MS = 10000;
+
+int exec_or_fail(QDialog& dialog) {
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, &dialog, [&dialog] {
+    ADD_FAILURE() << "the dialog was still open after " << TIMEOUT_MS << " ms";
+    dialog.done(-1);
+  });
+  watchdog.start(TIMEOUT_MS);
+  return dialog.exec();
+}
+
 TEST(TeachingTaskChangePreviewDialog, BuildsTheConfirmationAroundTheGivenText) {
   testing::install_application_theme();
   TeachingTaskChangePreviewDialog dialog(TITLE, QStringLiteral("Kedd 2. óra: Matematika · 9.A törlődik"));
@@ -39,16 +54,16 @@ TEST(TeachingTaskChangePreviewDialog, EnterRightAfterOpeningRejects) {
       QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Return);
     });
   });
-  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+  EXPECT_EQ(exec_or_fail(dialog), QDialog::Rejected);
 }
 
 TEST(TeachingTaskChangePreviewDialog, EscapeRejectsAndApplyAccepts) {
   TeachingTaskChangePreviewDialog escaped(TITLE, QStringLiteral("előnézet"));
   QTimer::singleShot(0, &escaped, [&escaped] { QTest::keyClick(&escaped, Qt::Key_Escape); });
-  EXPECT_EQ(escaped.exec(), QDialog::Rejected);
+  EXPECT_EQ(exec_or_fail(escaped), QDialog::Rejected);
   TeachingTaskChangePreviewDialog applied(TITLE, QStringLiteral("előnézet"));
   QTimer::singleShot(0, &applied, [&applied] { applied.apply->click(); });
-  EXPECT_EQ(applied.exec(), QDialog::Accepted);
+  EXPECT_EQ(exec_or_fail(applied), QDialog::Accepted);
 }
 
 TEST(TeachingTaskChangePreviewDialog, ShowAffectedEmitsEveryTimeAndStaysOpen) {

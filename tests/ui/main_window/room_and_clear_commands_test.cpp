@@ -10,7 +10,9 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 #include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
+#include "ui_system/components/banners.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/message_box.h"
 
@@ -214,6 +216,10 @@ TEST_F(RoomAndClearCommandsTest, ARoomThatOnlyOverlapsAsksWhetherToSaveWithTheOv
     EXPECT_EQ(box_titles, QStringList{"Teremütközés"});
     if (c.applied) {
       EXPECT_TRUE(status().endsWith(" terme beállítva · teremütközéssel · Ctrl+Z: visszavonás")) << status().toStdString();
+      // A room conflict let through is no recommendation.
+      const QString banner = window_->editor_page()->issue_banner_label()->text();
+      EXPECT_TRUE(banner.startsWith("Az órakártya ütközéssel módosítva.")) << banner.toStdString();
+      EXPECT_FALSE(banner.contains("ajánlás érinti")) << banner.toStdString();
       for (const QString& id : targets) EXPECT_EQ(project().lesson_cards.at(id).room_id, room) << id.toStdString();
       ASSERT_EQ(window_->session().undo_stack().count(), steps + 1);
       window_->session().undo_stack().undo();

@@ -6,7 +6,9 @@
 #include "models/lesson_drag_data.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "tests/ui_system/support/window_mouse.h"
 #include "ui/timetable/aggregate_day_header.h"
+#include "ui/timetable/aggregate_timetable_card_delegate.h"
 #include "ui/timetable/read_only_aggregate_timetable_view.h"
 #include "ui_system/tokens.h"
 
@@ -322,24 +324,30 @@ TEST_F(FullView, MenusOfACardAnEmptyCellAndAHeader) {
   open();
   // An empty cell offers the densities, the current one checked.
   choose = "Teljes hét";
-  emit view->viewport()->customContextMenuRequested(centre(cell("k9b", 2, 2)));
+  testing::click_through_window(*view->viewport(), Qt::RightButton, centre(cell("k9b", 2, 2)));
   ASSERT_EQ(shown_menus.size(), 1);
   EXPECT_EQ(shown_menus.back(), (QStringList{"Részletes", "Kompakt", "Teljes hét"}));
   EXPECT_EQ(view->density(), "overview");
   view->set_density("normal");
 
-  // A card: the shared cell menu without the swap search, whose return reaches the session.
+  // A card, by a real right click: the shared cell menu without the swap search, whose return reaches the session.
   QSignalSpy returned(view.get(), &AggregateTimetableView::cardReturned);
   choose = "Vissza az Órakártyák panelre";
-  emit view->viewport()->customContextMenuRequested(centre(cell("k9a", 1, 1)));
+  testing::click_through_window(*view->viewport(), Qt::RightButton, centre(cell("k9a", 1, 1)));
   ASSERT_EQ(shown_menus.size(), 2);
   EXPECT_FALSE(shown_menus.back().contains("Ütközésmentes cserepartnerek keresése"));
   EXPECT_TRUE(shown_menus.back().contains("Szerkesztés"));
   ASSERT_EQ(returned.count(), 1);
   EXPECT_FALSE(session().project().placements.contains("m"));
 
-  // A column header whose cells are empty shows nothing.
+  // The row filter button in the corner is no cell: a right click there opens no cell's menu.
   choose.clear();
+  QToolButton* corner = view->row_filter_button();
+  ASSERT_NE(corner, nullptr);
+  testing::click_through_window(*corner, Qt::RightButton, corner->rect().center());
+  EXPECT_EQ(shown_menus.size(), 2);
+
+  // A column header whose cells are empty shows nothing.
   QHeaderView* columns = view->horizontalHeader();
   emit columns->customContextMenuRequested(QPoint(columns->sectionViewportPosition(0) + 3, 30));
   EXPECT_EQ(shown_menus.size(), 2);
@@ -370,6 +378,39 @@ TEST_F(FullView, ACardOfAnotherRowPaintsMismatchCellsAndOverviewShowsTheirBlocke
   EXPECT_EQ(painted_colour(*view, micro.topLeft() + QPoint(1, micro.height() / 2)).name().toUpper(),
             QString(COLORS.danger));
   EXPECT_NE(painted_colour(*view, micro.center() + QPoint(3, 0)).name().toUpper(), QString(COLORS.danger_surface));
+}
+
+// Two cards of one teacher in one slot: each cell shows the conflict's danger dog-ear and its
+// tooltip names the other card, in every form of the cell, until the conflict is gone.
+TEST_F(FullView, CardsWithAHardConflictAreMarkedUntilTheConflictIsGone) {
+  school().add_card("t", {.class_id = "k9b", .subject = "art"});
+  school().place("t", "d1", "l1");
+  open();
+  const auto ear = [&](const QModelIndex& index) {
+    const QRect rect = view->visualRect(index);
+    return painted_colour(*view, rect.topLeft() + QPoint(2, 2)).name().toUpper();
+  };
+  EXPECT_EQ(ear(cell("k9a", 1, 1)), QString(COLORS.danger));
+  EXPECT_EQ(ear(cell("k9b", 1, 1)), QString(COLORS.danger));
+  auto* delegate = qobject_cast<AggregateTimetableCardDelegate*>(view->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  const QString tooltip = delegate->tooltip_text(cell("k9b", 1, 1));
+  EXPECT_TRUE(tooltip.contains("Tanári ütközés")) << tooltip.toStdString();
+  EXPECT_TRUE(tooltip.contains("Ütköző óra: Matematika · 9.A")) << tooltip.toStdString();
+
+  view->set_density("overview");
+  QCoreApplication::processEvents();
+  const QRect micro = view->visualRect(cell("k9b", 1, 1));
+  EXPECT_EQ(painted_colour(*view, micro.topLeft() + QPoint(1, micro.height() / 2)).name().toUpper(),
+            QString(COLORS.danger))
+      << "the micro card's strip";
+  view->set_density("normal");
+
+  ASSERT_TRUE(session().move_lesson("t", GridCell{.row = 2, .column = 0}));
+  QCoreApplication::processEvents();
+  EXPECT_NE(ear(cell("k9b", 1, 2)), QString(COLORS.danger));
+  EXPECT_NE(ear(cell("k9a", 1, 1)), QString(COLORS.danger));
+  EXPECT_FALSE(delegate->tooltip_text(cell("k9b", 1, 2)).contains("ütközés"));
 }
 
 // --- Drag and drop -----------------------------------------------------------------------

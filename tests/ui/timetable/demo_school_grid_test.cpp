@@ -41,11 +41,11 @@ struct DemoSchool : testing::BuiltDemoSchool {
   std::unique_ptr<TimetableView> view;
 };
 
-// Sends a drag of the card over the cell and drops it, as the window system would.
-bool drop_on_cell(TimetableView& view, const QString& lesson_id, const QModelIndex& cell) {
+// Sends a drag of the card over a viewport point and drops it there, as the window system
+// would.
+bool drop_at(TimetableView& view, const QString& lesson_id, const QPoint& point) {
   QMimeData data;
   data.setData(MIME_TYPE, lesson_drag_payload(lesson_id));
-  const QPoint point = view.visualRect(cell).topLeft() + QPoint(3, 3);  // near the edge on purpose
   QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(view.viewport(), &enter);
   QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, {});
@@ -53,6 +53,17 @@ bool drop_on_cell(TimetableView& view, const QString& lesson_id, const QModelInd
   QDropEvent drop(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, {});
   QApplication::sendEvent(view.viewport(), &drop);
   return drop.isAccepted();
+}
+
+// The same on the cell's very last pixel row and column, where an item view would take the
+// drop for one between rows.
+bool drop_on_cell(TimetableView& view, const QString& lesson_id, const QModelIndex& cell) {
+  return drop_at(view, lesson_id, view.visualRect(cell).bottomRight());
+}
+
+bool free_lesson_cell(const QModelIndex& cell) {
+  return cell.isValid() && !cell.data(TimetableModel::BreakRole).toBool() &&
+         cell.data(TimetableModel::LessonsRole).value<LessonDisplayList>().isEmpty();
 }
 
 TEST(DemoSchoolGrid, DraggedCardOfTheLargestSchoolLandsOnAFreeCellAsOneUndoStep) {
@@ -67,8 +78,7 @@ TEST(DemoSchoolGrid, DraggedCardOfTheLargestSchoolLandsOnAFreeCellAsOneUndoStep)
   for (int row = 0; row < demo.grid_model->rowCount() && !landed; ++row) {
     for (int column = 0; column < demo.grid_model->columnCount() && !landed; ++column) {
       const QModelIndex cell = demo.grid_model->index(row, column);
-      if (cell.data(TimetableModel::BreakRole).toBool()) continue;
-      if (!cell.data(TimetableModel::LessonsRole).value<LessonDisplayList>().isEmpty()) continue;
+      if (!free_lesson_cell(cell)) continue;
       if (drop_on_cell(*demo.view, card, cell)) landed = GridCell{.row = row, .column = column};
     }
   }
@@ -78,6 +88,57 @@ TEST(DemoSchoolGrid, DraggedCardOfTheLargestSchoolLandsOnAFreeCellAsOneUndoStep)
   session.undo_stack().undo();
   EXPECT_EQ(session.location_of(card), std::nullopt);
   EXPECT_TRUE(session.visible_unplaced().contains(card));
+}
+
+// A drop on any corner pixel of a free cell lands on that cell, and one on the first pixel of
+// the next column or row lands on that next cell: the edges belong to the cells, not to the
+// gaps between rows.
+TEST(DemoSchoolGrid, DropsOnTheVeryEdgesOfACellLandOnTheCellUnderThePointer) {
+  DemoSchool demo(DEMO_CATALOG.back());
+  ASSERT_TRUE(demo.loaded()) << "the build writes demo-projects beside the program";
+  EditingSession& session = *demo.session;
+  TimetableView& view = *demo.view;
+  const QString card = session.visible_unplaced().value(0);
+  ASSERT_FALSE(card.isEmpty());
+  // A free cell with a free, shown neighbour one step to the right or one row down.
+  const auto free_pair = [&](int row_step, int column_step) -> std::pair<QModelIndex, QModelIndex> {
+    const QRect shown = view.viewport()->rect();
+    for (int row = 0; row + row_step < demo.grid_model->rowCount(); ++row) {
+      for (int column = 0; column + column_step < demo.grid_model->columnCount(); ++column) {
+        const QModelIndex first = demo.grid_model->index(row, column);
+        const QModelIndex next = demo.grid_model->index(row + row_step, column + column_step);
+        if (free_lesson_cell(first) && free_lesson_cell(next) && !view.isRowHidden(row) &&
+            !view.isRowHidden(row + row_step) && shown.contains(view.visualRect(next))) {
+          return {first, next};
+        }
+      }
+    }
+    return {};
+  };
+  const auto [cell, right] = free_pair(0, 1);
+  const auto [upper, below] = free_pair(1, 0);
+  ASSERT_TRUE(right.isValid()) << "two free cells side by side";
+  ASSERT_TRUE(below.isValid()) << "two free cells one above the other";
+  const QRect rect = view.visualRect(cell);
+  const std::pair<QPoint, QModelIndex> drops[] = {
+      {rect.topLeft(), cell},
+      {rect.topRight(), cell},
+      {rect.bottomLeft(), cell},
+      {rect.bottomRight(), cell},
+      {view.visualRect(right).topLeft(), right},
+      {view.visualRect(upper).bottomLeft(), upper},
+      {view.visualRect(below).topLeft(), below},
+  };
+  for (const auto& [point, target] : drops) {
+    ASSERT_EQ(view.indexAt(point), target) << point.x() << "," << point.y();
+    const int steps = session.undo_stack().index();
+    EXPECT_TRUE(drop_at(view, card, point)) << point.x() << "," << point.y();
+    EXPECT_EQ(session.location_of(card), (GridCell{.row = target.row(), .column = target.column()}))
+        << point.x() << "," << point.y();
+    ASSERT_EQ(session.undo_stack().index(), steps + 1);
+    session.undo_stack().undo();
+    ASSERT_EQ(session.location_of(card), std::nullopt);
+  }
 }
 
 TEST(DemoSchoolGrid, PicturesOfOneClassAtFullAndSixtyPercent) {

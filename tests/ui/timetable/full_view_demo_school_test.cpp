@@ -5,6 +5,7 @@
 #include "models/lesson_drag_data.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/timetable/aggregate_timetable_card_delegate.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -32,6 +33,66 @@ struct LargestSchool : testing::BuiltDemoSchool {
 
   std::unique_ptr<FullViewPage> page;
 };
+
+// Every crowded cell of the largest school, in every mode, layout and density, writes each
+// text whole on a line of its font inside the cell, never over another of its texts, and
+// shortens a micro label to a form that fits rather than to a cut-off one.
+TEST(FullViewDemoSchool, NoCellDrawsTextOverText) {
+  testing::install_application_theme();
+  LargestSchool school;
+  ASSERT_TRUE(school.page) << "the build writes demo-projects beside the program";
+  AggregateTimetableModel& model = *school.page->model();
+  AggregateTimetableView& view = *school.page->view();
+  auto* delegate = qobject_cast<AggregateTimetableCardDelegate*>(view.itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  int checked = 0;
+  int summaries = 0;
+  const auto check_view = [&](const QString& where) {
+    for (int row = 0; row < model.rowCount(); ++row) {
+      for (int column = 0; column < model.columnCount(); ++column) {
+        const QModelIndex index = model.index(row, column);
+        QStyleOptionViewItem option;
+        option.rect = view.visualRect(index);
+        option.widget = &view;
+        option.font = view.font();
+        option.state = QStyle::State_Enabled;
+        const auto texts = delegate->dense_cell_texts(option, index);
+        const bool micro = AggregateTimetableCardDelegate::paints_micro_cards(&view, option.rect, true);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+          const auto& text = texts[k];
+          const QFontMetrics metrics(text.font);
+          const std::string what = (where + QStringLiteral(" %1,%2 „%3”").arg(row).arg(column).arg(text.text)).toStdString();
+          ++checked;
+          summaries += text.summary ? 1 : 0;
+          EXPECT_TRUE(option.rect.contains(text.rect)) << what;
+          EXPECT_LE(metrics.height(), text.rect.height()) << what;
+          EXPECT_LE(metrics.horizontalAdvance(text.text), text.rect.width()) << what;
+          if (micro) {
+            EXPECT_FALSE(text.text.endsWith(QChar(0x2026))) << what;
+          }
+          for (std::size_t other = k + 1; other < texts.size(); ++other) {
+            EXPECT_FALSE(text.rect.intersects(texts[other].rect)) << what << " / " << texts[other].text.toStdString();
+          }
+        }
+      }
+    }
+  };
+  for (const QString& layout : {QStringLiteral("weekly"), QStringLiteral("day_class")}) {
+    for (const QString& mode : {QStringLiteral("all_classes"), QStringLiteral("all_teachers"),
+                                QStringLiteral("all_subjects"), QStringLiteral("all_rooms")}) {
+      if (layout == u"day_class" && mode != u"all_classes") continue;
+      model.set_layout_mode(layout);
+      model.set_mode(mode);
+      for (const QString& density : {QStringLiteral("detailed"), QStringLiteral("normal"), QStringLiteral("overview")}) {
+        view.set_density(density);
+        QCoreApplication::processEvents();
+        check_view(layout + " " + mode + " " + density);
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000) << "the school's crowded cells were laid out";
+  EXPECT_GT(summaries, 0) << "cells too low for their bars' labels name their cards once";
+}
 
 TEST(FullViewDemoSchool, PicturesOfEveryDensityInBothLayouts) {
   testing::install_application_theme();

@@ -3,6 +3,7 @@
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "models/timetable_model.h"
+#include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/timetable_cell_data.h"
 #include "ui_system/tokens.h"
 
@@ -161,6 +162,52 @@ TEST_F(DelegateCell, TooltipWithMarkupShowsAsText) {
   ASSERT_TRUE(delegate->helpEvent(&help, &view, option, model.index(0, 0)));
   EXPECT_TRUE(QToolTip::text().contains("&lt;b&gt;Kémia&lt;/b&gt;")) << QToolTip::text().toStdString();
   QToolTip::hideText();
+}
+
+// Two cards of one class in one slot: each carries the conflict mark, a danger frame and a
+// "!" badge beside its title; without a conflict the same cards are drawn without them.
+TEST(DelegateConflictMark, ACardWithAHardConflictIsFramedAndMarked) {
+  SessionSchool school;
+  school.school.add_card("c1", {});
+  school.school.add_card("c2", {.teacher = "t2", .subject = "art"});
+  school.school.place("c1", "d1", "l1");
+  school.school.place("c2", "d1", "l1");
+  school.open();
+  QStandardItemModel model(1, 1);
+  QTableView view;
+  view.setModel(&model);
+  QList<LessonDisplay> lessons;
+  for (const char* id : {"c1", "c2"}) lessons.append(school.session->lessons().at(id));
+  model.setData(model.index(0, 0), QVariant::fromValue(LessonDisplayList(lessons)), TimetableModel::LessonsRole);
+  TimetablePresentation presentation;
+  CardConflicts conflicts(*school.session);
+  const auto paint = [&](CardConflicts* given) {
+    TimetableDelegate delegate(*school.session, presentation, &view, given);
+    QImage image(CELL_WIDTH, CELL_HEIGHT, QImage::Format_ARGB32);
+    image.fill(QColor("#FF00FF"));
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, CELL_WIDTH, CELL_HEIGHT);
+    option.state = QStyle::State_Enabled;
+    option.font = view.font();
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    return image;
+  };
+  ASSERT_TRUE(conflicts.has_conflict("c1"));
+  const QImage marked = paint(&conflicts);
+  const QImage plain = paint(nullptr);
+  // The first card spans y 1.5 to 39: its frame row and the badge right of its title.
+  EXPECT_EQ(marked.pixelColor(100, 2), token(COLORS.danger));
+  EXPECT_EQ(marked.pixelColor(180, 14), token(COLORS.danger));
+  EXPECT_NE(plain.pixelColor(100, 2), token(COLORS.danger));
+  EXPECT_NE(plain.pixelColor(180, 14), token(COLORS.danger));
+
+  TimetableDelegate delegate(*school.session, presentation, &view, &conflicts);
+  const QString tooltip = delegate.tooltip_text(model.index(0, 0));
+  EXPECT_TRUE(tooltip.contains("Matematika · K1: Az osztály vagy csoport egy időben több órán szerepel. Ütköző óra: "
+                               "Rajz · K1."))
+      << tooltip.toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "models/timetable_model.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "tests/ui_system/support/window_mouse.h"
 #include "ui/timetable/resizable_row_header.h"
 
 #include <QAbstractButton>
@@ -293,15 +294,37 @@ TEST_F(WeekGrid, ContextMenuChooserOnlyMakesTheCardActive) {
   choose = session().lessons().at(order[1]).subject + " · " + session().lessons().at(order[1]).group + " · " +
            session().lessons().at(order[1]).teacher;
   const QRect rect = view->visualRect(at(0, 0));
-  emit view->viewport()->customContextMenuRequested(QPoint(rect.center().x(), rect.top() + 4));
+  testing::click_through_window(*view->viewport(), Qt::RightButton, QPoint(rect.center().x(), rect.top() + 4));
   EXPECT_EQ(view->active_lesson_id(), order[1]);
   EXPECT_EQ(edit.count(), 0);
   EXPECT_EQ(session().undo_stack().count(), 0);
   choose = "Vissza az Órakártyák panelre";
   QSignalSpy returned(view.get(), &TimetableView::cardReturned);
-  emit view->viewport()->customContextMenuRequested(QPoint(rect.center().x(), rect.top() + 4));
+  testing::click_through_window(*view->viewport(), Qt::RightButton, QPoint(rect.center().x(), rect.top() + 4));
   EXPECT_EQ(returned.count(), 1);
   EXPECT_EQ(session().undo_stack().count(), 1);
+}
+
+// A real right press, as the window system delivers it, opens the cell menu of the card
+// under the pointer, also after a left press made another card active.
+TEST_F(WeekGrid, RightPressOnAPlacedCardOpensItsCellMenu) {
+  school().add_card("a", {.teacher = "t2"});
+  school().add_card("b", {.teacher = "t2", .subject = "art"});
+  school().place("a", "d1", "l1");
+  school().place("b", "d2", "l1");
+  open();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centre(0, 0));
+  ASSERT_EQ(view->active_lesson_id(), "a");
+  testing::click_through_window(*view->viewport(), Qt::RightButton, centre(0, 1));
+  ASSERT_EQ(shown_menus.size(), 1);
+  EXPECT_TRUE(shown_menus.front().contains("Vissza az Órakártyák panelre"));
+  EXPECT_EQ(view->active_lesson_id(), "b");
+
+  // The corner button is no cell: a right click there opens no cell's menu.
+  auto* corner = view->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(corner, nullptr);
+  testing::click_through_window(*corner, Qt::RightButton, corner->rect().center());
+  EXPECT_EQ(shown_menus.size(), 1);
 }
 
 TEST_F(WeekGrid, DayHeaderBulkMenuCountsLockedAndUnlockedCards) {

@@ -6,6 +6,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_delegate.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/banners.h"
@@ -206,6 +207,44 @@ TEST_F(PanelPlacement, ARefusedMoveShowsTheBanner) {
   testing::save_screenshot(*window, QStringLiteral("editor_banner_after_refused_move"));
   window->timetable_editor().clear_individual_selection_state();
   EXPECT_FALSE(page().issue_banner()->isVisible());
+}
+
+// A card placed against an overlap keeps a conflict mark that the tooltip explains, and the
+// banner does not pass the conflict off as a recommendation; moving it away ends both.
+TEST_F(PanelPlacement, ACardPlacedAgainstItsConflictIsMarkedUntilTheConflictIsGone) {
+  school.add_card("a", {});
+  school.add_card("b", {.subject = "art"});
+  school.place("b", "d1", "l2");
+  open_window();
+  decisions.answers = {"Elhelyezés ennek ellenére"};
+  ASSERT_TRUE(session().move_lesson("a", GridCell{.row = 2, .column = 0}));
+  EXPECT_EQ(decisions.titles, QStringList{"Kézi elhelyezés megerősítése"});
+  const QString banner = page().issue_banner_label()->text();
+  EXPECT_TRUE(page().issue_banner()->isVisible());
+  EXPECT_FALSE(banner.contains("ajánlás érinti")) << banner.toStdString();
+  EXPECT_TRUE(banner.startsWith("Az órakártya ütközéssel elhelyezve.")) << banner.toStdString();
+
+  TimetableView& view = *page().view();
+  EXPECT_TRUE(view.conflicts().has_conflict("a"));
+  EXPECT_TRUE(view.conflicts().has_conflict("b"));
+  auto* delegate = qobject_cast<TimetableDelegate*>(view.itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  const QString tooltip = delegate->tooltip_text(page().grid_model()->index(2, 0));
+  EXPECT_TRUE(tooltip.contains("Tanári ütközés")) << tooltip.toStdString();
+  EXPECT_TRUE(tooltip.contains("Ütköző óra: Rajz")) << tooltip.toStdString();
+
+  ASSERT_TRUE(session().move_lesson("a", GridCell{.row = 3, .column = 0}));
+  EXPECT_FALSE(view.conflicts().has_conflict("a"));
+  EXPECT_FALSE(view.conflicts().has_conflict("b"));
+  EXPECT_FALSE(delegate->tooltip_text(page().grid_model()->index(3, 0)).contains("ütközés"));
+}
+
+// Advice on a placement without any hard conflict keeps its recommendation wording.
+TEST_F(PanelPlacement, AdviceWithoutAConflictStaysARecommendation) {
+  school.add_card("a", {});
+  open_window();
+  emit session().placementAdvisory("Figyelem.");
+  EXPECT_EQ(page().issue_banner_label()->text(), "Az órakártya elhelyezve, de ajánlás érinti. Figyelem.");
 }
 
 }  // namespace

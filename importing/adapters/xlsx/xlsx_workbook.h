@@ -1,0 +1,66 @@
+#pragma once
+
+#include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/cell_value.h"
+#include "importing/import_limits.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zorvek {
+
+// One worksheet of a workbook in workbook order; chart sheets are not worksheets.
+struct XlsxSheetInfo {
+  QString title{};
+  QString part_name{};  // the archive member, case-folded; only ever looked up in the archive
+};
+
+// The extents that a sheet's dimension record declares; 0 where it declares none.
+struct XlsxDimension {
+  qint64 rows = 0;
+  qint64 columns = 0;
+};
+
+// What a reading of one sheet is told, in order: the declared dimension (answering how many
+// columns of each row to read), then each row that the sheet stores, with exactly that many
+// cells, missing ones absent. `row` answers false to stop reading.
+struct XlsxSheetVisitor {
+  std::function<qint64(const XlsxDimension& dimension)> dimension;
+  std::function<bool(qint64 row_number, const std::vector<CellValue>& cells)> row;
+};
+
+// A workbook opened read-only for one use; it closes when it goes out of scope, also when the
+// use fails. Formulas are read as their text and never evaluated; external links are never
+// followed. Built only by open_xlsx_read_only.
+class XlsxWorkbook {
+ public:
+  ~XlsxWorkbook();
+  XlsxWorkbook(XlsxWorkbook&&) noexcept;
+  XlsxWorkbook& operator=(XlsxWorkbook&&) noexcept;
+
+  const std::vector<XlsxSheetInfo>& worksheets() const;
+  // Streams one worksheet. A sheet that cannot be read raises XlsxSecurityError.
+  void read_sheet(std::size_t index, const XlsxSheetVisitor& visitor);
+
+  struct Parts;  // the open archive and the workbook's parts, defined beside the reader
+
+ private:
+  friend XlsxWorkbook open_xlsx_read_only(const XlsxFileEvidence& evidence, const ImportLimits& limits);
+  explicit XlsxWorkbook(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_{};
+};
+
+// The one way in which the engine opens a workbook: the evidence is checked again first (a
+// changed file is refused with "workbook_changed"), then the workbook is read through the
+// file opened for that check. Any other failure to open: "invalid_zip",
+// "import.xlsx.workbook_open_failed"; more worksheets than the limits allow:
+// "sheet_limit_exceeded".
+XlsxWorkbook open_xlsx_read_only(const XlsxFileEvidence& evidence, const ImportLimits& limits = DEFAULT_IMPORT_LIMITS);
+
+// The column letters of a 1-based column number (1 gives A, 27 gives AA).
+QString column_letters(qint64 column);
+
+}  // namespace zorvek

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "importing/cell_value.h"
+#include "importing/import_contracts.h"
+#include "importing/import_diagnostics.h"
+#include "importing/import_decimal.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+enum class ValueState { Valid, Missing, Invalid };
+
+// What an identifier may look like. Built through identifier_policy, which refuses a bad one.
+struct IdentifierPolicy {
+  std::optional<qint64> min_length = std::nullopt;
+  std::optional<qint64> max_length = std::nullopt;
+  QString allowed_pattern = QStringLiteral("[0-9A-Za-z._/-]+");
+  std::optional<qint64> zfill_width = std::nullopt;
+};
+// Refuses (std::invalid_argument) "min_length must be positive", "max_length must be
+// positive", "min_length cannot exceed max_length", "zfill_width must be positive" (in that
+// order) and a pattern that is not a valid regular expression.
+IdentifierPolicy identifier_policy(IdentifierPolicy policy);
+
+// A weekly lesson count: positive, an exact multiple of 0.5 whose quotient by 0.5 has at most
+// 28 digits. Built through half_hour_value, which refuses anything else.
+struct HalfHourValue {
+  ImportDecimal value{};
+  friend bool operator==(const HalfHourValue&, const HalfHourValue&) = default;
+};
+// Refuses (std::invalid_argument) "Half-hour value must be positive and divisible by 0.5".
+HalfHourValue half_hour_value(const ImportDecimal& value);
+
+enum class BooleanValue { True, False, Unknown };
+
+struct IdentifierResult {
+  std::optional<QString> value{};
+  ValueState state = ValueState::Missing;
+  std::vector<ImportDiagnostic> diagnostics{};
+};
+struct DecimalResult {
+  std::optional<ImportDecimal> value{};
+  ValueState state = ValueState::Missing;
+  std::vector<ImportDiagnostic> diagnostics{};
+};
+struct HalfHourResult {
+  std::optional<HalfHourValue> value{};
+  ValueState state = ValueState::Missing;
+  std::vector<ImportDiagnostic> diagnostics{};
+};
+struct BooleanResult {
+  BooleanValue value = BooleanValue::Unknown;
+  std::vector<ImportDiagnostic> diagnostics{};
+};
+struct DateResult {
+  std::optional<QDate> value{};
+  ValueState state = ValueState::Missing;
+  std::vector<ImportDiagnostic> diagnostics{};
+};
+struct WeekPatternResult {
+  std::optional<WeekPattern> value{};
+  ValueState state = ValueState::Missing;
+  std::vector<ImportDiagnostic> diagnostics{};
+};
+
+// The field and row that a parser names in its diagnostics.
+struct FieldContext {
+  std::optional<QString> field_key = std::nullopt;
+  std::optional<QString> source_row_id = std::nullopt;
+};
+
+// None of these fail on bad input: they give Missing or Invalid (Unknown for booleans) with
+// the field diagnostic of the finding.
+IdentifierResult normalize_identifier(const CellValue& value, const IdentifierPolicy& policy = IdentifierPolicy{},
+                                      const FieldContext& context = {});
+DecimalResult parse_decimal(const CellValue& value, const FieldContext& context = {});
+HalfHourResult parse_half_hour(const CellValue& value, const FieldContext& context = {});
+BooleanResult parse_boolean(const CellValue& value, const FieldContext& context = {});
+DateResult parse_date(const CellValue& value, const FieldContext& context = {});
+WeekPatternResult parse_week_pattern(const CellValue& value, const FieldContext& context = {});
+
+}  // namespace zorvek

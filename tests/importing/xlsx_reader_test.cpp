@@ -1,0 +1,178 @@
+#include "importing/adapters/xlsx/xlsx_describe.h"
+#include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "tests/importing/workbook_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zorvek {
+namespace {
+
+using test::SheetSpec;
+using test::ZipMember;
+
+QString refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ImportCoreError& error) {
+    return error.message();
+  }
+  return QString();
+}
+
+class Reader : public ::testing::Test {
+ protected:
+  XlsxFileEvidence admitted(const std::vector<ZipMember>& members) {
+    const QString path = files.path(QStringLiteral("book%1.xlsx").arg(++count));
+    test::write_zip(path, members);
+    return preflight_xlsx(path);
+  }
+  XlsxFileEvidence admitted(const std::vector<SheetSpec>& sheets, int charts = 0) {
+    return admitted(test::workbook_members(sheets, charts));
+  }
+  SheetSpec sheet(const QString& name, const std::optional<QString>& dimension,
+                  std::vector<std::vector<test::Cell>> rows = {}) {
+    return {.name = name, .rows = std::move(rows), .dimension = dimension};
+  }
+  test::Files files;
+  int count = 0;
+};
+
+TEST_F(Reader, DescribesUpTo64WorksheetsAndLeavesChartSheetsOut) {
+  std::vector<SheetSpec> sheets;
+  for (int index = 1; index <= 64; ++index) sheets.push_back(sheet(QStringLiteral("S%1").arg(index), QStringLiteral("A1")));
+  const WorkbookDescriptor descriptor = describe_xlsx_workbook(admitted(sheets, 2));
+  EXPECT_EQ(descriptor.sheets.size(), 64u);
+  EXPECT_EQ(descriptor.artifact.logical_sections.size(), 64);
+  sheets.push_back(sheet(QStringLiteral("S65"), QStringLiteral("A1")));
+  const XlsxFileEvidence too_many = admitted(sheets);
+  EXPECT_EQ(refusal([&] { describe_xlsx_workbook(too_many); }),
+            QStringLiteral("sheet_limit_exceeded: import.xlsx.sheet_limit_exceeded"));
+}
+
+TEST_F(Reader, ChecksTheDeclaredExtentsBeforeReadingRows) {
+  struct Case {
+    const char* dimension;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"A1:T250000", ""},
+      {"A1:A250001", "row_limit_exceeded: import.xlsx.row_limit_exceeded"},
+      {"A1:SS2", "column_limit_exceeded: import.xlsx.column_limit_exceeded"},
+      {"A1:SR9765", ""},
+      {"A1:SR9766", "cell_limit_exceeded: import.xlsx.cell_limit_exceeded"},
+  };
+  for (const Case& c : cases) {
+    const XlsxFileEvidence evidence = admitted({sheet(QStringLiteral("Adatok"), QString::fromLatin1(c.dimension))});
+    EXPECT_EQ(refusal([&] { describe_xlsx_workbook(evidence); }), QString::fromLatin1(c.expected)) << c.dimension;
+  }
+}
+
+TEST_F(Reader, ScansHeaderRowsAsWideAsTheSheetDeclares) {
+  const XlsxFileEvidence evidence = admitted(
+      {sheet(QStringLiteral("Tanárok"), QStringLiteral("A1:C30"),
+             {{test::text(QStringLiteral("Lista"))},
+              {test::text(QStringLiteral("   "))},
+              {test::text(QStringLiteral(" Tanár neve ")), test::text(QString()), test::formula(QStringLiteral("A1&\"x\""))},
+              {test::number(QStringLiteral("42")), test::number(QStringLiteral("2.5"))}}),
+       sheet(QStringLiteral("Üres"), std::nullopt, {{test::text(QStringLiteral("Név"))}})});
+  const WorkbookDescriptor descriptor = describe_xlsx_workbook(evidence);
+  ASSERT_EQ(descriptor.sheets.size(), 2u);
+  const SheetDescriptor& first = descriptor.sheets[0];
+  EXPECT_EQ(first.row_count_estimate, 30);
+  EXPECT_EQ(first.column_count, 3);
+  ASSERT_EQ(first.header_candidates.size(), 3u);  // the blank row 2 is no candidate
+  EXPECT_EQ(first.header_candidates[0].column_labels, (QStringList{"Lista", "", ""}));
+  EXPECT_EQ(first.header_candidates[1].row_index, 3);
+  EXPECT_EQ(first.header_candidates[1].column_labels, (QStringList{" Tanár neve ", "", "=A1&\"x\""}));
+  EXPECT_EQ(first.header_candidates[2].column_labels, (QStringList{"42", "2.5", ""}));
+  const SheetDescriptor& second = descriptor.sheets[1];
+  EXPECT_EQ(second.row_count_estimate, 0);
+  EXPECT_EQ(second.column_count, 0);
+  ASSERT_EQ(second.header_candidates.size(), 1u);
+  EXPECT_EQ(second.header_candidates[0].column_labels.size(), 512);
+  EXPECT_EQ(descriptor.artifact.extension, QStringLiteral(".xlsx"));
+  EXPECT_EQ(descriptor.artifact.logical_sections, (QStringList{"Tanárok", "Üres"}));
+  ASSERT_EQ(descriptor.artifact.adapter_metadata.size(), 3u);
+  EXPECT_EQ(descriptor.artifact.adapter_metadata[0].first, QStringLiteral("entry_count"));
+  EXPECT_EQ(descriptor.structural_limit_evidence,
+            (ImportItems{{QStringLiteral("sheet_count"), qint64{2}}, {QStringLiteral("total_cells"), qint64{90}}}));
+}
+
+TEST_F(Reader, ReadsSharedStringsOfAWorkbookWrittenByAnotherProgram) {
+  const QString path = files.path(QStringLiteral("written.xlsx"));
+  test::write_xlsx(path, {{.name = QStringLiteral("Termek"),
+                           .rows = {{QStringLiteral("Terem neve"), QStringLiteral("Helyiség kódja")},
+                                    {QStringLiteral("Kémia"), QStringLiteral("K1")}}}});
+  const WorkbookDescriptor descriptor = describe_xlsx_workbook(preflight_xlsx(path));
+  ASSERT_EQ(descriptor.sheets.size(), 1u);
+  EXPECT_EQ(descriptor.sheets[0].row_count_estimate, 2);
+  ASSERT_EQ(descriptor.sheets[0].header_candidates.size(), 2u);
+  EXPECT_EQ(descriptor.sheets[0].header_candidates[1].column_labels, (QStringList{"Kémia", "K1"}));
+}
+
+TEST_F(Reader, RefusesDeclarationsBeyondThePreflightScanAndUnreadableSheets) {
+  const QByteArray padding = "<!--" + test::incompressible(70 * 1024) + "-->";
+  struct Case {
+    const char* title;
+    QByteArray prefix;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"late doctype", padding + "<!DOCTYPE worksheet>", "xml_dtd_unsupported: import.xlsx.dtd_or_entity"},
+      {"late billion laughs",
+       padding + "<!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>",
+       "xml_dtd_unsupported: import.xlsx.dtd_or_entity"},
+  };
+  for (const Case& c : cases) {
+    SheetSpec spec = sheet(QStringLiteral("A"), QStringLiteral("A1"), {{test::text(QStringLiteral("x"))}});
+    spec.prefix = c.prefix;
+    const XlsxFileEvidence evidence = admitted({spec});
+    EXPECT_EQ(refusal([&] { describe_xlsx_workbook(evidence); }), QString::fromLatin1(c.expected)) << c.title;
+  }
+  std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1"))});
+  members.back().data = "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>1</c></row>";
+  const XlsxFileEvidence broken = admitted(members);
+  EXPECT_EQ(refusal([&] { describe_xlsx_workbook(broken); }), QStringLiteral("invalid_zip: import.xlsx.sheet_unreadable"));
+  // A row number given twice would give two rows one id.
+  members.back().data =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>b</t></is></c></row></sheetData></worksheet>";
+  const XlsxFileEvidence repeated = admitted(members);
+  EXPECT_EQ(refusal([&] { describe_xlsx_workbook(repeated); }), QStringLiteral("invalid_zip: import.xlsx.sheet_unreadable"));
+}
+
+TEST_F(Reader, BoundsTheSharedStringsTableByTheCellLimit) {
+  std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1"),
+                                                                 {{test::text(QStringLiteral("x"))}})});
+  QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" uniqueCount=\"1\">";
+  for (int index = 0; index < 11; ++index) strings += "<si><t>s" + QByteArray::number(index) + "</t></si>";
+  strings += "</sst>";
+  members.push_back({.name = "xl/sharedStrings.xml", .data = strings});
+  const XlsxFileEvidence evidence = admitted(members);
+  ImportLimits limits;
+  limits.max_cell_count = 11;
+  EXPECT_EQ(refusal([&] { describe_xlsx_workbook(evidence, limits); }), QString());
+  limits.max_cell_count = 10;
+  EXPECT_EQ(refusal([&] { describe_xlsx_workbook(evidence, limits); }),
+            QStringLiteral("cell_limit_exceeded: import.xlsx.shared_strings_limit_exceeded"));
+}
+
+TEST_F(Reader, NeverOpensAFileChangedSinceItsPreflight) {
+  const XlsxFileEvidence evidence = admitted({sheet(QStringLiteral("A"), QStringLiteral("A1"))});
+  test::write_zip(evidence.path, test::workbook_members({sheet(QStringLiteral("B"), QStringLiteral("A1"))}));
+  EXPECT_TRUE(refusal([&] { open_xlsx_read_only(evidence); }).startsWith(QStringLiteral("workbook_changed: ")));
+}
+
+TEST(ColumnLetters, CountInBase26WithoutZero) {
+  EXPECT_EQ(column_letters(1), QStringLiteral("A"));
+  EXPECT_EQ(column_letters(26), QStringLiteral("Z"));
+  EXPECT_EQ(column_letters(27), QStringLiteral("AA"));
+  EXPECT_EQ(column_letters(512), QStringLiteral("SR"));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,53 @@
+#include "ui/data/dialog_screen_fit.h"
+
+#include "models/dialog_fit_geometry.h"
+#include "ui_system/components/event_guard.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace zorvek {
+
+QRect available_dialog_geometry(const QDialog* dialog) {
+  const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  const QWidget* parent = dialog->parentWidget();
+  if (parent == nullptr || parent->window() == dialog) return usable_dialog_area(available, std::nullopt);
+  return usable_dialog_area(available, parent->window()->frameGeometry());
+}
+
+void fit_dialog_to_screen(QDialog* dialog, int preferred_width, int preferred_height, int minimum_width,
+                          int minimum_height, bool position) {
+  const QRect area = available_dialog_geometry(dialog);
+  const int overhead = dialog->frameGeometry().height() - dialog->geometry().height();
+  const DialogFit fit = fit_dialog_size(area, overhead, QSize(preferred_width, preferred_height),
+                                        QSize(minimum_width, minimum_height));
+  dialog->setMinimumSize(fit.minimum);
+  dialog->setMaximumSize(fit.maximum);
+  dialog->resize(fit.size);
+  if (!position) return;
+  const QPoint top_left = placed_frame_top_left(area, dialog->frameGeometry().size());
+  dialog->move(top_left);
+}
+
+void settle_dialog_on_screen(QDialog* dialog, int preferred_width, int preferred_height, int minimum_width,
+                             int minimum_height) {
+  fit_dialog_to_screen(dialog, preferred_width, preferred_height, minimum_width, minimum_height, true);
+  const QPointer<QDialog> guarded(dialog);
+  QTimer::singleShot(0, dialog, [guarded, preferred_width, preferred_height, minimum_width, minimum_height] {
+    run_guarded("settle_dialog_on_screen", [&] {
+      if (!guarded) return;
+      if (QLayout* layout = guarded->layout()) {
+        layout->invalidate();
+        layout->activate();
+      }
+      fit_dialog_to_screen(guarded, preferred_width, preferred_height, minimum_width, minimum_height, true);
+    });
+  });
+}
+
+}  // namespace zorvek

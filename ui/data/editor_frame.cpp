@@ -1,0 +1,221 @@
+#include "ui/data/editor_frame.h"
+
+#include "domain/folded_text.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+DataDialogButtonBox::DataDialogButtonBox(const QString& primary_text, QWidget* parent)
+    : QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Apply, parent),
+      primary_button(button(QDialogButtonBox::Apply)),
+      cancel_button(button(QDialogButtonBox::Cancel)),
+      primary_text_(primary_text) {
+  setObjectName(QStringLiteral("DataDialogButtonBox"));
+  primary_button->setObjectName(QStringLiteral("DataDialogPrimaryButton"));
+  cancel_button->setObjectName(QStringLiteral("DataDialogSecondaryButton"));
+  primary_button->setDefault(true);
+  apply_texts();
+}
+
+void DataDialogButtonBox::set_primary_text(const QString& text) {
+  primary_text_ = text;
+  apply_texts();
+}
+
+void DataDialogButtonBox::apply_texts() {
+  primary_button->setText(primary_text_);
+  primary_button->setAccessibleName(primary_text_);
+  cancel_button->setText(QStringLiteral("Mégse"));
+  cancel_button->setAccessibleName(QStringLiteral("Mégse"));
+}
+
+bool DataDialogButtonBox::event(QEvent* event) {
+  const bool handled = QDialogButtonBox::event(event);
+  if (event->type() == QEvent::Show || event->type() == QEvent::Polish) apply_texts();
+  return handled;
+}
+
+EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& entity_noun,
+                                         const QString& search_placeholder, const QString& group_filter_placeholder,
+                                         QWidget* parent)
+    : SectionCard(parent),
+      heading(new QLabel(title, this)),
+      search(new SearchField(search_placeholder, this)),
+      group_filter(new SearchField(group_filter_placeholder, this)),
+      list(new QListWidget(this)),
+      count(new QLabel(this)),
+      noun_(entity_noun) {
+  setObjectName(QStringLiteral("EntityMultiSelector"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 10, 12, 10);
+  layout->setSpacing(7);
+  heading->setObjectName(QStringLiteral("EntityMultiSelectorTitle"));
+  layout->addWidget(heading);
+  auto* searches = new QHBoxLayout();
+  search->setObjectName(QStringLiteral("EntityMultiSelectorSearch"));
+  search->setClearButtonEnabled(true);
+  search->setAccessibleName(QStringLiteral("%1 keresése").arg(title));
+  group_filter->setObjectName(QStringLiteral("EntityMultiSelectorBranchFilter"));
+  group_filter->setClearButtonEnabled(true);
+  group_filter->setAccessibleName(QStringLiteral("%1 másodlagos szűrése").arg(title));
+  searches->addWidget(search, 1);
+  searches->addWidget(group_filter, 1);
+  layout->addLayout(searches);
+  list->setObjectName(QStringLiteral("EntityMultiSelectorList"));
+  list->setMinimumHeight(150);
+  list->setAccessibleName(QStringLiteral("Választható ") + folded_text(title));
+  list->setAccessibleDescription(
+      QStringLiteral("Fel és le nyíllal mozoghatsz, Szóközzel jelölhetsz vagy törölhetsz jelölést."));
+  layout->addWidget(list);
+  count->setObjectName(QStringLiteral("EntityMultiSelectorCount"));
+  layout->addWidget(count);
+  update_count();
+  connect(search, &QLineEdit::textChanged, this, [this] { run_guarded("EntityMultiSelector::search", [this] { apply_filter(); }); });
+  connect(group_filter, &QLineEdit::textChanged, this,
+          [this] { run_guarded("EntityMultiSelector::filter", [this] { apply_filter(); }); });
+  connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    run_guarded("EntityMultiSelector::changed", [&] {
+      const QSignalBlocker blocker(list);
+      update_marker(item);
+      update_count();
+      emit selectionChanged();
+    });
+  });
+}
+
+void EntityMultiSelector::update_marker(QListWidgetItem* item) {
+  const QString marker = item->checkState() == Qt::Checked ? QStringLiteral("✓") : QStringLiteral(" ");
+  item->setText(marker + QStringLiteral("  ") + item->data(LabelRole).toString());
+}
+
+void EntityMultiSelector::set_items(const std::vector<SelectorItem>& items, const QStringList& selected_ids) {
+  const QSet<QString> selected(selected_ids.begin(), selected_ids.end());
+  {
+    const QSignalBlocker blocker(list);
+    list->clear();
+    for (const SelectorItem& entry : items) {
+      QString label = entry.label + QStringLiteral(" · ") + entry.group_label;
+      if (!entry.active) label += QStringLiteral(" · Inaktív");
+      auto* item = new QListWidgetItem();
+      item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      item->setData(IdRole, entry.id);
+      item->setData(SearchRole, folded_text(entry.label + u' ' + entry.group_label));
+      item->setData(GroupRole, folded_text(entry.group_label));
+      item->setData(LabelRole, label);
+      item->setCheckState(selected.contains(entry.id) ? Qt::Checked : Qt::Unchecked);
+      if (!entry.active) {
+        item->setToolTip(QStringLiteral("Az osztály inaktív. Meglévő kapcsolat megtartható, új aktív csoportnál "
+                                        "ellenőrizd a választást."));
+      }
+      list->addItem(item);
+      update_marker(item);
+    }
+  }
+  apply_filter();
+  update_count();
+}
+
+QStringList EntityMultiSelector::selected_ids() const {
+  QStringList ids;
+  for (int row = 0; row < list->count(); ++row) {
+    const QListWidgetItem* item = list->item(row);
+    if (item->checkState() == Qt::Checked) ids.push_back(item->data(IdRole).toString());
+  }
+  return ids;
+}
+
+void EntityMultiSelector::set_selected_ids(const QStringList& identifiers) {
+  const QSet<QString> selected(identifiers.begin(), identifiers.end());
+  const QSignalBlocker blocker(list);
+  for (int row = 0; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    item->setCheckState(selected.contains(item->data(IdRole).toString()) ? Qt::Checked : Qt::Unchecked);
+    update_marker(item);
+  }
+  update_count();
+}
+
+void EntityMultiSelector::apply_filter() {
+  const QString query = folded_text(search->text().trimmed());
+  const QString group = folded_text(group_filter->text().trimmed());
+  for (int row = 0; row < list->count(); ++row) {
+    QListWidgetItem* item = list->item(row);
+    const bool shown = (query.isEmpty() || item->data(SearchRole).toString().contains(query)) &&
+                       (group.isEmpty() || item->data(GroupRole).toString().contains(group));
+    item->setHidden(!shown);
+  }
+}
+
+void EntityMultiSelector::update_count() {
+  count->setText(QStringLiteral("%1 %2 kiválasztva").arg(selected_ids().size()).arg(noun_));
+}
+
+SafeDeleteDialog::SafeDeleteDialog(const QString& title, const QString& entity_name, QWidget* parent)
+    : QDialog(parent),
+      shell(new EntityEditorDialogShell(title, QStringLiteral("Ellenőrizd a kijelölt elemet a végleges művelet előtt."),
+                                        this, QStringLiteral("warning"), QStringLiteral("danger"))) {
+  setObjectName(QStringLiteral("SafeDeleteDialog"));
+  setWindowTitle(QStringLiteral("%1 – ZORVEK Ridevuz").arg(title));
+  setModal(true);
+  resize(500, 300);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(shell);
+  auto* body = new QFrame(this);
+  body->setObjectName(QStringLiteral("EntityEditorBody"));
+  auto* body_layout = new QVBoxLayout(body);
+  body_layout->setContentsMargins(24, 20, 24, 22);
+  body_layout->setSpacing(12);
+  question = new QLabel(QStringLiteral("Biztosan véglegesen törlöd ezt az elemet?"), body);
+  question->setObjectName(QStringLiteral("SafeDeleteQuestion"));
+  question->setAccessibleName(QStringLiteral("Végleges törlés megerősítése"));
+  entity = new QLabel(entity_name, body);
+  entity->setObjectName(QStringLiteral("SafeDeleteEntity"));
+  entity->setTextFormat(Qt::PlainText);
+  entity->setWordWrap(true);
+  entity->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  warning = new QLabel(QStringLiteral("Ez a művelet nem vonható vissza."), body);
+  warning->setObjectName(QStringLiteral("SafeDeleteWarning"));
+  body_layout->addWidget(question);
+  body_layout->addWidget(entity);
+  body_layout->addWidget(warning);
+  body_layout->addStretch(1);
+  root->addWidget(body, 1);
+  auto* footer = new QFrame(this);
+  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* footer_layout = new QHBoxLayout(footer);
+  footer_layout->setContentsMargins(20, 14, 20, 14);
+  footer_layout->addStretch(1);
+  auto* box = new QDialogButtonBox(footer);
+  box->setObjectName(QStringLiteral("SafeDeleteButtonBox"));
+  box->setLayoutDirection(Qt::RightToLeft);
+  delete_button = new DangerButton(QStringLiteral("Végleges törlés"), box);
+  delete_button->setObjectName(QStringLiteral("SafeDeletePrimaryButton"));
+  delete_button->setAccessibleName(QStringLiteral("Végleges törlés"));
+  delete_button->setLayoutDirection(Qt::LeftToRight);
+  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), box);
+  cancel_button->setObjectName(QStringLiteral("DataDialogSecondaryButton"));
+  cancel_button->setAccessibleName(QStringLiteral("Mégse"));
+  cancel_button->setLayoutDirection(Qt::LeftToRight);
+  box->addButton(delete_button, QDialogButtonBox::DestructiveRole);
+  box->addButton(cancel_button, QDialogButtonBox::RejectRole);
+  delete_button->setAutoDefault(false);
+  delete_button->setDefault(false);
+  cancel_button->setDefault(true);
+  footer_layout->addWidget(box);
+  root->addWidget(footer);
+  connect(delete_button, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,79 @@
+#include "ui/data/master_data_details_panel.h"
+
+#include "ui_system/components/event_guard.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zorvek {
+
+MasterDataDetailsPanel::MasterDataDetailsPanel(const QString& label, const QString& manage_label,
+                                               const QString& secondary_manage_label, const QString& linked_title,
+                                               QWidget* parent)
+    : ZorvekDetailsPanel(label, linked_title, parent) {
+  QList<DetailsAction> actions{{QStringLiteral("edit"), QStringLiteral("Szerkesztés"), QStringLiteral("edit")},
+                               {QStringLiteral("copy"), QStringLiteral("Másolat készítése"), QStringLiteral("copy")}};
+  if (!manage_label.isEmpty()) actions.push_back({QStringLiteral("manage"), manage_label, QStringLiteral("relations")});
+  if (!secondary_manage_label.isEmpty()) {
+    actions.push_back({QStringLiteral("manage_secondary"), secondary_manage_label, QStringLiteral("settings")});
+  }
+  actions.push_back({QStringLiteral("active"), QStringLiteral("Inaktiválás"), QStringLiteral("warning")});
+  actions.push_back({QStringLiteral("delete"), QStringLiteral("Végleges törlés"), QStringLiteral("trash"), true});
+  configure_actions(actions);
+  edit_button = action_button(QStringLiteral("edit"));
+  copy_button = action_button(QStringLiteral("copy"));
+  if (!manage_label.isEmpty()) manage_button = action_button(QStringLiteral("manage"));
+  if (!secondary_manage_label.isEmpty()) secondary_manage_button = action_button(QStringLiteral("manage_secondary"));
+  active_button = action_button(QStringLiteral("active"));
+  delete_button = action_button(QStringLiteral("delete"));
+  connect(this, &ZorvekDetailsPanel::actionRequested, this, [this](const QString& key) {
+    if (key == u"edit") emit editRequested();
+    if (key == u"copy") emit copyRequested();
+    if (key == u"manage") emit manageRequested();
+    if (key == u"manage_secondary") emit secondaryManageRequested();
+    if (key == u"active") emit activeToggleRequested();
+    if (key == u"delete") emit deleteRequested();
+  });
+}
+
+void MasterDataDetailsPanel::set_entity_actions(bool active, bool referenced, bool manage_enabled,
+                                                std::optional<bool> secondary_manage_enabled) {
+  set_action_state(QStringLiteral("edit"), true, true);
+  set_action_state(QStringLiteral("copy"), true, true);
+  if (manage_button) set_action_state(QStringLiteral("manage"), manage_enabled, true);
+  if (secondary_manage_button) {
+    set_action_state(QStringLiteral("manage_secondary"), secondary_manage_enabled.value_or(manage_enabled), true);
+  }
+  set_action_state(QStringLiteral("active"), true, true,
+                   active ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"),
+                   active ? QStringLiteral("warning") : QStringLiteral("check"));
+  set_action_state(QStringLiteral("delete"), !referenced, true);
+}
+
+void MasterDataDetailsPanel::show_teacher(const QString& name, const QString& specialty, bool active, bool referenced,
+                                          bool manage_enabled, const QString& room_preference) {
+  const QString note_text =
+      referenced ? QStringLiteral("A tanárhoz órakártyák kapcsolódnak, ezért nem törölhető véglegesen. Az inaktiválás "
+                                  "biztonságosan elvégezhető.")
+                 : QStringLiteral("Nincs hozzá kapcsolódó órakártya; megerősítés után véglegesen törölhető.");
+  show_entity(name, active,
+              {{QStringLiteral("Szak / tantárgy"), specialty.isEmpty() ? QStringLiteral("—") : specialty, QString()},
+               {QStringLiteral("Teremigény"), room_preference, QString()}},
+              {}, note_text);
+  set_entity_actions(active, referenced, manage_enabled);
+}
+
+void focus_text_field_without_selection(QLineEdit* field) {
+  const QPointer<QLineEdit> guarded_field(field);
+  QTimer::singleShot(0, field, [guarded_field] {
+    run_guarded("focus_text_field_without_selection", [&] {
+      if (!guarded_field) return;
+      guarded_field->setFocus(Qt::OtherFocusReason);
+      guarded_field->deselect();
+      guarded_field->setCursorPosition(static_cast<int>(guarded_field->text().size()));
+    });
+  });
+}
+
+}  // namespace zorvek

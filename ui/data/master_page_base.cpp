@@ -1,0 +1,260 @@
+#include "ui/data/master_page_base.h"
+
+#include "ui/data/data_navigation.h"
+#include "ui/data/editor_frame.h"
+#include "ui/rules/inline_notice.h"
+#include "ui_system/components/data_table.h"
+#include "ui_system/components/details_drawer.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/message_box.h"
+#include "ui_system/components/row_overflow_menu.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zorvek {
+
+MasterPageBase::MasterPageBase(MasterDataService* service_, bool prompts, QWidget* parent)
+    : QWidget(parent), service(service_), interactive_prompts(prompts), notice(new InlineNotice(this)) {}
+
+void MasterPageBase::show_notice(const QString& text, const QString& tone, bool transient) {
+  notice->show_notice(text, tone, transient);
+}
+
+void MasterPageBase::clear_notice() { notice->clear_notice(); }
+
+void MasterPageBase::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  notice->clear_transient();
+}
+
+void MasterPageBase::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (compact_ && details_drawer) details_drawer->update_geometry();
+}
+
+void MasterPageBase::install_filter_row(QVBoxLayout* layout, const QList<QWidget*>& widgets) {
+  filter_widgets_.clear();
+  for (QWidget* widget : widgets) filter_widgets_.push_back(widget);
+  stacked_ = false;
+  filter_row = new QWidget(this);
+  filter_row->setObjectName(QStringLiteral("MasterDataFilterRow"));
+  auto* row = new QHBoxLayout(filter_row);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(10);
+  filter_row->hide();
+  layout->addWidget(filter_row);
+}
+
+int MasterPageBase::required_header_width() const {
+  int width = 0;
+  int count = 0;
+  if (filters) {
+    QHBoxLayout* row = filters->body_layout;
+    for (int index = 0; index < row->count(); ++index) {
+      QWidget* widget = row->itemAt(index)->widget();
+      if (widget == nullptr || widget->isHidden()) continue;
+      width += std::max(widget->sizeHint().width(), widget->minimumWidth());
+      ++count;
+    }
+    if (count > 1) width += row->spacing() * (count - 1);
+  }
+  if (header) width += std::max(header->sizeHint().width(), header->minimumWidth());
+  if (const QLayout* root = layout()) {
+    const QMargins margins = root->contentsMargins();
+    width += margins.left() + margins.right() + std::max(root->spacing(), 0);
+  }
+  return width;
+}
+
+void MasterPageBase::fit_filter_row(int width) {
+  if (filter_row == nullptr || filters == nullptr) return;
+  for (const QPointer<QWidget>& widget : std::as_const(filter_widgets_)) {
+    auto* combo = qobject_cast<QComboBox*>(widget.data());
+    if (combo == nullptr) continue;
+    const QFontMetrics metrics(combo->font());
+    const int text_width = std::max(metrics.horizontalAdvance(combo->currentText()),
+                                    combo->count() > 0 ? metrics.horizontalAdvance(combo->itemText(0)) : 0);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QSize needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                          QSize(text_width, metrics.height()), combo);
+    if (combo->minimumWidth() < needed.width() + 4) combo->setMinimumWidth(needed.width() + 4);
+  }
+  set_filters_stacked(false);
+  if (required_header_width() > width) set_filters_stacked(true);
+}
+
+void MasterPageBase::set_filters_stacked(bool stacked) {
+  if (stacked == stacked_ || filter_row == nullptr || filters == nullptr) return;
+  QHBoxLayout* header_row = filters->body_layout;
+  auto* row = static_cast<QHBoxLayout*>(filter_row->layout());
+  if (stacked) {
+    for (const QPointer<QWidget>& widget : std::as_const(filter_widgets_)) {
+      if (!widget) continue;
+      const bool visible = !widget->isHidden();
+      header_row->removeWidget(widget);
+      row->addWidget(widget);
+      widget->setVisible(visible);
+    }
+    if (row->count() > 0) row->setStretch(0, 1);
+    header_row->insertStretch(0, 1);
+    filter_row->show();
+  } else {
+    QLayoutItem* front = header_row->itemAt(0);
+    if (front && front->spacerItem()) delete header_row->takeAt(0);
+    int position = 0;
+    for (const QPointer<QWidget>& widget : std::as_const(filter_widgets_)) {
+      if (!widget) continue;
+      const bool visible = !widget->isHidden();
+      row->removeWidget(widget);
+      header_row->insertWidget(position++, widget);
+      widget->setVisible(visible);
+    }
+    if (header_row->count() > 0) header_row->setStretch(0, 1);
+    filter_row->hide();
+  }
+  stacked_ = stacked;
+}
+
+void MasterPageBase::install_details_surfaces(QHBoxLayout* body, QWidget* panel, QAbstractButton* toggle,
+                                              ZorvekDataTable* table) {
+  body_layout = body;
+  action_panel = panel;
+  panel_toggle = toggle;
+  details_drawer = new ZorvekDetailsDrawer(this);
+  connect(details_drawer, &ZorvekDetailsDrawer::closed, this,
+          [this] { run_guarded("MasterPageBase::drawer_closed", [this] { drawer_closed(); }); });
+  row_menu = new ZorvekRowOverflowMenu(table);
+  connect(row_menu, &ZorvekRowOverflowMenu::actionRequested, this,
+          [this](const QString& key) { run_guarded("MasterPageBase::row_action", [&] { row_action(key); }); });
+  connect(table, &ZorvekDataTable::rowActionRequested, this, [this](const QModelIndex& index, const QPoint& point) {
+    run_guarded("MasterPageBase::row_menu", [&] { show_row_menu(index, point); });
+  });
+}
+
+void MasterPageBase::apply_details_mode(bool compact) {
+  if (details_drawer == nullptr || action_panel == nullptr || panel_toggle == nullptr) return;
+  panel_toggle->setVisible(compact);
+  if (compact) {
+    if (details_drawer->panel() != action_panel) {
+      body_layout->removeWidget(action_panel);
+      details_drawer->set_panel(action_panel);
+    }
+    if (panel_toggle->isChecked()) {
+      details_drawer->update_geometry();
+      details_drawer->open_drawer(panel_toggle);
+    } else {
+      details_drawer->close_drawer();
+    }
+    return;
+  }
+  details_drawer->hide();
+  if (details_drawer->panel() == action_panel) {
+    QWidget* panel = details_drawer->take_panel(this);
+    body_layout->addWidget(panel);
+  }
+  action_panel->show();
+  const QSignalBlocker blocker(panel_toggle);
+  panel_toggle->setChecked(false);
+}
+
+void MasterPageBase::toggle_panel(bool checked) {
+  if (!compact_ || details_drawer == nullptr) return;
+  if (checked) {
+    details_drawer->update_geometry();
+    details_drawer->open_drawer(panel_toggle);
+  } else {
+    details_drawer->close_drawer();
+  }
+}
+
+void MasterPageBase::drawer_closed() {
+  if (panel_toggle == nullptr) return;
+  const QSignalBlocker blocker(panel_toggle);
+  panel_toggle->setChecked(false);
+}
+
+bool MasterPageBase::confirm(const QString& title, const QString& text) {
+  if (!interactive_prompts) return true;
+  ZorvekMessageBox box(this, QStringLiteral("warning"));
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(title);
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool MasterPageBase::delete_confirm(const QString& title, const QString& name) {
+  if (!interactive_prompts) return true;
+  SafeDeleteDialog dialog(title, name, this);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void MasterPageBase::report_error(const QString& title, std::exception_ptr error) {
+  last_error = failure_message(error);
+  show_notice(QStringLiteral("%1: %2").arg(title, last_error), QStringLiteral("error"));
+  if (!interactive_prompts) return;
+  ZorvekMessageBox box(this, QStringLiteral("warning"));
+  box.setIcon(QMessageBox::Warning);
+  box.setWindowTitle(title);
+  box.setText(last_error);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+void MasterPageBase::info(const QString& text) {
+  show_notice(text, QStringLiteral("info"));
+  if (!interactive_prompts) return;
+  ZorvekMessageBox box(this, QStringLiteral("info"));
+  box.setIcon(QMessageBox::Information);
+  box.setWindowTitle(QStringLiteral("Biztonságos adatkezelés"));
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+void MasterPageBase::combo_select(QComboBox* combo, const QVariant& value) {
+  const int index = combo->findData(value);
+  if (index >= 0) combo->setCurrentIndex(index);
+}
+
+std::optional<int> MasterPageBase::optional_count(const QSpinBox* spin) {
+  if (spin->value() < 0) return std::nullopt;
+  return spin->value();
+}
+
+std::pair<QVBoxLayout*, QScrollArea*> MasterPageBase::add_editor_scroll_body(QVBoxLayout* root_layout) {
+  auto* scroll = new QScrollArea();
+  scroll->setObjectName(QStringLiteral("DataEditorScrollArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* body = new QWidget(scroll);
+  body->setObjectName(QStringLiteral("DataEditorScrollBody"));
+  auto* content = new QVBoxLayout(body);
+  content->setContentsMargins(0, 0, 8, 0);
+  content->setSpacing(10);
+  scroll->setWidget(body);
+  root_layout->addWidget(scroll, 1);
+  return {content, scroll};
+}
+
+EntityActionPanel::EntityActionPanel(const QString& label, const QString& manage_label,
+                                     const QString& secondary_manage_label, QWidget* parent)
+    : MasterDataDetailsPanel(label, manage_label, secondary_manage_label,
+                             label == u"osztály" ? QStringLiteral("Kapcsolódó csoportok")
+                                                        : QStringLiteral("Forrásosztályok"),
+                             parent) {}
+
+}  // namespace zorvek

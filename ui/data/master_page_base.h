@@ -1,0 +1,121 @@
+#pragma once
+
+#include "ui/data/master_data_details_panel.h"
+
+#include <QList>
+#include <QModelIndex>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+class QAbstractButton;
+class QComboBox;
+class QHBoxLayout;
+class QScrollArea;
+class QSpinBox;
+class QVBoxLayout;
+
+namespace zorvek {
+
+class DataSectionHeader;
+class InlineNotice;
+class MasterDataFilterBar;
+class MasterDataService;
+class ZorvekDataTable;
+class ZorvekDetailsDrawer;
+class ZorvekRowOverflowMenu;
+
+// The common base of the master-data list pages: the notice line with its time-out, the
+// filter row that moves below the header when the header row does not fit, the details panel
+// beside the table or in an overlay drawer by width, and confirmations and error reports that
+// either ask the user or, with prompts off, pass without a modal box.
+//
+// A page builds its widgets after the base, places `notice` below its header row, sets
+// `header` and `filters`, installs the filter row and the details surfaces, and in its
+// apply_width_mode sets the compact flag from the shared width policy and calls
+// apply_details_mode and, with a filter row, fit_filter_row.
+class MasterPageBase : public QWidget {
+  Q_OBJECT
+
+ public:
+  MasterPageBase(MasterDataService* service, bool interactive_prompts, QWidget* parent = nullptr);
+
+  MasterDataService* const service;
+  bool interactive_prompts;
+  QString last_error;
+  InlineNotice* const notice;
+  DataSectionHeader* header = nullptr;
+  MasterDataFilterBar* filters = nullptr;
+  ZorvekDetailsDrawer* details_drawer = nullptr;
+  ZorvekRowOverflowMenu* row_menu = nullptr;
+  QWidget* filter_row = nullptr;
+  QHBoxLayout* body_layout = nullptr;
+  QWidget* action_panel = nullptr;
+  QAbstractButton* panel_toggle = nullptr;
+
+  bool filters_stacked() const { return filter_row != nullptr && stacked_; }
+  bool compact() const { return compact_; }
+
+  // The editors' small helpers: select the item carrying a value (unchanged when none does),
+  // read an optional count (a negative spin value means none), and a scrolling form body
+  // between an editor's header card and its button row.
+  static void combo_select(QComboBox* combo, const QVariant& value);
+  static std::optional<int> optional_count(const QSpinBox* spin);
+  static std::pair<QVBoxLayout*, QScrollArea*> add_editor_scroll_body(QVBoxLayout* root_layout);
+
+ signals:
+  void changed();
+
+ protected:
+  // The row requests of the table, connected by install_details_surfaces.
+  virtual void show_row_menu(const QModelIndex& index, const QPoint& global_position) = 0;
+  virtual void row_action(const QString& key) = 0;
+
+  void show_notice(const QString& text, const QString& tone = QStringLiteral("error"), bool transient = false);
+  void clear_notice();
+
+  void install_filter_row(QVBoxLayout* layout, const QList<QWidget*>& widgets);
+  void fit_filter_row(int width);
+  // The width the header row needs with every filter in it.
+  int required_header_width() const;
+
+  void install_details_surfaces(QHBoxLayout* body, QWidget* panel, QAbstractButton* toggle, ZorvekDataTable* table);
+  void apply_details_mode(bool compact);
+  void toggle_panel(bool checked);
+  void drawer_closed();
+
+  // With prompts off: true, true, and the error only on the notice line and in last_error.
+  bool confirm(const QString& title, const QString& text);
+  bool delete_confirm(const QString& title, const QString& name);
+  void report_error(const QString& title, std::exception_ptr error);
+  void info(const QString& text);
+
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+  bool compact_ = false;
+
+ private:
+  void set_filters_stacked(bool stacked);
+
+  QList<QPointer<QWidget>> filter_widgets_;
+  bool stacked_ = false;
+};
+
+// The details panel of the classes and groups pages: the linked list shows a class's groups
+// or a group's source classes.
+class EntityActionPanel : public MasterDataDetailsPanel {
+  Q_OBJECT
+
+ public:
+  EntityActionPanel(const QString& entity_label, const QString& manage_label,
+                    const QString& secondary_manage_label = QString(), QWidget* parent = nullptr);
+};
+
+}  // namespace zorvek

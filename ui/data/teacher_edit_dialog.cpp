@@ -1,0 +1,165 @@
+#include "ui/data/teacher_edit_dialog.h"
+
+#include "application/editing/master_data_service.h"
+#include "domain/errors.h"
+#include "domain/ids.h"
+#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/entity_color_editor.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/data/master_page_base.h"
+#include "ui/data/teachers_dialog.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui/rules/room_preference_editor.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+MasterDataService* resolve_service(QWidget* parent, MasterDataService* given) {
+  if (given) return given;
+  if (auto* teachers = qobject_cast<TeachersDialog*>(parent)) return &teachers->service;
+  if (auto* page = qobject_cast<MasterPageBase*>(parent); page && page->service) return page->service;
+  throw std::invalid_argument("A tanár színének szerkesztéséhez projekt-szolgáltatás szükséges.");
+}
+
+QLabel* field_label(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
+  return label;
+}
+
+}  // namespace
+
+TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& options)
+    : QDialog(parent), service(resolve_service(parent, options.service)) {
+  setObjectName(QStringLiteral("TeacherEditDialog"));
+  setWindowTitle(QStringLiteral("%1 – ZORVEK Ridevuz").arg(options.title));
+  setAccessibleName(options.title);
+  setModal(true);
+  setMinimumWidth(MINIMUM_WIDTH);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  shell = new EntityEditorDialogShell(options.title, options.subtitle, this);
+  root->addWidget(shell);
+
+  scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("TeacherEditorFormScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setAccessibleName(QStringLiteral("Tanárszerkesztő görgethető űrlapja"));
+  auto* body = new QFrame(scroll);
+  body->setObjectName(QStringLiteral("EntityEditorBody"));
+  auto* form = new QVBoxLayout(body);
+  form->setContentsMargins(24, 20, 24, 22);
+  form->setSpacing(8);
+  name = new TextField(options.name, body);
+  name->setMaxLength(200);
+  name->setAccessibleName(QStringLiteral("Tanár neve, kötelező"));
+  specialty = new TextField(options.specialty, body);
+  specialty->setAccessibleName(QStringLiteral("Szak vagy tantárgy"));
+  active = new ComboField(body);
+  active->addItem(QStringLiteral("Aktív"), true);
+  active->addItem(QStringLiteral("Inaktív"), false);
+  active->setCurrentIndex(options.active ? 0 : 1);
+  active->setAccessibleName(QStringLiteral("Tanár állapota"));
+  const QString seed = options.color_seed.value_or(new_id());
+  const std::optional<QString> exclude = options.color_exclude_id;
+  MasterDataService* colours = service;
+  EntityColorEditor::AutomaticColor suggestion = [colours, seed, exclude](int reroll) {
+    return colours->suggest_teacher_color(seed, exclude, reroll);
+  };
+  const QString initial = options.color_value.value_or(suggestion(0));
+  color_editor = new EntityColorEditor(suggestion, options.color_mode, initial, body);
+  form->addWidget(field_label(QStringLiteral("Név *"), body));
+  form->addWidget(name);
+  form->addWidget(field_label(QStringLiteral("Szak / tantárgy"), body));
+  form->addWidget(specialty);
+  form->addWidget(field_label(QStringLiteral("Állapot"), body));
+  form->addWidget(active);
+  form->addWidget(color_editor);
+  if (options.project) {
+    form->addWidget(field_label(QStringLiteral("Teremigény"), body));
+    room_preference = new RoomPreferenceEditor(*options.project, options.room_ids, options.room_mandatory, body);
+    form->addWidget(room_preference);
+  }
+  form->addSpacing(4);
+  validation = new QLabel(body);
+  validation->setObjectName(QStringLiteral("EntityEditorValidation"));
+  validation->setWordWrap(true);
+  validation->setFocusPolicy(Qt::StrongFocus);
+  validation->hide();
+  form->addWidget(validation);
+  form->addStretch(1);
+  scroll->setWidget(body);
+  root->addWidget(scroll, 1);
+
+  auto* footer = new QFrame(this);
+  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* buttons = new QHBoxLayout(footer);
+  buttons->setContentsMargins(20, 14, 20, 14);
+  buttons->setSpacing(10);
+  buttons->addStretch(1);
+  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), footer);
+  save_button = new PrimaryButton(options.title == u"Tanár szerkesztése" ? QStringLiteral("Módosítások mentése")
+                                                                          : QStringLiteral("Tanár hozzáadása"),
+                                  footer);
+  save_button->setDefault(true);
+  buttons->addWidget(cancel_button);
+  buttons->addWidget(save_button);
+  root->addWidget(footer);
+  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("TeacherEditDialog::save", [this] { save(); }); });
+
+  fits_screen_ = options.project != nullptr;
+  if (fits_screen_) fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  focus_text_field_without_selection(name);
+}
+
+bool TeacherEditDialog::active_value() const { return active->currentData().toBool(); }
+
+void TeacherEditDialog::show_problem(const QString& message, QWidget* focus) {
+  validation->setText(message);
+  validation->show();
+  validation->setFocus(Qt::OtherFocusReason);
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TeacherEditDialog::save() {
+  if (name->text().trimmed().isEmpty()) {
+    show_problem(QStringLiteral("A Név mező kitöltése kötelező."), name);
+    return;
+  }
+  try {
+    (void)color_editor->color_value();
+  } catch (const ZorvekError& error) {
+    show_problem(error.message(), color_editor->hex_value());
+    return;
+  }
+  validation->hide();
+  accept();
+}
+
+void TeacherEditDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (fits_screen_) {
+    run_guarded("TeacherEditDialog::show", [this] {
+      settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+    });
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "domain/project_aggregate.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+
+namespace zorvek {
+
+class ComboField;
+class EntityColorEditor;
+class EntityEditorDialogShell;
+class MasterDataService;
+class PrimaryButton;
+class RoomPreferenceEditor;
+class SecondaryButton;
+class TextField;
+
+// What the teacher editor starts from.
+struct TeacherEditOptions {
+  QString name{};
+  QString specialty{};
+  bool active = true;
+  QString title = QStringLiteral("Tanár adatai");
+  QString subtitle = QStringLiteral("A mezők a projekt valós tanáradatait módosítják.");
+  // With a project the room pool editor shows and the dialog fits itself to the screen.
+  const ProjectAggregate* project = nullptr;
+  QStringList room_ids{};
+  bool room_mandatory = false;
+  // Without one the parent's service is used (a teachers dialog or a list page).
+  MasterDataService* service = nullptr;
+  QString color_mode = QStringLiteral("auto");
+  std::optional<QString> color_value{};
+  std::optional<QString> color_seed{};
+  std::optional<QString> color_exclude_id{};
+};
+
+// The staged editor of one teacher: name, specialty, status, colour and, given the project,
+// the room pool. Accepting writes nothing; the caller reads the fields (as typed) and calls
+// the services, which trim and check uniqueness.
+class TeacherEditDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int PREFERRED_WIDTH = 620;
+  static constexpr int PREFERRED_HEIGHT = 760;
+  static constexpr int MINIMUM_WIDTH = 560;
+  static constexpr int MINIMUM_HEIGHT = 420;
+
+  // Raises std::invalid_argument when no service can be found.
+  explicit TeacherEditDialog(QWidget* parent = nullptr, const TeacherEditOptions& options = {});
+
+  bool active_value() const;
+  // Accepts the dialog when the name is not blank and the colour is valid; otherwise shows
+  // the first problem and keeps the dialog open.
+  void save();
+
+  MasterDataService* const service;
+  EntityEditorDialogShell* shell = nullptr;
+  QScrollArea* scroll = nullptr;
+  TextField* name = nullptr;
+  TextField* specialty = nullptr;
+  ComboField* active = nullptr;
+  EntityColorEditor* color_editor = nullptr;
+  RoomPreferenceEditor* room_preference = nullptr;
+  QLabel* validation = nullptr;
+  SecondaryButton* cancel_button = nullptr;
+  PrimaryButton* save_button = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void show_problem(const QString& message, QWidget* focus);
+  bool fits_screen_ = false;
+};
+
+}  // namespace zorvek
