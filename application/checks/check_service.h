@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/checks/compound_planning_graph.h"
+#include "application/checks/export_readiness.h"
 #include "application/checks/issue_fingerprint.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_preview.h"
@@ -163,8 +164,13 @@ class CheckService {
   std::vector<CheckIssue> evaluate_rule(const ProjectAggregate& project, const std::vector<PlacementFact>& facts,
                                         const TimetableRule& rule, bool allow_incomplete_relations = false);
 
+  // The output core's KRÉTA readiness findings join every later full run; without a probe the
+  // full run has none.
+  void set_export_readiness_probe(ExportReadinessProbe probe) { export_readiness_ = std::move(probe); }
+
   // The full check of the owner's current project: the built-in, travel, structure and
-  // conflict group findings, then every effective rule, suppressions marked, sorted by
+  // conflict group findings, then every effective rule and the KRÉTA export readiness,
+  // suppressions marked, sorted by
   // severity, check type and fingerprint. Keeps the list and its summary in last_issues and
   // check_state; the project itself, its revision and its dirty flag stay untouched.
   std::vector<CheckIssue> run();
@@ -303,6 +309,7 @@ class CheckService {
   std::shared_ptr<const RuleReadService> rules_;
   std::vector<CheckIssue> last_issues_;
   ProjectCheckState check_state_;
+  ExportReadinessProbe export_readiness_;
 
   std::optional<RulesKey> rules_key_;
   QList<TimetableRule> rules_value_;

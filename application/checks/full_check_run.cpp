@@ -2,6 +2,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/placement_preview.h"
+#include "application/project/project_service.h"
 #include "domain/time_text.h"
 #include "fingerprints/sha256.h"
 
@@ -32,6 +33,9 @@ std::vector<CheckIssue> CheckService::run() {
     // The conflict group rules were judged above, together.
     if (rule.rule_type == u"student_conflict_groups_not_same_time") continue;
     append(issues, evaluate_rule(project, pointers, rule));
+  }
+  if (export_readiness_) {
+    append(issues, kreta_export_issues(export_readiness_(project, writer_ != nullptr && writer_->dirty())));
   }
 
   for (CheckIssue& issue : issues) {

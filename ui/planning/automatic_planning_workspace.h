@@ -141,6 +141,8 @@ class AutomaticPlanningWorkspace : public QWidget {
   void result_row_selection_changed();
   void configure_advisor_open(const std::optional<std::pair<QString, QString>>& target);
   void refresh_advisor_sections();
+  // One entry of the advice list per suggestion, with its card count and navigation target.
+  void list_advisor_suggestions(const std::vector<AdvisorSuggestion>& suggestions);
   // Emits the navigation of the selected result row, else of the advisor's current item.
   void open_advisor_target();
 

@@ -315,14 +315,7 @@ void AutomaticPlanningWorkspace::show_placement_result() {
     }
   }
 
-  for (const AdvisorSuggestion& suggestion : result.advisor) {
-    const QString target_id = !suggestion.target_id.isEmpty()             ? suggestion.target_id
-                              : !suggestion.affected_card_ids.isEmpty() ? suggestion.affected_card_ids.front()
-                                                                        : QString();
-    advisor_item(advisor,
-                 QStringLiteral("%1 · %2 kártya").arg(suggestion.title_hu, QString::number(suggestion.affected_card_ids.size())),
-                 Target{suggestion.target_kind, target_id}, public_planning_text(suggestion.explanation_hu));
-  }
+  list_advisor_suggestions(result.advisor);
 
   const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2").arg(counts.planned).arg(visible_remaining) +
                         u'\n' + breakdown_line(counts) + u'\n' +
@@ -534,6 +527,17 @@ QString AutomaticPlanningWorkspace::result_search_stats_for_budget(int explored_
 
 QListWidget* AutomaticPlanningWorkspace::active_advisor_list() const {
   return advisor_tabs->currentIndex() == 1 ? advisor : bottlenecks;
+}
+
+void AutomaticPlanningWorkspace::list_advisor_suggestions(const std::vector<AdvisorSuggestion>& suggestions) {
+  for (const AdvisorSuggestion& suggestion : suggestions) {
+    const QString target_id = !suggestion.target_id.isEmpty()             ? suggestion.target_id
+                              : !suggestion.affected_card_ids.isEmpty() ? suggestion.affected_card_ids.front()
+                                                                        : QString();
+    advisor_item(advisor,
+                 QStringLiteral("%1 · %2 kártya").arg(suggestion.title_hu, QString::number(suggestion.affected_card_ids.size())),
+                 Target{suggestion.target_kind, target_id}, public_planning_text(suggestion.explanation_hu));
+  }
 }
 
 void AutomaticPlanningWorkspace::refresh_advisor_sections() {

@@ -82,6 +82,7 @@ void AutomaticPlanningWorkspace::show_change_set_result(const Result* result, bo
     if (result->movable_scope.closure_required) {
       new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), bottlenecks);
     }
+    list_advisor_suggestions(result->advisor);
     show_empty_results(label, result->message_hu);
     refresh_advisor_sections();
     return;
@@ -133,6 +134,9 @@ void AutomaticPlanningWorkspace::show_change_set_result(const Result* result, bo
     item->setData(Qt::ToolTipRole, QStringLiteral("A külön védett órák változatlanok maradtak. Ha több lehetőséget "
                                                   "szeretnél, vizsgáld felül a védelmet."));
   }
+
+  // A run that left cards out says why beside the part of the plan it offers.
+  list_advisor_suggestions(result->advisor);
 
   const bool current = change_set_is_current(change_set);
   preview_button->setEnabled(current && !change_set.changes.empty());

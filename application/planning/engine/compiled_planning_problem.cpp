@@ -161,6 +161,7 @@ struct MemberStart {
   GridCell cell;
   PlacementFact fact;
   bool refused = false;
+  int student_penalty = 0;  // of a regular lesson; 0 for another kind
 };
 
 struct UnitDraft {
@@ -285,7 +286,8 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
         fact.placement.id = u"compiled:%1:%2:%3"_s.arg(member).arg(cell.row).arg(cell.column);
         fact.resolved_class_ids.reset();
         fact.class_resources.reset();
-        starts.push_back({.cell = cell, .fact = std::move(fact)});
+        const int penalty = principles.is_regular_lesson(member) ? verdict.student_penalty : 0;
+        starts.push_back({.cell = cell, .fact = std::move(fact), .student_penalty = penalty});
       }
       draft.members.push_back(std::move(starts));
     }
@@ -362,7 +364,10 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
         std::sort(unit.spread_keys.begin(), unit.spread_keys.end());
         unit.spread_keys.erase(std::unique(unit.spread_keys.begin(), unit.spread_keys.end()), unit.spread_keys.end());
       }
-      CompiledStart compiled{.cell = cell, .masks = {}, .day = segments.day_of(members.front()->fact)};
+      int penalty = 0;
+      for (const MemberStart* start : members) penalty += start->student_penalty;
+      CompiledStart compiled{
+          .cell = cell, .masks = {}, .day = segments.day_of(members.front()->fact), .student_penalty = penalty};
       for (const int resource : unit_resources) compiled.masks.push_back(masks[resource]);
       unit.starts.push_back(std::move(compiled));
     }
@@ -411,6 +416,28 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
   }
   session.set_view(remembered);
   return problem;
+}
+
+std::vector<const CompiledUnit*> apply_compiled_starts(PlanningWorkspace& session, const CompiledPlanningProblem& problem,
+                                                       const std::vector<int>& starts) {
+  std::vector<const CompiledUnit*> changed;
+  for (std::size_t u = 0; u < problem.units.size(); ++u) {
+    if (starts[u] != problem.units[u].placed_start) changed.push_back(&problem.units[u]);
+  }
+  for (const CompiledUnit* unit : changed) {
+    for (const QString& id : unit->lesson_ids) {
+      if (session.project().placements.contains(id)) session.move_lesson(id, std::nullopt, unit->profile_id, std::nullopt);
+    }
+  }
+  for (const CompiledUnit* unit : changed) {
+    const int start = starts[static_cast<std::size_t>(unit - problem.units.data())];
+    if (start < 0) continue;
+    for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
+      session.move_lesson(unit->lesson_ids[k], unit->starts[static_cast<std::size_t>(start)].cell, unit->profile_id,
+                          unit->teaching_period_ids[static_cast<std::size_t>(k)]);
+    }
+  }
+  return changed;
 }
 
 }  // namespace zorvek

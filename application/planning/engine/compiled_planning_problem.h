@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace zorvek {
 
 class IncrementalPlacementPlanner;
+class PlanningWorkspace;
 
 // The clock time a lesson covers in the week, as bits: the elementary segments between all
 // bell times of all profiles, per teaching weekday, once for week A and once for week B (an
@@ -39,6 +41,15 @@ class SlotMask {
     for (std::size_t i = 0; i < words_.size(); ++i) words_[i] |= other.words_[i];
     return *this;
   }
+  // Calls visit(bit) for each bit set in both masks, lowest first.
+  template <class Visit>
+  void for_each_common_bit(const SlotMask& other, Visit&& visit) const {
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      for (std::uint64_t word = words_[i] & other.words_[i]; word != 0; word &= word - 1) {
+        visit(static_cast<int>(i * 64) + std::countr_zero(word));
+      }
+    }
+  }
   // Clears the other's bits.
   SlotMask& remove(const SlotMask& other) {
     for (std::size_t i = 0; i < words_.size(); ++i) words_[i] &= ~other.words_[i];
@@ -55,6 +66,9 @@ struct CompiledStart {
   GridCell cell{};
   std::vector<SlotMask> masks{};
   int day = 0;  // the weekday's index among the teaching weekdays
+  // What the principles charge the regular members' students for this start on its own (a
+  // late or overlong day), as the plan's quality counts it.
+  int student_penalty = 0;
 };
 
 // Cards that are placed as one (a parallel unit starts all its members in one cell) or one
@@ -96,5 +110,11 @@ struct CompiledPlanningProblem {
 // The workspace's placements never change; its view is put back.
 std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlacementPlanner& planner,
                                                                 const QStringList& frontier_ids);
+
+// Puts a search's answer (a start per unit, -1: off the grid) on the workspace that the
+// problem was compiled from: every unit whose start changed leaves the grid first, then goes
+// to its new start, so that no step lands on a lesson still to move. Returns those units.
+std::vector<const CompiledUnit*> apply_compiled_starts(PlanningWorkspace& session, const CompiledPlanningProblem& problem,
+                                                       const std::vector<int>& starts);
 
 }  // namespace zorvek

@@ -63,34 +63,17 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
   if (found.placed <= units_before) return;
 
-  // The search's timetable on the workspace: every unit that moved, entered or left goes off
-  // the grid first, then to its new start, so that no step lands on a lesson still to move.
+  // The search's timetable on the workspace, judged by the check service.
   const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
-  std::vector<const CompiledUnit*> changed;
-  for (std::size_t u = 0; u < problem->units.size(); ++u) {
-    if (found.starts[u] != problem->units[u].placed_start) changed.push_back(&problem->units[u]);
-  }
+  const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, found.starts);
   const auto start_of = [&](const CompiledUnit* unit) {
     return found.starts[static_cast<std::size_t>(unit - problem->units.data())];
   };
-  for (const CompiledUnit* unit : changed) {
-    for (const QString& id : unit->lesson_ids) {
-      if (baseline.contains(id)) session_.move_lesson(id, std::nullopt, unit->profile_id, std::nullopt);
-    }
-  }
-  for (const CompiledUnit* unit : changed) {
-    const int start = start_of(unit);
-    if (start < 0) continue;
-    for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
-      session_.move_lesson(unit->lesson_ids[k], unit->starts[static_cast<std::size_t>(start)].cell, unit->profile_id,
-                           unit->teaching_period_ids[static_cast<std::size_t>(k)]);
-    }
-  }
   QHash<QString, const CompiledUnit*> unit_of;
   for (const CompiledUnit* unit : changed) {
     for (const QString& id : unit->lesson_ids) unit_of.insert(id, unit);
   }
-  // The check service judges the proposal; a unit named in a new error leaves the grid.
+  // A unit named in a new error leaves the grid.
   bool clean = false;
   for (int round = 0; round < VALIDATION_ROUNDS; ++round) {
     const PlacementPreview preview = evaluate_whole_plan();

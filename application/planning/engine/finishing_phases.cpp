@@ -109,6 +109,9 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
     options_.begin_quality_phase();
     report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
+  if (options_.improve_quality && !state.assignments.empty() && !stop_requested()) {
+    improve_compactness(run.schedulable_ids, state.assignments, state.total);
+  }
   if (options_.improve_quality && complete && !stop_requested()) improve_global_daily_balance(state.assignments, state.total);
   if (options_.improve_quality && complete && !stop_requested()) {
     compact_after_source_activities(state.assignments, state.total);

@@ -11,6 +11,13 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The clock limit of an attempt bounded by the solver's work: only a safety net.
+constexpr double WORK_BOUNDED_CLOCK_LIMIT_S = 600.0;
+
+}  // namespace
+
 GlobalPlacementResult solve_global_placement_request(PlanningWorkspace& session, const GlobalPlacementRequest& request) {
   std::optional<StudentGapAllowance> allowed;
   if (request.allowed_student_gap_positions) {
@@ -49,10 +56,12 @@ std::optional<GlobalAttemptShape> global_attempt_shape(const PlannerStrategy& st
 void global_construction_attempt(IncrementalPlacementPlanner& planner, FinishingRun& run) {
   const PlannerOptions& options = planner.options();
   const QStringList& global_ids = run.schedulable_ids;
-  const std::optional<GlobalAttemptShape> shape =
+  std::optional<GlobalAttemptShape> shape =
       global_attempt_shape(planner.strategy(), global_ids.size(), run.pre_pass_deferred,
                            options.large_global_construction, options.global_construction_time_limit_s);
   if (!shape || planner.stop_signalled()) return;
+  const bool work_bounded = !shape->first_complete_only && options.global_attempt_work_limit.has_value();
+  if (work_bounded) shape->time_limit_s = std::max(shape->time_limit_s, WORK_BOUNDED_CLOCK_LIMIT_S);
   ConstructionState& state = run.state;
   PlanningWorkspace& session = planner.session();
   const auto cancelled = [&options] { return options.is_cancelled && options.is_cancelled(); };
@@ -69,12 +78,13 @@ void global_construction_attempt(IncrementalPlacementPlanner& planner, Finishing
          .preferred_placements = options.preferred_placements,
          .construction_time_limit_s = shape->time_limit_s,
          .allow_partial = shape->allow_partial,
-         .search_workers = planner.strategy().solver_workers,
+         .search_workers = work_bounded ? 1 : planner.strategy().solver_workers,
          .prepared_domains = options.prepared_global_domains,
          .first_complete_only = shape->first_complete_only,
          // Before the first complete plan the stop test is the run's hard limit (or the
          // cancellation): a search must not outlast it.
-         .hard_stop = options.should_stop});
+         .hard_stop = options.should_stop,
+         .deterministic_time_limit = work_bounded ? options.global_attempt_work_limit : std::nullopt});
   } catch (const SolverError&) {
     // Without a usable solver the construction phases still place every card.
     return;

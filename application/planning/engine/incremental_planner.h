@@ -54,6 +54,10 @@ struct PlannerOptions {
   std::shared_ptr<const PreparedGlobalPlacementDomains> prepared_global_domains{};
   bool large_global_construction = false;
   double global_construction_time_limit_s = 120.0;
+  // A bound on the solver's work in the first attempt on a frontier within the large-frontier
+  // limit, which then runs with one worker and a generous clock limit: the attempt gives the
+  // same answer whatever the machine's load (tests). None: the model's usual clock limit.
+  std::optional<double> global_attempt_work_limit{};
   // A coverage repair over a frontier of more cards than this solves neighbourhoods of at
   // most this many cards around the deferred ones, each within the time limit (or the
   // strategy's repair limit, if shorter); a smaller frontier is solved whole. None: the
@@ -281,6 +285,13 @@ class IncrementalPlacementPlanner {
   void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                           QSet<QString>& completed, int total);
+  // The placed cards of the frontier moved and traded on the compiled problem towards fewer
+  // class gaps, late starts, uneven weeks, crowded subject days and teacher gaps (bit
+  // operations, no preview per try), within a slice of the run's time. The whole plan is then
+  // checked: it is taken when it shows no new error and its quality key is better, and the
+  // lists follow it. Cards named in a new error keep their place in another try. Otherwise
+  // the workspace is as it was. A run with preferred placements (a regeneration) skips it.
+  void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total);
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);

@@ -54,6 +54,13 @@ GlobalObjectiveWeights global_objective_weights(const GlobalObjectiveSizes& size
   // From the lowest tier up: each weight exceeds everything the tiers below it can add up to.
   // Tiers are left out from the lowest up while the largest objective value would not be
   // exact in a double, in which the solver reasons about its bounds.
+  // One weighted objective rather than one solve per tier (fixing a tier's optimum, then
+  // optimising the next): each tier would be a full solve of the same model, so the run's
+  // slice for the model would be split five ways, while the coverage tier alone (every card
+  // placed) usually needs all of it on a school-sized model, and an unfinished later solve
+  // gives back no more than its hint. What a large model loses this way are the lowest tiers
+  // (subject and class spreads); the compaction search on the complete plan takes those up,
+  // measure by measure in the same order.
   // Sums and products of non-negative values held at EXACT_IN_DOUBLE once they reach it.
   const auto add = [](std::int64_t a, std::int64_t b) { return std::min(EXACT_IN_DOUBLE, a + b); };
   const auto multiply = [](std::int64_t a, std::int64_t b) {

@@ -112,6 +112,26 @@ bool JsonFields::boolean(const char* key) {
   return member.toBool();
 }
 
+QList<int> JsonFields::integers(const char* key, int minimum, int maximum) {
+  const QJsonValue member = value(key);
+  if (!member.isArray()) {
+    fail();
+    return {};
+  }
+  QList<int> result;
+  const QJsonArray array = member.toArray();
+  result.reserve(array.size());
+  for (const QJsonValue& item : array) {
+    const std::optional<qint64> number = json_whole_number(item, minimum, maximum);
+    if (!number) {
+      fail();
+      return {};
+    }
+    result.append(static_cast<int>(*number));
+  }
+  return result;
+}
+
 QStringList JsonFields::texts(const char* key) {
   const QJsonValue member = value(key);
   if (!member.isArray()) {

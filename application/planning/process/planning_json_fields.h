@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,8 @@ class JsonFields {
   std::optional<double> optional_real(const char* key);
   bool boolean(const char* key);
   QStringList texts(const char* key);
+  // A list of whole numbers, each within [minimum, maximum].
+  QList<int> integers(const char* key, int minimum, int maximum);
   // The member as it is, for a nested record; undefined (and the reader failed) when absent.
   QJsonValue value(const char* key);
 

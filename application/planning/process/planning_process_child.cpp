@@ -209,10 +209,16 @@ int run_planning_child(int argc, char** argv) {
   PipeMessageConnection connection(descriptors->message);
   const std::optional<QByteArray> image = read_frame(descriptors->request, MAX_PLANNING_PROJECT_IMAGE_BYTES);
   if (!image) return refuse_start();
+  std::optional<QByteArray> domains;
+  if (request->prepared_domains_follow) {
+    domains = read_frame(descriptors->request, MAX_PLANNING_PREPARED_DOMAINS_BYTES);
+    if (!domains) return refuse_start();
+  }
   int request_fd = descriptors->request;
   close_descriptor(request_fd);
   try {
     attach_project_image(*request, *image);
+    if (domains) attach_prepared_domains(*request, *domains);
   } catch (...) {
     PlanningChildMessages messages(*request, cancel_event, connection);
     try {

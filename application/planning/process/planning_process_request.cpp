@@ -4,6 +4,8 @@
 #include "application/planning/process/planning_process_pipes.h"
 #include "application/planning/process/planning_process_protocol.h"
 #include "application/planning/process/planning_record_json.h"
+#include "application/planning/process/prepared_domains_json.h"
+#include "application/planning/services/global_domain_preparation.h"
 #include "domain/errors.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "persistence/project_image.h"
@@ -30,12 +32,17 @@ QJsonObject planning_request_header(const PlanningProcessRequest& request) {
           {"fingerprint", request.snapshot.fingerprint},
           {"budget", to_json(request.budget)},
           {"protection", to_json(request.protection)},
-          {"settings", to_json(request.settings)}};
+          {"settings", to_json(request.settings)},
+          {"prepared_domains_follow", request.snapshot.prepared_global_domains != nullptr}};
 }
 
 QByteArray encode_planning_request(const PlanningProcessRequest& request) {
   QByteArray bytes = planning_frame(QJsonDocument(planning_request_header(request)).toJson(QJsonDocument::Compact));
   bytes += planning_frame(project_image(request.snapshot.project));
+  if (request.snapshot.prepared_global_domains) {
+    bytes += planning_frame(
+        QJsonDocument(to_json(*request.snapshot.prepared_global_domains)).toJson(QJsonDocument::Compact));
+  }
   return bytes;
 }
 
@@ -55,7 +62,8 @@ std::optional<PlanningProcessRequest> read_planning_request_header(QByteArrayVie
                    .fingerprint = fields.text("fingerprint")},
       .budget = fields.record("budget", search_budget_from_json),
       .protection = fields.record("protection", planning_protection_from_json),
-      .settings = fields.record("settings", optimisation_settings_from_json)};
+      .settings = fields.record("settings", optimisation_settings_from_json),
+      .prepared_domains_follow = fields.boolean("prepared_domains_follow")};
   if (!ours || !fields.ok()) return std::nullopt;
   return request;
 }
@@ -68,6 +76,29 @@ void attach_project_image(PlanningProcessRequest& request, QByteArrayView image)
     throw InvalidProjectFileError(QStringLiteral("A tervezési pillanatkép sérült: a projekt tartalma eltér."));
   }
   request.snapshot.project = std::move(project);
+}
+
+void attach_prepared_domains(PlanningProcessRequest& request, QByteArrayView domains_json) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(domains_json.toByteArray(), &error);
+  std::optional<PreparedGlobalPlacementDomains> domains;
+  if (error.error == QJsonParseError::NoError && document.isObject()) {
+    domains = prepared_global_domains_from_json(document.object());
+  }
+  if (!domains) {
+    throw ValidationError(QStringLiteral("A tervezési kérés előkészített időpontjai sérültek."));
+  }
+  // The domains hold for the project they were built on: the snapshot's own for a placement,
+  // and for a regeneration the snapshot without the cards that it plans again.
+  const GlobalDomainPreparationProject built_on = global_domain_preparation_project(
+      request.snapshot, request.mode,
+      {.card_ids = domains->lesson_ids, .candidate_limit = domains->candidate_limit});
+  if (semantic_project_fingerprint(built_on.project) != domains->project_fingerprint) {
+    request.snapshot.prepared_global_domains.reset();
+    return;
+  }
+  request.snapshot.prepared_global_domains =
+      std::make_shared<const PreparedGlobalPlacementDomains>(std::move(*domains));
 }
 
 }  // namespace zorvek

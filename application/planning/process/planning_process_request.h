@@ -14,8 +14,9 @@
 namespace zorvek {
 
 // What a planning child process is given: the run's generation and mode and the records
-// its service works on. The snapshot's prepared preflight and global domains stay behind:
-// the child computes them itself, and the run then gives the same result.
+// its service works on. The snapshot's global domains prepared ahead of a deep run travel
+// with it, so that the child need not build them again; its prepared preflight stays behind
+// (the child computes it in a moment, and the run then gives the same result).
 struct PlanningProcessRequest {
   qint64 generation = 0;
   QString mode{};
@@ -23,16 +24,21 @@ struct PlanningProcessRequest {
   SearchBudget budget = SearchBudget::normal();
   PlanningProtection protection{};
   OptimisationSettings settings{};
+  // Read from the header: a frame of prepared domains follows the project image.
+  bool prepared_domains_follow = false;
 };
 
 // The largest request header and project image a child accepts. The image limit is that of
 // project files, which the program never opens above it either.
 inline constexpr qsizetype MAX_PLANNING_REQUEST_HEADER_BYTES = qsizetype{16} * 1024 * 1024;
 inline constexpr qsizetype MAX_PLANNING_PROJECT_IMAGE_BYTES = qsizetype{512} * 1024 * 1024;
+// The largest frame of prepared domains: the candidates of a large school's every lesson.
+inline constexpr qsizetype MAX_PLANNING_PREPARED_DOMAINS_BYTES = qsizetype{512} * 1024 * 1024;
 
 // The request as it travels to the child: a frame of the JSON header (tag, version,
-// generation, mode, scope, context, fingerprint, budget, protection, settings), then a frame
-// of the project's database image. Raises what project_image raises.
+// generation, mode, scope, context, fingerprint, budget, protection, settings, whether
+// prepared domains follow), a frame of the project's database image, and, when the snapshot
+// carries prepared domains, a frame of their JSON. Raises what project_image raises.
 QByteArray encode_planning_request(const PlanningProcessRequest& request);
 
 // The header without the project.
@@ -44,5 +50,11 @@ QJsonObject planning_request_header(const PlanningProcessRequest& request);
 // (the child reports it as a failed run).
 std::optional<PlanningProcessRequest> read_planning_request_header(QByteArrayView header_json);
 void attach_project_image(PlanningProcessRequest& request, QByteArrayView image);
+
+// The prepared domains of their frame, after the project image: domains that do not read
+// raise ValidationError (the child reports a failed run); domains made for another state of
+// the project than the one the run plans (its fingerprint, for a regeneration with the cards
+// to re-plan taken off) are left out, and the run builds its own.
+void attach_prepared_domains(PlanningProcessRequest& request, QByteArrayView domains_json);
 
 }  // namespace zorvek

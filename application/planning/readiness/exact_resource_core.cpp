@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -56,6 +57,7 @@ struct Atom {
   QStringList blocking_fixed_ids{};
   QStringList rule_ids{};
   std::optional<CpBoolVar> required{};
+  std::vector<int> candidate_references{};  // the variables of its candidate slots
 };
 
 // The variables that can hold one bucket of a line at once, for every bucket where more than
@@ -94,6 +96,63 @@ std::set<std::vector<int>> exclusive_sets(std::vector<Stretch> stretches) {
     begin = end;
   }
   return sets;
+}
+
+// The most lessons that one line's candidate stretches can hold one after another: the
+// largest set of them that do not overlap (earliest end first).
+int disjoint_capacity(std::vector<std::pair<int, int>> intervals) {
+  std::sort(intervals.begin(), intervals.end(),
+            [](const auto& a, const auto& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+  int count = 0;
+  int free_from = std::numeric_limits<int>::min();
+  for (const auto& [first, end] : intervals) {
+    if (first < free_from || first >= end) continue;
+    ++count;
+    free_from = end;
+  }
+  return count;
+}
+
+// Counting cuts: the atoms that need one resource in one week cannot outnumber the lessons
+// that their candidate stretches on it hold one after another over the week. Search would
+// have to rediscover such a pigeonhole case by case; over the atoms' assumption literals the
+// cut fails at once, and its core is exactly the crowded atoms.
+struct CrowdedResourceWeek {
+  std::vector<std::size_t> atoms;
+  int capacity = 0;
+};
+
+std::vector<CrowdedResourceWeek> crowded_resource_weeks(const std::vector<Stretch>& stretches,
+                                                             const std::map<int, std::size_t>& atom_of_variable) {
+  struct Crowd {
+    std::set<std::size_t> atoms;
+    std::map<int, std::vector<std::pair<int, int>>> by_weekday;
+  };
+  std::map<ResourceLine, Crowd> crowds;  // by resource and week, the weekday left out
+  for (const Stretch& stretch : stretches) {
+    const auto atom = atom_of_variable.find(stretch.owner);
+    if (atom == atom_of_variable.end()) continue;
+    const ResourceLine week_bit = stretch.line & ((1U << WEEK_BITS) - 1);
+    const int weekday = static_cast<int>((stretch.line >> WEEK_BITS) & ((1U << WEEKDAY_BITS) - 1));
+    const ResourceLine key = ((stretch.line >> (WEEK_BITS + WEEKDAY_BITS)) << WEEK_BITS) | week_bit;
+    Crowd& crowd = crowds[key];
+    crowd.atoms.insert(atom->second);
+    crowd.by_weekday[weekday].emplace_back(stretch.first, stretch.end);
+  }
+  std::vector<CrowdedResourceWeek> crowded;
+  for (auto& [key, crowd] : crowds) {
+    int capacity = 0;
+    for (auto& [weekday, intervals] : crowd.by_weekday) {
+      std::sort(intervals.begin(), intervals.end());
+      intervals.erase(std::unique(intervals.begin(), intervals.end()), intervals.end());
+      capacity += disjoint_capacity(intervals);
+    }
+    if (static_cast<int>(crowd.atoms.size()) > capacity) {
+      crowded.push_back({.atoms = std::vector<std::size_t>(crowd.atoms.begin(), crowd.atoms.end()),
+                         .capacity = capacity});
+    }
+  }
+  return crowded;
 }
 
 class CoreModel {
@@ -142,6 +201,7 @@ class CoreModel {
         if (collides) continue;
         const CpBoolVar variable = model.new_bool_var(u"resource_atom_%1_%2"_s.arg(n).arg(variables.size()));
         variables.push_back(variable);
+        atom.candidate_references.push_back(variable.reference());
         if (key == current) current_variable = variable;
         for (const auto& [resource, week_bit] : lines) {
           stretches.push_back({.line = resource_line(resource, key.weekday, week_bit),
@@ -166,6 +226,16 @@ class CoreModel {
       // Where the lesson sits now is a good first guess: a timetable that already holds
       // together ends the solve early instead of at its time limit.
       if (current_variable) model.add_hint(*current_variable, true);
+    }
+
+    std::map<int, std::size_t> atom_of_variable;
+    for (std::size_t n = 0; n < atoms_.size(); ++n) {
+      for (const int reference : atoms_[n].candidate_references) atom_of_variable.emplace(reference, n);
+    }
+    for (const CrowdedResourceWeek& crowd : crowded_resource_weeks(stretches, atom_of_variable)) {
+      std::vector<CpBoolVar> required;
+      for (const std::size_t n : crowd.atoms) required.push_back(*atoms_[n].required);
+      model.add_linear_constraint(CpLinearExpr::sum(required), 0, crowd.capacity);
     }
 
     for (const std::vector<int>& references : exclusive_sets(std::move(stretches))) {

@@ -3,10 +3,12 @@
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/feasibility_breakdown.h"
 #include "application/planning/services/final_validation_recovery.h"
+#include "application/planning/services/free_cell_sweep.h"
 #include "application/planning/services/placement_quarantine.h"
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_deferral_categories.h"
 #include "application/planning/services/planning_depth.h"
+#include "application/planning/services/proven_contradiction.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
@@ -96,6 +98,15 @@ std::optional<PlanningPreflightReport> preflight_for(const PlanningSnapshot& sna
   } catch (const std::invalid_argument&) {
     return std::nullopt;
   }
+}
+
+// The search stopped early: no slot was found, which does not prove that none exists.
+void reword_as_search_limit(BatchPlacementSkip& skip) {
+  skip.reason = u"A választott tervezési keretben még nem készült szabályos elhelyezés; ettől az óra nem "
+                u"bizonyítottan elhelyezhetetlen."_s;
+  skip.reason_code = u"search_limit"_s;
+  skip.title = u"További keresés szükséges"_s;
+  skip.guidance = u"Próbáld meg a Normál vagy Alapos tervezési módot."_s;
 }
 
 struct StatusAndMessage {
@@ -249,6 +260,22 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
     workspace->restore_placements(freed);
   }
 
+  // A contradiction that the exact resource core proves ends the run before the search, with
+  // its rules named: the search could only spend its time on it.
+  try {
+    const std::optional<ProvenContradiction> contradiction = proven_resource_contradiction(
+        workspace->project(), frontier, graph, [&control] { return control.finalization_should_abort(); });
+    if (contradiction) {
+      FeasibilityResult result =
+          early_result(snapshot, control, FeasibilityStatus::Infeasible, contradiction->message_hu, initial);
+      result.evidence = {contradiction->evidence};
+      result.advisor = rank_advisor_suggestions(result.evidence);
+      return result;
+    }
+  } catch (const BatchPlanningCancelled&) {
+    return stopped(snapshot, control);
+  }
+
   const PlanningDepthSettings depth = planning_depth_settings(budget);
   PlannerOptions planner_options{
       .should_stop = [&control] { return control.search_should_stop(); },
@@ -326,12 +353,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
                             .related_rule_ids = deferral.related_rule_ids,
                             .related_lesson_ids = deferral.related_lesson_ids};
     if (bounded && no_target) {
-      // The search stopped early: no slot was found, which does not prove that none exists.
-      skip.reason = u"A választott tervezési keretben még nem készült szabályos elhelyezés; ettől az óra nem "
-                    u"bizonyítottan elhelyezhetetlen."_s;
-      skip.reason_code = u"search_limit"_s;
-      skip.title = u"További keresés szükséges"_s;
-      skip.guidance = u"Próbáld meg a Normál vagy Alapos tervezési módot."_s;
+      reword_as_search_limit(skip);
     }
     skipped.push_back(std::move(skip));
   }
@@ -354,13 +376,56 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
     return result;
   }
 
+  // A card is reported as having no place only after every free legal cell of the finished
+  // plan was tried for it.
+  std::vector<BatchPlacementItem> retained = validation.retained_items;
+  std::vector<Placement> after_placements = validation.after_placements;
+  std::vector<CheckIssue> final_warnings = validation.final_check.warnings;
+  QSet<QString> linked_ids;
+  for (const CompoundPlanningComponent& component : graph.components) {
+    for (const QString& id : component.card_ids) linked_ids.insert(id);
+  }
+  const auto placeless = [](const BatchPlacementSkip& skip) {
+    const QString category = classify_planning_deferral(skip.reason_code);
+    return category == DEFERRAL_NO_TARGET || category == DEFERRAL_SEARCH_LIMIT;
+  };
+  std::vector<FreeCellSweepCard> sweep_cards;
+  for (const BatchPlacementSkip& skip : skipped) {
+    if (unplaced_set.contains(skip.lesson_id) && !quarantine.card_ids.contains(skip.lesson_id) &&
+        !linked_ids.contains(skip.lesson_id) && !skip.profile_id.isEmpty() && placeless(skip)) {
+      sweep_cards.push_back({.lesson_id = skip.lesson_id, .profile_id = skip.profile_id});
+    }
+  }
+  bool sweep_finished = true;
+  if (!sweep_cards.empty()) {
+    const FreeCellSweepOutcome sweep = place_on_free_legal_cells(
+        *workspace, sweep_cards, baseline.errors, [&control] { return control.finalization_should_abort(); });
+    if (event.is_set()) return cancelled(snapshot, control);
+    sweep_finished = sweep.finished;
+    QSet<QString> swept;
+    for (const BatchPlacementItem& item : sweep.items) swept.insert(item.lesson_id);
+    std::erase_if(skipped, [&](const BatchPlacementSkip& skip) { return swept.contains(skip.lesson_id); });
+    retained.insert(retained.end(), sweep.items.begin(), sweep.items.end());
+    if (!sweep.items.empty()) {
+      after_placements = workspace->ordered_placements();
+      final_warnings = workspace->checks().evaluate_placement_snapshot(after_placements).warnings;
+    }
+    if (!sweep_finished) {
+      for (BatchPlacementSkip& skip : skipped) {
+        if (classify_planning_deferral(skip.reason_code) == DEFERRAL_NO_TARGET && unplaced_set.contains(skip.lesson_id)) {
+          reword_as_search_limit(skip);
+        }
+      }
+    }
+  }
+
   BatchPlacementPlan plan{.before_placements = before,
-                          .after_placements = validation.after_placements,
-                          .items = validation.retained_items,
+                          .after_placements = after_placements,
+                          .items = retained,
                           .skipped = skipped,
                           .profile_id = snapshot.context.profile_id,
                           .scope = u"project"_s,
-                          .issues = validation.final_check.warnings,
+                          .issues = final_warnings,
                           .snapshot_fingerprint = snapshot.fingerprint,
                           .resolved_scope = snapshot.scope};
   for (const QString& id : frontier) plan.expected_cards.push_back(project.lesson_cards.at(id));
@@ -394,7 +459,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   } else if (has_configuration_skips && searchable.isEmpty()) {
     verdict = {FeasibilityStatus::InvalidConfiguration,
                u"A vizsgált órák kapcsolati beállítása hiányos, ezért ezekhez még nem készíthető elhelyezési terv."_s};
-  } else if (bounded || control.timed_out()) {
+  } else if (bounded || control.timed_out() || !sweep_finished) {
     verdict = {FeasibilityStatus::NotProven,
                u"A rendelkezésre álló idő nem volt elég annak biztos eldöntésére, hogy minden óra elhelyezhető-e."_s};
   } else if (any_deferral && all_no_target) {

@@ -177,13 +177,13 @@ OptimizationObjectiveVector optimisation_objective(const ObjectiveFrame& frame,
                               quality);
 }
 
-PlanningComparisonMetrics comparison_metrics(const ProjectAggregate& project, const JudgedTimetable& timetable,
-                                             int changed_placements, int protected_placements) {
+PlanningComparisonMetrics comparison_metrics(const JudgedTimetable& timetable, int changed_placements,
+                                             int protected_placements) {
   const TimetablePlanQuality& quality = timetable.quality;
   const int placed = static_cast<int>(timetable.placements.size());
   return with_quality_figures(
       PlanningComparisonMetrics{.placed_count = placed,
-                                .unplaced_count = static_cast<int>(project.lesson_cards.size()) - placed,
+                                .unplaced_count = quality.unplaced_required_lessons,
                                 .mandatory_violations = timetable.mandatory_violations(),
                                 .soft_quality_penalty = timetable.check.soft_quality_penalty(),
                                 .changed_placements = changed_placements,

@@ -65,7 +65,9 @@ struct OptimizationObjectiveVector {
 // The before and after figures of a change set that the planning page shows.
 struct PlanningComparisonMetrics {
   int placed_count = 0;
-  int unplaced_count = 0;  // lesson cards minus placements
+  // the cards that planning may place and that have no placement, as the planning scope
+  // counts them: a card kept out of automatic planning is no unplaced lesson here
+  int unplaced_count = 0;
   int mandatory_violations = 0;
   int soft_quality_penalty = 0;
   int changed_placements = 0;
@@ -149,9 +151,9 @@ OptimizationObjectiveVector optimisation_objective(const ObjectiveFrame& frame,
                                                    const OrderedMap<QString, Placement>& before,
                                                    const JudgedTimetable& after);
 
-// The comparison figures of one judged timetable of the project.
-PlanningComparisonMetrics comparison_metrics(const ProjectAggregate& project, const JudgedTimetable& timetable,
-                                             int changed_placements, int protected_placements);
+// The comparison figures of one judged timetable.
+PlanningComparisonMetrics comparison_metrics(const JudgedTimetable& timetable, int changed_placements,
+                                             int protected_placements);
 
 // "Javított terv készült: …" listing every quality tier that fell, in key order, or the
 // sentence for a change that improves none of them.

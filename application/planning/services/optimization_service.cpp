@@ -95,7 +95,7 @@ OptimizationResult OptimizationService::run(const PlanningSnapshot& snapshot,
                                  .check = baseline_check,
                                  .quality = principles.plan_quality(before, baseline_check.warnings)};
   const PlanningComparisonMetrics baseline_metrics =
-      comparison_metrics(snapshot.project, baseline, 0, static_cast<int>(scope.protected_card_ids.size()));
+      comparison_metrics(baseline, 0, static_cast<int>(scope.protected_card_ids.size()));
   const int baseline_scored = scored_warning_count(baseline_check);
   const auto measured = [&](OptimisationStatus status, const QString& message, int explored = 0) {
     OptimizationResult result = early(status, message);

@@ -3,7 +3,9 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_depth.h"
+#include "application/planning/services/regeneration_partial_result.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 
@@ -234,36 +236,57 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
   // Work finished past the hard limit is dropped: the run's time was promised to the user.
   if (control.hard_deadline_reached()) return stopped(snapshot, scope, control, explored);
 
-  const OrderedMap<QString, Placement> after = proposal_from(working->placements(), before, scope.movable_card_ids);
   // One evaluator measures both timetables; it reads the evaluator workspace's project,
   // which holds the starting placements and then the proposal.
   const TimetablePrinciplesEvaluator principles(evaluator->project());
   const JudgedTimetable baseline{.placements = before,
                                  .check = baseline_check,
                                  .quality = principles.plan_quality(before, baseline_check.warnings)};
-  const JudgedTimetable proposal = judge_timetable(*evaluator, principles, after);
   const ObjectiveFrame frame(evaluator->project(), scope);
   const OptimizationObjectiveKey baseline_key = optimisation_objective(frame, before, baseline).key();
-  const OptimizationObjectiveKey proposed_key = optimisation_objective(frame, before, proposal).key();
+  const auto judged = [&](const OrderedMap<QString, Placement>& after) {
+    JudgedTimetable proposal = judge_timetable(*evaluator, principles, after);
+    OptimizationObjectiveKey key = optimisation_objective(frame, before, proposal).key();
+    const bool keeps_placed = std::all_of(scope.placed_card_ids.begin(), scope.placed_card_ids.end(),
+                                          [&](const QString& id) { return after.contains(id); });
+    const bool keeps_fixed =
+        std::none_of(scope.protected_card_ids.begin(), scope.protected_card_ids.end(),
+                     [&](const QString& id) { return placement_differs(before, after, id); }) &&
+        std::none_of(scope.outside_fixed_card_ids.begin(), scope.outside_fixed_card_ids.end(),
+                     [&](const QString& id) { return placement_differs(before, after, id); });
+    const bool valid =
+        proposal.check.errors.empty() &&
+        proposal.quality.principle_mandatory_violations <= baseline.quality.principle_mandatory_violations &&
+        keeps_placed && after.size() >= before.size() && keeps_fixed &&
+        frame.distinct_unit_count(changed_placement_ids(before, after)) <= settings.change_budget &&
+        !(key > baseline_key) &&
+        // The session applies a change set only when its own quality key does not grow, so a
+        // proposal that it would refuse is no proposal.
+        !(change_set_quality_key(baseline.check, baseline.quality) <
+          change_set_quality_key(proposal.check, proposal.quality));
+    return std::make_tuple(std::move(proposal), std::move(key), valid);
+  };
+  OrderedMap<QString, Placement> after = proposal_from(working->placements(), before, scope.movable_card_ids);
+  auto [proposal, proposed_key, valid] = judged(after);
   if (event.is_set()) return cancelled(snapshot, scope, control);
 
-  const bool keeps_placed = std::all_of(scope.placed_card_ids.begin(), scope.placed_card_ids.end(),
-                                        [&](const QString& id) { return after.contains(id); });
-  const bool keeps_fixed =
-      std::none_of(scope.protected_card_ids.begin(), scope.protected_card_ids.end(),
-                   [&](const QString& id) { return placement_differs(before, after, id); }) &&
-      std::none_of(scope.outside_fixed_card_ids.begin(), scope.outside_fixed_card_ids.end(),
-                   [&](const QString& id) { return placement_differs(before, after, id); });
-  const bool valid =
-      proposal.check.errors.empty() &&
-      proposal.quality.principle_mandatory_violations <= baseline.quality.principle_mandatory_violations &&
-      keeps_placed && after.size() >= before.size() && keeps_fixed &&
-      frame.distinct_unit_count(changed_placement_ids(before, after)) <= settings.change_budget &&
-      !(proposed_key > baseline_key) &&
-      // The session applies a change set only when its own quality key does not grow, so a
-      // proposal that it would refuse is no proposal.
-      !(change_set_quality_key(baseline.check, baseline.quality) <
-        change_set_quality_key(proposal.check, proposal.quality));
+  // A search that ended without a valid timetable still offers what it placed, checked: the
+  // cards it left out or that break a rule keep or regain their starting cells, and the
+  // advice says why the rest stays out.
+  std::vector<AdvisorSuggestion> advice;
+  bool partial = false;
+  if (!valid) {
+    const RegenerationPartialResult rest = best_valid_partial_regeneration(
+        *working, before, targets, scope.atomic_units, baseline_check.errors, outcome.deferrals,
+        [&control] { return control.finalization_should_abort(); });
+    if (event.is_set()) return cancelled(snapshot, scope, control);
+    advice = rank_advisor_suggestions(evidence_from_plan(BatchPlacementPlan{.skipped = rest.skips}));
+    after = proposal_from(working->placements(), before, scope.movable_card_ids);
+    std::tie(proposal, proposed_key, valid) = judged(after);
+    // Back where it started is no proposal.
+    partial = !changed_placement_ids(before, after).isEmpty();
+    valid = valid && partial;
+  }
 
   const double elapsed_ms = control.elapsed_ms();
   if (!valid) {
@@ -274,15 +297,18 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
                u"változatlan."_s,
                explored);
     refused.elapsed_ms = elapsed_ms;
+    refused.advisor = std::move(advice);
     return refused;
   }
 
-  const bool complete =
-      std::all_of(targets.begin(), targets.end(), [&](const QString& id) { return after.contains(id); });
+  // A partial result is no complete regeneration, even when every card has a place again.
+  const bool complete = !partial && std::all_of(targets.begin(), targets.end(),
+                                                [&](const QString& id) { return after.contains(id); });
   if (!complete && !(proposed_key < baseline_key)) {
     RegenerationResult no_plan =
         result(RegenerationStatus::NoPlan, u"Nem készült a kiindulónál jobb alkalmazható terv."_s, explored);
     no_plan.elapsed_ms = elapsed_ms;
+    no_plan.advisor = std::move(advice);
     return no_plan;
   }
   PlanningChangeSet change_set = build_planning_change_set(u"regeneration"_s, snapshot, scope, settings, frame,
@@ -304,10 +330,15 @@ RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snaps
     message = u"Minden korábban elhelyezett érintett kártya elhelyezve maradt; a védett és a hatókörön kívüli "
               u"elhelyezések változatlanok."_s;
   }
+  if (partial) {
+    message = u"A keresés nem készített teljes, szabályos tervet; az eddig elhelyezett órák ellenőrzött része "
+              u"alkalmazható. A korábban elhelyezett, újra nem tervezett órák a helyükön maradnak."_s;
+  }
   RegenerationResult improved = result(complete ? RegenerationStatus::Complete : RegenerationStatus::ImprovedScope,
                                        message + emergency_note, explored);
   improved.elapsed_ms = elapsed_ms;
   improved.change_set = std::move(change_set);
+  improved.advisor = std::move(advice);
   return improved;
 }
 

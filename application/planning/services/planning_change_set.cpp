@@ -117,8 +117,8 @@ PlanningChangeSet build_planning_change_set(const QString& mode, const PlanningS
           .changed_atomic_unit_ids = sorted_distinct(unit_ids),
           .protected_card_ids = scope.protected_card_ids,
           .outside_fixed_card_ids = scope.outside_fixed_card_ids,
-          .before_metrics = comparison_metrics(frame.project(), before, 0, protected_count),
-          .after_metrics = comparison_metrics(frame.project(), after, changed_count, protected_count),
+          .before_metrics = comparison_metrics(before, 0, protected_count),
+          .after_metrics = comparison_metrics(after, changed_count, protected_count),
           .explored_states = explored_states,
           .elapsed_ms = elapsed_ms,
           .resolved_scope = scope.source_scope.value_or(MaterializedPlanningScope{})};

@@ -48,7 +48,7 @@ struct RegenerationResult {
   QString snapshot_fingerprint{};
   MaterializedMovableScope movable_scope{};
   std::optional<PlanningChangeSet> change_set{};
-  std::vector<AdvisorSuggestion> advisor{};  // empty in this mode
+  std::vector<AdvisorSuggestion> advisor{};  // why the cards that a partial result leaves out stay out
   int explored_states = 0;
   double elapsed_ms = 0.0;
   QString message_hu{};

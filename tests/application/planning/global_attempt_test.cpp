@@ -34,8 +34,11 @@ TEST(GlobalAttempt, ADeepRunPlacesAFrontierThatFitsWholeWithTheGlobalModel) {
   ids.append(school.add_cards("c", "k3", "t2", 25));
   const auto session = school.workspace();
   StageLog log;
-  IncrementalPlacementPlanner planner(*session, PlannerStrategy::deep(),
-                                      {.progress = log.callback(), .improve_quality = false});
+  // The model's answer is what is tested, not how fast it comes on this machine: the solve is
+  // bounded by its work, and the attempt reports the stage of its first complete candidate.
+  IncrementalPlacementPlanner planner(
+      *session, PlannerStrategy::deep(),
+      {.progress = log.callback(), .improve_quality = false, .global_attempt_work_limit = 4.0});
   const IncrementalPlanOutcome outcome = planner.run(ids);
   EXPECT_EQ(outcome.assignments.size(), 50u);
   EXPECT_TRUE(outcome.deferrals.empty());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace zorvek {
@@ -399,6 +400,49 @@ TEST(GlobalPlacementSolver, TheModelHoldsTheTeacherLoadAndClassHoleRulesItselfAn
     for (const CheckIssue& error :
          session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors) {
       EXPECT_NE(error.check_type, rule_case.type) << error.description.toStdString();
+    }
+  }
+}
+
+TEST(GlobalPlacementSolver, ATravelTimeLongerThanTheBreakKeepsATeachersLessonsAtTwoSitesApart) {
+  // k3 is taught at a second site, 30 minutes away both ways; the breaks are 5 minutes, so t1
+  // cannot go from a k1 lesson to the next lesson in k3, or back. Without the trips in the
+  // model its answer would break the mandatory travel check and be thrown away.
+  GlobalSchool school;
+  testing::put(school.project.sites, Site{.id = "s2", .institution_id = "inst", .name = "Telephely"});
+  school.project.education_branch_sites.push_back({.education_branch_id = "b", .site_id = "s2", .is_primary = false});
+  school.project.classes.mutable_at("k3").site_id = "s2";
+  for (const auto& [from, to] : {std::pair{"s1", "s2"}, std::pair{"s2", "s1"}}) {
+    testing::put(school.project.site_travel_times,
+                 SiteTravelTime{.id = QString(from) + to, .from_site_id = from, .to_site_id = to, .travel_minutes = 30});
+  }
+  QStringList ids = school.add_cards("a", "k1", "t1", 8);
+  ids.append(school.add_cards("b", "k1", "t2", 12));
+  ids.append(school.add_cards("c", "k3", "t1", 8));
+  ids.append(school.add_cards("d", "k3", "t3", 12));
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.used);
+  EXPECT_FALSE(result.diagnostic.startsWith("authoritative")) << result.diagnostic.toStdString();
+  EXPECT_EQ(placed_of(result), 40) << result.diagnostic.toStdString();
+  for (const CheckIssue& error : session->checks().evaluate_placement_snapshot(session->ordered_placements()).errors) {
+    EXPECT_FALSE(error.check_type.contains(u"travel")) << error.description.toStdString();
+  }
+  // t1's lessons by (weekday, position): next to each other only in the same class.
+  std::map<std::pair<int, int>, QString> taught;
+  const ProjectAggregate& project = session->project();
+  for (const auto& [card_id, placement] : project.placements) {
+    const LessonCard& card = project.lesson_cards.at(card_id);
+    if (card.teacher_id != "t1") continue;
+    const ProfileGrid& grid = session->grid("p");
+    const int position = *grid.position_of_row(*grid.row_of_period(placement.bell_period_id));
+    taught[{project.teaching_days.at(placement.teaching_day_id).weekday_key, position}] = card.class_id;
+  }
+  EXPECT_EQ(taught.size(), 16u);
+  for (const auto& [slot, class_id] : taught) {
+    const auto next = taught.find({slot.first, slot.second + 1});
+    if (next != taught.end()) {
+      EXPECT_EQ(next->second, class_id) << "weekday " << slot.first << " position " << slot.second;
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "application/planning/services/optimization_objective.h"
 
+#include "application/planning/services/planning_snapshot.h"
+
 #include "tests/application/checks/check_fixture.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -135,6 +137,30 @@ TEST(ImprovementMessageTest, TheFallenTiersAreListedInKeyOrder) {
   EXPECT_EQ(improvement_message_hu(before, after),
             "Javított terv készült: kötelező hibák: 2 → 0; osztályok lyukasórái: 9 → 6.");
   EXPECT_EQ(improvement_message_hu(after, after), "Javított terv készült indokolatlanul sok változtatás nélkül.");
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// The results page counts unplaced lessons as the planning scope of the start does: a card
+// kept out of automatic planning is not one of them.
+TEST(OptimizationObjectiveTest, UnplacedLessonsAreCountedAsThePlanningScopeCountsThem) {
+  testing::BatchSchool school;
+  school.add_card("m", {});
+  school.place("m", "d1", "l1");
+  school.add_card("waiting", {.teacher = "t2"});
+  school.add_card("by_hand", {.teacher = "t2", .subject = "art"}).planning_enabled = false;
+  const ProjectAggregate project = school.valid_project();
+  Judge judge(project);
+  const PlanningComparisonMetrics metrics =
+      comparison_metrics(judge_timetable(judge.workspace, judge.principles, judge.before), 0, 0);
+  const PlanningSnapshot snapshot = build_planning_snapshot(project, {.whole_project = true}, {.profile_id = "p"});
+  EXPECT_EQ(snapshot.scope.unplaced_card_ids, QStringList{"waiting"});
+  EXPECT_EQ(metrics.unplaced_count, 1);
+  EXPECT_EQ(metrics.placed_count, 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "tests/application/planning/batch_fixture.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 namespace zorvek {
@@ -162,6 +164,49 @@ TEST_F(PartialRegenerationServiceTest, RunsThatCannotPlanEndEarlyWithTheirReason
     EXPECT_EQ(result.snapshot_fingerprint, frozen.fingerprint);
     EXPECT_FALSE(result.change_set.has_value());
   }
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// A full regeneration whose search stops long before it has placed every card again still
+// offers what it placed, checked: every card that had a place keeps one, the new card the
+// search placed is the change, and the advice says why the card it could not place stays out.
+TEST_F(PartialRegenerationServiceTest, ARegenerationThatEndsIncompleteOffersItsCheckedPartOfThePlanAndItsAdvice) {
+  one_lesson_a_day();
+  school.add_card("new", {.teacher = "t2", .class_id = "k1", .subject = "art"});
+  testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
+  school.add_card("away", {.teacher = "t3", .class_id = "k3", .subject = "art"});
+  for (int day = 1; day <= 5; ++day) {
+    school.add_rule(QStringLiteral("t3-%1").arg(day), "teacher_unavailable_time",
+                    {.teachers = {"t3"}, .schedule_profiles = {"p"}}, "mandatory",
+                    {{"weekday", day}, {"start_time", "07:00"}, {"end_time", "17:00"}});
+  }
+  SearchBudget budget = SearchBudget::quick();
+  budget.state_limit = 3;  // far fewer targets than the twelve cards need
+  const PlanningSnapshot frozen = snapshot();
+  const RegenerationResult result =
+      run(frozen, {.settings = make_optimisation_settings({.budget = budget, .full_regeneration = true})});
+
+  ASSERT_EQ(result.status, RegenerationStatus::ImprovedScope) << result.message_hu.toStdString();
+  EXPECT_EQ(result.message_hu, "A keresés nem készített teljes, szabályos tervet; az eddig elhelyezett órák ellenőrzött "
+                               "része alkalmazható. A korábban elhelyezett, újra nem tervezett órák a helyükön "
+                               "maradnak.");
+  ASSERT_TRUE(result.change_set.has_value());
+  const PlanningChangeSet& change_set = *result.change_set;
+  EXPECT_EQ(change_set.changed_card_ids, QStringList{"new"});
+  EXPECT_EQ(change_set.after_placements.size(), change_set.before_placements.size() + 1);
+  PlanningWorkspace judged(live);
+  EXPECT_TRUE(judged.checks().evaluate_placement_snapshot(change_set.after_placements).errors.empty());
+  EXPECT_TRUE(planning_change_set_acceptable(judged.checks(), live, change_set,
+                                             {.scope = change_set.scope_fingerprint,
+                                              .protection = change_set.protection_fingerprint,
+                                              .settings = change_set.settings_fingerprint}));
+  ASSERT_FALSE(result.advisor.empty());
+  EXPECT_EQ(result.advisor.front().affected_card_ids, QStringList{"away"});
 }
 
 }  // namespace

@@ -106,6 +106,34 @@ TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothin
   QCoreApplication::sendPostedEvents();
 }
 
+// A deep run takes the domains that the page prepared for it to the planning child, which
+// reads them after the project and runs the service: the run ends with the service's verdict
+// (the class's forty lessons do not fit its thirty slots), not as a failed run.
+TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
+  testing::install_application_theme();
+  ProjectAggregate project = testing::school_with_class_cards(40, 0);
+  // The child reads the project from its image, which holds only a valid project.
+  project.classes.mutable_at(QStringLiteral("kx")).code = QStringLiteral("9X");
+  OpenProject open(project);
+  AutomaticPlanningWorkspace page(*open.session);
+  page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("classes")));
+  for (int row = 0; row < page.scope_entities->count(); ++row) {
+    QListWidgetItem* item = page.scope_entities->item(row);
+    item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
+  }
+  page.set_planning_process_target(test_child({QStringLiteral("real")}));
+  page.budget_combo->setCurrentIndex(2);  // thorough: its domains are prepared ahead
+  page.start_run_with_domain_preparation();
+  ASSERT_EQ(page.current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+  ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 120000));
+  ASSERT_TRUE(page.prepared_global_domains().has_value()) << "the run was given prepared domains";
+  ASSERT_TRUE(page.feasibility_result.has_value()) << page.status_label->toolTip().toStdString();
+  EXPECT_EQ(page.feasibility_result->status, FeasibilityStatus::InvalidConfiguration)
+      << page.feasibility_result->message_hu.toStdString();
+  EXPECT_NE(page.status_label->text(), "Hiba");
+  EXPECT_TRUE(living_children().empty());
+}
+
 TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   testing::install_application_theme();
   OpenProject open(testing::school_with_class_cards(3, 0));

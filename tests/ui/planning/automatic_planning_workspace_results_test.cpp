@@ -523,6 +523,35 @@ TEST_F(PlanningResultsTest, AnEmergencyChangeIsListedOnlyUnderEveryStatus) {
   }
 }
 
+// A regeneration that ended without a complete plan offers the checked part it made, to be
+// previewed like any proposal, with the advice on the cards it left out.
+TEST_F(PlanningResultsTest, APartialRegenerationOffersItsPlanForPreviewWithItsAdvice) {
+  ASSERT_GE(run->project().placements.size(), 3u);
+  page->set_mode(QStringLiteral("regeneration"));
+  PlanningChangeSet partial = current_change_set(*page, run->project());
+  partial.mode = QStringLiteral("regeneration");
+  const QString left_out = run->project().placements.begin()->first;
+  page->regeneration_result =
+      RegenerationResult{.status = RegenerationStatus::ImprovedScope,
+                         .change_set = partial,
+                         .advisor = {AdvisorSuggestion{.title_hu = QStringLiteral("Nincs szabad időpont"),
+                                                       .explanation_hu = QStringLiteral("Mi történt?"),
+                                                       .affected_card_ids = {left_out},
+                                                       .severity = QStringLiteral("error"),
+                                                       .target_kind = QStringLiteral("cards"),
+                                                       .target_id = left_out}},
+                         .message_hu = QStringLiteral("Részeredmény.")};
+  page->refresh_result_view();
+
+  EXPECT_EQ(page->table->rowCount(), 3);
+  EXPECT_TRUE(page->preview_button->isEnabled());
+  EXPECT_FALSE(page->apply_button->isEnabled()) << "applied only after its preview";
+  ASSERT_EQ(page->advisor->count(), 1);
+  EXPECT_EQ(page->advisor->item(0)->text(), QStringLiteral("Nincs szabad időpont · 1 kártya"));
+  EXPECT_EQ(page->advisor->item(0)->data(Qt::UserRole).toStringList(), (QStringList{"cards", left_out}));
+  EXPECT_TRUE(page->advisor_tabs->isVisibleTo(page.get()));
+}
+
 TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {
   ASSERT_GE(run->project().placements.size(), 3u);
   const struct {

@@ -1,0 +1,166 @@
+#include "application/planning/engine/compactness_search.h"
+
+#include "application/planning/engine/incremental_planner.h"
+#include "application/timetable/timetable_view_state.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A lesson as the measures see it: its profile, weekday and orders; the classes, teachers and
+// subject it counts for.
+struct LessonShape {
+  QString profile_id{};
+  int weekday = 0;
+  std::uint32_t orders = 0;
+};
+
+class ModelBuilder {
+ public:
+  ModelBuilder(IncrementalPlacementPlanner& planner, CompactnessModel& model)
+      : planner_(planner), project_(planner.session().project()), model_(model) {
+    // Weekly hours of a class in a subject, from the cards of whole classes: a day may hold
+    // its share of them (rounded up) without crowding.
+    for (const auto& [id, card] : project_.lesson_cards) {
+      if (card.group_id || card.week_mode == u"pending") continue;
+      const QString profile = card_profile_id(project_, card);
+      for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card.week_mode)) {
+        for (const QString& target : planner_.principles().student_target_ids(id)) {
+          weekly_units_[subject_key(profile, target, card.subject_id, week)] += card.duration_units;
+        }
+      }
+    }
+  }
+
+  std::vector<QualityContribution> contributions(const LessonCard& card, const LessonShape& shape) {
+    std::vector<QualityContribution> found;
+    if (shape.orders == 0) return found;
+    const TimetablePrinciplesEvaluator& principles = planner_.principles();
+    const bool core = principles.is_student_core_lesson(card.id);
+    const QStringList targets = principles.student_target_ids(card.id);
+    for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card.week_mode)) {
+      for (const QString& target : targets) {
+        found.push_back({subject_day(shape, target, card, week), shape.orders});
+        if (core) found.push_back({class_day(shape.profile_id, target, shape.weekday, week), shape.orders});
+      }
+      for (const QString& teacher : card.all_teacher_ids()) {
+        found.push_back({bucket(u"t|%1|%2|%3|%4"_s.arg(shape.profile_id, teacher).arg(shape.weekday).arg(week),
+                                {.kind = QualityBucket::Kind::TeacherDay}),
+                         shape.orders});
+      }
+    }
+    return found;
+  }
+
+  // The orders a lesson of the card covers from the period on, as bits; 0 when they do not fit.
+  std::uint32_t orders_from(const QString& period_id, int duration) const {
+    const std::optional<int> first = planner_.principles().lesson_order(period_id);
+    if (!first || *first < 0 || *first + std::max(1, duration) > 32) return 0;
+    std::uint32_t orders = 0;
+    for (int k = 0; k < std::max(1, duration); ++k) orders |= std::uint32_t{1} << (*first + k);
+    return orders;
+  }
+
+ private:
+  static QString subject_key(const QString& profile, const QString& target, const QString& subject,
+                             const QString& week) {
+    return u"%1|%2|%3|%4"_s.arg(profile, target, subject, week);
+  }
+
+  int bucket(const QString& key, QualityBucket record) {
+    const auto found = buckets_.constFind(key);
+    if (found != buckets_.constEnd()) return *found;
+    const int index = static_cast<int>(model_.buckets.size());
+    model_.buckets.push_back(std::move(record));
+    buckets_.insert(key, index);
+    return index;
+  }
+
+  int subject_day(const LessonShape& shape, const QString& target, const LessonCard& card, const QString& week) {
+    const QString weekly = subject_key(shape.profile_id, target, card.subject_id, week);
+    const int days = std::max(1, planner_.session().grid(shape.profile_id).column_count());
+    const auto units = weekly_units_.constFind(weekly);
+    const int cap = units == weekly_units_.constEnd() ? 1 : std::max(1, (*units + days - 1) / days);
+    return bucket(u"s|%1|%2"_s.arg(weekly).arg(shape.weekday),
+                  {.kind = QualityBucket::Kind::SubjectDay, .daily_cap = cap});
+  }
+
+  // A class's day, made with its week and every other active day of that week.
+  int class_day(const QString& profile_id, const QString& target, int weekday, const QString& week) {
+    const QString week_key = u"w|%1|%2|%3"_s.arg(profile_id, target, week);
+    if (!buckets_.contains(week_key)) {
+      const int week_bucket = bucket(week_key, {.kind = QualityBucket::Kind::ClassWeek});
+      const int first_regular = planner_.principles().first_regular_lesson_order(profile_id);
+      QSet<int> weekdays;
+      for (const TeachingDay* day : planner_.session().grid(profile_id).days()) {
+        if (weekdays.contains(day->weekday_key)) continue;
+        weekdays.insert(day->weekday_key);
+        const int day_bucket =
+            bucket(u"c|%1|%2|%3|%4"_s.arg(profile_id, target).arg(day->weekday_key).arg(week),
+                   {.kind = QualityBucket::Kind::ClassDay, .first_regular_order = first_regular, .week = week_bucket});
+        model_.buckets[static_cast<std::size_t>(week_bucket)].days.push_back(day_bucket);
+      }
+    }
+    const QString day_key = u"c|%1|%2|%3|%4"_s.arg(profile_id, target).arg(weekday).arg(week);
+    const auto found = buckets_.constFind(day_key);
+    if (found != buckets_.constEnd()) return *found;
+    // A weekday the profile's grid does not show: a day of its own, outside the week's balance.
+    return bucket(day_key, {.kind = QualityBucket::Kind::ClassDay,
+                            .first_regular_order = planner_.principles().first_regular_lesson_order(profile_id)});
+  }
+
+  IncrementalPlacementPlanner& planner_;
+  const ProjectAggregate& project_;
+  CompactnessModel& model_;
+  QHash<QString, int> buckets_{};
+  QHash<QString, int> weekly_units_{};
+};
+
+}  // namespace
+
+CompactnessModel build_compactness_model(IncrementalPlacementPlanner& planner, const CompiledPlanningProblem& problem) {
+  CompactnessModel model;
+  ModelBuilder builder(planner, model);
+  const ProjectAggregate& project = planner.session().project();
+  QSet<QString> movable;
+  for (const CompiledUnit& unit : problem.units) {
+    const ProfileGrid& grid = planner.session().grid(unit.profile_id);
+    std::vector<std::vector<QualityContribution>>& per_start = model.contributions.emplace_back();
+    for (const QString& id : unit.lesson_ids) movable.insert(id);
+    for (const CompiledStart& start : unit.starts) {
+      std::vector<QualityContribution>& found = per_start.emplace_back();
+      const std::optional<QString>& period = grid.rows()[static_cast<std::size_t>(start.cell.row)].period_id;
+      const int weekday = grid.days()[static_cast<std::size_t>(start.cell.column)]->weekday_key;
+      for (const QString& id : unit.lesson_ids) {
+        const LessonCard& card = project.lesson_cards.at(id);
+        const LessonShape shape{.profile_id = unit.profile_id,
+                                .weekday = weekday,
+                                .orders = period ? builder.orders_from(*period, card.duration_units) : 0};
+        const std::vector<QualityContribution> own = builder.contributions(card, shape);
+        found.insert(found.end(), own.begin(), own.end());
+      }
+    }
+  }
+  // Every other lesson of the timetable counts where it is.
+  for (const auto& [id, placement] : project.placements) {
+    if (movable.contains(id)) continue;
+    const LessonCard* card = project.lesson_cards.find(id);
+    const TeachingDay* day = project.teaching_days.find(placement.teaching_day_id);
+    if (card == nullptr || day == nullptr) continue;
+    const LessonShape shape{.profile_id = card_profile_id(project, *card),
+                            .weekday = day->weekday_key,
+                            .orders = builder.orders_from(placement.bell_period_id, card->duration_units)};
+    const std::vector<QualityContribution> own = builder.contributions(*card, shape);
+    model.fixed.insert(model.fixed.end(), own.begin(), own.end());
+  }
+  return model;
+}
+
+}  // namespace zorvek

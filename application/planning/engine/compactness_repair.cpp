@@ -1,0 +1,132 @@
+#include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/compiled_planning_problem.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_move_support.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString COMPACTNESS_STAGE = u"Az órarend tömörítése áthelyezésekkel és cserékkel"_s;
+const QString COMPACTNESS_MESSAGE = u"Tömörítés cserékkel"_s;
+
+// The search's share of the run, per 800 units (a larger school gets more): it is the
+// quality phase that does most for the fewest whole-plan checks, so it gets the larger part
+// of what the phases after it would spend.
+double compactness_time_limit_s(const QString& strategy, std::size_t units) {
+  const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
+  if (strategy == u"quick") return 2.0 * scale;
+  if (strategy == u"normal") return 10.0 * scale;
+  return 30.0 * scale;
+}
+int compactness_iteration_limit(const QString& strategy) {
+  if (strategy == u"quick") return 4'000'000;
+  if (strategy == u"normal") return 12'000'000;
+  return 40'000'000;
+}
+constexpr double COMPACTNESS_TIME_SHARE = 0.4;
+// Tries after the first: each keeps the cards named in the last try's new errors in place.
+constexpr int COMPACTNESS_ROUNDS = 3;
+
+}  // namespace
+
+void IncrementalPlacementPlanner::improve_compactness(const QStringList& frontier_ids,
+                                                      std::vector<PlannedAssignment>& assignments, int total) {
+  // A regeneration that starts from the cards' former places is judged by how little it
+  // changes besides what it places; this search trades places freely, so it stays out.
+  if (!options_.preferred_placements.empty() || stop_requested()) return;
+  report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
+  const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
+  if (!problem || stop_requested()) return;
+  const CompactnessModel model = build_compactness_model(*this, *problem);
+  double limit_s = compactness_time_limit_s(strategy_.identifier, problem->units.size());
+  if (options_.remaining_time_s) {
+    if (const std::optional<double> remaining = options_.remaining_time_s()) {
+      limit_s = std::min(limit_s, *remaining * COMPACTNESS_TIME_SHARE);
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
+
+  // Only the run's own records move: a unit with a card placed before the run stays.
+  QSet<QString> recorded;
+  for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
+  std::vector<char> frozen(problem->units.size(), 0);
+  QHash<QString, std::size_t> unit_of;
+  for (std::size_t u = 0; u < problem->units.size(); ++u) {
+    for (const QString& id : problem->units[u].lesson_ids) {
+      unit_of.insert(id, u);
+      if (!recorded.contains(id)) frozen[u] = 1;
+    }
+  }
+
+  const OrderedMap<QString, Placement> baseline = session_.placements();
+  const PlacementPreview entry = evaluate_whole_plan();
+  const QSet<QString> allowed = preview_error_fingerprints(entry);
+  const PlanQualityKey incumbent = quality_moves::without_tie_break(authoritative_quality_key(entry));
+  for (int round = 0; round < COMPACTNESS_ROUNDS; ++round) {
+    const CompactnessSearchResult found =
+        compactness_search(*problem, model,
+                           {.iteration_limit = compactness_iteration_limit(strategy_.identifier),
+                            .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
+                            .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
+                            .frozen = frozen,
+                            .seed = static_cast<std::uint64_t>(round + 1)});
+    ++lns_neighborhoods;
+    lns_states += found.iterations;
+    if (!found.improved()) return;
+    const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, found.starts);
+    const PlacementPreview plan = evaluate_whole_plan();
+    if (errors_within(plan, allowed)) {
+      if (!(quality_moves::without_tie_break(authoritative_quality_key(plan)) < incumbent)) {
+        session_.restore_placements(baseline);
+        return;
+      }
+      // The lists follow the accepted timetable.
+      for (const CompiledUnit* unit : changed) {
+        const int start = found.starts[static_cast<std::size_t>(unit - problem->units.data())];
+        for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
+          const auto record = std::find_if(assignments.begin(), assignments.end(), [&](const PlannedAssignment& kept) {
+            return kept.lesson_id == unit->lesson_ids[k];
+          });
+          if (record == assignments.end()) continue;
+          PlannedAssignment moved = *record;
+          moved.target = unit->starts[static_cast<std::size_t>(start)].cell;
+          moved.teaching_period_id = unit->teaching_period_ids[static_cast<std::size_t>(k)];
+          moved.status = u"allowed"_s;
+          moved.message = COMPACTNESS_MESSAGE;
+          replace_assignment(assignments, moved);
+        }
+      }
+      ++lns_improvements;
+      report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
+      return;
+    }
+    // A rule the compiled form does not know refused it: the cards it names keep their place.
+    bool newly_frozen = false;
+    QHash<QString, QString> card_of_placement;
+    for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
+    for (const CheckIssue& issue : plan.errors) {
+      if (allowed.contains(issue.fingerprint)) continue;
+      QStringList cards = issue.lesson_card_ids;
+      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
+      for (const QString& id : cards) {
+        const auto unit = unit_of.constFind(id);
+        if (unit == unit_of.constEnd() || frozen[*unit]) continue;
+        frozen[*unit] = 1;
+        newly_frozen = true;
+      }
+    }
+    session_.restore_placements(baseline);
+    if (!newly_frozen || stop_requested()) return;
+  }
+}
+
+}  // namespace zorvek

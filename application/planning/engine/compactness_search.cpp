@@ -1,0 +1,407 @@
+#include "application/planning/engine/compactness_search.h"
+
+#include "application/planning/engine/compiled_occupancy.h"
+#include "domain/deterministic_random.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+
+namespace zorvek {
+namespace {
+
+// How much one unit of each measure weighs in the annealing: the earlier measures dominate,
+// so that a move rarely buys a later measure with an earlier one, and the best state is
+// chosen measure by measure anyway.
+constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{400, 400, 20, 20, 25, 8};
+// The annealing's temperature falls from the first to the second over the iterations.
+// Warm enough at the end to trade a crowded day or a teacher gap for another: the best state
+// is kept, so a warm search loses nothing and leaves fewer local optima behind.
+constexpr double FIRST_TEMPERATURE = 100.0;
+constexpr double LAST_TEMPERATURE = 20.0;
+constexpr int STAGNATION_MINIMUM = 100'000;
+constexpr int STAGNATION_PER_UNIT = 3'000;
+
+int gaps_of(std::uint32_t orders) {
+  if (orders == 0) return 0;
+  const int lowest = std::countr_zero(orders);
+  const int highest = 31 - std::countl_zero(orders);
+  return highest - lowest + 1 - std::popcount(orders);
+}
+
+CompactnessMeasures added(CompactnessMeasures left, const CompactnessMeasures& right) {
+  for (std::size_t tier = 0; tier < left.size(); ++tier) left[tier] += right[tier];
+  return left;
+}
+CompactnessMeasures subtracted(CompactnessMeasures left, const CompactnessMeasures& right) {
+  for (std::size_t tier = 0; tier < left.size(); ++tier) left[tier] -= right[tier];
+  return left;
+}
+
+struct BucketState {
+  std::array<std::uint8_t, 32> counts{};  // lessons per order
+  std::uint32_t orders = 0;               // the orders with a lesson
+  int lessons = 0;
+  std::vector<std::pair<int, int>> spans{};  // (first, last) order of each lesson
+  CompactnessMeasures cost{};
+};
+
+class CompactnessSearch {
+ public:
+  CompactnessSearch(const CompiledPlanningProblem& problem, const CompactnessModel& model,
+                    const CompactnessSearchLimits& limits)
+      : problem_(problem),
+        model_(model),
+        limits_(limits),
+        random_(limits.seed),
+        occupancy_(problem),
+        buckets_(model.buckets.size()),
+        members_(model.buckets.size()),
+        flawed_at_(model.buckets.size(), -1),
+        stamps_(model.buckets.size(), 0) {}
+
+  CompactnessSearchResult run() {
+    CompactnessSearchResult result;
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) result.starts.push_back(problem_.units[u].placed_start);
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      const int start = problem_.units[u].placed_start;
+      if (start < 0) continue;
+      if (!occupancy_.free(static_cast<int>(u), start)) return result;  // a starting clash: leave it to the checks
+      occupancy_.place(static_cast<int>(u), start);
+      if (!frozen(static_cast<int>(u))) movable_.push_back(static_cast<int>(u));
+    }
+    for (const QualityContribution& contribution : model_.fixed) add(contribution, +1);
+    for (const int unit : movable_or_placed()) contribute(unit, occupancy_.start_of(unit), +1);
+    for (std::size_t b = 0; b < buckets_.size(); ++b) refresh(static_cast<int>(b));
+    current_ = total();
+    result.before = current_;
+    result.after = current_;
+    if (movable_.empty() || limits_.iteration_limit <= 0) return result;
+    build_cell_index();
+
+    long long weighted = weigh(current_);
+    const double ratio = LAST_TEMPERATURE / FIRST_TEMPERATURE;
+    const auto began = std::chrono::steady_clock::now();
+    double temperature = 0;
+    // A search that has found nothing better for long enough has settled.
+    const int patience = std::max(STAGNATION_MINIMUM, STAGNATION_PER_UNIT * static_cast<int>(movable_.size()));
+    int last_improvement = 0;
+    int iteration = 0;
+    for (; iteration < limits_.iteration_limit; ++iteration) {
+      if (iteration % 512 == 0) {
+        if (limits_.should_stop && limits_.should_stop()) break;
+        if (iteration - last_improvement > patience || result.after == CompactnessMeasures{}) break;
+        double progress = static_cast<double>(iteration) / limits_.iteration_limit;
+        if (limits_.time_limit_s > 0.0) {
+          const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+          progress = std::max(progress, elapsed / limits_.time_limit_s);
+        }
+        temperature = FIRST_TEMPERATURE * std::pow(ratio, std::min(1.0, progress));
+      }
+      if (!propose()) continue;
+      const CompactnessMeasures proposed = added(current_, delta_);
+      const long long change = weigh(proposed) - weighted;
+      const bool accept =
+          change <= 0 || static_cast<double>(random_.next() >> 11) * 0x1.0p-53 < std::exp(-change / temperature);
+      if (!accept) {
+        undo();
+        continue;
+      }
+      current_ = proposed;
+      weighted += change;
+      if (current_ < result.after) {
+        last_improvement = iteration;
+        result.after = current_;
+        result.starts = occupancy_.starts();
+      }
+    }
+    result.iterations = iteration;
+    return result;
+  }
+
+ private:
+  struct Step {
+    int unit;
+    int from;
+    int to;
+  };
+
+  bool frozen(int unit) const {
+    return !limits_.frozen.empty() && limits_.frozen[static_cast<std::size_t>(unit)] != 0;
+  }
+
+  std::vector<int> movable_or_placed() const {
+    std::vector<int> placed;
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      if (occupancy_.start_of(static_cast<int>(u)) >= 0) placed.push_back(static_cast<int>(u));
+    }
+    return placed;
+  }
+
+  // The start of each unit by cell, for the trade of places.
+  void build_cell_index() {
+    for (const CompiledUnit& unit : problem_.units) {
+      for (const CompiledStart& start : unit.starts) {
+        rows_ = std::max(rows_, start.cell.row + 1);
+        columns_ = std::max(columns_, start.cell.column + 1);
+      }
+    }
+    start_at_cell_.resize(problem_.units.size());
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      std::vector<int>& cells = start_at_cell_[u];
+      cells.assign(static_cast<std::size_t>(rows_ * columns_), -1);
+      const std::vector<CompiledStart>& starts = problem_.units[u].starts;
+      for (std::size_t s = 0; s < starts.size(); ++s) {
+        cells[static_cast<std::size_t>(starts[s].cell.row * columns_ + starts[s].cell.column)] = static_cast<int>(s);
+      }
+    }
+  }
+
+  int start_at(int unit, const GridCell& cell) const {
+    return start_at_cell_[static_cast<std::size_t>(unit)][static_cast<std::size_t>(cell.row * columns_ + cell.column)];
+  }
+  const CompiledStart& start_record(int unit, int start) const {
+    return problem_.units[static_cast<std::size_t>(unit)].starts[static_cast<std::size_t>(start)];
+  }
+
+  // One random move made on the state, its measures' change in delta_; false when the drawn
+  // move is not possible (the state is then unchanged).
+  // Half the time a unit on a flawed day, else any movable one.
+  int draw_unit() {
+    if (!flawed_.empty() && random_.chance(1, 2)) {
+      const int bucket = flawed_[static_cast<std::size_t>(random_.below(static_cast<int>(flawed_.size())))];
+      const std::vector<int>& members = members_[static_cast<std::size_t>(bucket)];
+      if (!members.empty()) {
+        const int unit = members[static_cast<std::size_t>(random_.below(static_cast<int>(members.size())))];
+        if (!frozen(unit)) return unit;
+      }
+    }
+    return movable_[static_cast<std::size_t>(random_.below(static_cast<int>(movable_.size())))];
+  }
+
+  bool propose() {
+    const int unit = draw_unit();
+    const std::vector<CompiledStart>& starts = problem_.units[static_cast<std::size_t>(unit)].starts;
+    if (starts.size() < 2) return false;
+    const int from = occupancy_.start_of(unit);
+    const int to = random_.below(static_cast<int>(starts.size()));
+    if (to == from || occupancy_.blocked(unit, to)) return false;
+    steps_.clear();
+    occupancy_.remove(unit);
+    if (occupancy_.free(unit, to)) {
+      occupancy_.place(unit, to);
+      steps_.push_back({unit, from, to});
+    } else {
+      const std::vector<int> in_way = occupancy_.clashes(unit, to);
+      const int other = in_way.size() == 1 ? in_way.front() : -1;
+      const int other_from = other >= 0 ? occupancy_.start_of(other) : -1;
+      const int other_to = other >= 0 && !frozen(other) ? start_at(other, start_record(unit, from).cell) : -1;
+      if (other_to < 0) {
+        occupancy_.place(unit, from);
+        return false;
+      }
+      occupancy_.remove(other);
+      if (!occupancy_.free(unit, to)) {
+        occupancy_.place(other, other_from);
+        occupancy_.place(unit, from);
+        return false;
+      }
+      occupancy_.place(unit, to);
+      if (!occupancy_.free(other, other_to)) {
+        occupancy_.remove(unit);
+        occupancy_.place(other, other_from);
+        occupancy_.place(unit, from);
+        return false;
+      }
+      occupancy_.place(other, other_to);
+      steps_.push_back({unit, from, to});
+      steps_.push_back({other, other_from, other_to});
+    }
+    measure_steps(false);
+    return true;
+  }
+
+  void undo() {
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) occupancy_.remove(step->unit);
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) occupancy_.place(step->unit, step->from);
+    measure_steps(true);
+  }
+
+  // The steps' change of the buckets (reversed: taken back), with delta_ the change of the
+  // measures.
+  void measure_steps(bool reversed) {
+    ++stamp_;
+    touched_.clear();
+    delta_ = {};
+    for (const Step& step : steps_) {
+      touch_all(step.unit, step.from);
+      touch_all(step.unit, step.to);
+    }
+    for (const int bucket : touched_) delta_ = subtracted(delta_, buckets_[static_cast<std::size_t>(bucket)].cost);
+    for (const Step& step : steps_) {
+      contribute(step.unit, reversed ? step.to : step.from, -1);
+      contribute(step.unit, reversed ? step.from : step.to, +1);
+      const int penalty = start_record(step.unit, step.to).student_penalty -
+                          start_record(step.unit, step.from).student_penalty;
+      delta_[DayPenaltyTier] += reversed ? 0 : penalty;
+    }
+    for (const int bucket : touched_) {
+      refresh(bucket);
+      delta_ = added(delta_, buckets_[static_cast<std::size_t>(bucket)].cost);
+    }
+  }
+
+  void touch(int bucket) {
+    if (stamps_[static_cast<std::size_t>(bucket)] == stamp_) return;
+    stamps_[static_cast<std::size_t>(bucket)] = stamp_;
+    touched_.push_back(bucket);
+    const int week = model_.buckets[static_cast<std::size_t>(bucket)].week;
+    if (week >= 0) touch(week);
+  }
+  void touch_all(int unit, int start) {
+    for (const QualityContribution& contribution : contributions(unit, start)) touch(contribution.bucket);
+  }
+
+  const std::vector<QualityContribution>& contributions(int unit, int start) const {
+    return model_.contributions[static_cast<std::size_t>(unit)][static_cast<std::size_t>(start)];
+  }
+
+  void contribute(int unit, int start, int sign) {
+    for (const QualityContribution& contribution : contributions(unit, start)) {
+      add(contribution, sign);
+      std::vector<int>& members = members_[static_cast<std::size_t>(contribution.bucket)];
+      if (sign > 0) {
+        members.push_back(unit);
+      } else if (const auto found = std::find(members.begin(), members.end(), unit); found != members.end()) {
+        *found = members.back();
+        members.pop_back();
+      }
+    }
+  }
+
+  void add(const QualityContribution& contribution, int sign) {
+    BucketState& state = buckets_[static_cast<std::size_t>(contribution.bucket)];
+    for (std::uint32_t bits = contribution.orders; bits != 0; bits &= bits - 1) {
+      const int order = std::countr_zero(bits);
+      std::uint8_t& count = state.counts[static_cast<std::size_t>(order)];
+      count = static_cast<std::uint8_t>(count + sign);
+      if (count == 0) {
+        state.orders &= ~(std::uint32_t{1} << order);
+      } else {
+        state.orders |= std::uint32_t{1} << order;
+      }
+    }
+    if (contribution.orders == 0) return;
+    state.lessons += sign * std::popcount(contribution.orders);
+    const std::pair<int, int> span{std::countr_zero(contribution.orders), 31 - std::countl_zero(contribution.orders)};
+    if (sign > 0) {
+      state.spans.insert(std::upper_bound(state.spans.begin(), state.spans.end(), span), span);
+    } else {
+      const auto found = std::lower_bound(state.spans.begin(), state.spans.end(), span);
+      if (found != state.spans.end() && *found == span) state.spans.erase(found);
+    }
+  }
+
+  // The bucket's measure from its state (a class week after its days).
+  void refresh(int bucket) {
+    measure(bucket);
+    // A day with a flaw is where the search looks most often.
+    const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
+    const BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
+    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek && state.cost != CompactnessMeasures{};
+    int& at = flawed_at_[static_cast<std::size_t>(bucket)];
+    if (flawed && at < 0) {
+      at = static_cast<int>(flawed_.size());
+      flawed_.push_back(bucket);
+    } else if (!flawed && at >= 0) {
+      const int last = flawed_.back();
+      flawed_[static_cast<std::size_t>(at)] = last;
+      flawed_at_[static_cast<std::size_t>(last)] = at;
+      flawed_.pop_back();
+      at = -1;
+    }
+  }
+
+  void measure(int bucket) {
+    const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
+    BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
+    state.cost = {};
+    switch (model.kind) {
+      case QualityBucket::Kind::ClassDay:
+        state.cost[ClassGapTier] = gaps_of(state.orders);
+        state.cost[LateStartTier] =
+            state.orders == 0 ? 0 : std::max(0, std::countr_zero(state.orders) - model.first_regular_order);
+        break;
+      case QualityBucket::Kind::TeacherDay:
+        state.cost[TeacherGapTier] = gaps_of(state.orders);
+        break;
+      case QualityBucket::Kind::SubjectDay: {
+        int adjacent = 0;
+        for (std::size_t k = 1; k < state.spans.size(); ++k) adjacent += state.spans[k].first == state.spans[k - 1].second + 1;
+        state.cost[SubjectCrowdingTier] = std::max(0, state.lessons - model.daily_cap) * 3 + adjacent * 4;
+        break;
+      }
+      case QualityBucket::Kind::ClassWeek: {
+        if (model.days.size() < 2) break;
+        int lightest = -1;
+        int heaviest = 0;
+        for (const int day : model.days) {
+          const int load = std::popcount(buckets_[static_cast<std::size_t>(day)].orders);
+          lightest = lightest < 0 ? load : std::min(lightest, load);
+          heaviest = std::max(heaviest, load);
+        }
+        const int spread = heaviest - lightest;
+        state.cost[WeeklyBalanceTier] = std::max(0, spread - 1) * 10 + std::max(0, spread - 2) * 100;
+        break;
+      }
+    }
+  }
+
+  CompactnessMeasures total() const {
+    CompactnessMeasures sum{};
+    for (const BucketState& state : buckets_) sum = added(sum, state.cost);
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      const int start = occupancy_.start_of(static_cast<int>(u));
+      if (start >= 0) sum[DayPenaltyTier] += start_record(static_cast<int>(u), start).student_penalty;
+    }
+    return sum;
+  }
+
+  static long long weigh(const CompactnessMeasures& measures) {
+    long long weighted = 0;
+    for (std::size_t tier = 0; tier < measures.size(); ++tier) {
+      weighted += static_cast<long long>(measures[tier]) * TIER_WEIGHTS[tier];
+    }
+    return weighted;
+  }
+
+  const CompiledPlanningProblem& problem_;
+  const CompactnessModel& model_;
+  const CompactnessSearchLimits& limits_;
+  DeterministicRandom random_;
+  CompiledOccupancy occupancy_;
+  std::vector<BucketState> buckets_;
+  std::vector<std::vector<int>> members_;  // per bucket: the placed units adding to it now
+  std::vector<int> flawed_{};              // the buckets of a day with a flaw
+  std::vector<int> flawed_at_;             // per bucket: its place in flawed_, or -1
+  std::vector<int> movable_{};
+  std::vector<std::vector<int>> start_at_cell_{};  // per unit: the start index by cell, -1 none
+  int rows_ = 0;
+  int columns_ = 0;
+  CompactnessMeasures current_{};
+  CompactnessMeasures delta_{};
+  std::vector<Step> steps_{};
+  std::vector<int> touched_{};
+  std::vector<int> stamps_;
+  int stamp_ = 0;
+};
+
+}  // namespace
+
+CompactnessSearchResult compactness_search(const CompiledPlanningProblem& problem, const CompactnessModel& model,
+                                           const CompactnessSearchLimits& limits) {
+  return CompactnessSearch(problem, model, limits).run();
+}
+
+}  // namespace zorvek

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "application/planning/engine/compiled_planning_problem.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zorvek {
+
+class IncrementalPlacementPlanner;
+
+// The measures of a timetable's compactness in the order in which the plan's quality ranks
+// them: class gaps, late starts of class days, uneven daily loads of a class's week, the
+// principles' charge for late and overlong days, lessons of one subject crowding a class's
+// day, and teacher gaps. They follow the plan quality's definitions on the lesson orders
+// of the profiles; the recommended rules' warnings are left to the check service.
+enum CompactnessTier : std::uint8_t {
+  ClassGapTier,
+  LateStartTier,
+  WeeklyBalanceTier,
+  DayPenaltyTier,
+  SubjectCrowdingTier,
+  TeacherGapTier,
+  TIER_COUNT
+};
+using CompactnessMeasures = std::array<int, TIER_COUNT>;
+
+// What a start (or a lesson that never moves) adds to one bucket: the lesson orders it covers
+// as bits (order 0 is the lowest bit).
+struct QualityContribution {
+  int bucket = 0;
+  std::uint32_t orders = 0;
+};
+
+// One thing the measures are counted on: a class's day (its core lessons), a teacher's day,
+// a class's subject on a day, or a class's week (its days' loads).
+struct QualityBucket {
+  enum class Kind : std::uint8_t { ClassDay, TeacherDay, SubjectDay, ClassWeek };
+  Kind kind = Kind::ClassDay;
+  int first_regular_order = 0;  // class day: a lesson before it is a late start
+  int daily_cap = 1;            // subject day: the lessons a day that the weekly hours need
+  int week = -1;                // class day: its class week
+  std::vector<int> days{};      // class week: a class day per active day
+};
+
+// The measures' view of a compiled problem: buckets, what each unit's starts and the fixed
+// lessons add to them. Aligned with the problem's units and their starts.
+struct CompactnessModel {
+  std::vector<QualityBucket> buckets{};
+  std::vector<std::vector<std::vector<QualityContribution>>> contributions{};  // per unit, per start
+  std::vector<QualityContribution> fixed{};
+};
+
+// The model of the compiled problem on the planner's workspace and principles. The workspace
+// is left as it was.
+CompactnessModel build_compactness_model(IncrementalPlacementPlanner& planner, const CompiledPlanningProblem& problem);
+
+struct CompactnessSearchResult {
+  std::vector<int> starts{};  // per unit, where the best state has it
+  CompactnessMeasures before{};
+  CompactnessMeasures after{};
+  int iterations = 0;
+  bool improved() const { return after < before; }
+};
+
+struct CompactnessSearchLimits {
+  int iteration_limit = 0;
+  // The cooling follows the iterations, or the clock when this many seconds run out first
+  // (0: the iterations alone).
+  double time_limit_s = 0.0;
+  std::function<bool()> should_stop{};  // asked every few hundred iterations
+  std::vector<char> frozen{};           // per unit: never moved (empty: none)
+  std::uint64_t seed = 1;
+};
+
+// Moves the placed units of the problem to make the week more compact, never onto a clash
+// and never taking one off the grid: a unit moves to a free start, or trades places with the
+// one unit in its way. The moves are accepted by simulated annealing on the measures weighted
+// in their order; the best state seen, compared measure by measure in order, is returned.
+// When a placed unit clashes with another at the outset, nothing moves. Deterministic for a
+// seed unless should_stop ends it.
+CompactnessSearchResult compactness_search(const CompiledPlanningProblem& problem, const CompactnessModel& model,
+                                           const CompactnessSearchLimits& limits);
+
+}  // namespace zorvek

@@ -1,0 +1,109 @@
+#include "application/planning/services/regeneration_partial_result.h"
+
+#include "application/planning/services/final_validation_recovery.h"
+#include "application/planning/services/free_cell_sweep.h"
+#include "application/timetable/timetable_view_state.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <map>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString profile_of(const ProjectAggregate& project, const QString& card_id) {
+  const LessonCard* card = project.lesson_cards.find(card_id);
+  return card ? card_profile_id(project, *card) : QString();
+}
+
+BatchPlacementSkip skip_from(const PlanningDeferral& deferral) {
+  return {.lesson_id = deferral.lesson_id,
+          .profile_id = deferral.profile_id,
+          .reason = deferral.reason,
+          .reason_code = deferral.reason_code,
+          .title = deferral.title,
+          .guidance = deferral.guidance,
+          .detail = deferral.detail,
+          .related_rule_ids = deferral.related_rule_ids,
+          .related_lesson_ids = deferral.related_lesson_ids};
+}
+
+}  // namespace
+
+RegenerationPartialResult best_valid_partial_regeneration(PlanningWorkspace& working,
+                                                          const OrderedMap<QString, Placement>& before,
+                                                          const QStringList& targets, const AtomicUnits& units,
+                                                          const std::vector<CheckIssue>& baseline_errors,
+                                                          const std::vector<PlanningDeferral>& deferrals,
+                                                          const std::function<bool()>& should_stop) {
+  RegenerationPartialResult result;
+  const ProjectAggregate& project = working.project();
+
+  // Back to the start for what the search left out; the rest is the search's plan.
+  OrderedMap<QString, Placement> placements = working.placements();
+  std::map<QString, Placement> starts;
+  for (const QString& id : targets) {
+    const Placement* start = before.find(id);
+    if (start == nullptr) continue;
+    starts.emplace(id, *start);
+    if (!placements.contains(id)) placements.insert_or_assign(id, *start);
+  }
+  working.restore_placements(placements);
+
+  std::vector<BatchPlacementItem> items;
+  QStringList new_ids;
+  for (const QString& id : targets) {
+    const Placement* now = project.placements.find(id);
+    const auto start = starts.find(id);
+    if (start == starts.end()) new_ids.push_back(id);
+    if (now == nullptr || (start != starts.end() && *now == start->second)) continue;
+    items.push_back({.lesson_id = id, .profile_id = profile_of(project, id)});
+  }
+  CompoundPlanningGraph graph;
+  for (const QStringList& unit : units) {
+    if (unit.size() > 1) graph.components.push_back({.card_ids = unit});
+  }
+  const FinalValidationOutcome validation =
+      recover_final_validation_conflicts(working, baseline_errors, starts, items, new_ids, graph);
+
+  // A new card that the search or the check left out gets every free legal cell.
+  QHash<QString, const PlanningDeferral*> deferral_of;
+  for (const PlanningDeferral& deferral : deferrals) deferral_of.insert(deferral.lesson_id, &deferral);
+  std::vector<FreeCellSweepCard> homeless;
+  QSet<QString> linked;
+  for (const CompoundPlanningComponent& component : graph.components) {
+    for (const QString& id : component.card_ids) linked.insert(id);
+  }
+  for (const QString& id : new_ids) {
+    const QString profile = profile_of(project, id);
+    if (!project.placements.contains(id) && !linked.contains(id) && !profile.isEmpty()) {
+      homeless.push_back({.lesson_id = id, .profile_id = profile});
+    }
+  }
+  if (!homeless.empty()) place_on_free_legal_cells(working, homeless, baseline_errors, should_stop);
+
+  std::map<QString, BatchPlacementSkip> skips;
+  for (const BatchPlacementSkip& skip : validation.validation_skips) skips.emplace(skip.lesson_id, skip);
+  for (const QString& id : targets) {
+    if (project.placements.contains(id) || skips.contains(id)) continue;
+    const PlanningDeferral* deferral = deferral_of.value(id, nullptr);
+    skips.emplace(id, deferral ? skip_from(*deferral)
+                               : BatchPlacementSkip{.lesson_id = id,
+                                                    .profile_id = profile_of(project, id),
+                                                    .reason = u"A választott tervezési keretben még nem készült "
+                                                              u"szabályos elhelyezés."_s,
+                                                    .reason_code = u"search_limit"_s,
+                                                    .title = u"További keresés szükséges"_s,
+                                                    .guidance = u"Próbáld meg az Alapos tervezési módot."_s});
+  }
+  for (auto& [id, skip] : skips) {
+    if (!project.placements.contains(id)) result.skips.push_back(std::move(skip));
+  }
+  return result;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "persistence/atomic_file.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+
+namespace zorvek {
+
+// The file steps of an output, on the storage seam: besides replacing a file, an output may
+// publish its file only where nothing exists yet.
+class OutputFileOperations : public FileOperations {
+ public:
+  static OutputFileOperations& standard();
+
+  // Gives `from` the name `to` in one step only when nothing is there; false when something
+  // is (a file that appeared since the name was chosen), and `from` then stays. Durable.
+  virtual bool publish_new(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Forces a written file's content to the disk.
+  virtual void sync(const std::filesystem::path& file);
+};
+
+// One output file written through a hidden temporary file beside its target, named
+// ".{target name}.{32 hex digits}.tmp". The writer fills temporary_path(); publish checks
+// it, forces it to the disk and moves it to its name in one step. Until then the target is
+// untouched, and a guard destroyed without publishing removes the temporary file.
+class AtomicOutputFile {
+ public:
+  // Raises OutputFileError (NotFound) "A célmappa nem található." when the target's folder
+  // does not exist; nothing is created then.
+  explicit AtomicOutputFile(const std::filesystem::path& destination,
+                            OutputFileOperations& files = OutputFileOperations::standard());
+  ~AtomicOutputFile();
+  AtomicOutputFile(const AtomicOutputFile&) = delete;
+  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+  const std::filesystem::path& temporary_path() const noexcept { return temporary_; }
+
+  // Publishes the written file as `target` (in the same folder), replacing a file there
+  // when `replace` is set. Raises OutputFileError (FileSystem) "A kimeneti fájl nem jött létre
+  // vagy üres." for a missing or empty file. Without `replace`, false when something exists at
+  // the target now: nothing was published and the caller may choose another name.
+  bool publish(const std::filesystem::path& target, bool replace);
+
+ private:
+  OutputFileOperations& files_;
+  std::filesystem::path temporary_;
+  bool published_ = false;
+};
+
+// The scoped form: writes through `write` and publishes over `destination`, replacing it.
+// Any failure of the writer or the publication removes the temporary file and passes on
+// unchanged, so a cancellation stays a cancellation and the destination stays as it was.
+void atomic_output_path(const std::filesystem::path& destination,
+                        const std::function<void(const std::filesystem::path& temporary)>& write,
+                        OutputFileOperations& files = OutputFileOperations::standard());
+
+// The SHA-256 of a file's content, read in chunks of 1 MiB, as 64 lower-case hex digits.
+// Raises OutputFileError (NotFound) when the file cannot be read.
+QString file_sha256(const std::filesystem::path& path);
+
+}  // namespace zorvek

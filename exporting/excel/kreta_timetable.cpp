@@ -1,0 +1,178 @@
+#include "exporting/excel/kreta_timetable.h"
+
+#include "domain/folded_text.h"
+#include "domain/kreta_timetable_names.h"
+#include "domain/text_rules.h"
+#include "exporting/datasets/timetable.h"
+#include "exporting/preflight.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+namespace kreta = kreta_timetable;
+
+const std::vector<double> MAIN_WIDTHS{28, 25.14, 13.71, 9.86, 22, 18, 38, 27.14, 28.29, 15.57};
+
+QString date_text(const QDate& date) { return date.toString(QStringLiteral("yyyy.MM.dd.")); }
+
+QString week_text(const QString& week_mode) {
+  if (week_mode == u"A") return kreta::WEEK_A.toString();
+  if (week_mode == u"B") return kreta::WEEK_B.toString();
+  return kreta::EVERY_WEEK.toString();
+}
+
+// Trimmed, without empties, each value once, by case-folded text and then by the text itself.
+QStringList cleaned_list(const QStringList& values) {
+  QSet<QString> seen;
+  std::vector<std::pair<QString, QString>> keyed;
+  for (const QString& value : values) {
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty() || seen.contains(trimmed)) continue;
+    seen.insert(trimmed);
+    keyed.emplace_back(folded_text(trimmed), trimmed);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
+    if (left.first != right.first) return code_point_less(left.first, right.first);
+    return code_point_less(left.second, right.second);
+  });
+  QStringList cleaned;
+  for (auto& [key, value] : keyed) cleaned << value;
+  return cleaned;
+}
+
+QStringList active_names(const std::vector<SnapshotEntity>& entities, bool kreta_room_names = false) {
+  QStringList names;
+  for (const SnapshotEntity& entity : entities) {
+    if (!entity.active) continue;
+    names << (kreta_room_names && !entity.export_name.isEmpty() ? entity.export_name : entity.name);
+  }
+  return cleaned_list(names);
+}
+
+QStringList fixed_list(const auto& values) {
+  QStringList list;
+  for (QStringView value : values) list << value.toString();
+  return list;
+}
+
+struct KretaWorkbook {
+  WorkbookDocument workbook{};
+  int data_rows = 0;
+  ExportPreflightResult preflight{};
+};
+
+KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& plan, const WorkbookWriteOptions& options) {
+  if (plan.kind() != ExportKind::KretaTimetableXlsx) {
+    throw ValidationError(QStringLiteral("Az exportterv nem KRÉTA-nak szánt XLSX-kimenethez tartozik."));
+  }
+  if (plan.contract_version() != u"1" && plan.contract_version() != KRETA_TIMETABLE_CONTRACT_VERSION) {
+    throw ValidationError(QStringLiteral("Nem támogatott KRÉTA órarend-szerződésverzió."));
+  }
+  KretaWorkbook result{.preflight = run_export_preflight(snapshot, plan, options.current_fingerprint)};
+  ensure_ready(result.preflight, plan.allow_critical_errors());
+  if (!plan.validity_start() || !plan.validity_end()) {
+    throw ValidationError(QStringLiteral("A KRÉTA-kimenet érvényességi dátumai hiányoznak."));
+  }
+
+  QHash<QString, const SnapshotSlot*> slots_by_id;
+  for (const SnapshotSlot& slot : snapshot.time_slots) slots_by_id.insert(slot.id, &slot);
+  QHash<QString, QString> teacher_names;
+  for (const SnapshotEntity& teacher : snapshot.teachers) teacher_names.insert(teacher.id, teacher.name);
+
+  WorkbookDocument& workbook = result.workbook;
+  workbook.properties = {.creator = QStringLiteral("ZORVEK Ridevuz"),
+                         .title = QStringLiteral("KRÉTA-nak szánt órarend-XLSX"),
+                         .subject = KRETA_TIMETABLE_CONTRACT_VERSION.toString(),
+                         .description = QStringLiteral("A ZORVEK Ridevuz által készített, KRÉTA-nak szánt XLSX-fájl.")};
+  WorkbookSheet main{.name = kreta::MAIN_SHEET.toString()};
+  for (std::size_t column = 0; column < kreta::HEADERS.size(); ++column) {
+    const int c = static_cast<int>(column);
+    set_text(main, 0, c, kreta::HEADERS[column].toString());
+    CellStyle& style = main.cell(0, c).style;
+    style.fill = 0xBFBFBF;
+    style.bold = true;
+    style.font_color = 0x000000;
+    style.center_horizontally = true;
+    style.center_vertically = true;
+  }
+
+  const QString start = date_text(*plan.validity_start());
+  const QString end = date_text(*plan.validity_end());
+  int row_number = 1;  // zero-based; the sheet row is one more
+  for (const TimetableLessonRow& row : build_timetable_rows(snapshot, plan)) {
+    for (const QString& slot_id : row.occupied_slot_ids) {
+      if ((row_number + 1) % 32 == 0) check_cancelled(options.cancelled);
+      const SnapshotSlot* slot = slots_by_id.value(slot_id, nullptr);
+      const QStringList values{start,
+                               end,
+                               week_text(row.week_mode),
+                               row.day_name,
+                               slot && slot->lesson_number ? QString::number(*slot->lesson_number) : QString(),
+                               row.group_id ? QString() : row.class_name,
+                               row.group_id ? row.group_name : QString(),
+                               row.subject_name,
+                               teacher_names.value(row.teacher_id),
+                               row.room_name};
+      for (int column = 0; column < values.size(); ++column) set_text(main, row_number, column, values[column]);
+      ++row_number;
+    }
+  }
+  result.data_rows = row_number - 1;
+  for (std::size_t column = 0; column < MAIN_WIDTHS.size(); ++column) {
+    main.column_widths.emplace_back(static_cast<int>(column), MAIN_WIDTHS[column]);
+  }
+  check_cancelled(options.cancelled);
+
+  struct Lookup {
+    QStringView name;
+    QStringList values;
+    double width;
+    int validated_column;
+  };
+  const Lookup lookups[] = {
+      {kreta::WEEK_SHEET, fixed_list(kreta::WEEK_VALUES), 13.71, 2},
+      {kreta::DAY_SHEET, fixed_list(kreta::DAY_NAMES), 9.86, 3},
+      {kreta::CLASS_SHEET, active_names(snapshot.classes), 30.57, 5},
+      {kreta::GROUP_SHEET, active_names(snapshot.groups), 57.57, 6},
+      {kreta::SUBJECT_SHEET, active_names(snapshot.subjects), 44, 7},
+      {kreta::TEACHER_SHEET, active_names(snapshot.teachers), 30, 8},
+      {kreta::ROOM_SHEET, active_names(snapshot.rooms, true), 16.86, 9},
+  };
+  workbook.sheets.push_back(std::move(main));
+  for (const Lookup& lookup : lookups) {
+    WorkbookSheet sheet{.name = lookup.name.toString()};
+    for (int index = 0; index < lookup.values.size(); ++index) set_text(sheet, index, 0, lookup.values[index]);
+    sheet.column_widths.emplace_back(0, lookup.width);
+    workbook.sheets.push_back(std::move(sheet));
+    // A list needs a name that exists: an empty lookup sheet gets neither.
+    if (lookup.values.isEmpty()) continue;
+    workbook.defined_names.push_back(
+        {.name = lookup.name.toString(),
+         .formula = QStringLiteral("='%1'!$A$1:$A$%2").arg(lookup.name.toString()).arg(lookup.values.size())});
+  }
+  for (int column : {2, 3, 5, 6, 7, 8, 9}) {
+    const Lookup* lookup = std::find_if(std::begin(lookups), std::end(lookups),
+                                        [column](const Lookup& item) { return item.validated_column == column; });
+    if (lookup->values.isEmpty()) continue;
+    workbook.sheets.front().validations.push_back({.column = column, .source = lookup->name.toString()});
+  }
+  return result;
+}
+
+}  // namespace
+
+ExportResult write_kreta_timetable_xlsx(const ExportSnapshot& snapshot, const ExportPlan& plan,
+                                        const WorkbookWriteOptions& options) {
+  QElapsedTimer started;
+  started.start();
+  const KretaWorkbook built = build_workbook(snapshot, plan, options);
+  return finish_workbook(built.workbook, plan, built.preflight, started, built.data_rows, options.cancelled,
+                         options.files ? *options.files : OutputFileOperations::standard());
+}
+
+}  // namespace zorvek

@@ -1,0 +1,111 @@
+#include "exporting/filenames.h"
+
+#include "domain/errors.h"
+#include "exporting/errors.h"
+#include "persistence/native_path.h"
+
+#include <QList>
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace zorvek {
+namespace {
+
+const QString FALLBACK = QStringLiteral("revozaz");
+
+bool forbidden(char32_t character) {
+  return character < 0x20 || character == U'<' || character == U'>' || character == U':' || character == U'"' ||
+         character == U'/' || character == U'\\' || character == U'|' || character == U'?' || character == U'*';
+}
+
+bool blank_or_stop(char32_t character) { return character == U' ' || character == U'.'; }
+
+void strip_start(QList<char32_t>& text) {
+  qsizetype start = 0;
+  while (start < text.size() && blank_or_stop(text[start])) ++start;
+  text.remove(0, start);
+}
+
+void strip_end(QList<char32_t>& text) {
+  while (!text.isEmpty() && blank_or_stop(text.last())) text.removeLast();
+}
+
+QString from_code_points(const QList<char32_t>& text) {
+  return QString::fromUcs4(text.constData(), text.size());
+}
+
+bool reserved_device(const QString& text) {
+  static const std::array<QStringView, 4> PLAIN{u"AUX", u"CON", u"NUL", u"PRN"};
+  const QString upper = text.toUpper();
+  for (QStringView name : PLAIN) {
+    if (upper == name) return true;
+  }
+  if (upper.size() == 4 && (upper.startsWith(u"COM") || upper.startsWith(u"LPT"))) {
+    return upper[3] >= u'1' && upper[3] <= u'9';
+  }
+  return false;
+}
+
+bool something_at(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+QString safe_filename_component(const QString& value, int maximum) {
+  QList<char32_t> text;
+  for (char32_t character : value.toUcs4()) text.push_back(forbidden(character) ? U'_' : character);
+  strip_start(text);
+  strip_end(text);
+
+  QList<char32_t> collapsed;
+  for (char32_t character : text) {
+    const bool space = QChar::isSpace(character);
+    if (space && !collapsed.isEmpty() && collapsed.last() == U' ') continue;
+    collapsed.push_back(space ? U' ' : character);
+  }
+  if (collapsed.isEmpty()) return FALLBACK;
+  if (reserved_device(from_code_points(collapsed))) collapsed.prepend(U'_');
+  if (collapsed.size() > maximum) collapsed.resize(std::max(0, maximum));
+  strip_end(collapsed);
+  return collapsed.isEmpty() ? FALLBACK : from_code_points(collapsed);
+}
+
+QString suggested_output_name(const QString& project_name, const QString& scope_label, const QString& week_label,
+                              const QString& extension, std::optional<QDate> today) {
+  QString suffix = extension;
+  while (suffix.startsWith(u'.')) suffix.remove(0, 1);
+  const QDate date = today.value_or(QDate::currentDate());
+  return QStringList{QStringLiteral("ZORVEK"), safe_filename_component(project_name),
+                     safe_filename_component(scope_label), date.toString(Qt::ISODate),
+                     safe_filename_component(week_label)}
+             .join(u'_') +
+         u'.' + suffix.toLower();
+}
+
+QString resolve_output_path(const QString& path, OverwritePolicy policy) {
+  const std::filesystem::path given = to_fs_path(path);
+  const QString name = from_fs_path(given.filename());
+  if (name.isEmpty() || name == u"." || name == u"..") {
+    throw ValidationError(QStringLiteral("Érvénytelen célfájlnév."));
+  }
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const bool has_extension = dot > 0;
+  const QString base = safe_filename_component(has_extension ? name.left(dot) : name, 150);
+  const QString extension = has_extension ? name.mid(dot) : QString();
+  const std::filesystem::path folder = given.parent_path();
+  const std::filesystem::path target = folder / to_fs_path(base + extension);
+  if (!something_at(target) || policy == OverwritePolicy::Replace) return from_fs_path(target);
+  if (policy == OverwritePolicy::Fail) {
+    throw OutputFileError(OutputFileError::Kind::Exists, QStringLiteral("A célfájl már létezik."));
+  }
+  for (int number = 2;; ++number) {
+    const std::filesystem::path numbered = folder / to_fs_path(QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(extension));
+    if (!something_at(numbered)) return from_fs_path(numbered);
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,144 @@
+#include "exporting/excel/human_timetable.h"
+
+#include "exporting/errors.h"
+#include "tests/exporting/snapshot_fixture.h"
+#include "tests/exporting/workbook_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+using namespace zorvek::testing;
+
+QJsonObject sheet(const QJsonObject& book, int index) { return book["sheets"].toArray()[index].toObject(); }
+QJsonObject cell(const QJsonObject& sheet_data, const char* coordinate) {
+  return sheet_data["cells"][QLatin1String(coordinate)].toObject();
+}
+
+class HumanWorkbook : public ::testing::Test {
+ protected:
+  QString target() const { return folder_.filePath("orarend.xlsx"); }
+
+  ExportPlan plan(ExportPlanFields fields = {}) const {
+    fields.kind = ExportKind::HumanXlsx;
+    fields.output_path = target();
+    if (fields.overwrite_policy == OverwritePolicy::Fail) fields.overwrite_policy = OverwritePolicy::Replace;
+    return ExportPlan(fields);
+  }
+
+  static ExportSnapshot school() {
+    ExportSnapshot snapshot = small_school();
+    snapshot.groups.push_back({.id = "g", .name = "9.A angol", .source_class_ids = {"k1"}});
+    add(snapshot, card("first", {.duration_units = 2, .weekly_weight_half_units = 3, .notes = "=SUM(A1)"}), "d1", "l1");
+    add(snapshot, card("group", {.group_id = QStringLiteral("g"), .week_mode = "A"}), "d2", "l1");
+    return snapshot;
+  }
+
+  QTemporaryDir folder_;
+};
+
+TEST_F(HumanWorkbook, WritesTheSummaryTheDataSheetAndTheLegend) {
+  const ExportResult result = write_human_timetable_xlsx(school(), plan({.draft = true}));
+  EXPECT_EQ(result.sheets, 3);
+  EXPECT_EQ(result.rows, 2);
+  const QJsonObject book = read_back(target());
+  EXPECT_EQ(sheet(book, 0)["name"].toString(), "Összesítés");
+  EXPECT_EQ(sheet(book, 1)["name"].toString(), "Aktuális nézet");
+  EXPECT_EQ(sheet(book, 2)["name"].toString(), "Jelmagyarázat");
+
+  const QJsonObject summary = sheet(book, 0);
+  EXPECT_EQ(cell(summary, "A1")["value"].toString(), "ZORVEK Ridevuz – órarendi kimenet");
+  EXPECT_DOUBLE_EQ(cell(summary, "A1")["size"].toDouble(), 16);
+  EXPECT_EQ(cell(summary, "B3")["value"].toString(), "HumanTimetableWorkbook/1");
+  EXPECT_EQ(cell(summary, "B8")["value"].toString(), "TERVEZET");
+  EXPECT_EQ(cell(summary, "B9")["type"].toString(), "n");
+  EXPECT_EQ(cell(summary, "B9")["value"].toInt(), 2);
+  EXPECT_EQ(cell(summary, "A3")["fill"].toString(), "FFE8F4F2");
+  EXPECT_FALSE(summary["gridlines"].toBool());
+
+  const QJsonObject data = sheet(book, 1);
+  EXPECT_EQ(cell(data, "A1")["value"].toString(), "Profil");
+  EXPECT_EQ(cell(data, "P1")["value"].toString(), "Megjegyzés");
+  EXPECT_EQ(cell(data, "A1")["fill"].toString(), "FF17324D");
+  EXPECT_TRUE(cell(data, "P1")["wrap"].toBool());
+  EXPECT_FALSE(cell(data, "O1")["wrap"].toBool());
+  EXPECT_EQ(cell(data, "E2")["format"].toString(), "0");
+  EXPECT_EQ(cell(data, "F2")["value"].toString(), "08:00:00");
+  EXPECT_EQ(cell(data, "G2")["value"].toString(), "09:40:00");  // the end of the second slot
+  EXPECT_EQ(cell(data, "F2")["format"].toString(), "hh:mm");
+  EXPECT_DOUBLE_EQ(cell(data, "O2")["value"].toDouble(), 1.5);
+  EXPECT_EQ(cell(data, "O2")["format"].toString(), "0.0");
+  EXPECT_EQ(cell(data, "N2")["value"].toInt(), 2);
+  EXPECT_EQ(cell(data, "P2")["value"].toString(), "=SUM(A1)");
+  EXPECT_EQ(cell(data, "P2")["type"].toString(), "s");
+  EXPECT_EQ(cell(data, "H3")["value"].toString(), "A hét");
+  EXPECT_EQ(cell(data, "I3")["value"].toString(), "9.A");
+  EXPECT_EQ(cell(data, "J3")["value"].toString(), "9.A angol");
+  EXPECT_EQ(cell(data, "B2")["vertical"].toString(), "center");
+  EXPECT_EQ(data["freeze"].toString(), "A2");
+  EXPECT_EQ(data["filter"].toString(), "A1:P3");
+
+  const QJsonObject legend = sheet(book, 2);
+  EXPECT_EQ(cell(legend, "A6")["value"].toString(), "TERVEZET");
+  EXPECT_EQ(legend["freeze"].toString(), "A2");
+}
+
+TEST_F(HumanWorkbook, WithoutMetadataAndLegendHoldsTheDataSheetAloneEvenWhenEmpty) {
+  ExportPlanFields fields{.scope = TimetableScope::Teachers, .selected_entity_ids = {"t3"}};
+  fields.layout.include_metadata = false;
+  fields.layout.include_legend = false;
+  fields.layout.freeze_panes = false;
+  const ExportResult result = write_human_timetable_xlsx(school(), plan(fields));
+  EXPECT_EQ(result.sheets, 1);
+  EXPECT_EQ(result.rows, 0);
+  const QJsonObject book = read_back(target());
+  ASSERT_EQ(book["sheets"].toArray().size(), 1);
+  EXPECT_EQ(sheet(book, 0)["name"].toString(), "Tanárok");
+  EXPECT_EQ(sheet(book, 0)["filter"].toString(), "A1:P1");
+  EXPECT_TRUE(sheet(book, 0)["freeze"].isNull());
+}
+
+TEST_F(HumanWorkbook, ACancelAtRow32LeavesTheTargetUnchanged) {
+  ExportSnapshot snapshot = small_school();
+  for (int day = 1; day <= 5; ++day) {
+    for (int lesson = 1; lesson <= 8; ++lesson) {
+      add(snapshot, card(QStringLiteral("c%1-%2").arg(day).arg(lesson)), QStringLiteral("d%1").arg(day),
+          QStringLiteral("l%1").arg(lesson));
+    }
+  }
+  QFile old(target());
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("the old workbook");
+  old.close();
+  // The first question comes before the data sheet, the second before sheet row 32.
+  int asked = 0;
+  EXPECT_THROW(write_human_timetable_xlsx(snapshot, plan(), {.cancelled = [&asked] { return ++asked == 2; }}),
+               ExportCancelledError);
+  EXPECT_EQ(asked, 2);
+  ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+  EXPECT_EQ(old.readAll(), "the old workbook");
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"orarend.xlsx"}));
+}
+
+TEST_F(HumanWorkbook, RefusesAnotherKindAndAClockTextThatIsNoTime) {
+  EXPECT_THROW(write_human_timetable_xlsx(school(), plan_of({.kind = ExportKind::KretaTimetableXlsx, .output_path = target()})),
+               ValidationError);
+  ExportSnapshot broken = school();
+  broken.time_slots[1].end_time = "9 óra 40";  // l2, where the double lesson ends
+  try {
+    write_human_timetable_xlsx(broken, plan());
+    ADD_FAILURE() << "a clock text that is no time must be refused";
+  } catch (const ValidationError& error) {
+    EXPECT_EQ(error.message(), "Érvénytelen időpont: „9 óra 40”.");
+  }
+  EXPECT_FALSE(QFile::exists(target()));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,181 @@
+#include "exporting/atomic_writer.h"
+#include "exporting/errors.h"
+#include "exporting/filenames.h"
+#include "exporting/os_open.h"
+#include "persistence/native_path.h"
+
+#include "tests/support/validation_message.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+QByteArray read_all(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_file(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QStringList entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+template <class Action>
+QString output_failure(Action action, OutputFileError::Kind* kind = nullptr) {
+  try {
+    action();
+  } catch (const OutputFileError& error) {
+    if (kind) *kind = error.kind();
+    return error.message();
+  }
+  return {};
+}
+
+TEST(SafeFilenameComponent, MakesEveryNameSafeForWindows) {
+  struct Case {
+    QString given;
+    QString safe;
+  };
+  const Case cases[] = {
+      {"", "revozaz"},
+      {"  .. ", "revozaz"},
+      {"CON", "_CON"},
+      {"con", "_con"},
+      {"LPT9", "_LPT9"},
+      {"COM0", "COM0"},
+      {"CONSOLE", "CONSOLE"},
+      {"a/b:c\td", "a_b_c_d"},
+      {"két  szó", "két szó"},
+      {"9.A osztály – Őszi félév", "9.A osztály – Őszi félév"},
+      {"név*?\"<>|", "név______"},
+      {".rejtett.", "rejtett"},
+      {QString(70, u'x') + QStringLiteral(" .é"), QString(70, u'x')},
+  };
+  for (const Case& item : cases) EXPECT_EQ(safe_filename_component(item.given), item.safe) << item.given.toStdString();
+  EXPECT_EQ(safe_filename_component(QString(80, u'ő')).size(), 72);
+}
+
+TEST(SuggestedOutputName, JoinsTheSafePartsWithTheDate) {
+  EXPECT_EQ(suggested_output_name("9. évfolyam", "PDF", "A-B", ".PDF", QDate(2025, 9, 2)),
+            "ZORVEK_9. évfolyam_PDF_2025-09-02_A-B.pdf");
+  EXPECT_EQ(suggested_output_name("Projekt: ősz", "Tanárok", "", "xlsx", QDate(2025, 9, 2)),
+            "ZORVEK_Projekt_ ősz_Tanárok_2025-09-02_revozaz.xlsx");
+}
+
+class OutputFiles : public ::testing::Test {
+ protected:
+  QString path(const QString& name) const { return folder_.filePath(name); }
+  QTemporaryDir folder_;
+};
+
+TEST_F(OutputFiles, TheOverwritePolicyRefusesReplacesOrNumbersTheTarget) {
+  write_file(path("tanarok.xlsx"), "old");
+  write_file(path("tanarok (2).xlsx"), "old");
+  EXPECT_EQ(resolve_output_path(path("tanarok.xlsx"), OverwritePolicy::Rename), path("tanarok (3).xlsx"));
+  EXPECT_EQ(resolve_output_path(path("tanarok.xlsx"), OverwritePolicy::Replace), path("tanarok.xlsx"));
+  OutputFileError::Kind kind{};
+  EXPECT_EQ(output_failure([&] { resolve_output_path(path("tanarok.xlsx"), OverwritePolicy::Fail); }, &kind),
+            "A célfájl már létezik.");
+  EXPECT_EQ(kind, OutputFileError::Kind::Exists);
+  EXPECT_EQ(resolve_output_path(path("CON.xlsx"), OverwritePolicy::Fail), path("_CON.xlsx"));
+  EXPECT_EQ(resolve_output_path(path(QString(160, u'é') + ".xlsx"), OverwritePolicy::Fail),
+            path(QString(150, u'é') + ".xlsx"));
+  EXPECT_EQ(validation_message([&] { resolve_output_path(folder_.path() + "/..", OverwritePolicy::Fail); }),
+            "Érvénytelen célfájlnév.");
+}
+
+TEST_F(OutputFiles, AWriterThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryBehind) {
+  write_file(path("tanarok.xlsx"), "the old workbook");
+  EXPECT_THROW(atomic_output_path(to_fs_path(path("tanarok.xlsx")),
+                                  [](const std::filesystem::path& temporary) {
+                                    EXPECT_TRUE(from_fs_path(temporary.filename()).startsWith(".tanarok.xlsx."));
+                                    write_file(from_fs_path(temporary), "half a workb");
+                                    throw std::runtime_error("halfway");
+                                  }),
+               std::runtime_error);
+  EXPECT_EQ(read_all(path("tanarok.xlsx")), "the old workbook");
+  EXPECT_EQ(entries(folder_.path()), QStringList({"tanarok.xlsx"}));
+}
+
+TEST_F(OutputFiles, AFinishedWriteReplacesTheTargetAndAnEmptyOneIsRefused) {
+  write_file(path("tanarok.xlsx"), "old");
+  atomic_output_path(to_fs_path(path("tanarok.xlsx")),
+                     [](const std::filesystem::path& temporary) { write_file(from_fs_path(temporary), "new"); });
+  EXPECT_EQ(read_all(path("tanarok.xlsx")), "new");
+  EXPECT_EQ(output_failure([&] {
+              atomic_output_path(to_fs_path(path("tanarok.xlsx")),
+                                 [](const std::filesystem::path& temporary) { write_file(from_fs_path(temporary), ""); });
+            }),
+            "A kimeneti fájl nem jött létre vagy üres.");
+  EXPECT_EQ(read_all(path("tanarok.xlsx")), "new");
+  EXPECT_EQ(entries(folder_.path()), QStringList({"tanarok.xlsx"}));
+  EXPECT_EQ(file_sha256(to_fs_path(path("tanarok.xlsx"))),
+            "11507a0e2f5e69d5dfa40a62a1bd7b6ee57e6bcd85c67c9b8431b36fff21c437");
+}
+
+TEST_F(OutputFiles, AFileThatAppearsMeanwhileIsNeverReplacedWithoutLeave) {
+  AtomicOutputFile output(to_fs_path(path("orarend.xlsx")));
+  write_file(from_fs_path(output.temporary_path()), "mine");
+  write_file(path("orarend.xlsx"), "someone else's");
+  EXPECT_FALSE(output.publish(to_fs_path(path("orarend.xlsx")), false));
+  EXPECT_EQ(read_all(path("orarend.xlsx")), "someone else's");
+  EXPECT_TRUE(output.publish(to_fs_path(path("orarend (2).xlsx")), false));
+  EXPECT_EQ(read_all(path("orarend (2).xlsx")), "mine");
+  EXPECT_EQ(entries(folder_.path()), QStringList({"orarend (2).xlsx", "orarend.xlsx"}));
+}
+
+TEST_F(OutputFiles, AMissingFolderIsRefusedBeforeAnythingIsWritten) {
+  bool wrote = false;
+  OutputFileError::Kind kind{};
+  EXPECT_EQ(output_failure(
+                [&] {
+                  atomic_output_path(to_fs_path(path("nincs/orarend.xlsx")),
+                                     [&wrote](const std::filesystem::path&) { wrote = true; });
+                },
+                &kind),
+            "A célmappa nem található.");
+  EXPECT_EQ(kind, OutputFileError::Kind::NotFound);
+  EXPECT_FALSE(wrote);
+  EXPECT_FALSE(QDir(path("nincs")).exists());
+}
+
+class RecordingOpener : public SystemOpener {
+ public:
+  bool open_url(const QUrl& url) override {
+    opened << url.toLocalFile();
+    return true;
+  }
+  QStringList opened;
+};
+
+TEST_F(OutputFiles, OpeningAResultHandsTheRealFileOrItsFolderToTheSystem) {
+  write_file(path("kész.xlsx"), "x");
+  ASSERT_TRUE(QFile::link(path("kész.xlsx"), path("link.xlsx")));
+  RecordingOpener opener;
+  open_output_file(path("link.xlsx"), opener);
+  open_output_folder(path("kész.xlsx"), opener);
+  EXPECT_EQ(opener.opened, QStringList({QFileInfo(path("kész.xlsx")).canonicalFilePath(),
+                                        QFileInfo(folder_.path()).canonicalFilePath()}));
+
+  QFile::remove(path("kész.xlsx"));
+  EXPECT_EQ(output_failure([&] { open_output_file(path("kész.xlsx"), opener); }),
+            "A létrehozott kimeneti fájl nem található.");
+  EXPECT_EQ(output_failure([&] { open_output_folder(folder_.path(), opener); }),
+            "A létrehozott kimeneti fájl nem található.");
+  EXPECT_EQ(opener.opened.size(), 2);
+}
+
+}  // namespace
+}  // namespace zorvek
