@@ -6,6 +6,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace zorvek {
 
@@ -56,12 +58,39 @@ bool has_control_character(const QString& text) {
   });
 }
 
+namespace {
+
+constexpr std::uint64_t LANE_LOW_BITS = 0x0001'0001'0001'0001;
+constexpr std::uint64_t LANE_HIGH_BITS = 0x8000'8000'8000'8000;
+
+// Whether any of the four UTF-16 units packed in the word is zero. The borrow of a zero lane
+// may mark the lanes above it too, which does not change the answer to "any".
+bool has_zero_unit(std::uint64_t units) { return ((units - LANE_LOW_BITS) & ~units & LANE_HIGH_BITS) != 0; }
+
+// Whether any of the four units is NUL or a surrogate (U+D800 to U+DFFF).
+bool has_nul_or_surrogate(std::uint64_t units) {
+  return has_zero_unit(units) || has_zero_unit((units & 0xF800'F800'F800'F800) ^ 0xD800'D800'D800'D800);
+}
+
+}  // namespace
+
 bool is_storable_text(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
+  // Every save and every edit checks each text of the project, and nearly all of them hold
+  // neither NUL nor a surrogate: four units at a time show that. From the first group that
+  // holds one, the text is read unit by unit and its surrogates are paired.
+  const QChar* units = text.constData();
+  const qsizetype size = text.size();
+  qsizetype i = 0;
+  for (; i + 4 <= size; i += 4) {
+    std::uint64_t group = 0;
+    std::memcpy(&group, units + i, sizeof group);
+    if (has_nul_or_surrogate(group)) break;
+  }
+  for (; i < size; ++i) {
+    const QChar c = units[i];
     if (c.isNull() || c.isLowSurrogate()) return false;
     if (c.isHighSurrogate()) {
-      if (i + 1 == text.size() || !text.at(i + 1).isLowSurrogate()) return false;
+      if (i + 1 == size || !units[i + 1].isLowSurrogate()) return false;
       ++i;
     }
   }

@@ -1,5 +1,6 @@
 #include "models/aggregate_timetable_model.h"
 
+#include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/colour_policy.h"
@@ -358,20 +359,17 @@ void AggregateTimetableModel::rebuild() {
     entities = entities_of(project.classes, scope.class_ids, true);
   }
 
-  const GridGeometry geometry(project, profile_id);
-  const std::vector<TimetableRow> timetable_rows =
-      profile_timetable_rows(project, profile_id).value_or(std::vector<TimetableRow>{});
+  const ProfileGrid grid(project, profile_id);
   std::vector<const TimetableRow*> lesson_rows;
-  for (const TimetableRow& row : timetable_rows) {
-    if (row.accepts_lessons()) lesson_rows.push_back(&row);
-  }
+  for (const int row : grid.lesson_rows()) lesson_rows.push_back(&grid.rows()[static_cast<std::size_t>(row)]);
 
   std::vector<Entity> all_rows;
   std::vector<Entity> rows;
   std::vector<Entity> visible;
   std::vector<Column> columns;
   QHash<QString, int> row_targets;
-  const QStringList& days = geometry.day_ids();
+  QStringList days;
+  for (const TeachingDay* day : grid.days()) days.push_back(day->id);
   if (day_class) {
     QStringList available;
     for (const Entity& entity : entities) {

@@ -167,11 +167,11 @@ QStringList EditingSession::stack_order_ids(const QString& lesson_id) const {
 // --- Projection -------------------------------------------------------------------------
 
 std::vector<GridCell> EditingSession::placement_cells(const QString& lesson_id, const Placement* placement) const {
-  return GridGeometry(project(), view_.schedule_profile_id).covered_cells(project(), lesson_id, placement);
+  return placement_covered_cells(ProfileGrid(project(), view_.schedule_profile_id), project(), lesson_id, placement);
 }
 
 GridTarget EditingSession::placement_cell(const Placement* placement) const {
-  return GridGeometry(project(), view_.schedule_profile_id).start_cell(placement);
+  return placement_start_cell(ProfileGrid(project(), view_.schedule_profile_id), placement);
 }
 
 void EditingSession::rebuild() {
@@ -250,10 +250,10 @@ void EditingSession::placements_changed(const PlacementBatchDiff& batch) {
   patch_grid_projection(projection_, current, view_, batch.changes);
   baseline_.patch(current, batch.revision, batch.changes);
   update_preview_worker_snapshot(batch);
-  const GridGeometry geometry(current, view_.schedule_profile_id);
+  const ProfileGrid grid(current, view_.schedule_profile_id);
   for (const PlacementDiff& change : batch.changes) {
-    const GridTarget old_cell = geometry.start_cell(change.old_placement ? &*change.old_placement : nullptr);
-    const GridTarget new_cell = geometry.start_cell(change.new_placement ? &*change.new_placement : nullptr);
+    const GridTarget old_cell = placement_start_cell(grid, change.old_placement ? &*change.old_placement : nullptr);
+    const GridTarget new_cell = placement_start_cell(grid, change.new_placement ? &*change.new_placement : nullptr);
     emit placementChanged(change.lesson_card_id, change.old_placement, change.new_placement, old_cell, new_cell,
                           batch.revision);
   }

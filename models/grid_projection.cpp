@@ -1,7 +1,5 @@
 #include "models/grid_projection.h"
 
-#include "application/timetable/profile_days.h"
-#include "application/timetable/timetable_layout.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 
@@ -11,11 +9,6 @@
 
 namespace zorvek {
 namespace {
-
-// The rows of a profile whose clock texts cannot be read are no rows: its grid is empty.
-std::vector<TimetableRow> rows_or_none(const ProjectAggregate& project, const QString& profile_id) {
-  return profile_timetable_rows(project, profile_id).value_or(std::vector<TimetableRow>{});
-}
 
 // The lesson covered that a card's span covers from its start slot; the start slot alone when
 // the span does not fit there (the card still shows where it starts).
@@ -95,46 +88,21 @@ void insert_sorted(CellCards& cells, GridCell cell, const QString& card_id, cons
 
 }  // namespace
 
-GridGeometry::GridGeometry(const ProjectAggregate& project, const QString& profile_id) : profile_id_(profile_id) {
-  if (!project.schedule_profiles.contains(profile_id)) return;
-  const std::vector<const TeachingDay*> days = profile_active_days(project, profile_id);
-  for (std::size_t column = 0; column < days.size(); ++column) {
-    columns_.insert(days[column]->id, static_cast<int>(column));
-    day_ids_.push_back(days[column]->id);
-  }
-  for (const TimetableRow& row : rows_or_none(project, profile_id)) {
-    if (row.period_id) rows_.insert(*row.period_id, row.index);
-  }
-}
-
-std::optional<int> GridGeometry::column_of_day(const QString& day_id) const {
-  const auto it = columns_.constFind(day_id);
-  return it == columns_.constEnd() ? std::nullopt : std::optional<int>(*it);
-}
-
-std::optional<int> GridGeometry::row_of_period(const QString& period_id) const {
-  const auto it = rows_.constFind(period_id);
-  return it == rows_.constEnd() ? std::nullopt : std::optional<int>(*it);
-}
-
-GridTarget GridGeometry::start_cell(const Placement* placement) const {
+GridTarget placement_start_cell(const ProfileGrid& grid, const Placement* placement) {
   if (placement == nullptr) return std::nullopt;
-  const std::optional<int> row = row_of_period(placement->bell_period_id);
-  const std::optional<int> column = column_of_day(placement->teaching_day_id);
-  if (!row || !column) return std::nullopt;
-  return GridCell{.row = *row, .column = *column};
+  return grid.start_cell(*placement);
 }
 
-std::vector<GridCell> GridGeometry::covered_cells(const ProjectAggregate& project, const QString& lesson_id,
-                                                  const Placement* placement) const {
-  const GridTarget start = start_cell(placement);
+std::vector<GridCell> placement_covered_cells(const ProfileGrid& grid, const ProjectAggregate& project,
+                                              const QString& lesson_id, const Placement* placement) {
+  const GridTarget start = placement_start_cell(grid, placement);
   if (!start) return {};
   const LessonCard* card = project.lesson_cards.find(lesson_id);
   if (card == nullptr) return {*start};
   std::vector<GridCell> cells;
   for (const QString& slot_id :
-       occupied_slot_ids(project, profile_id_, placement->bell_period_id, card->duration_units)) {
-    if (const std::optional<int> row = row_of_period(slot_id)) cells.push_back({.row = *row, .column = start->column});
+       occupied_slot_ids(project, grid.profile_id(), placement->bell_period_id, card->duration_units)) {
+    if (const std::optional<int> row = grid.row_of_period(slot_id)) cells.push_back({.row = *row, .column = start->column});
   }
   if (cells.empty()) cells.push_back(*start);
   return cells;
@@ -142,20 +110,20 @@ std::vector<GridCell> GridGeometry::covered_cells(const ProjectAggregate& projec
 
 GridProjection build_grid_projection(const ProjectAggregate& project, const SessionView& view) {
   GridProjection projection{.lessons = lesson_displays(project)};
-  const GridGeometry geometry(project, view.schedule_profile_id);
+  const ProfileGrid profile_grid(project, view.schedule_profile_id);
   const QSet<QString> week_modes = view_week_modes(project, view);
   const bool period_active = view_period_is_active(project, view);
   CellEntries grid, starts, continuations, all_starts;
   for (const auto& [card_id, placement] : project.placements) {
     const LessonCard* card = project.lesson_cards.find(card_id);
-    const GridTarget start = geometry.start_cell(&placement);
+    const GridTarget start = placement_start_cell(profile_grid, &placement);
     if (card == nullptr || !start || !placement_in_view(placement, view, period_active)) continue;
     all_starts[*start].push_back({placement.stack_order, 0, card_id});
     if (!card_shows(project, view, week_modes, *card, placement)) continue;
     const QStringList covered =
         occupied_slot_ids(project, view.schedule_profile_id, placement.bell_period_id, card->duration_units);
     for (int k = 0; k < covered.size(); ++k) {
-      const std::optional<int> row = geometry.row_of_period(covered[k]);
+      const std::optional<int> row = profile_grid.row_of_period(covered[k]);
       if (!row) continue;
       const GridCell cell{.row = *row, .column = start->column};
       grid[cell].push_back({placement.stack_order, k, card_id});
@@ -193,7 +161,7 @@ void patch_grid_projection(GridProjection& projection, const ProjectAggregate& p
     remove_card(*cells, changed);
   }
 
-  const GridGeometry geometry(project, view.schedule_profile_id);
+  const ProfileGrid profile_grid(project, view.schedule_profile_id);
   const QSet<QString> week_modes = view_week_modes(project, view);
   const bool period_active = view_period_is_active(project, view);
   const auto by_id_only = [](const QString&) { return 0; };
@@ -201,14 +169,14 @@ void patch_grid_projection(GridProjection& projection, const ProjectAggregate& p
     const LessonCard* card = project.lesson_cards.find(card_id);
     const Placement* placement = project.placements.find(card_id);
     if (card == nullptr || placement == nullptr) continue;
-    const GridTarget start = geometry.start_cell(placement);
+    const GridTarget start = placement_start_cell(profile_grid, placement);
     if (!start || !placement_in_view(*placement, view, period_active)) continue;
     insert_sorted(projection.all_grid_starts, *start, card_id, project, by_id_only);
     if (!card_shows(project, view, week_modes, *card, *placement)) continue;
     const QStringList covered =
         occupied_slot_ids(project, view.schedule_profile_id, placement->bell_period_id, card->duration_units);
     for (int k = 0; k < covered.size(); ++k) {
-      const std::optional<int> row = geometry.row_of_period(covered[k]);
+      const std::optional<int> row = profile_grid.row_of_period(covered[k]);
       if (!row) continue;
       const GridCell cell{.row = *row, .column = start->column};
       // In the occupied list the patched card's own start entry leads the entries of its

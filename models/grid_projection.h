@@ -1,11 +1,11 @@
 #pragma once
 
+#include "application/planning/workspace/profile_grid.h"
 #include "application/project/project_service.h"
 #include "application/timetable/grid_cell.h"
 #include "models/lesson_display.h"
 #include "models/session_view.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <map>
@@ -17,33 +17,13 @@ namespace zorvek {
 // Cell to the ordered ids of the cards in it; a cell is never mapped to an empty list.
 using CellCards = std::map<GridCell, QStringList, GridCellLess>;
 
-// The rows and columns of one profile's grid: a column per active teaching day (by weekday,
-// sort order and id) and a row per timetable row, breaks included.
-class GridGeometry {
- public:
-  GridGeometry(const ProjectAggregate& project, const QString& profile_id);
-
-  const QString& profile_id() const noexcept { return profile_id_; }
-  int column_count() const noexcept { return static_cast<int>(columns_.size()); }
-  std::optional<int> column_of_day(const QString& day_id) const;
-  // The ids of the active teaching days, one per column, in column order.
-  const QStringList& day_ids() const noexcept { return day_ids_; }
-  std::optional<int> row_of_period(const QString& period_id) const;
-
-  // The cell where a placement starts, or no cell ("panel") for no placement or a start
-  // outside the grid. The teaching period, week scope and filters play no part.
-  GridTarget start_cell(const Placement* placement) const;
-  // The cells that the card's placement covers, in slot order: the start cell alone when
-  // the card is gone or its span does not fit from the start slot.
-  std::vector<GridCell> covered_cells(const ProjectAggregate& project, const QString& lesson_id,
-                                      const Placement* placement) const;
-
- private:
-  QString profile_id_;
-  QStringList day_ids_;
-  QHash<QString, int> columns_;
-  QHash<QString, int> rows_;
-};
+// The cell where a placement starts in the grid, or no cell ("panel") for no placement or a
+// start outside the grid. The teaching period, week scope and filters play no part.
+GridTarget placement_start_cell(const ProfileGrid& grid, const Placement* placement);
+// The cells that the card's placement covers in the grid, in slot order: the start cell alone
+// when the card is gone or its span does not fit from the start slot.
+std::vector<GridCell> placement_covered_cells(const ProfileGrid& grid, const ProjectAggregate& project,
+                                              const QString& lesson_id, const Placement* placement);
 
 // The session's picture of the viewed grid: a display record per card, the visible cards
 // that occupy, start in or continue into each cell, every card that starts in a cell of

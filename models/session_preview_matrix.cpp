@@ -2,6 +2,7 @@
 // on the preview worker over a snapshot for large ones, kept in a small cache per revision
 // and view, and dropped whenever the project or the view moves on.
 
+#include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
 #include "models/placement_classifiers.h"
 #include "models/preview_executor.h"
@@ -62,7 +63,7 @@ PreviewMatrixSnapshot EditingSession::build_preview_matrix(const QString& lesson
   const PreviewCellClassifier classifier(check_service_, timetable_service_, lesson_id, profile_id, period,
                                          &baseline_.facts(), baseline_.index());
   const std::vector<TimetableRow> rows = profile_timetable_rows(current, profile_id).value_or(std::vector<TimetableRow>{});
-  const int columns = GridGeometry(current, profile_id).column_count();
+  const int columns = ProfileGrid(current, profile_id).column_count();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
     for (int column = 0; column < columns; ++column) {
@@ -187,7 +188,7 @@ std::map<QString, int> EditingSession::placement_target_counts() const {
   if (!preview_lesson_id_ || !lessons().contains(*preview_lesson_id_)) return counts;
   const std::vector<TimetableRow> rows =
       profile_timetable_rows(project(), view_.schedule_profile_id).value_or(std::vector<TimetableRow>{});
-  const int columns = GridGeometry(project(), view_.schedule_profile_id).column_count();
+  const int columns = ProfileGrid(project(), view_.schedule_profile_id).column_count();
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     if (!rows[static_cast<std::size_t>(row)].accepts_lessons()) continue;
     for (int column = 0; column < columns; ++column) {

@@ -1,5 +1,6 @@
 #include "models/timetable_model.h"
 
+#include "application/planning/workspace/profile_grid.h"
 #include "domain/errors.h"
 #include "models/lesson_drag_data.h"
 #include "models/editing_session.h"
@@ -89,9 +90,9 @@ QVariant TimetableModel::headerData(int section, Qt::Orientation orientation, in
   if (role != Qt::DisplayRole || section < 0) return {};
   const ProjectAggregate& project = session_.project();
   if (orientation == Qt::Horizontal) {
-    const QStringList days = GridGeometry(project, session_.view().schedule_profile_id).day_ids();
-    if (section >= days.size()) return {};
-    return project.teaching_days.at(days.at(section)).name;
+    const ProfileGrid grid(project, session_.view().schedule_profile_id);
+    if (section >= grid.column_count()) return {};
+    return grid.days()[static_cast<std::size_t>(section)]->name;
   }
   const TimetableRow* row = row_at(section);
   if (!row) return {};

@@ -124,7 +124,7 @@ bool TimetableService::lifecycle_plan_is_current(const LessonCardLifecyclePlan& 
 }
 
 LessonCard TimetableService::apply_lesson_card_addition(const LessonCardLifecyclePlan& plan) {
-  ProjectWriter& owner = writer();
+  writer();
   if (plan.operation != u"create" && plan.operation != u"delete" && plan.operation != u"duplicate") {
     throw ValidationError(u"Érvénytelen órakártya-életciklus művelet."_s);
   }
@@ -132,10 +132,7 @@ LessonCard TimetableService::apply_lesson_card_addition(const LessonCardLifecycl
   if (project().lesson_cards.contains(id) || project().placements.contains(id)) {
     throw ValidationError(u"Az órakártya közben már létrejött. Frissítse a nézetet."_s);
   }
-  ProjectAggregate candidate = project();
-  candidate.lesson_cards.insert_or_assign(id, plan.card);
-  if (plan.placement) candidate.placements.insert_or_assign(id, *plan.placement);
-  owner.publish_candidate(std::move(candidate));
+  manual_cards_.publish_addition(plan.card, plan.placement);
   return project().lesson_cards.at(id);
 }
 

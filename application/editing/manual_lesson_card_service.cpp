@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace zorvek {
 namespace {
@@ -147,10 +148,10 @@ void ManualLessonCardService::preflight(const ManualLessonCardRequest& request) 
   }
 }
 
-void ManualLessonCardService::validate_candidate(const ManualLessonCardRequest& request,
-                                                 const ProjectAggregate& candidate) const {
+ValidatedCandidate ManualLessonCardService::validate_candidate(const ManualLessonCardRequest& request,
+                                                               ProjectAggregate candidate) const {
   try {
-    candidate.validate();
+    return ValidatedCandidate(std::move(candidate));
   } catch (const ValidationError&) {
     raise_if_blocked(request);
     throw;
@@ -190,24 +191,51 @@ LessonCard ManualLessonCardService::preview_create(const ManualLessonCardRequest
       .room_ids = request.all_room_ids(),
       .class_ids = request.all_class_ids()});
   candidate.lesson_cards.insert_or_assign(id, card);
-  validate_candidate(request, candidate);
-  if (candidate.placements.contains(id)) {
+  previewed_addition_.reset();
+  ValidatedCandidate validated = validate_candidate(request, std::move(candidate));
+  if (validated.project().placements.contains(id)) {
     throw ValidationError(u"Az új kézi órakártya nem lehet automatikusan elhelyezve."_s);
   }
+  previewed_addition_.emplace(PreviewedAddition{.base = project(), .candidate = std::move(validated)});
   return card;
 }
 
-LessonCard ManualLessonCardService::apply_creation(const LessonCard& snapshot) {
+void ManualLessonCardService::preview_addition(const LessonCard& card) const {
+  ProjectAggregate candidate = project();
+  candidate.lesson_cards.insert_or_assign(card.id, card);
+  previewed_addition_.reset();
+  previewed_addition_.emplace(PreviewedAddition{.base = project(), .candidate = ValidatedCandidate(std::move(candidate))});
+}
+
+void ManualLessonCardService::publish_addition(const LessonCard& card, const std::optional<Placement>& placement) {
   ProjectWriter& owner = writer();
+  std::optional<PreviewedAddition> previewed = std::exchange(previewed_addition_, std::nullopt);
+  if (previewed && previewed->base == project()) {
+    const ProjectAggregate& validated = previewed->candidate.project();
+    const LessonCard* previewed_card = validated.lesson_cards.find(card.id);
+    const Placement* previewed_placement = validated.placements.find(card.id);
+    const bool same_placement = placement ? previewed_placement != nullptr && *previewed_placement == *placement
+                                          : previewed_placement == nullptr;
+    if (previewed_card != nullptr && *previewed_card == card && same_placement) {
+      owner.publish_validated_candidate(std::move(previewed->candidate));
+      return;
+    }
+  }
+  ProjectAggregate candidate = project();
+  candidate.lesson_cards.insert_or_assign(card.id, card);
+  if (placement) candidate.placements.insert_or_assign(card.id, *placement);
+  owner.publish_candidate(std::move(candidate));
+}
+
+LessonCard ManualLessonCardService::apply_creation(const LessonCard& snapshot) {
+  writer();
   if (project().lesson_cards.contains(snapshot.id)) {
     throw ValidationError(u"Az órakártya közben már létrejött. Frissítse a nézetet."_s);
   }
-  ProjectAggregate candidate = project();
-  candidate.lesson_cards.insert_or_assign(snapshot.id, snapshot);
-  if (candidate.placements.contains(snapshot.id)) {
+  if (project().placements.contains(snapshot.id)) {
     throw ValidationError(u"Az új kézi órakártya nem lehet automatikusan elhelyezve."_s);
   }
-  owner.publish_candidate(std::move(candidate));
+  publish_addition(snapshot);
   return project().lesson_cards.at(snapshot.id);
 }
 
@@ -269,7 +297,7 @@ std::optional<LessonCard> ManualLessonCardService::preview_update(const QString&
   edited.updated_at = utc_now();
   ProjectAggregate candidate = project();
   candidate.lesson_cards.insert_or_assign(lesson_card_id, edited);
-  validate_candidate(request, candidate);
+  validate_candidate(request, std::move(candidate));
   return edited;
 }
 

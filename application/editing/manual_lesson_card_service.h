@@ -2,6 +2,7 @@
 
 #include "application/project/project_integrity.h"
 #include "application/project/project_reader.h"
+#include "application/project/validated_candidate.h"
 #include "domain/errors.h"
 
 #include <QString>
@@ -94,6 +95,14 @@ class ManualLessonCardService {
   LessonCard apply_creation(const LessonCard& snapshot);
   LessonCard create(const ManualLessonCardRequest& request);
 
+  // The project with one more card, validated on a copy; nothing is stored. A copied card is
+  // previewed so, a card made from a request by preview_create.
+  void preview_addition(const LessonCard& card) const;
+  // Publishes a new card, with its placement when it has one, onto the project as it is now.
+  // The copy that the last preview validated is published when it holds just this addition to
+  // the very project there is now; any other copy is validated as it is published.
+  void publish_addition(const LessonCard& card, const std::optional<Placement>& placement = std::nullopt);
+
   // The edited card validated on a copy, or no value when the request changes nothing.
   std::optional<LessonCard> preview_update(const QString& lesson_card_id, const ManualLessonCardRequest& request) const;
   // Publishes an edited card; false when it equals the stored card.
@@ -110,7 +119,7 @@ class ManualLessonCardService {
   // Raises ManualCardPreflightError with the full report when it is invalid.
   void raise_if_blocked(const ManualLessonCardRequest& request) const;
   // Validates the changed copy; when it fails, a failing preflight takes precedence.
-  void validate_candidate(const ManualLessonCardRequest& request, const ProjectAggregate& candidate) const;
+  ValidatedCandidate validate_candidate(const ManualLessonCardRequest& request, ProjectAggregate candidate) const;
   // The checks that any snapshot of a stored card passes: it exists, and a placed card keeps
   // its teaching-period scope and does not go to the pending week.
   const LessonCard& checked_stored_card(const QString& lesson_card_id, const QString& week_mode,
@@ -119,6 +128,14 @@ class ManualLessonCardService {
 
   const ProjectReader& projects_;
   ProjectWriter* writer_ = nullptr;
+  // The last previewed addition: the project it was made from and the validated copy with
+  // the card. A preview is mostly published at once; publishing it then needs no second
+  // validation of the same project.
+  struct PreviewedAddition {
+    ProjectAggregate base;
+    ValidatedCandidate candidate;
+  };
+  mutable std::optional<PreviewedAddition> previewed_addition_{};
 };
 
 // Raises ValidationError for the first value of the request outside its range.

@@ -40,9 +40,7 @@ LessonCardLifecyclePlan TimetableService::plan_lesson_duplication(const QString&
   const QString now = utc_now();
   copy.created_at = now;
   copy.updated_at = now;
-  ProjectAggregate candidate = project();
-  candidate.lesson_cards.insert_or_assign(id, copy);
-  candidate.validate();
+  manual_cards_.preview_addition(copy);
   return {.operation = u"duplicate"_s, .card = std::move(copy)};
 }
 

@@ -38,6 +38,10 @@ void ProjectServiceWriter::publish_candidate(ProjectAggregate candidate) {
   service_.publish_candidate(std::move(candidate));
 }
 
+void ProjectServiceWriter::publish_validated_candidate(ValidatedCandidate candidate) {
+  service_.publish_validated_candidate(std::move(candidate));
+}
+
 void ProjectServiceWriter::publish_placement_candidate(ProjectAggregate candidate,
                                                        const std::vector<PlacementDiff>& changes) {
   service_.publish_placement_candidate(std::move(candidate), changes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/project/project_service.h"
+#include "application/project/validated_candidate.h"
 #include "domain/project_aggregate.h"
 
 #include <functional>
@@ -45,6 +46,10 @@ class ProjectWriter : public ProjectReader {
   // validation changes nothing; when a listener fails, the previous project and dirty flag
   // come back and the failure propagates.
   virtual void publish_candidate(ProjectAggregate candidate) = 0;
+  // The same for a candidate validated already; an owner that cannot tell validates it again.
+  virtual void publish_validated_candidate(ValidatedCandidate candidate) {
+    publish_candidate(std::move(candidate).release());
+  }
   virtual void publish_placement_candidate(ProjectAggregate candidate,
                                            const std::vector<PlacementDiff>& changes) = 0;
 };
@@ -66,6 +71,7 @@ class ProjectServiceWriter final : public ProjectWriter {
   // `put_back` restores the changed records and the rest goes as for a placement change.
   void mark_domain_changed(const std::function<void(ProjectAggregate&)>& put_back);
   void publish_candidate(ProjectAggregate candidate) override;
+  void publish_validated_candidate(ValidatedCandidate candidate) override;
   void publish_placement_candidate(ProjectAggregate candidate, const std::vector<PlacementDiff>& changes) override;
 
  private:

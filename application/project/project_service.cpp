@@ -57,6 +57,11 @@ void ProjectService::publish_candidate(ProjectAggregate candidate, bool invalida
                         [&] { mark_domain_changed(invalidates_editor_history); });
 }
 
+void ProjectService::publish_validated_candidate(ValidatedCandidate candidate, bool invalidates_editor_history) {
+  publish_with_rollback(std::move(candidate).release(),
+                        [&] { mark_domain_changed(invalidates_editor_history); });
+}
+
 void ProjectService::publish_placement_candidate(ProjectAggregate candidate,
                                                  const std::vector<PlacementDiff>& changes,
                                                  bool invalidates_editor_history) {

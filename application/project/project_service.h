@@ -2,6 +2,7 @@
 
 #include "application/project/backup_store.h"
 #include "application/project/project_service_listeners.h"
+#include "application/project/validated_candidate.h"
 #include "domain/project_aggregate.h"
 #include "persistence/file_stamp.h"
 
@@ -113,6 +114,8 @@ class ProjectService {
   // listeners are told again, so that no view keeps the discarded state; then the failure
   // propagates.
   void publish_candidate(ProjectAggregate candidate, bool invalidates_editor_history = true);
+  // The same for a candidate validated already: swap in and publish.
+  void publish_validated_candidate(ValidatedCandidate candidate, bool invalidates_editor_history = true);
   void publish_placement_candidate(ProjectAggregate candidate,
                                    const std::vector<PlacementDiff>& changes,
                                    bool invalidates_editor_history = true);

@@ -1,7 +1,7 @@
 #include "ui/timetable/placement_issue_text.h"
 
+#include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
-#include "models/grid_projection.h"
 #include "models/placement_classifiers.h"
 
 #include <QStringList>
@@ -74,10 +74,10 @@ QString placement_issue_details(const ProjectAggregate& project, const OrderedMa
 }
 
 QString placement_target_label(const ProjectAggregate& project, const QString& profile_id, GridCell target) {
-  const QStringList days = GridGeometry(project, profile_id).day_ids();
+  const ProfileGrid grid(project, profile_id);
   QString day_name;
-  if (target.column >= 0 && target.column < days.size()) {
-    if (const TeachingDay* day = project.teaching_days.find(days.at(target.column))) day_name = day->name;
+  if (target.column >= 0 && target.column < grid.column_count()) {
+    day_name = grid.days()[static_cast<std::size_t>(target.column)]->name;
   }
   const std::optional<BellPeriod> period = timetable_period_for_row(project, profile_id, target.row);
   return joined_parts({day_name, period ? period->label : QString()}, QStringLiteral(" · "));

@@ -14,9 +14,9 @@ namespace zorvek {
 using namespace Qt::StringLiterals;
 using quality_moves::covered_positions;
 using quality_moves::movable_core_records;
+using quality_moves::record_accepted;
 using quality_moves::RecordsById;
 using quality_moves::shown_count;
-using quality_moves::without_tie_break;
 
 namespace {
 
@@ -76,17 +76,16 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
                                                                           std::vector<PlannedAssignment>& assignments,
                                                                           const PlanQualityKey& incumbent_key,
                                                                           int total) {
-  PlanQualityKey incumbent = incumbent_key;
-  if (stop_requested()) return incumbent;
+  if (stop_requested()) return incumbent_key;
   const ProjectAggregate& project = session_.project();
-  std::map<QString, PlannedAssignment> records;
+  RecordsById records(&code_point_less);
   for (const PlannedAssignment& assignment : assignments) {
     if (assignment.profile_id == profile_id && project.placements.contains(assignment.lesson_id)) {
       records.emplace(assignment.lesson_id, assignment);
     }
   }
-  if (records.empty()) return incumbent;
-  QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  if (records.empty()) return incumbent_key;
+  KeptPlan kept{.key = incumbent_key, .allowed_errors = preview_error_fingerprints(evaluate_whole_plan())};
   const ProfileGrid& grid = session_.grid(profile_id);
   const int first = principles_.first_regular_lesson_order(profile_id);
   QHash<QString, const QStringList*> component_of;
@@ -143,7 +142,7 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
 
     bool accepted = false;
     for (const Block& block : blocks) {
-      if (tried >= limit || stop_requested()) return incumbent;
+      if (tried >= limit || stop_requested()) return kept.key;
       const OrderedMap<QString, Placement> saved = session_.placements();
       for (int shift = block.leading; shift >= 1 && !accepted; --shift) {
         std::vector<PlannedAssignment> moved;
@@ -167,42 +166,32 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
         const bool all_moved = std::all_of(moved.begin(), moved.end(), [&](const PlannedAssignment& record) {
           return move_assignment(record, record.target);
         });
-        if (all_moved) {
-          const PlacementPreview plan = evaluate_whole_plan();
-          const PlanQualityKey key = authoritative_quality_key(plan);
-          if (errors_within(plan, allowed) && key < incumbent) {
-            incumbent = key;
-            allowed = preview_error_fingerprints(plan);
-            for (PlannedAssignment& record : moved) {
-              record.teaching_period_id = session_.project().placements.at(record.lesson_id).teaching_period_id;
-              records.insert_or_assign(record.lesson_id, record);
-              replace_assignment(assignments, record);
-            }
-            ++lns_improvements;
-            report(shown_count(assignments, total), total, BLOCK_STAGE);
-            accepted = true;
-            break;
-          }
+        if (!all_moved) {
+          session_.restore_placements(saved);
+          continue;
         }
-        session_.restore_placements(saved);
+        if (!keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
+        record_accepted(session_.project(), moved, assignments, records);
+        ++lns_improvements;
+        report(shown_count(assignments, total), total, BLOCK_STAGE);
+        accepted = true;
       }
       if (accepted) break;
     }
     if (!accepted) break;
   }
-  return incumbent;
+  return kept.key;
 }
 
 PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const QString& profile_id,
                                                                         std::vector<PlannedAssignment>& assignments,
                                                                         const PlanQualityKey& incumbent_key,
                                                                         int total) {
-  PlanQualityKey incumbent = incumbent_key;
-  if (stop_requested()) return incumbent;
+  if (stop_requested()) return incumbent_key;
   const ProjectAggregate& project = session_.project();
   RecordsById movable = movable_core_records(project, principles_, assignments, profile_id);
-  if (movable.size() < 2) return incumbent;
-  QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  if (movable.size() < 2) return incumbent_key;
+  KeptPlan kept{.key = incumbent_key, .allowed_errors = preview_error_fingerprints(evaluate_whole_plan())};
   const ProfileGrid& grid = session_.grid(profile_id);
   const auto [try_limit, accept_limit] = swap_limits(strategy_.identifier);
   int tried = 0;
@@ -268,7 +257,7 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const Q
 
     bool accepted = false;
     for (const SwapCandidate& candidate : candidates) {
-      if (tried >= try_limit || stop_requested()) return incumbent;
+      if (tried >= try_limit || stop_requested()) return kept.key;
       const PlannedAssignment first = movable.at(candidate.first);
       const PlannedAssignment second = movable.at(candidate.second);
       if (first.target == second.target) continue;
@@ -288,20 +277,11 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const Q
         session_.restore_placements(saved);
         continue;
       }
-      const PlacementPreview plan = evaluate_whole_plan();
-      const PlanQualityKey key = authoritative_quality_key(plan);
-      if (!errors_within(plan, allowed) || !(without_tie_break(key) < without_tie_break(incumbent))) {
-        session_.restore_placements(saved);
-        continue;
-      }
-      incumbent = key;
-      allowed = preview_error_fingerprints(plan);
-      for (PlannedAssignment* record : {&first_moved, &second_moved}) {
-        record->teaching_period_id = session_.project().placements.at(record->lesson_id).teaching_period_id;
-        record->message = SWAP_MESSAGE;
-        movable.insert_or_assign(record->lesson_id, *record);
-        replace_assignment(assignments, *record);
-      }
+      if (!keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
+      first_moved.message = SWAP_MESSAGE;
+      second_moved.message = SWAP_MESSAGE;
+      std::vector<PlannedAssignment> swapped{std::move(first_moved), std::move(second_moved)};
+      record_accepted(session_.project(), swapped, assignments, movable);
       ++accepted_count;
       ++lns_improvements;
       report(shown_count(assignments, total), total, SWAP_STAGE);
@@ -310,7 +290,7 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const Q
     }
     if (!accepted) break;
   }
-  return incumbent;
+  return kept.key;
 }
 
 }  // namespace zorvek

@@ -17,9 +17,9 @@ namespace zorvek {
 
 using namespace Qt::StringLiterals;
 using quality_moves::movable_core_records;
+using quality_moves::record_accepted;
 using quality_moves::RecordsById;
 using quality_moves::shown_count;
-using quality_moves::without_tie_break;
 
 namespace {
 
@@ -74,12 +74,11 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_daily_balance(const
                                                                           std::vector<PlannedAssignment>& assignments,
                                                                           const PlanQualityKey& incumbent_key,
                                                                           int total) {
-  PlanQualityKey incumbent = incumbent_key;
-  if (strategy_.identifier == u"quick" || stop_requested()) return incumbent;
+  if (strategy_.identifier == u"quick" || stop_requested()) return incumbent_key;
   const ProjectAggregate& project = session_.project();
   RecordsById movable = movable_core_records(project, principles_, assignments, profile_id);
-  if (movable.empty()) return incumbent;
-  QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  if (movable.empty()) return incumbent_key;
+  KeptPlan kept{.key = incumbent_key, .allowed_errors = preview_error_fingerprints(evaluate_whole_plan())};
   const ProfileGrid& grid = session_.grid(profile_id);
   const int lesson_positions = static_cast<int>(grid.lesson_rows().size());
   const auto fits_from = [&](int position, int duration) {
@@ -190,7 +189,7 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_daily_balance(const
 
     bool accepted = false;
     for (const BalanceMove& move : moves) {
-      if (tried >= try_limit || stop_requested()) return incumbent;
+      if (tried >= try_limit || stop_requested()) return kept.key;
       ++tried;
       ++explored_targets;
       const PlannedAssignment record = movable.at(move.lesson_id);
@@ -211,24 +210,14 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_daily_balance(const
         session_.restore_placements(saved);
         continue;
       }
-      const PlacementPreview plan = evaluate_whole_plan();
-      const PlanQualityKey key = authoritative_quality_key(plan);
-      if (!errors_within(plan, allowed) || !(without_tie_break(key) < without_tie_break(incumbent))) {
-        session_.restore_placements(saved);
-        continue;
-      }
-      incumbent = key;
-      allowed = preview_error_fingerprints(plan);
-      moved.teaching_period_id = session_.project().placements.at(moved.lesson_id).teaching_period_id;
+      if (!keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
       moved.message = BALANCE_MESSAGE;
-      movable.insert_or_assign(moved.lesson_id, moved);
-      replace_assignment(assignments, moved);
+      std::vector<PlannedAssignment> balanced{std::move(moved)};
       if (partner_moved) {
-        partner_moved->teaching_period_id = session_.project().placements.at(partner_moved->lesson_id).teaching_period_id;
         partner_moved->message = BALANCE_EXCHANGE_MESSAGE;
-        movable.insert_or_assign(partner_moved->lesson_id, *partner_moved);
-        replace_assignment(assignments, *partner_moved);
+        balanced.push_back(std::move(*partner_moved));
       }
+      record_accepted(session_.project(), balanced, assignments, movable);
       ++accepted_count;
       ++lns_improvements;
       report(shown_count(assignments, total), total, BALANCE_STAGE);
@@ -237,7 +226,7 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_daily_balance(const
     }
     if (!accepted) break;
   }
-  return incumbent;
+  return kept.key;
 }
 
 void IncrementalPlacementPlanner::improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total) {
@@ -273,8 +262,7 @@ void IncrementalPlacementPlanner::improve_global_daily_balance(std::vector<Plann
 
   const OrderedMap<QString, Placement> baseline = session_.placements();
   const PlacementPreview before = evaluate_whole_plan();
-  const PlanQualityKey baseline_key = authoritative_quality_key(before);
-  const QSet<QString> allowed = preview_error_fingerprints(before);
+  KeptPlan kept{.key = authoritative_quality_key(before), .allowed_errors = preview_error_fingerprints(before)};
   OrderedMap<QString, Placement> without = baseline;
   for (const QString& id : movable) without.erase(id);
   session_.restore_placements(without);
@@ -315,11 +303,7 @@ void IncrementalPlacementPlanner::improve_global_daily_balance(std::vector<Plann
     session_.restore_placements(baseline);
     return;
   }
-  const PlacementPreview after = evaluate_whole_plan();
-  if (!errors_within(after, allowed) || !(authoritative_quality_key(after) < baseline_key)) {
-    session_.restore_placements(baseline);
-    return;
-  }
+  if (!keep_if_better(kept, baseline, TrialComparison::WholeKey)) return;
   for (const GlobalCandidate& candidate : result.candidates) {
     for (const GlobalMemberAssignment& member : candidate.members) {
       const Placement* placement = session_.project().placements.find(member.lesson_id);

@@ -74,6 +74,18 @@ struct PlanningAtom {
   std::optional<BatchPlanningUnit> unit{};
 };
 
+// The plan an improvement pass keeps: its quality key and the errors it shows, which a trial
+// may keep but never add to.
+struct KeptPlan {
+  PlanQualityKey key{};
+  QSet<QString> allowed_errors{};
+};
+
+// How much better a trial's key must be than the kept one: better as a whole, or better apart
+// from the stable tie-break (a swap changes which card holds which cell, and only what changed
+// in the timetable may count).
+enum class TrialComparison { WholeKey, WithoutTieBreak };
+
 // The result of the single-card candidate search, compared element by element: rank, warning
 // count, load key, target, period rank. The preview and the period ride along.
 struct PlannerCandidate {
@@ -252,6 +264,10 @@ class IncrementalPlacementPlanner {
   // as long as the placements are the same (cards and rules never change during a run).
   PlacementPreview evaluate_whole_plan();
   static bool errors_within(const PlacementPreview& preview, const QSet<QString>& allowed);
+  // The accept step of the improvement passes, once a trial's change is on the workspace: the
+  // whole plan is judged, and a plan without a new error whose key is better becomes the kept
+  // plan; any other plan is undone by giving the workspace `rollback` back.
+  bool keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback, TrialComparison comparison);
 
   // The global model's solve for a finishing phase. A solver that cannot work (its library
   // missing, an unreadable answer) is a model that did not run: the workspace gets the

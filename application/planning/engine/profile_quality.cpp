@@ -50,6 +50,21 @@ bool IncrementalPlacementPlanner::errors_within(const PlacementPreview& preview,
   return std::all_of(errors.begin(), errors.end(), [&](const QString& fingerprint) { return allowed.contains(fingerprint); });
 }
 
+bool IncrementalPlacementPlanner::keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback,
+                                                 TrialComparison comparison) {
+  const PlacementPreview plan = evaluate_whole_plan();
+  const PlanQualityKey key = authoritative_quality_key(plan);
+  const bool better = comparison == TrialComparison::WholeKey
+                          ? key < kept.key
+                          : quality_moves::without_tie_break(key) < quality_moves::without_tie_break(kept.key);
+  if (!errors_within(plan, kept.allowed_errors) || !better) {
+    session_.restore_placements(rollback);
+    return false;
+  }
+  kept = {.key = key, .allowed_errors = preview_error_fingerprints(plan)};
+  return true;
+}
+
 void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile_id,
                                                           std::vector<PlannedAssignment>& assignments, int total,
                                                           bool partial_rescue, std::optional<int> candidate_cap) {
@@ -60,10 +75,11 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
   for (const GridCell& cell : cells) day_count = std::max(day_count, cell.column + 1);
   const std::vector<PlannerStrategy> stages = quality_stages(strategy_, partial_rescue);
 
-  PlanQualityKey incumbent = authoritative_quality_key(evaluate_whole_plan());
-  incumbent = compact_whole_class_day_blocks(profile_id, assignments, incumbent, total);
-  QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
-  incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
+  KeptPlan kept{.key = authoritative_quality_key(evaluate_whole_plan())};
+  kept.key = compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
+  // The relocations admit the errors of the plan as the class-day blocks leave it.
+  kept.allowed_errors = preview_error_fingerprints(evaluate_whole_plan());
+  kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
 
   for (std::size_t stage_index = 0; stage_index < stages.size(); ++stage_index) {
     const PlannerStrategy& stage = stages[stage_index];
@@ -187,14 +203,7 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
         session_.restore_placements(saved);
         continue;
       }
-      const PlacementPreview plan = evaluate_whole_plan();
-      const PlanQualityKey key = authoritative_quality_key(plan);
-      if (!errors_within(plan, allowed) || !(key < incumbent)) {
-        session_.restore_placements(saved);
-        continue;
-      }
-      incumbent = key;
-      allowed = preview_error_fingerprints(plan);
+      if (!keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
       replace_assignment(assignments, improved);
       changed = true;
     }
@@ -203,7 +212,7 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
     if (!changed && (strategy_.identifier == u"normal" || stage.identifier == u"deep")) break;
   }
 
-  incumbent = improve_targeted_class_swaps(profile_id, assignments, incumbent, total);
+  PlanQualityKey incumbent = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
   incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
   if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
     improve_profile_neighborhoods(profile_id, assignments, incumbent, total);

@@ -1,6 +1,7 @@
 #include "application/planning/engine/quality_move_support.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/incremental_planner.h"
 #include "domain/timetable_spans.h"
 
 namespace zorvek::quality_moves {
@@ -18,6 +19,15 @@ RecordsById movable_core_records(const ProjectAggregate& project, const Timetabl
     movable.emplace(assignment.lesson_id, assignment);
   }
   return movable;
+}
+
+void record_accepted(const ProjectAggregate& project, std::vector<PlannedAssignment>& moved,
+                     std::vector<PlannedAssignment>& assignments, RecordsById& records) {
+  for (PlannedAssignment& record : moved) {
+    record.teaching_period_id = project.placements.at(record.lesson_id).teaching_period_id;
+    records.insert_or_assign(record.lesson_id, record);
+    IncrementalPlacementPlanner::replace_assignment(assignments, record);
+  }
 }
 
 std::vector<int> covered_positions(const ProjectAggregate& project, const ProfileGrid& grid, const Placement& placement,

@@ -35,14 +35,19 @@ inline int shown_count(const std::vector<PlannedAssignment>& assignments, int to
   return std::min(total, static_cast<int>(assignments.size()));
 }
 
-// The lesson positions (the rows that accept lessons, numbered from 0) of the slots that a
-// placement covers in the grid of its profile; slots without a row are left out, and a
-// placement outside the grid covers nothing.
 // The run's records that a targeted move may shift: the profile's placed student core lessons,
 // neither locked nor linked to other cards (a linked card moves only with its unit).
 RecordsById movable_core_records(const ProjectAggregate& project, const TimetablePrinciplesEvaluator& principles,
                                  const std::vector<PlannedAssignment>& assignments, const QString& profile_id);
 
+// The records of an accepted move in the run's lists: each takes the teaching period its card
+// now holds and replaces the card's entry in the run's assignments and in the pass's records.
+void record_accepted(const ProjectAggregate& project, std::vector<PlannedAssignment>& moved,
+                     std::vector<PlannedAssignment>& assignments, RecordsById& records);
+
+// The lesson positions (the rows that accept lessons, numbered from 0) of the slots that a
+// placement covers in the grid of its profile; slots without a row are left out, and a
+// placement outside the grid covers nothing.
 std::vector<int> covered_positions(const ProjectAggregate& project, const ProfileGrid& grid, const Placement& placement,
                                    int duration);
 

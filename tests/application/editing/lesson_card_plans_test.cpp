@@ -82,6 +82,46 @@ TEST_F(LessonCardPlansTest, ACreationIsAddedRemovedAndAddedAgainUnderOneId) {
   EXPECT_EQ(open.refused([&] { timetable.apply_lesson_card_addition(odd); }), "Érvénytelen órakártya-életciklus művelet.");
 }
 
+// A plan is mostly applied at once, onto the project that its preview validated; whatever was
+// published in between stays, and an addition that the change in between made invalid is
+// refused with the project as it was.
+TEST_F(LessonCardPlansTest, AnAdditionGoesOntoTheProjectAsItIsWhenApplied) {
+  open.change([](ProjectAggregate& p) {
+    put(p.teachers, make_teacher({.id = "t7", .name = "Új Tanár"}));
+    put(p.teachers, make_teacher({.id = "t8", .name = "Másik Tanár"}));
+  });
+  const LessonCardCreation creation{.subject = "Fizika", .class_name = "9.B", .teacher = "Új Tanár"};
+
+  const ProjectAggregate before = project();
+  const LessonCardLifecyclePlan first = timetable.plan_lesson_creation(creation);
+  timetable.apply_lesson_card_addition(first);
+  ProjectAggregate expected = before;
+  expected.lesson_cards.insert_or_assign(first.card.id, first.card);
+  expected.metadata.updated_at = project().metadata.updated_at;
+  EXPECT_TRUE(project() == expected);
+
+  const LessonCardLifecyclePlan second = timetable.plan_lesson_creation(creation);
+  open.change([](ProjectAggregate& p) { p.lesson_cards.mutable_at("c2").notes = "közben"; });
+  timetable.apply_lesson_card_addition(second);
+  EXPECT_EQ(card("c2").notes, "közben");
+  EXPECT_EQ(card(second.card.id), second.card);
+
+  // A later preview does not stand in for the plan that is applied.
+  const LessonCardLifecyclePlan third = timetable.plan_lesson_creation(creation);
+  const LessonCardLifecyclePlan copy = timetable.plan_lesson_duplication("c2");
+  timetable.apply_lesson_card_addition(third);
+  EXPECT_EQ(card(third.card.id), third.card);
+  EXPECT_FALSE(project().lesson_cards.contains(copy.card.id));
+  timetable.apply_lesson_card_addition(copy);
+  EXPECT_EQ(card(copy.card.id), copy.card);
+
+  const LessonCardLifecyclePlan orphan =
+      timetable.plan_lesson_creation({.subject = "Fizika", .class_name = "9.B", .teacher = "Másik Tanár"});
+  open.change([](ProjectAggregate& p) { p.teachers.erase("t8"); });
+  EXPECT_FALSE(open.refused([&] { timetable.apply_lesson_card_addition(orphan); }).isEmpty());
+  EXPECT_FALSE(project().teachers.contains("t8"));
+}
+
 TEST_F(LessonCardPlansTest, UndoingADeletionRestoresTheCardAndItsPlacementExactly) {
   EXPECT_FALSE(timetable.plan_lesson_deletion("ghost"));
   const int revision = open.service.domain_revision();
