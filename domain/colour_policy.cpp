@@ -44,9 +44,35 @@ double floor_mod(double value, double divisor) {
   return remainder;
 }
 
+// std::floor without the library call for the magnitudes below 2^52, where every double
+// that is not whole converts to its truncation exactly; the colour search floors millions of
+// values.
+double whole_floor(double value) {
+  if (!(std::abs(value) < 4503599627370496.0)) return std::floor(value);
+  const auto truncated = static_cast<double>(static_cast<long long>(value));
+  return truncated > value ? truncated - 1.0 : truncated;
+}
+
+// The floor remainder of a value that is not negative by 360: the quotient's rounding is
+// corrected so that the remainder, which a double holds exactly, is computed exactly as
+// std::fmod computes it, without its slow loop over the exponents.
+double degrees_mod(double value) {
+  if (!(value >= 0.0 && value < 4503599627370496.0)) return floor_mod(value, 360.0);
+  double quotient = whole_floor(value / 360.0);
+  double remainder = std::fma(-quotient, 360.0, value);
+  if (remainder < 0.0) {
+    quotient -= 1.0;
+    remainder = std::fma(-quotient, 360.0, value);
+  } else if (remainder >= 360.0) {
+    quotient += 1.0;
+    remainder = std::fma(-quotient, 360.0, value);
+  }
+  return remainder;
+}
+
 // Rounds to the nearest whole number, a half to the even neighbour.
 double round_half_even(double value) {
-  const double lower = std::floor(value);
+  const double lower = whole_floor(value);
   const double fraction = value - lower;
   if (fraction > 0.5) return lower + 1;
   if (fraction < 0.5) return lower;
@@ -76,7 +102,7 @@ Rgb channels(const QString& color) {
 
 double hls_component(double m1, double m2, double hue) {
   // The fraction by floor equals floor_mod(hue, 1.0) bit for bit, without a division.
-  hue -= std::floor(hue);
+  hue -= whole_floor(hue);
   if (hue < 1.0 / 6.0) return m1 + (m2 - m1) * hue * 6.0;
   if (hue < 0.5) return m2;
   if (hue < 2.0 / 3.0) return m1 + (m2 - m1) * (2.0 / 3.0 - hue) * 6.0;
@@ -146,9 +172,7 @@ QString mix(const QString& first, const QString& second, double ratio) {
 
 // The generated colour of a key's seed at one attempt.
 std::uint32_t generated_candidate(std::uint64_t seed, qint64 attempt) {
-  double hue = floor_mod(static_cast<double>(seed % 3600) / 10.0 +
-                             static_cast<double>(attempt) * 137.507764,
-                         360.0);
+  double hue = degrees_mod(static_cast<double>(seed % 3600) / 10.0 + static_cast<double>(attempt) * 137.507764);
   // Keeps generated colours away from red, which reads as an error.
   if (hue < 24 || hue > 342) hue = floor_mod(hue + 38, 360.0);
   const double saturation = 0.44 + static_cast<double>((seed >> 12) % 12) / 100.0;
