@@ -167,8 +167,9 @@ void commit_into_largest_school(benchmark::State& state, const QString& workbook
   }
 }
 
-// Each new teacher's automatic colour avoids every teacher colour in the project; with
-// thousands of new teachers that search, not the commit's own work, takes nearly all the time.
+// The commit hands out the new teachers' automatic colours from the teacher colours read once;
+// once the distinct colours run out, each further teacher tries every one of its 1,440
+// generated candidates before it takes a repeat, and that exact search is most of the time.
 void BM_Commit5000TeachersIntoLargestSchool(benchmark::State& state) {
   commit_into_largest_school(state, school_workbook(), 5'000);
 }

@@ -44,23 +44,55 @@ double floor_mod(double value, double divisor) {
   return remainder;
 }
 
+// std::floor without the library call for the magnitudes below 2^52, where every double
+// that is not whole converts to its truncation exactly; the colour search floors millions of
+// values.
+double whole_floor(double value) {
+  if (!(std::abs(value) < 4503599627370496.0)) return std::floor(value);
+  const auto truncated = static_cast<double>(static_cast<long long>(value));
+  return truncated > value ? truncated - 1.0 : truncated;
+}
+
+// The floor remainder of a value that is not negative by 360: the quotient's rounding is
+// corrected so that the remainder, which a double holds exactly, is computed exactly as
+// std::fmod computes it, without its slow loop over the exponents.
+double degrees_mod(double value) {
+  if (!(value >= 0.0 && value < 4503599627370496.0)) return floor_mod(value, 360.0);
+  double quotient = whole_floor(value / 360.0);
+  double remainder = std::fma(-quotient, 360.0, value);
+  if (remainder < 0.0) {
+    quotient -= 1.0;
+    remainder = std::fma(-quotient, 360.0, value);
+  } else if (remainder >= 360.0) {
+    quotient += 1.0;
+    remainder = std::fma(-quotient, 360.0, value);
+  }
+  return remainder;
+}
+
 // Rounds to the nearest whole number, a half to the even neighbour.
 double round_half_even(double value) {
-  const double lower = std::floor(value);
+  const double lower = whole_floor(value);
   const double fraction = value - lower;
   if (fraction > 0.5) return lower + 1;
   if (fraction < 0.5) return lower;
   return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1;
 }
 
-QString channels_hex(double red, double green, double blue) {
-  QString text = QStringLiteral("#");
+// A colour's channels rounded to whole numbers, packed as 0xRRGGBB.
+std::uint32_t packed_channels(double red, double green, double blue) {
+  std::uint32_t packed = 0;
   for (double channel : {red, green, blue}) {
-    const int value = static_cast<int>(std::clamp(round_half_even(channel), 0.0, 255.0));
-    text += QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
+    packed = (packed << 8) | static_cast<std::uint32_t>(std::clamp(round_half_even(channel), 0.0, 255.0));
   }
-  return text;
+  return packed;
 }
+
+QString packed_hex(std::uint32_t packed) {
+  return QStringLiteral("#%1").arg(packed, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+QString channels_hex(double red, double green, double blue) { return packed_hex(packed_channels(red, green, blue)); }
 
 Rgb channels(const QString& color) {
   const QString normal = normalize_hex_color(color);
@@ -69,16 +101,16 @@ Rgb channels(const QString& color) {
 }
 
 double hls_component(double m1, double m2, double hue) {
-  hue = floor_mod(hue, 1.0);
+  // The fraction by floor equals floor_mod(hue, 1.0) bit for bit, without a division.
+  hue -= whole_floor(hue);
   if (hue < 1.0 / 6.0) return m1 + (m2 - m1) * hue * 6.0;
   if (hue < 0.5) return m2;
   if (hue < 2.0 / 3.0) return m1 + (m2 - m1) * (2.0 / 3.0 - hue) * 6.0;
   return m1;
 }
 
-// The colour of a hue in degrees, a saturation and a lightness (the standard HSL model).
-QString hsl_hex(double hue_degrees, double saturation, double lightness) {
-  const double hue = floor_mod(hue_degrees, 360.0) / 360.0;
+// The colour of a hue from 0 up to 1, a saturation and a lightness (the standard HSL model).
+std::uint32_t hsl_packed_unit_hue(double hue, double saturation, double lightness) {
   const double l = std::clamp(lightness, 0.0, 1.0);
   const double s = std::clamp(saturation, 0.0, 1.0);
   Rgb rgb{l, l, l};
@@ -88,7 +120,16 @@ QString hsl_hex(double hue_degrees, double saturation, double lightness) {
     rgb = {hls_component(m1, m2, hue + 1.0 / 3.0), hls_component(m1, m2, hue),
            hls_component(m1, m2, hue - 1.0 / 3.0)};
   }
-  return channels_hex(rgb.red * 255.0, rgb.green * 255.0, rgb.blue * 255.0);
+  return packed_channels(rgb.red * 255.0, rgb.green * 255.0, rgb.blue * 255.0);
+}
+
+// The same with the hue in degrees.
+std::uint32_t hsl_packed(double hue_degrees, double saturation, double lightness) {
+  return hsl_packed_unit_hue(floor_mod(hue_degrees, 360.0) / 360.0, saturation, lightness);
+}
+
+QString hsl_hex(double hue_degrees, double saturation, double lightness) {
+  return packed_hex(hsl_packed(hue_degrees, saturation, lightness));
 }
 
 struct Hls {
@@ -129,16 +170,15 @@ QString mix(const QString& first, const QString& second, double ratio) {
                       a.blue * (1 - t) + b.blue * t);
 }
 
-QString generated_candidate(const QString& key, qint64 attempt) {
-  const std::uint64_t seed = stable_int(key);
-  double hue = floor_mod(static_cast<double>(seed % 3600) / 10.0 +
-                             static_cast<double>(attempt) * 137.507764,
-                         360.0);
+// The generated colour of a key's seed at one attempt.
+std::uint32_t generated_candidate(std::uint64_t seed, qint64 attempt) {
+  double hue = degrees_mod(static_cast<double>(seed % 3600) / 10.0 + static_cast<double>(attempt) * 137.507764);
   // Keeps generated colours away from red, which reads as an error.
   if (hue < 24 || hue > 342) hue = floor_mod(hue + 38, 360.0);
   const double saturation = 0.44 + static_cast<double>((seed >> 12) % 12) / 100.0;
   const double lightness = 0.44 + static_cast<double>((seed >> 20) % 10) / 100.0;
-  return hsl_hex(hue, saturation, lightness);
+  // The hue lies in [0, 360) already, where the floor remainder by 360 is the hue itself.
+  return hsl_packed_unit_hue(hue / 360.0, saturation, lightness);
 }
 
 double channel_distance(const Rgb& a, const Rgb& b) {
@@ -149,60 +189,108 @@ double channel_distance(const Rgb& a, const Rgb& b) {
 // Further generated candidates tried when the nearly distinct ones are all taken.
 constexpr qint64 MAX_EXTRA_COLOR_ATTEMPTS = 100'000;
 
-QString first_available(const QStringList& candidates, const QStringList& colors_in_use,
-                        const QString& key, int reroll) {
-  const qint64 r = std::max(reroll, 0);
-  QSet<QString> used;
-  std::vector<QString> used_list;
-  for (const QString& color : colors_in_use) {
-    if (!matches_hex_color(color.trimmed())) continue;
-    const QString normal = normalize_hex_color(color);
-    if (!used.contains(normal)) used_list.push_back(normal);
-    used.insert(normal);
-  }
-  QStringList unique;
-  for (const QString& candidate : candidates) {
-    const QString normal = normalize_hex_color(candidate);
-    if (!unique.contains(normal)) unique << normal;
-  }
-  if (!unique.isEmpty()) {
-    const auto count = static_cast<std::uint64_t>(unique.size());
-    const std::uint64_t start = (stable_int(key) % count + static_cast<std::uint64_t>(r) % count) % count;
-    for (std::uint64_t step = 0; step < count; ++step) {
-      const QString& candidate = unique[static_cast<qsizetype>((start + step) % count)];
-      if (!used.contains(candidate)) return candidate;
-    }
-  }
-  // The colours in use are parsed once: a school with a hundred teachers asks for a hundred
-  // colours, each compared with all that came before over up to 1,440 candidates.
-  std::vector<Rgb> used_channels;
-  used_channels.reserve(used_list.size());
-  for (const QString& in_use : used_list) used_channels.push_back(channels(in_use));
-  double threshold = 42.0;
-  for (qint64 offset = 0; offset < 1440; ++offset) {
-    const QString color = generated_candidate(key, r + offset);
-    if (used.contains(color)) continue;
-    if (used_channels.empty()) return color;
-    const Rgb candidate = channels(color);
-    double nearest = std::numeric_limits<double>::infinity();
-    for (const Rgb& in_use : used_channels) nearest = std::min(nearest, channel_distance(candidate, in_use));
-    if (nearest >= threshold) return color;
-    if (offset >= 719) threshold = 30.0;
-  }
-  // A key reaches only some hundreds of colours; once every one of them is in use the
-  // search stops and repeats its first candidate rather than running for ever.
-  for (qint64 attempt = r + 1440; attempt < r + 1440 + MAX_EXTRA_COLOR_ATTEMPTS; ++attempt) {
-    const QString color = generated_candidate(key, attempt);
-    if (!used.contains(color)) return color;
-  }
-  return generated_candidate(key, r);
-}
+// A generated colour counts as distinct when no taken colour lies nearer than the threshold;
+// colours have whole channels, so the squared distances compare exactly.
+constexpr int NEAR_DISTANCE_SQUARED = 42 * 42;
+constexpr int LATE_NEAR_DISTANCE_SQUARED = 30 * 30;
+
+int channel_of(std::uint32_t packed, int shift) { return static_cast<int>((packed >> shift) & 0xFFU); }
 
 QStringList palette() {
   QStringList colors;
   for (QStringView color : SUBJECT_AUTO_PALETTE) colors << color.toString();
   return colors;
 }
+
+}  // namespace
+
+std::size_t ColourAllocator::cell_of(int red, int green, int blue) {
+  return static_cast<std::size_t>(((red / CELL_SIZE) * CELLS_PER_AXIS + green / CELL_SIZE) * CELLS_PER_AXIS +
+                                  blue / CELL_SIZE);
+}
+
+ColourAllocator::ColourAllocator(const QStringList& colors_in_use) : cells_(CELLS_PER_AXIS * CELLS_PER_AXIS * CELLS_PER_AXIS) {
+  for (const QString& color : colors_in_use) take(color);
+}
+
+void ColourAllocator::take(const QString& color) {
+  if (!matches_hex_color(color.trimmed())) return;
+  const auto packed = static_cast<std::uint32_t>(color.trimmed().mid(1).toUInt(nullptr, 16));
+  if (!taken_.insert(packed).second) return;
+  cells_[cell_of(channel_of(packed, 16), channel_of(packed, 8), channel_of(packed, 0))].push_back(packed);
+}
+
+bool ColourAllocator::has_taken_within(std::uint32_t packed, int distance_squared) const {
+  const int red = channel_of(packed, 16);
+  const int green = channel_of(packed, 8);
+  const int blue = channel_of(packed, 0);
+  const auto near_in = [&](std::size_t cell) {
+    for (std::uint32_t other : cells_[cell]) {
+      const int dr = channel_of(other, 16) - red;
+      const int dg = channel_of(other, 8) - green;
+      const int db = channel_of(other, 0) - blue;
+      if (dr * dr + dg * dg + db * db < distance_squared) return true;
+    }
+    return false;
+  };
+  // Among many taken colours the candidate's own cell nearly always holds a near one.
+  const std::size_t own = cell_of(red, green, blue);
+  if (near_in(own)) return true;
+  const auto span = [](int channel) {
+    return std::pair{std::max(channel / CELL_SIZE - 1, 0), std::min(channel / CELL_SIZE + 1, CELLS_PER_AXIS - 1)};
+  };
+  const auto [red_from, red_to] = span(red);
+  const auto [green_from, green_to] = span(green);
+  const auto [blue_from, blue_to] = span(blue);
+  for (int r = red_from; r <= red_to; ++r) {
+    for (int g = green_from; g <= green_to; ++g) {
+      for (int b = blue_from; b <= blue_to; ++b) {
+        const auto cell = static_cast<std::size_t>((r * CELLS_PER_AXIS + g) * CELLS_PER_AXIS + b);
+        if (cell != own && near_in(cell)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+QString ColourAllocator::first_available(const QStringList& candidates, const QString& key, int reroll) const {
+  const qint64 r = std::max(reroll, 0);
+  QStringList unique;
+  for (const QString& candidate : candidates) {
+    const QString normal = normalize_hex_color(candidate);
+    if (!unique.contains(normal)) unique << normal;
+  }
+  const std::uint64_t seed = stable_int(key);
+  const auto is_taken = [this](std::uint32_t packed) { return taken_.contains(packed); };
+  if (!unique.isEmpty()) {
+    const auto count = static_cast<std::uint64_t>(unique.size());
+    const std::uint64_t start = (seed % count + static_cast<std::uint64_t>(r) % count) % count;
+    for (std::uint64_t step = 0; step < count; ++step) {
+      const QString& candidate = unique[static_cast<qsizetype>((start + step) % count)];
+      if (!is_taken(static_cast<std::uint32_t>(candidate.mid(1).toUInt(nullptr, 16)))) return candidate;
+    }
+  }
+  // A taken colour is near itself, so the nearness test alone finds the distinct candidate;
+  // whether a near one is taken matters only for when the threshold loosens (a taken
+  // candidate is skipped before it can loosen it).
+  int threshold = NEAR_DISTANCE_SQUARED;
+  for (qint64 offset = 0; offset < 1440; ++offset) {
+    const std::uint32_t color = generated_candidate(seed, r + offset);
+    if (!has_taken_within(color, threshold)) return packed_hex(color);
+    if (offset >= 719 && threshold != LATE_NEAR_DISTANCE_SQUARED && !is_taken(color)) {
+      threshold = LATE_NEAR_DISTANCE_SQUARED;
+    }
+  }
+  // A key reaches only some hundreds of colours; once every one of them is in use the
+  // search stops and repeats its first candidate rather than running for ever.
+  for (qint64 attempt = r + 1440; attempt < r + 1440 + MAX_EXTRA_COLOR_ATTEMPTS; ++attempt) {
+    const std::uint32_t color = generated_candidate(seed, attempt);
+    if (!is_taken(color)) return packed_hex(color);
+  }
+  return packed_hex(generated_candidate(seed, r));
+}
+
+namespace {
 
 QStringList class_family_candidates(const QString& entity_id, std::optional<int> grade) {
   const std::size_t family = grade ? static_cast<std::size_t>((*grade - 1) % 13)
@@ -282,20 +370,33 @@ double color_distance(const QString& first, const QString& second) {
   return channel_distance(channels(first), channels(second));
 }
 
+QString ColourAllocator::suggest_subject_color(const QString& entity_id, int reroll) const {
+  return first_available(palette(), QStringLiteral("subject:") + entity_id, reroll);
+}
+
+QString ColourAllocator::suggest_teacher_color(const QString& entity_id, int reroll) const {
+  return first_available(palette(), QStringLiteral("teacher:") + entity_id, reroll);
+}
+
+QString ColourAllocator::suggest_class_color(const QString& entity_id, const QString& grade_label,
+                                             const QString& name, int reroll) const {
+  const std::optional<int> grade = grade_number(grade_label, name);
+  const QString family = grade ? QString::number(*grade) : QStringLiteral("neutral");
+  return first_available(class_family_candidates(entity_id, grade),
+                         QStringLiteral("class:") + family + u':' + entity_id, reroll);
+}
+
 QString suggest_subject_color(const QString& entity_id, const QStringList& colors_in_use, int reroll) {
-  return first_available(palette(), colors_in_use, QStringLiteral("subject:") + entity_id, reroll);
+  return ColourAllocator(colors_in_use).suggest_subject_color(entity_id, reroll);
 }
 
 QString suggest_teacher_color(const QString& entity_id, const QStringList& colors_in_use, int reroll) {
-  return first_available(palette(), colors_in_use, QStringLiteral("teacher:") + entity_id, reroll);
+  return ColourAllocator(colors_in_use).suggest_teacher_color(entity_id, reroll);
 }
 
 QString suggest_class_color(const QString& entity_id, const QString& grade_label,
                             const QString& name, const QStringList& colors_in_use, int reroll) {
-  const std::optional<int> grade = grade_number(grade_label, name);
-  const QString family = grade ? QString::number(*grade) : QStringLiteral("neutral");
-  return first_available(class_family_candidates(entity_id, grade), colors_in_use,
-                         QStringLiteral("class:") + family + u':' + entity_id, reroll);
+  return ColourAllocator(colors_in_use).suggest_class_color(entity_id, grade_label, name, reroll);
 }
 
 std::optional<int> grade_number(const QString& grade_label, const QString& name) {

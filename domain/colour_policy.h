@@ -6,7 +6,10 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace zorvek {
 
@@ -41,6 +44,34 @@ QString suggest_teacher_color(const QString& entity_id, const QStringList& color
 QString suggest_class_color(const QString& entity_id, const QString& grade_label,
                             const QString& name, const QStringList& colors_in_use = {},
                             int reroll = 0);
+
+// The colours taken by one kind of entity, read once, for handing out many new colours: each
+// suggestion is the one the functions above give for the same colours in use, and every
+// colour handed out is taken before the next is asked for.
+class ColourAllocator {
+ public:
+  explicit ColourAllocator(const QStringList& colors_in_use = {});
+
+  QString suggest_subject_color(const QString& entity_id, int reroll = 0) const;
+  QString suggest_teacher_color(const QString& entity_id, int reroll = 0) const;
+  QString suggest_class_color(const QString& entity_id, const QString& grade_label, const QString& name,
+                              int reroll = 0) const;
+  // Marks the colour as in use; texts that are not colours are ignored.
+  void take(const QString& color);
+
+ private:
+  // Taken colours by a coarse grid of the RGB cube, so that the nearness test of a candidate
+  // looks only at its own and the neighbouring cells.
+  static constexpr int CELL_SIZE = 42;
+  static constexpr int CELLS_PER_AXIS = 255 / CELL_SIZE + 1;
+  static std::size_t cell_of(int red, int green, int blue);
+
+  QString first_available(const QStringList& candidates, const QString& key, int reroll) const;
+  bool has_taken_within(std::uint32_t packed, int distance_squared) const;
+
+  std::unordered_set<std::uint32_t> taken_{};
+  std::vector<std::vector<std::uint32_t>> cells_{};
+};
 
 // The grade 1 to 13 that stands alone (no digit right before or after it) first in the
 // grade label or else the name: "10.B" gives 10, "5/8" gives 5, "15" and "05" give none.

@@ -112,6 +112,21 @@ QStringList candidate_lines(std::exception_ptr error) {
 
 }  // namespace
 
+ImportInspectionFacts import_inspection_facts(const WorkbookDescriptor& descriptor, const DetectionResult& detection) {
+  ImportInspectionFacts facts{.sheet_count = static_cast<int>(descriptor.sheets.size()),
+                              .artifact_sha256 = descriptor.artifact.sha256};
+  for (const SheetDescriptor& sheet : descriptor.sheets) {
+    for (const HeaderCandidate& candidate : sheet.header_candidates) {
+      facts.header_rows.push_back(static_cast<int>(candidate.row_index));
+    }
+  }
+  for (const RecognitionCandidate& candidate : detection.candidates) {
+    facts.contract_candidates.append(source_kind_text(candidate.source_contract.source_kind).toUpper() + u'/' +
+                                     candidate.source_contract.contract_version);
+  }
+  return facts;
+}
+
 ImportFailureCode import_failure_code(std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "importing/detection.h"
+#include "importing/import_contracts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +23,11 @@ struct ImportInspectionFacts {
   // Lower-case hexadecimal SHA-256 of the whole file.
   QString artifact_sha256{};
 };
+
+// The facts of an inspection's description and detection: its sheets, every header
+// candidate's row, every detection candidate's contract as "{SOURCE_KIND}/{version}" and the
+// file's SHA-256.
+ImportInspectionFacts import_inspection_facts(const WorkbookDescriptor& descriptor, const DetectionResult& detection);
 
 // The stable code and message key by which a failed import is known in the log and the
 // technical details.

@@ -344,16 +344,31 @@ std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity
   return planned;
 }
 
+ImportMappingKeyIndex::ImportMappingKeyIndex(const ProjectAggregate& project) {
+  for (const auto& [id, entry] : project.import_mappings) ids_[entry_key(entry)].push_back(id);
+}
+
+const std::vector<QString>& ImportMappingKeyIndex::ids_of(const SourceKey& key) const {
+  static const std::vector<QString> none;
+  const auto found = ids_.find(key);
+  return found == ids_.end() ? none : found->second;
+}
+
+void ImportMappingKeyIndex::add(const SourceKey& key, const QString& id) { ids_[key].push_back(id); }
+
 bool apply_planned_mapping(ProjectAggregate& project, const PlannedImportMapping& planned,
                            const std::optional<QString>& timestamp) {
+  ImportMappingKeyIndex index(project);
+  return apply_planned_mapping(project, index, planned, timestamp);
+}
+
+bool apply_planned_mapping(ProjectAggregate& project, ImportMappingKeyIndex& index,
+                           const PlannedImportMapping& planned, const std::optional<QString>& timestamp) {
   if (!target_exists(project, planned.target_entity_type, planned.target_entity_id)) {
     throw ValidationError(u"Az importleképezés célpontja már nem található."_s);
   }
   const auto key = planned.source_key();
-  std::vector<QString> same_key;
-  for (const auto& [id, entry] : project.import_mappings) {
-    if (entry_key(entry) == key) same_key.push_back(id);
-  }
+  const std::vector<QString> same_key = index.ids_of(key);
   if (same_key.size() > 1) throw ValidationError(u"A forrásazonosító leképezése nem egyedi."_s);
   if (same_key.size() == 1) {
     const ImportMappingEntry& existing = project.import_mappings.at(same_key.front());
@@ -383,6 +398,7 @@ bool apply_planned_mapping(ProjectAggregate& project, const PlannedImportMapping
                                                                             .active = true,
                                                                             .created_at = stamp,
                                                                             .last_used_at = stamp});
+    index.add(key, planned.id);
   }
   project.import_mapping_state.updated_at = stamp;
   return true;
@@ -390,6 +406,13 @@ bool apply_planned_mapping(ProjectAggregate& project, const PlannedImportMapping
 
 bool apply_planned_mapping_set(ProjectAggregate& project, const std::vector<PlannedImportMapping>& planned,
                                const QString& identity_kind_prefix, const std::optional<QString>& timestamp) {
+  ImportMappingKeyIndex index(project);
+  return apply_planned_mapping_set(project, index, planned, identity_kind_prefix, timestamp);
+}
+
+bool apply_planned_mapping_set(ProjectAggregate& project, ImportMappingKeyIndex& index,
+                               const std::vector<PlannedImportMapping>& planned, const QString& identity_kind_prefix,
+                               const std::optional<QString>& timestamp) {
   if (planned.empty() || identity_kind_prefix.trimmed().isEmpty()) {
     throw ValidationError(u"Az importleképezési halmaz hiányos."_s);
   }
@@ -427,7 +450,7 @@ bool apply_planned_mapping_set(ProjectAggregate& project, const std::vector<Plan
     stale.last_used_at = stamp;
     changed = true;
   }
-  for (const PlannedImportMapping& item : planned) changed = apply_planned_mapping(project, item, stamp) || changed;
+  for (const PlannedImportMapping& item : planned) changed = apply_planned_mapping(project, index, item, stamp) || changed;
   if (changed) project.import_mapping_state.updated_at = stamp;
   return changed;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -107,12 +108,34 @@ std::vector<PlannedImportMapping> planned_group_class_mappings_from_raw_identity
                                                                                  const QString& raw_identity,
                                                                                  const QStringList& class_ids);
 
+// The ledger's entries by source key, read once from a detached copy, so that one commit
+// applying thousands of planned entries looks each key up instead of scanning the ledger.
+// Only the apply functions below may change the copy's ledger while the index is in use.
+class ImportMappingKeyIndex {
+ public:
+  using SourceKey = std::tuple<QString, int, QString, QString, QString, QString>;
+
+  explicit ImportMappingKeyIndex(const ProjectAggregate& project);
+
+  const std::vector<QString>& ids_of(const SourceKey& key) const;
+  void add(const SourceKey& key, const QString& id);
+
+ private:
+  std::map<SourceKey, std::vector<QString>> ids_{};
+};
+
 // Apply a plan to a detached copy; the result tells whether the ledger changed. A refusal
-// (ValidationError) may leave the copy half changed: the caller discards it.
+// (ValidationError) may leave the copy half changed: the caller discards it. The forms with
+// an index use and update it; the others read the ledger afresh.
 bool apply_planned_mapping(ProjectAggregate& project, const PlannedImportMapping& planned,
                            const std::optional<QString>& timestamp = std::nullopt);
+bool apply_planned_mapping(ProjectAggregate& project, ImportMappingKeyIndex& index,
+                           const PlannedImportMapping& planned, const std::optional<QString>& timestamp);
 bool apply_planned_mapping_set(ProjectAggregate& project, const std::vector<PlannedImportMapping>& planned,
                                const QString& identity_kind_prefix, const std::optional<QString>& timestamp = std::nullopt);
+bool apply_planned_mapping_set(ProjectAggregate& project, ImportMappingKeyIndex& index,
+                               const std::vector<PlannedImportMapping>& planned, const QString& identity_kind_prefix,
+                               const std::optional<QString>& timestamp);
 
 // The keyed identities of a teaching assignment that an import-owned lesson card carries.
 QString assignment_hmac_from_identity_hashes(const ProjectAggregate& project, const QString& contract_kind,

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace zorvek {
 
@@ -75,10 +76,21 @@ void check_relationships(const ProjectAggregate& project, const QString& kind, c
 }
 
 template <class Map>
-QStringList colours_of(const Map& entities) {
-  QStringList colours;
-  for (const auto& [id, entity] : entities) colours.append(entity.color_value);
-  return colours;
+ColourAllocator& allocator_of(std::optional<ColourAllocator>& allocator, const Map& entities) {
+  if (!allocator) {
+    QStringList colours;
+    for (const auto& [id, entity] : entities) colours.append(entity.color_value);
+    allocator.emplace(colours);
+  }
+  return *allocator;
+}
+
+// The colour handed out is taken at once, so the next new entity avoids it too.
+template <class Suggest>
+QString handed_out(ColourAllocator& allocator, Suggest suggest) {
+  const QString colour = suggest(std::as_const(allocator));
+  allocator.take(colour);
+  return colour;
 }
 
 // Assigns the value to the field when it differs; true when it did.
@@ -138,7 +150,7 @@ ImportCommitSummary MasterDataImportCommitAdapter::all_skipped(const ImportPlan&
 }
 
 bool MasterDataImportCommitAdapter::create(ProjectAggregate& project, const PlannedOperation& operation,
-                                           const QString& stamp) const {
+                                           const QString& stamp, NewColours& colours) const {
   const QString kind = entity_kind_of(operation);
   const QString id = operation.target_id.value_or(QString());
   if (id.isEmpty() || entity_exists(project, kind, id)) throw StalePreviewError();
@@ -159,7 +171,8 @@ bool MasterDataImportCommitAdapter::create(ProjectAggregate& project, const Plan
                     .updated_at = stamp,
                     .sort_order = static_cast<int>(project.teachers.size()),
                     .color_mode = u"auto"_s,
-                    .color_value = suggest_teacher_color(id, colours_of(project.teachers))});
+                    .color_value = handed_out(allocator_of(colours.teachers, project.teachers),
+                                              [&](const ColourAllocator& a) { return a.suggest_teacher_color(id); })});
   } else if (kind == u"class") {
     require_code(u"Új osztályhoz rövidítés szükséges.");
     const QString grade_label = values.value(u"grade_label"_s);
@@ -174,7 +187,9 @@ bool MasterDataImportCommitAdapter::create(ProjectAggregate& project, const Plan
                         .grade_label = grade_label,
                         .site_id = values.value(u"site_id"_s),
                         .color_mode = u"auto"_s,
-                        .color_value = suggest_class_color(id, grade_label, name, colours_of(project.classes))});
+                        .color_value = handed_out(allocator_of(colours.classes, project.classes), [&](const ColourAllocator& a) {
+                          return a.suggest_class_color(id, grade_label, name);
+                        })});
     project.class_branch_assignments.insert_or_assign(id, values.value(u"education_branch_id"_s));
   } else if (kind == u"group") {
     require_code(u"Új csoporthoz rövidítés szükséges.");
@@ -202,7 +217,8 @@ bool MasterDataImportCommitAdapter::create(ProjectAggregate& project, const Plan
                         .updated_at = stamp,
                         .sort_order = static_cast<int>(project.subjects.size()),
                         .color_mode = u"auto"_s,
-                        .color_value = suggest_subject_color(id, colours_of(project.subjects))});
+                        .color_value = handed_out(allocator_of(colours.subjects, project.subjects),
+                                                  [&](const ColourAllocator& a) { return a.suggest_subject_color(id); })});
   } else {
     require_code(u"Új teremhez rövidítés szükséges.");
     const QString site = values.value(u"site_id"_s);
@@ -288,8 +304,8 @@ bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const Plan
   return changed;
 }
 
-bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, const PlannedOperation& operation,
-                                                  const QString& stamp) const {
+bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, ImportMappingKeyIndex& mappings,
+                                                  const PlannedOperation& operation, const QString& stamp) const {
   if (operation.kind != ImportOperationKind::Create && operation.kind != ImportOperationKind::Update &&
       operation.kind != ImportOperationKind::Link) {
     return false;
@@ -312,7 +328,7 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, con
   bool changed = false;
   try {
     if (evidence) {
-      changed = apply_planned_mapping(project,
+      changed = apply_planned_mapping(project, mappings,
                                       planned_mapping_from_raw_identity(project, contract.contract_id, evidence->first,
                                                                         evidence->second, kind, target),
                                       stamp) ||
@@ -323,7 +339,7 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, con
       for (const auto& [type, ttf_kind] : TTF_IDENTITY_KIND_BY_TARGET_TYPE) {
         if (type == kind) identity_kind = ttf_kind;
       }
-      changed = apply_planned_mapping(project,
+      changed = apply_planned_mapping(project, mappings,
                                       planned_mapping_from_raw_identity(project, KRETA_TEACHING_ASSIGNMENTS_V1.contract_id,
                                                                         identity_kind, source_name.trimmed(), kind, target),
                                       stamp) ||
@@ -331,7 +347,7 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, con
     }
     const Values values = values_of(operation);
     if (kind == u"group" && evidence && values.contains(u"source_class_ids"_s)) {
-      changed = apply_planned_mapping_set(project,
+      changed = apply_planned_mapping_set(project, mappings,
                                           planned_group_class_mappings_from_raw_identity(
                                               project, contract.contract_id, evidence->first, evidence->second,
                                               class_list(values.value(u"source_class_ids"_s))),
@@ -349,7 +365,8 @@ bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const
     ProjectAggregate copy = projects_.project();
     const QString stamp = utc_now();
     std::set<std::pair<QString, QString>> touched;
-    for (const PlannedOperation& operation : plan.operations) {
+    ImportMappingKeyIndex mappings(copy);
+        for (const PlannedOperation& operation : plan.operations) {
       const QString kind = entity_kind_of(operation);
       switch (operation.kind) {
         case ImportOperationKind::Create:
@@ -363,7 +380,7 @@ bool MasterDataImportCommitAdapter::plan_satisfied(const ImportPlan& plan) const
         case ImportOperationKind::Skip:
         case ImportOperationKind::Reject: break;
       }
-      if (stage_mapping(copy, operation, stamp)) return false;
+      if (stage_mapping(copy, mappings, operation, stamp)) return false;
     }
     validate_imported_uniqueness(copy, touched);
     copy.validate();
@@ -389,10 +406,12 @@ ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan
   try {
     const QString stamp = utc_now();
     std::set<std::pair<QString, QString>> touched;
+    NewColours colours;
+    ImportMappingKeyIndex mappings(copy);
     for (const PlannedOperation& operation : plan.operations) {
       switch (operation.kind) {
         case ImportOperationKind::Create:
-          create(copy, operation, stamp);
+          create(copy, operation, stamp, colours);
           touched.insert({entity_kind_of(operation), *operation.target_id});
           ++summary.created;
           changed = true;
@@ -415,7 +434,7 @@ ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan
         case ImportOperationKind::Reject: ++summary.rejected; break;
         case ImportOperationKind::Skip: ++summary.skipped; break;
       }
-      changed = stage_mapping(copy, operation, stamp) || changed;
+      changed = stage_mapping(copy, mappings, operation, stamp) || changed;
     }
     validate_imported_uniqueness(copy, touched);
     // The whole copy is validated once, by the project service before it swaps the copy in;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "application/project/project_service.h"
+#include "domain/colour_policy.h"
 #include "importing/import_contracts.h"
+#include "importing/mapping/import_mapping_ledger.h"
 #include "importing/services/master_data_review_session.h"
 
 #include <QHash>
 #include <QString>
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace zorvek {
@@ -26,14 +29,24 @@ class MasterDataImportCommitAdapter : public ImportCommitPort {
   // "group_type_invalid" and CommitFailedError (with the failure as its cause).
   ImportCommitSummary commit(const ImportPlan& plan, const QString& expected_revision) override;
 
+  // The automatic colours of the entities one commit creates, each kind's taken colours read
+  // from the copy at its first create and updated with every colour handed out.
+  struct NewColours {
+    std::optional<ColourAllocator> teachers{};
+    std::optional<ColourAllocator> classes{};
+    std::optional<ColourAllocator> subjects{};
+  };
+
   // Creates the entity of a CREATE operation in the detached copy; true on success.
-  bool create(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp) const;
+  bool create(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp,
+              NewColours& colours) const;
 
  private:
   using Values = QHash<QString, QString>;
 
   bool update(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp) const;
-  bool stage_mapping(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp) const;
+  bool stage_mapping(ProjectAggregate& project, ImportMappingKeyIndex& mappings, const PlannedOperation& operation,
+                     const QString& stamp) const;
   bool plan_satisfied(const ImportPlan& plan) const;
   ImportCommitSummary all_skipped(const ImportPlan& plan) const;
 

@@ -3,6 +3,7 @@
 #include "domain/colors.h"
 #include "tests/support/validation_message.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,57 @@ TEST_F(CardColourTest, GroupColoursFollowTheirClasses) {
   EXPECT_EQ(group_base_color(project, same_grade), "#B94676");  // "group:g1" picks position 5
   Group neutral_group{.id = "g2", .class_id = "", .source_class_ids = {}};
   EXPECT_EQ(group_base_color(project, neutral_group), "#63788F");
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+QString digest_of(const QStringList& colours) {
+  return QString::fromLatin1(
+      QCryptographicHash::hash(colours.join(u',').toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// Hundreds of new colours, far past the point where the distinct ones run out: the batch form
+// must hand out exactly what one suggestion after another, each given every colour so far,
+// would, and both the colours that projects already hold (pinned by their digests).
+TEST(ColourAllocator, HandsOutTheColoursOfOneSuggestionAfterAnother) {
+  const QStringList existing = {"#347D98", " #5a8b3f ", "kék", "", "#3EAABB"};
+  QStringList one_by_one = existing;
+  ColourAllocator batch(existing);
+  QStringList batch_colours;
+  for (int index = 0; index < 400; ++index) {
+    const QString id = QStringLiteral("teacher-%1").arg(index);
+    const QString single = suggest_teacher_color(id, one_by_one);
+    one_by_one << single;
+    const QString handed = batch.suggest_teacher_color(id);
+    batch.take(handed);
+    ASSERT_EQ(handed, single) << index;
+    batch_colours << handed;
+  }
+  EXPECT_GT(QSet<QString>(batch_colours.begin(), batch_colours.end()).size(), 300);
+  EXPECT_EQ(digest_of(batch_colours), u"0ab1d4e40510c409");
+
+  QStringList classes_one_by_one;
+  QStringList subjects_one_by_one;
+  ColourAllocator classes;
+  ColourAllocator subjects;
+  for (int index = 0; index < 120; ++index) {
+    const QString id = QStringLiteral("entity-%1").arg(index);
+    const QString grade = QString::number(index % 4 + 9);
+    const QString class_colour = suggest_class_color(id, grade, grade + QStringLiteral(".A"), classes_one_by_one);
+    classes_one_by_one << class_colour;
+    ASSERT_EQ(classes.suggest_class_color(id, grade, grade + QStringLiteral(".A")), class_colour) << index;
+    classes.take(class_colour);
+    const QString subject_colour = suggest_subject_color(id, subjects_one_by_one, index % 3);
+    subjects_one_by_one << subject_colour;
+    ASSERT_EQ(subjects.suggest_subject_color(id, index % 3), subject_colour) << index;
+    subjects.take(subject_colour);
+  }
+  EXPECT_EQ(digest_of(classes_one_by_one), u"5191cc237eb6dad8");
+  EXPECT_EQ(digest_of(subjects_one_by_one), u"79214452e84a663e");
 }
 
 }  // namespace

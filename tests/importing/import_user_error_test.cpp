@@ -1,6 +1,8 @@
 #include "domain/errors.h"
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
+#include "importing/services/master_data_review_session.h"
+#include "tests/importing/workbook_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,39 @@ TEST(ImportUserErrors, StructureCandidatesFollowTheInspectionInTheDetail) {
   EXPECT_EQ(lines[2], QStringLiteral("sheet_count=2"));
   EXPECT_EQ(lines[5], QStringLiteral("file_sha256_prefix=0123456789abcdef"));
   EXPECT_TRUE(lines[6].startsWith(QStringLiteral("candidate_1=1. munkalap")));
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// The facts come from the real inspection of a teachers workbook: its two sheets, the
+// recognised contract by its kind's constant name and version, and the file's hash prefix.
+TEST(ImportUserErrors, InspectionFactsComeFromTheDescriptionAndDetection) {
+  const test::Files files;
+  const QString path = files.path(QStringLiteral("tanarok.xlsx"));
+  test::write_xlsx(path, {{QStringLiteral("Tanárok"),
+                           {{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
+                            {QStringLiteral("Kovács Anna"), QStringLiteral("71234567890")}}},
+                          {QStringLiteral("Tanárok 2"), {{QStringLiteral("Tanár neve")}, {QStringLiteral("Szabó Éva")}}}});
+  const MasterDataInspection inspection = inspect_master_data_file(path);
+  const ImportInspectionFacts facts = import_inspection_facts(inspection.descriptor, inspection.detection);
+  EXPECT_EQ(facts.sheet_count, 2);
+  EXPECT_TRUE(facts.contract_candidates.contains(QStringLiteral("KRETA_MASTER_TEACHERS/1")));
+  EXPECT_EQ(facts.artifact_sha256, inspection.evidence.sha256);
+
+  const QStringList lines =
+      format_import_user_error(std::make_exception_ptr(source_unknown()), facts).developer_detail.split(u'\n');
+  ASSERT_EQ(lines.size(), 6);
+  EXPECT_EQ(lines[2], QStringLiteral("sheet_count=2"));
+  // Both sheets offer rows 1 and 2 as header candidates: each row is listed once.
+  EXPECT_EQ(facts.header_rows.size(), 4U);
+  EXPECT_EQ(lines[3], QStringLiteral("header_rows=1,2"));
+  EXPECT_TRUE(lines[4].contains(QStringLiteral("KRETA_MASTER_TEACHERS/1")));
+  EXPECT_EQ(lines[5], QStringLiteral("file_sha256_prefix=") + inspection.evidence.sha256.left(16));
+  for (const QString& line : lines) EXPECT_FALSE(line.contains(QStringLiteral("Kovács")));
 }
 
 }  // namespace
