@@ -73,8 +73,10 @@ set(ZORVEK_LAYER_TABLE
   "ui/updates:domain,application/project,local_logging,application/updates,ui_system"
   # The new-project wizard's screens sit on the draft and the widget kit.
   "ui/wizard:domain,application/wizard,ui_system"
+  # The output pages' choices and widgets read the output core's snapshot and use the widget kit.
+  "ui/output:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,exporting,ui_system"
   # The shell over everything.
-  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates,application/wizard,ui/wizard"
+  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates,application/wizard,ui/wizard,ui/output"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
