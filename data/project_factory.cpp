@@ -32,7 +32,7 @@ std::pair<QString, QString> school_year_period_dates(const QString& school_year)
 
 ProjectAggregate blank_project(const QString& institution_name, const QString& display_name,
                                const QString& school_year, const BlankProjectOptions& options) {
-  if (options.teaching_day_count > static_cast<int>(DAY_NAMES.size())) {
+  if (options.teaching_day_count > static_cast<int>(WEEKDAY_NAMES.size())) {
     throw ValidationError(QStringLiteral("Legfeljebb hét tanítási nap lehet."));
   }
   const auto [period_start, period_end] = school_year_period_dates(school_year);
@@ -77,7 +77,7 @@ ProjectAggregate blank_project(const QString& institution_name, const QString& d
     const QString day_id = stable_id(QStringLiteral("day"), profile_id + u':' + QString::number(i + 1));
     project.teaching_days.insert_or_assign(
         day_id, TeachingDay{.id = day_id, .schedule_profile_id = profile_id, .weekday_key = i + 1,
-                            .name = QString::fromUtf8(DAY_NAMES[static_cast<std::size_t>(i)]),
+                            .name = QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(i)]),
                             .sort_order = i});
   }
   const int period_count = std::clamp(options.periods_per_day, 0, static_cast<int>(PERIODS.size()));

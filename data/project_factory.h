@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "domain/weekday_names.h"
 
 #include <QString>
 
@@ -28,9 +29,6 @@ inline constexpr std::array<DefaultPeriod, 6> PERIODS = {{{1, 0, "1.", "08:00", 
                                                          {5, 5, "5.", "11:45", "12:30"},
                                                          {6, 6, "6.", "12:40", "13:25"}}};
 
-// The names of the weekdays for weekday keys 1 (Monday) to 7, in this order.
-inline constexpr std::array<const char*, 7> DAY_NAMES = {"Hétfő",   "Kedd",    "Szerda",  "Csütörtök",
-                                                         "Péntek",  "Szombat", "Vasárnap"};
 
 // The default first and last day of a school year "YYYY/YYYY": 1 September of the first
 // year and 18 June of the second. Raises ValidationError "A tanév két egymást követő évből

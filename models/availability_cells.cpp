@@ -2,11 +2,6 @@
 
 namespace zorvek {
 
-QString weekday_name(int weekday_key) {
-  if (weekday_key < 1 || weekday_key > static_cast<int>(DAY_NAMES.size())) return {};
-  return QString::fromUtf8(DAY_NAMES[static_cast<std::size_t>(weekday_key - 1)]);
-}
-
 QString availability_day_header(const TeachingDay& day) {
   return day.name.isEmpty() ? weekday_name(day.weekday_key) : day.name;
 }

@@ -3,6 +3,7 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "data/project_factory.h"
 #include "domain/records/calendar.h"
+#include "domain/weekday_names.h"
 
 #include <QString>
 
@@ -18,8 +19,6 @@ namespace zorvek {
 using AvailabilityKey = std::pair<int, QString>;
 using AvailabilityKeySet = std::set<AvailabilityKey>;
 
-// The Hungarian name of a weekday key 1 to 7 (DAY_NAMES), empty for any other key.
-QString weekday_name(int weekday_key);
 // The day's own name, else its weekday name, else empty.
 QString availability_day_header(const TeachingDay& day);
 // The day's own name, else its weekday name, else "{weekday}. nap".

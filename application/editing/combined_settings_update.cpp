@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "domain/ids.h"
+#include "domain/weekday_names.h"
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 
@@ -30,9 +31,6 @@ constexpr std::array<DefaultBell, 9> DEFAULT_BELLS{{{u"08:00", u"08:45"},
                                                     {u"13:35", u"14:20"},
                                                     {u"14:30", u"15:15"},
                                                     {u"15:25", u"16:10"}}};
-
-constexpr std::array<const char16_t*, 7> WEEKDAY_NAMES{u"Hétfő",      u"Kedd",    u"Szerda",  u"Csütörtök",
-                                                       u"Péntek",     u"Szombat", u"Vasárnap"};
 
 std::vector<const BellPeriod*> lessons_by_period_index(const ProjectAggregate& project, const QString& profile_id) {
   std::vector<const BellPeriod*> lessons;
@@ -143,7 +141,7 @@ void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settin
     const TeachingDay day{.id = new_id(),
                           .schedule_profile_id = profile_id,
                           .weekday_key = weekday,
-                          .name = QString::fromUtf16(WEEKDAY_NAMES.at(static_cast<std::size_t>(weekday - 1))),
+                          .name = weekday_name(weekday),
                           .active = true,
                           .sort_order = weekday - 1};
     candidate.teaching_days.insert_or_assign(day.id, day);

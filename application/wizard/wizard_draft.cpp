@@ -39,11 +39,6 @@ Record& find_by_id(std::vector<Record>& records, const QString& id, const char* 
 
 }  // namespace
 
-QString weekday_name(int weekday_key) {
-  if (weekday_key < 1 || weekday_key > 7) throw std::out_of_range("weekday key outside 1 to 7");
-  return QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(weekday_key - 1)]);
-}
-
 int WizardTimeSlot::duration_minutes() const { return minutes_of(end_time) - minutes_of(start_time); }
 
 WizardTimeSlot lesson_slot(int number, int sort_order) {

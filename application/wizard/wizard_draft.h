@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/ordered_map.h"
+#include "domain/weekday_names.h"
 
 #include <QDate>
 #include <QSet>
@@ -15,9 +16,6 @@ namespace zorvek {
 
 // "YYYY/YYYY" with both years from 2000 to 2099, matched against the whole stripped text.
 inline constexpr const char* SCHOOL_YEAR_PATTERN = R"(^(20\d{2})/(20\d{2})$)";
-// Weekday key 1 (Monday) to 7, in key order.
-inline constexpr std::array<const char*, 7> WEEKDAY_NAMES = {"Hétfő",   "Kedd",    "Szerda",  "Csütörtök",
-                                                             "Péntek",  "Szombat", "Vasárnap"};
 inline constexpr std::array<const char*, 6> BRANCH_TYPES = {
     "Általános iskola", "Gimnázium", "Technikum", "Szakképző iskola", "Alapfokú művészeti iskola",
     "Egyéb oktatási egység"};
@@ -34,9 +32,6 @@ inline constexpr std::array<DefaultLessonTime, MAX_TEACHING_PERIOD + 1> DEFAULT_
     {"11:45", "12:30"}, {"12:45", "13:30"}, {"13:45", "14:30"}, {"14:30", "15:15"}, {"15:15", "16:00"},
     {"16:00", "16:45"}, {"16:50", "17:35"}, {"17:40", "18:25"},
 }};
-
-// The Hungarian name of a weekday key 1 to 7.
-QString weekday_name(int weekday_key);
 
 // One row of a profile's bell schedule.
 struct WizardTimeSlot {

@@ -280,7 +280,7 @@ class TightSchoolBuilder {
         TeachingDay record{.id = id("day", profile_key + u':' + QString::number(day + 1)),
                            .schedule_profile_id = profile.id,
                            .weekday_key = day + 1,
-                           .name = QString::fromUtf8(DAY_NAMES[static_cast<std::size_t>(day)]),
+                           .name = QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]),
                            .sort_order = day};
         ids.days.push_back(record.id);
         project_.teaching_days.insert_or_assign(record.id, record);

@@ -117,7 +117,7 @@ void DemoSchoolBuilder::add_profiles() {
       record.id = id("day", plan.key + u':' + QString::number(day + 1));
       record.schedule_profile_id = profile.id;
       record.weekday_key = day + 1;
-      record.name = QString::fromUtf8(DAY_NAMES[static_cast<std::size_t>(day)]);
+      record.name = QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]);
       record.sort_order = day;
       grid.day_ids.push_back(record.id);
       project_.teaching_days.insert_or_assign(record.id, record);
