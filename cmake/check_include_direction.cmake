@@ -26,6 +26,8 @@ set(ZORVEK_LAYER_TABLE
   "application/release:"
   # The self-update machinery stores its one setting and writes its one log warning.
   "application/updates:domain,application/project,local_logging"
+  # The announcement feed reads with the update library's signed-document pieces.
+  "application/announcements:domain,application/project,local_logging,application/updates"
   "application/project:domain,fingerprints,sorting,data,persistence"
   "application/upgrades:domain,fingerprints,sorting,data,persistence"
   "application/planning/cpsat:domain,fingerprints,sorting,data,persistence"
@@ -70,7 +72,7 @@ set(ZORVEK_LAYER_TABLE
   # The update offer dialog reads the verified manifest and the kit.
   "ui/updates:domain,application/project,local_logging,application/updates,ui_system"
   # The shell over everything.
-  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates"
+  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,application/announcements,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
