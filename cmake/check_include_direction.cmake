@@ -26,6 +26,8 @@ set(ZORVEK_LAYER_TABLE
   "application/release:"
   # The self-update machinery stores its one setting and writes its one log warning.
   "application/updates:domain,application/project,local_logging"
+  # The announcement feed reads with the update library's signed-document pieces.
+  "application/announcements:domain,application/project,local_logging,application/updates"
   "application/project:domain,fingerprints,sorting,data,persistence"
   "application/upgrades:domain,fingerprints,sorting,data,persistence"
   # The new-project draft and its project creation need only the domain.
@@ -76,7 +78,7 @@ set(ZORVEK_LAYER_TABLE
   # The output pages' choices and widgets read the output core's snapshot and use the widget kit.
   "ui/output:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,exporting,ui_system"
   # The shell over everything.
-  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates,application/wizard,ui/wizard,ui/output"
+  "ui:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging,models,ui_system,application/help,application/release,application/updates,ui/timetable,ui/lesson_cards,ui/planning,ui/help,ui/rules,ui/data,ui/updates,application/wizard,ui/wizard,ui/output,application/announcements"
 )
 
 if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")

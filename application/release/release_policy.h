@@ -1,12 +1,15 @@
 #pragma once
 
-// The release settings that are fixed per release build: where the maker can be reached.
-// Every web address is https on the maker's one web host, "zorvek.example".
+#include <QString>
+
+// Where the maker can be reached. Both are set per release build (ZORVEK_CONTACT_URL,
+// ZORVEK_SUPPORT_EMAIL) and default to empty: a build that names neither shows neither, rather
+// than an empty link or an address nobody reads.
 namespace zorvek {
 
-// The maker's contact page, which the about dialog opens in the browser.
-inline constexpr char CONTACT_URL[] = "https://zorvek.example/kapcsolat";
-// The support address that the one-time support-contact notice shows and copies.
-inline constexpr char SUPPORT_EMAIL[] = "tamogatas@zorvek.example";
+// The maker's contact page that the about dialog opens in the browser, or empty.
+QString contact_url();
+// The support address that the one-time support-contact notice shows and copies, or empty.
+QString support_email();
 
 }  // namespace zorvek

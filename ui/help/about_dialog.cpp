@@ -1,6 +1,5 @@
 #include "ui/help/about_dialog.h"
 
-#include "application/release/release_policy.h"
 #include "domain/errors.h"
 #include "program_version.h"
 #include "ui_system/asset_paths.h"
@@ -25,8 +24,12 @@ WebPageOpener system_web_page_opener() {
   return [](const QUrl& page) { return QDesktopServices::openUrl(page); };
 }
 
-AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString& logo_path)
-    : QDialog(parent), open_page_(std::move(open_page)), logo_path_(logo_path.isEmpty() ? asset_logo_path() : logo_path) {
+AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString& logo_path,
+                         const QString& contact_page)
+    : QDialog(parent),
+      open_page_(std::move(open_page)),
+      logo_path_(logo_path.isEmpty() ? asset_logo_path() : logo_path),
+      contact_page_(contact_page) {
   setObjectName(QStringLiteral("ZorvekAboutDialog"));
   setWindowTitle(QStringLiteral("ZORVEK Ridevuz"));
   if (parent != nullptr) setWindowIcon(parent->windowIcon());
@@ -103,17 +106,20 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   auto* footer_layout = new QHBoxLayout(footer);
   footer_layout->setContentsMargins(SPACING.x10, SPACING.x4, SPACING.x10, SPACING.x4);
   footer_layout->addStretch(1);
-  auto* contact = new SecondaryButton(QStringLiteral("Kapcsolat"), footer, QStringLiteral("large"));
-  contact->setObjectName(QStringLiteral("ZorvekAboutContact"));
-  contact->set_icon_kind(QStringLiteral("external"));
-  contact->setMinimumWidth(150);
-  contact->setAccessibleDescription(
-      QStringLiteral("Megnyitja a ZORVEK kapcsolat oldalát az alapértelmezett böngészőben."));
-  contact->setAutoDefault(false);
-  connect(contact, &QPushButton::clicked, this,
-          [this] { run_guarded("AboutDialog contact", [this] { open_contact_page(); }); });
-  footer_layout->addWidget(contact);
-  footer_layout->addSpacing(SPACING.x3);
+  if (!contact_page_.isEmpty()) {
+    auto* contact = new SecondaryButton(QStringLiteral("Kapcsolat"), footer, QStringLiteral("large"));
+    contact->setObjectName(QStringLiteral("ZorvekAboutContact"));
+    contact->set_icon_kind(QStringLiteral("external"));
+    contact->setMinimumWidth(150);
+    contact->setAccessibleDescription(
+        QStringLiteral("Megnyitja a ZORVEK kapcsolat oldalát az alapértelmezett böngészőben."));
+    contact->setAutoDefault(false);
+    connect(contact, &QPushButton::clicked, this,
+            [this] { run_guarded("AboutDialog contact", [this] { open_contact_page(); }); });
+    footer_layout->addWidget(contact);
+    footer_layout->addSpacing(SPACING.x3);
+    contact_button = contact;
+  }
   auto* ok = new PrimaryButton(QStringLiteral("Rendben"), footer, QStringLiteral("large"));
   ok->setObjectName(QStringLiteral("ZorvekAboutOk"));
   ok->setMinimumWidth(150);
@@ -122,13 +128,12 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   footer_layout->addWidget(ok);
   root->addWidget(footer);
 
-  contact_button = contact;
   ok_button = ok;
   ok->setFocus();
 }
 
 // The browser's answer is not reported either way: the dialog only offers the page.
-void AboutDialog::open_contact_page() { open_page_(QUrl(QString::fromLatin1(CONTACT_URL))); }
+void AboutDialog::open_contact_page() { open_page_(QUrl(contact_page_)); }
 
 QLabel* AboutDialog::logo_label(int size, const QString& object_name) {
   const QPixmap logo(logo_path_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/release/release_policy.h"
+
 #include <QDialog>
 #include <QString>
 #include <QUrl>
@@ -18,14 +20,15 @@ using WebPageOpener = std::function<bool(const QUrl&)>;
 WebPageOpener system_web_page_opener();
 
 // The modal about dialog: which program this is and in which version, without technical
-// internals, and a button that opens the maker's contact page in the browser. Building it
+// internals, and a button that opens the maker's contact page in the browser; a build that
+// names no contact page has no such button (contact_button stays null). Building it
 // fails with a ZorvekError when the logo cannot be loaded, so no half-branded dialog shows.
 class AboutDialog : public QDialog {
   Q_OBJECT
 
  public:
   explicit AboutDialog(QWidget* parent = nullptr, WebPageOpener open_page = system_web_page_opener(),
-                       const QString& logo_path = QString());
+                       const QString& logo_path = QString(), const QString& contact_page = contact_url());
 
   QPushButton* contact_button = nullptr;
   QPushButton* ok_button = nullptr;
@@ -38,6 +41,7 @@ class AboutDialog : public QDialog {
 
   WebPageOpener open_page_;
   QString logo_path_;
+  QString contact_page_;
 };
 
 }  // namespace zorvek

@@ -98,6 +98,9 @@ ContextualHelpDialog::ContextualHelpDialog(const QString& context, QWidget* pare
   search_field->setPlaceholderText(QStringLiteral("Keresés, például: TTF, ütközés, kimaradt óra"));
   search_field->setAccessibleName(QStringLiteral("Keresés a súgóban"));
   search_field->setClearButtonEnabled(true);
+  // The clear button is a tool button: without this the kit's minimum button height would push
+  // it out below the field as soon as a query is typed.
+  search_field->setStyleSheet(QStringLiteral("QToolButton { min-height: 0px; }"));
   layout->addWidget(search_field);
 
   auto* body = new QHBoxLayout();

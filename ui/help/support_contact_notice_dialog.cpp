@@ -1,6 +1,5 @@
 #include "ui/help/support_contact_notice_dialog.h"
 
-#include "application/release/release_policy.h"
 #include "domain/hungarian_article.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
@@ -29,8 +28,6 @@ namespace {
 constexpr int OVERLAY_MARGIN = 28;
 constexpr int CARD_MAX_WIDTH = 760;
 constexpr int CARD_MAX_HEIGHT = 590;
-
-const QString SUPPORT_ADDRESS = QString::fromLatin1(SUPPORT_EMAIL);
 
 const char* const NOTICE_STYLE = R"(
 QDialog#ZorvekSupportContactNoticeDialog { background: rgba(2, 17, 37, 150); }
@@ -89,8 +86,8 @@ void CopyableEmailLabel::keyPressEvent(QKeyEvent* event) {
   QLabel::keyPressEvent(event);
 }
 
-SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QString& support_address)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), support_address_(support_address) {
   setObjectName(QStringLiteral("ZorvekSupportContactNoticeDialog"));
   setModal(true);
   setAttribute(Qt::WA_TranslucentBackground);
@@ -166,39 +163,41 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent)
       QStringLiteral("A ZORVEK felhasználói közössége folyamatosan bővül, ezért szeretnénk, hogy minden kérdésre és "
                      "megkeresésre átláthatóan, a lehető leggyorsabban tudjunk reagálni."),
       body_name, body));
-  body_layout->addWidget(wrapped_label(QStringLiteral("Kérdés, beállítási segítség, észrevétel vagy javaslat esetén "
-                                                      "a leggyorsabb kapcsolatfelvételi mód az e-mail:"),
-                                       QStringLiteral("ZorvekSupportContactPrompt"), body));
+  if (!support_address_.isEmpty()) {
+    body_layout->addWidget(wrapped_label(QStringLiteral("Kérdés, beállítási segítség, észrevétel vagy javaslat esetén "
+                                                        "a leggyorsabb kapcsolatfelvételi mód az e-mail:"),
+                                         QStringLiteral("ZorvekSupportContactPrompt"), body));
 
-  auto* email_panel = new QFrame(body);
-  email_panel->setObjectName(QStringLiteral("ZorvekSupportContactEmailPanel"));
-  auto* panel_layout = new QHBoxLayout(email_panel);
-  panel_layout->setContentsMargins(18, 14, 18, 14);
-  panel_layout->setSpacing(12);
-  panel_layout->addWidget(icon_label(QStringLiteral("copy"), IconRole::Inline, 20, 28, QString(), email_panel));
-  auto* email_column = new QVBoxLayout();
-  email_column->setContentsMargins(0, 0, 0, 0);
-  email_column->setSpacing(2);
-  email_label = new CopyableEmailLabel(SUPPORT_ADDRESS, email_panel);
-  email_label->setObjectName(QStringLiteral("ZorvekSupportContactEmail"));
-  email_label->setCursor(Qt::PointingHandCursor);
-  email_label->setFocusPolicy(Qt::StrongFocus);
-  QFont underlined = email_label->font();
-  underlined.setUnderline(true);
-  email_label->setFont(underlined);
-  email_label->setToolTip(QStringLiteral("Az e-mail-cím kattintással a vágólapra másolható."));
-  email_label->setAccessibleName(QStringLiteral("%1 e-mail-cím másolása").arg(SUPPORT_ADDRESS));
-  email_label->setAccessibleDescription(
-      QStringLiteral("Kattintással, Enterrel vagy szóközzel az e-mail-cím a vágólapra másolható."));
-  connect(email_label, &CopyableEmailLabel::activated, this,
-          [this] { run_guarded("SupportContactNoticeDialog copy", [this] { copy_email(); }); });
-  email_column->addWidget(email_label);
-  copy_feedback = new QLabel(QStringLiteral("Másolás kattintással"), email_panel);
-  copy_feedback->setObjectName(QStringLiteral("ZorvekSupportContactCopyFeedback"));
-  copy_feedback->setAccessibleName(QStringLiteral("E-mail-cím másolási állapota"));
-  email_column->addWidget(copy_feedback);
-  panel_layout->addLayout(email_column, 1);
-  body_layout->addWidget(email_panel);
+    auto* email_panel = new QFrame(body);
+    email_panel->setObjectName(QStringLiteral("ZorvekSupportContactEmailPanel"));
+    auto* panel_layout = new QHBoxLayout(email_panel);
+    panel_layout->setContentsMargins(18, 14, 18, 14);
+    panel_layout->setSpacing(12);
+    panel_layout->addWidget(icon_label(QStringLiteral("copy"), IconRole::Inline, 20, 28, QString(), email_panel));
+    auto* email_column = new QVBoxLayout();
+    email_column->setContentsMargins(0, 0, 0, 0);
+    email_column->setSpacing(2);
+    email_label = new CopyableEmailLabel(support_address_, email_panel);
+    email_label->setObjectName(QStringLiteral("ZorvekSupportContactEmail"));
+    email_label->setCursor(Qt::PointingHandCursor);
+    email_label->setFocusPolicy(Qt::StrongFocus);
+    QFont underlined = email_label->font();
+    underlined.setUnderline(true);
+    email_label->setFont(underlined);
+    email_label->setToolTip(QStringLiteral("Az e-mail-cím kattintással a vágólapra másolható."));
+    email_label->setAccessibleName(QStringLiteral("%1 e-mail-cím másolása").arg(support_address_));
+    email_label->setAccessibleDescription(
+        QStringLiteral("Kattintással, Enterrel vagy szóközzel az e-mail-cím a vágólapra másolható."));
+    connect(email_label, &CopyableEmailLabel::activated, this,
+            [this] { run_guarded("SupportContactNoticeDialog copy", [this] { copy_email(); }); });
+    email_column->addWidget(email_label);
+    copy_feedback = new QLabel(QStringLiteral("Másolás kattintással"), email_panel);
+    copy_feedback->setObjectName(QStringLiteral("ZorvekSupportContactCopyFeedback"));
+    copy_feedback->setAccessibleName(QStringLiteral("E-mail-cím másolási állapota"));
+    email_column->addWidget(copy_feedback);
+    panel_layout->addLayout(email_column, 1);
+    body_layout->addWidget(email_panel);
+  }
 
   body_layout->addWidget(wrapped_label(
       QStringLiteral("E-mailben képernyőképet, exportfájlt vagy akár az érintett órarendprojektet is csatolhatja, így "
@@ -228,10 +227,10 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent)
 }
 
 void SupportContactNoticeDialog::copy_email() {
-  QGuiApplication::clipboard()->setText(SUPPORT_ADDRESS);
+  QGuiApplication::clipboard()->setText(support_address_);
   copy_feedback->setText(QStringLiteral("Másolva a vágólapra"));
   copy_feedback->setAccessibleDescription(
-      QStringLiteral("%1 %2 e-mail-cím a vágólapra került.").arg(hungarian_article(SUPPORT_ADDRESS, true), SUPPORT_ADDRESS));
+      QStringLiteral("%1 %2 e-mail-cím a vágólapra került.").arg(hungarian_article(support_address_, true), support_address_));
 }
 
 void SupportContactNoticeDialog::sync_geometry() {

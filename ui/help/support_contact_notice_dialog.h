@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/release/release_policy.h"
+
 #include <QDialog>
 #include <QLabel>
 
@@ -34,7 +36,9 @@ class SupportContactNoticeDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit SupportContactNoticeDialog(QWidget* parent);
+  // Without a support address (a build that names none) the address panel and the line that
+  // introduces it are left out; email_label and copy_feedback then stay null.
+  explicit SupportContactNoticeDialog(QWidget* parent, const QString& support_address = support_email());
 
   QFrame* card = nullptr;
   QLabel* title = nullptr;
@@ -54,6 +58,8 @@ class SupportContactNoticeDialog : public QDialog {
   void copy_email();
   // The overlay takes exactly the parent's outer frame; the card fits inside its margins.
   void sync_geometry();
+
+  QString support_address_;
 };
 
 }  // namespace zorvek

@@ -1,4 +1,3 @@
-#include "application/release/release_policy.h"
 #include "domain/errors.h"
 #include "program_version.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -17,6 +16,8 @@
 namespace zorvek {
 namespace {
 
+const QString CONTACT_PAGE = QStringLiteral("https://zorvek.example/kapcsolat");
+
 QString label_text(const QDialog& dialog, const char* name) {
   const auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(name));
   return label != nullptr ? label->text() : QStringLiteral("<hiányzik>");
@@ -24,7 +25,7 @@ QString label_text(const QDialog& dialog, const char* name) {
 
 TEST(AboutDialog, ShowsTheProductItsVersionAndItsDescription) {
   testing::install_application_theme();
-  AboutDialog dialog(nullptr, [](const QUrl&) { return true; });
+  AboutDialog dialog(nullptr, [](const QUrl&) { return true; }, QString(), CONTACT_PAGE);
   EXPECT_EQ(dialog.objectName(), QStringLiteral("ZorvekAboutDialog"));
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ZORVEK Ridevuz"));
   EXPECT_EQ(dialog.accessibleName(), QStringLiteral("ZORVEK Ridevuz névjegye"));
@@ -54,7 +55,7 @@ TEST(AboutDialog, ShowsTheProductItsVersionAndItsDescription) {
 
 TEST(AboutDialog, EnterRightAfterOpeningClosesIt) {
   testing::install_application_theme();
-  AboutDialog dialog(nullptr, [](const QUrl&) { return true; });
+  AboutDialog dialog(nullptr, [](const QUrl&) { return true; }, QString(), CONTACT_PAGE);
   QTimer::singleShot(0, &dialog, [&dialog] {
     ASSERT_EQ(dialog.focusWidget(), dialog.ok_button);
     QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
@@ -66,15 +67,26 @@ TEST(AboutDialog, EnterRightAfterOpeningClosesIt) {
 TEST(AboutDialog, TheContactButtonOpensTheContactPageAndLeavesTheDialogOpen) {
   testing::install_application_theme();
   QList<QUrl> opened;
-  AboutDialog dialog(nullptr, [&opened](const QUrl& page) { return opened << page, false; });
+  AboutDialog dialog(nullptr, [&opened](const QUrl& page) { return opened << page, false; }, QString(), CONTACT_PAGE);
   dialog.show();
   dialog.contact_button->click();
   dialog.contact_button->click();
   ASSERT_EQ(opened.size(), 2);
-  EXPECT_EQ(opened.front(), QUrl(QString::fromLatin1(CONTACT_URL)));
+  EXPECT_EQ(opened.front(), QUrl(CONTACT_PAGE));
   EXPECT_EQ(opened.front().scheme(), QStringLiteral("https"));
   // The browser's refusal is not reported and does not close anything.
   EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(AboutDialog, WithoutAContactPageThereIsNoContactButton) {
+  testing::install_application_theme();
+  QList<QUrl> opened;
+  AboutDialog dialog(nullptr, [&opened](const QUrl& page) { return opened << page, true; }, QString(), QString());
+  EXPECT_EQ(dialog.contact_button, nullptr);
+  EXPECT_EQ(dialog.findChild<QPushButton*>(QStringLiteral("ZorvekAboutContact")), nullptr);
+  EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 1);
+  EXPECT_TRUE(dialog.ok_button->isDefault());
+  EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST(AboutDialog, AMissingLogoStopsTheDialogBeingBuilt) {

@@ -69,6 +69,10 @@ TEST(ContextualHelpDialog, NoMatchEmptiesTheListAndClearingListsEverythingFromTh
   EXPECT_EQ(help.result_label->text(), RESULT.arg(0));
   EXPECT_EQ(help.content_view->toPlainText(),
             QStringLiteral("Nincs találat. Próbálj rövidebb kifejezést, például: import, tanár vagy tervezés."));
+  help.show();
+  // The field's clear button fades in; the picture shows it in place.
+  QTest::qWait(300);
+  testing::save_screenshot(help, QStringLiteral("contextual_help_no_match"));
   help.search_field->clear();
   EXPECT_EQ(help.topic_list->count(), 9);
   EXPECT_EQ(current_title(help), QStringLiteral("Az első órarendig"));

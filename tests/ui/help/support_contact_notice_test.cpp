@@ -1,4 +1,3 @@
-#include "application/release/release_policy.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/help/support_contact_notice_dialog.h"
 
@@ -15,7 +14,7 @@
 namespace zorvek {
 namespace {
 
-const QString ADDRESS = QString::fromLatin1(SUPPORT_EMAIL);
+const QString ADDRESS = QStringLiteral("tamogatas@zorvek.example");
 
 TEST(SupportContactNotice, TheCardFitsTheMainWindowsFrameWhenShown) {
   testing::install_application_theme();
@@ -28,7 +27,7 @@ TEST(SupportContactNotice, TheCardFitsTheMainWindowsFrameWhenShown) {
     owner.setMinimumSize(1, 1);
     owner.resize(c.frame);
     owner.show();
-    SupportContactNoticeDialog notice(&owner);
+    SupportContactNoticeDialog notice(&owner, ADDRESS);
     const QSize outer = owner.frameGeometry().size();
     notice.show();
     const QSize expected(std::min(760, std::max(1, outer.width() - 56)), std::min(590, std::max(1, outer.height() - 56)));
@@ -48,7 +47,7 @@ TEST(SupportContactNotice, ALeftClickOnTheAddressCopiesItAndARightClickDoesNot) 
   QWidget owner;
   owner.resize(1280, 800);
   owner.show();
-  SupportContactNoticeDialog notice(&owner);
+  SupportContactNoticeDialog notice(&owner, ADDRESS);
   notice.show();
   QGuiApplication::clipboard()->setText(QStringLiteral("előző"));
   EXPECT_EQ(notice.email_label->text(), ADDRESS);
@@ -70,7 +69,7 @@ TEST(SupportContactNotice, EnterAndSpaceOnTheAddressCopyWithoutClosing) {
   QWidget owner;
   owner.resize(1280, 800);
   owner.show();
-  SupportContactNoticeDialog notice(&owner);
+  SupportContactNoticeDialog notice(&owner, ADDRESS);
   bool checked = false;
   QTimer::singleShot(0, &notice, [&] {
     EXPECT_EQ(notice.focusWidget(), notice.acknowledge_button);
@@ -94,7 +93,7 @@ TEST(SupportContactNotice, BothButtonsCloseIt) {
   QWidget owner;
   owner.resize(1280, 800);
   owner.show();
-  SupportContactNoticeDialog notice(&owner);
+  SupportContactNoticeDialog notice(&owner, ADDRESS);
   EXPECT_EQ(notice.acknowledge_button->text(), QStringLiteral("Rendben"));
   EXPECT_EQ(notice.close_button->accessibleName(), QStringLiteral("A kapcsolati tájékoztató bezárása"));
   EXPECT_EQ(notice.once_label->text(), QStringLiteral("Ez a tájékoztató csak egyszer jelenik meg."));
@@ -102,6 +101,27 @@ TEST(SupportContactNotice, BothButtonsCloseIt) {
   EXPECT_EQ(notice.exec(), QDialog::Accepted);
   QTimer::singleShot(0, &notice, [&notice] { notice.close_button->click(); });
   EXPECT_EQ(notice.exec(), QDialog::Rejected);
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+TEST(SupportContactNotice, WithoutASupportAddressTheAddressPanelIsLeftOut) {
+  testing::install_application_theme();
+  QWidget owner;
+  owner.resize(1280, 800);
+  owner.show();
+  SupportContactNoticeDialog notice(&owner, QString());
+  notice.show();
+  EXPECT_EQ(notice.email_label, nullptr);
+  EXPECT_EQ(notice.copy_feedback, nullptr);
+  EXPECT_EQ(notice.findChild<QFrame*>(QStringLiteral("ZorvekSupportContactEmailPanel")), nullptr);
+  EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("ZorvekSupportContactPrompt")), nullptr);
+  EXPECT_NE(notice.acknowledge_button, nullptr);
+  EXPECT_TRUE(notice.isVisible());
 }
 
 }  // namespace
