@@ -108,6 +108,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   connect_requests();
   install_update_flow(std::move(options.update_runtime));
+  install_announcements();
   connect_lesson_card_requests();
   editor_ = std::make_unique<TimetableEditorController>(
       *this, *session_, *settings_, editor_page_, view_controls_,

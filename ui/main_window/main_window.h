@@ -6,6 +6,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
 #include "application/timetable/grid_cell.h"
+#include "application/announcements/announcement_runtime.h"
 #include "application/updates/update_runtime.h"
 #include "domain/project_aggregate.h"
 #include "importing/import_user_error.h"
@@ -343,6 +344,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Stops the planning page's work for closing; false when it did not stop in time.
   bool shut_down_automatic_planning();
   void install_update_flow(std::optional<UpdateRuntimeOptions> options);
+  // The signed announcement feed, fetched once a run shortly after the first show.
+  void install_announcements();
+  void show_announcement(const Announcement& announcement);
   void show_update_message(const QString& title, const QString& message);
   void offer_update(UpdateManifestPtr manifest);
   void show_pending_update();
@@ -402,6 +406,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool suppress_close_prompt_ = false;
   bool first_show_done_ = false;
   UpdateRuntime* update_runtime_ = nullptr;
+  AnnouncementRuntime* announcement_runtime_ = nullptr;
   QPointer<UpdateDialog> update_dialog_;
   UpdateManifestPtr pending_update_manifest_;
   QTimer* pending_update_timer_ = nullptr;

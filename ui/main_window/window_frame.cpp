@@ -349,6 +349,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (!first_show_done_) {
     first_show_done_ = true;
     QTimer::singleShot(0, update_runtime_, [runtime = update_runtime_] { runtime->start_automatic_check(); });
+    // The feed waits until the window has settled, so that a due announcement opens over it.
+    QTimer::singleShot(1500, announcement_runtime_, [runtime = announcement_runtime_] { runtime->start(); });
   }
 }
 
