@@ -452,7 +452,14 @@ void RelationshipsPage::apply_width_mode(int width) {
   table->setColumnWidth(0, compact_ ? 210 : 260);
   header_view->setSectionResizeMode(1, QHeaderView::Interactive);
   table->setColumnWidth(1, compact_ ? 300 : 230);
-  header_view->setSectionResizeMode(2, compact_ ? QHeaderView::Interactive : QHeaderView::Stretch);
+  header_view->setSectionResizeMode(2, QHeaderView::Interactive);
+  if (!compact_) table->setColumnWidth(2, 160);
+  // No shown column is narrower than its header ("Aktuális sértések"); when they do not all
+  // fit, the table scrolls sideways.
+  for (int column = 2; column < header_view->count(); ++column) {
+    if (header_view->sectionResizeMode(column) == QHeaderView::Stretch) continue;
+    table->setColumnWidth(column, std::max(table->columnWidth(column), header_view->sectionSizeHint(column)));
+  }
   table->set_compact_rows(compact_);
   apply_details_mode(compact_);
 }

@@ -175,7 +175,7 @@ void ProjectWizardWorkspace::build_days_page() {
   first_week_ = new ComboField(cycle);
   first_week_->addItem(QStringLiteral("A"), QStringLiteral("A"));
   first_week_->addItem(QStringLiteral("B"), QStringLiteral("B"));
-  first_week_->setFixedWidth(96);
+  first_week_->setFixedWidth(112);
   first_week_->setAccessibleName(first_label->text());
   first_row->addWidget(first_label);
   first_row->addWidget(first_week_);

@@ -8,9 +8,11 @@
 #include "ui_system/icons.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zorvek {
@@ -79,9 +81,15 @@ ZorvekDetailsRow::ZorvekDetailsRow(const QString& label_text, const QString& val
   row->setSpacing(8);
   const QString shown = shown_value(value_text);
   label->setText(label_text);
-  // A label longer than its column ("Órarendi elhelyezés") wraps onto a second line.
+  // A label longer than its column ("Órarendi elhelyezés") wraps onto a second line; a single
+  // word that a line cannot hold ("Intézményegység") widens the column instead of being cut.
   label->setWordWrap(true);
-  label->setFixedWidth(92);
+  label->ensurePolished();
+  int widest_word = 0;
+  for (const QString& word : label_text.split(u' ', Qt::SkipEmptyParts)) {
+    widest_word = std::max(widest_word, label->fontMetrics().horizontalAdvance(word));
+  }
+  label->setFixedWidth(std::max(92, widest_word + 2));
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   value->setText(shown);
   value->setToolTip(shown);
@@ -91,7 +99,10 @@ ZorvekDetailsRow::ZorvekDetailsRow(const QString& label_text, const QString& val
   if (tone.isEmpty()) {
     value->setWordWrap(true);
     value->setMinimumWidth(0);
-    value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Any width, and the height its wrapped lines need at that width.
+    QSizePolicy wrapping(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    wrapping.setHeightForWidth(true);
+    value->setSizePolicy(wrapping);
     value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(value, 1);
   } else {
@@ -122,7 +133,15 @@ ZorvekDetailsPanel::ZorvekDetailsPanel(const QString& entity_label_, const QStri
   outer->setSpacing(8);
   outer->addWidget(stack, 1);
   stack->addWidget(build_no_selection_page());
-  stack->addWidget(build_selected_page());
+  // The details of one entity scroll when they are taller than the panel, so that a wrapped
+  // value always gets the lines it needs.
+  auto* selected = new QScrollArea;
+  selected->setObjectName(QStringLiteral("ZorvekDetailsScroll"));
+  selected->setFrameShape(QFrame::NoFrame);
+  selected->setWidgetResizable(true);
+  selected->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  selected->setWidget(build_selected_page());
+  stack->addWidget(selected);
   connect(linked, &ZorvekLinkedEntityList::entityActivated, this, &ZorvekDetailsPanel::linkedActivated);
   clear_selection();
 }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,8 @@ TEST(TargetSchedulingEditor, AClassDailyMaximumIsOneManagedRuleInOneStep) {
   EXPECT_EQ(created->notes, "Osztálykorlát-szerkesztő");
   EXPECT_EQ(created->priority, 50);
   host.tabs.resize(900, 640);
+  host.tabs.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.tabs));
   save_screenshot(host.tabs, "target_scheduling_editor_class");
 }
 
