@@ -257,6 +257,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The update flow: the one runtime, the offer held back behind other modal dialogs, the one
   // update dialog and the hand-over to the installer.
   UpdateRuntime* update_runtime() const { return update_runtime_; }
+  AnnouncementRuntime* announcement_runtime() const { return announcement_runtime_; }
   UpdateDialog* update_dialog() const { return update_dialog_; }
   QTimer* pending_update_timer() const { return pending_update_timer_; }
   const UpdateManifestPtr& pending_update_manifest() const { return pending_update_manifest_; }
