@@ -208,44 +208,23 @@ void ClassesPage::filters_changed() {
     if (!table->currentIndex().isValid()) select_first();
     return;
   }
-  if (total > 0) {
-    empty_state->show_no_results(search->text().trimmed());
-  } else {
-    empty_state->show_empty_project();
-  }
+  empty_state->show_for(total, search->text().trimmed());
   table_stack->setCurrentWidget(empty_state);
   details_panel->clear_selection();
 }
 
 void ClassesPage::select_first() {
-  if (proxy->rowCount() > 0) {
-    table->selectRow(0);
-    table->setCurrentIndex(proxy->index(0, 0));
-  } else {
-    table->clearSelection();
-    table->setCurrentIndex({});
-  }
+  table->select_first_row();
   refresh_details();
 }
 
 bool ClassesPage::select_class(const QString& identifier) {
-  for (int row = 0; row < proxy->rowCount(); ++row) {
-    const QModelIndex index = proxy->index(row, 0);
-    if (index.data(ClassesModel::IdRole).toString() != identifier) continue;
-    table->setCurrentIndex(index);
-    table->selectRow(row);
-    table->scrollTo(index);
-    refresh_details();
-    return true;
-  }
-  return false;
+  if (!table->select_row_with(ClassesModel::IdRole, identifier)) return false;
+  refresh_details();
+  return true;
 }
 
-std::optional<QString> ClassesPage::selected_id() const {
-  const QModelIndex current = table->currentIndex();
-  if (!current.isValid()) return std::nullopt;
-  return proxy->index(current.row(), 0).data(ClassesModel::IdRole).toString();
-}
+std::optional<QString> ClassesPage::selected_id() const { return table->current_row_value(ClassesModel::IdRole); }
 
 std::optional<NamedEntity> ClassesPage::selected_item() const {
   const std::optional<QString> id = selected_id();

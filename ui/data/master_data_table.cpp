@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QModelIndex>
 
 namespace zorvek {
 
@@ -12,6 +13,34 @@ MasterDataTable::MasterDataTable(QWidget* parent) : ZorvekDataTable(parent) {
   setAccessibleDescription(QStringLiteral(
       "Fel és le nyíllal választhatsz, Enterrel szerkeszthetsz, a Menü billentyűvel megnyithatod a sor műveleteit, "
       "Delete billentyűvel biztonságos állapotműveletet indíthatsz."));
+}
+
+void MasterDataTable::select_first_row() {
+  if (model()->rowCount() > 0) {
+    selectRow(0);
+    setCurrentIndex(model()->index(0, 0));
+  } else {
+    clearSelection();
+    setCurrentIndex({});
+  }
+}
+
+bool MasterDataTable::select_row_with(int role, const QString& value) {
+  for (int row = 0; row < model()->rowCount(); ++row) {
+    const QModelIndex index = model()->index(row, 0);
+    if (index.data(role).toString() != value) continue;
+    setCurrentIndex(index);
+    selectRow(row);
+    scrollTo(index);
+    return true;
+  }
+  return false;
+}
+
+std::optional<QString> MasterDataTable::current_row_value(int role) const {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  return model()->index(current.row(), 0).data(role).toString();
 }
 
 void MasterDataTable::keyPressEvent(QKeyEvent* event) {
@@ -61,6 +90,14 @@ void MasterDataEmptyState::show_empty_project() {
   title->setText(empty_title);
   message->setText(empty_message);
   setAccessibleName(QStringLiteral("%1. %2").arg(empty_title, empty_message));
+}
+
+void MasterDataEmptyState::show_for(int total_rows, const QString& query) {
+  if (total_rows > 0) {
+    show_no_results(query);
+  } else {
+    show_empty_project();
+  }
 }
 
 }  // namespace zorvek

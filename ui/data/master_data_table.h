@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zorvek {
 
 // The table of a master-data list: never edited in place; Enter asks to edit, Delete asks
@@ -14,6 +16,14 @@ class MasterDataTable : public ZorvekDataTable {
 
  public:
   explicit MasterDataTable(QWidget* parent = nullptr);
+
+  // Makes the first row current and selected, or clears the selection of an empty list.
+  void select_first_row();
+  // Makes the row whose first cell holds `value` under `role` current, selected and visible;
+  // false when no row holds it.
+  bool select_row_with(int role, const QString& value);
+  // The first cell's `role` value of the current row; nothing without a current row.
+  std::optional<QString> current_row_value(int role) const;
 
  signals:
   void editRequested();
@@ -36,6 +46,9 @@ class MasterDataEmptyState : public EmptyState {
 
   void show_no_results(const QString& query);
   void show_empty_project();
+  // The no-results texts when the list has rows that `query` and the filters hide, else the
+  // page's own "nothing yet" texts.
+  void show_for(int total_rows, const QString& query);
 
   const QString empty_title;
   const QString empty_message;

@@ -157,44 +157,23 @@ void SubjectsPage::filter_changed() {
     if (!table->currentIndex().isValid()) select_first();
     return;
   }
-  if (total > 0) {
-    empty_state->show_no_results(search->text().trimmed());
-  } else {
-    empty_state->show_empty_project();
-  }
+  empty_state->show_for(total, search->text().trimmed());
   table_stack->setCurrentWidget(empty_state);
   details_panel->clear_selection();
 }
 
 void SubjectsPage::select_first() {
-  if (proxy->rowCount() > 0) {
-    table->selectRow(0);
-    table->setCurrentIndex(proxy->index(0, 0));
-  } else {
-    table->clearSelection();
-    table->setCurrentIndex({});
-  }
+  table->select_first_row();
   refresh_details();
 }
 
 bool SubjectsPage::select_subject(const QString& subject_id) {
-  for (int row = 0; row < proxy->rowCount(); ++row) {
-    const QModelIndex index = proxy->index(row, 0);
-    if (index.data(SubjectsModel::IdRole).toString() != subject_id) continue;
-    table->setCurrentIndex(index);
-    table->selectRow(row);
-    table->scrollTo(index);
-    refresh_details();
-    return true;
-  }
-  return false;
+  if (!table->select_row_with(SubjectsModel::IdRole, subject_id)) return false;
+  refresh_details();
+  return true;
 }
 
-std::optional<QString> SubjectsPage::selected_id() const {
-  const QModelIndex current = table->currentIndex();
-  if (!current.isValid()) return std::nullopt;
-  return proxy->index(current.row(), 0).data(SubjectsModel::IdRole).toString();
-}
+std::optional<QString> SubjectsPage::selected_id() const { return table->current_row_value(SubjectsModel::IdRole); }
 
 std::optional<NamedEntity> SubjectsPage::selected_item() const {
   const std::optional<QString> id = selected_id();

@@ -166,42 +166,25 @@ void TeachersPage::update_count() {
     table_stack->setCurrentWidget(table);
     return;
   }
-  if (total > 0) {
-    empty_state->show_no_results(search->text().trimmed());
-  } else {
-    empty_state->show_empty_project();
-  }
+  empty_state->show_for(total, search->text().trimmed());
   table_stack->setCurrentWidget(empty_state);
 }
 
 void TeachersPage::select_first() {
-  if (proxy->rowCount() > 0) {
-    table->selectRow(0);
-    table->setCurrentIndex(proxy->index(0, 0));
-  } else {
-    table->clearSelection();
-    table->setCurrentIndex({});
-  }
+  table->select_first_row();
   refresh_details();
 }
 
 bool TeachersPage::select_teacher(const QString& teacher_id) {
-  for (int row = 0; row < proxy->rowCount(); ++row) {
-    const QModelIndex index = proxy->index(row, 0);
-    if (index.data(TeacherTableModel::TeacherIdRole).toString() != teacher_id) continue;
-    table->setCurrentIndex(index);
-    table->selectRow(row);
-    table->scrollTo(index);
-    refresh_details();
-    return true;
-  }
-  return false;
+  if (!table->select_row_with(TeacherTableModel::TeacherIdRole, teacher_id)) return false;
+  refresh_details();
+  return true;
 }
 
 std::optional<QString> TeachersPage::selected_teacher_id() const {
   const QModelIndex current = table->currentIndex();
   if (!current.isValid() || !table->selectionModel()->isRowSelected(current.row(), {})) return std::nullopt;
-  return proxy->index(current.row(), 0).data(TeacherTableModel::TeacherIdRole).toString();
+  return table->current_row_value(TeacherTableModel::TeacherIdRole);
 }
 
 std::optional<Teacher> TeachersPage::selected_teacher() const {
