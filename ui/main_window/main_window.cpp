@@ -9,10 +9,10 @@
 #include "application/project/settings_store.h"
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/data/data_center_no_project_page.h"
+#include "ui/data/data_center_page.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
-#include "ui/main_window/data_center_page.h"
 #include "ui/main_window/profile_choices.h"
-#include "ui/main_window/project_required_page.h"
 #include "ui/main_window/unavailable_page.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/checks_page.h"
@@ -137,7 +137,7 @@ MainWindow::~MainWindow() {
 void MainWindow::build_pages() {
   start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
                                                     *project_service_, pages_);
-  project_required_page_ = new ProjectRequiredPage(pages_);
+  project_required_page_ = new DataCenterNoProjectPage(pages_);
   // The workspaces whose parts of the program come later, in stack order; a lazy one holds an
   // empty placeholder until it is first read.
   const struct {
@@ -172,8 +172,7 @@ void MainWindow::build_pages() {
     } else if (later.index == RelationshipsIndex) {
       page = build_relationships_page();
     } else if (later.index == DataCenterIndex) {
-      data_center_ = new DataCenterPage(*session_, pages_);
-      page = data_center_;
+      page = build_data_center();
     } else if (later.lazy) {
       page = new QWidget(pages_);
       page->setObjectName(QString::fromLatin1(later.name));

@@ -44,14 +44,15 @@ class AppHeader;
 class AutomaticPlanningWorkspace;
 class ChecksPage;
 class AutosaveService;
+class DataCenterNoProjectPage;
 class DataCenterPage;
 class LessonCardCommands;
 class ContextualHelpDialog;
 class ProjectFolderService;
-class ProjectRequiredPage;
 class ProjectService;
 class ProjectSummaryService;
 class RelationshipsPage;
+class RelationshipsWorkspace;
 class EditingSession;
 class RecentProjectsService;
 class SQLiteProjectRepository;
@@ -135,10 +136,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   ZorvekActionToolbar* toolbar() const { return toolbar_; }
   QStackedWidget* pages() const { return pages_; }
   start_center::StartCenterPage* start_center() const { return start_center_; }
-  ProjectRequiredPage* project_required_page() const { return project_required_page_; }
+  DataCenterNoProjectPage* project_required_page() const { return project_required_page_; }
   DataCenterPage* data_center() const { return data_center_; }
   ChecksPage* checks_page() const { return checks_page_; }
   RelationshipsPage* relationships_page() const { return relationships_page_; }
+  RelationshipsWorkspace* relationships_workspace() const { return relationships_workspace_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
   QWidget* page(PageIndex index) const;
@@ -300,8 +302,15 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void build_pages();
   // The checks page over the session's check service, with its jumps wired to the editor.
   ChecksPage* build_checks_page();
-  // The rules list of the "Kapcsolatok" page, and the planning page's opener of the parallel
-  // overview whose rule jumps land there (window_relationships.cpp).
+  // The data center with the lesson-card manager embedded, and the status line of the section
+  // it shows (window_data_center.cpp).
+  DataCenterPage* build_data_center();
+  QString data_center_status() const;
+  // The New command: the create operation of the data center's section or of the
+  // relationships section shown, else a new project.
+  void run_new_command();
+  // The "Kapcsolatok" workspace of rules and conflict groups, and the planning page's opener of
+  // the parallel overview whose rule jumps land there (window_relationships.cpp).
   QWidget* build_relationships_page();
   void hook_parallel_overview(AutomaticPlanningWorkspace* workspace);
   void show_rule(const QString& rule_id);
@@ -377,10 +386,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   ZorvekActionToolbar* toolbar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   start_center::StartCenterPage* start_center_ = nullptr;
-  ProjectRequiredPage* project_required_page_ = nullptr;
+  DataCenterNoProjectPage* project_required_page_ = nullptr;
   DataCenterPage* data_center_ = nullptr;
   ChecksPage* checks_page_ = nullptr;
   RelationshipsPage* relationships_page_ = nullptr;
+  RelationshipsWorkspace* relationships_workspace_ = nullptr;
   QPointer<QWidget> output_center_;
   QPointer<QWidget> printing_center_;
   QPointer<QWidget> automatic_planning_workspace_;

@@ -3,10 +3,10 @@
 #include "models/editing_session.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
-#include "ui/data/relationships_page.h"
-#include "ui/main_window/data_center_page.h"
+#include "ui/data/data_center_no_project_page.h"
+#include "ui/data/data_center_page.h"
+#include "ui/data/relationships_workspace.h"
 #include "ui/main_window/main_window.h"
-#include "ui/main_window/project_required_page.h"
 #include "ui/rules/checks_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -105,10 +105,8 @@ bool MainWindow::show_start_center() {
 }
 
 bool MainWindow::show_data_center() {
-  data_center_->refresh();
-  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"),
-            has_active_project_ ? QStringLiteral("Adatok · Törzsadatok")
-                                : QStringLiteral("Adatok · Nincs megnyitott projekt"));
+  data_center_->refresh(has_active_project_);
+  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
   return true;
 }
 
@@ -118,8 +116,7 @@ bool MainWindow::show_lesson_card_manager() {
     return false;
   }
   data_center_->show_section(QStringLiteral("lesson_cards"));
-  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"),
-            QStringLiteral("Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés"));
+  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
   return true;
 }
 
@@ -136,7 +133,7 @@ bool MainWindow::show_relationships() {
   }
   show_page(RelationshipsIndex, QStringLiteral("Kapcsolatok"), QStringLiteral("Kapcsolatok"),
             QStringLiteral("Kapcsolatok · Órarendi szabályok"));
-  relationships_page_->refresh();
+  relationships_workspace_->refresh();
   return true;
 }
 
@@ -217,7 +214,7 @@ void MainWindow::apply_responsive_mode() {
   start_center_->apply_width_mode(window_width);
   data_center_->apply_width_mode(window_width);
   checks_page_->apply_width_mode(window_width);
-  relationships_page_->apply_width_mode(window_width);
+  relationships_workspace_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
 }
@@ -246,7 +243,7 @@ void MainWindow::create_shortcuts() {
   add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
-  add_action(QStringLiteral("Új projekt"), QKeySequence::New, failure, [this] { new_project(); });
+  add_action(QStringLiteral("Új"), QKeySequence::New, failure, [this] { run_new_command(); });
   QAction* print = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
                               [this] { show_output_center(true); });
   print->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
@@ -320,9 +317,9 @@ void MainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::detailsRequested, this, [this, failure](const QString& path) {
     guarded(failure, [this, path] { show_project_details(path); });
   });
-  connect(project_required_page_, &ProjectRequiredPage::newRequested, this,
+  connect(project_required_page_, &DataCenterNoProjectPage::newRequested, this,
           request(failure, [this] { new_project(); }));
-  connect(project_required_page_, &ProjectRequiredPage::openRequested, this,
+  connect(project_required_page_, &DataCenterNoProjectPage::openRequested, this,
           request(failure, [this] { open_project(); }));
 
   connect(header_, &AppHeader::profileChanged, this, [this, failure](const QString& profile_id) {

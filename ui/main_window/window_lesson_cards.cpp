@@ -3,7 +3,7 @@
 // window's lesson commands once those exist; until then those requests go nowhere.
 #include "ui/data/group_parallel_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
-#include "ui/main_window/data_center_page.h"
+#include "ui/data/data_center_page.h"
 #include "ui/main_window/main_window.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"

@@ -2,7 +2,7 @@
 // week grid, the full view and the lesson-card manager page.
 #include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
-#include "ui/main_window/data_center_page.h"
+#include "ui/data/data_center_page.h"
 #include "ui/main_window/main_window.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"

@@ -3,7 +3,7 @@
 #include "domain/errors.h"
 #include "models/editing_session.h"
 #include "ui/lesson_cards/project_repair_dialog.h"
-#include "ui/main_window/data_center_page.h"
+#include "ui/data/data_center_page.h"
 #include "ui/main_window/main_window.h"
 
 

@@ -1,6 +1,6 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
-#include "ui/main_window/data_center_page.h"
+#include "ui/data/data_center_page.h"
 
 namespace zorvek::testing {
 namespace {

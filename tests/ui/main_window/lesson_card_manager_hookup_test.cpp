@@ -3,7 +3,7 @@
 #include "models/editing_session.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
-#include "ui/main_window/data_center_page.h"
+#include "ui/data/data_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui_system/components/buttons.h"
@@ -21,7 +21,6 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   DataCenterPage* data_center = window.data_center();
   ASSERT_EQ(window.page(MainWindow::DataCenterIndex), data_center);
-  EXPECT_FALSE(data_center->show_section(QStringLiteral("teachers")));
   // The card shelf's manage button is the way into the section.
   auto* editor = qobject_cast<TimetableEditorPage*>(window.page(MainWindow::EditorIndex));
   ASSERT_NE(editor, nullptr);

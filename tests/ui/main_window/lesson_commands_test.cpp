@@ -12,7 +12,7 @@
 #include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
-#include "ui/main_window/data_center_page.h"
+#include "ui/data/data_center_page.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/text_fields.h"

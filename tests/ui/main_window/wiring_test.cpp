@@ -2,7 +2,7 @@
 #include "models/editing_session.h"
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/help/contextual_help_dialog.h"
-#include "ui/main_window/project_required_page.h"
+#include "ui/data/data_center_no_project_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"

@@ -7,13 +7,14 @@ namespace zorvek {
 class PrimaryButton;
 class SecondaryButton;
 
-// Shown where a page needs a project and none is open: a centred card with the two ways to
-// get one. It only emits requests.
-class ProjectRequiredPage : public QWidget {
+// Shown where a page needs a project and none is open, in the data center and on its own in
+// the main window: a centred card that says why and offers the two ways to get a project. It
+// only emits requests.
+class DataCenterNoProjectPage : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ProjectRequiredPage(QWidget* parent = nullptr);
+  explicit DataCenterNoProjectPage(QWidget* parent = nullptr);
 
   PrimaryButton* new_button() const { return new_button_; }
   SecondaryButton* open_button() const { return open_button_; }

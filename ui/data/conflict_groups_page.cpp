@@ -1,0 +1,370 @@
+#include "ui/data/conflict_groups_page.h"
+
+#include "application/checks/check_service.h"
+#include "application/editing/conflict_group_service.h"
+#include "application/project/project_service.h"
+#include "domain/student_conflict_pairs.h"
+#include "models/editing_session.h"
+#include "ui/data/conflict_group_editor_dialog.h"
+#include "ui/data/conflict_groups_model.h"
+#include "ui/rules/inline_notice.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/data_table.h"
+#include "ui_system/components/details_drawer.h"
+#include "ui_system/components/details_panel.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/row_overflow_menu.h"
+#include "ui_system/components/table_footer.h"
+#include "ui_system/components/text_fields.h"
+#include "ui_system/responsive.h"
+#include "ui_system/tokens.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+namespace {
+
+const QString NOUN = QStringLiteral("konfliktuscsoport");
+const QString SAVE_FAILED = QStringLiteral("A konfliktuscsoport nem menthető");
+
+QString toggle_label(bool active) { return active ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"); }
+
+}  // namespace
+
+ConflictGroupsPage::ConflictGroupsPage(ConflictGroupService& conflict_service, const ProjectService& projects,
+                                       CheckService* checks, EditingSession* session, bool prompts, QWidget* parent)
+    : MasterPageBase(nullptr, prompts, parent),
+      service_(conflict_service),
+      projects_(projects),
+      checks_(checks),
+      session_(session) {
+  setObjectName(QStringLiteral("ConflictGroupsPage"));
+  build();
+  refresh();
+}
+
+void ConflictGroupsPage::build() {
+  setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(QStringLiteral("QWidget#ConflictGroupsPage { background: %1; }"
+                               "QLabel#ConflictGroupsTitle { color: %2; font-size: 22px; font-weight: 600; }"
+                               "QLabel#ConflictGroupsHelp { color: %3; }"
+                               "QLabel#ConflictGroupsEmptyState { background: %4; color: %3; border: 1px dashed %5;"
+                               " border-radius: 10px; padding: 24px; }")
+                    .arg(QString(COLORS.app), QString(COLORS.text_primary), QString(COLORS.text_secondary),
+                         QString(COLORS.page), QString(COLORS.border_strong)));
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(22, 18, 22, 18);
+  root->setSpacing(12);
+  auto* title = new QLabel(QStringLiteral("Konfliktuscsoportok"));
+  title->setObjectName(QStringLiteral("ConflictGroupsTitle"));
+  root->addWidget(title);
+  auto* help = new QLabel(CONFLICT_GROUP_HELP_TEXT);
+  help->setObjectName(QStringLiteral("ConflictGroupsHelp"));
+  help->setWordWrap(true);
+  help->setAccessibleName(CONFLICT_GROUP_HELP_TEXT);
+  root->addWidget(help);
+
+  auto* filter_layout = new QHBoxLayout();
+  filter_layout->setSpacing(10);
+  search = new SearchField(QStringLiteral("Keresés név vagy érintett csoport szerint…"));
+  search->setAccessibleName(QStringLiteral("Konfliktuscsoportok keresése"));
+  filter_layout->addWidget(search, 1);
+  only_active = new QCheckBox(QStringLiteral("Csak aktív"));
+  only_active->setAccessibleName(QStringLiteral("Csak aktív konfliktuscsoportok"));
+  filter_layout->addWidget(only_active);
+  // The table has no info button: in compact width this toggle opens the details drawer.
+  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
+  details_toggle->setCheckable(true);
+  details_toggle->setAccessibleName(QStringLiteral("Konfliktuscsoport részleteinek megnyitása"));
+  details_toggle->hide();
+  filter_layout->addWidget(details_toggle);
+  new_button = new PrimaryButton(QStringLiteral("Új konfliktuscsoport"));
+  new_button->set_icon_kind(QStringLiteral("plus"));
+  filter_layout->addWidget(new_button);
+  root->addLayout(filter_layout);
+  root->addWidget(notice);
+
+  auto* body = new QHBoxLayout();
+  body->setSpacing(14);
+  auto* card = new QFrame();
+  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
+  auto* card_layout = new QVBoxLayout(card);
+  card_layout->setContentsMargins(0, 0, 0, 0);
+  card_layout->setSpacing(0);
+  results = new QStackedWidget();
+  table = new ZorvekDataTable();
+  table->setAccessibleName(QStringLiteral("Konfliktuscsoportok rendezhető listája"));
+  model = new ConflictGroupsModel(service_, projects_, checks_, this);
+  table->setModel(model);
+  // The rows keep the service's order: a header click sorts nothing.
+  table->setSortingEnabled(false);
+  table->configure_presentation(4, 7, false);
+  table->stretch_column(0);
+  const std::pair<int, int> widths[] = {{1, 72}, {2, 142}, {4, 96}, {5, 132}, {7, 58}};
+  for (const auto& [column, width] : widths) table->setColumnWidth(column, width);
+  results->addWidget(table);
+  empty_label = new QLabel(
+      QStringLiteral("Még nincs konfliktuscsoport. Az Új konfliktuscsoport gombbal hozhatod létre az elsőt."));
+  empty_label->setObjectName(QStringLiteral("ConflictGroupsEmptyState"));
+  empty_label->setWordWrap(true);
+  empty_label->setAlignment(Qt::AlignCenter);
+  empty_label->setAccessibleName(empty_label->text());
+  results->addWidget(empty_label);
+  card_layout->addWidget(results, 1);
+  footer = new ZorvekTableFooter();
+  card_layout->addWidget(footer);
+  body->addWidget(card, 1);
+
+  details_panel = new ZorvekDetailsPanel(NOUN);
+  details_panel->setMinimumWidth(290);
+  details_panel->setMaximumWidth(350);
+  details_panel->configure_actions(
+      {{QStringLiteral("edit"), QStringLiteral("Szerkesztés"), QStringLiteral("edit")},
+       {QStringLiteral("copy"), QStringLiteral("Másolat készítése"), QStringLiteral("copy")},
+       {QStringLiteral("toggle"), toggle_label(true), QStringLiteral("warning")},
+       {QStringLiteral("lessons"), QStringLiteral("Érintett órák megmutatása"), QStringLiteral("calendar")},
+       {QStringLiteral("checks"), QStringLiteral("Ellenőrzések megnyitása"), QStringLiteral("checks")},
+       {QStringLiteral("delete"), QStringLiteral("Végleges törlés"), QStringLiteral("trash"), true}});
+  body->addWidget(details_panel);
+  root->addLayout(body, 1);
+  install_details_surfaces(body, details_panel, details_toggle, table);
+
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  find->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  connect(details_toggle, &QPushButton::toggled, this,
+          [this](bool checked) { run_guarded("ConflictGroupsPage::details", [&] { toggle_panel(checked); }); });
+  connect(search, &QLineEdit::textChanged, this,
+          [this] { run_guarded("ConflictGroupsPage::search", [&] { apply_filter(); }); });
+  connect(only_active, &QCheckBox::toggled, this,
+          [this] { run_guarded("ConflictGroupsPage::only_active", [&] { apply_filter(); }); });
+  connect(new_button, &QPushButton::clicked, this,
+          [this] { run_guarded("ConflictGroupsPage::new", [&] { create_group(); }); });
+  connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this] { run_guarded("ConflictGroupsPage::selection", [&] { selection_changed(); }); });
+  connect(table, &QAbstractItemView::doubleClicked, this,
+          [this] { run_guarded("ConflictGroupsPage::double_click", [&] { edit_selected(); }); });
+  connect(details_panel, &ZorvekDetailsPanel::actionRequested, this,
+          [this](const QString& key) { run_guarded("ConflictGroupsPage::panel", [&] { run_action(key); }); });
+}
+
+void ConflictGroupsPage::refresh(const std::optional<QString>& selected_id) {
+  model->refresh();
+  apply_filter();
+  results->setCurrentWidget(model->rowCount() > 0 ? static_cast<QWidget*>(table) : empty_label);
+  int row = -1;
+  if (selected_id) {
+    row = model->row_of(*selected_id);
+    if (row >= 0 && table->isRowHidden(row)) row = -1;
+  } else {
+    for (int candidate = 0; candidate < model->rowCount() && row < 0; ++candidate) {
+      if (!table->isRowHidden(candidate)) row = candidate;
+    }
+  }
+  select_row(row);
+}
+
+void ConflictGroupsPage::select_row(int row) {
+  if (row >= 0) {
+    table->setCurrentIndex(model->index(row, 0));
+    table->selectRow(row);
+  } else {
+    table->setCurrentIndex({});
+    table->clearSelection();
+  }
+  selection_changed();
+}
+
+void ConflictGroupsPage::apply_filter() {
+  const QString query = search->text().trimmed().toCaseFolded();
+  const ProjectAggregate& project = projects_.project();
+  int visible = 0;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const TimetableRule& group = model->items().at(row);
+    bool hidden = only_active->isChecked() && !group.active;
+    if (!hidden && !query.isEmpty()) {
+      QStringList words{group.name};
+      for (const QString& member : group.targets.groups) {
+        if (const Group* record = project.groups.find(member)) words << record->name;
+      }
+      hidden = !words.join(u' ').toCaseFolded().contains(query);
+    }
+    table->setRowHidden(row, hidden);
+    visible += hidden ? 0 : 1;
+  }
+  footer->set_count(visible, model->rowCount(), NOUN);
+  const int current = selected_row();
+  if (current >= 0 && table->isRowHidden(current)) select_row(-1);
+}
+
+int ConflictGroupsPage::selected_row() const {
+  const QModelIndex current = table->currentIndex();
+  if (!current.isValid() || current.row() >= model->rowCount()) return -1;
+  return current.row();
+}
+
+std::optional<TimetableRule> ConflictGroupsPage::selected_rule() const {
+  const int row = selected_row();
+  if (row < 0) return std::nullopt;
+  return model->items().at(row);
+}
+
+void ConflictGroupsPage::selection_changed() {
+  const std::optional<TimetableRule> group = selected_rule();
+  if (!group) {
+    details_panel->clear_selection();
+    details_toggle->setText(QStringLiteral("Részletek"));
+    return;
+  }
+  const ProjectAggregate& project = projects_.project();
+  QList<std::pair<QString, QString>> members;
+  for (const QString& member : group->targets.groups) {
+    if (const Group* record = project.groups.find(member)) members.push_back({QStringLiteral("Csoport"), record->name});
+  }
+  const QStringList cards = model->lesson_card_ids(*group);
+  details_panel->show_entity(
+      group->name, group->active,
+      {{QStringLiteral("Tagok"), QString::number(group->targets.groups.size()), {}},
+       {QStringLiteral("Érintett órakártyák"), QString::number(cards.size()), {}},
+       {QStringLiteral("Közvetlen konfliktuspárok"), QString::number(direct_pairs(group->targets.groups).size()), {}},
+       {QStringLiteral("Aktuális ütközések"), QString::number(model->collisions(group->id, false)), {}},
+       {QStringLiteral("Megjegyzés"), group->notes.isEmpty() ? QStringLiteral("—") : group->notes, {}}},
+      members);
+  details_panel->set_action_state(QStringLiteral("toggle"), true, true, toggle_label(group->active));
+  details_panel->set_action_state(QStringLiteral("lessons"), !cards.isEmpty());
+  details_toggle->setText(QStringLiteral("Részletek (1)"));
+}
+
+void ConflictGroupsPage::fail(const QString& title, std::exception_ptr error) {
+  report_error(title, error);
+  setProperty("lastError", last_error);
+}
+
+bool ConflictGroupsPage::apply_plan(const ConflictGroupPlan& plan, const QString& failure_title,
+                                    const std::optional<QString>& select_id) {
+  try {
+    if (session_ != nullptr) {
+      session_->apply_conflict_group_plan(plan);
+    } else {
+      service_.apply(plan);
+    }
+  } catch (...) {
+    fail(failure_title, std::current_exception());
+    return false;
+  }
+  clear_notice();
+  refresh(select_id);
+  emit changed();
+  return true;
+}
+
+bool ConflictGroupsPage::run_editor(const std::optional<TimetableRule>& rule) {
+  ConflictGroupEditorDialog editor(service_, projects_, this, rule);
+  if (!(editor_runner ? editor_runner(editor) : editor.exec() == QDialog::Accepted)) return false;
+  if (!editor.plan) return false;
+  const ConflictGroupPlan plan = *editor.plan;
+  // After a deletion from the editor no row is selected.
+  const std::optional<QString> select_id = plan.after ? std::optional<QString>(plan.rule_id) : std::nullopt;
+  return apply_plan(plan, SAVE_FAILED, select_id);
+}
+
+bool ConflictGroupsPage::create_group() { return run_editor(std::nullopt); }
+
+bool ConflictGroupsPage::edit_selected() {
+  const std::optional<TimetableRule> group = selected_rule();
+  if (!group) return false;
+  return run_editor(group);
+}
+
+void ConflictGroupsPage::run_action(const QString& key) {
+  const std::optional<TimetableRule> group = selected_rule();
+  if (!group) return;
+  if (key == u"edit") {
+    edit_selected();
+  } else if (key == u"copy") {
+    copy_selected_group();
+  } else if (key == u"toggle") {
+    toggle_selected_group();
+  } else if (key == u"delete") {
+    delete_selected_group();
+  } else if (key == u"lessons") {
+    emit lessonsRequested(model->lesson_card_ids(*group));
+  } else if (key == u"checks") {
+    emit checksRequested(group->id);
+  }
+}
+
+void ConflictGroupsPage::copy_selected_group() {
+  const TimetableRule group = *selected_rule();
+  const QString title = QStringLiteral("A másolat nem készíthető el");
+  ConflictGroupPlan plan;
+  try {
+    // Inactive, so the copy never stands beside its source as a second active set.
+    plan = service_.plan_create(QStringLiteral("%1 másolata").arg(group.name), group.targets.groups, group.notes,
+                                false);
+  } catch (...) {
+    fail(title, std::current_exception());
+    return;
+  }
+  apply_plan(plan, title, plan.rule_id);
+}
+
+void ConflictGroupsPage::toggle_selected_group() {
+  const TimetableRule group = *selected_rule();
+  const QString title = QStringLiteral("Az állapot nem módosítható");
+  ConflictGroupPlan plan;
+  try {
+    plan = service_.plan_edit(group.id, ConflictGroupEdit{.active = !group.active});
+  } catch (...) {
+    fail(title, std::current_exception());
+    return;
+  }
+  apply_plan(plan, title, group.id);
+}
+
+void ConflictGroupsPage::delete_selected_group() {
+  const TimetableRule group = *selected_rule();
+  if (!delete_confirm(QStringLiteral("Konfliktuscsoport végleges törlése"), group.name)) return;
+  const QString title = QStringLiteral("A konfliktuscsoport nem törölhető");
+  ConflictGroupPlan plan;
+  try {
+    plan = service_.plan_delete(group.id);
+  } catch (...) {
+    fail(title, std::current_exception());
+    return;
+  }
+  apply_plan(plan, title, std::nullopt);
+}
+
+void ConflictGroupsPage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {
+  if (!index.isValid()) return;
+  select_row(index.row());
+  const std::optional<TimetableRule> group = selected_rule();
+  if (!group) return;
+  row_menu->set_actions(
+      {{.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit")},
+       {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy")},
+       {.key = QStringLiteral("toggle"), .text = toggle_label(group->active), .icon = QStringLiteral("warning")},
+       {.key = QStringLiteral("lessons"), .text = QStringLiteral("Érintett órák megmutatása"),
+        .icon = QStringLiteral("calendar")},
+       {.key = QStringLiteral("checks"), .text = QStringLiteral("Ellenőrzések megnyitása"),
+        .icon = QStringLiteral("checks")},
+       {.key = QStringLiteral("delete"), .text = QStringLiteral("Végleges törlés"), .icon = QStringLiteral("trash"),
+        .danger = true}});
+  row_menu->popup(global_position);
+}
+
+void ConflictGroupsPage::apply_width_mode(int width) {
+  compact_ = responsive_policy.is_compact(width);
+  for (int column : {2, 3, 5, 6}) table->setColumnHidden(column, compact_);
+  table->set_compact_rows(compact_);
+  apply_details_mode(compact_);
+}
+
+}  // namespace zorvek

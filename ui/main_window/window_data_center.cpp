@@ -1,0 +1,58 @@
+// The data center of the main window: its build with the embedded lesson-card manager, its
+// requests, the status line of its sections and the New command that creates in the section
+// shown.
+#include "models/editing_session.h"
+#include "ui/data/data_center_page.h"
+#include "ui/data/data_navigation.h"
+#include "ui/data/relationships_workspace.h"
+#include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/main_window/main_window.h"
+
+#include <QStackedWidget>
+
+namespace zorvek {
+
+DataCenterPage* MainWindow::build_data_center() {
+  data_center_ = new DataCenterPage(*project_service_, session_->master_data_service(), session_.get(),
+                                    interactive_prompts_, pages_);
+  data_center_->set_lesson_cards_page(new LessonCardManagerPage(*session_));
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  connect(data_center_, &DataCenterPage::newProjectRequested, this,
+          [this, failure] { guarded(failure, [this] { new_project(); }); });
+  connect(data_center_, &DataCenterPage::openProjectRequested, this,
+          [this, failure] { guarded(failure, [this] { open_project(); }); });
+  connect(data_center_, &DataCenterPage::sectionChanged, this, [this, failure] {
+    guarded(failure, [this] {
+      if (pages_->currentWidget() == data_center_) show_status(data_center_status(), 0);
+    });
+  });
+  // The import center takes these requests once it exists; until then they say so.
+  connect(data_center_, &DataCenterPage::masterImportRequested, this,
+          [this, failure] { guarded(failure, [this] { announce_later(QStringLiteral("Törzsadatok importálása")); }); });
+  connect(data_center_, &DataCenterPage::ttfImportRequested, this, [this, failure] {
+    guarded(failure, [this] { announce_later(QStringLiteral("KRÉTA tantárgyfelosztás feltöltése")); });
+  });
+  return data_center_;
+}
+
+QString MainWindow::data_center_status() const {
+  const QString section = data_center_->current_section();
+  if (section.isEmpty()) return QStringLiteral("Adatok · Nincs megnyitott projekt");
+  if (section == u"lesson_cards") return QStringLiteral("Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés");
+  for (const DataNavItem& item : DataSecondaryNavigation::items()) {
+    if (item.key == section) return QStringLiteral("Adatok · %1").arg(item.label);
+  }
+  return QStringLiteral("Adatok · Törzsadatok");
+}
+
+void MainWindow::run_new_command() {
+  if (has_active_project_ && pages_->currentWidget() == data_center_) {
+    if (data_center_->create_in_current_section()) return;
+  } else if (has_active_project_ && pages_->currentWidget() == relationships_workspace_) {
+    relationships_workspace_->create_rule();
+    return;
+  }
+  new_project();
+}
+
+}  // namespace zorvek
