@@ -21,10 +21,13 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zorvek {
 
@@ -106,8 +109,12 @@ void ConflictGroupsPage::build() {
   table->setSortingEnabled(false);
   table->configure_presentation(4, 7, false);
   table->stretch_column(0);
-  const std::pair<int, int> widths[] = {{1, 72}, {2, 142}, {4, 96}, {5, 132}, {7, 58}};
-  for (const auto& [column, width] : widths) table->setColumnWidth(column, width);
+  // No column is narrower than its header; when they do not all fit, the table scrolls
+  // sideways.
+  const std::pair<int, int> widths[] = {{1, 72}, {2, 142}, {3, 0}, {4, 96}, {5, 132}, {6, 0}, {7, 58}};
+  for (const auto& [column, width] : widths) {
+    table->setColumnWidth(column, std::max(width, table->horizontalHeader()->sectionSizeHint(column)));
+  }
   results->addWidget(table);
   empty_label = new QLabel(
       QStringLiteral("Még nincs konfliktuscsoport. Az Új konfliktuscsoport gombbal hozhatod létre az elsőt."));

@@ -1,0 +1,231 @@
+// The data center over a demonstration school: its sections in order, the no-project page,
+// switching, the import buttons, the embedded lesson-card manager and its bar buttons, and a
+// picture of every section at two widths.
+#include "application/project/demo_catalog.h"
+#include "models/editing_session.h"
+#include "tests/support/built_demo_school.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/classes_page.h"
+#include "ui/data/data_center_no_project_page.h"
+#include "ui/data/data_center_page.h"
+#include "ui/data/data_navigation.h"
+#include "ui/data/subjects_page.h"
+#include "ui/data/teacher_table_model.h"
+#include "ui/data/teachers_page.h"
+#include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/page_headers.h"
+
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek::testing {
+namespace {
+
+struct DataCenter {
+  DataCenter() : demo(DEMO_CATALOG.front().filename) {
+    if (!demo.session) return;
+    page = std::make_unique<DataCenterPage>(*demo.service, demo.session->master_data_service(), demo.session.get(),
+                                            false);
+    cards = new LessonCardManagerPage(*demo.session);
+  }
+  void embed() { page->set_lesson_cards_page(cards); }
+
+  BuiltDemoSchool demo;
+  std::unique_ptr<DataCenterPage> page;
+  LessonCardManagerPage* cards = nullptr;
+};
+
+#define REQUIRE_DEMO(center) ASSERT_TRUE((center).page) << "the build writes demo-projects beside the program"
+
+QList<QWidget*> stack_pages(const DataCenterPage& page) {
+  QList<QWidget*> widgets;
+  for (int index = 0; index < page.stack->count(); ++index) widgets << page.stack->widget(index);
+  return widgets;
+}
+
+TEST(DataCenterPage, ANewDataCenterShowsTheNoProjectPage) {
+  install_application_theme();
+  DataCenter center;
+  REQUIRE_DEMO(center);
+  DataCenterPage& page = *center.page;
+  EXPECT_EQ(page.stack->currentWidget(), page.no_project_page);
+  EXPECT_TRUE(page.navigation->isHidden());
+  EXPECT_EQ(page.current_section(), "");
+  EXPECT_EQ(page.last_section, "teachers");
+  EXPECT_EQ(page.stack->objectName(), "DataCenterContentStack");
+  QSignalSpy asked_new(&page, &DataCenterPage::newProjectRequested);
+  QSignalSpy asked_open(&page, &DataCenterPage::openProjectRequested);
+  page.no_project_page->new_button()->click();
+  page.no_project_page->open_button()->click();
+  EXPECT_EQ(asked_new.count(), 1);
+  EXPECT_EQ(asked_open.count(), 1);
+}
+
+TEST(DataCenterPage, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
+  install_application_theme();
+  DataCenter center;
+  REQUIRE_DEMO(center);
+  DataCenterPage& page = *center.page;
+  EXPECT_EQ(DataCenterPage::section_order(),
+            QStringList({"teachers", "classes", "groups", "subjects", "rooms", "lesson_cards", "school"}));
+  EXPECT_FALSE(page.show_section("lesson_cards")) << "not there before it is embedded";
+  center.embed();
+  EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.subjects_page,
+                                                center.cards, page.no_project_page}));
+  EXPECT_EQ(page.section_keys(), QStringList({"teachers", "classes", "subjects", "lesson_cards"}));
+  EXPECT_TRUE(center.cards->heading->isHidden());
+  EXPECT_TRUE(center.cards->back_button->isHidden());
+
+  // The same page again changes nothing; another one takes its place.
+  page.set_lesson_cards_page(center.cards);
+  EXPECT_EQ(stack_pages(page).count(center.cards), 1);
+  auto* other = new LessonCardManagerPage(*center.demo.session);
+  page.set_lesson_cards_page(other);
+  EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.subjects_page, other,
+                                                page.no_project_page}));
+  EXPECT_EQ(page.page("lesson_cards"), other);
+  EXPECT_EQ(page.navigation->action_widgets, (QList<QWidget*>{page.ttf_import_button, other->create_button}));
+  delete center.cards;
+}
+
+TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
+  install_application_theme();
+  DataCenter center;
+  REQUIRE_DEMO(center);
+  DataCenterPage& page = *center.page;
+  center.embed();
+  QStringList shown;
+  QObject::connect(&page, &DataCenterPage::sectionChanged, [&](const QString& key) { shown << key; });
+  page.refresh(true);
+  EXPECT_EQ(shown, QStringList({"teachers"}));
+  EXPECT_FALSE(page.navigation->isHidden());
+  EXPECT_TRUE(page.navigation->buttons.value("teachers")->isChecked());
+  EXPECT_EQ(page.current_section(), "teachers");
+
+  EXPECT_FALSE(page.show_section("nothing"));
+  EXPECT_EQ(shown.size(), 1) << "an unknown key emits nothing";
+  EXPECT_EQ(page.current_section(), "teachers");
+  EXPECT_EQ(page.last_section, "teachers");
+
+  // A section shows what the project holds now, without any notice between the pages.
+  const int teachers = page.teachers_page->model->rowCount();
+  center.demo.session->master_data_service().add_teacher(TeacherValues{.name = "Frissen Felvett"});
+  EXPECT_EQ(page.teachers_page->model->rowCount(), teachers);
+  EXPECT_TRUE(page.show_section("teachers"));
+  EXPECT_EQ(page.teachers_page->model->rowCount(), teachers + 1);
+  EXPECT_EQ(shown, QStringList({"teachers", "teachers"})) << "the current section again is announced again";
+
+  EXPECT_TRUE(page.show_section("lesson_cards"));
+  EXPECT_EQ(page.current_section(), "lesson_cards");
+  page.refresh(false);
+  EXPECT_EQ(page.current_section(), "");
+  EXPECT_TRUE(page.navigation->isHidden());
+  page.refresh(true);
+  EXPECT_EQ(page.current_section(), "lesson_cards") << "the section last used opens again";
+
+  const QString class_id = center.demo.service->project().classes.begin()->first;
+  EXPECT_TRUE(page.show_class(class_id));
+  EXPECT_EQ(page.current_section(), "classes");
+  EXPECT_EQ(page.classes_page->selected_id(), class_id);
+}
+
+TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
+  install_application_theme();
+  DataCenter center;
+  REQUIRE_DEMO(center);
+  DataCenterPage& page = *center.page;
+  center.embed();
+  page.resize(1600, 900);
+  page.apply_width_mode(1600);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  page.refresh(true);
+  QList<QString> contracts;
+  QObject::connect(&page, &DataCenterPage::masterImportRequested,
+                   [&](const MasterDataSourceContract& contract) { contracts << contract.display_name_hu; });
+  const struct {
+    const char* key;
+    MasterPageBase* list;
+    QWidget* new_button;
+    const char* name;
+  } lists[] = {{"teachers", page.teachers_page, page.teachers_page->new_button, "Tanárok"},
+               {"classes", page.classes_page, page.classes_page->new_button, "Osztályok"},
+               {"subjects", page.subjects_page, page.subjects_page->new_button, "Tantárgyak"}};
+  for (const auto& list : lists) {
+    ASSERT_TRUE(page.show_section(list.key));
+    SecondaryButton* import = page.import_buttons.value(list.key);
+    ASSERT_NE(import, nullptr) << list.key;
+    EXPECT_EQ(import->text(), "Import");
+    EXPECT_EQ(import->accessibleName(), QStringLiteral("Import: %1").arg(QString::fromUtf8(list.name)));
+    QHBoxLayout* row = list.list->filters->body_layout;
+    EXPECT_EQ(row->indexOf(import) + 1, row->indexOf(list.new_button)) << list.key;
+    EXPECT_LT(import->geometry().right(), list.new_button->geometry().left()) << list.key;
+    import->click();
+    EXPECT_EQ(contracts.back(), QString::fromUtf8(list.name));
+  }
+  EXPECT_EQ(contracts.size(), 3);
+}
+
+TEST(DataCenterPage, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
+  install_application_theme();
+  DataCenter center;
+  REQUIRE_DEMO(center);
+  DataCenterPage& page = *center.page;
+  center.embed();
+  page.resize(1600, 900);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  page.refresh(true);
+  ASSERT_NE(page.ttf_import_button, nullptr);
+  EXPECT_EQ(page.ttf_import_button->text(), "TTF feltöltése");
+  EXPECT_EQ(page.ttf_import_button->accessibleName(), "KRÉTA tantárgyfelosztás feltöltése vagy cseréje");
+  EXPECT_EQ(center.cards->create_button->parentWidget(), page.navigation) << "the create button moves into the bar";
+  const auto shown = [&] { return page.ttf_import_button->isVisible() && center.cards->create_button->isVisible(); };
+  const auto hidden = [&] { return page.ttf_import_button->isHidden() && center.cards->create_button->isHidden(); };
+  EXPECT_TRUE(hidden());
+  ASSERT_TRUE(page.show_section("lesson_cards"));
+  EXPECT_TRUE(shown());
+  ASSERT_TRUE(page.show_section("classes"));
+  EXPECT_TRUE(hidden());
+  // The manager makes its create button visible whenever it adapts to a width.
+  for (int width : {1300, 1600}) {
+    page.apply_width_mode(width);
+    EXPECT_TRUE(hidden()) << width;
+  }
+  QSignalSpy uploads(&page, &DataCenterPage::ttfImportRequested);
+  ASSERT_TRUE(page.show_section("lesson_cards"));
+  page.ttf_import_button->click();
+  EXPECT_EQ(uploads.count(), 1);
+}
+
+TEST(DataCenterPage, EverySectionPicturedAtTwoWidths) {
+  install_application_theme();
+  DataCenter center;
+  REQUIRE_DEMO(center);
+  DataCenterPage& page = *center.page;
+  center.embed();
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  page.refresh(true);
+  for (int width : {1600, 1300}) {
+    page.resize(width, 900);
+    page.apply_width_mode(width);
+    for (const QString& key : page.section_keys()) {
+      ASSERT_TRUE(page.show_section(key));
+      save_screenshot(page, QStringLiteral("data_center_%1_%2").arg(key).arg(width));
+    }
+  }
+  page.refresh(false);
+  page.resize(1300, 900);
+  save_screenshot(page, "data_center_no_project");
+}
+
+}  // namespace
+}  // namespace zorvek::testing
