@@ -29,8 +29,10 @@ QWidget* MainWindow::build_relationships_page() {
   connect(relationships_workspace_, &RelationshipsWorkspace::lessonsRequested, this,
           [this, failure](const QStringList& card_ids) {
             guarded(failure, [this, &card_ids] {
-              editor_->show_lesson_cards_in_editor(card_ids,
-                                                   QStringLiteral("A konfliktuscsoport érintett órakártyái."));
+              if (!editor_->show_lesson_cards_in_editor(card_ids,
+                                                        QStringLiteral("A konfliktuscsoport érintett órakártyái."))) {
+                show_status(QStringLiteral("A konfliktuscsoport érintett órakártyái közül egy sincs elhelyezve."), 5000);
+              }
             });
           });
   connect(relationships_workspace_, &RelationshipsWorkspace::checksRequested, this,
