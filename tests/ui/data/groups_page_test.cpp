@@ -23,7 +23,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +204,33 @@ TEST(GroupsPage, TheCheckedGroupsLinkTheMissingPairsInOneUndoableStep) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST(GroupsPage, TheLinkConfirmationNamesEightGroupsByIdAndCountsTheRest) {
+  GroupPageSchool school;
+  for (const char* letter : {"e", "f", "g", "h", "i"}) {
+    school.school.add_group(QStringLiteral("g") + letter, QString(letter).toUpper() + QStringLiteral(" csoport"));
+  }
+  school.school.project.groups.mutable_at("ga").name = "Zárt csoport";  // first by id, last by name
+  school.open();
+  GroupsPage page(&school.data(), school.session.get(), true);
+  for (const Group& group : std::vector<Group>(page.model->items)) check(*page.model, group.id);
+  ASSERT_EQ(page.selected_ids().size(), 9);
+  QString asked;
+  QTimer::singleShot(0, &page, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    asked = box->windowTitle() + u'|' + box->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_FALSE(page.link_selected_parallel_groups()) << "a refused confirmation links nothing";
+  EXPECT_EQ(asked,
+            "Párhuzamos csoportok összekapcsolása|A tervező a kijelölt csoportok egyező heti óráit egy időben kezeli. "
+            "A meglévő párhuzamos kapcsolatok megmaradnak.\n\n• Zárt csoport\n• B csoport\n• C csoport\n• D csoport\n"
+            "• E csoport\n• F csoport\n• G csoport\n• H csoport\n• és további 1 csoport\n\n"
+            "A művelet Ctrl+Z-val visszavonható.");
+  EXPECT_EQ(school.parallel_rules(), 0);
+  EXPECT_EQ(page.selected_ids().size(), 9) << "the checks stay";
+}
+
 TEST(GroupsPage, WithoutASessionNothingIsLinkedAndPlacementIsManual) {
   GroupPageSchool school;
   school.open();
@@ -217,6 +247,31 @@ TEST(GroupsPage, WithoutASessionNothingIsLinkedAndPlacementIsManual) {
   bool manual = false;
   for (const QLabel* label : page.details_panel->findChildren<QLabel*>()) manual |= label->text() == u"Kézi elhelyezés";
   EXPECT_TRUE(manual);
+}
+
+TEST(GroupsPage, TheSchedulingSettingsOpenWithASessionAndShowThePlacement) {
+  GroupPageSchool school;
+  school.open();
+  ASSERT_TRUE(school.session->set_group_placement_policy(
+      "ga", {.mode = QStringLiteral("after_source_classes"), .requirement_level = QStringLiteral("recommended")}));
+  GroupsPage page(&school.data(), school.session.get(), false);
+  ASSERT_TRUE(page.select_group("ga"));
+  EXPECT_TRUE(page.details_panel->secondary_manage_button->isEnabled());
+  bool recommended = false;
+  for (const QLabel* label : page.details_panel->findChildren<QLabel*>()) {
+    recommended |= label->text().endsWith(u" · ajánlott") && label->text().size() > 11;
+  }
+  EXPECT_TRUE(recommended) << "the placement rule's description with its level";
+  QString opened;
+  page.dialog_runner = [&opened](QDialog& dialog) {
+    opened = dialog.windowTitle();
+    return true;
+  };
+  ASSERT_TRUE(page.open_parallel_groups());
+  EXPECT_EQ(opened, "A csoport órarendi beállításai – ZORVEK Ridevuz");
+  EXPECT_EQ(page.notice->text(), "A csoport órarendi beállításai frissültek.");
+  page.dialog_runner = [](QDialog&) { return false; };
+  EXPECT_FALSE(page.open_parallel_groups());
 }
 
 TEST(GroupsPage, AnUnchangedSaveStoresNothingAndKeepsTheUndoHistory) {
