@@ -202,13 +202,13 @@ void GroupsProxy::set_filters(const QString& text, const QString& source_class, 
 bool GroupsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   const auto* model = qobject_cast<const GroupsModel*>(sourceModel());
   if (model == nullptr) return false;
-  const std::optional<Group> item = model->item_at(source_row);
-  if (!item) return false;
-  if (!class_id.isEmpty() && !item->class_ids().contains(class_id)) return false;
+  if (source_row < 0 || source_row >= static_cast<int>(model->items.size())) return false;
+  const Group& item = model->items[static_cast<std::size_t>(source_row)];
+  if (!class_id.isEmpty() && !item.class_ids().contains(class_id)) return false;
   if (!branch_id.isEmpty() && !model->branch_ids(source_row).contains(branch_id)) return false;
-  if (!group_type.isEmpty() && item->group_type != group_type) return false;
-  if (status == u"active" && !item->active) return false;
-  if (status == u"inactive" && item->active) return false;
+  if (!group_type.isEmpty() && item.group_type != group_type) return false;
+  if (status == u"active" && !item.active) return false;
+  if (status == u"inactive" && item.active) return false;
   if (query.isEmpty()) return true;
   const QStringList& texts = model->search_texts(source_row);
   return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(query); });

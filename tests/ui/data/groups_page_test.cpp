@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zorvek::testing {
 namespace {
 
@@ -320,6 +322,10 @@ TEST(GroupEditorDialog, AnUnknownStoredTypeStaysOnOffer) {
   GroupEditorDialog editor(school.data(), nullptr, school.service->project().groups.at("gd"));
   EXPECT_EQ(editor.group_type->count(), 6);
   EXPECT_EQ(editor.group_type->currentText(), "Régi csoporttípus");
+  ASSERT_EQ(GroupEditorDialog::TYPES.size(), static_cast<qsizetype>(GROUP_TYPES.size()));
+  for (const QString& type : GroupEditorDialog::TYPES) {
+    EXPECT_NE(std::find(GROUP_TYPES.begin(), GROUP_TYPES.end(), QStringView(type)), GROUP_TYPES.end()) << type.toStdString();
+  }
   GroupEditorDialog fresh(school.data());
   EXPECT_EQ(fresh.group_type->count(), 5);
   EXPECT_EQ(fresh.group_type->currentText(), "Bontott csoport");
