@@ -147,6 +147,24 @@ TEST(RoomsPage, ACreatedRoomIsListedAndTheHomeClassFollowsTheSite) {
   EXPECT_EQ(page.type_filter->findData("Labor"), 1) << "types are listed in plain text order";
 }
 
+TEST(RoomsPage, ARefusedWriteSaysWhyAndChangesNothing) {
+  RoomPageSchool school;
+  RoomsPage page(&school.data(), school.session.get(), false);
+  ASSERT_TRUE(page.select_room("r3"));
+  const ProjectAggregate before = school.service->project();
+  page.dialog_runner = [](QDialog& dialog) {
+    auto& editor = static_cast<RoomEditorDialog&>(dialog);
+    editor.name->setText("  r1 ");
+    editor.validate();
+    return editor.result() == QDialog::Accepted;
+  };
+  EXPECT_FALSE(page.edit_selected());
+  EXPECT_EQ(page.notice->text(), "A terem nem módosítható: Már létezik aktív terem ezzel a névvel.");
+  EXPECT_EQ(page.notice->property("tone").toString(), "error");
+  EXPECT_EQ(page.last_error, "Már létezik aktív terem ezzel a névvel.");
+  EXPECT_EQ(school.service->project(), before);
+}
+
 TEST(RoomsPage, TheEditorChecksItsRequiredFields) {
   RoomPageSchool school;
   struct Case {
