@@ -86,6 +86,8 @@ void StructurePage::build() {
   root->setSpacing(14);
   auto* header_row = new QHBoxLayout();
   header = new DataSectionHeader(texts.title, texts.subtitle);
+  // Wide enough that the subtitle keeps to one line beside the filters.
+  header->setMinimumWidth(300);
   header_row->addWidget(header);
   header_row->addStretch(1);
   filters = new MasterDataFilterBar();
@@ -522,6 +524,7 @@ void StructurePage::apply_width_mode(int width) {
   if (!compact_) table->setColumnWidth(1, 110);
   table->setColumnWidth(5, 96);
   table->set_compact_rows(compact_);
+  header->setMinimumWidth(compact_ ? 210 : 300);
   apply_details_mode(compact_);
 }
 
