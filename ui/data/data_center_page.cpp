@@ -3,6 +3,9 @@
 #include "ui/data/classes_page.h"
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/groups_page.h"
+#include "ui/data/rooms_page.h"
+#include "ui/data/school_workspace_page.h"
 #include "ui/data/subjects_page.h"
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
@@ -50,7 +53,10 @@ DataCenterPage::DataCenterPage(ProjectService& project_service_, MasterDataServi
       stack(new QStackedWidget(this)),
       teachers_page(new TeachersPage(&master_data_service, session, interactive_prompts, stack)),
       classes_page(new ClassesPage(&master_data_service, session, interactive_prompts, stack)),
+      groups_page(new GroupsPage(&master_data_service, session, interactive_prompts, stack)),
       subjects_page(new SubjectsPage(&master_data_service, session, interactive_prompts, stack)),
+      rooms_page(new RoomsPage(&master_data_service, session, interactive_prompts, stack)),
+      school_page(new SchoolWorkspacePage(&master_data_service, session, interactive_prompts, stack)),
       no_project_page(new DataCenterNoProjectPage(stack)) {
   setObjectName(QStringLiteral("DataCenterPage"));
   if (ALL_MASTER_DATA_CONTRACTS.size() != static_cast<std::size_t>(master_data_keys().size())) {
@@ -65,11 +71,24 @@ DataCenterPage::DataCenterPage(ProjectService& project_service_, MasterDataServi
 
   add_master_section(QStringLiteral("teachers"), teachers_page, &TeachersPage::create_teacher);
   add_master_section(QStringLiteral("classes"), classes_page, &ClassesPage::create_class);
+  add_master_section(QStringLiteral("groups"), groups_page, &GroupsPage::create_group);
   add_master_section(QStringLiteral("subjects"), subjects_page, &SubjectsPage::create_subject);
+  add_master_section(QStringLiteral("rooms"), rooms_page, &RoomsPage::create_room);
+  sections_.push_back({.key = QStringLiteral("school"),
+                       .page = school_page,
+                       .refresh = [this] { school_page->refresh(); },
+                       .apply_width_mode = [this](int width) { school_page->apply_width_mode(width); },
+                       .create = [this] { return school_page->create_current_entity(); }});
   place_pages();
 
   connect(navigation, &DataSecondaryNavigation::sectionRequested, this, [this](const QString& key) {
     run_guarded("DataCenterPage::section", [&] { show_section(key); });
+  });
+  connect(classes_page, &ClassesPage::manageGroupsRequested, this, [this](const QString& class_id) {
+    run_guarded("DataCenterPage::groups_for_class", [&] { show_groups_for_class(class_id); });
+  });
+  connect(groups_page, &GroupsPage::openClassRequested, this, [this](const QString& class_id) {
+    run_guarded("DataCenterPage::class", [&] { show_class(class_id); });
   });
   connect(no_project_page, &DataCenterNoProjectPage::newRequested, this, &DataCenterPage::newProjectRequested);
   connect(no_project_page, &DataCenterNoProjectPage::openRequested, this, &DataCenterPage::openProjectRequested);
@@ -177,6 +196,12 @@ bool DataCenterPage::show_section(const QString& key) {
 bool DataCenterPage::show_class(const QString& class_id) {
   if (!show_section(QStringLiteral("classes"))) return false;
   return classes_page->select_class(class_id);
+}
+
+bool DataCenterPage::show_groups_for_class(const QString& class_id) {
+  if (!show_section(QStringLiteral("groups"))) return false;
+  groups_page->set_source_class_filter(class_id);
+  return true;
 }
 
 void DataCenterPage::apply_width_mode(int window_width) {

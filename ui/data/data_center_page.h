@@ -19,10 +19,13 @@ class ClassesPage;
 class DataCenterNoProjectPage;
 class DataSecondaryNavigation;
 class EditingSession;
+class GroupsPage;
 class LessonCardManagerPage;
 class MasterDataFilterBar;
 class MasterDataService;
 class ProjectService;
+class RoomsPage;
+class SchoolWorkspacePage;
 class SecondaryButton;
 class SubjectsPage;
 class TeachersPage;
@@ -55,6 +58,8 @@ class DataCenterPage : public QWidget {
   bool show_section(const QString& key);
   // The classes section with that class selected.
   bool show_class(const QString& class_id);
+  // The groups section filtered to the groups made of that class's students.
+  bool show_groups_for_class(const QString& class_id);
   // The host passes the main window's width, not its own.
   void apply_width_mode(int window_width);
   // The key of the section shown, empty while the no-project page shows.
@@ -75,7 +80,10 @@ class DataCenterPage : public QWidget {
   QStackedWidget* const stack;
   TeachersPage* const teachers_page;
   ClassesPage* const classes_page;
+  GroupsPage* const groups_page;
   SubjectsPage* const subjects_page;
+  RoomsPage* const rooms_page;
+  SchoolWorkspacePage* const school_page;
   LessonCardManagerPage* lesson_cards = nullptr;
   DataCenterNoProjectPage* const no_project_page;
   // The import button of each master-data list, by section key.

@@ -163,6 +163,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool show_overview();
   bool show_start_center();
   bool show_data_center() override;
+  // The school section's travel-time matrix.
+  bool show_site_travel_times() override;
   bool show_lesson_card_manager() override;
   bool show_import_center();
   bool show_relationships() override;
@@ -306,6 +308,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // it shows (window_data_center.cpp).
   DataCenterPage* build_data_center();
   QString data_center_status() const;
+  // The data center's list of the teacher, class, group, subject or room with it selected;
+  // false for an id of none of them.
+  bool show_master_data_entity(const QString& entity_id);
   // The New command: the create operation of the data center's section or of the
   // relationships section shown, else a new project.
   void run_new_command();

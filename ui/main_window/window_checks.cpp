@@ -30,13 +30,14 @@ ChecksPage* MainWindow::build_checks_page() {
     });
   });
   // An affected entity opens where it is maintained: a lesson card in the data center's
-  // lesson-card section, any other master data in the data center.
+  // lesson-card section, other master data selected in its list.
   connect(checks_page_, &ChecksPage::entityRequested, this, [this, failure](const QString& entity_id) {
     guarded(failure, [this, entity_id] {
       if (session_->project().lesson_cards.contains(entity_id)) {
         show_lesson_card_manager();
       } else {
         show_data_center();
+        show_master_data_entity(entity_id);
       }
     });
   });

@@ -2,9 +2,15 @@
 // requests, the status line of its sections and the New command that creates in the section
 // shown.
 #include "models/editing_session.h"
+#include "ui/data/classes_page.h"
 #include "ui/data/data_center_page.h"
+#include "ui/data/groups_page.h"
+#include "ui/data/rooms_page.h"
+#include "ui/data/subjects_page.h"
+#include "ui/data/teachers_page.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/relationships_workspace.h"
+#include "ui/data/school_workspace_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/main_window/main_window.h"
 
@@ -33,6 +39,35 @@ DataCenterPage* MainWindow::build_data_center() {
     guarded(failure, [this] { announce_later(QStringLiteral("KRÉTA tantárgyfelosztás feltöltése")); });
   });
   return data_center_;
+}
+
+bool MainWindow::show_site_travel_times() {
+  if (!has_active_project_) return false;
+  show_data_center();
+  if (!data_center_->show_section(QStringLiteral("school"))) return false;
+  data_center_->school_page->show_subsection(QStringLiteral("travel"));
+  return true;
+}
+
+bool MainWindow::show_master_data_entity(const QString& entity_id) {
+  const ProjectAggregate& project = session_->project();
+  const auto select = [this](const char* section, auto select_in_page) {
+    return data_center_->show_section(QString::fromLatin1(section)) && select_in_page();
+  };
+  if (project.teachers.contains(entity_id)) {
+    return select("teachers", [&] { return data_center_->teachers_page->select_teacher(entity_id); });
+  }
+  if (project.classes.contains(entity_id)) return data_center_->show_class(entity_id);
+  if (project.groups.contains(entity_id)) {
+    return select("groups", [&] { return data_center_->groups_page->select_group(entity_id); });
+  }
+  if (project.subjects.contains(entity_id)) {
+    return select("subjects", [&] { return data_center_->subjects_page->select_subject(entity_id); });
+  }
+  if (project.rooms.contains(entity_id)) {
+    return select("rooms", [&] { return data_center_->rooms_page->select_room(entity_id); });
+  }
+  return false;
 }
 
 QString MainWindow::data_center_status() const {

@@ -143,8 +143,7 @@ QString TimetableEditorController::choose_pending_week(const LessonDisplay& less
 
 bool TimetableEditorController::show_site_travel_times() {
   if (!host_.has_active_project()) return false;
-  // The data center's school page and its travel-time matrix come with the data center.
-  host_.show_data_center();
+  if (!host_.show_site_travel_times()) return false;
   show_status(QStringLiteral("Adatok · Iskola · Utazási idők"), 4000);
   return true;
 }

@@ -33,6 +33,9 @@ class TimetableEditorHost {
   virtual bool change_view_profile(const QString& profile_id) = 0;
   virtual bool show_checks() = 0;
   virtual bool show_data_center() = 0;
+  // The travel times between the sites, where they are maintained; a host without them shows
+  // the data center.
+  virtual bool show_site_travel_times() { return show_data_center(); }
   virtual bool show_relationships() = 0;
   // The automatic planning page in the given mode ("placement" or "regeneration").
   virtual void show_automatic_planning(const QString& mode) = 0;

@@ -9,11 +9,15 @@
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/data/data_center_page.h"
 #include "ui/data/data_navigation.h"
+#include "ui/data/groups_page.h"
+#include "ui/data/rooms_page.h"
+#include "ui/data/school_workspace_page.h"
 #include "ui/data/subjects_page.h"
 #include "ui/data/teacher_table_model.h"
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/page_headers.h"
 
 #include <QHBoxLayout>
@@ -76,10 +80,15 @@ TEST(DataCenterPage, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
   EXPECT_EQ(DataCenterPage::section_order(),
             QStringList({"teachers", "classes", "groups", "subjects", "rooms", "lesson_cards", "school"}));
   EXPECT_FALSE(page.show_section("lesson_cards")) << "not there before it is embedded";
+  EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
+                                                page.subjects_page, page.rooms_page, page.school_page,
+                                                page.no_project_page}));
   center.embed();
-  EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.subjects_page,
-                                                center.cards, page.no_project_page}));
-  EXPECT_EQ(page.section_keys(), QStringList({"teachers", "classes", "subjects", "lesson_cards"}));
+  EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
+                                                page.subjects_page, page.rooms_page, center.cards, page.school_page,
+                                                page.no_project_page}));
+  EXPECT_EQ(page.section_keys(),
+            QStringList({"teachers", "classes", "groups", "subjects", "rooms", "school", "lesson_cards"}));
   EXPECT_TRUE(center.cards->heading->isHidden());
   EXPECT_TRUE(center.cards->back_button->isHidden());
 
@@ -88,7 +97,8 @@ TEST(DataCenterPage, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
   EXPECT_EQ(stack_pages(page).count(center.cards), 1);
   auto* other = new LessonCardManagerPage(*center.demo.session);
   page.set_lesson_cards_page(other);
-  EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.subjects_page, other,
+  EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
+                                                page.subjects_page, page.rooms_page, other, page.school_page,
                                                 page.no_project_page}));
   EXPECT_EQ(page.page("lesson_cards"), other);
   EXPECT_EQ(page.navigation->action_widgets, (QList<QWidget*>{page.ttf_import_button, other->create_button}));
@@ -134,6 +144,12 @@ TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
   EXPECT_TRUE(page.show_class(class_id));
   EXPECT_EQ(page.current_section(), "classes");
   EXPECT_EQ(page.classes_page->selected_id(), class_id);
+  // The classes and groups lists lead to each other through the data center.
+  emit page.classes_page->manageGroupsRequested(class_id);
+  EXPECT_EQ(page.current_section(), "groups");
+  EXPECT_EQ(page.groups_page->class_filter->currentData().toString(), class_id);
+  emit page.groups_page->openClassRequested(class_id);
+  EXPECT_EQ(page.current_section(), "classes");
 }
 
 TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
@@ -157,7 +173,9 @@ TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
     const char* name;
   } lists[] = {{"teachers", page.teachers_page, page.teachers_page->new_button, "Tanárok"},
                {"classes", page.classes_page, page.classes_page->new_button, "Osztályok"},
-               {"subjects", page.subjects_page, page.subjects_page->new_button, "Tantárgyak"}};
+               {"groups", page.groups_page, page.groups_page->new_button, "Csoportok"},
+               {"subjects", page.subjects_page, page.subjects_page->new_button, "Tantárgyak"},
+               {"rooms", page.rooms_page, page.rooms_page->new_button, "Termek"}};
   for (const auto& list : lists) {
     ASSERT_TRUE(page.show_section(list.key));
     SecondaryButton* import = page.import_buttons.value(list.key);
@@ -170,7 +188,9 @@ TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
     import->click();
     EXPECT_EQ(contracts.back(), QString::fromUtf8(list.name));
   }
-  EXPECT_EQ(contracts.size(), 3);
+  EXPECT_EQ(contracts.size(), 5);
+  EXPECT_FALSE(page.import_buttons.contains("school"));
+  EXPECT_FALSE(page.import_buttons.contains("lesson_cards"));
 }
 
 TEST(DataCenterPage, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {

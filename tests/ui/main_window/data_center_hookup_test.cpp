@@ -1,6 +1,6 @@
 // The data center and the relationships workspace in the real main window: the "Adatok" page
 // with its sections, the import requests that are not served yet, the New command in a
-// section, the conflict group requests, and master data made in the data center that is
+// section, the travel times, the conflict group requests, and master data made in the data center that is
 // taught, placed, saved and found again after reopening.
 #include "application/editing/conflict_group_service.h"
 #include "models/editing_session.h"
@@ -13,6 +13,9 @@
 #include "ui/data/data_center_page.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/relationships_workspace.h"
+#include "ui/data/room_editor_dialog.h"
+#include "ui/data/rooms_page.h"
+#include "ui/data/school_workspace_page.h"
 #include "ui/data/subject_editor_dialog.h"
 #include "ui/data/subjects_page.h"
 #include "ui/data/teacher_edit_dialog.h"
@@ -129,6 +132,30 @@ TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
   EXPECT_TRUE(window.has_active_project());
 }
 
+TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.timetable_editor().show_site_travel_times());
+  EXPECT_EQ(window.pages()->currentWidget(), window.data_center());
+  EXPECT_EQ(window.data_center()->current_section(), "school");
+  EXPECT_EQ(window.data_center()->school_page->current_key(), "travel");
+}
+
+TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.show_checks());
+  DataCenterPage* center = window.data_center();
+  emit window.checks_page()->entityRequested(QStringLiteral("t2"));
+  EXPECT_EQ(window.pages()->currentWidget(), center);
+  EXPECT_EQ(center->current_section(), "teachers");
+  EXPECT_EQ(center->teachers_page->selected_teacher_id(), QStringLiteral("t2"));
+  emit window.checks_page()->entityRequested(QStringLiteral("r2"));
+  EXPECT_EQ(center->current_section(), "rooms");
+  emit window.checks_page()->entityRequested(QStringLiteral("g1"));
+  EXPECT_EQ(center->current_section(), "groups");
+}
+
 TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
@@ -200,11 +227,22 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   };
   center->navigation->buttons.value("subjects")->click();
   center->subjects_page->new_button->click();
+  center->rooms_page->dialog_runner = [](QDialog& dialog) {
+    auto& editor = static_cast<RoomEditorDialog&>(dialog);
+    editor.name->setText(QStringLiteral("Próbaterem"));
+    editor.code->setText(QStringLiteral("P1"));
+    editor.validate();
+    return editor.result() == QDialog::Accepted;
+  };
+  center->navigation->buttons.value("rooms")->click();
+  center->rooms_page->new_button->click();
 
   const ProjectAggregate& made = window.session().project();
   const QString teacher = id_named(made.teachers, QStringLiteral("Próba Petra"));
   const QString school_class = id_named(made.classes, QStringLiteral("12.P"));
   const QString subject = id_named(made.subjects, QStringLiteral("Próbatan"));
+  const QString room = id_named(made.rooms, QStringLiteral("Próbaterem"));
+  ASSERT_FALSE(room.isEmpty());
   ASSERT_FALSE(teacher.isEmpty());
   ASSERT_FALSE(school_class.isEmpty());
   ASSERT_FALSE(subject.isEmpty());
@@ -219,7 +257,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
     choose(form.teacher, teacher);
     choose(form.subject, subject);
     choose(form.school_class, school_class);
-    form.room->setCurrentIndex(0);
+    choose(form.room, room);
     return int(QDialog::Accepted);
   });
   emit center->lesson_cards->createRequested();
@@ -253,6 +291,8 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   EXPECT_EQ(stored.teacher_id, teacher);
   EXPECT_EQ(stored.class_id, school_class);
   EXPECT_EQ(stored.subject_id, subject);
+  EXPECT_EQ(stored.room_id, room);
+  EXPECT_EQ(id_named(loaded.rooms, QStringLiteral("Próbaterem")), room);
   EXPECT_TRUE(loaded.placements.contains(card));
   // The reopened data center lists them.
   ASSERT_TRUE(reopened.show_data_center());
