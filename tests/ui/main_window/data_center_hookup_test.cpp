@@ -89,6 +89,20 @@ TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
   EXPECT_EQ(center->current_section(), "classes");
 }
 
+TEST_F(DataCenterHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) {
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.show_data_center());
+  DataCenterPage* center = window.data_center();
+  EXPECT_EQ(window.pages()->currentWidget(), center);
+  EXPECT_EQ(center->stack->currentWidget(), center->no_project_page);
+  EXPECT_TRUE(center->navigation->isHidden());
+  EXPECT_EQ(status(), "Adatok · Nincs megnyitott projekt");
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.show_data_center());
+  EXPECT_EQ(center->current_section(), "teachers");
+  EXPECT_FALSE(center->navigation->isHidden());
+}
+
 TEST_F(DataCenterHookupTest, ImportRequestsSayTheyComeLater) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
