@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -72,9 +73,10 @@ void fit_columns_to_contents(QTreeWidget* tree, std::initializer_list<int> colum
   for (const int column : columns) {
     tree->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     int width = header.horizontalAdvance(tree->headerItem()->text(column)) + HEADER_PADDING;
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
-      width = std::max(width, items.horizontalAdvance((*it)->text(column)) + ITEM_PADDING);
-    }
+    // Long lists repeat few texts in these columns; each is measured once.
+    QSet<QString> texts;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) texts.insert((*it)->text(column));
+    for (const QString& text : texts) width = std::max(width, items.horizontalAdvance(text) + ITEM_PADDING);
     tree->setColumnWidth(column, width);
   }
 }
