@@ -70,7 +70,7 @@ void RoomsPage::build() {
   filters = new MasterDataFilterBar();
   search = new MasterDataSearchBar(QStringLiteral("Keresés név, rövidítés vagy feladatellátási hely szerint…"));
   search->setAccessibleName(QStringLiteral("Keresés a termek között"));
-  search->setMinimumWidth(160);
+  search->setMinimumWidth(110);
   filters->body_layout->addWidget(search, 1);
   site_filter = new ComboField();
   site_filter->setAccessibleName(QStringLiteral("Feladatellátási hely szerinti szűrő"));

@@ -566,7 +566,7 @@ std::vector<ProfileSlotRow> ScheduleProfileEditorDialog::time_slots() const {
       bool ok = false;
       number = number_text.toInt(&ok);
       if (!ok) {
-        throw ValidationError(QStringLiteral("A(z) %1. sor sorszáma („%2”) nem egész szám.").arg(row + 1).arg(number_text));
+        throw ValidationError(QStringLiteral("A sorszám csak egész szám lehet: „%1”.").arg(number_text));
       }
     }
     rows.push_back({.id = slot_table->item(row, TYPE_COLUMN)->data(ID_ROLE).toString(),

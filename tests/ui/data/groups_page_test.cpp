@@ -468,6 +468,11 @@ TEST(GroupsPage, TheSourceClassFilterKeepsTheOtherFilters) {
   EXPECT_EQ(page.type_filter->currentData().toString(), "Összevont csoport");
   EXPECT_EQ(page.proxy->rowCount(), 1);
   EXPECT_EQ(page.selected_id(), std::optional<QString>("gd"));
+  bool two_branches = false;
+  for (const QLabel* label : page.details_panel->findChildren<QLabel*>()) {
+    two_branches |= label->text() == u"Több intézményegység";
+  }
+  EXPECT_TRUE(two_branches) << "source classes of two branches";
   EXPECT_EQ(page.footer->count_label()->text(), "Találat: 1 / 4 csoport");
   page.refresh();
   EXPECT_EQ(page.class_filter->currentData().toString(), "k3") << "a reload keeps the choice";

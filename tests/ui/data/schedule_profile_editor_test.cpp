@@ -85,7 +85,8 @@ TEST(ScheduleProfileEditor, ANewProfileStartsWithTheWeekdaysAndSixLessons) {
 TEST(ScheduleProfileEditor, AddingALessonFollowsTheLastOne) {
   ProfileSchool school;
   ScheduleProfileEditorDialog dialog(school.data());
-  ASSERT_TRUE(dialog.add_lesson());
+  dialog.add_lesson_button->click();
+  ASSERT_EQ(dialog.slot_table->rowCount(), 7);
   EXPECT_EQ(row_at(dialog, 6), (Row{"lesson", "7", "7. óra", "13:55", "14:40"}));
   EXPECT_EQ(dialog.slot_table->currentRow(), 6);
   EXPECT_EQ(dialog.time_slots().back().id, "") << "a new slot has no id";
@@ -171,7 +172,7 @@ TEST(ScheduleProfileEditor, RefusedRowsKeepTheDialogOpenOnTheTabThatMendsThem) {
   numbered.validate();
   EXPECT_EQ(numbered.result(), QDialog::Rejected);
   EXPECT_EQ(numbered.tabs->currentIndex(), 1);
-  EXPECT_TRUE(numbered.error->text().contains("nem egész szám")) << numbered.error->text().toStdString();
+  EXPECT_EQ(numbered.error->text(), "A sorszám csak egész szám lehet: „2a”.");
 
   ScheduleProfileEditorDialog untouched(school.data(), nullptr, school.profile());
   untouched.validate();

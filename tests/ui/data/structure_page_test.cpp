@@ -23,6 +23,7 @@
 #include "ui_system/components/text_fields.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -221,6 +222,36 @@ TEST(StructurePage, AProfileEditWithASessionIsOneUndoableStep) {
   undo.undo();
   EXPECT_EQ(school.service->project().schedule_profiles.at("p").name, "Nappali");
   EXPECT_EQ(ScheduleProfileService(school.data()).profile_slots("p").size(), 7u);
+}
+
+TEST(StructurePage, ANewProfileIsStoredWithItsRowsAndPrinciples) {
+  StructureSchool school;
+  StructurePage page(&school.data(), "profiles", school.session.get(), false);
+  page.dialog_runner = [](QDialog& dialog) {
+    auto& editor = static_cast<ScheduleProfileEditorDialog&>(dialog);
+    editor.name->setText("Esti");
+    editor.week_mode->setCurrentIndex(1);
+    editor.first_week->setCurrentIndex(1);
+    editor.day_checks.at(5)->setChecked(false);
+    editor.add_lesson();
+    editor.validate();
+    return editor.result() == QDialog::Accepted;
+  };
+  ASSERT_TRUE(page.create_entity());
+  const ScheduleProfile created = std::get<ScheduleProfile>(*page.selected_item());
+  EXPECT_EQ(created.name, "Esti");
+  EXPECT_EQ(created.week_cycle_mode, "AB");
+  EXPECT_EQ(created.first_week_type, "B");
+  EXPECT_EQ(created.regular_zero_period_policy, "forbidden");
+  EXPECT_EQ(created.afternoon_start_period_id, std::nullopt);
+  const ScheduleProfileService profiles(school.data());
+  EXPECT_EQ(profiles.profile_slots(created.id).size(), 7u);
+  int active_days = 0;
+  for (const TeachingDay& day : profiles.profile_days(created.id)) active_days += day.active ? 1 : 0;
+  EXPECT_EQ(active_days, 4);
+  EXPECT_EQ(profiles.profile_days(created.id).size(), 7u) << "unticked days are kept as inactive days";
+  EXPECT_EQ(school.session->undo_stack().count(), 0) << "a new profile is a direct edit";
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 2 profil");
 }
 
 TEST(StructurePage, AnEmptyFilterResultClearsTheDetails) {
