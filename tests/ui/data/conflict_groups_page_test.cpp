@@ -6,6 +6,7 @@
 #include "tests/models/session_fixture.h"
 #include "tests/support/live_project.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/data/conflict_groups_page.h"
 #include "ui/rules/inline_notice.h"
@@ -20,6 +21,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -124,6 +127,51 @@ TEST(ConflictGroupsPage, ACopyIsInactiveNamedAfterItsSourceAndOneUndoStep) {
 
   school.session->undo_stack().undo();
   EXPECT_FALSE(school.service->project().timetable_rules.contains(copy->id));
+}
+
+// Walks the editor through its three steps and saves.
+bool save_in_editor(ConflictGroupEditorDialog& editor, const std::function<void(ConflictGroupEditorDialog&)>& change) {
+  change(editor);
+  for (int step = 0; step < 3 && editor.result() != QDialog::Accepted; ++step) editor.next();
+  return editor.result() == QDialog::Accepted;
+}
+
+TEST(ConflictGroupsPage, TheEditorsPlanIsOneUndoStepAndAnUnchangedSaveNone) {
+  install_application_theme();
+  ConflictSchool school;
+  ConflictGroupsPage page = school.page();
+  int changes = 0;
+  QObject::connect(&page, &ConflictGroupsPage::changed, [&] { ++changes; });
+  const int steps = school.session->undo_stack().count();
+  page.editor_runner = [](ConflictGroupEditorDialog& editor) {
+    return save_in_editor(editor, [](ConflictGroupEditorDialog& dialog) {
+      dialog.name->setText("Második nyelv");
+      for (int row = 0; row < dialog.members->count(); ++row) {
+        QListWidgetItem* item = dialog.members->item(row);
+        const QString id = item->data(Qt::UserRole).toString();
+        item->setCheckState(id == "g2" || id == "g4" ? Qt::Checked : Qt::Unchecked);
+      }
+    });
+  };
+  ASSERT_TRUE(page.create_group());
+  ASSERT_TRUE(page.selected_rule());
+  EXPECT_EQ(page.selected_rule()->name, "Második nyelv");
+  EXPECT_EQ(page.selected_rule()->targets.groups, QStringList({"g2", "g4"}));
+  EXPECT_EQ(school.session->undo_stack().count(), steps + 1);
+  EXPECT_EQ(changes, 1);
+
+  page.editor_runner = [](ConflictGroupEditorDialog& editor) {
+    return save_in_editor(editor, [](ConflictGroupEditorDialog&) {});
+  };
+  const QString edited = page.selected_rule()->id;
+  EXPECT_TRUE(page.edit_selected());
+  EXPECT_EQ(school.session->undo_stack().count(), steps + 1) << "nothing changed, nothing to undo";
+  EXPECT_EQ(changes, 2) << "the page still reloads and says so";
+  EXPECT_EQ(page.selected_rule()->id, edited);
+
+  page.editor_runner = [](ConflictGroupEditorDialog&) { return false; };
+  EXPECT_FALSE(page.create_group());
+  EXPECT_EQ(changes, 2);
 }
 
 TEST(ConflictGroupsPage, ToggleAndDeleteWithoutPromptsNeedNoConfirmation) {
