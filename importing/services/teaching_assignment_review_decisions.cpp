@@ -41,7 +41,7 @@ std::vector<TeachingAssignmentDecisionGroup> TeachingAssignmentReviewSession::ma
     const TeachingAssignmentCell* parsed = by_id.value(issue.source_cell_id, nullptr);
     if (parsed == nullptr) continue;
     const std::tuple<QString, QString, QString> key{assignment_entity_type_text(issue.entity_type),
-                                                    review_value_key(cell_source_value(*parsed, issue.entity_type)), issue.code};
+                                                    key_of(cell_source_value(*parsed, issue.entity_type)), issue.code};
     groups[key].insert(issue.source_cell_id);
     types.emplace(key, issue.entity_type);
   }
@@ -112,7 +112,7 @@ std::optional<TeachingAssignmentCell> TeachingAssignmentReviewSession::assignmen
 QStringList TeachingAssignmentReviewSession::group_source_class_ids_for(const QString& source_cell_id) const {
   const TeachingAssignmentCell& parsed = cell(source_cell_id);
   if (!parsed.group_name) return {};
-  const auto chosen = group_class_decisions_.find(review_value_key(*parsed.group_name));
+  const auto chosen = group_class_decisions_.find(key_of(*parsed.group_name));
   return chosen != group_class_decisions_.end() ? chosen->second : QStringList();
 }
 
@@ -120,7 +120,7 @@ std::vector<TeachingAssignmentAutomaticGroupLink> TeachingAssignmentReviewSessio
   std::map<QString, std::pair<QString, std::set<QString>>> groups;
   for (const TeachingAssignmentCell* parsed : active_cells()) {
     if (!parsed->group_name) continue;
-    auto& entry = groups[review_value_key(*parsed->group_name)];
+    auto& entry = groups[key_of(*parsed->group_name)];
     if (entry.first.isEmpty()) entry.first = *parsed->group_name;
     entry.second.insert(parsed->source_cell_id);
   }
@@ -154,7 +154,7 @@ std::vector<AssignmentExplicitDecision> TeachingAssignmentReviewSession::unique_
     if (issue.code != QStringLiteral("assignment_name_suggestion") || issue.suggested_target_ids.size() != 1) continue;
     if (!active.contains(issue.source_cell_id)) continue;
     const QString value = cell_source_value(cell(issue.source_cell_id), issue.entity_type);
-    const QString key = review_value_key(value);
+    const QString key = key_of(value);
     if (key.isEmpty()) continue;
     const QString& target = issue.suggested_target_ids.front();
     const bool candidate = std::any_of(entities_.begin(), entities_.end(), [&](const AssignmentEntity& entity) {
@@ -182,7 +182,7 @@ qint64 TeachingAssignmentReviewSession::approve_all_unique_name_suggestions() {
   require_open();
   const std::vector<AssignmentExplicitDecision> suggestions = unique_name_suggestions();
   for (const AssignmentExplicitDecision& decision : suggestions) {
-    decisions_.insert_or_assign({decision.entity_type, review_value_key(decision.source_value)}, decision);
+    decisions_.insert_or_assign({decision.entity_type, key_of(decision.source_value)}, decision);
   }
   if (!suggestions.empty()) refresh();
   return static_cast<qint64>(suggestions.size());
@@ -224,7 +224,7 @@ void TeachingAssignmentReviewSession::set_resolution(const QString& source_cell_
     return entity.entity_type == entity_type && entity.target_id == target_id && entity.active;
   });
   if (!candidate) throw ValidationError(QStringLiteral("A kiválasztott cél nem található."));
-  decisions_.insert_or_assign({entity_type, review_value_key(value)},
+  decisions_.insert_or_assign({entity_type, key_of(value)},
                               AssignmentExplicitDecision{.source_cell_id = source_cell_id,
                                                          .entity_type = entity_type,
                                                          .target_id = target_id,
@@ -251,7 +251,7 @@ void TeachingAssignmentReviewSession::set_group_source_classes(const QString& so
     return project_.class_branch_id(id) == scope_->education_branch_id;
   });
   if (!in_scope) throw ValidationError(QStringLiteral("A TTF-csoporthoz csak a kiválasztott intézményegység osztályai kapcsolhatók."));
-  group_class_decisions_.insert_or_assign(review_value_key(*parsed.group_name), classes);
+  group_class_decisions_.insert_or_assign(key_of(*parsed.group_name), classes);
   refresh();
 }
 
@@ -260,9 +260,9 @@ QString TeachingAssignmentReviewSession::create_logical_class(const QString& dis
   if (!scope_) throw ValidationError(QStringLiteral("Előbb válaszd ki az import intézményegységét."));
   const QString name = display_name.simplified();
   if (name.isEmpty()) throw ValidationError(QStringLiteral("Add meg a hiányzó osztály nevét."));
-  const QString key = review_value_key(name);
+  const QString key = key_of(name);
   for (const auto& [id, school_class] : project_.classes) {
-    if (school_class.active && review_value_key(school_class.name) == key && project_.class_branch_id(id) == scope_->education_branch_id) {
+    if (school_class.active && key_of(school_class.name) == key && project_.class_branch_id(id) == scope_->education_branch_id) {
       return id;
     }
   }
@@ -283,7 +283,7 @@ std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_chang
   for (const auto& [key, target] : auto_targets_) add(key.first, target.source_value, target.target_id);
   std::set<ValueKey> present;
   for (const TeachingAssignmentCell* parsed : active_cells()) {
-    for (const auto& [type, value] : cell_source_values(*parsed)) present.insert({type, review_value_key(value)});
+    for (const auto& [type, value] : cell_source_values(*parsed)) present.insert({type, key_of(value)});
   }
   for (const auto& [key, decision] : decisions_) {
     if (present.contains(key)) add(key.first, decision.source_value, decision.target_id);

@@ -82,6 +82,12 @@ void TeachingAssignmentReviewSession::validate_scope(const TeachingAssignmentImp
   }
 }
 
+QString TeachingAssignmentReviewSession::key_of(const QString& value) const {
+  const auto known = value_keys_.constFind(value);
+  if (known != value_keys_.cend()) return *known;
+  return *value_keys_.insert(value, review_value_key(value));
+}
+
 void TeachingAssignmentReviewSession::require_open() const {
   if (closed_) throw std::logic_error("Import review session is closed");
 }
@@ -113,9 +119,13 @@ void TeachingAssignmentReviewSession::set_scope(const QString& education_branch_
 
 QString TeachingAssignmentReviewSession::scope_hash() const {
   if (!scope_) return {};
-  return keyed_text_digest(base_project_.import_mapping_state.project_secret,
-                           {QStringLiteral("zorvek.ttf.scope"), scope_->education_branch_id, scope_->site_id,
-                            scope_->schedule_profile_id});
+  // Every ledger look-up of a class or group names it: computed once per scope.
+  if (!scope_hash_cache_ || scope_hash_cache_->first != *scope_) {
+    scope_hash_cache_.emplace(*scope_, keyed_text_digest(base_project_.import_mapping_state.project_secret,
+                                                         {QStringLiteral("zorvek.ttf.scope"), scope_->education_branch_id,
+                                                          scope_->site_id, scope_->schedule_profile_id}));
+  }
+  return scope_hash_cache_->second;
 }
 
 QString TeachingAssignmentReviewSession::source_identity_hmac() const {
@@ -247,7 +257,7 @@ void TeachingAssignmentReviewSession::refresh() {
   const SourceContractId contract_id = contract_.contract_id;
   for (const TeachingAssignmentCell* parsed : cells) {
     for (const auto& [type, value] : cell_source_values(*parsed)) {
-      const QString key = review_value_key(value);
+      const QString key = key_of(value);
       if (!looked_up.insert({type, key}).second) continue;
       const auto found = lookup_project_mapping(project_, contract_id, identity_kind(type), value, assignment_entity_type_text(type));
       if (!found) continue;
@@ -276,10 +286,14 @@ void TeachingAssignmentReviewSession::refresh() {
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
   std::vector<AssignmentExplicitDecision> decisions;
   for (auto& [key, decision] : ordered) decisions.push_back(std::move(decision));
-  std::vector<TeachingAssignmentCell> resolved_cells;
-  resolved_cells.reserve(cells.size());
-  for (const TeachingAssignmentCell* parsed : cells) resolved_cells.push_back(*parsed);
-  resolution_ = resolve_teaching_assignments(resolved_cells, entities_, evidence, decisions);
+  if (skipped_.isEmpty()) {
+    resolution_ = resolve_teaching_assignments(parse_result_.assignments, entities_, evidence, decisions);
+  } else {
+    std::vector<TeachingAssignmentCell> kept;
+    kept.reserve(cells.size());
+    for (const TeachingAssignmentCell* parsed : cells) kept.push_back(*parsed);
+    resolution_ = resolve_teaching_assignments(kept, entities_, evidence, decisions);
+  }
   aggregation_ = aggregation::aggregate_teaching_assignments(resolution_.assignments);
 }
 

@@ -10,6 +10,7 @@
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -149,6 +150,9 @@ class TeachingAssignmentReviewSession {
     QString source_value{};
   };
 
+  // The comparison key of a source value; a workbook repeats few names in many cells, so each
+  // is normalised once for the session's life.
+  QString key_of(const QString& value) const;
   void require_open() const;
   const TeachingAssignmentCell& cell(const QString& source_cell_id) const;
   void validate_scope(const TeachingAssignmentImportScope& scope) const;
@@ -184,6 +188,8 @@ class TeachingAssignmentReviewSession {
   bool closed_ = false;
   std::optional<QString> source_identity_override_;
   bool batch_choice_confirmed_ = false;
+  mutable QHash<QString, QString> value_keys_{};
+  mutable std::optional<std::pair<TeachingAssignmentImportScope, QString>> scope_hash_cache_{};
 };
 
 }  // namespace zorvek

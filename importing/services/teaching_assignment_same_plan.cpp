@@ -15,6 +15,7 @@
 #include "importing/services/teaching_assignment_review_session.h"
 #include "importing/services/teaching_assignment_review_support.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -85,7 +86,7 @@ QString TeachingAssignmentReviewSession::same_plan_id(AssignmentEntityType type,
 
 QString TeachingAssignmentReviewSession::planned_target_id(AssignmentEntityType type, const QString& source_value,
                                                            const std::map<ValueKey, AutoTarget>& planned_so_far) const {
-  const ValueKey key{type, review_value_key(source_value)};
+  const ValueKey key{type, key_of(source_value)};
   if (const auto decision = decisions_.find(key); decision != decisions_.end()) return decision->second.target_id;
   if (const auto mapped = lookup_project_mapping(base_project_, contract_.contract_id, identity_kind(type), source_value,
                                                  assignment_entity_type_text(type))) {
@@ -106,13 +107,13 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
 
   std::set<ValueKey> active_names;
   for (const AssignmentEntity& entity : entity_candidates(base_project_)) {
-    if (entity.active) active_names.insert({entity.entity_type, review_value_key(entity.display_name)});
+    if (entity.active) active_names.insert({entity.entity_type, key_of(entity.display_name)});
   }
   std::map<Type, std::map<QString, QString>> source_values;
   const std::vector<const TeachingAssignmentCell*> cells = active_cells();
   for (const TeachingAssignmentCell* parsed : cells) {
     for (const auto& [type, value] : cell_source_values(*parsed)) {
-      const QString key = review_value_key(value);
+      const QString key = key_of(value);
       if (!key.isEmpty()) source_values[type].try_emplace(key, value);
     }
   }
@@ -177,10 +178,17 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
   }
 
   std::map<QString, QStringList> group_classes;
+  QHash<QString, QString> class_targets;  // by class name: one ledger look-up per name
   for (const TeachingAssignmentCell* parsed : cells) {
-    if (!parsed->group_name || review_value_key(*parsed->group_name).isEmpty()) continue;
-    QStringList& classes = group_classes[review_value_key(*parsed->group_name)];
-    const QString target = parsed->class_name.isEmpty() ? QString() : planned_target_id(Type::Class, parsed->class_name, targets);
+    if (!parsed->group_name || key_of(*parsed->group_name).isEmpty()) continue;
+    QStringList& classes = group_classes[key_of(*parsed->group_name)];
+    QString target;
+    if (!parsed->class_name.isEmpty()) {
+      const auto known = class_targets.constFind(parsed->class_name);
+      target = known != class_targets.cend()
+                   ? *known
+                   : *class_targets.insert(parsed->class_name, planned_target_id(Type::Class, parsed->class_name, targets));
+    }
     if (!target.isEmpty() && !classes.contains(target)) classes.append(target);
   }
   for (const auto& [key, value] : source_values[Type::Group]) {
@@ -208,7 +216,7 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
       const bool inside = std::all_of(sources.begin(), sources.end(), [&](const QString& class_id) {
         return base_project_.class_branch_id(class_id) == scope_->education_branch_id;
       });
-      if (inside) existing_groups[review_value_key(group.name)].push_back(&group);
+      if (inside) existing_groups[key_of(group.name)].push_back(&group);
     }
   }
   for (const auto& [key, value] : source_values[Type::Group]) {

@@ -2,6 +2,8 @@
 
 #include "importing/normalization.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
 #include <variant>
@@ -42,7 +44,12 @@ class Indexes {
     }
   }
 
-  static QString form(const QString& text) { return normalize_text(text).comparison; }
+  // A workbook repeats few distinct names in many cells: each is normalised once per call.
+  QString form(const QString& text) const {
+    const auto known = forms_.constFind(text);
+    if (known != forms_.cend()) return *known;
+    return *forms_.insert(text, normalize_text(text).comparison);
+  }
 
   const AssignmentEntity* active(Type type, const QString& id) const {
     const auto found = entities_.find({type, id});
@@ -87,6 +94,7 @@ class Indexes {
   std::map<std::pair<Type, QString>, QStringList> evidence_;
   std::map<std::pair<QString, Type>, QStringList> by_cell_;
   std::map<std::pair<Type, QString>, QStringList> by_value_;
+  mutable QHash<QString, QString> forms_;
 };
 
 bool has_error(const TeachingAssignmentCell& cell) {
@@ -185,8 +193,16 @@ TeachingAssignmentResolutionResult resolve_teaching_assignments(const std::vecto
          .weekly_half_units = *cell.weekly_half_units,
          .source_item_count = 1}));
   }
-  std::stable_sort(result.assignments.begin(), result.assignments.end(),
-                   [](const auto& left, const auto& right) { return left.key() < right.key(); });
+  std::vector<std::pair<ResolvedTeachingAssignment::Key, std::size_t>> keyed;
+  keyed.reserve(result.assignments.size());
+  for (std::size_t position = 0; position < result.assignments.size(); ++position) {
+    keyed.emplace_back(result.assignments[position].key(), position);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+  std::vector<ResolvedTeachingAssignment> sorted;
+  sorted.reserve(keyed.size());
+  for (const auto& [key, position] : keyed) sorted.push_back(std::move(result.assignments[position]));
+  result.assignments = std::move(sorted);
   std::stable_sort(result.issues.begin(), result.issues.end(), [](const auto& left, const auto& right) {
     const auto rank = [](const AssignmentResolutionIssue& item) {
       return std::make_tuple(item.source_cell_id, assignment_entity_type_text(item.entity_type), item.code, item.suggested_target_ids);
