@@ -167,5 +167,17 @@ TEST_F(StructureDiscovery, MayOnlyLowerItsBounds) {
   EXPECT_EQ(discover_teaching_assignment_structures(evidence, 10, 8).scanned_rows, 10);
 }
 
+TEST_F(StructureDiscovery, RefusesAMalformedSheetPartAsNoStructure) {
+  test::Files files;
+  const QString path = files.path(QStringLiteral("damaged.xlsx"));
+  std::vector<test::ZipMember> members = test::workbook_members(
+      {{.name = QStringLiteral("TTF"), .rows = {test::texts({"Tanár"})}, .dimension = std::nullopt, .prefix = {}}});
+  for (test::ZipMember& member : members) {
+    if (member.name == "xl/worksheets/sheet1.xml") member.data = QByteArray("<worksheet><sheetData><row r=\"1\"><c");
+  }
+  test::write_zip(path, members);
+  EXPECT_THROW(discover_teaching_assignment_structures(preflight_xlsx(path)), AssignmentStructureInvalidError);
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -9,7 +9,9 @@
 #include "tests/importing/assignment_project_fixture.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/importing/project_fixture.h"
+#include "tests/importing/workbook_fixture.h"
 
+#include <QFile>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -205,6 +207,89 @@ TEST_F(TeachingAssignmentReview, LetsTheReviewerSkipAndCorrectCells) {
   const auto units = weekly_units();
   EXPECT_EQ(units.at({"9.a", "Angol"}), 6);
   EXPECT_EQ(units.at({"9.b", "Matematika"}), 80);
+}
+
+TEST_F(TeachingAssignmentReview, InspectsAMasterDataWorkbookWithoutAStructure) {
+  const QString teachers = files_.path(QStringLiteral("tanarok.xlsx"));
+  test::write_xlsx(teachers, {{QStringLiteral("Tanárok"), {{"Tanár neve", "Oktatási azonosító"}, {"Kiss Anna", "7000000001"}}}});
+  const TeachingAssignmentsInspection inspection = inspect_wave_c_file(teachers);
+  EXPECT_EQ(inspection.structure_discovery.status, StructureDiscoveryStatus::Unknown);
+  EXPECT_EQ(inspection.detection.status, DetectionStatus::Matched);
+  EXPECT_THROW(inspect_teaching_assignments_file(teachers), AssignmentStructureInvalidError);
+  EXPECT_EQ(inspect_wave_c_file(path_).structure_discovery.status, StructureDiscoveryStatus::Matched);
+}
+
+TEST_F(TeachingAssignmentReview, StartsWithoutAScopeWhenThereAreSeveralAndKeepsDecisionsForTheSameOne) {
+  ProjectAggregate project = projects_->project();
+  const QString second_site = test::add_linked_site(project, QStringLiteral("Telephely"));
+  projects_->publish_candidate(project);
+  TeachingAssignmentReviewSession session = review();
+  EXPECT_FALSE(session.scope().has_value());
+  EXPECT_TRUE(session.scope_hash().isEmpty());
+  EXPECT_TRUE(session.source_identity_hmac().isEmpty());
+  try {
+    session.build_card_plan(CREATED);
+    FAIL() << "a plan without a scope";
+  } catch (const ImportCoreError& error) {
+    EXPECT_EQ(error.code(), QStringLiteral("import_scope_required"));
+  }
+  const QString branch = test::first_branch(project);
+  EXPECT_THROW(session.set_scope(QStringLiteral("nincs"), second_site), ValidationError);
+  session.set_scope(branch, test::first_site(project));
+  const QString first_identity = session.source_identity_hmac();
+  session.set_skipped(QStringLiteral("S1!D4"));
+  session.set_scope(branch, test::first_site(project));
+  EXPECT_TRUE(session.is_skipped(QStringLiteral("S1!D4")));
+  session.set_scope(branch, second_site);
+  EXPECT_FALSE(session.is_skipped(QStringLiteral("S1!D4")));
+  EXPECT_NE(session.source_identity_hmac(), first_identity);
+}
+
+TEST_F(TeachingAssignmentReview, CommitsAPlanOnceAndRefusesWhatNoLongerHolds) {
+  const TeachingAssignmentReviewSession session = review();
+  const LessonCardImportPlan plan = session.build_card_plan(CREATED);
+  TeachingAssignmentImportCommitAdapter adapter(*projects_, session);
+
+  LessonCardImportPlan blocked = plan;
+  blocked.blockers.push_back({.code = QStringLiteral("placed_card_reduction"), .assignment_hmac = plan.assignments.front().assignment_hmac});
+  try {
+    adapter.commit(blocked, blocked.expected_project_revision);
+    FAIL() << "a blocked plan was committed";
+  } catch (const ImportCoreError& error) {
+    EXPECT_EQ(error.code(), QStringLiteral("plan_invalid"));
+  }
+  LessonCardImportPlan tampered = plan;
+  tampered.card_mutations.pop_back();
+  EXPECT_THROW(adapter.commit(tampered, tampered.expected_project_revision), StalePreviewError);
+  EXPECT_TRUE(projects_->project().lesson_cards.empty());
+
+  const TeachingAssignmentCommitSummary summary = adapter.commit(plan, plan.expected_project_revision);
+  EXPECT_EQ(summary.cards_created + summary.cards_updated + summary.cards_deleted,
+            static_cast<qint64>(plan.card_mutations.size()));
+  const int revision = projects_->domain_revision();
+  EXPECT_EQ(adapter.commit(plan, plan.expected_project_revision).cards_created, 0);
+  TeachingAssignmentImportCommitAdapter fresh(*projects_, session);
+  const TeachingAssignmentCommitSummary again = fresh.commit(plan, plan.expected_project_revision);
+  EXPECT_EQ(again.cards_created, 0);
+  EXPECT_EQ(again.assignments_unchanged, static_cast<qint64>(plan.assignments.size()));
+  EXPECT_EQ(projects_->domain_revision(), revision);
+}
+
+TEST_F(TeachingAssignmentReview, RefusesAWorkbookTouchedAfterTheReview) {
+  const TeachingAssignmentReviewSession session = review();
+  const LessonCardImportPlan plan = session.build_card_plan(CREATED);
+  QFile file(path_);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
+  file.close();
+  TeachingAssignmentImportCommitAdapter adapter(*projects_, session);
+  try {
+    adapter.commit(plan, plan.expected_project_revision);
+    FAIL() << "a touched workbook was committed";
+  } catch (const ImportCoreError& error) {
+    EXPECT_EQ(error.code(), QStringLiteral("workbook_changed"));
+  }
+  EXPECT_TRUE(projects_->project().lesson_cards.empty());
 }
 
 }  // namespace

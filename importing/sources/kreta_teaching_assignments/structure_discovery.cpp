@@ -1,6 +1,7 @@
 #include "importing/sources/kreta_teaching_assignments/structure_discovery.h"
 
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/import_errors.h"
 #include "importing/normalization.h"
 #include "importing/sources/kreta_teaching_assignments/sheet_merged_ranges.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
@@ -401,14 +402,21 @@ TeachingAssignmentsStructureDiscovery discover_teaching_assignment_structures(co
   const std::vector<XlsxSheetInfo>& sheets = workbook.worksheets();
   for (std::size_t index = 0; index < sheets.size(); ++index) {
     std::vector<std::vector<CellValue>> rows;
-    workbook.read_sheet(index, {.dimension = [&](const XlsxDimension&) { return max_columns; },
-                                .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
-                                  if (row_number > max_rows) return false;
-                                  rows.resize(static_cast<std::size_t>(row_number),
-                                              std::vector<CellValue>(static_cast<std::size_t>(max_columns)));
-                                  rows.back() = cells;
-                                  return row_number < max_rows;
-                                }});
+    try {
+      workbook.read_sheet(index, {.dimension = [&](const XlsxDimension&) { return max_columns; },
+                                  .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
+                                    if (row_number > max_rows) return false;
+                                    rows.resize(static_cast<std::size_t>(row_number),
+                                                std::vector<CellValue>(static_cast<std::size_t>(max_columns)));
+                                    rows.back() = cells;
+                                    return row_number < max_rows;
+                                  }});
+    } catch (const XlsxSecurityError& failure) {
+      // A sheet part that is missing or malformed holds no table that could be found; a
+      // limit of the reader keeps its own code.
+      if (failure.diagnostic_code() != DiagnosticCode::InvalidZip) throw;
+      throw AssignmentStructureInvalidError();
+    }
     const std::vector<MergedRange> merged = merges.ranges_of(sheets[index].part_name, max_columns);
     const Window window(std::move(rows), max_columns);
     for (TeachingAssignmentsStructureCandidate& candidate : sheet_candidates(window, static_cast<qint64>(index), merged)) {
