@@ -292,5 +292,38 @@ TEST_F(TeachingAssignmentReview, RefusesAWorkbookTouchedAfterTheReview) {
   EXPECT_TRUE(projects_->project().lesson_cards.empty());
 }
 
+TEST_F(TeachingAssignmentReview, LinksAGroupWithoutAClassToALogicalClass) {
+  std::vector<MatrixRow> matrix_rows{{"Kiss Anna", "Angol", {"", "2"}}};
+  for (int index = 1; index <= 10; ++index) matrix_rows.push_back({QStringLiteral("Tanár %1").arg(index), "Matematika", {"4", ""}});
+  test::write_assignment_workbook(path_, {test::class_column_matrix({{"9.a", ""}, {"", "angol haladó"}}, matrix_rows)});
+  TeachingAssignmentReviewSession session = review();
+  ASSERT_EQ(session.issues_for(QStringLiteral("S1!E4")).size(), 1u);
+  EXPECT_EQ(session.issues_for(QStringLiteral("S1!E4"))[0].code, QStringLiteral("assignment_identity_unresolved"));
+  EXPECT_TRUE(session.automatic_group_class_links().empty());
+
+  const QString logical = session.create_logical_class(QStringLiteral("  9.c "));
+  EXPECT_EQ(session.create_logical_class(QStringLiteral("9.C")), logical);
+  EXPECT_THROW(session.create_logical_class(QStringLiteral("   ")), ValidationError);
+  EXPECT_THROW(session.set_group_source_classes(QStringLiteral("S1!D5"), {logical}), ValidationError);  // no group there
+  EXPECT_THROW(session.set_group_source_classes(QStringLiteral("S1!E4"), {QStringLiteral("nincs")}), ValidationError);
+  session.set_group_source_classes(QStringLiteral("S1!E4"), {logical, logical});
+  EXPECT_EQ(session.group_source_class_ids_for(QStringLiteral("S1!E4")), QStringList{logical});
+  EXPECT_EQ(session.review_required_count(), 0);
+  EXPECT_EQ(session.master_create_counts().school_class, 2);
+  commit(session);
+  const ProjectAggregate& project = projects_->project();
+  ASSERT_TRUE(project.classes.contains(logical));
+  EXPECT_EQ(project.classes.at(logical).name, QStringLiteral("9.c"));
+  EXPECT_EQ(project.classes.at(logical).grade_label, QStringLiteral("9. évfolyam"));
+  int grouped = 0;
+  for (const auto& [id, card] : project.lesson_cards) {
+    if (!card.group_id) continue;
+    ++grouped;
+    EXPECT_EQ(card.class_id, logical);
+    EXPECT_EQ(project.groups.at(*card.group_id).source_class_ids, QStringList{logical});
+  }
+  EXPECT_EQ(grouped, 2);
+}
+
 }  // namespace
 }  // namespace zorvek
