@@ -9,6 +9,7 @@
 #include "domain/time_text.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -85,6 +86,17 @@ QString room_identity(const TimetableRule& rule) {
 }
 
 bool is_level(const QString& level) { return level == u"mandatory"_s || level == u"recommended"_s; }
+
+// The availability editors show the active rules they own. An own rule the user switched off
+// that no new rule takes the place of stays as the user left it: it is neither shown nor
+// edited there, so a save must not delete it.
+void keep_switched_off(const QList<TimetableRule>& before, QList<TimetableRule>& after) {
+  QSet<QString> taken;
+  for (const TimetableRule& rule : after) taken.insert(rule.id);
+  for (const TimetableRule& rule : before) {
+    if (!rule.active && !taken.contains(rule.id)) after.push_back(rule);
+  }
+}
 
 }  // namespace
 
@@ -206,6 +218,7 @@ TeacherConstraintsPlan EntityConstraintPlanner::plan_teacher_constraints(
       }
     }
   }
+  keep_switched_off(before, after);
   managed_rules::sort_by(before, teacher_rule_identity);
   managed_rules::sort_by(after, teacher_rule_identity);
   if (teacher_constraint_semantics(before) == teacher_constraint_semantics(after)) after = before;
@@ -328,6 +341,7 @@ EntityConstraintsPlan EntityConstraintPlanner::plan_target_constraints(const QSt
     add(u"elszigetelt késői óra kerülése"_s, u"isolated_late_lesson"_s, quality,
         {{u"min_gap_periods"_s, *gap}, {u"week_mode"_s, u"every"_s}}, in_profile(profile_id));
   }
+  keep_switched_off(before, after);
   managed_rules::sort_by(before, target_identity);
   managed_rules::sort_by(after, target_identity);
   if (rule_semantics(before) == rule_semantics(after)) after = before;
@@ -422,6 +436,7 @@ EntityConstraintsPlan EntityConstraintPlanner::plan_room_constraints(
       after.push_back(std::move(rule));
     }
   }
+  keep_switched_off(before, after);
   managed_rules::sort_by(before, room_identity);
   managed_rules::sort_by(after, room_identity);
   if (rule_semantics(before) == rule_semantics(after)) after = before;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zorvek {
 namespace {
 
@@ -160,6 +162,33 @@ TEST_F(EntityConstraintPlannerTest, ASubjectArrangementChangeReplacesTheRuleType
   EXPECT_EQ(avoid.after.front().rule_type, "consecutive_lessons_avoid");
   EXPECT_NE(avoid.after.front().id, required.after.front().id);
   EXPECT_TRUE(planner.plan_subject_constraints("sub1", {}).after.isEmpty());
+}
+
+// The availability editors list only active rules: saving one, changed or not, must leave the
+// own rules the user switched off in place.
+TEST_F(EntityConstraintPlannerTest, AnOwnRuleSwitchedOffSurvivesTheAvailabilityEditorsSaves) {
+  const EntityConstraintsPlan first = planner.plan_room_constraints(
+      "r1", {{"pr1", {{1, "08:00", "09:00", "Hétfő"}, {2, "08:00", "09:00", "Kedd"}}}});
+  store(live.owner.live_project(), first.before, first.after);
+  QString switched_off;
+  for (const TimetableRule& rule : first.after) {
+    if (rule.config.value("weekday").toInt() == 2) switched_off = rule.id;
+  }
+  live.owner.live_project().timetable_rules.mutable_at(switched_off).active = false;
+  const TimetableRule kept = live.owner.live_project().timetable_rules.at(switched_off);
+
+  const EntityConstraintsPlan unchanged = planner.plan_room_constraints("r1", {{"pr1", {{1, "08:00", "09:00", "Hétfő"}}}});
+  EXPECT_EQ(unchanged.after, unchanged.before);
+  const EntityConstraintsPlan changed = planner.plan_room_constraints("r1", {{"pr1", {{3, "10:00", "11:00", "Szerda"}}}});
+  EXPECT_TRUE(std::find(changed.after.begin(), changed.after.end(), kept) != changed.after.end());
+  EXPECT_EQ(changed.after.size(), 2);
+
+  const TeacherConstraintsPlan teacher = planner.plan_teacher_constraints({"t1"}, {.daily_max = 5});
+  store(live.owner.live_project(), teacher.before, teacher.after);
+  live.owner.live_project().timetable_rules.mutable_at(teacher.after.front().id).active = false;
+  const TimetableRule limit = live.owner.live_project().timetable_rules.at(teacher.after.front().id);
+  const TeacherConstraintsPlan cleared = planner.plan_teacher_constraints({"t1"}, {});
+  EXPECT_TRUE(std::find(cleared.after.begin(), cleared.after.end(), limit) != cleared.after.end());
 }
 
 TEST_F(EntityConstraintPlannerTest, ARoomRuleOfTwoRoomsIsSharedAndNeverReplaced) {
