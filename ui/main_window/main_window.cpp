@@ -7,6 +7,8 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
+#include "exporting/export_coordinator.h"
+#include "exporting/os_open.h"
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
@@ -72,12 +74,19 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
   autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
   session_ = std::make_unique<EditingSession>(*project_service_);
+  export_coordinator_ = std::make_unique<ExportCoordinator>([this] { return export_snapshot(); });
+  output_opener_ = options.output_opener ? options.output_opener : &SystemOpener::standard();
 
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
   autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
-  connect(autosave_timer_, &QTimer::timeout, this,
-          [this] { guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); }); });
+  connect(autosave_timer_, &QTimer::timeout, this, [this] {
+    if (autosave_holds_ > 0) {
+      autosave_due_ = true;
+      return;
+    }
+    guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); });
+  });
 
   auto* root = new QWidget(this);
   root->setObjectName(QStringLiteral("AppRoot"));
@@ -195,7 +204,9 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
                        : index == PrintingCenterIndex ? QStringLiteral("Nyomtatási központ")
                                                       : QStringLiteral("Automatikus tervezés");
   QWidget* built = nullptr;
-  if (index == AutomaticPlanningIndex) {
+  if (index == OutputCenterIndex) {
+    built = build_output_center_page();
+  } else if (index == AutomaticPlanningIndex) {
     auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
                                                      pages_);
     connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
@@ -224,7 +235,6 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
   return built;
 }
 
-QWidget* MainWindow::output_center() { return lazy_page(OutputCenterIndex); }
 QWidget* MainWindow::printing_center() { return lazy_page(PrintingCenterIndex); }
 QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
 

@@ -74,6 +74,8 @@ class WindowFixture : public ::testing::Test {
   std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<ProjectService> service_;
   ScriptedAnswers answers_;
+  // Opens the windows' produced outputs; the system's default programs when none.
+  SystemOpener* output_opener_ = nullptr;
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -1,0 +1,280 @@
+// The window's output flows over a real project: the KRÉTA workbook from the output center,
+// the export wizard's outputs, cancellation, failures and the autosave hold.
+#include "application/project/demo_catalog.h"
+#include "application/project/project_service.h"
+#include "exporting/errors.h"
+#include "exporting/filenames.h"
+#include "exporting/os_open.h"
+#include "exporting/snapshots.h"
+#include "tests/exporting/workbook_reader.h"
+#include "tests/ui/main_window/window_fixture.h"
+#include "ui/main_window/window_output_names.h"
+#include "ui/output/export_wizard_dialog.h"
+#include "ui/output/output_center_page.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/wizard_bars.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+
+namespace zorvek::testing {
+namespace {
+
+// Takes every file and folder the window would hand to the system.
+class RecordingOpener : public SystemOpener {
+ public:
+  bool open_url(const QUrl& url) override {
+    urls << url;
+    return true;
+  }
+  QList<QUrl> urls;
+};
+
+// Presses "Megszakítás" as soon as an output's progress dialog shows, before its task starts.
+class CancelOnShow : public QObject {
+ public:
+  CancelOnShow() { qApp->installEventFilter(this); }
+  ~CancelOnShow() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* progress = qobject_cast<QProgressDialog*>(watched);
+    if (event->type() == QEvent::Show && progress != nullptr && progress->objectName() == u"OutputProgressDialog") {
+      title = progress->windowTitle();
+      if (auto* cancel = progress->findChild<QPushButton*>(); cancel != nullptr && cancel->isEnabled()) cancel->click();
+    }
+    return false;
+  }
+  QString title;
+};
+
+class OutputFlowsTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    output_opener_ = &opener_;
+  }
+
+  MainWindow& demo_window() {
+    MainWindow& window = make_window();
+    EXPECT_TRUE(window.open_demo_project(DEMO_CATALOG.front().key));
+    return window;
+  }
+
+  ExportWizardDialog* open_wizard(MainWindow& window, ExportKind kind) {
+    window.show_output_center();
+    for (QAction* action : window.output_center()->wizard_button->menu()->actions()) {
+      if (action->text() == export_kind_title(kind)) action->trigger();
+    }
+    return window.findChild<ExportWizardDialog*>();
+  }
+
+  RecordingOpener opener_;
+};
+
+TEST_F(OutputFlowsTest, WithoutAProjectTheOutputPagesLeadToTheStartCenter) {
+  MainWindow& window = make_window();
+  EXPECT_FALSE(window.show_output_center(QStringLiteral("print")));
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
+  EXPECT_EQ(status(), QStringLiteral("A művelethez előbb nyiss meg vagy hozz létre projektet"));
+  EXPECT_EQ(window.open_export_wizard(), nullptr);
+  EXPECT_EQ(status(), QStringLiteral("A kiadáshoz előbb nyiss meg vagy hozz létre projektet"));
+}
+
+TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAndOpened) {
+  MainWindow& window = demo_window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+  OutputCenterPage* page = window.output_center();
+  ASSERT_EQ(window.pages()->currentWidget(), page);
+  EXPECT_EQ(window.current_context(), QStringLiteral("Export"));
+  EXPECT_EQ(status(), QStringLiteral("Export · Órarend exportálása XLSX-be"));
+  // The demonstration timetables are not complete: their unplaced cards are overridden.
+  if (!page->override_box->isHidden()) page->override_box->setChecked(true);
+  ASSERT_TRUE(page->export_button->isEnabled());
+
+  const ExportSnapshot snapshot = window.export_snapshot();
+  const auto [start, end] = page->selected_validity();
+  const QString chosen = path(QStringLiteral("orarend_kreta"));
+  answers_.files.push_back(chosen);
+  page->export_button->click();
+
+  const QString target = chosen + QStringLiteral(".xlsx");
+  ASSERT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA-nak szánt órarend-XLSX mentése")));
+  const QString project_folder = QFileInfo(*window.project_service().file_path()).absolutePath();
+  EXPECT_EQ(answers_.starts.back(),
+            QDir(project_folder).filePath(kreta_output_file_name(snapshot, snapshot.selected_profile_id, start, end)));
+  EXPECT_TRUE(QFileInfo(answers_.starts.back())
+                  .fileName()
+                  .endsWith(QStringLiteral("_KRETA_%1_%2.xlsx").arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate))));
+  EXPECT_EQ(status(), QStringLiteral("A KRÉTA-nak szánt XLSX elkészült: %1").arg(target));
+  EXPECT_EQ(opener_.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+  ASSERT_FALSE(page->recent_outputs().empty());
+  EXPECT_EQ(page->recent_outputs().front().path, target);
+  const QJsonArray sheets = read_back(target)[QStringLiteral("sheets")].toArray();
+  ASSERT_FALSE(sheets.isEmpty());
+  EXPECT_GT(sheets[0].toObject()[QStringLiteral("max_row")].toInt(), 1) << "the main sheet holds lesson rows";
+  EXPECT_FALSE(window.autosave_held());
+}
+
+TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFreshWizard) {
+  MainWindow& window = demo_window();
+  const QPointer<ExportWizardDialog> wizard = open_wizard(window, ExportKind::Pdf);
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_TRUE(wizard->isVisible());
+  EXPECT_TRUE(window.autosave_held()) << "no autosave changes the project under an open wizard";
+  wizard->scope_combo->setCurrentText(QStringLiteral("Osztályok"));
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), 1);
+
+  answers_.files.push_back(path(QStringLiteral("osztalyok.txt")));
+  wizard->browse_button->click();
+  const ExportSnapshot snapshot = window.export_snapshot();
+  EXPECT_EQ(QFileInfo(answers_.starts.back()).fileName(),
+            suggested_output_name(snapshot.project_name, QStringLiteral("PDF"), QStringLiteral("A-B"),
+                                  QStringLiteral("pdf"), QDate(2031, 9, 2)));
+  EXPECT_TRUE(answers_.asked.contains(QStringLiteral("PDF kimenet mentése")));
+  const QString target = path(QStringLiteral("osztalyok.pdf"));
+  EXPECT_EQ(wizard->request().output_path, target) << "the extension is replaced";
+  // The demonstration timetables are incomplete: a draft lets their unplaced cards pass.
+  wizard->draft->setChecked(true);
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), ExportWizardDialog::CHECK_STEP);
+  wizard->primary();
+
+  ASSERT_EQ(wizard->current_step(), ExportWizardDialog::RESULT_STEP) << window.last_notice().toStdString();
+  ASSERT_TRUE(wizard->result()->success) << wizard->result()->warnings.join(u'\n').toStdString();
+  EXPECT_EQ(wizard->result()->actual_output_path, target);
+  EXPECT_EQ(status(), QStringLiteral("A kimenet elkészült: %1").arg(target));
+  EXPECT_TRUE(opener_.urls.isEmpty()) << "the wizard opens a file only on request";
+  EXPECT_EQ(window.output_center()->recent_outputs().front().path, target);
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None);
+  EXPECT_EQ(pdf.pageCount(), wizard->result()->pages);
+  EXPECT_GT(pdf.pageCount(), 0);
+
+  wizard->open_button->click();
+  EXPECT_EQ(opener_.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+
+  wizard->new_output_button->click();
+  QTRY_VERIFY(wizard.isNull());
+  auto* fresh = window.findChild<ExportWizardDialog*>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->kind(), ExportKind::Pdf);
+  EXPECT_EQ(fresh->current_step(), 0);
+  EXPECT_FALSE(fresh->request().output_path.has_value()) << "a fresh wizard starts over";
+  fresh->cancel();
+  QTRY_VERIFY(window.findChild<ExportWizardDialog*>() == nullptr);
+  EXPECT_FALSE(window.autosave_held());
+}
+
+TEST_F(OutputFlowsTest, ACancelledOutputLeavesTheTargetFolderAsItWas) {
+  MainWindow& window = demo_window();
+  ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("kimenet"))));
+  ExportWizardDialog* wizard = open_wizard(window, ExportKind::Pdf);
+  ASSERT_NE(wizard, nullptr);
+  wizard->next();
+  wizard->set_output_path(path(QStringLiteral("kimenet/orarend.pdf")));
+  wizard->draft->setChecked(true);
+  wizard->next();
+  {
+    CancelOnShow cancel;
+    wizard->primary();
+    EXPECT_EQ(cancel.title, QStringLiteral("ZORVEK kiadás"));
+  }
+  EXPECT_EQ(status(), QStringLiteral("A kimenet megszakítva; a célfájl változatlan maradt."));
+  EXPECT_FALSE(wizard->processing());
+  EXPECT_EQ(wizard->current_step(), ExportWizardDialog::CHECK_STEP);
+  EXPECT_TRUE(wizard->footer->create_button->isEnabled());
+  EXPECT_TRUE(QDir(path(QStringLiteral("kimenet")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .isEmpty());
+  wizard->cancel();
+
+  window.show_output_center();
+  OutputCenterPage* page = window.output_center();
+  if (!page->override_box->isHidden()) page->override_box->setChecked(true);
+  answers_.files.push_back(path(QStringLiteral("kimenet/kreta.xlsx")));
+  {
+    CancelOnShow cancel;
+    page->export_button->click();
+  }
+  EXPECT_EQ(status(), QStringLiteral("Az export megszakítva; a célfájl változatlan maradt."));
+  EXPECT_TRUE(opener_.urls.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("kimenet/kreta.xlsx"))));
+}
+
+TEST_F(OutputFlowsTest, ABlockedWizardOutputShowsItsFailureOnTheResultStep) {
+  MainWindow& window = demo_window();
+  ExportWizardDialog* wizard = open_wizard(window, ExportKind::Pdf);
+  ASSERT_NE(wizard, nullptr);
+  wizard->next();
+  wizard->set_output_path(path(QStringLiteral("vegleges.pdf")));
+  const ExportSnapshot snapshot = window.export_snapshot();
+  const qsizetype boxes = answers_.asked.size();
+  // A final PDF of an incomplete timetable: the window's own check blocks it.
+  window.execute_export_request(*wizard, snapshot, wizard->request());
+  ASSERT_TRUE(wizard->result().has_value());
+  EXPECT_FALSE(wizard->result()->success);
+  EXPECT_EQ(wizard->result()->diagnostic_code, QStringLiteral("export_blocked"));
+  EXPECT_FALSE(wizard->result()->preflight_summary.isEmpty());
+  EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.")));
+  EXPECT_EQ(status(), QStringLiteral("A kimenet nem készült el; ellenőrizd a részleteket"));
+  EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("vegleges.pdf"))));
+  EXPECT_EQ(answers_.asked.size(), boxes) << "no box opens for a failed output";
+}
+
+TEST_F(OutputFlowsTest, AnOutputThatReturnedCountsAsFinishedAndTheAutosaveWaitsForIt) {
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("tarto.zorvek"))));
+  window.project_service().mark_domain_changed();
+  ASSERT_TRUE(window.project_service().dirty());
+  window.autosave_timer()->setInterval(1);
+  window.autosave_timer()->start();
+
+  std::atomic<bool> started{false};
+  std::atomic<bool> released{false};
+  bool dirty_while_running = false;
+  QString label_after_cancel;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* progress = window.findChild<QProgressDialog*>(QStringLiteral("OutputProgressDialog"));
+    if (!started || progress == nullptr || released) return;
+    // The autosave fell due before the task started: held, it has not saved.
+    dirty_while_running = window.project_service().dirty();
+    progress->findChild<QPushButton*>()->click();
+    progress->findChild<QPushButton*>()->click();
+    label_after_cancel = progress->labelText();
+    EXPECT_FALSE(progress->findChild<QPushButton*>()->isEnabled());
+    released = true;
+  });
+  poll.start(5);
+  const std::any result = window.run_output_worker(QStringLiteral("Próba"), [&](const CancellationTest&) -> std::any {
+    started = true;
+    while (!released) QThread::msleep(2);
+    return ExportResult{.success = true, .rows = 7};
+  });
+  poll.stop();
+  EXPECT_EQ(std::any_cast<ExportResult>(result).rows, 7) << "a cancel after the task's last check changes nothing";
+  EXPECT_TRUE(dirty_while_running);
+  EXPECT_EQ(label_after_cancel, QStringLiteral("Megszakítás folyamatban…"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.project_service().dirty(); }, 10'000))
+      << "the held autosave runs once the output is over";
+}
+
+}  // namespace
+}  // namespace zorvek::testing
