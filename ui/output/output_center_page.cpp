@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "ui/output/export_wizard_dialog.h"
+#include "ui/output/output_failure_text.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -42,18 +44,6 @@ const QString EXPORT_DESCRIPTION = QStringLiteral("KRÉTA-nak szánt XLSX-fájl 
 const QString OVERRIDE_TEXT = QStringLiteral("A felsorolt exporthibák ellenére is exportálok");
 const QString NO_CHECK_RUN = QStringLiteral("—");
 const QString UNREADABLE_STATE_TITLE = QStringLiteral("Az export állapota nem ellenőrizhető");
-
-// The page's own text for a failure: the Hungarian message of the program's errors, a general
-// one for a program fault, whose own text was never written for the user.
-QString failure_message(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ZorvekError& failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return QStringLiteral("Váratlan programhiba történt. A részleteket a diagnosztikai napló tartalmazza.");
-}
 
 QLabel* named_label(const QString& text, const char* object_name, QWidget* parent, bool wrapped = false) {
   auto* label = new QLabel(text, parent);
@@ -85,9 +75,10 @@ void fit_columns_to_contents(QTreeWidget* tree, std::initializer_list<int> colum
   for (const int column : columns) {
     tree->header()->setSectionResizeMode(column, QHeaderView::Fixed);
     int width = header.horizontalAdvance(tree->headerItem()->text(column)) + HEADER_PADDING;
-    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
-      width = std::max(width, items.horizontalAdvance((*it)->text(column)) + ITEM_PADDING);
-    }
+    // Long lists repeat few texts in these columns; each is measured once.
+    QSet<QString> texts;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) texts.insert((*it)->text(column));
+    for (const QString& text : texts) width = std::max(width, items.horizontalAdvance(text) + ITEM_PADDING);
     tree->setColumnWidth(column, width);
   }
 }
@@ -207,6 +198,7 @@ OutputCenterPage::OutputCenterPage(OutputCenterProviders providers, QWidget* par
                                           body)),
       unsaved_banner(new InfoBanner(
           QStringLiteral("Az export a még nem mentett aktuális állapotból készül; a projektet nem módosítja."), body)),
+      request_failure_banner(new ErrorBanner(QString(), body)),
       profile_selector(new ComboField(body)),
       start_date(validity_field(QStringLiteral("Érvényesség kezdete, kötelező"), body)),
       end_date(validity_field(QStringLiteral("Érvényesség vége, kötelező"), body)),
@@ -250,6 +242,9 @@ OutputCenterPage::OutputCenterPage(OutputCenterProviders providers, QWidget* par
   unsaved_banner->hide();
   body_layout_->addWidget(no_project_banner);
   body_layout_->addWidget(unsaved_banner);
+  request_failure_banner->setObjectName(QStringLiteral("OutputRequestFailure"));
+  request_failure_banner->hide();
+  body_layout_->addWidget(request_failure_banner);
   body_layout_->addWidget(build_profile_card());
   body_layout_->addLayout(build_summary_row());
   body_layout_->addWidget(build_date_card());
@@ -593,7 +588,7 @@ std::optional<ExportPreflightResult> OutputCenterPage::ask_preflight() {
 }
 
 void OutputCenterPage::show_provider_failure(std::exception_ptr error) {
-  provider_failure_ = failure_message(error);
+  provider_failure_ = output_failure_text(error);
   qCritical().noquote() << "OutputCenterPage provider" << provider_failure_;
   {
     const QSignalBlocker blocker(override_box);
@@ -856,7 +851,15 @@ void OutputCenterPage::show_problem_details() {
 void OutputCenterPage::request_export() {
   if (!export_button->isEnabled()) return;
   const auto [start, end] = selected_validity();
-  emit exportRequested(start, end, override_box->isChecked(), selected_profile_id());
+  // A receiver that refuses the request in its own slot must not take the page down with it.
+  try {
+    request_failure_banner->hide();
+    emit exportRequested(start, end, override_box->isChecked(), selected_profile_id());
+  } catch (...) {
+    request_failure_banner->setText(output_failure_text(std::current_exception()));
+    request_failure_banner->show();
+    qCritical().noquote() << "OutputCenterPage export request" << request_failure_banner->text();
+  }
 }
 
 RecentOutput OutputCenterPage::add_recent_output(const ExportResult& result, ExportKind kind,

@@ -102,6 +102,7 @@ class OutputCenterPage : public QWidget {
   QWidget* const body;
   QLabel* const no_project_banner;
   QLabel* const unsaved_banner;
+  QLabel* const request_failure_banner;  // an export request that its receiver refused
   ComboField* const profile_selector;
   QHash<QString, ReadinessTile*> tiles;  // by key: exportable, affected, blockers, errors, warnings, suggestions
   QDateEdit* const start_date;

@@ -338,6 +338,26 @@ TEST(OutputCenterPage, AFailingProviderIsShownAndTheNextRefreshRecovers) {
   EXPECT_FALSE(no_snapshot.export_button->isEnabled());
 }
 
+TEST(OutputCenterPage, AnExportRequestRefusedByItsReceiverIsShownAndThePageStaysUsable) {
+  OutputCenterPage page;
+  page.refresh({.snapshot = labelled_school(), .preflight = result_with({})});
+  bool refuse = true;
+  int accepted = 0;
+  QObject::connect(&page, &OutputCenterPage::exportRequested, &page, [&] {
+    if (refuse) throw ValidationError("A célmappa nem írható.");
+    ++accepted;
+  });
+  CapturedMessages messages;
+  page.export_button->click();
+  EXPECT_FALSE(page.request_failure_banner->isHidden());
+  EXPECT_EQ(page.request_failure_banner->text(), "A célmappa nem írható.");
+  EXPECT_TRUE(page.export_button->isEnabled());
+  refuse = false;
+  page.export_button->click();
+  EXPECT_EQ(accepted, 1);
+  EXPECT_TRUE(page.request_failure_banner->isHidden());
+}
+
 TEST(OutputCenterPage, RecentOutputsComeFirstAndOpenTheirFileOrFolder) {
   const ExportResult failed{.success = false, .actual_output_path = QStringLiteral("/tmp/a.xlsx")};
   EXPECT_THROW(recent_output_from_result(failed, ExportKind::KretaTimetableXlsx), ValidationError);
