@@ -51,6 +51,9 @@ class DataCenterPage;
 class LessonCardCommands;
 class ContextualHelpDialog;
 class OutputCenterPage;
+class PrintingCenterPage;
+struct NativePrintFactories;
+struct PrintCenterRequest;
 class ProjectFolderService;
 class ProjectRequiredPage;
 class ProjectService;
@@ -107,6 +110,8 @@ struct MainWindowOptions {
   std::optional<UpdateRuntimeOptions> update_runtime{};
   // Opens produced outputs and their folders; the system's default programs when empty.
   SystemOpener* output_opener = nullptr;
+  // The printer and the print and preview dialogs of the outputs; the platform's when empty.
+  std::shared_ptr<const NativePrintFactories> print_factories{};
 };
 
 // The one main window: the header, the page stack with every workspace page, and the project
@@ -158,7 +163,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QWidget* page(PageIndex index) const;
   // The pages built on first use: the first read builds the page in its placeholder's place.
   OutputCenterPage* output_center();
-  QWidget* printing_center();
+  PrintingCenterPage* printing_center();
   QWidget* automatic_planning_workspace();
   bool has_active_project() const override { return has_active_project_; }
   bool interactive_prompts() const override { return interactive_prompts_; }
@@ -244,6 +249,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QString default_output_directory() const;
   void start_kreta_export(const QDate& validity_start, const QDate& validity_end, bool allow_critical_errors = false,
                           const QString& profile_id = QString());
+  // A preview, print or PDF of the printing center; the PDF is written on the worker thread.
+  void execute_print_center_request(ExportKind kind, const PrintCenterRequest& request);
   // Runs a file-producing task on the worker thread behind the window-modal progress dialog
   // "ZORVEK kiadás", whose cancel button asks the task to stop. Returns the task's result;
   // raises ExportCancelledError when it was cancelled before it finished, or the task's error.
@@ -406,6 +413,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Runs an operation for a slot; any failure is logged and shown under `title`.
   void guarded(const QString& title, const std::function<void()>& body);
   QWidget* build_output_center_page();
+  QWidget* build_printing_center_page();
+  // The print key reaches the printing center's own preview while that page is shown.
+  void sync_print_action();
   void apply_output_width_mode(int window_width);
   // The output center, once built, shows the snapshot with its readiness.
   void refresh_output_center(const ExportSnapshot& snapshot);
@@ -450,6 +460,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QPointer<QWidget> wizard_workspace_;
   QPointer<BackgroundTaskRun> background_task_;
   QAction* action_save_ = nullptr;
+  QAction* action_print_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;
   ViewControls* view_controls_ = nullptr;
   QToolButton* controls_toggle_ = nullptr;
@@ -474,6 +485,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QTimer* pending_update_timer_ = nullptr;
   std::unique_ptr<ExportCoordinator> export_coordinator_;
   SystemOpener* output_opener_ = nullptr;
+  std::shared_ptr<const NativePrintFactories> print_factories_;
   int autosave_holds_ = 0;
   bool autosave_due_ = false;
 };

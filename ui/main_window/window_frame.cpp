@@ -237,9 +237,10 @@ void MainWindow::create_shortcuts() {
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
   add_action(QStringLiteral("Új projekt"), QKeySequence::New, failure, [this] { new_project(); });
-  QAction* print = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
-                              [this] { show_output_center(QStringLiteral("print")); });
-  print->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
+  action_print_ = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
+                             [this] { show_output_center(QStringLiteral("print")); });
+  action_print_->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
+  connect(pages_, &QStackedWidget::currentChanged, action_print_, [this] { sync_print_action(); });
   QAction* export_action = add_action(QStringLiteral("Export"), QKeySequence(QStringLiteral("Ctrl+E")), failure,
                                       [this] { show_output_center(QStringLiteral("export")); });
   export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));

@@ -4,11 +4,14 @@
 #include "models/editing_session.h"
 #include "ui/main_window/main_window.h"
 #include "ui/output/output_center_page.h"
+#include "ui/output/output_option_lists.h"
+#include "ui/output/printing_center_page.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
 #include "ui_system/components/event_guard.h"
 
+#include <QAction>
 #include <QStackedWidget>
 
 namespace zorvek {
@@ -24,9 +27,10 @@ QWidget* MainWindow::build_output_center_page() {
           }},
       pages_);
   const QString failure = QStringLiteral("A művelet nem sikerült");
+  // A refused request is shown on the page itself, which stays usable.
   connect(page, &OutputCenterPage::exportRequested, this,
-          [this, failure](const QDate& start, const QDate& end, bool override_blockers, const QString& profile_id) {
-            guarded(failure, [&] { start_kreta_export(start, end, override_blockers, profile_id); });
+          [this](const QDate& start, const QDate& end, bool override_blockers, const QString& profile_id) {
+            start_kreta_export(start, end, override_blockers, profile_id);
           });
   connect(page, &OutputCenterPage::problemsRequested, this, [this, failure] { guarded(failure, [this] { show_checks(); }); });
   connect(page, &OutputCenterPage::affectedLessonsRequested, this,
@@ -45,9 +49,27 @@ QWidget* MainWindow::build_output_center_page() {
 
 void MainWindow::apply_output_width_mode(int window_width) {
   if (output_center_) static_cast<OutputCenterPage*>(output_center_.data())->apply_width_mode(window_width);
+  if (printing_center_) static_cast<PrintingCenterPage*>(printing_center_.data())->apply_width_mode(window_width);
+}
+
+QWidget* MainWindow::build_printing_center_page() {
+  auto* page = new PrintingCenterPage({}, {}, pages_);
+  // A refused request is shown on the page itself, which stays usable.
+  connect(page, &PrintingCenterPage::outputRequested, this,
+          [this](ExportKind kind, const PrintCenterRequest& request) { execute_print_center_request(kind, request); });
+  page->apply_width_mode(width());
+  return page;
+}
+
+void MainWindow::sync_print_action() {
+  action_print_->setEnabled(!printing_center_ || pages_->currentWidget() != printing_center_);
 }
 
 OutputCenterPage* MainWindow::output_center() { return static_cast<OutputCenterPage*>(lazy_page(OutputCenterIndex)); }
+
+PrintingCenterPage* MainWindow::printing_center() {
+  return static_cast<PrintingCenterPage*>(lazy_page(PrintingCenterIndex));
+}
 
 bool MainWindow::show_output_center(const QString& mode) {
   if (!has_active_project_) {
@@ -58,12 +80,18 @@ bool MainWindow::show_output_center(const QString& mode) {
   const bool print = mode == QStringLiteral("print");
   const QString context = print ? QStringLiteral("Nyomtatás") : QStringLiteral("Export");
   current_context_ = context;
-  QWidget* page = print ? printing_center() : static_cast<QWidget*>(output_center());
+  QWidget* page = print ? static_cast<QWidget*>(printing_center()) : static_cast<QWidget*>(output_center());
   toolbar_->hide();
   pages_->setCurrentWidget(page);
   header_->select_navigation(context);
   const ExportSnapshot snapshot = export_snapshot();
-  if (!print) refresh_output_center(snapshot);
+  if (print) {
+    PrintingCenterPage* printing = printing_center();
+    printing->refresh(export_options(snapshot).first, print_context_options(snapshot), true);
+    printing->ensure_default_selection();
+  } else {
+    refresh_output_center(snapshot);
+  }
   show_status(print ? QStringLiteral("Nyomtatás · A4/A3 előnézetek, PDF-ek és nyomtatási csomagok")
                     : QStringLiteral("Export · Órarend exportálása XLSX-be"),
               0);

@@ -3,11 +3,13 @@
 #include "exporting/errors.h"
 #include "exporting/export_coordinator.h"
 #include "exporting/filenames.h"
+#include "exporting/layouts/print_view_models.h"
 #include "exporting/snapshots.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/window_output_failure.h"
 #include "ui/main_window/window_output_names.h"
 #include "ui/output/export_wizard_dialog.h"
+#include "ui/output/native_print_controller.h"
 #include "ui/output/output_option_lists.h"
 
 #include <QDir>
@@ -127,12 +129,35 @@ void MainWindow::execute_export_request(ExportWizardDialog& wizard, const Export
     const ExportPreflightResult preflight = export_coordinator_->preflight(snapshot, plan);
     // The wizard offers no override: every blocker stops the output.
     if (!preflight.allowed()) throw ExportBlockedError(preflight);
-    const ExportCoordinator* coordinator = export_coordinator_.get();
-    result = std::any_cast<ExportResult>(
-        run_output_worker(QStringLiteral("A kimenet készítése folyamatban…"),
-                          [coordinator, snapshot, plan](const CancellationTest& cancelled) -> std::any {
-                            return coordinator->execute(snapshot, plan, cancelled);
-                          }));
+    if (plan.kind() == ExportKind::PrintPreview || plan.kind() == ExportKind::Print) {
+      const std::vector<TimetablePrintViewModel> documents = build_timetable_print_view_models(snapshot, plan);
+      NativePrintController controller(*print_factories_);
+      if (plan.kind() == ExportKind::PrintPreview) {
+        const NativePrintResult shown =
+            controller.preview(documents, plan.page(), plan.layout(), plan.draft(), &wizard);
+        result = {.success = true, .pages = shown.pages, .rows = shown.lessons,
+                  .preflight_summary = preflight.summary(),
+                  .diagnostic_code = shown.accepted ? QString() : QStringLiteral("preview_closed")};
+      } else {
+        // Printing has no file writer: the print dialog and the printer take the documents.
+        const NativePrintResult printed =
+            controller.print_document(documents, plan.page(), plan.layout(), plan.draft(), &wizard);
+        if (!printed.accepted) {
+          wizard.set_processing(false);
+          show_status(QStringLiteral("A nyomtatás megszakítva; a projekt nem változott."), 5000);
+          return;
+        }
+        result = {.success = true, .pages = printed.pages, .rows = printed.lessons,
+                  .preflight_summary = preflight.summary()};
+      }
+    } else {
+      const ExportCoordinator* coordinator = export_coordinator_.get();
+      result = std::any_cast<ExportResult>(
+          run_output_worker(QStringLiteral("A kimenet készítése folyamatban…"),
+                            [coordinator, snapshot, plan](const CancellationTest& cancelled) -> std::any {
+                              return coordinator->execute(snapshot, plan, cancelled);
+                            }));
+    }
   } catch (const ExportCancelledError&) {
     wizard.set_processing(false);
     show_status(QStringLiteral("A kimenet megszakítva; a célfájl változatlan maradt."), 5000);
@@ -148,6 +173,8 @@ void MainWindow::execute_export_request(ExportWizardDialog& wizard, const Export
   if (result.success && names_file) {
     record_output(result, request.kind);
     show_status(QStringLiteral("A kimenet elkészült: %1").arg(*result.actual_output_path), 6000);
+  } else if (result.success && request.kind == ExportKind::Print) {
+    show_status(QStringLiteral("Nyomtatás elküldve · %1 oldal").arg(result.pages), 4000);
   } else if (result.success) {
     show_status(QStringLiteral("A natív nyomtatási előnézet bezárult"), 4000);
   } else {

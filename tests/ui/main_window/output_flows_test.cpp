@@ -10,7 +10,9 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/main_window/window_output_names.h"
 #include "ui/output/export_wizard_dialog.h"
+#include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
+#include "ui/output/printing_center_page.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/wizard_bars.h"
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -60,11 +63,52 @@ class CancelOnShow : public QObject {
   QString title;
 };
 
+// A print preview that draws its pages once and is closed without printing, and a print
+// dialog that answers at once; the printer writes a PDF into the test's folder.
+class ClosingPreview : public QPrintPreviewDialog {
+ public:
+  ClosingPreview(QPrinter& printer, QWidget* parent) : QPrintPreviewDialog(&printer, parent), printer_(printer) {}
+  int exec() override {
+    emit paintRequested(&printer_);
+    return Rejected;
+  }
+
+ private:
+  QPrinter& printer_;
+};
+
+class AnsweringPrintDialog : public QDialog {
+ public:
+  AnsweringPrintDialog(QWidget* parent, DialogCode answer) : QDialog(parent), answer_(answer) {}
+  int exec() override { return answer_; }
+
+ private:
+  DialogCode answer_;
+};
+
+std::shared_ptr<const NativePrintFactories> fake_printing(const QString& printed_file, QDialog::DialogCode print_answer) {
+  return std::make_shared<const NativePrintFactories>(NativePrintFactories{
+      .printer_factory =
+          [printed_file](const PageSettings& page) {
+            std::unique_ptr<QPrinter> printer = create_configured_printer(page);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printed_file);
+            return printer;
+          },
+      .preview_dialog_factory = [](QPrinter& printer, QWidget* parent) -> std::unique_ptr<QPrintPreviewDialog> {
+        return std::make_unique<ClosingPreview>(printer, parent);
+      },
+      .print_dialog_factory = [print_answer](QPrinter&, QWidget* parent) -> std::unique_ptr<QDialog> {
+        return std::make_unique<AnsweringPrintDialog>(parent, print_answer);
+      }});
+}
+
 class OutputFlowsTest : public WindowFixture {
  protected:
   void SetUp() override {
     WindowFixture::SetUp();
     output_opener_ = &opener_;
+    print_factories_ = fake_printing(path(QStringLiteral("nyomtato.pdf")), QDialog::Accepted);
   }
 
   MainWindow& demo_window() {
@@ -274,6 +318,171 @@ TEST_F(OutputFlowsTest, AnOutputThatReturnedCountsAsFinishedAndTheAutosaveWaitsF
   EXPECT_EQ(label_after_cancel, QStringLiteral("Megszakítás folyamatban…"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window.project_service().dirty(); }, 10'000))
       << "the held autosave runs once the output is over";
+}
+
+TEST(OutputFileNames, FollowTheProjectProfileScopeLayoutWeekAndPaper) {
+  ExportSnapshot snapshot{.project_name = QStringLiteral("Minta Iskola 2025/26")};
+  snapshot.profiles.push_back({.id = QStringLiteral("p1"), .name = QStringLiteral("Nappali")});
+  const QDate start(2025, 9, 1);
+  const QDate end(2026, 6, 18);
+  EXPECT_EQ(kreta_output_file_name(snapshot, QStringLiteral("p1"), start, end),
+            QStringLiteral("ZORVEK_Minta Iskola 2025_26_Nappali_KRETA_2025-09-01_2026-06-18.xlsx"));
+  EXPECT_EQ(kreta_output_file_name(snapshot, QStringLiteral("p9"), start, end),
+            QStringLiteral("ZORVEK_Minta Iskola 2025_26_REVOZAZ_KRETA_2025-09-01_2026-06-18.xlsx"));
+  const struct {
+    TimetableScope scope;
+    QStringList selected;
+    const char* aggregate_mode;
+    WeekSelection week;
+    const char* paper;
+    const char* expected;
+  } pdfs[] = {
+      {TimetableScope::Classes, {"k1", "k2"}, "entity_pages", WeekSelection::Both, "A4",
+       "ZORVEK_Minta Iskola 2025_26_OSZTALY_OSSZES_EGYENI_both_A4.pdf"},
+      {TimetableScope::Teachers, {"t7"}, "day_overview", WeekSelection::A, "A4",
+       "ZORVEK_Minta Iskola 2025_26_TANAR_t7_EGYENI_A_A4.pdf"},
+      {TimetableScope::Rooms, {"r1"}, "day_overview", WeekSelection::A, "A3",
+       "ZORVEK_Minta Iskola 2025_26_OSSZES_OSSZES_NAPI_ATTEKINTO_A_A3.pdf"},
+      {TimetableScope::Subjects, {}, "poster_2x2", WeekSelection::B, "A3",
+       "ZORVEK_Minta Iskola 2025_26_OSSZES_OSSZES_FALI_POSZTER_2X2_B_A3.pdf"},
+      {TimetableScope::Classes, {}, "no_such_layout", WeekSelection::Both, "A3",
+       "ZORVEK_Minta Iskola 2025_26_OSSZES_OSSZES_REVOZAZ_both_A3.pdf"},
+  };
+  for (const auto& pdf : pdfs) {
+    EXPECT_EQ(print_center_pdf_name(snapshot, pdf.scope, pdf.selected, QString::fromLatin1(pdf.aggregate_mode),
+                                    pdf.week, QString::fromLatin1(pdf.paper)),
+              QString::fromUtf8(pdf.expected));
+  }
+  const struct {
+    const char* chosen;
+    const char* expected;
+  } extensions[] = {
+      {"/tmp/orarend", "/tmp/orarend.xlsx"},
+      {"/tmp/orarend.csv", "/tmp/orarend.xlsx"},
+      {"/tmp/orarend.XLSX", "/tmp/orarend.XLSX"},
+      {"/tmp/v1.0/orarend", "/tmp/v1.0/orarend.xlsx"},
+      {"/tmp/orarend.2026.xlsx", "/tmp/orarend.2026.xlsx"},
+  };
+  for (const auto& extension : extensions) {
+    EXPECT_EQ(with_output_extension(QString::fromLatin1(extension.chosen), QStringLiteral(".xlsx")),
+              QString::fromLatin1(extension.expected));
+  }
+}
+
+TEST_F(OutputFlowsTest, ThePrintKeyShowsThePrintingCenterWhoseOwnPreviewItThenReaches) {
+  MainWindow& window = demo_window();
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QAction* print_action = nullptr;
+  for (QAction* action : window.actions()) {
+    if (action->text() == QStringLiteral("Nyomtatási előnézet")) print_action = action;
+  }
+  ASSERT_NE(print_action, nullptr);
+  QTest::keySequence(&window, QKeySequence::Print);
+  PrintingCenterPage* page = window.printing_center();
+  ASSERT_EQ(window.pages()->currentWidget(), page);
+  EXPECT_EQ(window.current_context(), QStringLiteral("Nyomtatás"));
+  EXPECT_EQ(status(), QStringLiteral("Nyomtatás · A4/A3 előnézetek, PDF-ek és nyomtatási csomagok"));
+  EXPECT_FALSE(print_action->isEnabled()) << "the page's own print key is the only one";
+  ASSERT_FALSE(page->selected_entity_ids().isEmpty()) << "every timetable is selected on first show";
+
+  QTest::keySequence(&window, QKeySequence::Print);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("Előnézet bezárva · "))) << status().toStdString();
+  EXPECT_FALSE(status().startsWith(QStringLiteral("Előnézet bezárva · 0 oldal")));
+  window.show_editor();
+  EXPECT_TRUE(print_action->isEnabled());
+}
+
+TEST_F(OutputFlowsTest, ThePrintingCenterWritesAPdfOfEveryClassWithoutAQuestionOfItsOwn) {
+  MainWindow& window = demo_window();
+  ASSERT_TRUE(window.show_output_center(QStringLiteral("print")));
+  PrintingCenterPage* page = window.printing_center();
+  ASSERT_EQ(page->individual_request().scope, TimetableScope::Classes);
+  const QString target = path(QStringLiteral("osztalyok.pdf"));
+  QFile existing(target);
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("régi");
+  existing.close();
+  answers_.files.push_back(path(QStringLiteral("osztalyok")));
+  page->a4_actions->pdf_button->click();
+
+  ASSERT_TRUE(answers_.asked.contains(QStringLiteral("Órarendi PDF mentése")));
+  EXPECT_TRUE(answers_.starts.back().endsWith(QStringLiteral("_OSZTALY_OSSZES_EGYENI_both_A4.pdf")))
+      << answers_.starts.back().toStdString();
+  EXPECT_EQ(status(), QStringLiteral("A PDF elkészült: %1").arg(target));
+  EXPECT_EQ(opener_.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+  EXPECT_EQ(window.output_center()->recent_outputs().front().path, target);
+  QPdfDocument pdf;
+  ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None) << "the old file was replaced";
+  EXPECT_GE(pdf.pageCount(), page->selected_entity_ids().size()) << "every class has its timetable";
+
+  print_factories_ = fake_printing(path(QStringLiteral("nyomtato.pdf")), QDialog::Rejected);
+  MainWindow& refusing = demo_window();
+  refusing.show_output_center(QStringLiteral("print"));
+  refusing.printing_center()->a4_actions->print_button->click();
+  EXPECT_EQ(status(), QStringLiteral("A nyomtatás megszakítva; a projekt nem változott."));
+}
+
+TEST_F(OutputFlowsTest, TheWizardPreviewsAndPrintsThroughTheNativeDialogs) {
+  MainWindow& window = demo_window();
+  QPointer<ExportWizardDialog> preview = open_wizard(window, ExportKind::PrintPreview);
+  ASSERT_NE(preview, nullptr);
+  preview->next();
+  preview->next();
+  preview->primary();
+  ASSERT_TRUE(preview->result().has_value());
+  EXPECT_TRUE(preview->result()->success);
+  EXPECT_EQ(preview->result()->diagnostic_code, QStringLiteral("preview_closed"));
+  EXPECT_GT(preview->result()->pages, 0);
+  EXPECT_EQ(status(), QStringLiteral("A natív nyomtatási előnézet bezárult"));
+  preview->cancel();
+  QTRY_VERIFY(preview.isNull());
+
+  ExportWizardDialog* print = open_wizard(window, ExportKind::Print);
+  ASSERT_NE(print, nullptr);
+  print->next();
+  print->next();
+  print->primary();
+  ASSERT_TRUE(print->result().has_value());
+  EXPECT_TRUE(print->result()->success) << print->result()->warnings.join(u'\n').toStdString();
+  EXPECT_GT(print->result()->pages, 0);
+  EXPECT_EQ(status(), QStringLiteral("Nyomtatás elküldve · %1 oldal").arg(print->result()->pages));
+  QPdfDocument printed;
+  ASSERT_EQ(printed.load(path(QStringLiteral("nyomtato.pdf"))), QPdfDocument::Error::None);
+  EXPECT_EQ(printed.pageCount(), print->result()->pages);
+}
+
+TEST_F(OutputFlowsTest, AnExistingKretaTargetIsReplacedOnlyAfterAYes) {
+  MainWindow& window = make_window(true);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("kerdes.zorvek"))));
+  const QString target = path(QStringLiteral("kreta.xlsx"));
+  QFile existing(target);
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("régi");
+  existing.close();
+  answers_.files.push_back(target);
+  answers_.questions.push_back(false);
+  window.start_kreta_export(QDate(2025, 9, 1), QDate(2026, 6, 18), true);
+  EXPECT_EQ(answers_.asked.last(), QStringLiteral("Létező fájl felülírása"));
+  EXPECT_EQ(answers_.question_texts.last(), QStringLiteral("A fájl már létezik:\n%1\n\nFelülírja?\n").arg(target));
+  EXPECT_EQ(file_bytes(target), QByteArray("régi"));
+  EXPECT_TRUE(opener_.urls.isEmpty());
+}
+
+TEST_F(OutputFlowsTest, AProducedFileThatIsGoneIsReportedAndAnOpenDialogIsRaisedInsteadOfTheWizard) {
+  MainWindow& window = demo_window();
+  EXPECT_FALSE(window.open_export_result(path(QStringLiteral("nincs.pdf"))));
+  EXPECT_EQ(status(), QStringLiteral("A kimeneti fájl nem nyitható meg: A létrehozott kimeneti fájl nem található."));
+  EXPECT_EQ(window.last_notice(), QStringLiteral("A létrehozott kimeneti fájl nem található."));
+  EXPECT_FALSE(window.open_export_result_folder(path(QStringLiteral("nincs/nincs.pdf"))));
+  EXPECT_TRUE(opener_.urls.isEmpty());
+
+  QDialog* settings = window.open_settings_dialog();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(window.open_export_wizard(), settings);
+  EXPECT_EQ(window.findChild<ExportWizardDialog*>(), nullptr);
+  settings->reject();
 }
 
 }  // namespace

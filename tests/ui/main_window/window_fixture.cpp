@@ -140,6 +140,7 @@ MainWindow& WindowFixture::make_window(bool interactive_prompts,
                                             .source_root = QString()},
       .editor_decisions = std::move(editor_decisions),
       .output_opener = output_opener_,
+      .print_factories = print_factories_,
   });
   return *window_;
 }

@@ -76,6 +76,8 @@ class WindowFixture : public ::testing::Test {
   ScriptedAnswers answers_;
   // Opens the windows' produced outputs; the system's default programs when none.
   SystemOpener* output_opener_ = nullptr;
+  // The printer and print dialogs of the windows' outputs; the platform's when none.
+  std::shared_ptr<const NativePrintFactories> print_factories_;
   std::unique_ptr<MainWindow> window_;
 };
 
