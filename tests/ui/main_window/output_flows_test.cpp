@@ -147,12 +147,22 @@ TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAnd
   ASSERT_EQ(window.pages()->currentWidget(), page);
   EXPECT_EQ(window.current_context(), QStringLiteral("Export"));
   EXPECT_EQ(status(), QStringLiteral("Export · Órarend exportálása XLSX-be"));
-  // The demonstration timetables are not complete: their unplaced cards are overridden.
-  if (!page->override_box->isHidden()) page->override_box->setChecked(true);
-  ASSERT_TRUE(page->export_button->isEnabled());
-
   const ExportSnapshot snapshot = window.export_snapshot();
   const auto [start, end] = page->selected_validity();
+  // The demonstration timetables are not complete: without an override the export is blocked,
+  // and only the status bar says so.
+  ASSERT_FALSE(page->override_box->isHidden());
+  const QString blocked = path(QStringLiteral("blokkolt.xlsx"));
+  answers_.files.push_back(blocked);
+  const qsizetype boxes = answers_.asked.size();
+  window.start_kreta_export(start, end);
+  EXPECT_EQ(status(), QStringLiteral("Az export nem készült el: %1").arg(window.last_notice()));
+  EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.\n\n• ")));
+  EXPECT_EQ(answers_.asked.size(), boxes + 1) << "the save dialog, and no box";
+  EXPECT_FALSE(QFileInfo::exists(blocked));
+
+  page->override_box->setChecked(true);
+  ASSERT_TRUE(page->export_button->isEnabled());
   const QString chosen = path(QStringLiteral("orarend_kreta"));
   answers_.files.push_back(chosen);
   page->export_button->click();
