@@ -16,20 +16,31 @@ std::unique_ptr<QPrinter> create_configured_printer(const PageSettings& page) {
   return printer;
 }
 
+namespace {
+
+std::unique_ptr<QPrintPreviewDialog> standard_preview_dialog(QPrinter& printer, QWidget* parent) {
+  return std::make_unique<QPrintPreviewDialog>(&printer, parent);
+}
+
+std::unique_ptr<QDialog> standard_print_dialog(QPrinter& printer, QWidget* parent) {
+  return std::make_unique<QPrintDialog>(&printer, parent);
+}
+
+template <class Factory>
+Factory or_standard(Factory given, Factory standard) {
+  return given ? std::move(given) : std::move(standard);
+}
+
+}  // namespace
+
 NativePrintController::NativePrintController(NativePrintFactories factories)
     : renderer_(factories.renderer.value_or(QtTimetableRenderer{})),
-      printer_factory_(factories.printer_factory ? std::move(factories.printer_factory)
-                                                 : NativePrintFactories::PrinterFactory(create_configured_printer)),
-      preview_dialog_factory_(factories.preview_dialog_factory
-                                  ? std::move(factories.preview_dialog_factory)
-                                  : NativePrintFactories::PreviewDialogFactory([](QPrinter& printer, QWidget* parent) {
-                                      return std::make_unique<QPrintPreviewDialog>(&printer, parent);
-                                    })),
-      print_dialog_factory_(factories.print_dialog_factory
-                                ? std::move(factories.print_dialog_factory)
-                                : NativePrintFactories::PrintDialogFactory([](QPrinter& printer, QWidget* parent) -> std::unique_ptr<QDialog> {
-                                    return std::make_unique<QPrintDialog>(&printer, parent);
-                                  })) {}
+      printer_factory_(or_standard(std::move(factories.printer_factory),
+                                   NativePrintFactories::PrinterFactory(create_configured_printer))),
+      preview_dialog_factory_(or_standard(std::move(factories.preview_dialog_factory),
+                                          NativePrintFactories::PreviewDialogFactory(standard_preview_dialog))),
+      print_dialog_factory_(or_standard(std::move(factories.print_dialog_factory),
+                                        NativePrintFactories::PrintDialogFactory(standard_print_dialog))) {}
 
 PrintRenderStats NativePrintController::render(QPrinter& printer, const std::vector<TimetablePrintViewModel>& models,
                                                const PageSettings& page, const LayoutSettings& layout, bool draft) {

@@ -40,7 +40,8 @@ constexpr int EXPANDED_CHILDREN_MAX = 8;
 const QString AWAITING_TITLE = QStringLiteral("Ellenőrzésre vár");
 const QString AWAITING_DETAIL = QStringLiteral("A csak olvasható KRÉTA-ellenőrzés folyamatban.");
 const QString EXPORT_TEXT = QStringLiteral("XLSX-fájl létrehozása");
-const QString EXPORT_DESCRIPTION = QStringLiteral("KRÉTA-nak szánt XLSX-fájl mentési helyének kiválasztása és létrehozása.");
+const QString EXPORT_DESCRIPTION =
+    QStringLiteral("KRÉTA-nak szánt XLSX-fájl mentési helyének kiválasztása és létrehozása.");
 const QString OVERRIDE_TEXT = QStringLiteral("A felsorolt exporthibák ellenére is exportálok");
 const QString NO_CHECK_RUN = QStringLiteral("—");
 const QString UNREADABLE_STATE_TITLE = QStringLiteral("Az export állapota nem ellenőrizhető");

@@ -265,8 +265,8 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
                              {QStringLiteral("Részletes heti áttekintő"), QStringLiteral("multipage_overview")},
                              {QStringLiteral("Fali poszter - 2×2 lap"), QStringLiteral("poster_2x2")}},
                             QStringLiteral("A3 elrendezési mód"), body)),
-      day_box(choice_box({{QStringLiteral("Mindegyik tanítási nap"), 0}}, QStringLiteral("Az egynapos A3 áttekintés napja"),
-                         body)),
+      day_box(choice_box({{QStringLiteral("Mindegyik tanítási nap"), 0}},
+                         QStringLiteral("Az egynapos A3 áttekintés napja"), body)),
       a3_settings_button(new SecondaryButton(QStringLiteral("Beállítások"), body)),
       a3_settings_panel(settings_panel(body)),
       a3_orientation(orientation_box(a3_settings_panel)),
@@ -331,9 +331,10 @@ QWidget* PrintingCenterPage::build_context_bar() {
   row->setContentsMargins(14, 8, 14, 8);
   row->setSpacing(10);
   row->addWidget(named_label(QStringLiteral("Nyomtatási kör"), "ZorvekSectionTitle", bar));
-  row->addWidget(named_label(QStringLiteral("A teljes projekt vagy egy/több intézményegység külön nyomtatási blokkokban."),
-                             "ZorvekHelperText", bar, true),
-                 1);
+  row->addWidget(
+      named_label(QStringLiteral("A teljes projekt vagy egy/több intézményegység külön nyomtatási blokkokban."),
+                  "ZorvekHelperText", bar, true),
+      1);
   context_picker->setParent(bar);
   context_picker->set_icon_kind(QStringLiteral("school"));
   context_picker->setAccessibleName(QStringLiteral("Nyomtatási kör kiválasztása"));

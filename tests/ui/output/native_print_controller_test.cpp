@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace zorvek::testing {
 namespace {
@@ -47,27 +48,41 @@ class AnsweringPrintDialog : public QDialog {
   DialogCode answer_;
 };
 
+// What a fake preview dialog went through.
+struct PreviewLog {
+  int paints = 0;
+  bool closed = false;   // by the controller, as a real dialog would be
+  bool escaped = false;  // a failure left the paint handler, which in a real dialog ends the program
+};
+
 // A preview dialog that asks for its pages a number of times, lets the test turn the printer
 // before each request, and then ends with the given answer unless it was closed meanwhile.
 class PaintingPreviewDialog : public QPrintPreviewDialog {
  public:
   PaintingPreviewDialog(QPrinter& printer, QWidget* parent, int paints, DialogCode answer,
-                        std::function<void(QPrinter&)> before_paint)
+                        std::function<void(QPrinter&)> before_paint, PreviewLog* log)
       : QPrintPreviewDialog(&printer, parent),
         printer_(printer),
         paints_(paints),
         answer_(answer),
-        before_paint_(std::move(before_paint)) {}
+        before_paint_(std::move(before_paint)),
+        log_(log) {}
 
   int exec() override {
-    for (int paint = 0; paint < paints_ && !closed_; ++paint) {
+    for (int paint = 0; paint < paints_ && !log_->closed; ++paint) {
       if (before_paint_) before_paint_(printer_);
-      emit paintRequested(&printer_);
+      ++log_->paints;
+      try {
+        emit paintRequested(&printer_);
+      } catch (...) {
+        log_->escaped = true;
+        return Rejected;
+      }
     }
-    return closed_ ? result() : answer_;
+    return log_->closed ? result() : answer_;
   }
   void done(int code) override {
-    closed_ = true;
+    log_->closed = true;
     QPrintPreviewDialog::done(code);
   }
 
@@ -76,7 +91,7 @@ class PaintingPreviewDialog : public QPrintPreviewDialog {
   int paints_;
   DialogCode answer_;
   std::function<void(QPrinter&)> before_paint_;
-  bool closed_ = false;
+  PreviewLog* log_;
 };
 
 struct PdfPrinters {
@@ -94,9 +109,13 @@ struct PdfPrinters {
 };
 
 NativePrintFactories::PreviewDialogFactory painting_preview(int paints, QDialog::DialogCode answer,
-                                                            std::function<void(QPrinter&)> before_paint = {}) {
-  return [paints, answer, before_paint](QPrinter& printer, QWidget* parent) -> std::unique_ptr<QPrintPreviewDialog> {
-    return std::make_unique<PaintingPreviewDialog>(printer, parent, paints, answer, before_paint);
+                                                            std::function<void(QPrinter&)> before_paint = {},
+                                                            PreviewLog* log = nullptr) {
+  auto own_log = std::make_shared<PreviewLog>();
+  return [paints, answer, before_paint, log, own_log](QPrinter& printer,
+                                                      QWidget* parent) -> std::unique_ptr<QPrintPreviewDialog> {
+    return std::make_unique<PaintingPreviewDialog>(printer, parent, paints, answer, before_paint,
+                                                   log != nullptr ? log : own_log.get());
   };
 }
 
@@ -176,8 +195,9 @@ TEST(NativePrintController, ThePlansPageSettingsPrevailAfterTheUserTurnsThePage)
 TEST(NativePrintController, ARenderFailureInsideThePreviewClosesItAndReachesTheCaller) {
   const PdfPrinters printers;
   const QString unreachable = printers.folder.filePath("nincs/ilyen/mappa/elonezet.pdf");
+  PreviewLog log;
   NativePrintController controller({.printer_factory = printers.factory(unreachable),
-                                    .preview_dialog_factory = painting_preview(3, QDialog::Accepted)});
+                                    .preview_dialog_factory = painting_preview(3, QDialog::Accepted, {}, &log)});
   CapturedMessages messages;
   try {
     controller.preview(class_documents(), A4_LANDSCAPE, FIT_PAGE);
@@ -185,6 +205,9 @@ TEST(NativePrintController, ARenderFailureInsideThePreviewClosesItAndReachesTheC
   } catch (const ExportError& error) {
     EXPECT_EQ(error.message(), "A natív Qt rajzoló nem indítható.");
   }
+  EXPECT_FALSE(log.escaped) << "the failure must not leave the dialog's paint handler";
+  EXPECT_TRUE(log.closed);
+  EXPECT_EQ(log.paints, 1) << "the failed preview is closed at once";
   EXPECT_FALSE(controller.last_render_stats().has_value());
 
   // The controller stays usable for the next preview.

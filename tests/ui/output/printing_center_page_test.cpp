@@ -10,6 +10,8 @@
 #include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QListWidget>
 #include <QShortcut>
@@ -341,7 +343,17 @@ TEST(PrintingCenterPage, ASelectionMenuStaysOpenWhenTheUserReleasesOnItsPanel) {
   const QPoint margin = menu->panel()->geometry().topLeft() + QPoint(4, 4);
   QTest::mouseRelease(menu, Qt::LeftButton, {}, margin);
   EXPECT_TRUE(menu->isVisible());
-  menu->close();
+
+  // Leaving it: it stays while the pointer comes back in time, and closes once it stays out.
+  QEvent leave(QEvent::Leave);
+  QCursor::setPos(menu->mapToGlobal(menu->rect().center()));
+  QCoreApplication::sendEvent(menu, &leave);
+  QTest::qWait(3 * PersistentSelectionMenu::LEAVE_CLOSE_MS);
+  EXPECT_TRUE(menu->isVisible());
+  QCursor::setPos(menu->mapToGlobal(menu->rect().bottomRight() + QPoint(40, 40)));
+  QCoreApplication::sendEvent(menu, &leave);
+  for (int waited = 0; menu->isVisible() && waited < 5000; waited += 20) QTest::qWait(20);
+  EXPECT_FALSE(menu->isVisible());
 }
 
 TEST(PrintingCenterPage, PicturesOfTheA4AndA3Tabs) {
@@ -358,6 +370,27 @@ TEST(PrintingCenterPage, PicturesOfTheA4AndA3Tabs) {
   save_screenshot(page, "printing_center_a3");
   page.resize(1366, 700);
   save_screenshot(page, "printing_center_a3_compact");
+
+  // The popup panels, as the user opens them.
+  const struct {
+    QPushButton* button;
+    const char* name;
+  } panels[] = {{page.context_picker, "printing_center_context_menu"},
+                {page.a3_settings_button, "printing_center_a3_settings"}};
+  page.layout_box->setCurrentIndex(page.layout_box->findData("poster_2x2"));
+  for (const auto& panel : panels) {
+    QMenu* menu = panel.button->menu();
+    menu->popup(panel.button->mapToGlobal(QPoint(0, panel.button->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    save_screenshot(*menu, panel.name);
+    menu->close();
+  }
+  page.mode_tabs->setCurrentIndex(0);
+  QMenu* entities = page.entity_picker->menu();
+  entities->popup(page.entity_picker->mapToGlobal(QPoint(0, page.entity_picker->height())));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(entities));
+  save_screenshot(*entities, "printing_center_timetable_menu");
+  entities->close();
 }
 
 }  // namespace
