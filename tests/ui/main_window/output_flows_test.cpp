@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPrintPreviewDialog>
@@ -461,6 +462,16 @@ TEST_F(OutputFlowsTest, TheWizardPreviewsAndPrintsThroughTheNativeDialogs) {
   QPdfDocument printed;
   ASSERT_EQ(printed.load(path(QStringLiteral("nyomtato.pdf"))), QPdfDocument::Error::None);
   EXPECT_EQ(printed.pageCount(), print->result()->pages);
+}
+
+TEST_F(OutputFlowsTest, AnEditWhileTheOutputCenterIsShownRefreshesItsReadiness) {
+  MainWindow& window = demo_window();
+  ASSERT_TRUE(window.show_output_center());
+  OutputCenterPage* page = window.output_center();
+  ASSERT_FALSE(window.project_service().dirty());
+  EXPECT_TRUE(page->unsaved_banner->isHidden());
+  window.project_service().mark_domain_changed();
+  EXPECT_FALSE(page->unsaved_banner->isHidden()) << "the page shows the edited, unsaved state";
 }
 
 TEST_F(OutputFlowsTest, AnExistingKretaTargetIsReplacedOnlyAfterAYes) {
