@@ -150,7 +150,7 @@ ImportCommitSummary MasterDataImportCommitAdapter::all_skipped(const ImportPlan&
 }
 
 bool MasterDataImportCommitAdapter::create(ProjectAggregate& project, const PlannedOperation& operation,
-                                           const QString& stamp, NewColours& colours) const {
+                                           const QString& stamp, NewColours& colours) {
   const QString kind = entity_kind_of(operation);
   const QString id = operation.target_id.value_or(QString());
   if (id.isEmpty() || entity_exists(project, kind, id)) throw StalePreviewError();

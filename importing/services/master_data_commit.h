@@ -37,9 +37,10 @@ class MasterDataImportCommitAdapter : public ImportCommitPort {
     std::optional<ColourAllocator> subjects{};
   };
 
-  // Creates the entity of a CREATE operation in the detached copy; true on success.
-  bool create(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp,
-              NewColours& colours) const;
+  // Creates the entity of a CREATE operation in the detached copy; true on success. Every
+  // import that creates master data goes through it, the teaching-assignment one included.
+  static bool create(ProjectAggregate& project, const PlannedOperation& operation, const QString& stamp,
+                     NewColours& colours);
 
  private:
   using Values = QHash<QString, QString>;

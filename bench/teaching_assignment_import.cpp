@@ -1,0 +1,143 @@
+// The teaching-assignment import on a generated class-column matrix of 5,000 filled cells
+// over the classes and groups of the largest demonstration school (its lesson cards taken off,
+// so that the import plans every card anew): from the inspection of the file to the card plan
+// (goal under 2 s), and one decision of the reviewer with the refresh that follows it (goal
+// under 100 ms).
+#include "bench/largest_demo_school.h"
+#include "importing/services/teaching_assignment_review_session.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace zorvek;
+
+constexpr int CELLS = 5000;
+constexpr int CELLS_PER_ROW = 10;
+
+// The school's master data without its cards, placements and lesson structures.
+const ProjectAggregate& school() {
+  static const ProjectAggregate project = [] {
+    ProjectAggregate largest = largest_demo_school();
+    largest.placements.clear();
+    largest.lesson_structure_occurrences.clear();
+    largest.lesson_structures.clear();
+    largest.lesson_cards.clear();
+    return largest;
+  }();
+  return project;
+}
+
+// The school's first import scope; the matrix names the classes of that scope alone.
+const TeachingAssignmentImportScope& scope() {
+  static const TeachingAssignmentImportScope first = available_teaching_assignment_scopes(school()).front();
+  return first;
+}
+
+// The matrix: one column per active class of the scope and per group of it, class names merged over their
+// columns, and rows of distinct teachers and subjects with ten counts each.
+const QString& workbook() {
+  static QTemporaryDir folder;
+  static const QString path = [] {
+    const ProjectAggregate& project = school();
+    std::vector<std::pair<QString, QString>> columns;  // class name, group name
+    for (const auto& [class_id, school_class] : project.classes) {
+      if (!school_class.active || school_class.site_id != scope().site_id ||
+          project.class_branch_id(class_id) != scope().education_branch_id) {
+        continue;
+      }
+      columns.emplace_back(school_class.name, QString());
+      for (const auto& [group_id, group] : project.groups) {
+        const QStringList sources = group.source_class_ids.isEmpty() ? QStringList{group.class_id} : group.source_class_ids;
+        if (group.active && sources.front() == class_id) columns.emplace_back(school_class.name, group.name);
+      }
+    }
+    std::vector<QString> teachers;
+    for (const auto& [id, teacher] : project.teachers) {
+      if (teacher.active) teachers.push_back(teacher.name);
+    }
+    std::vector<QString> subjects;
+    for (const auto& [id, subject] : project.subjects) {
+      if (subject.active) subjects.push_back(subject.name);
+    }
+    const QString file = folder.filePath(QStringLiteral("tantargyfelosztas.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Tantárgyfelosztás");
+    const auto text = [&](lxw_row_t row, lxw_col_t column, const QString& value) {
+      worksheet_write_string(sheet, row, column, value.toUtf8().constData(), nullptr);
+    };
+    const auto first = static_cast<lxw_col_t>(3);
+    const auto total = static_cast<lxw_col_t>(first + columns.size());
+    text(2, 0, QStringLiteral("Tanár"));
+    text(2, 1, QStringLiteral("Tantárgy"));
+    text(2, total, QStringLiteral("Összesen"));
+    text(0, total, QStringLiteral("Osztály"));
+    text(1, total, QStringLiteral("Csoport"));
+    std::size_t start = 0;
+    for (std::size_t index = 0; index <= columns.size(); ++index) {
+      if (index == columns.size() || (index > 0 && columns[index].first != columns[index - 1].first)) {
+        const auto from = static_cast<lxw_col_t>(first + start);
+        const auto to = static_cast<lxw_col_t>(first + index - 1);
+        if (to > from) {
+          worksheet_merge_range(sheet, 0, from, 0, to, columns[start].first.toUtf8().constData(), nullptr);
+        } else {
+          text(0, from, columns[start].first);
+        }
+        start = index;
+      }
+      if (index < columns.size() && !columns[index].second.isEmpty()) text(1, static_cast<lxw_col_t>(first + index), columns[index].second);
+    }
+    const int rows = CELLS / CELLS_PER_ROW;
+    if (static_cast<std::size_t>(rows) > teachers.size() * subjects.size()) throw std::logic_error("too few teacher rows");
+    for (int row = 0; row < rows; ++row) {
+      const auto sheet_row = static_cast<lxw_row_t>(3 + row);
+      text(sheet_row, 0, teachers[static_cast<std::size_t>(row) % teachers.size()]);
+      text(sheet_row, 1, subjects[(static_cast<std::size_t>(row) / teachers.size()) % subjects.size()]);
+      for (int cell = 0; cell < CELLS_PER_ROW; ++cell) {
+        const std::size_t column = (static_cast<std::size_t>(row) * 7 + static_cast<std::size_t>(cell) * 13) % columns.size();
+        worksheet_write_number(sheet, sheet_row, static_cast<lxw_col_t>(first + column), cell % 3 == 0 ? 1.5 : 2.0, nullptr);
+      }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
+    return file;
+  }();
+  return path;
+}
+
+void BM_InspectionToCardPlan5000Cells(benchmark::State& state) {
+  const QString& path = workbook();
+  for (auto _ : state) {
+    TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(path), school(), DEFAULT_IMPORT_LIMITS, std::nullopt,
+                                            {}, scope());
+    const LessonCardImportPlan plan = session.build_card_plan();
+    benchmark::DoNotOptimize(plan.fingerprint);
+    state.counters["cells"] = static_cast<double>(session.total_count());
+    state.counters["cards"] = static_cast<double>(plan.card_mutations.size());
+  }
+}
+BENCHMARK(BM_InspectionToCardPlan5000Cells)->Unit(benchmark::kMillisecond);
+
+void BM_OneDecisionChange(benchmark::State& state) {
+  TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(workbook()), school(), DEFAULT_IMPORT_LIMITS,
+                                          std::nullopt, {}, scope());
+  const QString cell = session.parse_result().assignments.front().source_cell_id;
+  qint64 units = 1;
+  for (auto _ : state) {
+    session.set_weekly_half_units(cell, units);
+    units = units == 1 ? 2 : 1;
+    benchmark::DoNotOptimize(session.ready_count());
+  }
+}
+BENCHMARK(BM_OneDecisionChange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

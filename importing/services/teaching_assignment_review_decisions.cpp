@@ -1,0 +1,340 @@
+// The reviewer's side of a teaching-assignment review: counts and decision groups of the last
+// refresh, the decisions per distinct source value, and the card plan of the current state.
+
+#include "domain/errors.h"
+#include "importing/import_errors.h"
+#include "importing/mapping/import_mapping_ledger.h"
+#include "importing/services/master_data_review_session.h"
+#include "importing/services/teaching_assignment_review_session.h"
+#include "importing/services/teaching_assignment_review_support.h"
+
+
+#include <algorithm>
+#include <set>
+
+namespace zorvek {
+
+namespace {
+
+using Type = AssignmentEntityType;
+
+constexpr qint64 MAX_WEEKLY_HALF_UNITS = 80;
+
+}  // namespace
+
+bool TeachingAssignmentReviewSession::has_decisions() const {
+  return !decisions_.empty() || !group_class_decisions_.empty() || !skipped_.isEmpty();
+}
+
+qint64 TeachingAssignmentReviewSession::review_required_count() const {
+  std::set<QString> cells;
+  for (const AssignmentResolutionIssue& issue : resolution_.issues) cells.insert(issue.source_cell_id);
+  return static_cast<qint64>(cells.size());
+}
+
+std::vector<TeachingAssignmentDecisionGroup> TeachingAssignmentReviewSession::manual_decision_groups() const {
+  QHash<QString, const TeachingAssignmentCell*> by_id;
+  for (const TeachingAssignmentCell* parsed : active_cells()) by_id.insert(parsed->source_cell_id, parsed);
+  std::map<std::tuple<QString, QString, QString>, std::set<QString>> groups;
+  std::map<std::tuple<QString, QString, QString>, Type> types;
+  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
+    const TeachingAssignmentCell* parsed = by_id.value(issue.source_cell_id, nullptr);
+    if (parsed == nullptr) continue;
+    const std::tuple<QString, QString, QString> key{assignment_entity_type_text(issue.entity_type),
+                                                    key_of(cell_source_value(*parsed, issue.entity_type)), issue.code};
+    groups[key].insert(issue.source_cell_id);
+    types.emplace(key, issue.entity_type);
+  }
+  std::vector<TeachingAssignmentDecisionGroup> result;
+  for (const auto& [key, cells] : groups) {
+    result.push_back({.key = key, .entity_type = types.at(key), .code = std::get<2>(key), .source_cell_ids = QStringList(cells.begin(), cells.end())});
+  }
+  return result;
+}
+
+qint64 TeachingAssignmentReviewSession::manual_affected_row_count() const {
+  std::set<QString> cells;
+  for (const TeachingAssignmentDecisionGroup& group : manual_decision_groups()) cells.insert(group.source_cell_ids.begin(), group.source_cell_ids.end());
+  return static_cast<qint64>(cells.size());
+}
+
+std::optional<TeachingAssignmentDecisionGroup> TeachingAssignmentReviewSession::decision_group_for(const QString& source_cell_id) const {
+  for (const TeachingAssignmentDecisionGroup& group : manual_decision_groups()) {
+    if (group.source_cell_ids.contains(source_cell_id)) return group;
+  }
+  return std::nullopt;
+}
+
+qint64 TeachingAssignmentReviewSession::blocking_count() const {
+  std::set<QString> cells;
+  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
+    const bool unique_suggestion = issue.code == QStringLiteral("assignment_name_suggestion") && issue.suggested_target_ids.size() == 1;
+    if (!unique_suggestion) cells.insert(issue.source_cell_id);
+  }
+  return static_cast<qint64>(cells.size()) + (aggregation_.blocked() ? 1 : 0);
+}
+
+qint64 TeachingAssignmentReviewSession::error_count() const {
+  std::set<QString> cells;
+  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
+    if (issue.code == QStringLiteral("assignment_source_invalid")) cells.insert(issue.source_cell_id);
+  }
+  std::set<QString> aggregate_errors;
+  for (const ImportDiagnostic& item : aggregation_.diagnostics) {
+    if (item.severity == DiagnosticSeverity::Error) aggregate_errors.insert(item.source_row_id.value_or(item.code));
+  }
+  return static_cast<qint64>(cells.size() + aggregate_errors.size());
+}
+
+qint64 TeachingAssignmentReviewSession::ready_count() const {
+  std::set<QString> cells;
+  for (const aggregation::ResolvedTeachingAssignment& assignment : aggregation_.assignments) {
+    cells.insert(assignment.source_cell_ids.begin(), assignment.source_cell_ids.end());
+  }
+  return static_cast<qint64>(cells.size()) + skipped_count();
+}
+
+std::vector<AssignmentResolutionIssue> TeachingAssignmentReviewSession::issues_for(const QString& source_cell_id) const {
+  std::vector<AssignmentResolutionIssue> issues;
+  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
+    if (issue.source_cell_id == source_cell_id) issues.push_back(issue);
+  }
+  return issues;
+}
+
+std::optional<TeachingAssignmentCell> TeachingAssignmentReviewSession::assignment_for(const QString& source_cell_id) const {
+  for (const TeachingAssignmentCell& parsed : parse_result_.assignments) {
+    if (parsed.source_cell_id == source_cell_id) return parsed;
+  }
+  return std::nullopt;
+}
+
+QStringList TeachingAssignmentReviewSession::group_source_class_ids_for(const QString& source_cell_id) const {
+  const TeachingAssignmentCell& parsed = cell(source_cell_id);
+  if (!parsed.group_name) return {};
+  const auto chosen = group_class_decisions_.find(key_of(*parsed.group_name));
+  return chosen != group_class_decisions_.end() ? chosen->second : QStringList();
+}
+
+std::vector<TeachingAssignmentAutomaticGroupLink> TeachingAssignmentReviewSession::automatic_group_class_links() const {
+  std::map<QString, std::pair<QString, std::set<QString>>> groups;
+  for (const TeachingAssignmentCell* parsed : active_cells()) {
+    if (!parsed->group_name) continue;
+    auto& entry = groups[key_of(*parsed->group_name)];
+    if (entry.first.isEmpty()) entry.first = *parsed->group_name;
+    entry.second.insert(parsed->source_cell_id);
+  }
+  std::vector<TeachingAssignmentAutomaticGroupLink> links;
+  for (const auto& [key, entry] : groups) {
+    if (group_class_decisions_.contains(key)) continue;
+    const auto target = auto_targets_.find({Type::Group, key});
+    if (target == auto_targets_.end()) continue;
+    const Group* group = project_.groups.find(target->second.target_id);
+    if (group == nullptr) continue;
+    QStringList classes = group->source_class_ids.isEmpty() ? QStringList{group->class_id} : group->source_class_ids;
+    classes.removeDuplicates();
+    classes.removeAll(QString());
+    if (classes.isEmpty()) continue;
+    const QStringList cells(entry.second.begin(), entry.second.end());
+    links.push_back({.source_cell_id = cells.front(), .source_cell_ids = cells, .group_name = entry.first, .class_ids = classes});
+  }
+  return links;
+}
+
+std::vector<AssignmentExplicitDecision> TeachingAssignmentReviewSession::unique_name_suggestions() const {
+  QSet<QString> active;
+  for (const TeachingAssignmentCell* parsed : active_cells()) active.insert(parsed->source_cell_id);
+  struct Seen {
+    QString cell_id;
+    QString value;
+    std::set<QString> targets;
+  };
+  std::map<ValueKey, Seen> seen;
+  for (const AssignmentResolutionIssue& issue : resolution_.issues) {
+    if (issue.code != QStringLiteral("assignment_name_suggestion") || issue.suggested_target_ids.size() != 1) continue;
+    if (!active.contains(issue.source_cell_id)) continue;
+    const QString value = cell_source_value(cell(issue.source_cell_id), issue.entity_type);
+    const QString key = key_of(value);
+    if (key.isEmpty()) continue;
+    const QString& target = issue.suggested_target_ids.front();
+    const bool candidate = std::any_of(entities_.begin(), entities_.end(), [&](const AssignmentEntity& entity) {
+      return entity.entity_type == issue.entity_type && entity.target_id == target && entity.active;
+    });
+    if (!candidate) continue;
+    Seen& entry = seen[{issue.entity_type, key}];
+    if (entry.cell_id.isEmpty()) entry = {.cell_id = issue.source_cell_id, .value = value, .targets = {}};
+    entry.targets.insert(target);
+  }
+  std::vector<std::pair<std::tuple<QString, QString, QString>, AssignmentExplicitDecision>> ordered;
+  for (const auto& [key, entry] : seen) {
+    if (entry.targets.size() != 1) continue;
+    const QString target = *entry.targets.begin();
+    ordered.push_back({{assignment_entity_type_text(key.first), key.second, target},
+                       {.source_cell_id = entry.cell_id, .entity_type = key.first, .target_id = target, .source_value = entry.value}});
+  }
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+  std::vector<AssignmentExplicitDecision> decisions;
+  for (auto& [key, decision] : ordered) decisions.push_back(std::move(decision));
+  return decisions;
+}
+
+qint64 TeachingAssignmentReviewSession::approve_all_unique_name_suggestions() {
+  require_open();
+  const std::vector<AssignmentExplicitDecision> suggestions = unique_name_suggestions();
+  for (const AssignmentExplicitDecision& decision : suggestions) {
+    decisions_.insert_or_assign({decision.entity_type, key_of(decision.source_value)}, decision);
+  }
+  if (!suggestions.empty()) refresh();
+  return static_cast<qint64>(suggestions.size());
+}
+
+void TeachingAssignmentReviewSession::set_weekly_half_units(const QString& source_cell_id, qint64 half_units) {
+  require_open();
+  if (half_units < 1 || half_units > MAX_WEEKLY_HALF_UNITS) {
+    throw ValidationError(QStringLiteral("A heti óraszám 0,5 és 40 óra között lehet."));
+  }
+  const auto found = std::find_if(parse_result_.assignments.begin(), parse_result_.assignments.end(),
+                                  [&](const TeachingAssignmentCell& parsed) { return parsed.source_cell_id == source_cell_id; });
+  if (found == parse_result_.assignments.end()) throw ReviewKeyError(source_cell_id);
+  found->weekly_half_units = half_units;
+  std::erase_if(found->diagnostics, [](const ImportDiagnostic& item) { return item.field_key == QStringLiteral("weekly_hours"); });
+  std::vector<ImportDiagnostic> all;
+  for (const TeachingAssignmentCell& parsed : parse_result_.assignments) all.insert(all.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
+  parse_result_.diagnostics = sorted_diagnostics(std::move(all));
+  refresh();
+}
+
+void TeachingAssignmentReviewSession::set_skipped(const QString& source_cell_id, bool skipped) {
+  require_open();
+  cell(source_cell_id);
+  if (skipped) {
+    skipped_.insert(source_cell_id);
+  } else {
+    skipped_.remove(source_cell_id);
+  }
+  refresh();
+}
+
+void TeachingAssignmentReviewSession::set_resolution(const QString& source_cell_id, AssignmentEntityType entity_type,
+                                                     const QString& target_id) {
+  require_open();
+  const QString value = cell_source_value(cell(source_cell_id), entity_type);
+  if (value.isEmpty()) throw ValidationError(QStringLiteral("A forrásérték hiányzik."));
+  const bool candidate = std::any_of(entities_.begin(), entities_.end(), [&](const AssignmentEntity& entity) {
+    return entity.entity_type == entity_type && entity.target_id == target_id && entity.active;
+  });
+  if (!candidate) throw ValidationError(QStringLiteral("A kiválasztott cél nem található."));
+  decisions_.insert_or_assign({entity_type, key_of(value)},
+                              AssignmentExplicitDecision{.source_cell_id = source_cell_id,
+                                                         .entity_type = entity_type,
+                                                         .target_id = target_id,
+                                                         .source_value = value});
+  refresh();
+}
+
+void TeachingAssignmentReviewSession::set_group_source_classes(const QString& source_cell_id, const QStringList& class_ids) {
+  require_open();
+  const TeachingAssignmentCell& parsed = cell(source_cell_id);
+  if (!parsed.group_name) throw ValidationError(QStringLiteral("A kijelölt tétel nem csoportos hozzárendelés."));
+  QStringList classes;
+  for (const QString& id : class_ids) {
+    if (!id.isEmpty() && !classes.contains(id)) classes.append(id);
+  }
+  if (classes.isEmpty()) throw ValidationError(QStringLiteral("Válasszon legalább egy osztályt a csoporthoz."));
+  for (const QString& id : classes) {
+    const NamedEntity* school_class = project_.classes.find(id);
+    if (school_class == nullptr || !school_class->active) {
+      throw ValidationError(QStringLiteral("A kijelölt osztályok egyike már nem aktív vagy nem található."));
+    }
+  }
+  const bool in_scope = scope_ && std::all_of(classes.begin(), classes.end(), [&](const QString& id) {
+    return project_.class_branch_id(id) == scope_->education_branch_id;
+  });
+  if (!in_scope) throw ValidationError(QStringLiteral("A TTF-csoporthoz csak a kiválasztott intézményegység osztályai kapcsolhatók."));
+  group_class_decisions_.insert_or_assign(key_of(*parsed.group_name), classes);
+  refresh();
+}
+
+QString TeachingAssignmentReviewSession::create_logical_class(const QString& display_name) {
+  require_open();
+  if (!scope_) throw ValidationError(QStringLiteral("Előbb válaszd ki az import intézményegységét."));
+  const QString name = display_name.simplified();
+  if (name.isEmpty()) throw ValidationError(QStringLiteral("Add meg a hiányzó osztály nevét."));
+  const QString key = key_of(name);
+  for (const auto& [id, school_class] : project_.classes) {
+    if (school_class.active && key_of(school_class.name) == key && project_.class_branch_id(id) == scope_->education_branch_id) {
+      return id;
+    }
+  }
+  logical_classes_.insert_or_assign(key, name);
+  refresh();
+  const auto planned = auto_targets_.find({Type::Class, key});
+  if (planned == auto_targets_.end()) throw ValidationError(QStringLiteral("A logikai osztály nem készíthető elő biztonságosan."));
+  return planned->second.target_id;
+}
+
+std::vector<PlannedImportMapping> TeachingAssignmentReviewSession::mapping_changes() const {
+  std::map<ImportMappingKeyIndex::SourceKey, PlannedImportMapping> by_key;
+  const auto add = [&](Type type, const QString& value, const QString& target) {
+    PlannedImportMapping mapping = planned_mapping_from_raw_identity(project_, contract_.contract_id, identity_kind(type), value,
+                                                                     assignment_entity_type_text(type), target);
+    by_key.insert_or_assign(mapping.source_key(), std::move(mapping));
+  };
+  for (const auto& [key, target] : auto_targets_) add(key.first, target.source_value, target.target_id);
+  std::set<ValueKey> present;
+  for (const TeachingAssignmentCell* parsed : active_cells()) {
+    for (const auto& [type, value] : cell_source_values(*parsed)) present.insert({type, key_of(value)});
+  }
+  for (const auto& [key, decision] : decisions_) {
+    if (present.contains(key)) add(key.first, decision.source_value, decision.target_id);
+  }
+  std::vector<PlannedImportMapping> mappings;
+  for (auto& [key, mapping] : by_key) mappings.push_back(std::move(mapping));
+  return mappings;
+}
+
+LessonCardImportPlan TeachingAssignmentReviewSession::build_card_plan(const std::optional<QDateTime>& created_at,
+                                                                      bool remove_missing_assignments) const {
+  require_open();
+  if (!scope_) throw ImportCoreError(QStringLiteral("import_scope_required"), QStringLiteral("import.ttf.scope_required"));
+  if (reimport_selection_required()) {
+    throw ImportCoreError(QStringLiteral("reimport_choice_required"), QStringLiteral("import.ttf.reimport_choice_required"));
+  }
+  if (resolution_.blocked() || aggregation_.blocked()) {
+    throw ImportCoreError(QStringLiteral("mapping_required"), QStringLiteral("import.ttf.mapping_required"));
+  }
+  const QString batch = source_identity_hmac();
+  std::vector<lesson_card_plan::ResolvedTeachingAssignment> assignments;
+  assignments.reserve(aggregation_.assignments.size());
+  for (const aggregation::ResolvedTeachingAssignment& assignment : aggregation_.assignments) {
+    assignments.push_back(card_assignment_from_resolved_ttf(project_, assignment, batch, scope_->site_id));
+  }
+  QDateTime created = created_at.value_or(QDateTime::currentDateTimeUtc());
+  created = created.toUTC();
+  created.setTime(QTime(created.time().hour(), created.time().minute(), created.time().second()));
+  return build_lesson_card_import_plan(project_, std::move(assignments),
+                                       {.artifact_fingerprint = inspection_.evidence.sha256,
+                                        .expected_project_revision = expected_revision_,
+                                        .created_at = created,
+                                        .mapping_changes = mapping_changes(),
+                                        .master_operations = auto_operations_,
+                                        .source_identity_hmac = batch,
+                                        .education_branch_id = scope_->education_branch_id,
+                                        .site_id = scope_->site_id,
+                                        .schedule_profile_id = scope_->schedule_profile_id,
+                                        .remove_missing_assignments = remove_missing_assignments});
+}
+
+void TeachingAssignmentReviewSession::close() {
+  decisions_.clear();
+  group_class_decisions_.clear();
+  logical_classes_.clear();
+  skipped_.clear();
+  parse_result_.assignments.clear();
+  parse_result_.diagnostics.clear();
+  resolution_ = {};
+  aggregation_ = {};
+  closed_ = true;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "domain/project_aggregate.h"
+#include "importing/import_contracts.h"
+#include "importing/import_limits.h"
+#include "importing/services/lesson_card_import_plan.h"
+#include "importing/services/teaching_assignment_inspection.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignment_aggregation.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignment_resolution.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+
+// One manual decision shared by every cell with the same issue on the same source value.
+struct TeachingAssignmentDecisionGroup {
+  std::tuple<QString, QString, QString> key{};  // entity type, comparison key of the value, issue code
+  AssignmentEntityType entity_type = AssignmentEntityType::Teacher;
+  QString code{};
+  QStringList source_cell_ids{};  // ascending
+  friend bool operator==(const TeachingAssignmentDecisionGroup&, const TeachingAssignmentDecisionGroup&) = default;
+};
+
+// A group-to-class relationship that the review inferred, offered for an optional look.
+struct TeachingAssignmentAutomaticGroupLink {
+  QString source_cell_id{};
+  QStringList source_cell_ids{};
+  QString group_name{};
+  QStringList class_ids{};
+  friend bool operator==(const TeachingAssignmentAutomaticGroupLink&, const TeachingAssignmentAutomaticGroupLink&) = default;
+};
+
+// The counts of the entity kinds that an import creates along with its cards.
+struct MasterCreateCounts {
+  qint64 teacher = 0;
+  qint64 subject = 0;
+  qint64 school_class = 0;
+  qint64 group = 0;
+  friend bool operator==(const MasterCreateCounts&, const MasterCreateCounts&) = default;
+};
+
+// The review of one teaching-assignment workbook against a private copy of the project: the
+// parsed cells, the import scope, the batch identity, the master data that the workbook names
+// but the project lacks (planned under reproducible ids in a planning copy), the resolution of
+// every cell and its aggregation, and the reviewer's decisions per distinct source value. Every
+// change ends with a full refresh from the base copy; nothing is patched. The open project is
+// never touched: only the teaching-assignment commit applies the card plan that the session
+// builds. Refusals: ValidationError with the Hungarian text the reviewer reads,
+// ReviewKeyError for an unknown cell, std::logic_error for a closed session.
+class TeachingAssignmentReviewSession {
+ public:
+  // Parses with the chosen structure, or the inspection's own match (an ambiguous or missing
+  // structure raises AssignmentStructureInvalidError); takes the project's only scope when it
+  // has exactly one. `cancelled` is polled between the phases.
+  TeachingAssignmentReviewSession(TeachingAssignmentsInspection inspection, const ProjectAggregate& project,
+                                  const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,
+                                  const std::optional<TeachingAssignmentsStructureCandidate>& selected_structure = std::nullopt,
+                                  const CancelPredicate& cancelled = {},
+                                  const std::optional<TeachingAssignmentImportScope>& scope = std::nullopt);
+  static TeachingAssignmentReviewSession from_file(
+      const QString& path, const ProjectAggregate& project, const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,
+      const std::optional<TeachingAssignmentsStructureCandidate>& selected_structure = std::nullopt,
+      const std::optional<TeachingAssignmentImportScope>& scope = std::nullopt);
+
+  const TeachingAssignmentsInspection& inspection() const { return inspection_; }
+  const XlsxFileEvidence& file_evidence() const { return inspection_.evidence; }
+  const TeachingAssignmentsSourceContract& contract() const { return contract_; }
+  const TeachingAssignmentsStructureCandidate& selected_structure() const { return structure_; }
+  const TeachingAssignmentsParseResult& parse_result() const { return parse_result_; }
+  const QString& expected_project_revision() const { return expected_revision_; }
+  const std::optional<TeachingAssignmentImportScope>& scope() const { return scope_; }
+  const TeachingAssignmentResolutionResult& resolution() const { return resolution_; }
+  const aggregation::TeachingAssignmentAggregationResult& aggregation() const { return aggregation_; }
+  // The base copy with the planned master data created; read-only between two refreshes.
+  const ProjectAggregate& planning_project() const { return project_; }
+  std::vector<TeachingAssignmentImportScope> available_scopes() const;
+
+  // The schedule profile follows from the branch. Refuses an unknown branch and a scope that
+  // is not among the available ones; choosing another scope starts its review afresh.
+  void set_scope(const QString& education_branch_id, const QString& site_id);
+  QString scope_hash() const;
+  // The identity of the import batch: the same file in the same scope of the same project
+  // always gives the same one, unless the reviewer chose otherwise. Empty without a scope.
+  QString source_identity_hmac() const;
+  QStringList existing_scope_batch_kinds() const;
+  QStringList existing_scope_batch_hmacs() const;
+  bool reimport_selection_required() const;
+  void select_reimport_batch(const QString& batch_identity);
+  void start_new_import_batch();
+  bool different_source_already_imported_in_scope() const;
+  qint64 master_create_count() const { return static_cast<qint64>(auto_operations_.size()); }
+  MasterCreateCounts master_create_counts() const;
+  const std::vector<PlannedOperation>& master_operations() const { return auto_operations_; }
+
+  // Counts and queries of the last refresh.
+  bool closed() const { return closed_; }
+  bool has_decisions() const;
+  qint64 total_count() const { return static_cast<qint64>(parse_result_.assignments.size()); }
+  qint64 review_required_count() const;
+  std::vector<TeachingAssignmentDecisionGroup> manual_decision_groups() const;
+  qint64 unique_manual_decision_count() const { return static_cast<qint64>(manual_decision_groups().size()); }
+  qint64 manual_affected_row_count() const;
+  std::optional<TeachingAssignmentDecisionGroup> decision_group_for(const QString& source_cell_id) const;
+  qint64 blocking_count() const;
+  qint64 error_count() const;
+  qint64 ready_count() const;
+  qint64 skipped_count() const { return static_cast<qint64>(skipped_.size()); }
+  qint64 unique_name_suggestion_count() const { return static_cast<qint64>(unique_name_suggestions().size()); }
+  bool is_skipped(const QString& source_cell_id) const { return skipped_.contains(source_cell_id); }
+  std::vector<AssignmentResolutionIssue> issues_for(const QString& source_cell_id) const;
+  std::optional<TeachingAssignmentCell> assignment_for(const QString& source_cell_id) const;
+  QStringList group_source_class_ids_for(const QString& source_cell_id) const;
+  std::vector<TeachingAssignmentAutomaticGroupLink> automatic_group_class_links() const;
+
+  // The reviewer's decisions; each checks first, stores, then refreshes.
+  qint64 approve_all_unique_name_suggestions();
+  void set_weekly_half_units(const QString& source_cell_id, qint64 half_units);
+  void set_skipped(const QString& source_cell_id, bool skipped = true);
+  void set_resolution(const QString& source_cell_id, AssignmentEntityType entity_type, const QString& target_id);
+  void set_group_source_classes(const QString& source_cell_id, const QStringList& class_ids);
+  QString create_logical_class(const QString& display_name);
+
+  // The card plan of the current state; changes nothing. ImportCoreError "import_scope_required",
+  // "reimport_choice_required" or "mapping_required" while it cannot be built.
+  LessonCardImportPlan build_card_plan(const std::optional<QDateTime>& created_at = std::nullopt,
+                                       bool remove_missing_assignments = false) const;
+  // The ledger changes that the plan carries.
+  std::vector<PlannedImportMapping> mapping_changes() const;
+  void close();
+
+  // The identity kind under which the ledger remembers a value of this type: teachers and
+  // subjects for the whole project, classes and groups for the scope.
+  QString identity_kind(AssignmentEntityType type) const;
+
+ private:
+  using ValueKey = std::pair<AssignmentEntityType, QString>;  // type and comparison key
+  struct AutoTarget {
+    QString target_id{};
+    QString source_value{};
+  };
+
+  // The comparison key of a source value; a workbook repeats few names in many cells, so each
+  // is normalised once for the session's life.
+  QString key_of(const QString& value) const;
+  void require_open() const;
+  const TeachingAssignmentCell& cell(const QString& source_cell_id) const;
+  void validate_scope(const TeachingAssignmentImportScope& scope) const;
+  void refresh();
+  // Plans the master data that the workbook names and the project lacks; see the .cpp of the
+  // same-plan staging.
+  void rebuild_same_plan_entities();
+  QString planned_target_id(AssignmentEntityType type, const QString& source_value,
+                            const std::map<ValueKey, AutoTarget>& planned_so_far) const;
+  QString same_plan_id(AssignmentEntityType type, const QString& comparison_key) const;
+  std::vector<AssignmentEntity> entity_candidates(const ProjectAggregate& project) const;
+  std::vector<AssignmentExplicitDecision> unique_name_suggestions() const;
+  std::vector<const TeachingAssignmentCell*> active_cells() const;
+
+  TeachingAssignmentsInspection inspection_;
+  TeachingAssignmentsSourceContract contract_;
+  TeachingAssignmentsStructureCandidate structure_;
+  TeachingAssignmentsParseResult parse_result_;
+  QString expected_revision_;
+  std::optional<TeachingAssignmentImportScope> scope_;
+  TeachingAssignmentResolutionResult resolution_;
+  aggregation::TeachingAssignmentAggregationResult aggregation_;
+  ProjectAggregate base_project_;
+  ProjectAggregate project_;
+  std::vector<AssignmentEntity> entities_;
+  std::vector<PlannedOperation> auto_operations_;
+  std::map<ValueKey, AutoTarget> auto_targets_;
+  std::map<ValueKey, AssignmentEvidenceKind> auto_evidence_kinds_;
+  std::map<ValueKey, AssignmentExplicitDecision> decisions_;
+  std::map<QString, QStringList> group_class_decisions_;
+  std::map<QString, QString> logical_classes_;
+  QSet<QString> skipped_;
+  bool closed_ = false;
+  std::optional<QString> source_identity_override_;
+  bool batch_choice_confirmed_ = false;
+  mutable QHash<QString, QString> value_keys_{};
+  mutable std::optional<std::pair<TeachingAssignmentImportScope, QString>> scope_hash_cache_{};
+};
+
+}  // namespace zorvek

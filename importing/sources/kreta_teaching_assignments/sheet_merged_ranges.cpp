@@ -1,0 +1,98 @@
+#include "importing/sources/kreta_teaching_assignments/sheet_merged_ranges.h"
+
+#include "importing/adapters/xlsx/opened_file.h"
+#include "importing/adapters/xlsx/xml_stream.h"
+#include "importing/adapters/xlsx/zip_archive.h"
+#include "importing/import_errors.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+constexpr qint64 MAX_SHEET_ROWS = 1'048'576;
+constexpr qint64 MAX_SHEET_COLUMNS = 16'384;
+
+struct Corner {
+  qint64 column = 0;
+  qint64 row = 0;
+};
+
+// A cell reference with both a column and a row ("$" anchors allowed), or nothing.
+std::optional<Corner> bounded_corner(const QString& text) {
+  qsizetype index = 0;
+  if (index < text.size() && text[index] == u'$') ++index;
+  qint64 column = 0;
+  const qsizetype letters_start = index;
+  while (index < text.size() && text[index].unicode() < 128 && text[index].isLetter()) {
+    column = column * 26 + (text[index].toUpper().unicode() - u'A' + 1);
+    if (column > MAX_SHEET_COLUMNS) return std::nullopt;
+    ++index;
+  }
+  if (index == letters_start) return std::nullopt;
+  if (index < text.size() && text[index] == u'$') ++index;
+  qint64 row = 0;
+  const qsizetype digits_start = index;
+  while (index < text.size() && text[index] >= u'0' && text[index] <= u'9') {
+    row = row * 10 + (text[index].unicode() - u'0');
+    if (row > MAX_SHEET_ROWS) return std::nullopt;
+    ++index;
+  }
+  if (index == digits_start || index != text.size() || row < 1) return std::nullopt;
+  return Corner{.column = column, .row = row};
+}
+
+MergedRange merged_range_of(const QString& reference) {
+  const QStringList corners = reference.trimmed().split(u':');
+  const auto first = corners.isEmpty() ? std::nullopt : bounded_corner(corners.front());
+  const auto last = corners.size() == 2 ? bounded_corner(corners.back()) : first;
+  if (corners.size() > 2 || !first || !last) throw std::runtime_error("merged cell reference is not a bounded cell range");
+  return {.first_column = std::min(first->column, last->column),
+          .first_row = std::min(first->row, last->row),
+          .last_column = std::max(first->column, last->column),
+          .last_row = std::max(first->row, last->row)};
+}
+
+[[noreturn]] void unreadable() { throw AssignmentStructureInvalidError(); }
+
+}  // namespace
+
+SheetMergedRanges::SheetMergedRanges(const XlsxFileEvidence& evidence) : file_(open_verified_file(evidence)) {
+  archive_ = ZipArchive::open(*file_);
+  if (!archive_) unreadable();
+  if (archive_->list(XlsxSecurityPolicy{}.max_archive_entries, entries_) != ZipArchive::ListOutcome::Listed) unreadable();
+}
+
+SheetMergedRanges::~SheetMergedRanges() = default;
+
+std::vector<MergedRange> SheetMergedRanges::ranges_of(const QString& part_name, qint64 max_columns) {
+  const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                  [&](const ZipEntry& candidate) { return candidate.folded_name == part_name; });
+  if (entry == entries_.end()) unreadable();
+  std::vector<MergedRange> ranges;
+  XmlStream stream({.start =
+                        [&](const QString& name, const std::vector<XmlStream::Attribute>& attributes) {
+                          if (local_name(name) != QStringLiteral("mergeCell")) return;
+                          MergedRange range = merged_range_of(attribute_value(attributes, QStringLiteral("ref")));
+                          if (range.first_column > max_columns) return;
+                          range.last_column = std::min(range.last_column, max_columns);
+                          ranges.push_back(range);
+                        },
+                    .end = {},
+                    .text = {}});
+  XmlStream::Outcome outcome = XmlStream::Outcome::Going;
+  const ZipArchive::ReadOutcome read = archive_->read(*entry, [&](const char* bytes, qint64 size) {
+    outcome = stream.feed(bytes, static_cast<qsizetype>(size), false);
+    return outcome == XmlStream::Outcome::Going;
+  });
+  if (read != ZipArchive::ReadOutcome::Complete) unreadable();
+  outcome = stream.feed(nullptr, 0, true);
+  if (outcome != XmlStream::Outcome::Done) unreadable();
+  std::sort(ranges.begin(), ranges.end());
+  return ranges;
+}
+
+}  // namespace zorvek

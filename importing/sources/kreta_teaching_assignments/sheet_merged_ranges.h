@@ -1,0 +1,41 @@
+#pragma once
+
+#include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/sources/kreta_teaching_assignments/structure_discovery.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace zorvek {
+
+class OpenedFile;
+class ZipArchive;
+struct ZipEntry;
+
+// The merged cells of worksheets, read straight from their XML parts because the workbook
+// reader does not report them. The archive is opened once, through the file whose evidence
+// was checked, and each part is streamed, so memory does not grow with a part's size.
+class SheetMergedRanges {
+ public:
+  // A changed file fails as the evidence check says; a damaged archive raises
+  // AssignmentStructureInvalidError.
+  explicit SheetMergedRanges(const XlsxFileEvidence& evidence);
+  ~SheetMergedRanges();
+  SheetMergedRanges(const SheetMergedRanges&) = delete;
+  SheetMergedRanges& operator=(const SheetMergedRanges&) = delete;
+
+  // The ranges of the part (its case-folded archive name) whose first column lies within
+  // `max_columns`, their last column cut to it, in ascending order. A missing or malformed
+  // part raises AssignmentStructureInvalidError; a reference that is not a bounded cell range
+  // is an unexpected fault (std::runtime_error).
+  std::vector<MergedRange> ranges_of(const QString& part_name, qint64 max_columns);
+
+ private:
+  std::unique_ptr<OpenedFile> file_;
+  std::unique_ptr<ZipArchive> archive_;
+  std::vector<ZipEntry> entries_;
+};
+
+}  // namespace zorvek

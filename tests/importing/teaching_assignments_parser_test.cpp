@@ -1,0 +1,133 @@
+#include "importing/import_errors.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
+#include "tests/importing/assignment_workbook_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+using test::MatrixRow;
+using test::MatrixTarget;
+
+const std::vector<MatrixTarget> TARGETS{{"9.A", "angol 1"}, {"9.A", "angol 2"}, {"9.A", "német"}, {"9.B", ""}};
+
+QStringList codes_and_keys(const TeachingAssignmentCell& cell) {
+  QStringList found;
+  for (const ImportDiagnostic& item : cell.diagnostics) found.append(item.code + u' ' + item.message_key + u' ' + *item.field_key);
+  return found;
+}
+
+class TeachingAssignmentsParser : public ::testing::Test {
+ protected:
+  XlsxFileEvidence written(const std::vector<test::AssignmentSheet>& sheets) {
+    const QString path = files_.path(QStringLiteral("ttf%1.xlsx").arg(++count_));
+    test::write_assignment_workbook(path, sheets);
+    return preflight_xlsx(path);
+  }
+  // A matrix of ten ordinary rows, so that it is found at once, before or after the rows
+  // under test.
+  XlsxFileEvidence matrix(const std::vector<MatrixRow>& tested, bool tested_first = true) {
+    std::vector<MatrixRow> rows;
+    for (int index = 1; index <= 10; ++index) {
+      rows.push_back({QStringLiteral("Tanár %1").arg(index), QStringLiteral("Matematika"), {"", "", "", "4"}});
+    }
+    rows.insert(tested_first ? rows.begin() : rows.end(), tested.begin(), tested.end());
+    return written({test::class_column_matrix(TARGETS, rows)});
+  }
+
+ private:
+  test::Files files_;
+  int count_ = 0;
+};
+
+TEST_F(TeachingAssignmentsParser, ReadsEachPopulatedCellInHalfLessons) {
+  const TeachingAssignmentsParseResult parsed = parse_teaching_assignments(matrix({{"Kiss Anna", "Angol", {"2,5", "1.5", "0", "0,0"}}}));
+  ASSERT_GE(parsed.assignments.size(), 2u);
+  const TeachingAssignmentCell& first = parsed.assignments[0];
+  EXPECT_EQ(first.source_cell_id, QStringLiteral("S1!D4"));
+  EXPECT_EQ(first.teacher_name, QStringLiteral("Kiss Anna"));
+  EXPECT_EQ(first.subject_name, QStringLiteral("Angol"));
+  EXPECT_EQ(first.class_name, QStringLiteral("9.A"));
+  EXPECT_EQ(first.group_name, QStringLiteral("angol 1"));
+  EXPECT_EQ(first.weekly_half_units, 5);
+  EXPECT_TRUE(first.diagnostics.empty());
+  // The class written once over the merged block names its every column.
+  EXPECT_EQ(parsed.assignments[1].source_cell_id, QStringLiteral("S1!E4"));
+  EXPECT_EQ(parsed.assignments[1].class_name, QStringLiteral("9.A"));
+  EXPECT_EQ(parsed.assignments[1].weekly_half_units, 3);
+  // 0 and "0,0" are no assignments; nor are the three empty cells of each of the ten rows.
+  EXPECT_EQ(parsed.assignments[2].source_cell_id, QStringLiteral("S1!G5"));
+  EXPECT_EQ(parsed.assignments[2].class_name, QStringLiteral("9.B"));
+  EXPECT_FALSE(parsed.assignments[2].group_name.has_value());
+  EXPECT_EQ(parsed.assignments.size(), 12u);
+  EXPECT_EQ(parsed.skipped_empty_cells, 2 + 30);
+  EXPECT_EQ(parsed.skipped_empty_rows, 0);
+}
+
+TEST_F(TeachingAssignmentsParser, TurnsBadCellsIntoDiagnostics) {
+  const TeachingAssignmentsParseResult parsed = parse_teaching_assignments(matrix({{"Kiss Anna", "", {"0.3", "ketto", " ", ""}}}, false));
+  ASSERT_EQ(parsed.assignments.size(), 13u);
+  EXPECT_EQ(parsed.assignments[10].source_cell_id, QStringLiteral("S1!D14"));
+  EXPECT_EQ(codes_and_keys(parsed.assignments[10]),
+            (QStringList{"value_required import.field.required subject_name",
+                         "number_invalid import.number.not_positive_half_hour weekly_hours"}));
+  EXPECT_EQ(codes_and_keys(parsed.assignments[11]),
+            (QStringList{"value_required import.field.required subject_name", "number_invalid import.number.invalid weekly_hours"}));
+  // Blanks only: populated, without units and without a count finding.
+  EXPECT_EQ(codes_and_keys(parsed.assignments[12]), (QStringList{"value_required import.field.required subject_name"}));
+  EXPECT_FALSE(parsed.assignments[12].weekly_half_units.has_value());
+  EXPECT_EQ(parsed.diagnostics.size(), 5u);
+}
+
+TEST_F(TeachingAssignmentsParser, ReadsFormulasAsFormulasEvenWhenTheyGiveZero) {
+  std::vector<MatrixRow> rows;
+  for (int index = 1; index <= 10; ++index) rows.push_back({QStringLiteral("Tanár %1").arg(index), "Matematika", {"", "", "", "4"}});
+  test::AssignmentSheet sheet = test::class_column_matrix(TARGETS, rows);
+  sheet.rows[3][3] = test::formula(QStringLiteral("1-1"));
+  const TeachingAssignmentsParseResult parsed = parse_teaching_assignments(written({sheet}));
+  ASSERT_EQ(parsed.assignments.front().source_cell_id, QStringLiteral("S1!D4"));
+  EXPECT_EQ(codes_and_keys(parsed.assignments.front()),
+            (QStringList{"formula_required_field import.xlsx.formula_required_field weekly_hours"}));
+  EXPECT_FALSE(parsed.assignments.front().weekly_half_units.has_value());
+}
+
+TEST_F(TeachingAssignmentsParser, RefusesAnotherExportVariantBeforeReading) {
+  test::AssignmentSheet flat{.name = QStringLiteral("Lista")};
+  flat.rows = {test::texts({"Tanár", "Tantárgy", "Osztály / csoport", "Heti óraszám"}),
+               {test::text("Kiss Anna"), test::text("Matematika"), test::text("9.a"), test::number("3")}};
+  const XlsxFileEvidence evidence = written({flat});
+  try {
+    parse_teaching_assignments(evidence);
+    FAIL() << "a flat list was read";
+  } catch (const TeachingAssignmentsExportVariantError& error) {
+    EXPECT_EQ(error.code(), QStringLiteral("ttf_export_variant_required"));
+    EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("Export (Kereszttáblás, osztályoszlopokkal)")));
+  }
+}
+
+TEST_F(TeachingAssignmentsParser, ChecksAGivenStructureAgainstTheFile) {
+  const XlsxFileEvidence evidence = matrix({});
+  TeachingAssignmentsStructureCandidate moved = *discover_teaching_assignment_structures(evidence).matched;
+  EXPECT_EQ(parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, DEFAULT_IMPORT_LIMITS, moved).assignments.size(), 10u);
+  moved.data_start_row = 5;
+  EXPECT_THROW(parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, DEFAULT_IMPORT_LIMITS, moved),
+               AssignmentStructureInvalidError);
+}
+
+TEST_F(TeachingAssignmentsParser, StopsWhenCancelled) {
+  const XlsxFileEvidence evidence = matrix({});
+  EXPECT_THROW(parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, DEFAULT_IMPORT_LIMITS, std::nullopt,
+                                          [] { return true; }),
+               ImportCancelledError);
+  int polls = 0;
+  // The first poll is at the start, the next at row 16 (the matrix ends at row 13): none more.
+  parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, DEFAULT_IMPORT_LIMITS, std::nullopt, [&] {
+    ++polls;
+    return false;
+  });
+  EXPECT_EQ(polls, 1);
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,38 @@
+# import-assignments on a teaching-assignment matrix written from a demonstration school's
+# cards: imported into that school's master data without cards, it gives the school's weekly
+# hours per class and subject; the same file again asks for the re-import choice, and a
+# workbook without a teaching-assignment table is refused with its code.
+
+include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
+execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/import_assignments_workbook.py" "${DEMO}" "${WORK}"
+  RESULT_VARIABLE written ERROR_VARIABLE written_error)
+if(NOT written EQUAL 0)
+  message(FATAL_ERROR "the teaching-assignment workbook could not be written: ${written_error}")
+endif()
+set(workbook "${WORK}/tantargyfelosztas.xlsx")
+
+devtool(0 first import-assignments "${workbook}" "${WORK}/blank.zorvek" --out "${WORK}/imported.zorvek")
+expect_match("${first}" "\nreview required: 0\nerrors: 0\nmaster teachers: 0\nmaster subjects: 0\nmaster classes: 0\nmaster groups: 0\n")
+expect_match("${first}" "\ncards created: [1-9][0-9]*\ncards updated: 0\ncards deleted: 0\n")
+execute_process(COMMAND "${PYTHON}" "${CMAKE_CURRENT_LIST_DIR}/import_assignments_check.py" "${WORK}/imported.zorvek"
+  "${WORK}/expected.txt" RESULT_VARIABLE compared OUTPUT_VARIABLE compared_output ERROR_VARIABLE compared_error)
+if(NOT compared EQUAL 0)
+  message(FATAL_ERROR "the imported weekly hours differ from the school's: ${compared_output}${compared_error}")
+endif()
+devtool(0 checked check "${WORK}/imported.zorvek")
+
+devtool(1 again import-assignments "${workbook}" "${WORK}/imported.zorvek" --out "${WORK}/again.zorvek")
+expect_match("${again_ERROR}" "^code: reimport_choice_required\n")
+if(EXISTS "${WORK}/again.zorvek")
+  message(FATAL_ERROR "a refused import wrote its output")
+endif()
+
+execute_process(COMMAND "${PYTHON}" -c "
+import openpyxl, sys
+book = openpyxl.Workbook()
+book.active.append(['Tanár neve', 'Oktatási azonosító'])
+book.active.append(['Próba Tanár', '7000000001'])
+book.save(sys.argv[1])
+" "${WORK}/tanarok.xlsx")
+devtool(1 refused import-assignments "${WORK}/tanarok.xlsx" "${WORK}/blank.zorvek" --out "${WORK}/refused.zorvek")
+expect_match("${refused_ERROR}" "^code: assignment_structure_invalid\nA tantárgyfelosztás szerkezete nem egyértelmű\n")

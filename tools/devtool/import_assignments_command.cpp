@@ -1,0 +1,107 @@
+// import-assignments FILE PROJECT --out OUT: a KRÉTA teaching-assignment workbook reviewed with
+// the session's own defaults (the project's only import scope, no decisions), planned and
+// committed into PROJECT as the program does it, then saved as OUT; PROJECT itself is never
+// written. Prints the review's counts, the master data and cards planned and the commit
+// summary. A refusal prints its code and Hungarian text, and a failed commit the refusal
+// behind it.
+#include "tools/devtool/devtool_command.h"
+
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "domain/errors.h"
+#include "fingerprints/semantic_project_fingerprint.h"
+#include "importing/import_errors.h"
+#include "importing/services/teaching_assignment_commit.h"
+#include "importing/services/teaching_assignment_review_session.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+
+namespace zorvek::devtool {
+
+namespace {
+
+// The refusal that a failed commit wraps, so that the card or record it names is seen.
+void print_cause(const CommitFailedError& failure) {
+  try {
+    if (failure.cause()) std::rethrow_exception(failure.cause());
+  } catch (const std::exception& cause) {
+    std::fprintf(stderr, "cause: %s\n", cause.what());
+  }
+}
+
+}  // namespace
+
+int run_import_assignments(const QStringList& operands) {
+  QString out;
+  QStringList positional;
+  for (qsizetype index = 0; index < operands.size(); ++index) {
+    if (operands[index] == u"--out" && index + 1 < operands.size()) {
+      out = operands[++index];
+    } else {
+      positional.append(operands[index]);
+    }
+  }
+  if (positional.size() != 2 || out.isEmpty()) {
+    std::fprintf(stderr, "usage: zorvek-devtool import-assignments FILE PROJECT --out OUT\n");
+    return 2;
+  }
+  return report_import_failures([&] {
+    // The tool never touches the user's recovery snapshot: it gets a folder of its own.
+    const QTemporaryDir recovery_folder;
+    const auto repository = std::make_shared<const SQLiteProjectRepository>();
+    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
+    projects.open(positional.at(1));
+
+    const TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(positional.at(0)), projects.project());
+    print_line(QStringLiteral("cells: %1\nready: %2\nreview required: %3\nerrors: %4")
+                   .arg(session.total_count())
+                   .arg(session.ready_count())
+                   .arg(session.review_required_count())
+                   .arg(session.error_count()));
+    const MasterCreateCounts creates = session.master_create_counts();
+    print_line(QStringLiteral("master teachers: %1\nmaster subjects: %2\nmaster classes: %3\nmaster groups: %4")
+                   .arg(creates.teacher)
+                   .arg(creates.subject)
+                   .arg(creates.school_class)
+                   .arg(creates.group));
+    for (const TeachingAssignmentDecisionGroup& group : session.manual_decision_groups()) {
+      print_line(QStringLiteral("decision %1 %2: %3")
+                     .arg(assignment_entity_type_text(group.entity_type), group.code)
+                     .arg(group.source_cell_ids.size()));
+    }
+
+    const LessonCardImportPlan plan = session.build_card_plan();
+    std::map<QString, int> mutations;
+    for (const LessonCardMutation& mutation : plan.card_mutations) ++mutations[lesson_card_mutation_kind_text(mutation.kind)];
+    for (const auto& [kind, count] : mutations) print_line(QStringLiteral("plan %1: %2").arg(kind).arg(count));
+    for (const LessonCardPlanBlocker& blocker : plan.blockers) print_line(QStringLiteral("blocker: %1").arg(blocker.code));
+
+    const int revision = projects.domain_revision();
+    TeachingAssignmentImportCommitAdapter adapter(projects, session);
+    TeachingAssignmentCommitSummary summary;
+    try {
+      summary = adapter.commit(plan, plan.expected_project_revision);
+    } catch (const CommitFailedError& failure) {
+      print_cause(failure);
+      throw;
+    }
+    print_line(QStringLiteral("master created: %1\ncards created: %2\ncards updated: %3\ncards deleted: %4\nmappings changed: %5\n"
+                              "assignments unchanged: %6")
+                   .arg(summary.master_created)
+                   .arg(summary.cards_created)
+                   .arg(summary.cards_updated)
+                   .arg(summary.cards_deleted)
+                   .arg(summary.mappings_changed)
+                   .arg(summary.assignments_unchanged));
+    if (projects.domain_revision() == revision) print_line(QStringLiteral("nothing changed"));
+    print_line(QStringLiteral("saved: %1").arg(projects.save_as(out)));
+    print_line(QStringLiteral("fingerprint: %1").arg(semantic_project_fingerprint(projects.project())));
+    return 0;
+  });
+}
+
+}  // namespace zorvek::devtool
