@@ -491,6 +491,36 @@ TEST_F(OutputFlowsTest, AnExistingKretaTargetIsReplacedOnlyAfterAYes) {
   EXPECT_TRUE(opener_.urls.isEmpty());
 }
 
+TEST_F(OutputFlowsTest, TheWizardReplacesAnExistingTargetOnlyAfterAYes) {
+  MainWindow& window = make_window(true);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("felulir.zorvek"))));
+  const QString target = path(QStringLiteral("meglevo.pdf"));
+  QFile existing(target);
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("régi");
+  existing.close();
+  ExportWizardDialog* wizard = open_wizard(window, ExportKind::Pdf);
+  ASSERT_NE(wizard, nullptr);
+  wizard->scope_combo->setCurrentText(QStringLiteral("Osztályok"));
+  wizard->next();
+  wizard->set_output_path(target);
+  wizard->draft->setChecked(true);
+  wizard->overwrite_policy->setCurrentText(QStringLiteral("Felülírás külön megerősítéssel"));
+  wizard->next();
+  answers_.questions = {false, true};
+  wizard->primary();
+  EXPECT_EQ(answers_.asked.last(), QStringLiteral("Létező fájl felülírása"));
+  EXPECT_FALSE(wizard->processing());
+  EXPECT_EQ(wizard->current_step(), ExportWizardDialog::CHECK_STEP);
+  EXPECT_EQ(file_bytes(target), QByteArray("régi"));
+
+  wizard->primary();
+  ASSERT_EQ(wizard->current_step(), ExportWizardDialog::RESULT_STEP);
+  ASSERT_TRUE(wizard->result()->success) << wizard->result()->warnings.join(u'\n').toStdString();
+  QPdfDocument pdf;
+  EXPECT_EQ(pdf.load(target), QPdfDocument::Error::None) << "the old file was replaced";
+}
+
 TEST_F(OutputFlowsTest, AProducedFileThatIsGoneIsReportedAndAnOpenDialogIsRaisedInsteadOfTheWizard) {
   MainWindow& window = demo_window();
   EXPECT_FALSE(window.open_export_result(path(QStringLiteral("nincs.pdf"))));
