@@ -26,7 +26,6 @@
 #include <QVariantMap>
 
 #include <any>
-
 #include <exception>
 #include <functional>
 #include <memory>
