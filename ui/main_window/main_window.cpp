@@ -7,6 +7,9 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
+#include "exporting/export_coordinator.h"
+#include "exporting/os_open.h"
+#include "ui/output/native_print_controller.h"
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/data/data_center_no_project_page.h"
@@ -72,12 +75,21 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
   autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
   session_ = std::make_unique<EditingSession>(*project_service_);
+  export_coordinator_ = std::make_unique<ExportCoordinator>([this] { return export_snapshot(); });
+  output_opener_ = options.output_opener ? options.output_opener : &SystemOpener::standard();
+  print_factories_ = options.print_factories ? std::move(options.print_factories)
+                                             : std::make_shared<const NativePrintFactories>();
 
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
   autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
-  connect(autosave_timer_, &QTimer::timeout, this,
-          [this] { guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); }); });
+  connect(autosave_timer_, &QTimer::timeout, this, [this] {
+    if (autosave_holds_ > 0) {
+      autosave_due_ = true;
+      return;
+    }
+    guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); });
+  });
 
   auto* root = new QWidget(this);
   root->setObjectName(QStringLiteral("AppRoot"));
@@ -190,11 +202,12 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
                               : index == PrintingCenterIndex ? printing_center_
                                                              : automatic_planning_workspace_;
   if (member) return member;
-  const QString name = index == OutputCenterIndex     ? QStringLiteral("Export")
-                       : index == PrintingCenterIndex ? QStringLiteral("Nyomtatási központ")
-                                                      : QStringLiteral("Automatikus tervezés");
   QWidget* built = nullptr;
-  if (index == AutomaticPlanningIndex) {
+  if (index == OutputCenterIndex) {
+    built = build_output_center_page();
+  } else if (index == PrintingCenterIndex) {
+    built = build_printing_center_page();
+  } else {
     auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
                                                      pages_);
     connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
@@ -210,8 +223,6 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
     hook_parallel_overview(workspace);
     workspace->apply_width_mode(pages_->width());
     built = workspace;
-  } else {
-    built = new UnavailablePage(name, pages_);
   }
   QWidget* placeholder = pages_->widget(index);
   const bool was_current = pages_->currentWidget() == placeholder;
@@ -223,8 +234,6 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
   return built;
 }
 
-QWidget* MainWindow::output_center() { return lazy_page(OutputCenterIndex); }
-QWidget* MainWindow::printing_center() { return lazy_page(PrintingCenterIndex); }
 QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
 
 void MainWindow::guarded(const QString& title, const std::function<void()>& body) {

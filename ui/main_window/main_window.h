@@ -8,6 +8,7 @@
 #include "application/timetable/grid_cell.h"
 #include "application/announcements/announcement_runtime.h"
 #include "application/updates/update_runtime.h"
+#include "domain/export_contracts.h"
 #include "domain/project_aggregate.h"
 #include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
@@ -24,6 +25,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <any>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -48,12 +50,24 @@ class DataCenterNoProjectPage;
 class DataCenterPage;
 class LessonCardCommands;
 class ContextualHelpDialog;
+class OutputCenterPage;
+class PrintingCenterPage;
+struct NativePrintFactories;
+struct PrintCenterRequest;
 class ProjectFolderService;
 class ProjectService;
 class ProjectSummaryService;
 class RelationshipsPage;
 class RelationshipsWorkspace;
 class EditingSession;
+class ExportCoordinator;
+class ExportPlan;
+class ExportWizardDialog;
+class SystemOpener;
+struct ExportPreflightResult;
+struct ExportResult;
+struct ExportSnapshot;
+struct ExportWizardRequest;
 class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
@@ -94,6 +108,10 @@ struct MainWindowOptions {
   std::optional<bool> motion_enabled{};
   // What the update runtime is built over; the production defaults when empty.
   std::optional<UpdateRuntimeOptions> update_runtime{};
+  // Opens produced outputs and their folders; the system's default programs when empty.
+  SystemOpener* output_opener = nullptr;
+  // The printer and the print and preview dialogs of the outputs; the platform's when empty.
+  std::shared_ptr<const NativePrintFactories> print_factories{};
 };
 
 // The one main window: the header, the page stack with every workspace page, and the project
@@ -145,8 +163,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QToolButton* controls_toggle() const { return controls_toggle_; }
   QWidget* page(PageIndex index) const;
   // The pages built on first use: the first read builds the page in its placeholder's place.
-  QWidget* output_center();
-  QWidget* printing_center();
+  OutputCenterPage* output_center();
+  PrintingCenterPage* printing_center();
   QWidget* automatic_planning_workspace();
   bool has_active_project() const override { return has_active_project_; }
   bool interactive_prompts() const override { return interactive_prompts_; }
@@ -170,7 +188,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool show_relationships() override;
   bool show_checks() override;
   bool show_checks_and_run();
-  bool show_output_center(bool print_mode);
+  // "print" shows the printing center, any other mode the output center; false without a
+  // project.
+  bool show_output_center(const QString& mode = QStringLiteral("export"));
   void focus_recent_projects();
   void update_project_header();
   // The schedule profile that the timetable views show; true when the session took it.
@@ -218,6 +238,39 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // second is refused with a message).
   std::optional<WorkerOutcome> run_background_task(const QString& title, BackgroundTask task);
   bool background_task_running() const { return background_task_ != nullptr; }
+
+  // The output flows (window_output*.cpp): each takes one snapshot of the open project when it
+  // starts, describes its output with one plan and never writes the project. Failures are
+  // reported in the status bar (or on the wizard's result step); only a produced file or
+  // folder that cannot be opened shows a box.
+  ExportCoordinator& export_coordinator() const { return *export_coordinator_; }
+  ExportSnapshot export_snapshot() const;
+  // The KRÉTA readiness of a validity period and profile (empty: the snapshot's).
+  ExportPreflightResult output_center_preflight(const QDate& validity_start, const QDate& validity_end,
+                                                const QString& profile_id = QString()) const;
+  // The project file's folder, else the preferred project folder.
+  QString default_output_directory() const;
+  void start_kreta_export(const QDate& validity_start, const QDate& validity_end, bool allow_critical_errors = false,
+                          const QString& profile_id = QString());
+  // A preview, print or PDF of the printing center; the PDF is written on the worker thread.
+  void execute_print_center_request(ExportKind kind, const PrintCenterRequest& request);
+  // Runs a file-producing task on the worker thread behind the window-modal progress dialog
+  // "ZORVEK kiadás", whose cancel button asks the task to stop. Returns the task's result;
+  // raises ExportCancelledError when it was cancelled before it finished, or the task's error.
+  std::any run_output_worker(const QString& title, BackgroundTask task);
+  bool open_export_result(const QString& path);
+  bool open_export_result_folder(const QString& path);
+  // The export wizard over one snapshot, opened window-modally without waiting; an open dialog
+  // of the window is raised and returned instead. None without a project.
+  QDialog* open_export_wizard(ExportKind kind = ExportKind::HumanXlsx,
+                              TimetableScope initial_scope = TimetableScope::CurrentView);
+  void choose_export_output_path(ExportWizardDialog& wizard, ExportKind kind, const ExportSnapshot& snapshot);
+  void execute_export_request(ExportWizardDialog& wizard, const ExportSnapshot& snapshot,
+                              const ExportWizardRequest& request);
+  static ExportPlan export_plan_from_request(const ExportSnapshot& snapshot, const ExportWizardRequest& request);
+  // While an output or the wizard runs, a due autosave waits: it would change the project
+  // under the output and make its snapshot look stale.
+  bool autosave_held() const { return autosave_holds_ > 0; }
 
   // Saving.
   bool save_project(const std::optional<QString>& path = std::nullopt);
@@ -372,6 +425,23 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void update_launch_failed(const QString& message);
   // Runs an operation for a slot; any failure is logged and shown under `title`.
   void guarded(const QString& title, const std::function<void()>& body);
+  QWidget* build_output_center_page();
+  QWidget* build_printing_center_page();
+  // The print key reaches the printing center's own preview while that page is shown.
+  void sync_print_action();
+  void apply_output_width_mode(int window_width);
+  // The output center, once built, shows the snapshot with its readiness.
+  void refresh_output_center(const ExportSnapshot& snapshot);
+  // After an edit, while the output center is the current page.
+  void refresh_shown_output_center();
+  // A produced file joins the output center's recent outputs.
+  void record_output(const ExportResult& result, ExportKind kind, std::optional<QDate> validity_start = std::nullopt,
+                     std::optional<QDate> validity_end = std::nullopt);
+  void hold_autosave();
+  void release_autosave();
+  // Reports a failed output: logged under `log_text`, its message kept as the last notice and
+  // returned for the status bar.
+  QString report_output_failure(const char* log_text, std::exception_ptr error);
 
   std::shared_ptr<SettingsStore> settings_;
   std::shared_ptr<SQLiteProjectRepository> repository_;
@@ -404,6 +474,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QPointer<QWidget> wizard_workspace_;
   QPointer<BackgroundTaskRun> background_task_;
   QAction* action_save_ = nullptr;
+  QAction* action_print_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;
   ViewControls* view_controls_ = nullptr;
   QToolButton* controls_toggle_ = nullptr;
@@ -426,6 +497,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QPointer<UpdateDialog> update_dialog_;
   UpdateManifestPtr pending_update_manifest_;
   QTimer* pending_update_timer_ = nullptr;
+  std::unique_ptr<ExportCoordinator> export_coordinator_;
+  SystemOpener* output_opener_ = nullptr;
+  std::shared_ptr<const NativePrintFactories> print_factories_;
+  int autosave_holds_ = 0;
+  bool autosave_due_ = false;
 };
 
 }  // namespace zorvek

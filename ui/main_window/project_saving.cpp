@@ -33,6 +33,7 @@ void MainWindow::domain_edited() {
   autosave_timer_->start();
   update_project_header();
   if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
+  refresh_shown_output_center();
 }
 
 void MainWindow::perform_autosave() {

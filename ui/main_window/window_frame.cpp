@@ -64,9 +64,9 @@ void MainWindow::set_primary_context(const QString& name) {
   } else if (name == QStringLiteral("Ellenőrzések")) {
     show_checks();
   } else if (name == QStringLiteral("Export")) {
-    show_output_center(false);
+    show_output_center(QStringLiteral("export"));
   } else if (name == QStringLiteral("Nyomtatás")) {
-    show_output_center(true);
+    show_output_center(QStringLiteral("print"));
   } else {
     if (name == QStringLiteral("Órarend")) show_editor();
     current_context_ = name;
@@ -154,17 +154,6 @@ bool MainWindow::show_checks_and_run() {
   return true;
 }
 
-bool MainWindow::show_output_center(bool print_mode) {
-  if (!has_active_project_) {
-    show_start_center();
-    return false;
-  }
-  output_center();
-  const QString context = print_mode ? QStringLiteral("Nyomtatás") : QStringLiteral("Export");
-  show_page(OutputCenterIndex, context, context, QStringLiteral("%1 · Kimenetek").arg(context));
-  return true;
-}
-
 void MainWindow::run_command(const QString& command) {
   using Operation = void (*)(MainWindow&);
   static const QHash<QString, Operation> operations{
@@ -174,8 +163,8 @@ void MainWindow::run_command(const QString& command) {
       {QStringLiteral("save"), [](MainWindow& w) { w.save_project(); }},
       {QStringLiteral("save_as"), [](MainWindow& w) { w.save_as_project(); }},
       {QStringLiteral("restore_backup"), [](MainWindow& w) { w.restore_project_backup(); }},
-      {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(true); }},
-      {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(false); }},
+      {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(QStringLiteral("print")); }},
+      {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(QStringLiteral("export")); }},
       {QStringLiteral("validate"), [](MainWindow& w) { w.show_checks_and_run(); }},
       {QStringLiteral("settings"), [](MainWindow& w) { w.open_settings_dialog(); }},
       {QStringLiteral("teachers"), [](MainWindow& w) { w.open_teachers_dialog(); }},
@@ -217,6 +206,7 @@ void MainWindow::apply_responsive_mode() {
   relationships_workspace_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
+  apply_output_width_mode(window_width);
 }
 
 void MainWindow::toggle_fullscreen() {
@@ -244,11 +234,12 @@ void MainWindow::create_shortcuts() {
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
   add_action(QStringLiteral("Új"), QKeySequence::New, failure, [this] { run_new_command(); });
-  QAction* print = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
-                              [this] { show_output_center(true); });
-  print->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
+  action_print_ = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
+                             [this] { show_output_center(QStringLiteral("print")); });
+  action_print_->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
+  connect(pages_, &QStackedWidget::currentChanged, action_print_, [this] { sync_print_action(); });
   QAction* export_action = add_action(QStringLiteral("Export"), QKeySequence(QStringLiteral("Ctrl+E")), failure,
-                                      [this] { show_output_center(false); });
+                                      [this] { show_output_center(QStringLiteral("export")); });
   export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
 
   QAction* undo = session_->undo_stack().createUndoAction(this, QStringLiteral("Visszavonás"));

@@ -1,6 +1,7 @@
 #include "ui/output/output_center_page.h"
 
 #include "domain/errors.h"
+#include "ui/output/export_wizard_dialog.h"
 #include "ui/output/output_failure_text.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QSet>
@@ -437,6 +439,18 @@ QWidget* OutputCenterPage::build_readiness_card() {
   problems_button->set_icon_kind(QStringLiteral("warning"));
   actions->addWidget(problems_button);
   actions->addStretch(1);
+  // The export wizard sets up any output kind step by step; the window opens it.
+  wizard_button = new SecondaryButton(QStringLiteral("Varázsló"), card);
+  wizard_button->set_icon_kind(QStringLiteral("magic-wand"));
+  wizard_button->setAccessibleDescription(QStringLiteral("Kimenet beállítása lépésről lépésre"));
+  auto* wizard_menu = new QMenu(wizard_button);
+  for (const ExportKind kind : {ExportKind::HumanXlsx, ExportKind::Pdf, ExportKind::KretaTimetableXlsx,
+                                ExportKind::PrintPreview, ExportKind::Print}) {
+    connect(wizard_menu->addAction(export_kind_title(kind)), &QAction::triggered, this,
+            [this, kind] { run_guarded("OutputCenterPage::wizard", [this, kind] { emit wizardRequested(kind); }); });
+  }
+  wizard_button->setMenu(wizard_menu);
+  actions->addWidget(wizard_button);
   export_button->setParent(card);
   export_button->set_icon_kind(QStringLiteral("export"));
   export_button->setAccessibleDescription(EXPORT_DESCRIPTION);

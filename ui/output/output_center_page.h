@@ -125,6 +125,7 @@ class OutputCenterPage : public QWidget {
   SecondaryButton* const open_file_button;
   SecondaryButton* const open_folder_button;
   QTreeWidget* const recent_list;
+  SecondaryButton* wizard_button = nullptr;  // its menu asks for the export wizard of a kind
   QLabel* const recent_hint;
 
  signals:
@@ -133,6 +134,7 @@ class OutputCenterPage : public QWidget {
   void affectedLessonsRequested(const QStringList& card_ids, const QString& message);
   void openOutputRequested(const QString& path);
   void openOutputFolderRequested(const QString& path);
+  void wizardRequested(zorvek::ExportKind kind);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -123,6 +123,10 @@ class TimetableEditorController : public QObject {
   bool change_view_teaching_period(const QString& period_id);
   bool change_view_filters(const QVariantMap& filters);
   bool change_primary_timetable_view(const QString& view_type, const QString& entity_id = {});
+  // The (view type, entity id) of the primary view the user last picked; none before that.
+  const std::optional<std::pair<QString, QString>>& timetable_selection_context() const {
+    return timetable_selection_context_;
+  }
   // Moves the control row's selectors to a view, so that the row's own signals set the
   // session's filter and apply the view; the row then always shows what the editor shows.
   bool show_timetable_view(const QString& view_type, const QString& entity_id = {});

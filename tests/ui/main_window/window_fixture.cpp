@@ -139,6 +139,8 @@ MainWindow& WindowFixture::make_window(bool interactive_prompts,
                                             .executable_folder = QStringLiteral(ZORVEK_BUILD_ROOT),
                                             .source_root = QString()},
       .editor_decisions = std::move(editor_decisions),
+      .output_opener = output_opener_,
+      .print_factories = print_factories_,
   });
   return *window_;
 }

@@ -74,6 +74,10 @@ class WindowFixture : public ::testing::Test {
   std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
   std::shared_ptr<ProjectService> service_;
   ScriptedAnswers answers_;
+  // Opens the windows' produced outputs; the system's default programs when none.
+  SystemOpener* output_opener_ = nullptr;
+  // The printer and print dialogs of the windows' outputs; the platform's when none.
+  std::shared_ptr<const NativePrintFactories> print_factories_;
   std::unique_ptr<MainWindow> window_;
 };
 

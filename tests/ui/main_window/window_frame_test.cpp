@@ -4,6 +4,7 @@
 #include "ui_system/components/action_toolbar.h"
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/main_window/school_year.h"
+#include "ui/output/output_center_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/app_header.h"
 

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "exporting/contracts.h"
+#include "exporting/preflight_result.h"
+#include "exporting/snapshots.h"
+#include "ui/output/export_wizard_request.h"
+#include "ui/output/output_option_lists.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QDateEdit;
+class QFormLayout;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QSpinBox;
+class QStackedWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace zorvek {
+
+class ComboField;
+class ErrorBanner;
+class InfoBanner;
+class PrimaryButton;
+class SecondaryButton;
+class StatusBadge;
+class SummaryCard;
+class TextField;
+class WizardFooterBar;
+class WizardStepRail;
+
+// The title of an output kind in the wizard's window title, header and summaries.
+QString export_kind_title(ExportKind kind);
+
+// What the wizard is opened with; every member may stay empty. Without a preflight provider
+// the check step shows placeholders and the owner runs the final check itself.
+struct ExportWizardOptions {
+  OutputEntityOptions entity_options{};
+  OutputFilterOptions filter_options{};
+  std::function<ExportPreflightResult(const ExportWizardRequest&)> preflight_provider{};
+  std::function<ExportSnapshot()> snapshot_provider{};
+  TimetableScope initial_scope = TimetableScope::CurrentView;
+};
+
+// The four-step set-up of one output of a fixed kind: content, settings, the readiness check
+// and the result. It produces, chooses and opens nothing itself and never touches the project:
+// its owner answers the signals and hands the outcome back with set_processing and set_result.
+class ExportWizardDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int STEP_COUNT = 4;
+  static constexpr int RESULT_STEP = 3;
+  static constexpr int CHECK_STEP = 2;
+
+  explicit ExportWizardDialog(ExportKind kind, ExportWizardOptions options = {}, QWidget* parent = nullptr);
+
+  ExportKind kind() const { return kind_; }
+  int current_step() const { return current_step_; }
+  bool processing() const { return processing_; }
+  const std::optional<ExportPreflightResult>& last_preflight() const { return last_preflight_; }
+  const std::optional<ExportResult>& result() const { return result_; }
+
+  // The choices of the current controls.
+  ExportWizardRequest request() const;
+  void set_output_path(const std::optional<QString>& path);
+  // Runs the check of the current request and shows it; none without a provider.
+  std::optional<ExportPreflightResult> run_preflight();
+  // Shows the outcome that the owner produced and moves to the result step.
+  void set_result(const ExportResult& result);
+  void set_processing(bool processing);
+  void apply_width_mode(int width);
+
+  // Navigation as the footer, the keys and the rail reach it.
+  void next();
+  void back();
+  void step_requested(int index);
+  void cancel();
+  void primary();
+  void reject() override;
+
+  WizardStepRail* rail = nullptr;
+  QStackedWidget* stack = nullptr;
+  SummaryCard* live = nullptr;
+  QHBoxLayout* body = nullptr;
+  WizardFooterBar* footer = nullptr;
+  std::array<ErrorBanner*, STEP_COUNT> validation_banners{};
+
+  // Step 0.
+  ComboField* scope_combo = nullptr;
+  InfoBanner* unsaved_notice = nullptr;
+  QListWidget* entity_list = nullptr;
+  ComboField* branch_combo = nullptr;
+  ComboField* site_combo = nullptr;
+  ComboField* profile_combo = nullptr;
+  ComboField* week_combo = nullptr;
+  ComboField* current_week_combo = nullptr;
+  QCheckBox* date_filter = nullptr;
+  QDateEdit* validity_start = nullptr;
+  QDateEdit* validity_end = nullptr;
+
+  // Step 1.
+  QFrame* path_card = nullptr;
+  TextField* output_path = nullptr;
+  SecondaryButton* browse_button = nullptr;
+  ComboField* paper_size = nullptr;
+  ComboField* orientation = nullptr;
+  QSpinBox* margin = nullptr;
+  QSpinBox* font_scale = nullptr;
+  ComboField* fit_mode = nullptr;
+  QCheckBox* repeat_headers = nullptr;
+  QCheckBox* page_numbers = nullptr;
+  QCheckBox* include_legend = nullptr;
+  QCheckBox* include_logo = nullptr;
+  QCheckBox* include_metadata = nullptr;
+  QCheckBox* freeze_panes = nullptr;
+  QCheckBox* split_sheets = nullptr;
+  QCheckBox* grayscale = nullptr;
+  QCheckBox* draft = nullptr;
+  ComboField* overwrite_policy = nullptr;
+  QLabel* contract_version = nullptr;
+  QCheckBox* strict_validation = nullptr;
+  InfoBanner* kreta_notice = nullptr;
+
+  // Step 2.
+  InfoBanner* preflight_banner = nullptr;
+  StatusBadge* blocker_badge = nullptr;
+  StatusBadge* warning_badge = nullptr;
+  StatusBadge* row_badge = nullptr;
+  SecondaryButton* rerun_button = nullptr;
+  QListWidget* issue_list = nullptr;
+  QLabel* plan_summary = nullptr;
+
+  // Step 3.
+  InfoBanner* result_banner = nullptr;
+  QMap<QString, QLabel*> result_values;
+  SecondaryButton* open_button = nullptr;
+  SecondaryButton* folder_button = nullptr;
+  SecondaryButton* new_output_button = nullptr;
+
+  // The live summary's values by row label ("Formátum" … "Állapot").
+  QMap<QString, QLabel*> summary_values;
+
+ signals:
+  void outputRequested(const zorvek::ExportWizardRequest& request);
+  void outputPathRequested(zorvek::ExportKind kind);
+  void openOutputRequested(const QString& path);
+  void openOutputFolderRequested(const QString& path);
+  void newOutputRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build_header(QVBoxLayout* outer);
+  void build_summary_panel();
+  QVBoxLayout* page_shell(int index, const QString& title, const QString& description);
+  void build_content_step();
+  void build_settings_step();
+  void build_check_step();
+  void build_result_step();
+  void apply_kind_visibility();
+  void connect_controls();
+  ComboField* filter_combo(const QString& key, const QString& all_text, QWidget* parent);
+  void scope_changed();
+  void week_changed();
+  void show_step(int index);
+  bool validate_step(int index);
+  void show_validation(int step, const QString& message, QWidget* focus);
+  void update_plan_summary();
+  void update_live_summary();
+  void set_summary_value(const QString& row, const QString& value);
+  bool result_names_file() const;
+
+  ExportKind kind_;
+  OutputEntityOptions entity_options_;
+  OutputFilterOptions filter_options_;
+  std::function<ExportPreflightResult(const ExportWizardRequest&)> preflight_provider_;
+  std::function<ExportSnapshot()> snapshot_provider_;
+  std::optional<ExportPreflightResult> last_preflight_;
+  std::optional<ExportResult> result_;
+  int current_step_ = 0;
+  bool processing_ = false;
+  QFormLayout* filter_form_ = nullptr;
+  QFormLayout* settings_form_ = nullptr;
+};
+
+}  // namespace zorvek
