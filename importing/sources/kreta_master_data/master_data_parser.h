@@ -21,9 +21,6 @@ struct MasterDataParseResult {
   XlsxFileEvidence file_evidence{};
 };
 
-// Answers true once the user asked the import to stop.
-using CancelPredicate = std::function<bool()>;
-
 // Reads every data row of the sheet whose header row names the contract's fields best into a
 // normalised record. The file is checked against its evidence and read through one opening;
 // formulas are never evaluated. Structural refusals raise ImportStructureError
