@@ -5,7 +5,6 @@
 #include "importing/import_limits.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 
-#include <functional>
 #include <vector>
 
 namespace zorvek {
