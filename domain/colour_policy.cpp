@@ -58,14 +58,17 @@ double whole_floor(double value) {
 // std::fmod computes it, without its slow loop over the exponents.
 double degrees_mod(double value) {
   if (!(value >= 0.0 && value < 4503599627370496.0)) return floor_mod(value, 360.0);
-  double quotient = whole_floor(value / 360.0);
-  double remainder = std::fma(-quotient, 360.0, value);
+  // The product of a whole quotient below 2^44 and 360 is exact, and so is the difference
+  // (it lies within a factor of two of the value), so the remainder needs no fused
+  // multiply-add; an estimate off by one is corrected below.
+  double quotient = whole_floor(value * (1.0 / 360.0));
+  double remainder = value - quotient * 360.0;
   if (remainder < 0.0) {
     quotient -= 1.0;
-    remainder = std::fma(-quotient, 360.0, value);
+    remainder = value - quotient * 360.0;
   } else if (remainder >= 360.0) {
     quotient += 1.0;
-    remainder = std::fma(-quotient, 360.0, value);
+    remainder = value - quotient * 360.0;
   }
   return remainder;
 }
@@ -170,13 +173,19 @@ QString mix(const QString& first, const QString& second, double ratio) {
                       a.blue * (1 - t) + b.blue * t);
 }
 
+// A key's generated colours share one saturation and one lightness: its family.
+std::size_t saturation_step(std::uint64_t seed) { return static_cast<std::size_t>((seed >> 12) % 12); }
+std::size_t lightness_step(std::uint64_t seed) { return static_cast<std::size_t>((seed >> 20) % 10); }
+double generated_saturation(std::uint64_t seed) { return 0.44 + static_cast<double>(saturation_step(seed)) / 100.0; }
+double generated_lightness(std::uint64_t seed) { return 0.44 + static_cast<double>(lightness_step(seed)) / 100.0; }
+
 // The generated colour of a key's seed at one attempt.
 std::uint32_t generated_candidate(std::uint64_t seed, qint64 attempt) {
   double hue = degrees_mod(static_cast<double>(seed % 3600) / 10.0 + static_cast<double>(attempt) * 137.507764);
   // Keeps generated colours away from red, which reads as an error.
   if (hue < 24 || hue > 342) hue = floor_mod(hue + 38, 360.0);
-  const double saturation = 0.44 + static_cast<double>((seed >> 12) % 12) / 100.0;
-  const double lightness = 0.44 + static_cast<double>((seed >> 20) % 10) / 100.0;
+  const double saturation = generated_saturation(seed);
+  const double lightness = generated_lightness(seed);
   // The hue lies in [0, 360) already, where the floor remainder by 360 is the hue itself.
   return hsl_packed_unit_hue(hue / 360.0, saturation, lightness);
 }
@@ -253,6 +262,63 @@ bool ColourAllocator::has_taken_within(std::uint32_t packed, int distance_square
   return false;
 }
 
+namespace {
+
+// Every colour of any hue at the saturation and lightness: at each hue one channel runs
+// between the lowest and the highest channel value while the other two sit at those values,
+// one at each. The lowest and highest are taken with what rounding could make of them.
+std::vector<std::uint32_t> family_colours(double saturation, double lightness) {
+  const double l = std::clamp(lightness, 0.0, 1.0);
+  const double s = std::clamp(saturation, 0.0, 1.0);
+  const double m2 = l <= 0.5 ? l * (1.0 + s) : l + s - l * s;
+  const double m1 = 2.0 * l - m2;
+  const auto ends = [](double unit) {
+    std::vector<int> values;
+    for (double shift : {-1e-6, 0.0, 1e-6}) {
+      values.push_back(static_cast<int>(std::clamp(round_half_even((unit + shift) * 255.0), 0.0, 255.0)));
+    }
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
+  };
+  const std::vector<int> lows = ends(m1);
+  const std::vector<int> highs = ends(m2);
+  std::vector<std::uint32_t> colours;
+  const auto add = [&colours](std::size_t running, int value, int next, int last) {
+    std::array<int, 3> channel{};
+    channel[running] = value;
+    channel[(running + 1) % 3] = next;
+    channel[(running + 2) % 3] = last;
+    colours.push_back(static_cast<std::uint32_t>((channel[0] << 16) | (channel[1] << 8) | channel[2]));
+  };
+  for (std::size_t running = 0; running < 3; ++running) {
+    for (int value = lows.front(); value <= highs.back(); ++value) {
+      for (int low : lows) {
+        for (int high : highs) {
+          add(running, value, low, high);
+          add(running, value, high, low);
+        }
+      }
+    }
+  }
+  std::sort(colours.begin(), colours.end());
+  colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+  return colours;
+}
+
+}  // namespace
+
+bool ColourAllocator::family_crowded(std::size_t family, double saturation, double lightness) const {
+  FamilyCoverage& coverage = families_[family];
+  if (!coverage.built) {
+    coverage.open = family_colours(saturation, lightness);
+    coverage.built = true;
+  }
+  // The looser threshold: a colour near by it is near by the stricter one too.
+  std::erase_if(coverage.open, [this](std::uint32_t colour) { return has_taken_within(colour, LATE_NEAR_DISTANCE_SQUARED); });
+  return coverage.open.empty();
+}
+
 QString ColourAllocator::first_available(const QStringList& candidates, const QString& key, int reroll) const {
   const qint64 r = std::max(reroll, 0);
   QStringList unique;
@@ -273,13 +339,21 @@ QString ColourAllocator::first_available(const QStringList& candidates, const QS
   // A taken colour is near itself, so the nearness test alone finds the distinct candidate;
   // whether a near one is taken matters only for when the threshold loosens (a taken
   // candidate is skipped before it can loosen it).
-  int threshold = NEAR_DISTANCE_SQUARED;
-  for (qint64 offset = 0; offset < 1440; ++offset) {
-    const std::uint32_t color = generated_candidate(seed, r + offset);
-    if (!has_taken_within(color, threshold)) return packed_hex(color);
-    if (offset >= 719 && threshold != LATE_NEAR_DISTANCE_SQUARED && !is_taken(color)) {
-      threshold = LATE_NEAR_DISTANCE_SQUARED;
+  // Once a family's keys stop finding distinct candidates, the search over them is skipped
+  // as soon as every colour of the family is known to lie near one in use: it could only
+  // fail again.
+  const std::size_t family = saturation_step(seed) * 10 + lightness_step(seed);
+  FamilyCoverage& coverage = families_[family];
+  if (!coverage.suspected || !family_crowded(family, generated_saturation(seed), generated_lightness(seed))) {
+    int threshold = NEAR_DISTANCE_SQUARED;
+    for (qint64 offset = 0; offset < 1440; ++offset) {
+      const std::uint32_t color = generated_candidate(seed, r + offset);
+      if (!has_taken_within(color, threshold)) return packed_hex(color);
+      if (offset >= 719 && threshold != LATE_NEAR_DISTANCE_SQUARED && !is_taken(color)) {
+        threshold = LATE_NEAR_DISTANCE_SQUARED;
+      }
     }
+    coverage.suspected = true;
   }
   // A key reaches only some hundreds of colours; once every one of them is in use the
   // search stops and repeats its first candidate rather than running for ever.

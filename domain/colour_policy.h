@@ -68,9 +68,24 @@ class ColourAllocator {
 
   QString first_available(const QStringList& candidates, const QString& key, int reroll) const;
   bool has_taken_within(std::uint32_t packed, int distance_squared) const;
+  // Whether every colour that the generator can give a key of the family (its saturation
+  // and lightness steps) already lies near a colour in use, so that no generated candidate
+  // of such a key can count as distinct.
+  bool family_crowded(std::size_t family, double saturation, double lightness) const;
+
+  // The generated colours of one family, and those of them not yet found near a colour in
+  // use. Colours are only ever taken, never given back, so a colour once near stays near.
+  struct FamilyCoverage {
+    bool suspected = false;  // a key of the family has found no distinct candidate
+    bool built = false;
+    std::vector<std::uint32_t> open{};
+  };
+  static constexpr std::size_t FAMILY_COUNT = 12 * 10;
 
   std::unordered_set<std::uint32_t> taken_{};
   std::vector<std::vector<std::uint32_t>> cells_{};
+  // A cache of what the nearness search has already shown; one allocator serves one thread.
+  mutable std::vector<FamilyCoverage> families_ = std::vector<FamilyCoverage>(FAMILY_COUNT);
 };
 
 // The grade 1 to 13 that stands alone (no digit right before or after it) first in the

@@ -52,6 +52,20 @@ QSet<QString> branch_scope(const ProjectAggregate& project, const QStringList& c
   return scope;
 }
 
+// Whether the edit would store exactly what the group holds: texts are compared trimmed and
+// the source classes without repeats, in their order (the first is the group's own class).
+bool leaves_unchanged(const Group& current, const GroupEdit& edit, bool active) {
+  QStringList sources;
+  for (const QString& id : edit.source_class_ids) {
+    if (!sources.contains(id)) sources.push_back(id);
+  }
+  return edit.name.trimmed() == current.name && edit.code.trimmed() == current.code &&
+         edit.group_type == current.group_type && sources == current.class_ids() &&
+         given_id(edit.subject_id) == current.subject_id && given_id(edit.teacher_id) == current.teacher_id &&
+         edit.student_count == current.student_count && edit.notes.trimmed() == current.notes &&
+         active == current.active;
+}
+
 }  // namespace
 
 std::vector<NamedEntity> ClassGroupService::classes(bool include_inactive) const {
@@ -272,6 +286,9 @@ Group ClassGroupService::add_group(const GroupValues& values) {
 void ClassGroupService::edit_group(const QString& group_id, const GroupEdit& edit) {
   const Group& current = existing(project().groups, group_id, "group");
   const bool active = edit.active.value_or(current.active);
+  // Saving a group as it stands stores nothing, also when a stored value (a group type from
+  // elsewhere) is one that a change could no longer choose.
+  if (leaves_unchanged(current, edit, active)) return;
   const CleanGroup clean = validate_group_values(edit, active, group_id);
   if (clean.source_class_ids.isEmpty()) throw ValidationError(u"A csoporthoz forrásosztály szükséges."_s);
   Group changed = current;
@@ -285,12 +302,6 @@ void ClassGroupService::edit_group(const QString& group_id, const GroupEdit& edi
   changed.student_count = edit.student_count;
   changed.notes = edit.notes.trimmed();
   changed.active = active;
-  const bool same = changed.name == current.name && changed.code == current.code &&
-                    changed.group_type == current.group_type && clean.source_class_ids == current.class_ids() &&
-                    changed.subject_id == current.subject_id && changed.teacher_id == current.teacher_id &&
-                    changed.student_count == current.student_count && changed.notes == current.notes &&
-                    changed.active == current.active;
-  if (same) return;
   changed.updated_at = utc_now();
   ProjectAggregate candidate = project();
   candidate.groups.insert_or_assign(group_id, changed);

@@ -62,6 +62,10 @@ int ScheduleProfileService::profile_branch_count(const QString& profile_id) cons
   }));
 }
 
+bool ScheduleProfileService::is_schedule_profile_referenced(const QString& profile_id) const {
+  return profile_id == project().selected_schedule_profile_id || profile_branch_count(profile_id) > 0;
+}
+
 std::vector<TeachingDay> ScheduleProfileService::profile_days(const QString& profile_id) const {
   std::vector<TeachingDay> found;
   for (const auto& entry : project().teaching_days) {

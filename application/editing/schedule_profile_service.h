@@ -79,6 +79,9 @@ class ScheduleProfileService {
   std::vector<ScheduleProfile> schedule_profiles(bool include_inactive = true) const;
   // Education branches, active or not, that follow the profile.
   int profile_branch_count(const QString& profile_id) const;
+  // Whether a branch follows the profile or it is the project's selected profile: such a
+  // profile is deactivated, never deleted.
+  bool is_schedule_profile_referenced(const QString& profile_id) const;
   // Every day of the profile by sort order, then weekday.
   std::vector<TeachingDay> profile_days(const QString& profile_id) const;
   // Every slot of the profile by start time, then sort order.

@@ -286,5 +286,20 @@ TEST(ColourAllocator, HandsOutTheColoursOfOneSuggestionAfterAnother) {
   EXPECT_EQ(digest_of(subjects_one_by_one), u"79214452e84a663e");
 }
 
+// Thousands of teachers: long after every colour of a key's family lies near one in use, each
+// suggestion is the first free one of the further candidates (pinned by the digest of the
+// exhaustive search over every candidate).
+TEST(ColourAllocator, KeepsHandingOutTheExhaustiveSearchsColoursOnceEveryFamilyIsCrowded) {
+  ColourAllocator batch;
+  QStringList colours;
+  for (int index = 0; index < 3'000; ++index) {
+    const QString handed = batch.suggest_teacher_color(QStringLiteral("teacher-%1").arg(index));
+    batch.take(handed);
+    colours << handed;
+  }
+  EXPECT_EQ(digest_of(colours), u"0a859518c35b2e63");
+  EXPECT_EQ(digest_of(colours.mid(2'000)), u"854330264a7d8322");
+}
+
 }  // namespace
 }  // namespace zorvek

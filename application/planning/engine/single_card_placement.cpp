@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "domain/errors.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
@@ -103,7 +104,14 @@ bool IncrementalPlacementPlanner::move_assignment(const PlannedAssignment& assig
   const std::optional<QString> period =
       assignment.teaching_period_id ? assignment.teaching_period_id
                                     : card_period_id(*card, session_.view().teaching_period_id);
-  return session_.move_lesson(assignment.lesson_id, target, assignment.profile_id, period);
+  // A trial move may aim a card at a start its whole length does not fit from (a double
+  // lesson swapped into the day's last slot); the service refuses it before changing
+  // anything, and for the caller that is a move that did not happen.
+  try {
+    return session_.move_lesson(assignment.lesson_id, target, assignment.profile_id, period);
+  } catch (const ValidationError&) {
+    return false;
+  }
 }
 
 bool IncrementalPlacementPlanner::remove_assignment(const PlannedAssignment& assignment) {

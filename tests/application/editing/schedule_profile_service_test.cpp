@@ -171,6 +171,17 @@ TEST_F(ScheduleProfileServiceTest, DeletionRefusalsComeInTheirOrder) {
                       "Aktív intézménytípus által használt profil nem inaktiválható.");
 }
 
+TEST_F(ScheduleProfileServiceTest, TheSelectedProfileAndOneThatABranchFollowsAreReferenced) {
+  EXPECT_TRUE(service.is_schedule_profile_referenced("pr1")) << "the selected profile";
+  EXPECT_TRUE(service.is_schedule_profile_referenced("pr2")) << "a branch follows it";
+  ProjectAggregate& project = live.owner.live_project();
+  for (const auto& [id, branch] : project.education_branches) {
+    if (branch.schedule_profile_id == "pr2") project.education_branches.mutable_at(id).schedule_profile_id = "pr1";
+  }
+  EXPECT_FALSE(service.is_schedule_profile_referenced("pr2"));
+  EXPECT_FALSE(service.is_schedule_profile_referenced("missing"));
+}
+
 TEST_F(ScheduleProfileServiceTest, MoreLessonsADayGetTheDefaultBellsAndRowsAfterTheFreeOne) {
   ProjectAggregate& project = live.owner.live_project();
   project.bell_periods.erase("lu1");

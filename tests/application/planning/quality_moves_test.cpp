@@ -178,6 +178,26 @@ TEST_F(QualityMoveTest, CardsOfOneClassAreNeverSwappedWithEachOther) {
   EXPECT_EQ(moves.explored_targets, 0);
 }
 
+TEST_F(QualityMoveTest, ASwapThatWouldRunADoubleLessonPastTheDaysLastSlotIsPassedOver) {
+  // k1's gap from l2 to l5 could be closed by swapping its last card with k3's double lesson
+  // at l5, which from l6 would not fit into the day; k1's locked first card leaves that the
+  // only swap to try.
+  placed("a1", "k1", "d1", "l1");
+  school.project.lesson_cards.mutable_at("a1").is_locked = true;
+  placed("a6", "k1", "d1", "l6");
+  school.add_card("b", {.teacher = "t2", .class_id = "k3", .subject = "s12", .duration = 2});
+  school.place("b", "d1", "l5");
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::deep());
+  std::vector<PlannedAssignment> list = records();
+  const std::vector<PlannedAssignment> entry_records = list;
+  const OrderedMap<QString, Placement> entry = workspace().placements();
+  const PlanQualityKey key = current_key();
+  EXPECT_EQ(moves.improve_targeted_class_swaps("p", list, key, 3), key);
+  EXPECT_EQ(workspace().project().placements, entry);
+  EXPECT_EQ(list, entry_records);
+  EXPECT_EQ(moves.explored_targets, 1);
+}
+
 TEST_F(QualityMoveTest, AnOverloadedDayGivesItsLastLessonToAnEmptierDay) {
   first_day_with(4);
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());

@@ -1,0 +1,67 @@
+// The rooms list over the largest demonstration school.
+// Target: one rebuild of the rooms model (effective sites, home classes and the lesson-card
+// count of every room) and one refresh of the rooms page (filters, model, proxy, selection and
+// details) each under 50 ms, as the data center refreshes a section on every switch.
+
+#include "application/project/recovery_store.h"
+#include "bench/largest_demo_school.h"
+#include "models/editing_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/data/rooms_model.h"
+#include "ui/data/rooms_page.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace zorvek {
+namespace {
+
+struct LargestSchool {
+  LargestSchool()
+      : repository(std::make_shared<SQLiteProjectRepository>()),
+        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
+        service(repository, recovery, largest_demo_school()),
+        session(service, PendingWeekSelector{}, false) {}
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository;
+  std::shared_ptr<RecoveryStore> recovery;
+  ProjectService service;
+  EditingSession session;
+};
+
+void BM_RoomsModelRefresh(benchmark::State& state) {
+  LargestSchool school;
+  RoomsModel model(school.session.master_data_service());
+  for (auto _ : state) model.refresh();
+  state.counters["rooms"] = model.rowCount();
+  state.counters["cards"] = static_cast<double>(school.session.project().lesson_cards.size());
+}
+
+void BM_RoomsPageRefresh(benchmark::State& state) {
+  LargestSchool school;
+  RoomsPage page(&school.session.master_data_service(), &school.session, false);
+  page.resize(1600, 900);
+  page.apply_width_mode(1600);
+  for (auto _ : state) page.refresh();
+  state.counters["rooms"] = page.model->rowCount();
+}
+
+BENCHMARK(BM_RoomsModelRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomsPageRefresh)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,140 @@
+#include "ui/data/branch_editor_dialog.h"
+
+#include "application/editing/branch_site_service.h"
+#include "application/editing/master_data_service.h"
+#include "application/editing/schedule_profile_service.h"
+#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/editor_frame.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/data/master_page_base.h"
+#include "ui/data/structure_editor_frame.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+const QStringList BranchEditorDialog::BRANCH_TYPES = {
+    QStringLiteral("Általános iskola"), QStringLiteral("Gimnázium"),
+    QStringLiteral("Technikum"),        QStringLiteral("Szakképző iskola"),
+    QStringLiteral("Alapfokú művészeti iskola"), QStringLiteral("Egyéb oktatási egység")};
+
+namespace {
+
+constexpr int PREFERRED_WIDTH = 720;
+constexpr int PREFERRED_HEIGHT = 620;
+constexpr int MINIMUM_WIDTH = 560;
+constexpr int MINIMUM_HEIGHT = 440;
+
+QString dialog_title(const std::optional<EducationBranch>& item, bool copy_mode) {
+  if (!item) return QStringLiteral("Új intézményegység");
+  return copy_mode ? QStringLiteral("Intézményegység másolata") : QStringLiteral("Intézményegység szerkesztése");
+}
+
+QSpinBox* grade_spin(const std::optional<int>& value, const QString& accessible_name) {
+  auto* spin = new QSpinBox();
+  spin->setRange(-1, 20);
+  spin->setSpecialValueText(QStringLiteral("Nincs megadva"));
+  spin->setValue(value.value_or(-1));
+  spin->setAccessibleName(accessible_name);
+  return spin;
+}
+
+}  // namespace
+
+BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* parent,
+                                       const std::optional<EducationBranch>& item, bool copy_mode)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("EducationBranchEditorDialog"));
+  const StructureEditorFrame frame = build_structure_editor_frame(
+      this, dialog_title(item, copy_mode),
+      QStringLiteral("A feladatellátási hely kapcsolatai megerősítéskor együtt módosulnak."));
+  scroll_area = frame.scroll_area;
+  error = frame.error;
+  buttons = frame.buttons;
+
+  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name->setAccessibleName(QStringLiteral("Név"));
+  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name->setAccessibleName(QStringLiteral("Rövid név"));
+  branch_type = new ComboField();
+  branch_type->setAccessibleName(QStringLiteral("Típus"));
+  for (const QString& type : BRANCH_TYPES) branch_type->addItem(type, type);
+  if (item) {
+    // A type that an import or an older version stored stays selectable as it was.
+    if (branch_type->findData(item->branch_type) < 0) branch_type->addItem(item->branch_type, item->branch_type);
+    MasterPageBase::combo_select(branch_type, item->branch_type);
+  }
+  grade_from = grade_spin(item ? item->grade_from : std::nullopt, QStringLiteral("Évfolyam kezdete"));
+  grade_to = grade_spin(item ? item->grade_to : std::nullopt, QStringLiteral("Évfolyam vége"));
+  grade_label = new TextField(item ? item->grade_label : QString());
+  grade_label->setAccessibleName(QStringLiteral("Évfolyam megnevezés"));
+  profile = new ComboField();
+  profile->setAccessibleName(QStringLiteral("Órarendi profil"));
+  for (const ScheduleProfile& candidate : ScheduleProfileService(service).schedule_profiles()) {
+    profile->addItem(candidate.name, candidate.id);
+  }
+  if (item) MasterPageBase::combo_select(profile, item->schedule_profile_id);
+  status = new ComboField();
+  status->setAccessibleName(QStringLiteral("Állapot"));
+  status->addItem(QStringLiteral("Aktív"), true);
+  status->addItem(QStringLiteral("Inaktív"), false);
+  status->setCurrentIndex(item && !copy_mode && !item->active ? 1 : 0);
+  notes = new TextField(item ? item->notes : QString());
+  notes->setAccessibleName(QStringLiteral("Megjegyzés"));
+  frame.form->addRow(QStringLiteral("Név *"), name);
+  frame.form->addRow(QStringLiteral("Rövid név"), short_name);
+  frame.form->addRow(QStringLiteral("Típus *"), branch_type);
+  frame.form->addRow(QStringLiteral("Évfolyam kezdete"), grade_from);
+  frame.form->addRow(QStringLiteral("Évfolyam vége"), grade_to);
+  frame.form->addRow(QStringLiteral("Évfolyam megnevezés"), grade_label);
+  frame.form->addRow(QStringLiteral("Órarendi profil *"), profile);
+  frame.form->addRow(QStringLiteral("Állapot"), status);
+  frame.form->addRow(QStringLiteral("Megjegyzés"), notes);
+
+  sites = new EntityMultiSelector(QStringLiteral("Feladatellátási helyek *"), QStringLiteral("feladatellátási hely"),
+                                  QStringLiteral("Feladatellátási hely keresése…"), QStringLiteral("Cím szerinti szűrés…"));
+  const BranchSiteService structure(service);
+  std::vector<SelectorItem> entries;
+  for (const Site& site : structure.sites()) {
+    entries.push_back({.id = site.id, .label = site.name,
+                       .group_label = site.address.isEmpty() ? QStringLiteral("Cím nélkül") : site.address,
+                       .active = site.active});
+  }
+  sites->set_items(entries, item ? structure.branch_site_ids(item->id) : QStringList());
+  frame.content->addWidget(sites, 1);
+
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("BranchEditorDialog::validate", [&] { validate(); }); });
+  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  focus_text_field_without_selection(name);
+}
+
+std::optional<int> BranchEditorDialog::grade_from_value() const { return MasterPageBase::optional_count(grade_from); }
+
+std::optional<int> BranchEditorDialog::grade_to_value() const { return MasterPageBase::optional_count(grade_to); }
+
+void BranchEditorDialog::validate() {
+  if (name->text().trimmed().isEmpty() || sites->selected_ids().isEmpty()) {
+    error->setText(QStringLiteral("Adj nevet, és válassz legalább egy feladatellátási helyet."));
+    error->show();
+    return;
+  }
+  error->hide();
+  accept();
+}
+
+void BranchEditorDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  run_guarded("BranchEditorDialog::show", [this] {
+    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  });
+}
+
+}  // namespace zorvek

@@ -1,0 +1,211 @@
+#include "ui/data/group_editor_dialog.h"
+
+#include "application/editing/class_group_service.h"
+#include "application/editing/master_data_service.h"
+#include "ui/data/editor_frame.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/data/master_page_base.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+const QString INACTIVE_SUFFIX = QStringLiteral(" · Inaktív");
+
+QString dialog_title(const std::optional<Group>& item, bool copy_mode) {
+  if (!item) return QStringLiteral("Új csoport");
+  return copy_mode ? QStringLiteral("Csoport másolatának létrehozása") : QStringLiteral("Csoport szerkesztése");
+}
+
+QString branch_name_of(const ProjectAggregate& project, const QString& class_id) {
+  const std::optional<QString> branch_id = project.class_branch_id(class_id);
+  if (!branch_id) return {};
+  const EducationBranch* branch = project.education_branches.find(*branch_id);
+  return branch != nullptr ? branch->name : QString();
+}
+
+}  // namespace
+
+const QStringList GroupEditorDialog::TYPES = {QStringLiteral("Bontott csoport"), QStringLiteral("Összevont csoport"),
+                                              QStringLiteral("Évfolyamcsoport"), QStringLiteral("Tantárgyi csoport"),
+                                              QStringLiteral("Egyéb")};
+
+GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Group>& item,
+                                     bool copy_mode)
+    : QDialog(parent), service_(service) {
+  const ProjectAggregate& project = service.projects().project();
+  const bool editing = item && !copy_mode;
+  const QString title = dialog_title(item, copy_mode);
+  if (item) stored_sources_ = item->class_ids();
+  setObjectName(QStringLiteral("GroupEditorDialog"));
+  setWindowTitle(title);
+  setModal(true);
+  resize(720, 620);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(new EntityEditorDialogShell(
+      title, QStringLiteral("Add meg a csoport adatait. A csillaggal jelölt mezők kötelezők."), this));
+  auto* body_frame = new QVBoxLayout();
+  body_frame->setContentsMargins(22, 18, 22, 12);
+  root->addLayout(body_frame, 1);
+  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(body_frame).first;
+  auto* form = new QFormLayout();
+  content->addLayout(form);
+
+  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name->setAccessibleName(QStringLiteral("Csoport neve"));
+  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code->setAccessibleName(QStringLiteral("Csoport rövidítése"));
+  group_type = new ComboField();
+  group_type->setAccessibleName(QStringLiteral("Csoport típusa"));
+  group_type->addItems(TYPES);
+  if (item) {
+    // A stored type the editor does not offer stays as an entry of its own, so an unchanged
+    // save keeps it instead of turning the group into the first type.
+    if (!TYPES.contains(item->group_type)) group_type->addItem(item->group_type);
+    group_type->setCurrentIndex(group_type->findText(item->group_type));
+  }
+  subject = new ComboField();
+  subject->setAccessibleName(QStringLiteral("Csoport tantárgya"));
+  subject->addItem(QStringLiteral("Nincs megadva"));
+  std::vector<NamedEntity> subjects = service.subjects();
+  std::stable_sort(subjects.begin(), subjects.end(), [](const NamedEntity& a, const NamedEntity& b) {
+    return a.name.toCaseFolded() < b.name.toCaseFolded();
+  });
+  for (const NamedEntity& record : subjects) {
+    subject->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
+  }
+  teacher = new ComboField();
+  teacher->setAccessibleName(QStringLiteral("Csoport tanára"));
+  teacher->addItem(QStringLiteral("Nincs megadva"));
+  for (const Teacher& record : service.teachers()) {
+    teacher->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
+  }
+  if (item && item->subject_id) MasterPageBase::combo_select(subject, *item->subject_id);
+  if (item && item->teacher_id) MasterPageBase::combo_select(teacher, *item->teacher_id);
+  student_count = new QSpinBox();
+  student_count->setRange(-1, 9999);
+  student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
+  student_count->setAccessibleName(QStringLiteral("Csoport létszáma"));
+  student_count->setValue(item && item->student_count ? *item->student_count : -1);
+  status = new ComboField();
+  status->setAccessibleName(QStringLiteral("Csoport állapota"));
+  status->addItem(QStringLiteral("Aktív"), true);
+  status->addItem(QStringLiteral("Inaktív"), false);
+  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  notes = new QPlainTextEdit(item ? item->notes : QString());
+  notes->setAccessibleName(QStringLiteral("Csoport megjegyzése"));
+  notes->setMaximumHeight(72);
+
+  form->addRow(QStringLiteral("Csoport neve *"), name);
+  form->addRow(QStringLiteral("Rövidítés *"), code);
+  form->addRow(QStringLiteral("Típus *"), group_type);
+  form->addRow(QStringLiteral("Tantárgy"), subject);
+  form->addRow(QStringLiteral("Tanár"), teacher);
+  form->addRow(QStringLiteral("Létszám"), student_count);
+  form->addRow(QStringLiteral("Állapot"), status);
+  form->addRow(QStringLiteral("Megjegyzés"), notes);
+
+  selector = new EntityMultiSelector(QStringLiteral("Forrásosztályok *"));
+  std::vector<SelectorItem> entries;
+  for (const NamedEntity& record : ClassGroupService(service).classes()) {
+    const QString branch = branch_name_of(project, record.id);
+    entries.push_back({.id = record.id,
+                       .label = record.name,
+                       .group_label = branch.isEmpty() ? QStringLiteral("Nincs intézményegység") : branch,
+                       .active = record.active});
+  }
+  selector->set_items(entries, stored_sources_);
+  content->addWidget(selector, 1);
+  branch_summary = new QLabel();
+  branch_summary->setObjectName(QStringLiteral("DataDerivedInfo"));
+  branch_summary->setWordWrap(true);
+  content->addWidget(branch_summary);
+  update_branch_summary();
+
+  error = new QLabel();
+  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error->setWordWrap(true);
+  error->hide();
+  body_frame->addWidget(error);
+  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
+  auto* footer = new QVBoxLayout();
+  footer->setContentsMargins(20, 14, 20, 14);
+  footer->addWidget(buttons);
+  root->addLayout(footer);
+
+  connect(selector, &EntityMultiSelector::selectionChanged, this,
+          [this] { run_guarded("GroupEditorDialog::sources", [&] { update_branch_summary(); }); });
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("GroupEditorDialog::validate", [&] { validate(); }); });
+  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  focus_text_field_without_selection(name);
+}
+
+QStringList GroupEditorDialog::source_class_ids() const {
+  const QStringList checked = selector->selected_ids();
+  const QSet<QString> checked_set(checked.begin(), checked.end());
+  QStringList ordered;
+  for (const QString& id : stored_sources_) {
+    if (checked_set.contains(id)) ordered.push_back(id);
+  }
+  for (const QString& id : checked) {
+    if (!ordered.contains(id)) ordered.push_back(id);
+  }
+  return ordered;
+}
+
+void GroupEditorDialog::update_branch_summary() {
+  const ProjectAggregate& project = service_.projects().project();
+  QSet<QString> branches;
+  QStringList inactive;
+  QString single_branch;
+  for (const QString& class_id : selector->selected_ids()) {
+    if (const std::optional<QString> branch_id = project.class_branch_id(class_id)) {
+      branches.insert(*branch_id);
+      single_branch = branch_name_of(project, class_id);
+    }
+    const NamedEntity* school_class = project.classes.find(class_id);
+    if (school_class != nullptr && !school_class->active) inactive.push_back(school_class->name);
+  }
+  QString text = branches.isEmpty()       ? QStringLiteral("Intézményegység: nincs forrásosztály kiválasztva")
+                 : branches.size() == 1 ? QStringLiteral("Intézményegység: ") + single_branch
+                                        : QStringLiteral("Intézményegység: Több intézményegység");
+  if (!inactive.isEmpty()) {
+    text += QStringLiteral("\nFigyelem: inaktív forrásosztály: ") + inactive.join(QStringLiteral(", "));
+  }
+  branch_summary->setText(text);
+}
+
+void GroupEditorDialog::show_problem(const QString& message, QWidget* focus) {
+  error->setText(message);
+  error->show();
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+void GroupEditorDialog::validate() {
+  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a csoport nevét."), name);
+  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a csoport rövidítését."), code);
+  if (status->currentData().toBool() && selector->selected_ids().isEmpty()) {
+    return show_problem(QStringLiteral("Aktív csoporthoz legalább egy forrásosztályt válasszon."), selector->list);
+  }
+  error->hide();
+  accept();
+}
+
+}  // namespace zorvek

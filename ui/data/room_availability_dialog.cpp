@@ -1,0 +1,268 @@
+#include "ui/data/room_availability_dialog.h"
+
+#include "domain/timetable_spans.h"
+#include "models/editing_session.h"
+#include "ui/data/dialog_screen_fit.h"
+#include "ui/rules/availability_matrix.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/icons.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int PREFERRED_WIDTH = 940;
+constexpr int PREFERRED_HEIGHT = 620;
+constexpr int MINIMUM_WIDTH = 720;
+constexpr int MINIMUM_HEIGHT = 480;
+
+QLabel* styled_label(const QString& text, const char* object_name, bool wrap = false) {
+  auto* label = new QLabel(text);
+  label->setObjectName(QLatin1String(object_name));
+  label->setWordWrap(wrap);
+  return label;
+}
+
+QString folded(const QString& text) { return text.toCaseFolded(); }
+
+UnavailableInterval interval_of(const TimetableRule& rule) {
+  // The stored name is "{room} – {label} nem használható"; the room may have been renamed
+  // since, so the owner is cut at the last separator rather than by the current name.
+  QString label = rule.name;
+  const QString suffix = QStringLiteral(" nem használható");
+  if (label.endsWith(suffix)) label.chop(suffix.size());
+  const qsizetype separator = label.lastIndexOf(QStringLiteral(" – "));
+  if (separator >= 0) label = label.mid(separator + 3);
+  return {.weekday = rule.config.value(u"weekday").toInt(),
+          .start_time = rule.config.value(u"start_time").toString(),
+          .end_time = rule.config.value(u"end_time").toString(),
+          .label = label};
+}
+
+AvailabilityKeySet cells_of_weekday(const AvailabilityKeySet& cells, int weekday) {
+  AvailabilityKeySet found;
+  for (const AvailabilityKey& key : cells) {
+    if (key.first == weekday) found.insert(key);
+  }
+  return found;
+}
+
+}  // namespace
+
+RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QString& room_id, QWidget* parent)
+    : QDialog(parent), session_(session), room_id_(room_id) {
+  const ProjectAggregate& project = session.projects().project();
+  const Room* room = project.rooms.find(room_id);
+  if (room == nullptr) throw std::invalid_argument("RoomAvailabilityDialog: unknown room");
+  room_ = *room;
+  std::vector<ScheduleProfile> profiles;
+  for (const auto& [id, profile] : project.schedule_profiles) {
+    if (profile.active) profiles.push_back(profile);
+  }
+  std::sort(profiles.begin(), profiles.end(), [](const ScheduleProfile& a, const ScheduleProfile& b) {
+    return std::tuple(a.sort_order, folded(a.name), a.id) < std::tuple(b.sort_order, folded(b.name), b.id);
+  });
+  for (const ScheduleProfile& profile : profiles) {
+    ProfileView view{.profile = profile, .days = {}, .lessons = {}, .own = {}, .locked = {}, .loaded_own = {}, .stored = {}};
+    for (const auto& [id, day] : project.teaching_days) {
+      if (day.active && day.schedule_profile_id == profile.id) view.days.push_back(day);
+    }
+    std::sort(view.days.begin(), view.days.end(), [](const TeachingDay& a, const TeachingDay& b) {
+      return std::tuple(a.sort_order, a.weekday_key, a.id) < std::tuple(b.sort_order, b.weekday_key, b.id);
+    });
+    view.lessons = ordered_profile_periods(project, profile.id, true).value_or(std::vector<BellPeriod>{});
+    profiles_.push_back(std::move(view));
+  }
+  load_rules(project);
+
+  setObjectName(QStringLiteral("RoomAvailabilityDialog"));
+  setWindowTitle(QStringLiteral("Terem elérhetősége – ZORVEK Ridevuz"));
+  setModal(true);
+  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  build_layout();
+  show_profile();
+}
+
+RoomAvailabilityDialog::ProfileView* RoomAvailabilityDialog::view_of(const QString& profile_id) {
+  for (ProfileView& view : profiles_) {
+    if (view.profile.id == profile_id) return &view;
+  }
+  return nullptr;
+}
+
+void RoomAvailabilityDialog::load_rules(const ProjectAggregate& project) {
+  const EntityConstraintPlanner planner(session_.rule_service());
+  const QList<TimetableRule> own_rules = planner.room_constraint_rules(room_id_, false);
+  for (const TimetableRule& rule : own_rules) {
+    const QString profile_id = rule.targets.schedule_profiles.front();
+    const UnavailableInterval interval = interval_of(rule);
+    ProfileView* view = view_of(profile_id);
+    const bool shown_day = view != nullptr && std::any_of(view->days.begin(), view->days.end(), [&](const TeachingDay& day) {
+                             return day.weekday_key == interval.weekday;
+                           });
+    AvailabilityKeySet marked;
+    if (shown_day) mark_overlapping_cells(view->lessons, interval.weekday, interval.start_time, interval.end_time, marked);
+    if (marked.empty()) {
+      if (project.schedule_profiles.contains(profile_id)) hidden_blocks_[profile_id].push_back(interval);
+      continue;
+    }
+    view->own.insert(marked.begin(), marked.end());
+    view->stored[interval.weekday].push_back(interval);
+  }
+  for (ProfileView& view : profiles_) {
+    view.loaded_own = view.own;
+    for (auto& [weekday, intervals] : view.stored) std::sort(intervals.begin(), intervals.end());
+  }
+  for (const TimetableRule& rule : planner.room_constraint_rules(room_id_, true)) {
+    if (rule.rule_type != u"room_unavailable_time" || own_rules.contains(rule)) continue;
+    const UnavailableInterval interval = interval_of(rule);
+    for (const QString& profile_id : rule.targets.schedule_profiles) {
+      if (ProfileView* view = view_of(profile_id)) {
+        mark_overlapping_cells(view->lessons, interval.weekday, interval.start_time, interval.end_time, view->locked);
+      }
+    }
+  }
+}
+
+void RoomAvailabilityDialog::build_layout() {
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(22, 18, 22, 18);
+  root->setSpacing(12);
+
+  auto* header = new QHBoxLayout();
+  auto* icon = new QLabel();
+  icon->setPixmap(zorvek_icon(QStringLiteral("rooms"), IconRole::Illustration).pixmap(38, 38));
+  icon->setFixedSize(38, 38);
+  header->addWidget(icon);
+  auto* heading = new QVBoxLayout();
+  title = styled_label(room_.name, "TeacherAvailabilityTitle");
+  heading->addWidget(title);
+  heading->addWidget(styled_label(QStringLiteral("Jelöld meg, mikor nem használható a terem. Az automatikus terv és az "
+                                                 "ellenőrzés ezeket az időpontokat kizárja."),
+                                  "TeacherAvailabilityHelper", true));
+  header->addLayout(heading, 1);
+  root->addLayout(header);
+
+  auto* settings = new QFrame();
+  settings->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
+  auto* settings_layout = new QHBoxLayout(settings);
+  settings_layout->setContentsMargins(14, 12, 14, 12);
+  settings_layout->setSpacing(14);
+  settings_layout->addWidget(new QLabel(QStringLiteral("Órarendi profil")));
+  profile_combo = new ComboField();
+  profile_combo->setAccessibleName(QStringLiteral("Órarendi profil"));
+  for (const ProfileView& view : profiles_) profile_combo->addItem(view.profile.name, view.profile.id);
+  settings_layout->addWidget(profile_combo, 1);
+  root->addWidget(settings);
+
+  shared_notice = styled_label(QString(), "TeacherAvailabilitySharedNotice", true);
+  shared_notice->hide();
+  root->addWidget(shared_notice);
+
+  auto* card = new QFrame();
+  card->setObjectName(QStringLiteral("TeacherAvailabilityCard"));
+  auto* card_layout = new QVBoxLayout(card);
+  card_layout->setContentsMargins(14, 12, 14, 14);
+  card_layout->setSpacing(10);
+  auto* card_header = new QHBoxLayout();
+  // On a small screen the dialog stands at its minimum width, where the title wraps to make
+  // room for the buttons.
+  card_header->addWidget(styled_label(QStringLiteral("Heti használhatóság"), "TeacherAvailabilitySectionTitle", true), 1);
+  allow_day_button = new SecondaryButton(QStringLiteral("Kijelölt nap engedélyezése"), nullptr, QStringLiteral("compact"));
+  block_day_button = new SecondaryButton(QStringLiteral("Kijelölt nap tiltása"), nullptr, QStringLiteral("compact"));
+  clear_button = new SecondaryButton(QStringLiteral("Saját tiltások törlése"), nullptr, QStringLiteral("compact"));
+  for (QPushButton* button : {allow_day_button, block_day_button, clear_button}) {
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    card_header->addWidget(button);
+  }
+  card_layout->addLayout(card_header);
+  matrix = new AvailabilityMatrix(ROOM_AVAILABILITY_TERMINOLOGY);
+  matrix->setAccessibleName(QStringLiteral("Terem heti használhatósági mátrixa"));
+  matrix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  card_layout->addWidget(matrix, 1);
+  card_layout->addWidget(styled_label(QStringLiteral("Használható · Nem használható · Közös tiltás. Kattintás vagy Szóköz "
+                                                     "váltja a kijelölt időpontot."),
+                                      "TeacherAvailabilityLegend", true));
+  root->addWidget(card, 1);
+
+  auto* footer = new QHBoxLayout();
+  footer->addStretch(1);
+  cancel_button = new SecondaryButton(QStringLiteral("Mégse"));
+  save_button = new PrimaryButton(QStringLiteral("Beállítások alkalmazása"));
+  save_button->setDefault(true);
+  footer->addWidget(cancel_button);
+  footer->addWidget(save_button);
+  root->addLayout(footer);
+
+  connect(profile_combo, &QComboBox::currentIndexChanged, this,
+          [this](int) { run_guarded("RoomAvailabilityDialog::profile", [&] { show_profile(); }); });
+  connect(allow_day_button, &QPushButton::clicked, this, [this] {
+    run_guarded("RoomAvailabilityDialog::allow", [&] { matrix->set_current_day_unavailable(false); });
+  });
+  connect(block_day_button, &QPushButton::clicked, this, [this] {
+    run_guarded("RoomAvailabilityDialog::block", [&] { matrix->set_current_day_unavailable(true); });
+  });
+  connect(clear_button, &QPushButton::clicked, this,
+          [this] { run_guarded("RoomAvailabilityDialog::clear", [&] { matrix->clear_editable(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  connect(save_button, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void RoomAvailabilityDialog::show_profile() {
+  ProfileView* view = view_of(profile_combo->currentData().toString());
+  if (view == nullptr) {
+    matrix->clear();
+    matrix->setRowCount(0);
+    matrix->setColumnCount(0);
+    return;
+  }
+  matrix->set_matrix(view->days, view->lessons, view->own, view->locked);
+  const auto locked = static_cast<int>(view->locked.size());
+  shared_notice->setText(
+      QStringLiteral("%1 időpontot közös szabály tilt. Ezek a Kapcsolatok oldalon módosíthatók.").arg(locked));
+  shared_notice->setVisible(locked > 0);
+}
+
+UnavailableIntervals RoomAvailabilityDialog::constraint_payload() const {
+  UnavailableIntervals payload;
+  for (const ProfileView& view : profiles_) {
+    std::vector<UnavailableInterval>& entry = payload[view.profile.id];
+    std::map<int, TeachingDay> by_weekday;
+    for (const TeachingDay& day : view.days) by_weekday.emplace(day.weekday_key, day);
+    for (const auto& [weekday, day] : by_weekday) {
+      const auto stored = view.stored.find(weekday);
+      if (stored != view.stored.end() && cells_of_weekday(view.own, weekday) == cells_of_weekday(view.loaded_own, weekday)) {
+        entry.insert(entry.end(), stored->second.begin(), stored->second.end());
+        continue;
+      }
+      const std::vector<UnavailableInterval> runs = blocked_time_runs({day}, view.lessons, view.own);
+      entry.insert(entry.end(), runs.begin(), runs.end());
+    }
+  }
+  for (const auto& [profile_id, intervals] : hidden_blocks_) {
+    std::vector<UnavailableInterval>& entry = payload[profile_id];
+    entry.insert(entry.end(), intervals.begin(), intervals.end());
+  }
+  return payload;
+}
+
+void RoomAvailabilityDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  run_guarded("RoomAvailabilityDialog::showEvent", [&] {
+    if (layout() != nullptr) layout()->activate();
+    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  });
+}
+
+}  // namespace zorvek

@@ -1,0 +1,169 @@
+#include "ui/data/room_editor_dialog.h"
+
+#include "application/editing/branch_site_service.h"
+#include "application/editing/master_data_service.h"
+#include "ui/data/editor_frame.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/data/master_page_base.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace zorvek {
+
+const QStringList RoomEditorDialog::ROOM_TYPES = {QStringLiteral("Tanterem"), QStringLiteral("Szaktanterem"),
+                                                  QStringLiteral("Tornaterem"), QStringLiteral("Labor"),
+                                                  QStringLiteral("Egyéb")};
+
+namespace {
+
+QString dialog_title(const std::optional<Room>& item, bool copy_mode) {
+  if (!item) return QStringLiteral("Új terem");
+  return copy_mode ? QStringLiteral("Terem másolatának létrehozása") : QStringLiteral("Terem szerkesztése");
+}
+
+}  // namespace
+
+RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Room>& item,
+                                   bool copy_mode)
+    : QDialog(parent), service_(service) {
+  const ProjectAggregate& project = service.projects().project();
+  const bool editing = item && !copy_mode;
+  const QString title = dialog_title(item, copy_mode);
+  setObjectName(QStringLiteral("RoomEditorDialog"));
+  setWindowTitle(title);
+  setModal(true);
+  resize(580, 510);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(new EntityEditorDialogShell(
+      title, QStringLiteral("Add meg a terem adatait. A csillaggal jelölt mezők kötelezők."), this));
+  auto* body_frame = new QVBoxLayout();
+  body_frame->setContentsMargins(22, 18, 22, 12);
+  root->addLayout(body_frame, 1);
+  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(body_frame).first;
+  auto* form = new QFormLayout();
+  form->setHorizontalSpacing(16);
+  form->setVerticalSpacing(10);
+  content->addLayout(form);
+  content->addStretch(1);
+
+  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name->setAccessibleName(QStringLiteral("Terem neve"));
+  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code->setAccessibleName(QStringLiteral("Terem rövidítése"));
+  site = new ComboField();
+  site->setAccessibleName(QStringLiteral("Feladatellátási hely"));
+  for (const Site& record : BranchSiteService(service).sites()) site->addItem(record.name, record.id);
+  if (item) {
+    // A room whose site is gone opens without one, so that saving asks for a site instead of
+    // moving the room to the first one in silence.
+    site->setCurrentIndex(site->findData(project.room_site_id(item->id).value_or(QString())));
+  }
+  room_type = new ComboField();
+  room_type->setAccessibleName(QStringLiteral("Teremtípus"));
+  for (const QString& type : ROOM_TYPES) room_type->addItem(type, type);
+  if (item) {
+    if (item->room_type.isEmpty()) {
+      // A room stored without a type keeps none unless the user picks one: an edit of its
+      // capacity must not give it the first type.
+      room_type->addItem(QStringLiteral("Nincs megadva"), QString());
+    } else if (room_type->findData(item->room_type) < 0) {
+      room_type->addItem(item->room_type, item->room_type);
+    }
+    room_type->setCurrentIndex(room_type->findData(item->room_type));
+  }
+  home_class = new ComboField();
+  home_class->setAccessibleName(QStringLiteral("Osztály terme"));
+  if (editing) initial_home_class_ = item->home_class_id;
+  refresh_home_classes();
+  capacity = new QSpinBox();
+  capacity->setRange(-1, 10000);
+  capacity->setSpecialValueText(QStringLiteral("Nincs megadva"));
+  capacity->setAccessibleName(QStringLiteral("Terem kapacitása"));
+  capacity->setValue(item && item->capacity ? *item->capacity : -1);
+  status = new ComboField();
+  status->setAccessibleName(QStringLiteral("Terem állapota"));
+  status->addItem(QStringLiteral("Aktív"), true);
+  status->addItem(QStringLiteral("Inaktív"), false);
+  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  notes = new TextField(item ? item->notes : QString());
+  notes->setAccessibleName(QStringLiteral("Terem megjegyzése"));
+
+  form->addRow(QStringLiteral("Név *"), name);
+  form->addRow(QStringLiteral("Rövidítés *"), code);
+  form->addRow(QStringLiteral("Feladatellátási hely *"), site);
+  form->addRow(QStringLiteral("Típus"), room_type);
+  form->addRow(QStringLiteral("Osztály terme"), home_class);
+  form->addRow(QStringLiteral("Kapacitás"), capacity);
+  form->addRow(QStringLiteral("Állapot"), status);
+  form->addRow(QStringLiteral("Megjegyzés"), notes);
+
+  error = new QLabel();
+  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error->setWordWrap(true);
+  error->hide();
+  body_frame->addWidget(error);
+  buttons = new DataDialogButtonBox(QStringLiteral("Módosítások mentése"));
+  auto* footer = new QVBoxLayout();
+  footer->setContentsMargins(20, 14, 20, 14);
+  footer->addWidget(buttons);
+  root->addLayout(footer);
+
+  connect(site, &QComboBox::currentIndexChanged, this,
+          [this] { run_guarded("RoomEditorDialog::site", [&] { refresh_home_classes(); }); });
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("RoomEditorDialog::validate", [&] { validate(); }); });
+  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  focus_text_field_without_selection(name);
+}
+
+void RoomEditorDialog::refresh_home_classes() {
+  const QVariant kept = home_class->count() > 0 ? home_class->currentData()
+                        : initial_home_class_   ? QVariant(*initial_home_class_)
+                                                : QVariant();
+  const QString site_id = site->currentData().toString();
+  std::vector<const NamedEntity*> classes;
+  for (const auto& [id, record] : service_.projects().project().classes) {
+    if (record.active && !site_id.isEmpty() && record.site_id == site_id) classes.push_back(&record);
+  }
+  std::sort(classes.begin(), classes.end(), [](const NamedEntity* a, const NamedEntity* b) {
+    return std::tuple(a->name.toCaseFolded(), a->id) < std::tuple(b->name.toCaseFolded(), b->id);
+  });
+  const QSignalBlocker blocker(home_class);
+  home_class->clear();
+  home_class->addItem(QStringLiteral("Nem osztályterem"), QVariant());
+  for (const NamedEntity* record : classes) home_class->addItem(record->name, record->id);
+  const int index = kept.isValid() ? home_class->findData(kept) : -1;
+  home_class->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+std::optional<int> RoomEditorDialog::capacity_value() const { return MasterPageBase::optional_count(capacity); }
+
+void RoomEditorDialog::show_problem(const QString& message, QWidget* focus) {
+  error->setText(message);
+  error->show();
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+void RoomEditorDialog::validate() {
+  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a terem nevét."), name);
+  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a terem rövidítését."), code);
+  if (!site->currentData().isValid()) return show_problem(QStringLiteral("Válassz feladatellátási helyet."), site);
+  error->hide();
+  accept();
+}
+
+}  // namespace zorvek

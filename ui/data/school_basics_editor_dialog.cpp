@@ -1,0 +1,132 @@
+#include "ui/data/school_basics_editor_dialog.h"
+
+#include "application/editing/master_data_service.h"
+#include "domain/errors.h"
+#include "domain/text_rules.h"
+#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/editor_frame.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int PREFERRED_WIDTH = 620;
+constexpr int PREFERRED_HEIGHT = 470;
+constexpr int MINIMUM_WIDTH = 520;
+constexpr int MINIMUM_HEIGHT = 420;
+
+SchoolBasics stored_basics(const ProjectAggregate& project) {
+  const Institution institution = project.institution.value_or(Institution{});
+  return {.institution_name = institution.name,
+          .institution_short_name = institution.short_name,
+          .display_name = project.metadata.display_name,
+          .school_year = project.metadata.school_year,
+          .notes = project.metadata.notes,
+          .om_identifier = institution.om_identifier};
+}
+
+}  // namespace
+
+SchoolBasicsEditorDialog::SchoolBasicsEditorDialog(MasterDataService& service, QWidget* parent,
+                                                   const std::optional<SchoolBasics>& draft, const QString& refusal)
+    : QDialog(parent) {
+  const SchoolBasics start = draft.value_or(stored_basics(service.projects().project()));
+  const QString title = QStringLiteral("Iskolai alapadatok szerkesztése");
+  setObjectName(QStringLiteral("SchoolBasicsEditorDialog"));
+  setWindowTitle(title);
+  setModal(true);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(new EntityEditorDialogShell(
+      title, QStringLiteral("Add meg az iskola adatait. A csillaggal jelölt mezők kötelezők."), this));
+  auto* body = new QVBoxLayout();
+  body->setContentsMargins(22, 16, 22, 8);
+  body->setSpacing(10);
+  root->addLayout(body, 1);
+  auto* form = new QFormLayout();
+  form->setHorizontalSpacing(16);
+  form->setVerticalSpacing(10);
+  body->addLayout(form);
+  const auto field = [form](const QString& label, const QString& text) {
+    auto* input = new TextField(text);
+    input->setAccessibleName(label.endsWith(QStringLiteral(" *")) ? label.chopped(2) : label);
+    form->addRow(label, input);
+    return input;
+  };
+  institution_name = field(QStringLiteral("Intézmény neve *"), start.institution_name);
+  short_name = field(QStringLiteral("Rövid név"), start.institution_short_name);
+  om_identifier = field(QStringLiteral("OM-azonosító"), start.om_identifier.value_or(QString()));
+  om_identifier->setMaxLength(6);
+  om_identifier->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), om_identifier));
+  om_identifier->setPlaceholderText(QStringLiteral("Például: 123456"));
+  display_name = field(QStringLiteral("Projekt / órarend neve *"), start.display_name);
+  school_year = field(QStringLiteral("Tanév *"), start.school_year);
+  notes = field(QStringLiteral("Megjegyzés"), start.notes);
+  error = new QLabel(refusal);
+  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error->setAccessibleName(QStringLiteral("Alapadatok hibaüzenete"));
+  error->setWordWrap(true);
+  error->setVisible(!refusal.isEmpty());
+  body->addWidget(error);
+  body->addStretch(1);
+
+  buttons = new DataDialogButtonBox();
+  auto* footer = new QVBoxLayout();
+  footer->setContentsMargins(20, 10, 20, 14);
+  footer->addWidget(buttons);
+  root->addLayout(footer);
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("SchoolBasicsEditorDialog::validate", [&] { validate(); }); });
+  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  focus_text_field_without_selection(institution_name);
+}
+
+SchoolBasics SchoolBasicsEditorDialog::values() const {
+  return {.institution_name = institution_name->text(),
+          .institution_short_name = short_name->text(),
+          .display_name = display_name->text(),
+          .school_year = school_year->text(),
+          .notes = notes->text(),
+          .om_identifier = om_identifier->text()};
+}
+
+void SchoolBasicsEditorDialog::show_problem(const QString& message) {
+  error->setText(message);
+  error->show();
+}
+
+void SchoolBasicsEditorDialog::validate() {
+  if (institution_name->text().trimmed().isEmpty() || display_name->text().trimmed().isEmpty() ||
+      school_year->text().trimmed().isEmpty()) {
+    return show_problem(QStringLiteral("Töltsd ki a kötelező mezőket."));
+  }
+  try {
+    (void)optional_om_identifier(om_identifier->text());
+  } catch (const ZorvekError& refusal) {
+    return show_problem(refusal.message());
+  }
+  accept();
+}
+
+void SchoolBasicsEditorDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  run_guarded("SchoolBasicsEditorDialog::show", [this] {
+    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  });
+}
+
+}  // namespace zorvek

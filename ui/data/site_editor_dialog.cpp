@@ -1,0 +1,97 @@
+#include "ui/data/site_editor_dialog.h"
+
+#include "application/editing/branch_site_service.h"
+#include "application/editing/master_data_service.h"
+#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/editor_frame.h"
+#include "ui/data/master_data_details_panel.h"
+#include "ui/data/structure_editor_frame.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int PREFERRED_WIDTH = 700;
+constexpr int PREFERRED_HEIGHT = 600;
+constexpr int MINIMUM_WIDTH = 560;
+constexpr int MINIMUM_HEIGHT = 420;
+
+QString dialog_title(const std::optional<Site>& item, bool copy_mode) {
+  if (!item) return QStringLiteral("Új feladatellátási hely");
+  return copy_mode ? QStringLiteral("Feladatellátási hely másolata") : QStringLiteral("Feladatellátási hely szerkesztése");
+}
+
+}  // namespace
+
+SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Site>& item,
+                                   bool copy_mode)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("SiteEditorDialog"));
+  const StructureEditorFrame frame = build_structure_editor_frame(
+      this, dialog_title(item, copy_mode),
+      QStringLiteral("Az intézményegység-kapcsolatok megerősítéskor együtt módosulnak."));
+  scroll_area = frame.scroll_area;
+  error = frame.error;
+  buttons = frame.buttons;
+
+  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name->setAccessibleName(QStringLiteral("Név"));
+  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name->setAccessibleName(QStringLiteral("Rövid név"));
+  address = new TextField(item ? item->address : QString());
+  address->setAccessibleName(QStringLiteral("Cím"));
+  status = new ComboField();
+  status->setAccessibleName(QStringLiteral("Állapot"));
+  status->addItem(QStringLiteral("Aktív"), true);
+  status->addItem(QStringLiteral("Inaktív"), false);
+  status->setCurrentIndex(item && !copy_mode && !item->active ? 1 : 0);
+  notes = new TextField(item ? item->notes : QString());
+  notes->setAccessibleName(QStringLiteral("Megjegyzés"));
+  frame.form->addRow(QStringLiteral("Név *"), name);
+  frame.form->addRow(QStringLiteral("Rövid név"), short_name);
+  frame.form->addRow(QStringLiteral("Cím"), address);
+  frame.form->addRow(QStringLiteral("Állapot"), status);
+  frame.form->addRow(QStringLiteral("Megjegyzés"), notes);
+
+  branches = new EntityMultiSelector(QStringLiteral("Kapcsolt intézményegységek"), QStringLiteral("intézményegység"),
+                                     QStringLiteral("Intézményegység keresése…"), QStringLiteral("Típus szerinti szűrés…"));
+  const BranchSiteService structure(service);
+  std::vector<SelectorItem> entries;
+  for (const EducationBranch& branch : structure.education_branches()) {
+    entries.push_back({.id = branch.id, .label = branch.name, .group_label = branch.branch_type, .active = branch.active});
+  }
+  branches->set_items(entries, item ? structure.site_branch_ids(item->id) : QStringList());
+  frame.content->addWidget(branches, 1);
+
+  connect(buttons->primary_button, &QPushButton::clicked, this,
+          [this] { run_guarded("SiteEditorDialog::validate", [&] { validate(); }); });
+  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  focus_text_field_without_selection(name);
+}
+
+void SiteEditorDialog::validate() {
+  if (name->text().trimmed().isEmpty()) {
+    error->setText(QStringLiteral("Add meg a feladatellátási hely nevét."));
+    error->show();
+    return;
+  }
+  error->hide();
+  accept();
+}
+
+void SiteEditorDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  run_guarded("SiteEditorDialog::show", [this] {
+    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  });
+}
+
+}  // namespace zorvek

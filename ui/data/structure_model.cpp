@@ -1,0 +1,140 @@
+#include "ui/data/structure_model.h"
+
+#include "application/editing/branch_site_service.h"
+#include "application/editing/master_data_service.h"
+#include "application/editing/schedule_profile_service.h"
+
+#include <algorithm>
+
+namespace zorvek {
+
+const QStringList StructureModel::COLUMNS = {QStringLiteral("Név"),         QStringLiteral("Rövid név"),
+                                             QStringLiteral("Összegzés"),   QStringLiteral("Kapcsolatok"),
+                                             QStringLiteral("Állapot"),     QStringLiteral("Művelet")};
+
+QString week_cycle_text(const QString& week_cycle_mode) {
+  return week_cycle_mode == u"AB" ? QStringLiteral("A/B hét") : QStringLiteral("Egyhetes");
+}
+
+QString branch_grades_text(const EducationBranch& branch) {
+  if (!branch.grade_label.isEmpty()) return branch.grade_label;
+  const auto bound = [](const std::optional<int>& value) { return value ? QString::number(*value) : QStringLiteral("—"); };
+  return bound(branch.grade_from) + QStringLiteral("–") + bound(branch.grade_to);
+}
+
+StructureModel::StructureModel(MasterDataService& service, const QString& kind_, QObject* parent)
+    : QAbstractTableModel(parent), kind(kind_), service_(service) {}
+
+std::array<QString, 4> StructureModel::row_values(const StructureRecord& record) const {
+  const ProjectAggregate& project = service_.projects().project();
+  if (const auto* branch = std::get_if<EducationBranch>(&record)) {
+    const ScheduleProfile* profile = project.schedule_profiles.find(branch->schedule_profile_id);
+    const int sites = static_cast<int>(BranchSiteService(service_).branch_site_ids(branch->id).size());
+    return {branch->name, branch->short_name, branch->branch_type + QStringLiteral(" · ") + branch_grades_text(*branch),
+            QStringLiteral("%1 feladatellátási hely · %2").arg(sites).arg(profile ? profile->name : QStringLiteral("—"))};
+  }
+  if (const auto* site = std::get_if<Site>(&record)) {
+    const BranchSiteService sites(service_);
+    return {site->name, site->short_name, site->address.isEmpty() ? QStringLiteral("—") : site->address,
+            QStringLiteral("%1 intézményegység · %2 terem")
+                .arg(sites.site_branch_ids(site->id).size())
+                .arg(sites.site_room_count(site->id))};
+  }
+  const auto& profile = std::get<ScheduleProfile>(record);
+  const int days = static_cast<int>(std::count_if(project.teaching_days.begin(), project.teaching_days.end(), [&](const auto& entry) {
+    return entry.second.schedule_profile_id == profile.id && entry.second.active;
+  }));
+  const int lessons = static_cast<int>(std::count_if(project.bell_periods.begin(), project.bell_periods.end(), [&](const auto& entry) {
+    return entry.second.schedule_profile_id == profile.id && entry.second.slot_type == u"lesson";
+  }));
+  return {profile.name, profile.short_name,
+          QStringLiteral("%1 · %2 nap · %3 óra").arg(week_cycle_text(profile.week_cycle_mode)).arg(days).arg(lessons),
+          QStringLiteral("%1 intézményegység").arg(ScheduleProfileService(service_).profile_branch_count(profile.id))};
+}
+
+void StructureModel::refresh() {
+  std::vector<StructureItem> rows;
+  const auto add = [&](const auto& record) {
+    rows.push_back({.record = record, .id = record.id, .name = record.name, .active = record.active,
+                    .values = row_values(record)});
+  };
+  if (kind == u"branches") {
+    for (const EducationBranch& branch : BranchSiteService(service_).education_branches()) add(branch);
+  } else if (kind == u"sites") {
+    for (const Site& site : BranchSiteService(service_).sites()) add(site);
+  } else {
+    for (const ScheduleProfile& profile : ScheduleProfileService(service_).schedule_profiles()) add(profile);
+  }
+  beginResetModel();
+  items = std::move(rows);
+  endResetModel();
+}
+
+const StructureItem* StructureModel::item_at(int row) const {
+  if (row < 0 || row >= static_cast<int>(items.size())) return nullptr;
+  return &items[static_cast<std::size_t>(row)];
+}
+
+int StructureModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(items.size());
+}
+
+int StructureModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size());
+}
+
+QVariant StructureModel::data(const QModelIndex& index, int role) const {
+  const StructureItem* item = index.isValid() ? item_at(index.row()) : nullptr;
+  if (item == nullptr) return {};
+  const int column = index.column();
+  const QString status = item->active ? QStringLiteral("Aktív") : QStringLiteral("Inaktív");
+  const auto text = [&]() -> QString {
+    if (column < STATUS_COLUMN) return item->values[static_cast<std::size_t>(column)];
+    return column == STATUS_COLUMN ? status : QString();
+  };
+  switch (role) {
+    case IdRole: return item->id;
+    case SortRole: return text().toCaseFolded();
+    case Qt::DisplayRole: return text();
+    case Qt::UserRole:
+      if (column == STATUS_COLUMN) return item->active;
+      return {};
+    case Qt::AccessibleTextRole: {
+      QStringList parts(item->values.begin(), item->values.end());
+      parts << status;
+      return parts.join(QStringLiteral("; "));
+    }
+    default: return {};
+  }
+}
+
+QVariant StructureModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < COLUMNS.size()) {
+    return COLUMNS.at(section);
+  }
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+StructureProxy::StructureProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+  setSortRole(StructureModel::SortRole);
+  setDynamicSortFilter(true);
+}
+
+void StructureProxy::set_filters(const QString& text, const QString& state) {
+  query = text.trimmed().toCaseFolded();
+  status = state;
+  invalidateFilter();
+}
+
+bool StructureProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
+  const auto* model = qobject_cast<const StructureModel*>(sourceModel());
+  const StructureItem* item = model ? model->item_at(source_row) : nullptr;
+  if (item == nullptr) return false;
+  if (status == u"active" && !item->active) return false;
+  if (status == u"inactive" && item->active) return false;
+  if (query.isEmpty()) return true;
+  return std::any_of(item->values.begin(), item->values.end(),
+                     [this](const QString& value) { return value.toCaseFolded().contains(query); });
+}
+
+}  // namespace zorvek

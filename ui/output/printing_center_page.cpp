@@ -1,0 +1,857 @@
+#include "ui/output/printing_center_page.h"
+
+#include "domain/weekday_names.h"
+#include "ui/output/output_failure_text.h"
+#include "ui_system/components/badges.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+#include "ui_system/responsive.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QSet>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+constexpr int ENTITY_ID_ROLE = Qt::UserRole;
+constexpr double PRINT_MARGIN_MM = 6.0;
+constexpr int CONTEXT_LABEL_PADDING = 58;
+constexpr int CONTEXT_PANEL_MIN_WIDTH = 420;
+constexpr int CONTEXT_PANEL_MAX_WIDTH = 680;
+
+QLabel* named_label(const QString& text, const char* object_name, QWidget* parent, bool wrapped = false) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(object_name));
+  label->setWordWrap(wrapped);
+  return label;
+}
+
+ComboField* choice_box(const QList<std::pair<QString, QVariant>>& entries, const QString& accessible_name,
+                       QWidget* parent) {
+  auto* box = new ComboField(parent);
+  for (const auto& [text, value] : entries) box->addItem(text, value);
+  box->setAccessibleName(accessible_name);
+  return box;
+}
+
+ComboField* orientation_box(QWidget* parent) {
+  return choice_box({{QStringLiteral("Fekvő"), QStringLiteral("landscape")},
+                     {QStringLiteral("Álló"), QStringLiteral("portrait")}},
+                    QStringLiteral("Papír tájolása"), parent);
+}
+
+ComboField* grid_box(QWidget* parent) {
+  return choice_box({{QStringLiteral("Órák felül, napok bal oldalt"), QStringLiteral("days_rows")},
+                     {QStringLiteral("Napok felül, órák bal oldalt"), QStringLiteral("days_columns")}},
+                    QStringLiteral("Órarendtáblázat elrendezése"), parent);
+}
+
+ComboField* week_box(QWidget* parent) {
+  return choice_box({{QStringLiteral("Mindkét hét"), static_cast<int>(WeekSelection::Both)},
+                     {QStringLiteral("A hét"), static_cast<int>(WeekSelection::A)},
+                     {QStringLiteral("B hét"), static_cast<int>(WeekSelection::B)}},
+                    QStringLiteral("Nyomtatandó hét"), parent);
+}
+
+ComboField* scope_choice(bool individual, const QString& accessible_name, QWidget* parent) {
+  QList<std::pair<QString, QVariant>> entries;
+  for (const PrintScopeOption& option : SCOPE_OPTIONS) {
+    entries.append({QString::fromUtf8(individual ? option.individual_label : option.aggregate_label),
+                    static_cast<int>(option.scope)});
+  }
+  return choice_box(entries, accessible_name, parent);
+}
+
+QCheckBox* setting_box(const QString& text, bool checked, QWidget* parent) {
+  auto* box = new QCheckBox(text, parent);
+  box->setChecked(checked);
+  box->setFocusPolicy(Qt::TabFocus);
+  return box;
+}
+
+QSpinBox* number_box(int minimum, int maximum, int value, const QString& suffix, const QString& accessible_name,
+                     QWidget* parent) {
+  auto* box = new QSpinBox(parent);
+  box->setRange(minimum, maximum);
+  box->setValue(value);
+  box->setSuffix(suffix);
+  box->setAccessibleName(accessible_name);
+  return box;
+}
+
+QWidget* settings_panel(QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  auto* form = new QFormLayout(panel);
+  form->setContentsMargins(14, 14, 14, 14);
+  return panel;
+}
+
+// A button whose plain popup menu holds one panel.
+void attach_panel_menu(QPushButton* button, QWidget* panel) {
+  auto* menu = new QMenu(button);
+  auto* action = new QWidgetAction(menu);
+  action->setDefaultWidget(panel);
+  menu->addAction(action);
+  button->setMenu(menu);
+}
+
+QStringList sorted_distinct(QStringList ids) {
+  ids.removeDuplicates();
+  ids.sort();
+  return ids;
+}
+
+bool carries_membership(const PrintContextOption& option) {
+  return !option.class_ids.isEmpty() || !option.teacher_ids.isEmpty() || !option.room_ids.isEmpty() ||
+         !option.subject_ids.isEmpty();
+}
+
+QStringList item_ids(const QListWidget& list, bool selected_only) {
+  QStringList ids;
+  for (int row = 0; row < list.count(); ++row) {
+    const QListWidgetItem* item = list.item(row);
+    if (!selected_only || item->isSelected()) ids.append(item->data(ENTITY_ID_ROLE).toString());
+  }
+  return ids;
+}
+
+void select_all(QListWidget& list) {
+  for (int row = 0; row < list.count(); ++row) list.item(row)->setSelected(true);
+}
+
+}  // namespace
+
+QString scope_search_label(TimetableScope scope) {
+  for (const PrintScopeOption& option : SCOPE_OPTIONS) {
+    if (option.scope == scope) return QString::fromUtf8(option.search_label);
+  }
+  return QStringLiteral("az órarendek");
+}
+
+QStringList context_entity_ids(const PrintContextOption& option, TimetableScope scope) {
+  switch (scope) {
+    case TimetableScope::Classes:
+      return option.class_ids;
+    case TimetableScope::Teachers:
+      return option.teacher_ids;
+    case TimetableScope::Rooms:
+      return option.room_ids;
+    case TimetableScope::Subjects:
+      return option.subject_ids;
+    case TimetableScope::CurrentView:
+      break;
+  }
+  return {};
+}
+
+PersistentSelectionMenu::PersistentSelectionMenu(QWidget* panel, QWidget* parent)
+    : QMenu(parent), panel_(panel), leave_timer_(new QTimer(this)) {
+  auto* action = new QWidgetAction(this);
+  action->setDefaultWidget(panel);
+  addAction(action);
+  leave_timer_->setSingleShot(true);
+  leave_timer_->setInterval(LEAVE_CLOSE_MS);
+  connect(leave_timer_, &QTimer::timeout, this,
+          [this] { run_guarded("PersistentSelectionMenu::leave", [this] { close_when_left(); }); });
+}
+
+void PersistentSelectionMenu::leaveEvent(QEvent* event) {
+  QMenu::leaveEvent(event);
+  leave_timer_->start();
+}
+
+void PersistentSelectionMenu::close_when_left() {
+  if (isVisible() && !rect().contains(mapFromGlobal(QCursor::pos()))) close();
+}
+
+void PersistentSelectionMenu::mouseReleaseEvent(QMouseEvent* event) {
+  // A release on the panel's margins or labels would otherwise close the menu mid-choice.
+  if (panel_->geometry().contains(event->position().toPoint())) {
+    event->accept();
+    return;
+  }
+  QMenu::mouseReleaseEvent(event);
+}
+
+PrintActions::PrintActions(QWidget* parent)
+    : QWidget(parent),
+      preview_button(new PrimaryButton(QStringLiteral("Előnézet"), this)),
+      pdf_button(new SecondaryButton(QStringLiteral("Mentés PDF-ként"), this)),
+      print_button(new SecondaryButton(QStringLiteral("Nyomtatás"), this)) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 4);
+  row->setSpacing(8);
+  setMinimumHeight(RoleButton::height_for(QStringLiteral("default")) + 4);
+  row->addStretch(1);
+  const struct {
+    RoleButton* button;
+    const char* icon;
+    QString description;
+    ExportKind kind;
+  } buttons[] = {
+      {preview_button, "print", QStringLiteral("Nyomtatási előnézet megnyitása."), ExportKind::PrintPreview},
+      {pdf_button, "document", QStringLiteral("PDF mentési helyének kiválasztása."), ExportKind::Pdf},
+      {print_button, "print", QStringLiteral("Natív rendszer-nyomtatási ablak megnyitása."), ExportKind::Print}};
+  for (const auto& entry : buttons) {
+    entry.button->set_icon_kind(QString::fromLatin1(entry.icon));
+    entry.button->setAccessibleDescription(entry.description);
+    row->addWidget(entry.button);
+    const ExportKind kind = entry.kind;
+    connect(entry.button, &QPushButton::clicked, this, [this, kind] { emit requested(kind); });
+  }
+}
+
+void PrintActions::set_enabled(bool enabled) {
+  for (RoleButton* button : {preview_button, pdf_button, print_button}) button->setEnabled(enabled);
+}
+
+PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
+                                       std::vector<PrintContextOption> context_options, QWidget* parent)
+    : QWidget(parent),
+      scroll(new QScrollArea(this)),
+      body(new QWidget()),
+      request_failure_banner(new ErrorBanner(QString(), body)),
+      context_picker(new SecondaryButton(QStringLiteral("Teljes projekt"), body)),
+      context_panel(new QWidget(body)),
+      context_list(new QListWidget(context_panel)),
+      mode_tabs(new QTabWidget(body)),
+      selection_badge(new StatusBadge(QStringLiteral("Nincs kiválasztott órarend"), QStringLiteral("count"), body)),
+      scope_box(scope_choice(true, QStringLiteral("Egyéni órarend típusa"), body)),
+      entity_picker(new SecondaryButton(QStringLiteral("Órarendek kiválasztása"), body)),
+      entity_panel(new QWidget(body)),
+      search_field(new SearchField(QString(), entity_panel)),
+      entity_list(new QListWidget(entity_panel)),
+      a4_settings_button(new SecondaryButton(QStringLiteral("Beállítások"), body)),
+      a4_settings_panel(settings_panel(body)),
+      a4_orientation(orientation_box(a4_settings_panel)),
+      a4_grid(grid_box(a4_settings_panel)),
+      a4_week(week_box(a4_settings_panel)),
+      a4_grayscale(setting_box(QStringLiteral("Fekete-fehér"), false, a4_settings_panel)),
+      a4_institution(setting_box(QStringLiteral("Intézmény neve"), true, a4_settings_panel)),
+      a4_project(setting_box(QStringLiteral("Projekt neve"), true, a4_settings_panel)),
+      a4_school_year(setting_box(QStringLiteral("Tanév"), true, a4_settings_panel)),
+      a4_logo(setting_box(QStringLiteral("ZORVEK-logó"), true, a4_settings_panel)),
+      a4_repeat_headers(setting_box(QStringLiteral("Fejléc minden oldalon"), true, a4_settings_panel)),
+      a4_legend(setting_box(QStringLiteral("A/B hét jelmagyarázata"), false, a4_settings_panel)),
+      a4_page_numbers(setting_box(QStringLiteral("Oldalszám"), false, a4_settings_panel)),
+      a4_actions(new PrintActions(body)),
+      count_badge(new StatusBadge(QStringLiteral("0 órarend"), QStringLiteral("count"), body)),
+      a3_scope_box(scope_choice(false, QStringLiteral("Összesített órarend típusa"), body)),
+      layout_box(choice_box({{QStringLiteral("Nagyított egyéni órarend"), QStringLiteral("entity_pages")},
+                             {QStringLiteral("Napi áttekintő"), QStringLiteral("day_overview")},
+                             {QStringLiteral("Heti áttekintő"), QStringLiteral("week_overview")},
+                             {QStringLiteral("Részletes heti áttekintő"), QStringLiteral("multipage_overview")},
+                             {QStringLiteral("Fali poszter - 2×2 lap"), QStringLiteral("poster_2x2")}},
+                            QStringLiteral("A3 elrendezési mód"), body)),
+      day_box(choice_box({{QStringLiteral("Mindegyik tanítási nap"), 0}},
+                         QStringLiteral("Az egynapos A3 áttekintés napja"), body)),
+      a3_settings_button(new SecondaryButton(QStringLiteral("Beállítások"), body)),
+      a3_settings_panel(settings_panel(body)),
+      a3_orientation(orientation_box(a3_settings_panel)),
+      a3_grid(grid_box(a3_settings_panel)),
+      a3_week(week_box(a3_settings_panel)),
+      poster_overlap(number_box(3, 12, 6, QStringLiteral(" mm"), QStringLiteral("Poszterlapok átfedése"),
+                                a3_settings_panel)),
+      minimum_font(number_box(6, 12, 7, QStringLiteral(" pt"), QStringLiteral("Minimális betűméret"),
+                              a3_settings_panel)),
+      a3_grayscale(setting_box(QStringLiteral("Fekete-fehér"), false, a3_settings_panel)),
+      a3_institution(setting_box(QStringLiteral("Intézmény neve"), true, a3_settings_panel)),
+      a3_project(setting_box(QStringLiteral("Projekt neve"), true, a3_settings_panel)),
+      a3_school_year(setting_box(QStringLiteral("Tanév"), true, a3_settings_panel)),
+      a3_logo(setting_box(QStringLiteral("ZORVEK-logó"), true, a3_settings_panel)),
+      a3_repeat_headers(setting_box(QStringLiteral("Fejléc minden oldalon"), true, a3_settings_panel)),
+      a3_page_numbers(setting_box(QStringLiteral("Oldalszám"), true, a3_settings_panel)),
+      estimate_label(named_label(QString(), "ZorvekHelperText", body)),
+      readability_badge(new StatusBadge(QStringLiteral("Jól olvasható"), QStringLiteral("success"), body)),
+      a3_actions(new PrintActions(body)),
+      print_shortcut(new QShortcut(QKeySequence::Print, this)),
+      entity_options_(std::move(entity_options)),
+      context_options_(std::move(context_options)) {
+  setObjectName(QStringLiteral("PrintingCenterPage"));
+  setAccessibleName(QStringLiteral("Nyomtatás"));
+  for (int weekday = 1; weekday <= 7; ++weekday) day_box->addItem(weekday_name(weekday), weekday);
+  day_box->setCurrentIndex(1);
+
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  scroll->setObjectName(QStringLiteral("PrintingCenterScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  root->addWidget(scroll);
+  body->setObjectName(QStringLiteral("PrintingCenterBody"));
+  body_layout_ = new QVBoxLayout(body);
+  body_layout_->setSpacing(14);
+  request_failure_banner->setObjectName(QStringLiteral("PrintingRequestFailure"));
+  request_failure_banner->hide();
+  body_layout_->addWidget(request_failure_banner);
+  body_layout_->addWidget(build_context_bar());
+  mode_tabs->setObjectName(QStringLiteral("PrintingModeTabs"));
+  mode_tabs->setAccessibleName(QStringLiteral("Nyomtatási mód"));
+  mode_tabs->addTab(build_individual_tab(), QStringLiteral("Egyéni órarendek (A4)"));
+  mode_tabs->addTab(build_aggregate_tab(), QStringLiteral("Összesített órarendek (A3)"));
+  body_layout_->addWidget(mode_tabs);
+  body_layout_->addStretch(1);
+  scroll->setWidget(body);
+  print_shortcut->setContext(Qt::WindowShortcut);
+
+  connect_signals();
+  populate_contexts();
+  populate_individual_entities();
+  update_aggregate_count();
+  apply_width_mode(1600);
+}
+
+QWidget* PrintingCenterPage::build_context_bar() {
+  auto* bar = new SectionCard(body);
+  bar->setObjectName(QStringLiteral("PrintingContextBar"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(14, 8, 14, 8);
+  row->setSpacing(10);
+  row->addWidget(named_label(QStringLiteral("Nyomtatási kör"), "ZorvekSectionTitle", bar));
+  row->addWidget(
+      named_label(QStringLiteral("A teljes projekt vagy egy/több intézményegység külön nyomtatási blokkokban."),
+                  "ZorvekHelperText", bar, true),
+      1);
+  context_picker->setParent(bar);
+  context_picker->set_icon_kind(QStringLiteral("school"));
+  context_picker->setAccessibleName(QStringLiteral("Nyomtatási kör kiválasztása"));
+  row->addWidget(context_picker);
+
+  context_panel->setMinimumSize(CONTEXT_PANEL_MIN_WIDTH, 250);
+  auto* panel = new QVBoxLayout(context_panel);
+  panel->setContentsMargins(12, 12, 12, 12);
+  panel->setSpacing(8);
+  panel->addWidget(
+      named_label(QStringLiteral("Intézményegységek és órarendi profilok"), "ZorvekSectionTitle", context_panel));
+  context_list->setObjectName(QStringLiteral("PrintingContextSelector"));
+  context_list->setSelectionMode(QAbstractItemView::MultiSelection);
+  context_list->setTextElideMode(Qt::ElideNone);
+  context_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  context_list->setAccessibleName(QStringLiteral("Nyomtatási kör többszörös kiválasztása"));
+  panel->addWidget(context_list, 1);
+  auto* buttons = new QHBoxLayout();
+  auto* whole = new SecondaryButton(QStringLiteral("Teljes projekt"), context_panel);
+  auto* clear = new SecondaryButton(QStringLiteral("Kiválasztás törlése"), context_panel);
+  buttons->addWidget(whole);
+  buttons->addWidget(clear);
+  buttons->addStretch(1);
+  panel->addLayout(buttons);
+  connect(whole, &QPushButton::clicked, this,
+          [this] { run_guarded("PrintingCenterPage::wholeProject", [this] { select_all(*context_list); }); });
+  connect(clear, &QPushButton::clicked, this,
+          [this] { run_guarded("PrintingCenterPage::clearContexts", [this] { context_list->clearSelection(); }); });
+  context_picker->setMenu(new PersistentSelectionMenu(context_panel, context_picker));
+  return bar;
+}
+
+QWidget* PrintingCenterPage::build_individual_tab() {
+  auto* tab = new QWidget(mode_tabs);
+  auto* tab_layout = new QVBoxLayout(tab);
+  tab_layout->setContentsMargins(0, 14, 0, 0);
+  tab_layout->setSpacing(12);
+  auto* card = new SectionCard(tab);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(9);
+  auto* title_row = new QHBoxLayout();
+  title_row->addWidget(named_label(QStringLiteral("Nyomtatandó órarendek"), "ZorvekSectionTitle", card));
+  title_row->addStretch(1);
+  selection_badge->setParent(card);
+  title_row->addWidget(selection_badge);
+  column->addLayout(title_row);
+  column->addWidget(named_label(QStringLiteral("Válassz típust, majd a lenyíló listában egy vagy több órarendet."),
+                                "ZorvekHelperText", card, true));
+  auto* controls = new QHBoxLayout();
+  controls->setSpacing(8);
+  scope_box->setParent(card);
+  scope_box->setMinimumWidth(180);
+  controls->addWidget(scope_box, 1);
+  entity_picker->setParent(card);
+  entity_picker->set_icon_kind(QStringLiteral("calendar"));
+  entity_picker->setAccessibleName(QStringLiteral("Nyomtatandó órarendek kiválasztása"));
+  controls->addWidget(entity_picker);
+
+  entity_panel->setMinimumSize(410, 320);
+  auto* panel = new QVBoxLayout(entity_panel);
+  panel->setContentsMargins(12, 12, 12, 12);
+  panel->setSpacing(8);
+  panel->addWidget(search_field);
+  entity_list->setObjectName(QStringLiteral("PrintingEntitySelector"));
+  entity_list->setSelectionMode(QAbstractItemView::MultiSelection);
+  entity_list->setAccessibleName(QStringLiteral("Nyomtatandó órarendek többszörös kiválasztása"));
+  entity_list->setMinimumHeight(220);
+  panel->addWidget(entity_list, 1);
+  auto* buttons = new QHBoxLayout();
+  auto* all = new SecondaryButton(QStringLiteral("Összes kiválasztása"), entity_panel);
+  auto* clear = new SecondaryButton(QStringLiteral("Kiválasztás törlése"), entity_panel);
+  buttons->addWidget(all);
+  buttons->addWidget(clear);
+  buttons->addStretch(1);
+  panel->addLayout(buttons);
+  connect(all, &QPushButton::clicked, this,
+          [this] { run_guarded("PrintingCenterPage::selectAll", [this] { select_all(*entity_list); }); });
+  connect(clear, &QPushButton::clicked, this,
+          [this] { run_guarded("PrintingCenterPage::clearEntities", [this] { entity_list->clearSelection(); }); });
+  auto* menu = new PersistentSelectionMenu(entity_panel, entity_picker);
+  menu->setObjectName(QStringLiteral("PrintingEntityMenu"));
+  entity_picker->setMenu(menu);
+
+  a4_settings_button->setParent(card);
+  a4_settings_button->set_icon_kind(QStringLiteral("settings"));
+  a4_settings_button->setAccessibleName(QStringLiteral("A4 nyomtatási beállítások"));
+  controls->addWidget(a4_settings_button);
+  build_a4_settings();
+  column->addLayout(controls);
+  a4_actions->setParent(card);
+  column->addWidget(a4_actions);
+  tab_layout->addWidget(card, 1);
+  return tab;
+}
+
+void PrintingCenterPage::build_a4_settings() {
+  a4_settings_panel->setMinimumWidth(390);
+  auto* form = static_cast<QFormLayout*>(a4_settings_panel->layout());
+  form->addRow(QStringLiteral("Nyomtatási beállítások ·"), new QLabel(QStringLiteral("A4"), a4_settings_panel));
+  form->addRow(QStringLiteral("Tájolás"), a4_orientation);
+  form->addRow(QStringLiteral("Táblázat elrendezése"), a4_grid);
+  form->addRow(QStringLiteral("Hét"), a4_week);
+  for (QCheckBox* box : {a4_grayscale, a4_institution, a4_project, a4_school_year, a4_logo, a4_repeat_headers,
+                         a4_legend, a4_page_numbers}) {
+    form->addRow(box);
+  }
+  attach_panel_menu(a4_settings_button, a4_settings_panel);
+}
+
+QWidget* PrintingCenterPage::build_aggregate_tab() {
+  auto* tab = new QWidget(mode_tabs);
+  auto* tab_layout = new QVBoxLayout(tab);
+  tab_layout->setContentsMargins(0, 14, 0, 0);
+  tab_layout->setSpacing(12);
+  auto* card = new SectionCard(tab);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(10);
+  auto* title_row = new QHBoxLayout();
+  title_row->addWidget(named_label(QStringLiteral("Összesített órarendek (A3)"), "ZorvekSectionTitle", card));
+  title_row->addStretch(1);
+  count_badge->setParent(card);
+  title_row->addWidget(count_badge);
+  column->addLayout(title_row);
+
+  auto* controls = new QHBoxLayout();
+  controls->setSpacing(8);
+  a3_scope_box->setParent(card);
+  controls->addWidget(a3_scope_box, 1);
+  layout_box->setParent(card);
+  controls->addWidget(layout_box, 2);
+  day_box->setParent(card);
+  day_box->setMinimumWidth(130);
+  controls->addWidget(day_box);
+  a3_settings_button->setParent(card);
+  a3_settings_button->set_icon_kind(QStringLiteral("settings"));
+  a3_settings_button->setAccessibleName(QStringLiteral("A3 nyomtatási beállítások"));
+  controls->addWidget(a3_settings_button);
+  build_a3_settings();
+  column->addLayout(controls);
+
+  auto* estimate_row = new QHBoxLayout();
+  estimate_label->setParent(card);
+  estimate_label->setAccessibleName(QStringLiteral("Becsült A3 oldalszám"));
+  estimate_row->addWidget(estimate_label);
+  estimate_row->addStretch(1);
+  readability_badge->setParent(card);
+  estimate_row->addWidget(readability_badge);
+  column->addLayout(estimate_row);
+  a3_actions->setParent(card);
+  column->addWidget(a3_actions);
+  tab_layout->addWidget(card, 1);
+  return tab;
+}
+
+void PrintingCenterPage::build_a3_settings() {
+  a3_settings_panel->setMinimumWidth(410);
+  a3_form_ = static_cast<QFormLayout*>(a3_settings_panel->layout());
+  a3_form_->addRow(QStringLiteral("Nyomtatási beállítások ·"), new QLabel(QStringLiteral("A3"), a3_settings_panel));
+  a3_form_->addRow(QStringLiteral("Tájolás"), a3_orientation);
+  a3_form_->addRow(QStringLiteral("Táblázat elrendezése"), a3_grid);
+  a3_form_->addRow(QStringLiteral("Hét"), a3_week);
+  a3_form_->addRow(QStringLiteral("Poszter átfedése"), poster_overlap);
+  a3_form_->addRow(QStringLiteral("Minimális betűméret"), minimum_font);
+  for (QCheckBox* box :
+       {a3_grayscale, a3_institution, a3_project, a3_school_year, a3_logo, a3_repeat_headers, a3_page_numbers}) {
+    a3_form_->addRow(box);
+  }
+  attach_panel_menu(a3_settings_button, a3_settings_panel);
+}
+
+void PrintingCenterPage::connect_signals() {
+  const auto guarded = [this](const char* where, auto body_of_slot) {
+    return [where, body_of_slot] { run_guarded(where, body_of_slot); };
+  };
+  connect(context_list, &QListWidget::itemSelectionChanged, this,
+          guarded("PrintingCenterPage::contexts", [this] { context_selection_changed(); }));
+  connect(scope_box, &QComboBox::currentIndexChanged, this,
+          guarded("PrintingCenterPage::scope", [this] { populate_individual_entities(); }));
+  connect(search_field, &QLineEdit::textChanged, this,
+          guarded("PrintingCenterPage::search", [this] { filter_entities(); }));
+  connect(entity_list, &QListWidget::itemSelectionChanged, this,
+          guarded("PrintingCenterPage::entities", [this] { selection_changed(); }));
+  for (ComboField* box : {a3_scope_box, layout_box, day_box}) {
+    connect(box, &QComboBox::currentIndexChanged, this,
+            guarded("PrintingCenterPage::aggregate", [this] { update_aggregate_count(); }));
+  }
+  connect(a4_actions, &PrintActions::requested, this, [this](ExportKind kind) {
+    run_guarded("PrintingCenterPage::individualRequest", [this, kind] { request(true, kind); });
+  });
+  connect(a3_actions, &PrintActions::requested, this, [this](ExportKind kind) {
+    run_guarded("PrintingCenterPage::aggregateRequest", [this, kind] { request(false, kind); });
+  });
+  connect(print_shortcut, &QShortcut::activated, this,
+          guarded("PrintingCenterPage::printKey", [this] { request_preview_of_current_tab(); }));
+}
+
+void PrintingCenterPage::refresh(std::optional<OutputEntityOptions> options,
+                                 std::optional<std::vector<PrintContextOption>> context_options,
+                                 bool has_active_project) {
+  has_active_project_ = has_active_project;
+  if (options) set_entity_options(std::move(*options));
+  if (context_options) set_context_options(std::move(*context_options));
+  selection_changed();
+  update_aggregate_count();
+}
+
+void PrintingCenterPage::set_entity_options(OutputEntityOptions options) {
+  entity_options_ = std::move(options);
+  populate_individual_entities();
+  update_aggregate_count();
+}
+
+void PrintingCenterPage::set_context_options(std::vector<PrintContextOption> options) {
+  context_options_ = std::move(options);
+  populate_contexts();
+}
+
+void PrintingCenterPage::populate_contexts() {
+  const QStringList previous_ids = item_ids(*context_list, false);
+  const QStringList selected_ids = item_ids(*context_list, true);
+  const QSet<QString> selected_before(selected_ids.begin(), selected_ids.end());
+  QStringList new_ids;
+  for (const PrintContextOption& option : context_options_) new_ids.append(option.id);
+  // A first filling, and a new set of contexts (another project), offer the whole project;
+  // the same contexts again keep the user's choice, an empty one included.
+  const bool select_every_context =
+      QSet<QString>(previous_ids.begin(), previous_ids.end()) != QSet<QString>(new_ids.begin(), new_ids.end());
+  {
+    const QSignalBlocker blocker(context_list);
+    context_list->clear();
+    for (const PrintContextOption& option : context_options_) {
+      auto* item = new QListWidgetItem(option.label, context_list);
+      item->setToolTip(option.label);
+      item->setData(ENTITY_ID_ROLE, option.id);
+      item->setSelected(select_every_context || selected_before.contains(option.id));
+    }
+  }
+  update_context_picker_widths();
+  context_selection_changed();
+}
+
+void PrintingCenterPage::update_context_picker_widths() {
+  int width = CONTEXT_PANEL_MIN_WIDTH;
+  if (context_list->count() > 0) {
+    int widest = 0;
+    for (int row = 0; row < context_list->count(); ++row) {
+      widest = std::max(widest, context_list->fontMetrics().horizontalAdvance(context_list->item(row)->text()));
+    }
+    width = std::clamp(widest + CONTEXT_LABEL_PADDING, CONTEXT_PANEL_MIN_WIDTH, CONTEXT_PANEL_MAX_WIDTH);
+  }
+  context_panel->setMinimumWidth(width);
+  context_picker->setMaximumWidth(width);
+}
+
+bool PrintingCenterPage::context_choice_ready() const {
+  return context_options_.empty() || !context_list->selectedItems().isEmpty();
+}
+
+void PrintingCenterPage::context_selection_changed() {
+  const qsizetype selected = context_list->selectedItems().size();
+  QString summary;
+  if (context_options_.empty() || selected == context_list->count()) {
+    summary = QStringLiteral("Teljes projekt");
+  } else if (selected == 1) {
+    summary = context_list->selectedItems().first()->text();
+  } else if (selected > 1) {
+    summary = QStringLiteral("%1 intézményegység").arg(selected);
+  } else {
+    summary = QStringLiteral("Nincs kiválasztva");
+  }
+  context_picker->setText(summary);
+  context_picker->setToolTip(summary);
+  populate_individual_entities();
+  update_aggregate_count();
+}
+
+std::array<QStringList, 3> PrintingCenterPage::selected_context_filters() const {
+  const std::vector<PrintContextOption> selected = selected_context_options();
+  if (!context_options_.empty() && selected.size() == context_options_.size()) return {};
+  std::array<QStringList, 3> filters;
+  for (const PrintContextOption& option : selected) {
+    filters[0] += option.branch_ids;
+    filters[1] += option.site_ids;
+    filters[2] += option.profile_ids;
+  }
+  for (QStringList& ids : filters) ids = sorted_distinct(ids);
+  return filters;
+}
+
+std::vector<PrintContextOption> PrintingCenterPage::selected_context_options() const {
+  const QStringList ids = item_ids(*context_list, true);
+  std::vector<PrintContextOption> selected;
+  for (const PrintContextOption& option : context_options_) {
+    if (ids.contains(option.id)) selected.push_back(option);
+  }
+  return selected;
+}
+
+std::vector<OutputChoice> PrintingCenterPage::context_entity_options(TimetableScope scope) const {
+  const auto found = entity_options_.find(scope);
+  if (found == entity_options_.end()) return {};
+  const std::vector<OutputChoice>& choices = found->second;
+  const std::vector<PrintContextOption> selected = selected_context_options();
+  if (context_options_.empty() || std::none_of(context_options_.begin(), context_options_.end(), carries_membership) ||
+      selected.size() == context_options_.size()) {
+    return choices;
+  }
+  QSet<QString> members;
+  for (const PrintContextOption& option : selected) {
+    for (const QString& id : context_entity_ids(option, scope)) members.insert(id);
+  }
+  std::vector<OutputChoice> offered;
+  for (const OutputChoice& choice : choices) {
+    if (members.contains(choice.first)) offered.push_back(choice);
+  }
+  return offered;
+}
+
+TimetableScope PrintingCenterPage::individual_scope() const {
+  return static_cast<TimetableScope>(scope_box->currentData().toInt());
+}
+
+TimetableScope PrintingCenterPage::aggregate_scope() const {
+  return static_cast<TimetableScope>(a3_scope_box->currentData().toInt());
+}
+
+void PrintingCenterPage::populate_individual_entities() {
+  const QStringList selected_before = item_ids(*entity_list, true);
+  const QString label = scope_search_label(individual_scope());
+  search_field->setPlaceholderText(QStringLiteral("Keresés %1 között…").arg(label));
+  search_field->setAccessibleName(QStringLiteral("Keresés %1 között").arg(label));
+  {
+    const QSignalBlocker blocker(entity_list);
+    entity_list->clear();
+    for (const auto& [id, name] : context_entity_options(individual_scope())) {
+      auto* item = new QListWidgetItem(name, entity_list);
+      item->setToolTip(name);
+      item->setData(ENTITY_ID_ROLE, id);
+      item->setSelected(selected_before.contains(id));
+    }
+  }
+  filter_entities();
+  selection_changed();
+}
+
+void PrintingCenterPage::filter_entities() {
+  const QString query = search_field->text().trimmed().toCaseFolded();
+  for (int row = 0; row < entity_list->count(); ++row) {
+    QListWidgetItem* item = entity_list->item(row);
+    item->setHidden(!query.isEmpty() && !item->text().toCaseFolded().contains(query));
+  }
+}
+
+void PrintingCenterPage::selection_changed() {
+  const qsizetype count = entity_list->selectedItems().size();
+  selection_badge->set_state(
+      count == 0 ? QStringLiteral("Nincs kiválasztott órarend") : QStringLiteral("%1 órarend kiválasztva").arg(count),
+      QStringLiteral("count"));
+  entity_picker->setText(count == 0 ? QStringLiteral("Órarendek kiválasztása")
+                                    : QStringLiteral("Kiválasztva: %1").arg(count));
+  a4_actions->set_enabled(has_active_project_ && count >= 1 && context_choice_ready());
+}
+
+bool PrintingCenterPage::ensure_default_selection() {
+  const std::pair key{individual_scope(), item_ids(*entity_list, false)};
+  if (!entity_list->selectedItems().isEmpty() || key == default_selection_key_) return false;
+  default_selection_key_ = key;
+  if (entity_list->count() == 0) return false;
+  {
+    const QSignalBlocker blocker(entity_list);
+    select_all(*entity_list);
+  }
+  selection_changed();
+  return true;
+}
+
+QStringList PrintingCenterPage::selected_entity_ids() const { return sorted_distinct(item_ids(*entity_list, true)); }
+
+PrintCenterRequest PrintingCenterPage::individual_request() const {
+  const auto [branches, sites, profiles] = selected_context_filters();
+  return {.scope = individual_scope(),
+          .selected_entity_ids = selected_entity_ids(),
+          .week_selection = static_cast<WeekSelection>(a4_week->currentData().toInt()),
+          .page = {.paper_size = QStringLiteral("A4"),
+                   .orientation = a4_orientation->currentData().toString(),
+                   .margin_mm = PRINT_MARGIN_MM,
+                   .repeat_headers = a4_repeat_headers->isChecked(),
+                   .page_numbers = a4_page_numbers->isChecked()},
+          .layout = {.fit_mode = QStringLiteral("fit_page"),
+                     .include_legend = a4_legend->isChecked(),
+                     .include_metadata = true,
+                     .include_institution_name = a4_institution->isChecked(),
+                     .include_project_name = a4_project->isChecked(),
+                     .include_school_year = a4_school_year->isChecked(),
+                     .include_logo = a4_logo->isChecked(),
+                     .grayscale = a4_grayscale->isChecked(),
+                     .aggregate_mode = QStringLiteral("entity_pages"),
+                     .grid_orientation = a4_grid->currentData().toString()},
+          .branch_ids = branches,
+          .site_ids = sites,
+          .profile_ids = profiles};
+}
+
+PrintCenterRequest PrintingCenterPage::aggregate_request() const {
+  const auto [branches, sites, profiles] = selected_context_filters();
+  QStringList offered;
+  for (const OutputChoice& choice : context_entity_options(aggregate_scope())) offered.append(choice.first);
+  const QString mode = layout_box->currentData().toString();
+  const QVariant day = day_box->currentData();
+  return {.scope = aggregate_scope(),
+          .selected_entity_ids = offered,
+          .week_selection = static_cast<WeekSelection>(a3_week->currentData().toInt()),
+          .page = {.paper_size = QStringLiteral("A3"),
+                   .orientation = a3_orientation->currentData().toString(),
+                   .margin_mm = PRINT_MARGIN_MM,
+                   .repeat_headers = a3_repeat_headers->isChecked(),
+                   .page_numbers = a3_page_numbers->isChecked()},
+          .layout = {.fit_mode = QStringLiteral("fit_page"),
+                     .minimum_font_size_pt = minimum_font->value(),
+                     .include_legend = false,
+                     .include_metadata = true,
+                     .include_institution_name = a3_institution->isChecked(),
+                     .include_project_name = a3_project->isChecked(),
+                     .include_school_year = a3_school_year->isChecked(),
+                     .include_logo = a3_logo->isChecked(),
+                     .grayscale = a3_grayscale->isChecked(),
+                     .aggregate_mode = mode,
+                     .aggregate_day_key = day.isValid() ? day.toInt() : 1,
+                     .poster_overlap_mm = static_cast<double>(poster_overlap->value()),
+                     .grid_orientation = mode == u"entity_pages" ? a3_grid->currentData().toString()
+                                                                 : QStringLiteral("days_rows")},
+          .branch_ids = branches,
+          .site_ids = sites,
+          .profile_ids = profiles};
+}
+
+void PrintingCenterPage::request(bool individual, ExportKind kind) {
+  const PrintCenterRequest built = individual ? individual_request() : aggregate_request();
+  if (built.selected_entity_ids.isEmpty()) return;
+  // A receiver that refuses the request in its own slot must not take the page down with it.
+  try {
+    request_failure_banner->hide();
+    emit outputRequested(kind, built);
+  } catch (...) {
+    request_failure_banner->setText(output_failure_text(std::current_exception()));
+    request_failure_banner->show();
+    qCritical().noquote() << "PrintingCenterPage output request" << request_failure_banner->text();
+  }
+}
+
+void PrintingCenterPage::request_preview_of_current_tab() {
+  request(mode_tabs->currentIndex() == 0, ExportKind::PrintPreview);
+}
+
+void PrintingCenterPage::update_aggregate_count() {
+  const QString mode = layout_box->currentData().toString();
+  const int count = static_cast<int>(context_entity_options(aggregate_scope()).size());
+  count_badge->set_state(QStringLiteral("%1 órarend").arg(count), QStringLiteral("count"));
+  a3_form_->setRowVisible(a3_grid, mode == u"entity_pages");
+  a3_form_->setRowVisible(poster_overlap, mode == u"poster_2x2");
+  day_box->setVisible(mode == u"day_overview");
+
+  const std::vector<PrintContextOption> selected = selected_context_options();
+  const int contexts = std::max(1, static_cast<int>(selected.size()));
+  int pages = contexts;
+  QString detail;
+  if (mode == u"day_overview") {
+    detail = day_box->currentText();
+    if (day_box->currentData().toInt() == 0 && !selected.empty()) {
+      pages = 0;
+      for (const PrintContextOption& option : selected) pages += std::max(1, option.day_count);
+    }
+  } else if (mode == u"week_overview") {
+    detail = QStringLiteral("teljes hét, egy lapra sűrítve");
+  } else if (mode == u"poster_2x2") {
+    pages = 4 * contexts;
+    detail = QStringLiteral("négy összeilleszthető lap intézményegységenként");
+  } else if (mode == u"multipage_overview") {
+    pages = 4 * contexts;
+    detail = QStringLiteral("legfeljebb négy részletes lap intézményegységenként");
+  } else {
+    pages = count;
+    detail = QStringLiteral("egy órarend egy nagyított oldalon");
+  }
+  estimate_label->setText(QStringLiteral("Várható oldalszám: %1 · %2").arg(pages).arg(detail));
+
+  if (mode == u"week_overview" && count >= 15) {
+    readability_badge->set_state(QStringLiteral("Áttekintő - apró feliratok"), QStringLiteral("warning"));
+    readability_badge->setToolTip(QStringLiteral("Részletes olvasáshoz válaszd a Részletes heti áttekintőt."));
+  } else {
+    if ((mode == u"week_overview" && count >= 11) || (mode == u"day_overview" && count >= 24)) {
+      readability_badge->set_state(QStringLiteral("Kompakt"), QStringLiteral("info"));
+    } else if (mode == u"poster_2x2") {
+      readability_badge->set_state(QStringLiteral("Fali méret"), QStringLiteral("success"));
+    } else {
+      readability_badge->set_state(QStringLiteral("Jól olvasható"), QStringLiteral("success"));
+    }
+    readability_badge->setToolTip(QString());
+  }
+  a3_actions->set_enabled(has_active_project_ && count >= 1 && context_choice_ready());
+}
+
+void PrintingCenterPage::apply_width_mode(int width) {
+  const int margin = responsive_policy.page_margin(width);
+  body_layout_->setContentsMargins(margin, 14, margin, 18);
+  update_context_picker_widths();
+  const bool compact = responsive_policy.is_compact(width);
+  entity_panel->setMinimumWidth(compact ? 330 : 410);
+  a4_settings_panel->setMinimumWidth(compact ? 330 : 390);
+  a3_settings_panel->setMinimumWidth(compact ? 340 : 410);
+}
+
+void PrintingCenterPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  run_guarded("PrintingCenterPage::resizeEvent", [this] { apply_width_mode(width()); });
+}
+
+}  // namespace zorvek
