@@ -32,6 +32,14 @@ inline constexpr std::array<QStringView, 10> HEADERS{
     u"Óra (adott napon belül)",     u"Osztály",                  u"Csoport",  u"Tantárgy",
     u"Tanár",                       u"Helyiség"};
 
+// The weekly timetable that KRÉTA's "Órarend importálás → Excel import" page exports: one
+// sheet of the lessons of the current week pattern, without validity dates, and the same
+// lookup sheets as above.
+inline constexpr QStringView WEEKLY_SHEET = u"Órarend";
+// Its headers in columns A to H of row 1: the main sheet's columns without the two dates.
+inline constexpr std::array<QStringView, 8> WEEKLY_HEADERS{HEADERS[2], HEADERS[3], HEADERS[4], HEADERS[5],
+                                                           HEADERS[6], HEADERS[7], HEADERS[8], HEADERS[9]};
+
 // The week texts of the "Hetirend" column: every week, week A, week B, and the holiday
 // value that only the list offers.
 inline constexpr QStringView EVERY_WEEK = u"Minden héten";
@@ -39,6 +47,10 @@ inline constexpr QStringView WEEK_A = u"Hét A";
 inline constexpr QStringView WEEK_B = u"Hét B";
 inline constexpr QStringView NO_LESSON_WEEK = u"Szünet";
 inline constexpr std::array<QStringView, 4> WEEK_VALUES{EVERY_WEEK, WEEK_A, WEEK_B, NO_LESSON_WEEK};
+// The shorter spellings of the same weeks that KRÉTA's exports also use.
+inline constexpr QStringView EVERY_WEEK_SHORT = u"Minden hét";
+inline constexpr QStringView WEEK_A_SHORT = u"A hét";
+inline constexpr QStringView WEEK_B_SHORT = u"B hét";
 
 // The weekday names of the "Nap" list, Monday first.
 inline constexpr std::array<QStringView, 7> DAY_NAMES{u"Hétfő",     u"Kedd",   u"Szerda",  u"Csütörtök",

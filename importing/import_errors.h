@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
 namespace zorvek {
 
@@ -31,6 +32,9 @@ class ImportCoreError : public ZorvekError {
   QString message_key_;
   QStringList diagnostic_codes_;
 };
+
+// Answers true once the user asked the import to stop.
+using CancelPredicate = std::function<bool()>;
 
 // The import task stopped because its cancellation test answered true; the project is unchanged.
 class ImportCancelledError : public ImportCoreError {

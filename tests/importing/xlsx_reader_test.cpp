@@ -145,6 +145,25 @@ TEST_F(Reader, RefusesDeclarationsBeyondThePreflightScanAndUnreadableSheets) {
   EXPECT_EQ(refusal([&] { describe_xlsx_workbook(repeated); }), QStringLiteral("invalid_zip: import.xlsx.sheet_unreadable"));
 }
 
+TEST_F(Reader, ReadsRowsAndCellsThatLeaveOutTheirReferences) {
+  std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), std::nullopt)});
+  members.back().data =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+      "<row><c t=\"inlineStr\"><is><t>a</t></is></c><c/><c><v>3</v></c></row>"
+      "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is><t>b</t></is></c><c t=\"inlineStr\"><is><t>c</t></is></c></row>"
+      "<row><c t=\"inlineStr\"><is><t>d</t></is></c></row></sheetData></worksheet>";
+  XlsxWorkbook workbook = open_xlsx_read_only(admitted(members));
+  QStringList rows;
+  workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{3}; },
+                          .row = [&](qint64 number, const std::vector<CellValue>& cells) {
+                            QStringList texts;
+                            for (const CellValue& cell : cells) texts.append(cell_text(cell));
+                            rows.append(QStringLiteral("%1:%2").arg(number).arg(texts.join(u'|')));
+                            return true;
+                          }});
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("1:a||3"), QStringLiteral("4:|b|c"), QStringLiteral("5:d||")}));
+}
+
 TEST_F(Reader, BoundsTheSharedStringsTableByTheCellLimit) {
   std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1"),
                                                                  {{test::text(QStringLiteral("x"))}})});

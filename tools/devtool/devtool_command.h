@@ -27,6 +27,7 @@ int run_plan(const QStringList& operands);
 int run_inspect_import(const QStringList& operands);
 int run_import(const QStringList& operands);
 int run_import_assignments(const QStringList& operands);
+int run_import_timetable(const QStringList& operands);
 int run_export(const QStringList& operands);
 
 // Runs a subcommand's body. A refusal of the program (a ZorvekError) prints its Hungarian

@@ -25,6 +25,7 @@ constexpr std::array COMMANDS = {
     Command{"inspect-import", "FILE", 1, 1, run_inspect_import},
     Command{"import", "FILE PROJECT --out OUT [--accept-suggestions]", 4, 5, run_import},
     Command{"import-assignments", "FILE PROJECT --out OUT", 4, 4, run_import_assignments},
+    Command{"import-timetable", "FILE OUT", 2, 2, run_import_timetable},
     Command{"export",
             "FILE --kind kreta|workbook|pdf --out OUT [--from DATE --to DATE] [--override] "
             "[--layout entity|day|week|detailed|matrix|poster] [--scope classes|teachers|rooms|subjects] "

@@ -5,7 +5,6 @@
 #include "importing/import_limits.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 
-#include <functional>
 #include <vector>
 
 namespace zorvek {
@@ -20,9 +19,6 @@ struct MasterDataParseResult {
   qint64 header_row = 0;
   XlsxFileEvidence file_evidence{};
 };
-
-// Answers true once the user asked the import to stop.
-using CancelPredicate = std::function<bool()>;
 
 // Reads every data row of the sheet whose header row names the contract's fields best into a
 // normalised record. The file is checked against its evidence and read through one opening;

@@ -1,0 +1,111 @@
+// The KRÉTA weekly timetable import at its row limit: a generated "Órarend" sheet of 25,000
+// lessons (the header and 25,000 data rows), written here with libxlsxwriter in its
+// constant-memory mode, read into a preview and built into a placed, validated project.
+// The goal is under 5 s for the preview and the build together.
+//
+// The school: 500 classes of 50 lessons a week (five days of lessons 0 to 9), every fourth
+// lesson a group lesson that names its class, 1,000 teachers, 60 subjects and 300 rooms.
+#include "domain/kreta_timetable_names.h"
+#include "importing/services/kreta_timetable_import_service.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace zorvek {
+namespace {
+
+namespace kreta = kreta_timetable;
+
+constexpr int CLASSES = 500;
+constexpr int DAYS = 5;
+constexpr int LESSONS_PER_DAY = 10;
+constexpr int TEACHERS = 1'000;
+constexpr int SUBJECTS = 60;
+constexpr int ROOMS = 300;
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+void write(lxw_worksheet* sheet, int row, int column, const QString& text) {
+  worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), text.toUtf8().constData(),
+                         nullptr);
+}
+
+const QString& weekly_workbook() {
+  static const QString path = [] {
+    const QString file = folder().filePath(QStringLiteral("orarend.xlsx"));
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray name = QFile::encodeName(file);
+    lxw_workbook* workbook = workbook_new_opt(name.constData(), &options);
+    if (!workbook) throw std::runtime_error("workbook_new_opt");
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, kreta::WEEKLY_SHEET.toString().toUtf8().constData());
+    for (std::size_t column = 0; column < kreta::WEEKLY_HEADERS.size(); ++column) {
+      write(sheet, 0, static_cast<int>(column), kreta::WEEKLY_HEADERS[column].toString());
+    }
+    int row = 1;
+    for (int school_class = 0; school_class < CLASSES; ++school_class) {
+      const QString class_name = QStringLiteral("%1.%2").arg(9 + school_class / 100).arg(school_class % 100);
+      for (int day = 0; day < DAYS; ++day) {
+        for (int number = 0; number < LESSONS_PER_DAY; ++number, ++row) {
+          const int lesson = school_class * DAYS * LESSONS_PER_DAY + day * LESSONS_PER_DAY + number;
+          write(sheet, row, 0, number % 7 == 6 ? kreta::WEEK_A.toString() : kreta::EVERY_WEEK.toString());
+          write(sheet, row, 1, kreta::DAY_NAMES[static_cast<std::size_t>(day)].toString());
+          worksheet_write_number(sheet, static_cast<lxw_row_t>(row), 2, number, nullptr);
+          write(sheet, row, 3, class_name);
+          if (lesson % 4 == 0) write(sheet, row, 4, class_name + QStringLiteral(" csoport %1").arg(number % 2 + 1));
+          write(sheet, row, 5, QStringLiteral("Tantárgy %1").arg(lesson % SUBJECTS));
+          write(sheet, row, 6, QStringLiteral("Tanár %1").arg(lesson % TEACHERS));
+          write(sheet, row, 7, QStringLiteral("Terem %1").arg(lesson % ROOMS));
+        }
+      }
+    }
+    if (workbook_close(workbook) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
+    return file;
+  }();
+  return path;
+}
+
+const KretaTimetableProjectDetails DETAILS{.institution_name = QStringLiteral("Mérő Iskola"),
+                                           .display_name = QStringLiteral("Heti órarend"),
+                                           .school_year = QStringLiteral("2026/2027")};
+
+void BM_PreviewAndBuild25000Rows(benchmark::State& state) {
+  const QString& path = weekly_workbook();
+  const KretaTimetableImportService service;
+  std::size_t cards = 0;
+  for (auto _ : state) {
+    const ProjectAggregate project = service.build_project(service.preview(path), DETAILS);
+    cards = project.lesson_cards.size();
+  }
+  state.counters["cards"] = static_cast<double>(cards);
+  state.counters["file_kb"] = static_cast<double>(QFileInfo(path).size()) / 1024.0;
+}
+BENCHMARK(BM_PreviewAndBuild25000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Preview25000Rows(benchmark::State& state) {
+  const QString& path = weekly_workbook();
+  for (auto _ : state) benchmark::DoNotOptimize(KretaTimetableImportService().preview(path).lesson_count());
+}
+BENCHMARK(BM_Preview25000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Build25000Rows(benchmark::State& state) {
+  const KretaTimetableImportService service;
+  const KretaTimetablePreview preview = service.preview(weekly_workbook());
+  for (auto _ : state) benchmark::DoNotOptimize(service.build_project(preview, DETAILS).placements.size());
+}
+BENCHMARK(BM_Build25000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace zorvek
+
+BENCHMARK_MAIN();

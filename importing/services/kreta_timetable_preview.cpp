@@ -1,0 +1,275 @@
+// The first step of the weekly timetable import: the workbook read and checked into a
+// preview that the user reviews before anything is built.
+#include "importing/services/kreta_timetable_import_service.h"
+
+#include "domain/errors.h"
+#include "domain/folded_text.h"
+#include "domain/kreta_timetable_names.h"
+#include "domain/text_rules.h"
+#include "importing/adapters/xlsx/sheet_coordinates.h"
+#include "importing/adapters/xlsx/xlsx_describe.h"
+#include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/adapters/xlsx/xlsx_workbook.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+namespace kreta = kreta_timetable;
+
+// The header and 25,000 data rows.
+constexpr qint64 MAX_SHEET_ROWS = 25'001;
+constexpr qint64 MAX_PART_CELLS = 1'000'000;
+constexpr ImportLimits TIMETABLE_LIMITS{.max_row_count = MAX_SHEET_ROWS, .max_cell_count = MAX_PART_CELLS};
+
+void poll(const CancelPredicate& cancelled) {
+  if (cancelled && cancelled()) throw ImportCancelledError();
+}
+
+ValidationError damaged_file() {
+  return ValidationError(
+      QStringLiteral("Az Excel-fájl sérült, nem biztonságos vagy túllépi az importálási méretkorlátot."));
+}
+
+void require_coordinates(SheetCoordinateVerdict verdict) {
+  using Verdict = SheetCoordinateVerdict;
+  switch (verdict) {
+    case Verdict::Passed: return;
+    case Verdict::TooManyWorksheets: throw ValidationError(QStringLiteral("Túl sok munkalap található a fájlban."));
+    case Verdict::DeclarationRefused:
+      throw ValidationError(QStringLiteral("Az Excel-fájl nem támogatott XML-deklarációt tartalmaz."));
+    case Verdict::BadRowReference: throw ValidationError(QStringLiteral("Érvénytelen munkalapsor-azonosító."));
+    case Verdict::RowsOutOfOrder:
+      throw ValidationError(
+          QStringLiteral("A munkalap sorai ismétlődnek, hibás sorrendűek vagy túllépik a méretkorlátot."));
+    case Verdict::BadCellReference: throw ValidationError(QStringLiteral("Érvénytelen munkalapcella-azonosító."));
+    case Verdict::CellsOutOfOrder:
+      throw ValidationError(QStringLiteral("A munkalap cellái hibás sorrendűek vagy túllépik a méretkorlátot."));
+    case Verdict::Damaged: throw damaged_file();
+  }
+}
+
+std::optional<std::size_t> sheet_index(const XlsxWorkbook& workbook, QStringView title) {
+  const std::vector<XlsxSheetInfo>& sheets = workbook.worksheets();
+  for (std::size_t index = 0; index < sheets.size(); ++index) {
+    if (sheets[index].title == title) return index;
+  }
+  return std::nullopt;
+}
+
+std::vector<KretaTimetableLesson> read_lessons(XlsxWorkbook& workbook, std::size_t index, const CancelPredicate& cancelled) {
+  const ValidationError wrong_headers(
+      QStringLiteral("Az %1 munkalap oszlopai nem a támogatott KRÉTA-sablont követik.").arg(kreta::WEEKLY_SHEET));
+  std::vector<KretaTimetableLesson> lessons;
+  bool header_read = false;
+  workbook.read_sheet(index, {.dimension = [](const XlsxDimension&) { return TIMETABLE_LIMITS.max_column_count; },
+                              .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
+                                if (!header_read) {
+                                  if (row_number != 1 || !is_weekly_timetable_header(cells)) throw wrong_headers;
+                                  header_read = true;
+                                  return true;
+                                }
+                                poll(cancelled);
+                                if (row_number > MAX_SHEET_ROWS) {
+                                  throw ValidationError(
+                                      QStringLiteral("Az órarend legfeljebb 25 000 adatsort tartalmazhat."));
+                                }
+                                if (auto lesson = read_weekly_timetable_row(row_number, cells)) {
+                                  lessons.push_back(std::move(*lesson));
+                                }
+                                return true;
+                              }});
+  if (!header_read) throw wrong_headers;
+  return lessons;
+}
+
+// The names of the class lookup sheet's first column, from row 1.
+QStringList read_lookup_classes(XlsxWorkbook& workbook, std::size_t index, const CancelPredicate& cancelled) {
+  QStringList names;
+  workbook.read_sheet(index, {.dimension = [](const XlsxDimension&) { return qint64{1}; },
+                              .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
+                                poll(cancelled);
+                                if (row_number > MAX_SHEET_ROWS) {
+                                  throw ValidationError(
+                                      QStringLiteral("Az %1 segédlap túllépi az importálási méretkorlátot.")
+                                          .arg(kreta::CLASS_SHEET));
+                                }
+                                const CellValue& cell = cells.front();
+                                const QString text = timetable_cell_text(cell);
+                                if (text.isEmpty() && !is_formula(cell)) return true;
+                                if (is_formula_or_error_cell(cell) ||
+                                    character_count(text) > KRETA_TIMETABLE_MAX_FIELD_LENGTH) {
+                                  throw ValidationError(QStringLiteral("Az %1 segédlap érvénytelen adatot tartalmaz.")
+                                                            .arg(kreta::CLASS_SHEET));
+                                }
+                                names.append(text);
+                                return true;
+                              }});
+  return names;
+}
+
+// Every distinct name of a list, refused when two of them differ only in letter case.
+QStringList checked_names(const QStringList& names) {
+  const QStringList sorted = sorted_timetable_names(names);
+  QSet<QString> folded;
+  for (const QString& name : sorted) folded.insert(folded_text(name));
+  if (folded.size() != sorted.size()) {
+    throw ValidationError(
+        QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsa a forrásfájlt."));
+  }
+  return sorted;
+}
+
+template <class Field>
+QStringList lesson_names(const std::vector<KretaTimetableLesson>& lessons, Field field) {
+  QStringList names;
+  for (const KretaTimetableLesson& lesson : lessons) {
+    if (!(lesson.*field).isEmpty()) names.append(lesson.*field);
+  }
+  return names;
+}
+
+template <class Field>
+qsizetype distinct_names(const std::vector<KretaTimetableLesson>& lessons, Field field) {
+  QSet<QString> names;
+  for (const KretaTimetableLesson& lesson : lessons) {
+    if (!(lesson.*field).isEmpty()) names.insert(lesson.*field);
+  }
+  return names.size();
+}
+
+QStringList preview_warnings(const KretaTimetablePreview& preview) {
+  QStringList warnings{
+      QStringLiteral("A fájl nem tartalmaz csengetési időket: ideiglenes időpontok készülnek; ellenőrizze őket az "
+                     "Adatok oldalon."),
+      QStringLiteral("Az intézményrészek és helyszínek nem szerepelnek a fájlban; az osztályok és termek kezdetben "
+                     "közös intézményrészhez és helyszínhez kerülnek."),
+      QStringLiteral("Az export nem tartalmaz érvényességi dátumokat. Egyetlen aktuális heti órarendet exportáljon; "
+                     "az eltérő időszakok órái különben együtt jelennek meg.")};
+  if (std::any_of(preview.lessons.begin(), preview.lessons.end(),
+                  [](const KretaTimetableLesson& lesson) { return lesson.week_mode != u"every"; })) {
+    warnings.append(QStringLiteral("Az A/B hetirend megmarad; a tanév kezdő hete alapértelmezetten A, ezt "
+                                   "ellenőrizze az Adatok oldalon."));
+  }
+  if (const qsizetype duplicates = preview.duplicate_count(); duplicates > 0) {
+    warnings.append(QStringLiteral("%1 ismétlődő adatsor található. Minden sor külön órakártyaként megmarad; az "
+                                   "esetleges ütközéseket ellenőrizze.")
+                        .arg(duplicates));
+  }
+  if (!preview.unresolved_groups.isEmpty()) {
+    warnings.append(QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt hozzá "
+                                   "kell rendelni őket."));
+  }
+  return warnings;
+}
+
+struct WorkbookContent {
+  std::vector<KretaTimetableLesson> lessons;
+  QStringList lookup_classes;
+};
+
+WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancelled) {
+  const XlsxFileEvidence evidence = preflight_xlsx(path, TIMETABLE_LIMITS);
+  require_coordinates(check_sheet_coordinates(evidence,
+                                              SheetCoordinateLimits{.max_worksheet_parts = TIMETABLE_LIMITS.max_sheet_count,
+                                                                    .max_row_number = MAX_SHEET_ROWS,
+                                                                    .max_column = TIMETABLE_LIMITS.max_column_count,
+                                                                    .max_cells_per_part = MAX_PART_CELLS},
+                                              cancelled));
+  XlsxWorkbook workbook = open_xlsx_read_only(evidence, TIMETABLE_LIMITS);
+  describe_open_workbook(workbook, evidence, TIMETABLE_LIMITS);
+  const std::optional<std::size_t> weekly = sheet_index(workbook, kreta::WEEKLY_SHEET);
+  if (!weekly) {
+    throw ValidationError(QStringLiteral("A fájl nem a KRÉTA Excel import oldaláról exportált heti órarend. Az „%1” "
+                                         "munkalap szükséges; az érvényességi idővel készült export nem támogatott.")
+                              .arg(kreta::WEEKLY_SHEET));
+  }
+  WorkbookContent content{.lessons = read_lessons(workbook, *weekly, cancelled), .lookup_classes = {}};
+  if (const std::optional<std::size_t> lookup = sheet_index(workbook, kreta::CLASS_SHEET)) {
+    content.lookup_classes = read_lookup_classes(workbook, *lookup, cancelled);
+  }
+  return content;
+}
+
+}  // namespace
+
+QStringList sorted_timetable_names(QStringList names) {
+  std::vector<std::pair<QString, QString>> keyed;
+  keyed.reserve(static_cast<std::size_t>(names.size()));
+  for (QString& name : names) keyed.emplace_back(folded_text(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
+    if (left.first != right.first) return code_point_less(left.first, right.first);
+    return code_point_less(left.second, right.second);
+  });
+  QStringList sorted;
+  for (auto& [key, name] : keyed) {
+    if (sorted.isEmpty() || sorted.back() != name) sorted.append(std::move(name));
+  }
+  return sorted;
+}
+
+qsizetype KretaTimetablePreview::teacher_count() const { return distinct_names(lessons, &KretaTimetableLesson::teacher_name); }
+qsizetype KretaTimetablePreview::subject_count() const { return distinct_names(lessons, &KretaTimetableLesson::subject_name); }
+qsizetype KretaTimetablePreview::group_count() const { return distinct_names(lessons, &KretaTimetableLesson::group_name); }
+qsizetype KretaTimetablePreview::room_count() const { return distinct_names(lessons, &KretaTimetableLesson::room_name); }
+
+qsizetype KretaTimetablePreview::duplicate_count() const {
+  QSet<QString> distinct;
+  for (const KretaTimetableLesson& lesson : lessons) {
+    distinct.insert(QStringList{lesson.week_mode, QString::number(lesson.weekday), QString::number(lesson.lesson_number),
+                                lesson.class_name, lesson.group_name, lesson.subject_name, lesson.teacher_name,
+                                lesson.room_name}
+                        .join(QChar(0x1F)));
+  }
+  return lesson_count() - distinct.size();
+}
+
+KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, const CancelPredicate& cancelled) const {
+  poll(cancelled);
+  WorkbookContent content;
+  try {
+    content = read_workbook(path, cancelled);
+  } catch (const ImportCancelledError&) {
+    throw;
+  } catch (const ImportCoreError&) {
+    throw damaged_file();  // the safety checks' and the reader's refusals, which name no content
+  }
+  if (content.lessons.empty()) {
+    throw ValidationError(QStringLiteral("Az %1 munkalap nem tartalmaz importálható órát.").arg(kreta::WEEKLY_SHEET));
+  }
+  const std::vector<KretaTimetableLesson>& lessons = content.lessons;
+  checked_names(lesson_names(lessons, &KretaTimetableLesson::teacher_name));
+  const QStringList groups = checked_names(lesson_names(lessons, &KretaTimetableLesson::group_name));
+  checked_names(lesson_names(lessons, &KretaTimetableLesson::subject_name));
+  checked_names(lesson_names(lessons, &KretaTimetableLesson::room_name));
+  QStringList class_names = lesson_names(lessons, &KretaTimetableLesson::class_name) + content.lookup_classes;
+  class_names = checked_names(class_names);
+
+  QHash<QString, QStringList> classes_of_group;
+  for (const KretaTimetableLesson& lesson : lessons) {
+    if (!lesson.group_name.isEmpty() && !lesson.class_name.isEmpty()) {
+      classes_of_group[lesson.group_name].append(lesson.class_name);
+    }
+  }
+  KretaTimetablePreview preview{.source_name = QFileInfo(path).fileName(),
+                                .lessons = std::move(content.lessons),
+                                .class_names = std::move(class_names)};
+  for (const QString& group : groups) {
+    const auto found = classes_of_group.constFind(group);
+    if (found == classes_of_group.cend()) {
+      preview.unresolved_groups.append(group);
+    } else {
+      preview.group_class_names.emplace_back(group, sorted_timetable_names(*found));
+    }
+  }
+  preview.warnings = preview_warnings(preview);
+  return preview;
+}
+
+}  // namespace zorvek

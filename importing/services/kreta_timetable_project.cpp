@@ -1,0 +1,344 @@
+// The second step of the weekly timetable import: the reviewed preview built into a new,
+// fully placed project.
+#include "importing/services/kreta_timetable_import_service.h"
+
+#include "data/project_factory.h"
+#include "domain/colour_policy.h"
+#include "domain/errors.h"
+#include "domain/folded_text.h"
+#include "domain/ids.h"
+#include "domain/kreta_timetable_names.h"
+#include "domain/text_rules.h"
+#include "domain/time_text.h"
+#include "importing/code_suggestions.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zorvek {
+
+namespace {
+
+namespace kreta = kreta_timetable;
+
+constexpr int MIN_TEACHING_DAYS = 5;
+constexpr int LESSON_MINUTES = 45;
+// Provisional bell times: 50-minute steps from 07:00 while the day fits, else whole hours.
+constexpr int FIRST_LESSON_MINUTE = 420;
+constexpr int LESSON_STEP_MINUTES = 50;
+constexpr int LAST_STEPPED_LESSON = 18;
+
+void poll(const CancelPredicate& cancelled) {
+  if (cancelled && cancelled()) throw ImportCancelledError();
+}
+
+[[noreturn]] void refuse(const char16_t* message) { throw ValidationError(QString::fromUtf16(message)); }
+
+QString clock_text(int minute) {
+  return QStringLiteral("%1:%2").arg(minute / 60, 2, 10, QLatin1Char('0')).arg(minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+// The classes of every group of the lessons: the file's, replaced by the ones supplied.
+QHash<QString, QStringList> group_classes(const KretaTimetablePreview& preview, const KretaTimetableProjectDetails& details) {
+  QSet<QString> groups;
+  for (const KretaTimetableLesson& lesson : preview.lessons) {
+    if (!lesson.group_name.isEmpty()) groups.insert(lesson.group_name);
+  }
+  QHash<QString, QStringList> classes;
+  for (const auto& [group, names] : preview.group_class_names) {
+    if (groups.contains(group)) classes.insert(group, names);
+  }
+  if (details.group_classes) {
+    for (const auto& [group, supplied] : *details.group_classes) {
+      if (!groups.contains(group)) refuse(u"A hozzárendelés ismeretlen csoportot tartalmaz.");
+      if (supplied.isEmpty() || QSet<QString>(supplied.begin(), supplied.end()).size() != supplied.size()) {
+        refuse(u"Minden csoporthoz legalább egy különböző forrásosztály szükséges.");
+      }
+      for (const QString& from_file : classes.value(group)) {
+        if (!supplied.contains(from_file)) refuse(u"A hozzárendelés nem hagyhatja el a fájlban megadott forrásosztályt.");
+      }
+      classes.insert(group, supplied);
+    }
+  }
+  const QSet<QString> known(preview.class_names.begin(), preview.class_names.end());
+  for (const QString& group : sorted_timetable_names(QStringList(groups.begin(), groups.end()))) {
+    const QStringList names = classes.value(group);
+    if (names.isEmpty()) refuse(u"Importálás előtt rendelje hozzá minden csoporthoz a forrásosztályait.");
+    if (std::any_of(names.begin(), names.end(), [&](const QString& name) { return !known.contains(name); })) {
+      refuse(u"A csoport hozzárendelése ismeretlen osztályt tartalmaz.");
+    }
+  }
+  return classes;
+}
+
+ProjectAggregate blank_timetable_project(const KretaTimetablePreview& preview, const KretaTimetableProjectDetails& details,
+                                         const QString& stamp) {
+  const QString institution = required_text(details.institution_name, QStringLiteral("Intézmény neve"), 200);
+  const QString display = required_text(details.display_name, QStringLiteral("Projekt neve"), 200);
+  const QString school_year = required_text(details.school_year, QStringLiteral("Tanév"), 20);
+  int days = MIN_TEACHING_DAYS;
+  for (const KretaTimetableLesson& lesson : preview.lessons) days = std::max(days, lesson.weekday);
+  try {
+    return blank_project(institution, display, school_year, {.teaching_day_count = days, .timestamp = stamp});
+  } catch (const ValidationError&) {
+    refuse(u"A tanév formátuma két egymást követő év legyen, például 2026/2027.");
+  }
+}
+
+// One lesson slot for every number from the first to the last, gaps included, by number.
+QHash<int, QString> replace_bell_periods(ProjectAggregate& project, const KretaTimetablePreview& preview,
+                                         const QString& stamp) {
+  const QString profile_id = project.selected_schedule_profile_id;
+  project.bell_periods.clear();
+  const auto [lowest, highest] = std::minmax_element(
+      preview.lessons.begin(), preview.lessons.end(),
+      [](const KretaTimetableLesson& left, const KretaTimetableLesson& right) { return left.lesson_number < right.lesson_number; });
+  const int first = lowest->lesson_number == 0 ? 0 : 1;
+  const int last = highest->lesson_number;
+  QHash<int, QString> periods;
+  for (int number = first; number <= last; ++number) {
+    const int position = number - first;
+    const int start = last <= LAST_STEPPED_LESSON ? FIRST_LESSON_MINUTE + LESSON_STEP_MINUTES * number : 60 * number;
+    const QString id = stable_id(QStringLiteral("period"), profile_id + u':' + QString::number(number));
+    project.bell_periods.insert_or_assign(
+        id, BellPeriod{.id = id,
+                       .schedule_profile_id = profile_id,
+                       .slot_type = QStringLiteral("lesson"),
+                       .lesson_number = number,
+                       .period_index = number,
+                       .timetable_row = position,
+                       .label = QStringLiteral("%1.").arg(number),
+                       .start_time = clock_text(start),
+                       .end_time = clock_text(start + LESSON_MINUTES),
+                       .sort_order = position,
+                       .created_at = stamp,
+                       .updated_at = stamp});
+    periods.insert(number, id);
+  }
+  return periods;
+}
+
+// The distinct non-empty values of one field of the lessons, sorted.
+template <class Field>
+QStringList names_of(const std::vector<KretaTimetableLesson>& lessons, Field field) {
+  QStringList names;
+  for (const KretaTimetableLesson& lesson : lessons) {
+    if (!(lesson.*field).isEmpty()) names.append(lesson.*field);
+  }
+  return sorted_timetable_names(std::move(names));
+}
+
+// Hands out codes of one kind of entity, each unlike the ones handed out before.
+class CodeBook {
+ public:
+  explicit CodeBook(QString kind) : kind_(std::move(kind)) {}
+  QString next(const QString& name) {
+    const QString code = suggest_code_folded(kind_, name, taken_).code;
+    taken_.insert(case_folded(code));
+    return code;
+  }
+
+ private:
+  QString kind_;
+  QSet<QString> taken_{};
+};
+
+// The colour that a new entity gets, taken at once so that the next one avoids it.
+template <class Suggest>
+QString handed_out(ColourAllocator& allocator, Suggest suggest) {
+  const QString colour = suggest(std::as_const(allocator));
+  allocator.take(colour);
+  return colour;
+}
+
+struct EntityIds {
+  QHash<QString, QString> classes;
+  QHash<QString, QString> subjects;
+  QHash<QString, QString> teachers;
+  QHash<QString, QString> rooms;
+  QHash<QString, QString> groups;
+};
+
+void add_entities(ProjectAggregate& project, const KretaTimetablePreview& preview, const QString& stamp, EntityIds& ids,
+                  const CancelPredicate& cancelled) {
+  const QString site_id = project.sites.begin()->first;
+  const QString branch_id = project.education_branches.begin()->first;
+
+  CodeBook class_codes(QStringLiteral("class"));
+  ColourAllocator class_colours;
+  int position = 0;
+  for (const QString& name : sorted_timetable_names(preview.class_names)) {
+    poll(cancelled);
+    const QString id = new_id();
+    project.classes.insert_or_assign(
+        id, NamedEntity{.id = id,
+                        .name = name,
+                        .code = class_codes.next(name),
+                        .created_at = stamp,
+                        .updated_at = stamp,
+                        .sort_order = position++,
+                        .site_id = site_id,
+                        .color_value = handed_out(class_colours, [&](const ColourAllocator& colours) {
+                          return colours.suggest_class_color(id, QString(), name);
+                        })});
+    project.class_branch_assignments.insert_or_assign(id, branch_id);
+    ids.classes.insert(name, id);
+  }
+
+  CodeBook subject_codes(QStringLiteral("subject"));
+  ColourAllocator subject_colours;
+  position = 0;
+  for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::subject_name)) {
+    poll(cancelled);
+    const QString id = new_id();
+    project.subjects.insert_or_assign(
+        id, NamedEntity{.id = id,
+                        .name = name,
+                        .code = subject_codes.next(name),
+                        .created_at = stamp,
+                        .updated_at = stamp,
+                        .sort_order = position++,
+                        .color_value = handed_out(subject_colours, [&](const ColourAllocator& colours) {
+                          return colours.suggest_subject_color(id);
+                        })});
+    ids.subjects.insert(name, id);
+  }
+
+  ColourAllocator teacher_colours;
+  position = 0;
+  for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::teacher_name)) {
+    poll(cancelled);
+    const QString id = new_id();
+    project.teachers.insert_or_assign(
+        id, Teacher{.id = id,
+                    .name = name,
+                    .created_at = stamp,
+                    .updated_at = stamp,
+                    .sort_order = position++,
+                    .color_value = handed_out(teacher_colours, [&](const ColourAllocator& colours) {
+                      return colours.suggest_teacher_color(id);
+                    })});
+    ids.teachers.insert(name, id);
+  }
+
+  CodeBook room_codes(QStringLiteral("room"));
+  position = 0;
+  for (const QString& name : names_of(preview.lessons, &KretaTimetableLesson::room_name)) {
+    poll(cancelled);
+    const QString id = new_id();
+    project.rooms.insert_or_assign(id, Room{.id = id,
+                                            .name = name,
+                                            .code = room_codes.next(name),
+                                            .site_id = site_id,
+                                            .created_at = stamp,
+                                            .updated_at = stamp,
+                                            .sort_order = position++});
+    project.room_site_assignments.insert_or_assign(id, site_id);
+    ids.rooms.insert(name, id);
+  }
+}
+
+void add_groups(ProjectAggregate& project, const QHash<QString, QStringList>& classes, const QString& stamp,
+                EntityIds& ids, const CancelPredicate& cancelled) {
+  QStringList names = classes.keys();
+  std::sort(names.begin(), names.end(), code_point_less);
+  CodeBook codes(QStringLiteral("group"));
+  int position = 0;
+  for (const QString& name : names) {
+    poll(cancelled);
+    QStringList class_ids;
+    for (const QString& class_name : classes.value(name)) class_ids.append(ids.classes.value(class_name));
+    const QString id = new_id();
+    project.groups.insert_or_assign(id, Group{.id = id,
+                                              .class_id = class_ids.front(),
+                                              .name = name,
+                                              .code = codes.next(name),
+                                              .created_at = stamp,
+                                              .updated_at = stamp,
+                                              .sort_order = position++,
+                                              .group_type = class_ids.size() > 1 ? QStringLiteral("Összevont csoport")
+                                                                                 : QStringLiteral("Egyéb"),
+                                              .source_class_ids = class_ids});
+    ids.groups.insert(name, id);
+  }
+}
+
+void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview, const QHash<int, QString>& periods,
+                 const QString& stamp, const EntityIds& ids, const CancelPredicate& cancelled) {
+  QHash<int, QString> days;
+  for (const auto& [id, day] : project.teaching_days) days.insert(day.weekday_key, id);
+  const UtcClock clock = [&stamp] { return stamp; };
+  QHash<QString, int> stacked;  // lessons so far per weekday and lesson number
+  for (const KretaTimetableLesson& lesson : preview.lessons) {
+    poll(cancelled);
+    QStringList class_ids;
+    if (!lesson.class_name.isEmpty()) {
+      class_ids.append(ids.classes.value(lesson.class_name));
+    } else {
+      class_ids = project.groups.at(ids.groups.value(lesson.group_name)).source_class_ids;
+    }
+    const QString teacher_id = ids.teachers.value(lesson.teacher_name);
+    const std::optional<QString> group_id =
+        lesson.group_name.isEmpty() ? std::nullopt : std::optional<QString>(ids.groups.value(lesson.group_name));
+    const std::optional<QString> room_id =
+        lesson.room_name.isEmpty() ? std::nullopt : std::optional<QString>(ids.rooms.value(lesson.room_name));
+    const QString card_id = new_id();
+    project.lesson_cards.insert_or_assign(
+        card_id,
+        make_lesson_card(
+            LessonCard{.id = card_id,
+                       .subject_id = ids.subjects.value(lesson.subject_name),
+                       .teacher_id = teacher_id,
+                       .class_id = class_ids.front(),
+                       .group_id = group_id,
+                       .room_id = room_id,
+                       .duration_units = 1,
+                       .week_mode = lesson.week_mode,
+                       .notes = QStringLiteral("KRÉTA %1: %2. sor").arg(kreta::WEEKLY_SHEET).arg(lesson.row_number),
+                       .teacher_ids = {teacher_id},
+                       .room_ids = room_id ? QStringList{*room_id} : QStringList{},
+                       .class_ids = class_ids},
+            clock));
+    const QString cell = QStringLiteral("%1:%2").arg(lesson.weekday).arg(lesson.lesson_number);
+    project.placements.insert_or_assign(card_id, Placement{.id = new_id(),
+                                                           .lesson_card_id = card_id,
+                                                           .teaching_day_id = days.value(lesson.weekday),
+                                                           .bell_period_id = periods.value(lesson.lesson_number),
+                                                           .stack_order = stacked[cell]++,
+                                                           .created_at = stamp,
+                                                           .updated_at = stamp});
+  }
+}
+
+}  // namespace
+
+ProjectAggregate KretaTimetableImportService::build_project(const KretaTimetablePreview& preview,
+                                                            const KretaTimetableProjectDetails& details,
+                                                            const CancelPredicate& cancelled) const {
+  poll(cancelled);
+  if (preview.lessons.empty()) refuse(u"Nincs importálható óra.");
+  const QHash<QString, QStringList> classes = group_classes(preview, details);
+  const QString stamp = utc_now();
+  ProjectAggregate project = blank_timetable_project(preview, details, stamp);
+
+  ScheduleProfile& profile = project.schedule_profiles.mutable_at(project.selected_schedule_profile_id);
+  if (std::any_of(preview.lessons.begin(), preview.lessons.end(),
+                  [](const KretaTimetableLesson& lesson) { return lesson.week_mode != u"every"; })) {
+    profile.week_cycle_mode = QStringLiteral("AB");
+    profile.first_week_type = QStringLiteral("A");
+  }
+  profile.notes = QStringLiteral("KRÉTA-import: a csengetési időpontok ideiglenesek, ellenőrzendők.");
+  const QHash<int, QString> periods = replace_bell_periods(project, preview, stamp);
+
+  EntityIds ids;
+  add_entities(project, preview, stamp, ids, cancelled);
+  add_groups(project, classes, stamp, ids, cancelled);
+  add_lessons(project, preview, periods, stamp, ids, cancelled);
+  poll(cancelled);
+  project.validate();
+  return project;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,411 @@
+#include "domain/errors.h"
+#include "domain/kreta_timetable_names.h"
+#include "importing/adapters/xlsx/sheet_coordinates.h"
+#include "importing/services/kreta_timetable_import_service.h"
+#include "tests/importing/workbook_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zorvek {
+namespace {
+
+namespace kreta = kreta_timetable;
+using test::Cell;
+using test::SheetSpec;
+
+const QString WEEKLY = kreta::WEEKLY_SHEET.toString();
+const QByteArray MAIN_NAMESPACE = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+QStringList headers() {
+  QStringList texts;
+  for (QStringView header : kreta::WEEKLY_HEADERS) texts.append(header.toString());
+  return texts;
+}
+
+// The weekly sheet as KRÉTA's export lays it out: the headers in row 1, then one lesson a row.
+SheetSpec weekly_sheet(const std::vector<std::vector<Cell>>& lessons, const QString& name = WEEKLY) {
+  SheetSpec sheet{.name = name, .rows = {test::texts(headers())}, .dimension = std::nullopt};
+  sheet.rows.insert(sheet.rows.end(), lessons.begin(), lessons.end());
+  return sheet;
+}
+
+SheetSpec class_sheet(const QStringList& names) {
+  SheetSpec sheet{.name = kreta::CLASS_SHEET.toString(), .rows = {}, .dimension = std::nullopt};
+  for (const QString& name : names) sheet.rows.push_back({test::text(name)});
+  return sheet;
+}
+
+std::vector<Cell> lesson(const QString& week, const QString& day, const QString& number, const QString& class_name,
+                         const QString& group, const QString& subject, const QString& teacher, const QString& room) {
+  return test::texts({week, day, number, class_name, group, subject, teacher, room});
+}
+
+std::vector<Cell> monday_lesson(const QString& teacher = QStringLiteral("Kiss Anna")) {
+  return lesson(QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QStringLiteral("1"), QStringLiteral("9.a"), {},
+                QStringLiteral("Matematika"), teacher, QStringLiteral("12"));
+}
+
+// A sheet part written out by hand: the rows' XML between <sheetData> and </sheetData>.
+QByteArray sheet_part(const QByteArray& rows, const QByteArray& prefix = {}) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + prefix + "<worksheet xmlns=\"" + MAIN_NAMESPACE +
+         "\"><sheetData>" + rows + "</sheetData></worksheet>";
+}
+
+QByteArray inline_cell(const QByteArray& reference, const QString& value) {
+  const QByteArray attribute = reference.isEmpty() ? QByteArray() : " r=\"" + reference + "\"";
+  return "<c" + attribute + " t=\"inlineStr\"><is><t>" + value.toHtmlEscaped().toUtf8() + "</t></is></c>";
+}
+
+// Row `number` with the eight cells of `values`; an empty reference text leaves every
+// reference out, as some spreadsheet writers do.
+QByteArray row_part(const QByteArray& number, const QStringList& values, bool references = true) {
+  QByteArray xml = references ? "<row r=\"" + number + "\">" : QByteArray("<row>");
+  for (qsizetype column = 0; column < values.size(); ++column) {
+    const QByteArray reference =
+        references ? QByteArray(1, static_cast<char>('A' + column)) + number : QByteArray();
+    xml += inline_cell(reference, values[column]);
+  }
+  return xml + "</row>";
+}
+
+const QStringList MONDAY{QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QStringLiteral("1"),
+                         QStringLiteral("9.a"),          QString(),               QStringLiteral("Matematika"),
+                         QStringLiteral("Kiss Anna"),    QStringLiteral("12")};
+
+class TimetablePreview : public ::testing::Test {
+ protected:
+  QString workbook(const std::vector<SheetSpec>& sheets) { return written(test::workbook_members(sheets)); }
+  // A workbook whose weekly sheet part holds exactly these rows.
+  QString raw_workbook(const QByteArray& rows, const QByteArray& prefix = {}) {
+    std::vector<test::ZipMember> members = test::workbook_members({weekly_sheet({})});
+    members.back().data = sheet_part(rows, prefix);
+    return written(members);
+  }
+  QString written(const std::vector<test::ZipMember>& members) {
+    const QString path = files.path(QStringLiteral("orarend%1.xlsx").arg(++count));
+    test::write_zip(path, members);
+    return path;
+  }
+  KretaTimetablePreview preview(const QString& path) { return KretaTimetableImportService().preview(path); }
+  QString refusal(const QString& path) {
+    try {
+      preview(path);
+    } catch (const ValidationError& error) {
+      return error.message();
+    }
+    return QStringLiteral("(accepted)");
+  }
+
+  test::Files files;
+  int count = 0;
+};
+
+TEST_F(TimetablePreview, ReadsLessonsClassesGroupsCountsAndWarnings) {
+  std::vector<Cell> first = monday_lesson();
+  first[2] = test::number(QStringLiteral("1"));  // a lesson number stored as a number reads as its digits
+  const QString path = workbook(
+      {weekly_sheet({first,
+                     lesson(QStringLiteral("Hét A"), QStringLiteral("kedd"), QStringLiteral("2"), QStringLiteral("9.a"),
+                            QStringLiteral("9.a angol 1"), QStringLiteral("Angol"), QStringLiteral("Nagy Béla"),
+                            QStringLiteral("Nyelvi 1")),
+                     lesson(QStringLiteral("B hét"), QStringLiteral("Szerda"), QStringLiteral("03"), QString(),
+                            QStringLiteral("9.a angol 1"), QStringLiteral("Angol"), QStringLiteral("Nagy Béla"), QString()),
+                     test::texts({QStringLiteral("  "), QString(), QStringLiteral(" ")}),
+                     lesson(QStringLiteral("minden hét"), QStringLiteral("Csütörtök"), QStringLiteral("4"), QString(),
+                            QStringLiteral("Szakkör"), QStringLiteral("Kémia"), QStringLiteral("  Kiss Anna "),
+                            QStringLiteral("Labor")),
+                     monday_lesson()}),
+       class_sheet({QStringLiteral("9.a"), QStringLiteral("10.b")})});
+
+  const KretaTimetablePreview result = preview(path);
+  EXPECT_EQ(result.source_name, QFileInfo(path).fileName());
+  ASSERT_EQ(result.lessons.size(), 5u);
+  EXPECT_EQ(result.lessons[0], (KretaTimetableLesson{.row_number = 2,
+                                                     .week_mode = QStringLiteral("every"),
+                                                     .weekday = 1,
+                                                     .lesson_number = 1,
+                                                     .class_name = QStringLiteral("9.a"),
+                                                     .subject_name = QStringLiteral("Matematika"),
+                                                     .teacher_name = QStringLiteral("Kiss Anna"),
+                                                     .room_name = QStringLiteral("12")}));
+  EXPECT_EQ(result.lessons[1].week_mode, QStringLiteral("A"));
+  EXPECT_EQ(result.lessons[2].week_mode, QStringLiteral("B"));
+  EXPECT_EQ(result.lessons[2].lesson_number, 3);
+  EXPECT_EQ(result.lessons[3].row_number, 6);  // the blank row 5 is skipped, not renumbered
+  EXPECT_EQ(result.lessons[3].teacher_name, QStringLiteral("Kiss Anna"));
+  EXPECT_EQ(result.lessons[4].row_number, 7);
+
+  EXPECT_EQ(result.class_names, (QStringList{QStringLiteral("10.b"), QStringLiteral("9.a")}));
+  ASSERT_EQ(result.group_class_names.size(), 1u);
+  EXPECT_EQ(result.group_class_names[0].first, QStringLiteral("9.a angol 1"));
+  EXPECT_EQ(result.group_class_names[0].second, QStringList{QStringLiteral("9.a")});
+  EXPECT_EQ(result.unresolved_groups, QStringList{QStringLiteral("Szakkör")});
+  EXPECT_EQ(result.lesson_count(), 5);
+  EXPECT_EQ(result.teacher_count(), 2);
+  EXPECT_EQ(result.subject_count(), 3);
+  EXPECT_EQ(result.class_count(), 2);
+  EXPECT_EQ(result.group_count(), 2);
+  EXPECT_EQ(result.room_count(), 3);
+  EXPECT_EQ(result.duplicate_count(), 1);
+  ASSERT_EQ(result.warnings.size(), 6);
+  EXPECT_TRUE(result.warnings[0].startsWith(QStringLiteral("A fájl nem tartalmaz csengetési időket")));
+  EXPECT_EQ(result.warnings[3], QStringLiteral("Az A/B hetirend megmarad; a tanév kezdő hete alapértelmezetten A, ezt "
+                                               "ellenőrizze az Adatok oldalon."));
+  EXPECT_EQ(result.warnings[4], QStringLiteral("1 ismétlődő adatsor található. Minden sor külön órakártyaként megmarad; "
+                                               "az esetleges ütközéseket ellenőrizze."));
+  EXPECT_EQ(result.warnings[5], QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt "
+                                               "hozzá kell rendelni őket."));
+
+  // A copy without the duplicate counts alike; its warnings stay as the preview made them.
+  KretaTimetablePreview copy = result;
+  copy.lessons.pop_back();
+  EXPECT_EQ(copy.duplicate_count(), 0);
+  EXPECT_EQ(copy.warnings, result.warnings);
+}
+
+TEST(TimetableTexts, ReadWeeksDaysAndLessonNumbers) {
+  EXPECT_EQ(timetable_week_mode(QStringLiteral("Hét-A.")), QStringLiteral("A"));
+  EXPECT_EQ(timetable_week_mode(QStringLiteral("A hét")), QStringLiteral("A"));
+  EXPECT_EQ(timetable_week_mode(QStringLiteral("hét_b")), QStringLiteral("B"));
+  EXPECT_EQ(timetable_week_mode(QStringLiteral("MINDEN\u00a0 HÉTEN..")), QStringLiteral("every"));
+  EXPECT_EQ(timetable_week_mode(QStringLiteral("Szünet")), std::nullopt);
+  EXPECT_EQ(timetable_week_mode(QStringLiteral("Het A")), std::nullopt);
+
+  EXPECT_EQ(timetable_weekday(QStringLiteral("hétfő")), 1);
+  EXPECT_EQ(timetable_weekday(QStringLiteral("HÉTFŐ")), 1);
+  EXPECT_EQ(timetable_weekday(QStringLiteral("Vasárnap")), 7);
+  EXPECT_EQ(timetable_weekday(QStringLiteral("Hetfo")), std::nullopt);
+
+  EXPECT_EQ(timetable_lesson_number(QStringLiteral("07")), 7);
+  EXPECT_EQ(timetable_lesson_number(QStringLiteral("0")), 0);
+  EXPECT_EQ(timetable_lesson_number(QStringLiteral("23")), 23);
+  for (const char* refused : {"7.0", "-1", "24", "", "٣", "100000000000000000000"}) {
+    EXPECT_EQ(timetable_lesson_number(QString::fromUtf8(refused)), std::nullopt) << refused;
+  }
+}
+
+TEST(TimetableRows, RefuseEachFaultWithItsRowNumberInTheirOrder) {
+  const auto row = [](std::function<void(std::vector<CellValue>&)> change) {
+    std::vector<CellValue> cells;
+    for (const QString& value : MONDAY) cells.emplace_back(value);
+    cells.resize(12);
+    change(cells);
+    return cells;
+  };
+  struct Case {
+    const char* title;
+    std::vector<CellValue> cells;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"formula after column H before the extra data",
+       row([](auto& cells) { cells[10] = CellFormula{.text = QStringLiteral("=A1")}; }),
+       QStringLiteral("12. sor: képlet vagy Excel-hiba helyett szöveges érték szükséges.")},
+      {"error cell", row([](auto& cells) { cells[5] = QStringLiteral("#N/A"); }),
+       QStringLiteral("12. sor: képlet vagy Excel-hiba helyett szöveges érték szükséges.")},
+      {"data after column H", row([](auto& cells) { cells[8] = QStringLiteral("megjegyzés"); }),
+       QStringLiteral("12. sor: nem támogatott további oszlopadat.")},
+      {"field too long, before the unknown week",
+       row([](auto& cells) {
+         cells[6] = QString(201, u'x');
+         cells[0] = QStringLiteral("Szünet");
+       }),
+       QStringLiteral("12. sor: egy mező hosszabb 200 karakternél.")},
+      {"unknown week, before the unknown day",
+       row([](auto& cells) {
+         cells[0] = QStringLiteral("Szünet");
+         cells[1] = QStringLiteral("Hetfo");
+       }),
+       QStringLiteral("12. sor: ismeretlen hetirend ('Szünet'); Minden héten, Hét A / A hét vagy Hét B / B hét "
+                      "szükséges.")},
+      {"unknown day", row([](auto& cells) { cells[1] = QStringLiteral("Hetfo"); }),
+       QStringLiteral("12. sor: ismeretlen tanítási nap.")},
+      {"fractional lesson number", row([](auto& cells) { cells[2] = 7.0; }),
+       QStringLiteral("12. sor: az óraszám 0 és 23 közötti egész szám legyen.")},
+      {"lesson number 24", row([](auto& cells) { cells[2] = qint64{24}; }),
+       QStringLiteral("12. sor: az óraszám 0 és 23 közötti egész szám legyen.")},
+      {"no class and no group", row([](auto& cells) { cells[3] = CellValue(); }),
+       QStringLiteral("12. sor: osztály vagy csoport, tantárgy és tanár megadása szükséges.")},
+      {"no teacher", row([](auto& cells) { cells[6] = QStringLiteral("   "); }),
+       QStringLiteral("12. sor: osztály vagy csoport, tantárgy és tanár megadása szükséges.")},
+  };
+  for (const Case& c : cases) {
+    QString message = QStringLiteral("(accepted)");
+    try {
+      read_weekly_timetable_row(12, c.cells);
+    } catch (const ValidationError& error) {
+      message = error.message();
+    }
+    EXPECT_EQ(message, c.expected) << c.title;
+  }
+  const std::optional<KretaTimetableLesson> group_only = read_weekly_timetable_row(12, row([](auto& cells) {
+    cells[3] = CellValue();
+    cells[4] = QStringLiteral("9.a angol 1");
+    cells[2] = qint64{7};
+  }));
+  ASSERT_TRUE(group_only);
+  EXPECT_EQ(group_only->lesson_number, 7);
+  EXPECT_EQ(group_only->group_name, QStringLiteral("9.a angol 1"));
+  EXPECT_EQ(read_weekly_timetable_row(12, std::vector<CellValue>(12, QStringLiteral(" "))), std::nullopt);
+}
+
+TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
+  const QString bare_header = workbook({weekly_sheet({})});
+  QStringList extra = headers();
+  extra << QStringLiteral("Megjegyzés");
+  SheetSpec extra_column{.name = WEEKLY, .rows = {test::texts(extra), monday_lesson()}, .dimension = std::nullopt};
+  SheetSpec late_header{.name = WEEKLY, .rows = {{}, test::texts(headers()), monday_lesson()}, .dimension = std::nullopt};
+  const QString not_a_workbook = files.path(QStringLiteral("szoveg.xlsx"));
+  QFile text(not_a_workbook);
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("Hetirend;Nap\n");
+  text.close();
+
+  const QString no_sheet = QStringLiteral(
+      "A fájl nem a KRÉTA Excel import oldaláról exportált heti órarend. Az „Órarend” munkalap szükséges; az "
+      "érvényességi idővel készült export nem támogatott.");
+  const QString wrong_headers = QStringLiteral("Az Órarend munkalap oszlopai nem a támogatott KRÉTA-sablont követik.");
+  struct Case {
+    const char* title;
+    QString path;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"sheet named with the product's name", workbook({weekly_sheet({monday_lesson()}, QStringLiteral("ZORVEK Ridevuz"))}),
+       no_sheet},
+      {"the export with validity dates", workbook({weekly_sheet({monday_lesson()}, kreta::MAIN_SHEET.toString())}),
+       no_sheet},
+      {"a header row that starts in row 2", workbook({late_header}), wrong_headers},
+      {"a column after the headers", workbook({extra_column}), wrong_headers},
+      {"headers only", bare_header, QStringLiteral("Az Órarend munkalap nem tartalmaz importálható órát.")},
+      {"a refused row", workbook({weekly_sheet({monday_lesson(), test::texts({QStringLiteral("Minden héten"), QStringLiteral("Hetfo")})})}),
+       QStringLiteral("3. sor: ismeretlen tanítási nap.")},
+      {"teachers differing only in case",
+       workbook({weekly_sheet({monday_lesson(), monday_lesson(QStringLiteral("KISS ANNA"))})}),
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsa a forrásfájlt.")},
+      {"classes of the lookup sheet differing only in case",
+       workbook({weekly_sheet({monday_lesson()}), class_sheet({QStringLiteral("9.A")})}),
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsa a forrásfájlt.")},
+      {"a formula in the lookup sheet",
+       workbook({weekly_sheet({monday_lesson()}),
+                 SheetSpec{.name = kreta::CLASS_SHEET.toString(), .rows = {{test::formula(QStringLiteral("A2"))}},
+                           .dimension = std::nullopt}}),
+       QStringLiteral("Az Osztály segédlap érvénytelen adatot tartalmaz.")},
+      {"not an archive", not_a_workbook,
+       QStringLiteral("Az Excel-fájl sérült, nem biztonságos vagy túllépi az importálási méretkorlátot.")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal(c.path), c.expected) << c.title;
+}
+
+TEST_F(TimetablePreview, ChecksRowAndCellOrderInTheArchiveBeforeTheReader) {
+  const QByteArray padding = "<!--" + test::incompressible(70 * 1024) + "-->";
+  const QByteArray header = row_part("1", headers());
+  QStringList wide = MONDAY;
+  wide.resize(513);
+  wide.back() = QStringLiteral("x");
+  struct Case {
+    const char* title;
+    QByteArray rows;
+    QByteArray prefix;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"rows 1, 3, 2", header + row_part("3", MONDAY) + row_part("2", MONDAY), {},
+       QStringLiteral("A munkalap sorai ismétlődnek, hibás sorrendűek vagy túllépik a méretkorlátot.")},
+      {"a repeated row", header + row_part("2", MONDAY) + row_part("2", MONDAY), {},
+       QStringLiteral("A munkalap sorai ismétlődnek, hibás sorrendűek vagy túllépik a méretkorlátot.")},
+      {"a row beyond 25,001", header + row_part("25002", MONDAY), {},
+       QStringLiteral("A munkalap sorai ismétlődnek, hibás sorrendűek vagy túllépik a méretkorlátot.")},
+      {"a row number that is not digits", header + "<row r=\"2x\">" + inline_cell("A2", QStringLiteral("x")) + "</row>", {},
+       QStringLiteral("Érvénytelen munkalapsor-azonosító.")},
+      {"a cell reference in lower case", header + "<row r=\"2\">" + inline_cell("a2", QStringLiteral("x")) + "</row>", {},
+       QStringLiteral("Érvénytelen munkalapcella-azonosító.")},
+      {"cells out of order", header + "<row r=\"2\">" + inline_cell("B2", QStringLiteral("x")) +
+                                 inline_cell("A2", QStringLiteral("y")) + "</row>",
+       {}, QStringLiteral("A munkalap cellái hibás sorrendűek vagy túllépik a méretkorlátot.")},
+      {"a cell of another row", header + "<row r=\"2\">" + inline_cell("A3", QStringLiteral("x")) + "</row>", {},
+       QStringLiteral("A munkalap cellái hibás sorrendűek vagy túllépik a méretkorlátot.")},
+      {"a cell before any row", inline_cell("A1", QStringLiteral("x")) + header, {},
+       QStringLiteral("A munkalap cellái hibás sorrendűek vagy túllépik a méretkorlátot.")},
+      {"column 513", header + row_part("2", wide, false), {},
+       QStringLiteral("A munkalap cellái hibás sorrendűek vagy túllépik a méretkorlátot.")},
+      {"a declaration past the preflight's scan", header, padding + "<!DOCTYPE worksheet>",
+       QStringLiteral("Az Excel-fájl nem támogatott XML-deklarációt tartalmaz.")},
+      {"malformed XML", header + "<row r=\"2\">", {},
+       QStringLiteral("Az Excel-fájl sérült, nem biztonságos vagy túllépi az importálási méretkorlátot.")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(refusal(raw_workbook(c.rows, c.prefix)), c.expected) << c.title;
+
+  std::vector<SheetSpec> sheets{weekly_sheet({monday_lesson()})};
+  for (int index = 2; index <= 65; ++index) {
+    sheets.push_back({.name = QStringLiteral("Lap%1").arg(index), .rows = {}, .dimension = std::nullopt});
+  }
+  EXPECT_EQ(refusal(workbook(sheets)), QStringLiteral("Túl sok munkalap található a fájlban."));
+  sheets.pop_back();
+  EXPECT_EQ(refusal(workbook(sheets)), QStringLiteral("(accepted)"));
+}
+
+TEST_F(TimetablePreview, KeepsTheNumbersOfRowsAfterAGap) {
+  const KretaTimetablePreview result =
+      preview(raw_workbook(row_part("1", headers()) + row_part("2", MONDAY) + row_part("5", MONDAY)));
+  ASSERT_EQ(result.lessons.size(), 2u);
+  EXPECT_EQ(result.lessons[1].row_number, 5);
+}
+
+TEST_F(TimetablePreview, ReadsRowsWhoseCellsLeaveOutTheirReferences) {
+  QStringList group_lesson = MONDAY;
+  group_lesson[3] = QString();
+  group_lesson[4] = QStringLiteral("9.a angol 1");
+  // Row 3 is numbered and its cells are not; rows 4 and 5 give neither.
+  const QByteArray rows = row_part({}, headers(), false) + row_part("2", MONDAY) + row_part("3", group_lesson, false) +
+                          "<row/>" + row_part({}, MONDAY, false);
+  const KretaTimetablePreview result = preview(raw_workbook(rows));
+  ASSERT_EQ(result.lessons.size(), 3u);
+  EXPECT_EQ(result.lessons[1].row_number, 3);
+  EXPECT_EQ(result.lessons[1].group_name, QStringLiteral("9.a angol 1"));
+  EXPECT_EQ(result.lessons[1].class_name, QString());
+  EXPECT_EQ(result.lessons[2].row_number, 5);
+  EXPECT_EQ(result.lessons[2].room_name, QStringLiteral("12"));
+}
+
+TEST_F(TimetablePreview, ReadsAWorkbookWithSharedStrings) {
+  const QString path = files.path(QStringLiteral("kreta.xlsx"));
+  test::write_xlsx(path, {{.name = WEEKLY,
+                           .rows = {headers(), MONDAY,
+                                    {QStringLiteral("Hét B"), QStringLiteral("Péntek"), QStringLiteral("6"), QString(),
+                                     QStringLiteral("9.a angol 1"), QStringLiteral("Angol"), QStringLiteral("Nagy Béla")}}},
+                          {.name = kreta::CLASS_SHEET.toString(), .rows = {{QStringLiteral("9.b")}}}});
+  const KretaTimetablePreview result = preview(path);
+  ASSERT_EQ(result.lessons.size(), 2u);
+  EXPECT_EQ(result.lessons[1].weekday, 5);
+  EXPECT_EQ(result.lessons[1].room_name, QString());
+  EXPECT_EQ(result.class_names, (QStringList{QStringLiteral("9.a"), QStringLiteral("9.b")}));
+  EXPECT_EQ(result.unresolved_groups, QStringList{QStringLiteral("9.a angol 1")});
+}
+
+TEST_F(TimetablePreview, StopsWhenCancelled) {
+  const QString path = workbook({weekly_sheet({monday_lesson(), monday_lesson()})});
+  int asked = 0;
+  // The first questions are the start of the preview and the pieces of the archive's parts.
+  const auto cancel_at = [&](int question) {
+    asked = 0;
+    return [&asked, question] { return ++asked >= question; };
+  };
+  EXPECT_THROW(KretaTimetableImportService().preview(path, cancel_at(1)), ImportCancelledError);
+  EXPECT_THROW(KretaTimetableImportService().preview(path, cancel_at(3)), ImportCancelledError);
+  const XlsxFileEvidence evidence = preflight_xlsx(path);
+  EXPECT_THROW(check_sheet_coordinates(evidence, {}, [] { return true; }), ImportCancelledError);
+  EXPECT_EQ(check_sheet_coordinates(evidence), SheetCoordinateVerdict::Passed);
+  int questions = 0;
+  KretaTimetableImportService().preview(path, [&] { return ++questions < 0; });
+  // One question to start, at least one for each of the three XML parts, one per data row.
+  EXPECT_GE(questions, 1 + 3 + 2);
+}
+
+}  // namespace
+}  // namespace zorvek

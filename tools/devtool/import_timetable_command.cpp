@@ -1,0 +1,60 @@
+// import-timetable FILE OUT: a weekly timetable that KRÉTA's Excel import page exported,
+// previewed and built into a new, fully placed project as the program does it, then saved as
+// OUT (an existing file is not replaced). Without a review, the project is named after the
+// file for the current school year, and each group keeps the classes that the file names it
+// with; a group that the file names with none is refused as the program refuses it. Prints
+// the preview's counts and warnings and the built project's; a refusal prints its Hungarian
+// text.
+#include "tools/devtool/devtool_command.h"
+
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "application/wizard/wizard_draft.h"
+#include "fingerprints/semantic_project_fingerprint.h"
+#include "importing/services/kreta_timetable_import_service.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace zorvek::devtool {
+
+int run_import_timetable(const QStringList& operands) {
+  return report_failures([&] {
+    const KretaTimetableImportService service;
+    const KretaTimetablePreview preview = service.preview(operands.at(0));
+    print_line(QStringLiteral("lessons: %1\nteachers: %2\nsubjects: %3\nclasses: %4\ngroups: %5\nrooms: %6\n"
+                              "duplicates: %7\nunresolved groups: %8")
+                   .arg(preview.lesson_count())
+                   .arg(preview.teacher_count())
+                   .arg(preview.subject_count())
+                   .arg(preview.class_count())
+                   .arg(preview.group_count())
+                   .arg(preview.room_count())
+                   .arg(preview.duplicate_count())
+                   .arg(preview.unresolved_groups.size()));
+    for (const QString& warning : preview.warnings) print_line(QStringLiteral("warning: %1").arg(warning));
+
+    const ProjectAggregate project =
+        service.build_project(preview, {.institution_name = QStringLiteral("KRÉTA-import"),
+                                        .display_name = QFileInfo(preview.source_name).completeBaseName(),
+                                        .school_year = default_school_year(),
+                                        .group_classes = std::nullopt});
+    print_line(QStringLiteral("cards: %1\nplacements: %2\nlesson slots: %3\nteaching days: %4")
+                   .arg(project.lesson_cards.size())
+                   .arg(project.placements.size())
+                   .arg(project.bell_periods.size())
+                   .arg(project.teaching_days.size()));
+
+    // The tool never touches the user's recovery snapshot: it gets a folder of its own.
+    const QTemporaryDir recovery_folder;
+    const auto repository = std::make_shared<const SQLiteProjectRepository>();
+    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
+    projects.replace_with_new_project(project);
+    print_line(QStringLiteral("saved: %1").arg(projects.save_as(operands.at(1))));
+    print_line(QStringLiteral("fingerprint: %1").arg(semantic_project_fingerprint(projects.project())));
+    return 0;
+  });
+}
+
+}  // namespace zorvek::devtool
