@@ -83,6 +83,15 @@ void record(PlanningProcessRuntime& runtime, Outcome& outcome) {
 
 bool no_child_left() { return testing::living_children().empty(); }
 
+// The quick depth without its clock limits: a loaded machine must not stop one of two runs
+// that are compared on their hard limit.
+SearchBudget untimed_quick() {
+  SearchBudget budget = SearchBudget::quick();
+  budget.soft_time_limit_s.reset();
+  budget.hard_time_limit_s.reset();
+  return budget;
+}
+
 const PlanningProcessTarget REAL_CHILD{.program = QStringLiteral(ZORVEK_TEST_PLANNING_CHILD), .arguments = {"real"}};
 
 TEST(PlanningChildDemoSchoolTest, ARunToItsEndInTheChildGivesTheResultOfTheSameRunInThisProcess) {
@@ -90,7 +99,7 @@ TEST(PlanningChildDemoSchoolTest, ARunToItsEndInTheChildGivesTheResultOfTheSameR
   PlanningProcessRuntime runtime(nullptr, REAL_CHILD);
   Outcome outcome;
   record(runtime, outcome);
-  runtime.start(1, QStringLiteral("placement"), snapshot(), SearchBudget::quick(), {}, {});
+  runtime.start(1, QStringLiteral("placement"), snapshot(), untimed_quick(), {}, {});
   ASSERT_TRUE(wait_until([&] { return !outcome.terminal.isEmpty(); }, 60'000));
   ASSERT_EQ(outcome.terminal, QStringList{"completed"});
   EXPECT_GT(outcome.progress, 1);
@@ -98,7 +107,7 @@ TEST(PlanningChildDemoSchoolTest, ARunToItsEndInTheChildGivesTheResultOfTheSameR
   // Both runs place every card by construction; where the quality phases then move them
   // depends on how much of their time slices a loaded machine leaves them, so the two plans
   // agree on what they place and leave out, not on every position.
-  const FeasibilityResult here = FeasibilityService().run(snapshot(), {.budget = SearchBudget::quick()});
+  const FeasibilityResult here = FeasibilityService().run(snapshot(), {.budget = untimed_quick()});
   const FeasibilityResult& there = *outcome.result;
   EXPECT_EQ(there.status, here.status);
   EXPECT_EQ(there.snapshot_fingerprint, snapshot().fingerprint);
