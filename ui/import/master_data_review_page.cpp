@@ -1,6 +1,7 @@
 #include "ui/import/master_data_review_page.h"
 
 #include "importing/services/master_data_review_session.h"
+#include "models/import_wizard_texts.h"
 #include "models/mapping_rows_model.h"
 #include "ui/import/master_data_file_page.h"
 #include "ui_system/components/banners.h"
@@ -28,18 +29,6 @@
 namespace zorvek {
 
 namespace {
-
-// The entries of the decision choice, in their order; the first chooses nothing.
-const std::vector<std::pair<QString, std::optional<ImportAction>>>& action_entries() {
-  static const std::vector<std::pair<QString, std::optional<ImportAction>>> entries{
-      {QStringLiteral("Válassz döntést"), std::nullopt},
-      {QStringLiteral("Új adatként létrehozás"), ImportAction::Create},
-      {QStringLiteral("A meglévő adat használata"), ImportAction::Link},
-      {QStringLiteral("A meglévő adat frissítése"), ImportAction::Update},
-      {QStringLiteral("Ezt a sort kihagyom"), ImportAction::Skip},
-  };
-  return entries;
-}
 
 const QStringList IDENTITY_REASONS{QStringLiteral("target_missing"), QStringLiteral("name_suggestion_only"),
                                    QStringLiteral("duplicate_source_name"), QStringLiteral("duplicate_source_identity")};
@@ -129,7 +118,7 @@ QWidget* MasterDataReviewPage::build_editor() {
   mapping_form = new QFormLayout(mapping_editor);
   mapping_form->setContentsMargins(16, 12, 16, 12);
   action_combo = new ComboField(mapping_editor);
-  for (const auto& [label, action] : action_entries()) {
+  for (const auto& [label, action] : ACTION_LABELS) {
     action_combo->addItem(label, action ? QVariant(import_action_text(*action)) : QVariant());
   }
   target_combo = new ComboField(mapping_editor);
@@ -227,7 +216,8 @@ void MasterDataReviewPage::build() {
   mapping_table->setSelectionMode(QAbstractItemView::SingleSelection);
   mapping_table->setAccessibleName(QStringLiteral("Importált sorok összerendelése"));
   QHeaderView* header = mapping_table->horizontalHeader();
-  header->setStretchLastSection(true);
+  // The name column takes the free width; the code column stays as wide as its contents.
+  header->setStretchLastSection(mapping_model->columnCount() == 1);
   header->setSectionResizeMode(0, QHeaderView::Stretch);
   for (int column = 1; column < mapping_model->columnCount(); ++column) {
     header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
@@ -408,7 +398,7 @@ void MasterDataReviewPage::populate_exception_choices(const QStringList& candida
   {
     const QSignalBlocker blocker(action_combo);
     action_combo->clear();
-    for (const auto& [label, action] : action_entries()) {
+    for (const auto& [label, action] : ACTION_LABELS) {
       const bool needs_candidate = action == ImportAction::Link || action == ImportAction::Update;
       if (needs_candidate && candidate_ids.isEmpty()) continue;
       action_combo->addItem(label, action ? QVariant(import_action_text(*action)) : QVariant());
@@ -435,7 +425,7 @@ std::optional<std::size_t> MasterDataReviewPage::selected_record() const {
 
 std::optional<ImportAction> MasterDataReviewPage::chosen_action() const {
   const QString text = combo_id(action_combo);
-  for (const auto& [label, action] : action_entries()) {
+  for (const auto& [label, action] : ACTION_LABELS) {
     if (action && import_action_text(*action) == text) return action;
   }
   return std::nullopt;
