@@ -18,14 +18,14 @@ QSet<QString> eligible_row_set(const ImportReviewSession& session) {
   return {rows.begin(), rows.end()};
 }
 
-const ParsedRecord* record_for(const ImportReviewSession& session, const QString& source_row_id) {
+}  // namespace
+
+const ParsedRecord* group_source_record(const ImportReviewSession& session, const QString& source_row_id) {
   for (const ParsedRecord& record : session.parse_result().records) {
     if (record.source_row_id == source_row_id) return &record;
   }
   return nullptr;
 }
-
-}  // namespace
 
 bool is_bulk_eligible(const GroupClassSuggestionBucket& bucket) {
   return bucket.accept_all_eligible && !bucket.candidate_class_ids.isEmpty() && !bucket.has_competing_alternative;
@@ -77,7 +77,7 @@ QStringList suggested_class_ids_for_row(const ImportReviewSession& session, cons
 }
 
 QString group_source_name(const ImportReviewSession& session, const QString& source_row_id) {
-  const ParsedRecord* record = record_for(session, source_row_id);
+  const ParsedRecord* record = group_source_record(session, source_row_id);
   const QString name = record == nullptr ? QString() : payload_text(*record, QStringLiteral("name")).trimmed();
   return name.isEmpty() ? QStringLiteral("Névtelen csoport") : name;
 }

@@ -28,6 +28,8 @@ QStringList manual_rows(const ImportReviewSession& session);
 // The classes proposed for one row: the class sequence of every suggestion listing the row
 // and naming classes, when they all agree; otherwise none.
 QStringList suggested_class_ids_for_row(const ImportReviewSession& session, const QString& source_row_id);
+// The parsed record of a source row, or null.
+const ParsedRecord* group_source_record(const ImportReviewSession& session, const QString& source_row_id);
 // The source "name" of a row, or "Névtelen csoport".
 QString group_source_name(const ImportReviewSession& session, const QString& source_row_id);
 // The names of the classes that exist in the project joined by " + ", or

@@ -8,6 +8,8 @@
 #include "ui/import/group_source_class_selector.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/text_fields.h"
 #include "ui_system/components/segmented_control.h"
 
 #include <QCheckBox>
@@ -247,6 +249,81 @@ TEST(GroupClassReview, RefusalsAreReportedAndTheReviewStaysUsable) {
   EXPECT_EQ(failed.count(), 3);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(school.session->decision_for(group_row(3))->source_class_ids, QStringList({school.class_9a}));
+}
+
+TEST(GroupClassReview, TheEditorShowsTheIdentityRowsOnlyForAGroupWhoseIdentityIsInDoubt) {
+  GroupReviewSchool school({"Szakkör", "Szakkör", "Kórus"});
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  ASSERT_EQ(review.listed_row_ids(), QStringList({group_row(0), group_row(1), group_row(2)}));
+  ASSERT_TRUE(school.session->row_plan_for(group_row(0))->reason_codes.contains("duplicate_source_name"));
+  EXPECT_FALSE(review.action_combo->isHidden());
+  EXPECT_FALSE(review.target_combo->isHidden());
+  EXPECT_TRUE(review.update_name->isHidden());
+  EXPECT_EQ(review.action_combo->currentText(), "Új adatként létrehozás");
+  EXPECT_EQ(review.target_combo->currentText(), "Válassz meglévő rekordot");
+  EXPECT_FALSE(review.target_combo->isEnabled());
+  review.table->setCurrentCell(2, 0);
+  EXPECT_TRUE(review.action_combo->isHidden());
+  EXPECT_TRUE(review.target_combo->isHidden());
+  EXPECT_TRUE(review.code_field->isHidden());
+  EXPECT_FALSE(review.class_selector->isHidden());
+}
+
+TEST(GroupClassReview, AGroupCanBeLinkedToAnExistingGroupOnceOneIsChosen) {
+  GroupReviewSchool school({"Szakkör", "Szakkör"});
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  QSignalSpy failed(&review, &GroupClassReview::requestFailed);
+  review.action_combo->setCurrentIndex(review.action_combo->findText("A meglévő adat használata"));
+  EXPECT_TRUE(review.target_combo->isEnabled());
+  review.save_button->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(0).toString(), "Válaszd ki a meglévő célrekordot.");
+  review.target_combo->setCurrentIndex(review.target_combo->findData("g-regi"));
+  review.save_button->click();
+  EXPECT_EQ(failed.count(), 1);
+  const auto decision = school.session->decision_for(group_row(0));
+  EXPECT_EQ(decision->action, ImportAction::Link);
+  EXPECT_EQ(decision->target_id, std::optional<QString>("g-regi"));
+  EXPECT_TRUE(decision->explicitly_confirmed);
+}
+
+TEST(GroupClassReview, SavingANewGroupNeedsACodeAndKeepsItsNewIdWhenSavedAgain) {
+  GroupReviewSchool school({"Szakkör", "Kórus"});
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  QSignalSpy failed(&review, &GroupClassReview::requestFailed);
+  review.class_selector->set_selected_ids({school.class_9a});
+  review.code_field->setText("   ");
+  review.save_button->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(0).toString(), "Az új rekord rövid kódja kötelező.");
+
+  review.code_field->setText(" SZAK ");
+  review.save_button->click();
+  EXPECT_EQ(failed.count(), 1);
+  auto decision = school.session->decision_for(group_row(0));
+  EXPECT_EQ(decision->code, "SZAK");
+  EXPECT_EQ(decision->source_class_ids, QStringList({school.class_9a}));
+  EXPECT_EQ(decision->group_type, "Bontott csoport");
+  const std::optional<QString> saved_id = decision->target_id;
+  ASSERT_TRUE(saved_id.has_value());
+
+  // Sent back to the list without classes, the row is saved again under the same id.
+  school.session->set_decision(mapping_decision({.source_row_id = group_row(0),
+                                                 .action = ImportAction::Create,
+                                                 .target_id = saved_id,
+                                                 .code = "SZAK",
+                                                 .source_class_ids = {},
+                                                 .group_type = "Bontott csoport",
+                                                 .explicitly_confirmed = true}));
+  review.refresh();
+  review.set_phase("manual");
+  ASSERT_EQ(review.current_row_id(), group_row(0));
+  review.class_selector->set_selected_ids({school.class_9b});
+  review.save_button->click();
+  EXPECT_EQ(school.session->decision_for(group_row(0))->target_id, saved_id);
 }
 
 TEST(GroupClassReview, ARowWithASuggestionOffersItsClasses) {
