@@ -12,12 +12,15 @@
 #include "ui_system/components/text_fields.h"
 #include "ui_system/components/segmented_control.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -326,13 +329,52 @@ TEST(GroupClassReview, SavingANewGroupNeedsACodeAndKeepsItsNewIdWhenSavedAgain) 
   EXPECT_EQ(school.session->decision_for(group_row(0))->target_id, saved_id);
 }
 
-TEST(GroupClassReview, ARowWithASuggestionOffersItsClasses) {
-  GroupReviewSchool school({"9.a angol", "Szakkör"});
+TEST(GroupClassReview, ACardOfManyGroupsShowsThreeNamesAndItsDetailsListThemAll) {
+  GroupReviewSchool school({"9.a angol 1", "9.a angol 2", "9.a angol 3", "9.a angol 4"});
   GroupClassReview review(*school.session, school.project);
-  review.set_phase("manual");
-  // Only the unsuggested row is manual; the suggested one is still offered by the selector.
-  EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(1)}));
-  EXPECT_EQ(suggested_class_ids_for_row(*school.session, group_row(0)), QStringList({school.class_9a}));
+  EXPECT_EQ(texts_of(review, "GroupSuggestionExamples"), QStringList({"9.a angol 1, 9.a angol 2, 9.a angol 3…"}));
+  EXPECT_EQ(texts_of(review, "GroupSuggestionBucketCount"), QStringList({"4 csoport"}));
+  SecondaryButton* details = nullptr;
+  for (auto* button : review.findChildren<SecondaryButton*>()) {
+    if (button->text() == "Részletek") details = button;
+  }
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(details->accessibleDescription(), "Megmutatja a(z) 9.a javaslat által érintett 4 csoportot.");
+  QString listed;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (const auto* list = dialog->findChild<QLabel*>("GroupSuggestionDetailsList")) listed = list->text();
+      dialog->accept();
+    }
+  });
+  details->click();
+  EXPECT_EQ(listed, "• 9.a angol 1\n• 9.a angol 2\n• 9.a angol 3\n• 9.a angol 4");
+  // Looking at the details decides nothing.
+  EXPECT_EQ(bulk_repairable_count(*school.session), 4);
+}
+
+TEST(GroupClassReview, SuggestionsOfOneClassSetThroughDifferentPatternsShareOneCard) {
+  // A compact, a multi-class and a grade-wide marker all name 9.a and 9.b.
+  GroupReviewSchool school({"9.A/B német", "9. évfolyam angol", "9.a 9.b ének"});
+  ASSERT_EQ(school.session->group_class_suggestions().size(), 3u);
+  GroupClassReview review(*school.session, school.project);
+  ASSERT_EQ(review.suggestion_checkboxes.size(), 1);
+  const QString card_id = school.class_9a + "|" + school.class_9b;
+  EXPECT_EQ(review.suggestion_checkboxes.value(card_id)->accessibleName(), "9.a + 9.b; 3 csoport kijelölése");
+  EXPECT_EQ(texts_of(review, "GroupSuggestionBucketCount"), QStringList({"3 csoport"}));
+  const auto cards = group_suggestion_cards(*school.session, school.project);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].bucket_ids.size(), 3);
+  EXPECT_EQ(cards[0].evidence.split(" · Minta").size(), 3);
+  EXPECT_EQ(cards[0].group_names, QStringList({"9.A/B német", "9. évfolyam angol", "9.a 9.b ének"}));
+
+  review.accept_selected->click();
+  for (const int row : {0, 1, 2}) {
+    EXPECT_EQ(school.session->decision_for(group_row(row))->source_class_ids,
+              QStringList({school.class_9a, school.class_9b}));
+  }
+  EXPECT_EQ(review.phase(), "manual");
+  EXPECT_TRUE(review.can_continue());
 }
 
 TEST(GroupClassReview, WithNothingToReviewTheOverviewSaysSo) {
