@@ -12,13 +12,13 @@
 namespace zorvek {
 namespace {
 
-using test::MatrixRow;
-using test::MatrixTarget;
+using test::ReviewRow;
+using test::ReviewTarget;
 
 const QDateTime CREATED = QDateTime(QDate(2025, 10, 1), QTime(9, 0), QTimeZone::utc());
-const std::vector<MatrixTarget> TARGETS{{"9.a", ""}, {"9.b", ""}};
-const MatrixRow MATHS{"Kiss Anna", "Matematika", {"2,5", ""}};
-const MatrixRow DRAWING{"Nagy Béla", "Rajz", {"", "1"}};
+const std::vector<ReviewTarget> TARGETS{{"9.a", ""}, {"9.b", ""}};
+const ReviewRow MATHS{"Kiss Anna", "Matematika", {"2,5", ""}};
+const ReviewRow DRAWING{"Nagy Béla", "Rajz", {"", "1"}};
 
 class TeachingAssignmentCardPlanModelTest : public ::testing::Test {
  protected:

@@ -11,10 +11,10 @@
 namespace zorvek {
 namespace {
 
-using test::MatrixRow;
-using test::MatrixTarget;
+using test::ReviewRow;
+using test::ReviewTarget;
 
-const std::vector<MatrixTarget> TARGETS{{"9.a", "9.a angol 1"}, {"9.a", "9.a angol 2"}, {"9.b", ""}};
+const std::vector<ReviewTarget> TARGETS{{"9.a", "9.a angol 1"}, {"9.a", "9.a angol 2"}, {"9.b", ""}};
 
 // Two teachers of the project are named Kiss Anna, so the workbook's three cells of that
 // name (spelt two ways) share one open decision; the other teacher resolves on its own.
