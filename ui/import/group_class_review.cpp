@@ -535,8 +535,9 @@ void GroupClassReview::refresh_list(const QString& keep_row_id) {
     const QSignalBlocker selection_blocker(table->selectionModel());
     table->clearContents();
     table->setRowCount(0);
+    const QHash<QString, QString> names = group_source_names(session_);
     for (const QString& id : manual_rows(session_)) {
-      const QString name = group_source_name(session_, id);
+      const QString name = names.value(id);
       if (!needle.isEmpty() && !name.toCaseFolded().contains(needle)) continue;
       const int row = table->rowCount();
       table->insertRow(row);
