@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -171,9 +172,19 @@ TEST(GroupClassReview, InBulkModeOneRowIsNotEnoughAndTwoRowsShareTheClasses) {
   EXPECT_EQ(review.bulk_apply->text(), "Jelölj ki legalább 2 csoportot");
   EXPECT_EQ(review.selected_name->text(), "Több csoport közös beállítása");
 
-  select_rows(*review.table, {0, 1});
+  // In bulk mode a plain click adds a row to the selection.
+  review.resize(1100, 700);
+  review.show();
+  const auto click_row = [&](int row) {
+    QTest::mouseClick(review.table->viewport(), Qt::LeftButton, {},
+                      review.table->visualRect(review.table->model()->index(row, 0)).center());
+  };
+  click_row(1);
   EXPECT_TRUE(review.bulk_apply->isEnabled());
   EXPECT_EQ(review.bulk_apply->text(), "Mentés a kijelölt 2 csoporthoz");
+  click_row(1);
+  EXPECT_FALSE(review.bulk_apply->isEnabled());
+  click_row(1);
   EXPECT_EQ(review.selected_name->text(), "2 csoport közös beállítása");
   review.class_selector->set_selected_ids({school.class_10a});
   QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
