@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,7 +120,12 @@ TEST(PersistentSelectionPopup, AClickInsideKeepsItOpen) {
   PopupFixture fixture;
   QSignalSpy finished(fixture.popup, &PersistentSelectionPopup::selectionFinished);
   fixture.popup->show_for(fixture.anchor);
-  QTest::mouseClick(fixture.options[1], Qt::LeftButton, {}, QPoint(8, fixture.options[1]->height() / 2));
+  QCheckBox* option = fixture.options[1];
+  QStyleOptionButton style_option;
+  style_option.initFrom(option);
+  style_option.text = option->text();
+  const QRect hit = option->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &style_option, option);
+  QTest::mouseClick(option, Qt::LeftButton, {}, hit.center());
   EXPECT_TRUE(fixture.popup->isVisible());
   EXPECT_TRUE(fixture.options[1]->isChecked());
   EXPECT_EQ(finished.count(), 0);
