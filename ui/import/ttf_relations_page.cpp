@@ -29,7 +29,7 @@ const QString SUGGESTIONS_LABEL = QStringLiteral("Javaslat ellenőrzése");
 }  // namespace
 
 TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWidget* parent)
-    : QWidget(parent), session_(session), initial_manual_count_(session.unique_manual_decision_count()) {
+    : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("TtfRelationshipPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(28, 20, 28, 10);
@@ -93,37 +93,10 @@ TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWi
   relation_cards_layout->addStretch(1);
   relation_scroll->setWidget(relation_cards_host);
   shell->addWidget(relation_scroll, 1);
-  layout->addWidget(build_action_bar());
 
   refresh_counts();
   refresh_unique_button();
   rebuild_cards();
-  sync_action_state();
-}
-
-QWidget* TtfRelationsPage::build_action_bar() {
-  action_bar = new QFrame(this);
-  action_bar->setObjectName(QStringLiteral("TtfActionBar"));
-  auto* bar = new QHBoxLayout(action_bar);
-  bar->setContentsMargins(10, 6, 10, 6);
-  bar->setSpacing(8);
-  back_button = new SecondaryButton(QStringLiteral("Vissza"), action_bar);
-  relation_progress = new QLabel(action_bar);
-  relation_progress->setObjectName(QStringLiteral("ZorvekStatusBadge"));
-  relation_progress->setAccessibleName(QStringLiteral("Kapcsolatok rendezési állapota"));
-  continue_button = new PrimaryButton(QStringLiteral("Tovább az összegzéshez"), action_bar);
-  bar->addWidget(back_button);
-  bar->addStretch(1);
-  bar->addWidget(relation_progress);
-  bar->addStretch(1);
-  bar->addWidget(continue_button);
-  connect(back_button, &QPushButton::clicked, this, &TtfRelationsPage::backRequested);
-  connect(continue_button, &QPushButton::clicked, this, [this] {
-    run_guarded("TtfRelationsPage::continue", [&] {
-      if (can_continue()) emit continueRequested();
-    });
-  });
-  return action_bar;
 }
 
 bool TtfRelationsPage::can_continue() const {
@@ -138,7 +111,6 @@ void TtfRelationsPage::refresh() {
   refresh_counts();
   refresh_unique_button();
   rebuild_cards();
-  sync_action_state();
 }
 
 void TtfRelationsPage::set_phase(const QString& phase) {
@@ -165,15 +137,6 @@ void TtfRelationsPage::refresh_unique_button() {
                                     : QStringLiteral("Nincs elfogadható egyértelmű kapcsolat"));
   approve_unique->setEnabled(count > 0);
   approve_unique->setVisible(count > 0 && mapping_model->phase() == TeachingAssignmentRowsModel::SUGGESTIONS_PHASE);
-}
-
-void TtfRelationsPage::sync_action_state() {
-  continue_button->setEnabled(can_continue());
-  const qint64 remaining = session_.unique_manual_decision_count();
-  const qint64 total = std::max(initial_manual_count_, remaining);
-  const qint64 settled = std::max<qint64>(0, total - remaining);
-  relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve").arg(settled).arg(total));
-  relation_progress->setAccessibleName(QStringLiteral("%1 per %2 kapcsolat rendezve").arg(settled).arg(total));
 }
 
 void TtfRelationsPage::rebuild_cards(bool preserve_scroll) {
@@ -255,7 +218,6 @@ void TtfRelationsPage::decision_recorded() {
   refresh_counts();
   refresh_unique_button();
   rebuild_cards(true);
-  sync_action_state();
   emit reviewChanged();
 }
 

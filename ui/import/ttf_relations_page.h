@@ -18,7 +18,6 @@ namespace zorvek {
 
 class PrimaryButton;
 class SearchField;
-class SecondaryButton;
 class SectionCard;
 class SegmentedControl;
 class TtfRelationCard;
@@ -54,25 +53,17 @@ class TtfRelationsPage : public QWidget {
   QWidget* relation_cards_host = nullptr;
   QVBoxLayout* relation_cards_layout = nullptr;
   QLabel* relation_empty = nullptr;
-  QWidget* action_bar = nullptr;
-  SecondaryButton* back_button = nullptr;
-  QLabel* relation_progress = nullptr;
-  PrimaryButton* continue_button = nullptr;
 
  signals:
   void reviewChanged();
   void requestFailed(const QString& message);
-  void backRequested();
-  void continueRequested();
 
  private:
-  QWidget* build_action_bar();
   void connect_card(TtfRelationCard* card);
   void rebuild_cards(bool preserve_scroll = false);
   void schedule_rebuild();
   void refresh_counts();
   void refresh_unique_button();
-  void sync_action_state();
   // After a decision the session accepted: the rows, counts and cards follow it.
   void decision_recorded();
 
@@ -86,7 +77,6 @@ class TtfRelationsPage : public QWidget {
   void approve_all_unique();
 
   TeachingAssignmentReviewSession& session_;
-  const qint64 initial_manual_count_;
   std::map<QString, QStringList> group_drafts_{};
   std::vector<TtfRelationCard*> cards_{};
 };

@@ -7,6 +7,8 @@
 #include "ui/import/persistent_selection_popup.h"
 #include "ui/import/ttf_page_parts.h"
 #include "ui/import/ttf_relation_card.h"
+#include "ui/import/ttf_scope_page.h"
+#include "ui/import/ttf_wizard_pages.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/segmented_control.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -84,8 +87,7 @@ TEST_F(TtfRelationsPageTest, ShowsThreeCellsOfOneDecisionOnOneCardAndOneChoiceRe
   EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("TtfRelationCardContext"))->text(), QStringLiteral("Kiss Anna · Angol · 3 óra/hét"));
   EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("TtfRelationFieldLabel"))->text(), QStringLiteral("Kapcsolt projektadat"));
   EXPECT_EQ(page.relation_tabs->button(QStringLiteral("required"))->text(), QStringLiteral("Döntés szükséges  1"));
-  EXPECT_EQ(page.relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
-  EXPECT_FALSE(page.continue_button->isEnabled());
+  EXPECT_FALSE(page.can_continue());
   EXPECT_FALSE(page.approve_unique->isVisibleTo(&page));
 
   auto* choice = card.findChild<ComboField*>();
@@ -98,8 +100,7 @@ TEST_F(TtfRelationsPageTest, ShowsThreeCellsOfOneDecisionOnOneCardAndOneChoiceRe
   EXPECT_EQ(changed.count(), 1);
   EXPECT_TRUE(page.cards().empty());
   EXPECT_TRUE(page.relation_empty->isVisibleTo(&page));
-  EXPECT_EQ(page.relation_progress->text(), QStringLiteral("1 / 1 kapcsolat rendezve"));
-  EXPECT_TRUE(page.continue_button->isEnabled());
+  EXPECT_TRUE(page.can_continue());
 }
 
 TEST_F(TtfRelationsPageTest, RebuildsOnlyTheCardsThatChanged) {
@@ -191,7 +192,7 @@ TEST_F(TtfRelationsPageTest, ExcludingACardSkipsEveryCellOfItsDecision) {
   page.cards()[0]->findChild<QToolButton*>(QStringLiteral("TtfRelationDelete"))->click();
   EXPECT_EQ(session.skipped_count(), 3);
   EXPECT_TRUE(page.cards().empty());
-  EXPECT_TRUE(page.continue_button->isEnabled());
+  EXPECT_TRUE(page.can_continue());
 }
 
 TEST_F(TtfRelationsPageTest, SaysSoWhenNothingIsLeftInEitherPhase) {
@@ -203,7 +204,33 @@ TEST_F(TtfRelationsPageTest, SaysSoWhenNothingIsLeftInEitherPhase) {
     EXPECT_TRUE(page.cards().empty()) << phase.toStdString();
     EXPECT_TRUE(page.relation_empty->isVisibleTo(&page)) << phase.toStdString();
   }
-  EXPECT_TRUE(page.continue_button->isEnabled());
+  EXPECT_TRUE(page.can_continue());
+}
+
+TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBack) {
+  add_namesakes(false);
+  ProjectAggregate project = fixture_.project();
+  const QString second = test::add_branch(project, QStringLiteral("Második egység"), test::first_site(project));
+  fixture_.publish(project);
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  QWidget host;
+  const ImportWizardPagePair pages = make_ttf_wizard_pages(session, &host);
+  auto* scope = qobject_cast<TtfScopePage*>(pages.first.widget);
+  auto* relations = qobject_cast<TtfRelationsPage*>(pages.second.widget);
+  ASSERT_NE(scope, nullptr);
+  ASSERT_NE(relations, nullptr);
+  scope->scope_branch->setCurrentIndex(scope->scope_branch->findData(test::first_branch(project)));
+  ASSERT_EQ(relations->cards().size(), 1u);
+  relations->cards()[0]->findChild<QToolButton*>(QStringLiteral("TtfRelationDelete"))->click();
+  EXPECT_TRUE(relations->cards().empty());
+  EXPECT_EQ(scope->review_numbers.value(QStringLiteral("Kézi ellenőrzés"))->text(), QStringLiteral("0"));
+  EXPECT_TRUE(pages.second.can_continue());
+
+  scope->scope_branch->setCurrentIndex(scope->scope_branch->findData(second));
+  EXPECT_EQ(session.skipped_count(), 0);
+  ASSERT_EQ(relations->cards().size(), 1u);
+  EXPECT_EQ(affected_text(*relations->cards()[0]), QStringLiteral("3 órakártyát érint"));
+  EXPECT_FALSE(pages.second.can_continue());
 }
 
 TEST_F(TtfRelationsPageTest, Screenshots) {
