@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -50,6 +51,7 @@ TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWi
   relation_tabs->setMaximumWidth(570);
   for (const auto& [key, button] : relation_tabs->buttons()) {
     connect(button, &QPushButton::clicked, this, [this, phase = key] { run_guarded("TtfRelationsPage::phase", [&] { set_phase(phase); }); });
+    button->installEventFilter(this);
   }
   approve_unique = new PrimaryButton(QString(), relation_shell);
   approve_unique->setProperty("uiRole", QStringLiteral("secondary"));
@@ -97,6 +99,20 @@ TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWi
   refresh_counts();
   refresh_unique_button();
   rebuild_cards();
+}
+
+bool TtfRelationsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Left && key != Qt::Key_Right) return QWidget::eventFilter(watched, event);
+  const QString phase = key == Qt::Key_Left ? TeachingAssignmentRowsModel::REQUIRED_PHASE : TeachingAssignmentRowsModel::SUGGESTIONS_PHASE;
+  bool handled = false;
+  run_guarded("TtfRelationsPage::phase_key", [&] {
+    set_phase(phase);
+    relation_tabs->button(phase)->setFocus(Qt::TabFocusReason);
+    handled = true;
+  });
+  return handled;
 }
 
 bool TtfRelationsPage::can_continue() const {

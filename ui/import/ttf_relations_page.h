@@ -54,6 +54,12 @@ class TtfRelationsPage : public QWidget {
   QVBoxLayout* relation_cards_layout = nullptr;
   QLabel* relation_empty = nullptr;
 
+ protected:
+  // Left and right on a focused phase segment choose "required" and "suggestions".
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+
  signals:
   void reviewChanged();
   void requestFailed(const QString& message);

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,20 @@ TEST_F(TtfRelationsPageTest, ApprovingAGroupLinkTakesItOutOfTheSuggestions) {
   ASSERT_EQ(page.cards().size(), 1u);
   EXPECT_EQ(page.cards()[0]->entry().title, QStringLiteral("9.a angol 2"));
   EXPECT_EQ(page.relation_tabs->button(QStringLiteral("suggestions"))->text(), QStringLiteral("Javaslat ellenőrzése  1"));
+}
+
+TEST_F(TtfRelationsPageTest, ArrowKeysOnAPhaseSegmentSwitchThePhase) {
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  TtfRelationsPage page(session);
+  QPushButton* required = page.relation_tabs->button(QStringLiteral("required"));
+  QTest::keyClick(required, Qt::Key_Right);
+  EXPECT_EQ(page.mapping_model->phase(), QStringLiteral("suggestions"));
+  EXPECT_TRUE(page.relation_tabs->button(QStringLiteral("suggestions"))->isChecked());
+  EXPECT_EQ(page.cards().size(), 2u);
+  QTest::keyClick(page.relation_tabs->button(QStringLiteral("suggestions")), Qt::Key_Left);
+  EXPECT_EQ(page.mapping_model->phase(), QStringLiteral("required"));
+  EXPECT_TRUE(required->isChecked());
+  EXPECT_TRUE(page.cards().empty());
 }
 
 TEST_F(TtfRelationsPageTest, ExcludingACardSkipsEveryCellOfItsDecision) {
