@@ -30,7 +30,7 @@ const QString SUGGESTIONS_LABEL = QStringLiteral("Javaslat ellenőrzése");
 }  // namespace
 
 TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+    : QWidget(parent), session_(session), drafted_scope_(session.scope()) {
   setObjectName(QStringLiteral("TtfRelationshipPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(28, 20, 28, 10);
@@ -122,7 +122,8 @@ bool TtfRelationsPage::can_continue() const {
 
 void TtfRelationsPage::refresh() {
   // A new scope starts the review afresh: drafts of the old one mean nothing any more.
-  std::erase_if(group_drafts_, [this](const auto& draft) { return !session_.assignment_for(draft.first).has_value(); });
+  if (session_.scope() != drafted_scope_) group_drafts_.clear();
+  drafted_scope_ = session_.scope();
   mapping_model->refresh();
   refresh_counts();
   refresh_unique_button();

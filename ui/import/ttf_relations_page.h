@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -84,6 +85,7 @@ class TtfRelationsPage : public QWidget {
 
   TeachingAssignmentReviewSession& session_;
   std::map<QString, QStringList> group_drafts_{};
+  std::optional<TeachingAssignmentImportScope> drafted_scope_{};  // the scope the drafts were made in
   std::vector<TtfRelationCard*> cards_{};
 };
 

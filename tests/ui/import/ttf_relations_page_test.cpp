@@ -222,7 +222,7 @@ TEST_F(TtfRelationsPageTest, SaysSoWhenNothingIsLeftInEitherPhase) {
   EXPECT_TRUE(page.can_continue());
 }
 
-TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBack) {
+TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBackAndDropsTheDrafts) {
   add_namesakes(false);
   ProjectAggregate project = fixture_.project();
   const QString second = test::add_branch(project, QStringLiteral("Második egység"), test::first_site(project));
@@ -235,6 +235,11 @@ TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBack) {
   ASSERT_NE(scope, nullptr);
   ASSERT_NE(relations, nullptr);
   scope->scope_branch->setCurrentIndex(scope->scope_branch->findData(test::first_branch(project)));
+  relations->set_phase(QStringLiteral("suggestions"));
+  ASSERT_FALSE(relations->cards().empty());
+  relations->cards()[0]->findChild<QPushButton*>(QStringLiteral("TtfRelationChip"))->click();
+  EXPECT_EQ(relations->group_drafts().size(), 1u);
+  relations->set_phase(QStringLiteral("required"));
   ASSERT_EQ(relations->cards().size(), 1u);
   relations->cards()[0]->findChild<QToolButton*>(QStringLiteral("TtfRelationDelete"))->click();
   EXPECT_TRUE(relations->cards().empty());
@@ -242,6 +247,7 @@ TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBack) {
   EXPECT_TRUE(pages.second.can_continue());
 
   scope->scope_branch->setCurrentIndex(scope->scope_branch->findData(second));
+  EXPECT_TRUE(relations->group_drafts().empty());
   EXPECT_EQ(session.skipped_count(), 0);
   ASSERT_EQ(relations->cards().size(), 1u);
   EXPECT_EQ(affected_text(*relations->cards()[0]), QStringLiteral("3 órakártyát érint"));
