@@ -12,6 +12,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/segmented_control.h"
+#include "ui_system/components/text_fields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -197,6 +198,51 @@ TEST_F(TtfRelationsPageTest, ArrowKeysOnAPhaseSegmentSwitchThePhase) {
   EXPECT_EQ(page.mapping_model->phase(), QStringLiteral("required"));
   EXPECT_TRUE(required->isChecked());
   EXPECT_TRUE(page.cards().empty());
+}
+
+TEST_F(TtfRelationsPageTest, SearchNarrowsTheCardsOfBothKinds) {
+  add_namesakes(false);
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  TtfRelationsPage page(session);
+  page.mapping_search->setText(QStringLiteral("MATEMATIKA"));
+  ASSERT_EQ(page.cards().size(), 1u);
+  EXPECT_EQ(page.cards()[0]->entry().source_cell_id, QStringLiteral("S1!F5"));
+  page.mapping_search->setText(QStringLiteral("földrajz"));
+  EXPECT_TRUE(page.cards().empty());
+  EXPECT_TRUE(page.relation_empty->isVisibleTo(&page));
+  page.set_phase(QStringLiteral("suggestions"));
+  page.mapping_search->setText(QStringLiteral(" Angol 2 "));
+  ASSERT_EQ(page.cards().size(), 1u);
+  EXPECT_EQ(page.cards()[0]->entry().title, QStringLiteral("9.a angol 2"));
+}
+
+TEST_F(TtfRelationsPageTest, ARefusedClassSetIsReportedAndTheDraftStays) {
+  ProjectAggregate project = fixture_.project();
+  const QString other_branch = test::add_branch(project, QStringLiteral("Második egység"), test::first_site(project));
+  const QString foreign = test::add_class(project, QStringLiteral("10.x"), QStringLiteral("10x"), QString(), other_branch, test::first_site(project));
+  fixture_.publish(project);
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  session.set_scope(test::first_branch(project), test::first_site(project));
+  TtfRelationsPage page(session);
+  QSignalSpy failed(&page, &TtfRelationsPage::requestFailed);
+  QSignalSpy changed(&page, &TtfRelationsPage::reviewChanged);
+  page.set_phase(QStringLiteral("suggestions"));
+  ASSERT_EQ(page.cards().size(), 2u);
+  TtfRelationCard* card = page.cards()[0];
+  const QString cell = card->entry().source_cell_id;
+  card->class_picker->click();
+  for (QCheckBox* option : card->class_popup->findChildren<QCheckBox*>(QStringLiteral("TtfRelationClassOption"))) {
+    if (option->text() == QStringLiteral("10.x")) option->setChecked(true);
+  }
+  card->class_popup->apply_selection();
+  settle();
+  EXPECT_TRUE(page.group_drafts().at(cell).contains(foreign));
+  page.cards()[0]->confirm->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.front().front().toString(), QStringLiteral("A TTF-csoporthoz csak a kiválasztott intézményegység osztályai kapcsolhatók."));
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_TRUE(page.group_drafts().at(cell).contains(foreign));
+  EXPECT_EQ(page.cards().size(), 2u);
 }
 
 TEST_F(TtfRelationsPageTest, ExcludingACardSkipsEveryCellOfItsDecision) {
