@@ -6,6 +6,7 @@
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/ttf_scope_page.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
@@ -13,6 +14,7 @@
 #include "ui_system/components/wizard_steps.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -78,6 +80,39 @@ TEST(ImportWizardTtf, ScopeMetricsFormTwoRowsOfTwoBelow1100) {
   wizard->resize(1100, 800);
   QApplication::processEvents();
   EXPECT_EQ(scope->metric_columns, 4);
+}
+
+// Where a metric card of the program's scope page sits: (row, column).
+std::pair<int, int> grid_cell(const TtfScopePage& page, int card) {
+  int row = -1;
+  int column = -1;
+  int row_span = 0;
+  int column_span = 0;
+  page.metric_grid->getItemPosition(page.metric_grid->indexOf(page.metric_cards[card]), &row, &column, &row_span,
+                                    &column_span);
+  return {row, column};
+}
+
+TEST(ImportWizardTtf, TheScopePagesMetricCardsFormAGridOfTwoByTwoBelow1100) {
+  WizardFixture fixture;
+  TtfScopePage* scope = nullptr;
+  ImportWizardPages pages{.teaching_assignments = [&](TeachingAssignmentReviewSession& session, QWidget* parent) {
+    scope = new TtfScopePage(session, parent);
+    return ImportWizardPagePair{host_import_wizard_page(scope), host_import_wizard_page(new ContractReviewPage(parent))};
+  }};
+  auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1}), false, std::move(pages));
+  ASSERT_EQ(scope->metric_cards.size(), 4);
+  EXPECT_EQ(wizard->ttf_continue_scope, scope->continue_button) << "the page's own action bar is used";
+  show_at(*wizard, 1099);
+  EXPECT_EQ(grid_cell(*scope, 1), std::make_pair(0, 1));
+  EXPECT_EQ(grid_cell(*scope, 2), std::make_pair(1, 0));
+  EXPECT_EQ(grid_cell(*scope, 3), std::make_pair(1, 1));
+  wizard->resize(1100, 800);
+  QApplication::processEvents();
+  EXPECT_EQ(grid_cell(*scope, 2), std::make_pair(0, 2));
+  EXPECT_EQ(grid_cell(*scope, 3), std::make_pair(0, 3));
+  scope->continue_button->click();
+  EXPECT_EQ(wizard->current_step(), 3) << "nothing to review: straight to the summary";
 }
 
 TEST(ImportWizardTtf, WithNothingToReviewTheScopeStepLeadsStraightToTheSummary) {
