@@ -186,8 +186,6 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
     connect(confirmation->import_button, &QPushButton::clicked, this, [this] { guarded("import wizard import", [this] { primary(); }); });
     connect(confirmation->remove_missing, &QCheckBox::toggled, this,
             [this](bool checked) { guarded("import wizard removal", [this, checked] { remove_missing_changed(checked); }); });
-    connect(confirmation->plan_table->horizontalHeader(), &QHeaderView::sectionCountChanged, this,
-            [this] { run_guarded("import wizard plan columns", [this] { apply_width_mode(width_for_modes()); }); });
   }
   connect(confirmation->retry_button, &QPushButton::clicked, this, [this] { guarded("import wizard retry", [this] { commit(); }); });
 
@@ -280,8 +278,6 @@ void ImportWizardDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   run_guarded("import wizard resize", [this, event] { apply_width_mode(event->size().width()); });
 }
-
-int ImportWizardDialog::width_for_modes() const { return width(); }
 
 void ImportWizardDialog::apply_width_mode(int width_px) {
   if (!teaching_assignments_) return;

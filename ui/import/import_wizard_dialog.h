@@ -153,7 +153,6 @@ class ImportWizardDialog : public QDialog {
   void close_session();
   bool has_decisions() const;
   bool groups_contract() const;
-  int width_for_modes() const;
   // Runs a user request; any failure is shown in the wizard, which stays usable.
   void guarded(const char* where, const std::function<void()>& body);
 

@@ -211,6 +211,7 @@ void ImportWizardDialog::fill_master_confirmation() {
 void ImportWizardDialog::populate_ttf_confirmation() {
   if (!card_plan_) return;
   const LessonCardImportPlan& plan = *card_plan_;
+  confirmation->show_plan(ttf_session_->planning_project(), plan);
   const bool blocked = !plan.can_commit();
   qint64 pending = 0;
   for (const LessonCardPlanDiff& diff : plan.diffs) {

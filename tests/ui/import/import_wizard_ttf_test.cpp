@@ -2,6 +2,7 @@
 // modes, its steps, the removal of cards whose source disappeared, and the commit.
 #include "importing/services/teaching_assignment_commit.h"
 #include "tests/ui/import/import_wizard_test_support.h"
+#include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_metric_card.h"
@@ -147,6 +148,31 @@ TEST(ImportWizardTtf, WithNothingToReviewTheScopeStepLeadsStraightToTheSummary) 
   EXPECT_EQ(wizard->current_step(), 2) << "back shows the relationships, with nothing to decide";
   EXPECT_TRUE(wizard->ttf_continue->isEnabled());
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 0U);
+}
+
+TEST(ImportWizardTtf, ThePlanTableHidesProfileWeekPatternAndExistingBelow1400) {
+  WizardFixture fixture;
+  auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}));
+  show_at(*wizard, 1399);
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), 3);
+  ZorvekDataTable& table = *wizard->confirmation->plan_table;
+  ASSERT_EQ(table.model()->columnCount(), 12);
+  EXPECT_EQ(table.model()->rowCount(), 4) << "one row per planned assignment";
+  for (int column : {3, 5, 7, 6, 9}) EXPECT_TRUE(table.isColumnHidden(column)) << column;
+  for (int column : {0, 1, 2, 4, 8, 10, 11}) EXPECT_FALSE(table.isColumnHidden(column)) << column;
+  wizard->resize(1400, 800);
+  QApplication::processEvents();
+  for (int column : {3, 5, 7}) EXPECT_FALSE(table.isColumnHidden(column)) << column;
+  for (int column : {6, 9}) EXPECT_TRUE(table.isColumnHidden(column)) << column;
+
+  // The detail line of the selected row keeps zero counts and leaves out the two hidden columns.
+  const QString detail = wizard->confirmation->plan_detail->fullText();
+  EXPECT_TRUE(detail.startsWith(QStringLiteral("Tanár: Tanár 1 · Tantárgy: Tantárgy 1"))) << detail.toStdString();
+  EXPECT_TRUE(detail.contains(QStringLiteral("Meglévő: 0"))) << detail.toStdString();
+  EXPECT_FALSE(detail.contains(QStringLiteral("Forrástételek"))) << detail.toStdString();
+  EXPECT_FALSE(detail.contains(QStringLiteral("Megőrzött"))) << detail.toStdString();
+  EXPECT_EQ(wizard->confirmation->plan_detail->accessibleDescription(), detail);
 }
 
 TEST(ImportWizardTtf, SummaryPageIsCompactBelow650Pixels) {
