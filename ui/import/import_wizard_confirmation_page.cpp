@@ -145,8 +145,12 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   plan_table->verticalHeader()->setDefaultSectionSize(38);
   plan_table->horizontalHeader()->setStretchLastSection(true);
   plan_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  for (std::size_t column = 0; column < PLAN_COLUMN_WIDTHS.size(); ++column) {
-    if (PLAN_COLUMN_WIDTHS[column] > 0) plan_table->setColumnWidth(static_cast<int>(column), PLAN_COLUMN_WIDTHS[column]);
+  // A column is never narrower than its own title in the program's font.
+  for (std::size_t index = 0; index < PLAN_COLUMN_WIDTHS.size(); ++index) {
+    const int column = static_cast<int>(index);
+    if (PLAN_COLUMN_WIDTHS[index] == 0) continue;
+    plan_table->setColumnWidth(
+        column, std::max(PLAN_COLUMN_WIDTHS[index], plan_table->horizontalHeader()->sectionSizeHint(column)));
   }
   for (int column : NEVER_SHOWN_PLAN_COLUMNS) plan_table->setColumnHidden(column, true);
   layout->addWidget(plan_table, 1);
