@@ -192,6 +192,9 @@ void ImportWizardConfirmationPage::refresh_plan_detail(const QModelIndex& curren
     parts << plan_model->headerData(column, Qt::Horizontal).toString() + QStringLiteral(": ") + value;
   }
   const QString text = parts.join(QStringLiteral(" · "));
+  // The label shortens its text with the font it has when the text arrives, so it takes the
+  // stylesheet's font first.
+  plan_detail->ensurePolished();
   plan_detail->setText(text);
   plan_detail->setAccessibleDescription(text);
 }
