@@ -4,8 +4,6 @@
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
-#include "ui/import/import_wizard_program_pages.h"
-#include "ui/import/ttf_scope_page.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
 
@@ -41,14 +39,6 @@ ProjectAggregate without_new_entries(ProjectAggregate after, const ProjectAggreg
   return after;
 }
 
-// The program's scope page with a relationship page that only follows the page contract.
-ImportWizardPages scope_pages() {
-  return ImportWizardPages{.teaching_assignments = [](TeachingAssignmentReviewSession& session, QWidget* parent) {
-    return ImportWizardPagePair{host_import_wizard_page(new TtfScopePage(session, parent)),
-                                host_import_wizard_page(new testing::ContractReviewPage(parent))};
-  }};
-}
-
 TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationSchoolAndNothingElseChanges) {
   testing::BuiltDemoSchool demo(QStringLiteral("zorvek_demo_1_altalanos_iskola.zorvek"));
   ASSERT_TRUE(demo.service) << "the demonstration projects were not built";
@@ -74,7 +64,7 @@ TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationScho
   testing::write_assignment_matrix(matrix, {1, 2});
   auto session = TeachingAssignmentReviewSession::from_file(matrix, projects.project());
   ASSERT_TRUE(session.scope().has_value()) << "the demonstration school has one scope";
-  ImportWizardDialog ttf(projects, matrix, std::nullopt, std::move(session), nullptr, false, false, true, scope_pages());
+  ImportWizardDialog ttf(projects, matrix, std::nullopt, std::move(session), nullptr, false, false, true);
   ttf.resize(1300, 800);
   ttf.show();
   ASSERT_TRUE(ttf.ttf_continue_scope->isEnabled());
