@@ -3,6 +3,8 @@
 #include "importing/services/master_data_review_session.h"
 #include "models/mapping_rows_model.h"
 #include "tests/importing/project_fixture.h"
+#include "tests/ui/import/group_class_review_fixture.h"
+#include "ui/import/group_class_review.h"
 #include "tests/ui/import/master_data_review_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui_system/components/banners.h"
@@ -286,6 +288,39 @@ TEST_F(MasterDataReviewPageTest, AnEmptySearchShowsTheEmptyStateAndClearingItSel
   page.mapping_search->clear();
   EXPECT_TRUE(page.mapping_empty->isHidden());
   EXPECT_EQ(current_source_row(page), s("Tanárok!2"));
+}
+
+TEST(MasterDataReviewPageGroups, HostsTheGroupClassReviewAndShowsItsRefusals) {
+  testing::GroupReviewSchool school({s("9.a angol 1"), s("Szakkör"), s("Kórus")});
+  MasterDataReviewPage page(*school.session, school.project);
+  ASSERT_NE(page.group_review, nullptr);
+  EXPECT_EQ(page.mapping_table, nullptr);
+  EXPECT_TRUE(page.review_numbers.isEmpty());
+  EXPECT_EQ(page.group_review->phase(), s("automatic"));
+  EXPECT_FALSE(page.can_continue());
+  QSignalSpy failed(&page, &MasterDataReviewPage::requestFailed);
+  QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
+
+  // Saving a group without source classes is refused: the page shows why and stays usable.
+  page.focus_search();
+  EXPECT_EQ(page.group_review->phase(), s("manual"));
+  page.group_review->save_button->click();
+  ASSERT_EQ(failed.size(), 1);
+  EXPECT_FALSE(page.mapping_error->isHidden());
+  EXPECT_TRUE(page.mapping_error->text().startsWith(
+      s("A csoport importálásához legalább egy forrásosztályt ki kell választani.")));
+  EXPECT_EQ(changed.size(), 0);
+
+  // Skipping the group is a recorded decision: the error goes and the frame hears of it.
+  const QString skipped = page.group_review->current_row_id();
+  page.group_review->skip_button->click();
+  EXPECT_EQ(changed.size(), 1);
+  EXPECT_TRUE(page.mapping_error->isHidden());
+  EXPECT_EQ(school.session->decision_for(skipped)->action, ImportAction::Skip);
+  // The page's own list handlers leave a groups review alone.
+  page.record_mapping();
+  page.filter_mapping(s("x"));
+  EXPECT_EQ(changed.size(), 1);
 }
 
 }  // namespace
