@@ -219,6 +219,20 @@ TEST(TimetableClassSelector, ColumnsFollowTheViewportWidth) {
   EXPECT_EQ(std::pair(row, column), std::pair(1, 0));
 }
 
+TEST(TimetableClassSelector, ARowWithALongNameGrowsToShowEveryLine) {
+  KretaTimetableClassSelector selector;
+  const QString long_name = QStringLiteral("Nyelvi előkészítő évfolyam hosszú nevű osztálya");
+  selector.set_items({item(QStringLiteral("9.A")), item(long_name)});
+  show_with_viewport(selector, 320);
+  const KretaClassRow* short_row = selector.row(QStringLiteral("9.A"));
+  const KretaClassRow* long_row = selector.row(long_name);
+  // A one-line row is as high as its check box and the row's margins.
+  EXPECT_EQ(short_row->minimumHeight(), 22 + 8);
+  const int label_width = (320 - 2 * 4) / 3 - 38;
+  EXPECT_EQ(long_row->minimumHeight(), long_row->label->heightForWidth(label_width) + 8);
+  EXPECT_GT(long_row->minimumHeight(), 2 * short_row->minimumHeight());
+}
+
 TEST(TimetableClassSelector, ASearchWithoutMatchesShowsTheEmptyTextAcrossTheColumns) {
   KretaTimetableClassSelector selector;
   selector.set_items(school_items());

@@ -179,7 +179,9 @@ TEST(TimetableImportDialog, UndoingExclusionsRestoresTheLastExcludedGroupFirst) 
             "Csoport kihagyása · 2 óra nem kerül importálásra. Visszavonható.");
   EXPECT_EQ(exclude_button(dialog, QStringLiteral("A"))->accessibleName(), "A kihagyása az importból");
 
-  exclude_button(dialog, QStringLiteral("A"))->click();
+  // A real click: the button that is clicked goes with the table rows it sits in.
+  QTest::mouseClick(exclude_button(dialog, QStringLiteral("A")), Qt::LeftButton);
+  QApplication::processEvents();
   exclude_button(dialog, QStringLiteral("B"))->click();
   EXPECT_EQ(dialog.excluded_groups(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
   EXPECT_EQ(dialog.group_table->rowCount(), 0);
