@@ -186,7 +186,8 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   rows_layout->setAlignment(Qt::AlignTop);
   scroll->setWidget(content);
   // The columns follow the width that the rows really get.
-  scroll->viewport()->installEventFilter(this);
+  viewport_ = scroll->viewport();
+  viewport_->installEventFilter(this);
   layout->addWidget(scroll, 1);
 
   empty_label = new QLabel(QStringLiteral("Nincs a keresésnek megfelelő osztály."), content);
@@ -398,7 +399,7 @@ void KretaTimetableClassSelector::reflow_rows() {
 }
 
 bool KretaTimetableClassSelector::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == scroll->viewport() && event->type() == QEvent::Resize) {
+  if (event->type() == QEvent::Resize && watched == viewport_) {
     run_guarded("KretaTimetableClassSelector::eventFilter", [this] { reflow_rows(); });
   }
   return QFrame::eventFilter(watched, event);

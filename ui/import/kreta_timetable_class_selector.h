@@ -114,7 +114,8 @@ class KretaTimetableClassSelector : public QFrame {
   std::optional<int> chosen_grade() const;
   const RowEntry* entry(const QString& id) const;
 
-  std::vector<RowEntry> rows_;  // in item order
+  QWidget* viewport_ = nullptr;  // the scroll area's, whose width sets the columns
+  std::vector<RowEntry> rows_;    // in item order
   QStringList suggested_ids_;
   bool updating_ = false;
   int columns_ = 1;
