@@ -26,7 +26,10 @@ QStringList step_texts(const KretaTimetableExportGuideDialog& dialog) {
 }
 
 TEST(TimetableExportGuide, ShowsTheStepsWithBothDrawingsAndAcceptsOnlyTheFileChoice) {
+  const CapturedMessages messages;
   KretaTimetableExportGuideDialog dialog;
+  // The drawings use nothing that the SVG renderer skips with a warning.
+  EXPECT_EQ(messages.warnings(), QStringList());
   EXPECT_EQ(dialog.windowTitle(), "Kész órarend importálása a KRÉTÁ-ból");
   EXPECT_EQ(step_texts(dialog), (QStringList{"Így töltsd l", "1. A KRÉTA f", "2. Görgess a", "3. Hagyd bej",
                                              "4. Válaszd k", "Az export ne"}));
