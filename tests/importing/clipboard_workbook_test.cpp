@@ -45,9 +45,26 @@ rows = [[["" if c.value is None else str(c.value), c.data_type] for c in row] fo
 print(json.dumps({"sheets": book.sheetnames, "rows": rows}))
 )";
 
+// The first Python 3 that has openpyxl: the one on the search path, else the system's.
+QString python_with_openpyxl() {
+  for (const QString& candidate : {u"python3"_s, u"/usr/bin/python3"_s}) {
+    QProcess probe;
+    probe.start(candidate, {u"-c"_s, u"import openpyxl"_s});
+    if (probe.waitForFinished(60'000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+      return candidate;
+    }
+  }
+  return {};
+}
+
 ReadBook read_with_openpyxl(const QString& path) {
+  static const QString python = python_with_openpyxl();
+  if (python.isEmpty()) {
+    ADD_FAILURE() << "No Python 3 with openpyxl was found (python3-openpyxl).";
+    return {};
+  }
   QProcess reader;
-  reader.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromLatin1(READER), path});
+  reader.start(python, {u"-c"_s, QString::fromLatin1(READER), path});
   if (!reader.waitForFinished(120'000) || reader.exitCode() != 0) {
     ADD_FAILURE() << "openpyxl (python3-openpyxl) could not read the workbook: "
                   << reader.readAllStandardError().toStdString();

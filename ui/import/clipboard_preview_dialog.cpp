@@ -184,8 +184,9 @@ ClipboardPreviewDialog::ClipboardPreviewDialog(MasterDataSourceContract contract
   footer->addWidget(continue_button);
   layout->addLayout(footer);
 
+  viewport_ = table->viewport();
   table->installEventFilter(this);
-  table->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
   connect(reread_button, &QPushButton::clicked, this,
           [this] { run_guarded("ClipboardPreviewDialog::reread", [&] { refresh_preview(); }); });
   connect(delete_button, &QPushButton::clicked, this,
@@ -329,8 +330,8 @@ void ClipboardPreviewDialog::accept() {
 bool ClipboardPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
   bool consumed = false;
   run_guarded("ClipboardPreviewDialog::eventFilter", [&] {
-    if (watched == table->viewport() && event->type() == QEvent::Resize) cover_viewport();
-    if (watched == table && event->type() == QEvent::KeyPress &&
+    if (event->type() == QEvent::Resize && watched == viewport_) cover_viewport();
+    if (event->type() == QEvent::KeyPress && watched == table &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
       delete_selected_rows();
       consumed = true;

@@ -87,6 +87,8 @@ class ClipboardPreviewDialog : public QDialog {
   int column_count_ = 0;
   QString entity_header_;
   QString entity_list_word_;
+  // Compared by address only: events can reach the filter while the table is being destroyed.
+  QObject* viewport_ = nullptr;
 };
 
 }  // namespace zorvek
