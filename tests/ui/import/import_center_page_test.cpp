@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,38 @@ TEST(ImportCenterPage, QuickPathResetsTheJourneyAndItsRequestsReachThePage) {
   for (int step = 0; step < 5; ++step) journey->next_button->click();
   journey->finish_button->click();
   EXPECT_EQ(finished.count(), 1);
+}
+
+TEST(ImportCenterPage, EachGuidedRequestOfTheJourneyLeavesThePageUnderItsOwnName) {
+  ImportCenterPage page;
+  ManualImportJourney* journey = page.manual_journey;
+  page.show_start_path("quick");
+  journey->next_button->click();
+  journey->next_button->click();
+  journey->next_button->click();
+  ASSERT_EQ(journey->current_contract(), ROOMS_V1.contract_id);
+  ASSERT_TRUE(page.set_manual_entries(ROOMS_V1.contract_id, {{"r7", "Tornaterem", "TORNA"}}));
+  journey->entry_list->setCurrentItem(journey->entry_list->topLevelItem(0));
+
+  QSignalSpy clipboard(&page, &ImportCenterPage::guidedClipboardRequested);
+  QSignalSpy create(&page, &ImportCenterPage::guidedCreateRequested);
+  QSignalSpy edit(&page, &ImportCenterPage::guidedEditRequested);
+  QSignalSpy remove(&page, &ImportCenterPage::guidedDeleteRequested);
+  QSignalSpy file(&page, &ImportCenterPage::guidedFileRequested);
+  QSignalSpy plain_clipboard(&page, &ImportCenterPage::clipboardRequested);
+  journey->clipboard_button->click();
+  journey->create_button->click();
+  journey->edit_button->click();
+  journey->delete_button->click();
+
+  for (QSignalSpy* spy : {&clipboard, &create, &edit, &remove}) {
+    ASSERT_EQ(spy->count(), 1);
+    EXPECT_EQ(spy->at(0).at(0).value<SourceContractId>(), ROOMS_V1.contract_id);
+  }
+  EXPECT_EQ(edit.at(0).at(1).toString(), "r7");
+  EXPECT_EQ(remove.at(0).at(1).toString(), "r7");
+  EXPECT_EQ(file.count(), 0);
+  EXPECT_EQ(plain_clipboard.count(), 0) << "a guided paste is not the plain clipboard import";
 }
 
 TEST(ImportCenterPage, WithoutAProjectEveryImportButtonIsOffButNavigationStays) {
