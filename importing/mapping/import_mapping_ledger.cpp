@@ -166,8 +166,16 @@ std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& 
   const QString institution = comparison(project.metadata.id);
   const QString school_year = comparison(project.metadata.school_year);
   if (identity.isEmpty() || institution.isEmpty() || school_year.isEmpty()) return std::nullopt;
-  MappingFingerprints prints{.institution_scope_hash = scope_hash(state, u"institution"_s, institution),
-                             .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year)};
+  return scoped_mapping_fingerprints(state, contract_kind, contract_version, identity_kind, identity, institution,
+                                     school_year);
+}
+
+MappingFingerprints scoped_mapping_fingerprints(const ImportMappingState& state, const QString& contract_kind,
+                                                int contract_version, const QString& identity_kind,
+                                                const QString& identity, const QString& institution_scope,
+                                                const QString& school_year_scope) {
+  MappingFingerprints prints{.institution_scope_hash = scope_hash(state, u"institution"_s, institution_scope),
+                             .school_year_scope_hash = scope_hash(state, u"school_year"_s, school_year_scope)};
   prints.identity_hmac = hmac_json(state, CanonicalData::map({{u"domain"_s, u"zorvek.import-mapping.identity"_s},
                                                               {u"fingerprint_version"_s, state.fingerprint_version},
                                                               {u"source_contract_kind"_s, contract_kind},
@@ -178,6 +186,8 @@ std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& 
                                                               {u"school_year_scope_hash"_s, prints.school_year_scope_hash}}));
   return prints;
 }
+
+bool same_mapping_hash(const QString& left, const QString& right) { return same_hash(left, right); }
 
 QString group_class_slot_kind(int size, int slot) {
   if (size < 1 || slot < 1 || slot > size) throw std::invalid_argument("Invalid group-class mapping slot");

@@ -79,6 +79,16 @@ std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& 
                                                         int contract_version, const QString& identity_kind,
                                                         const QString& raw_identity);
 
+// The same keyed hashes for identity and scope texts that the caller gives, each already in
+// comparison form and not empty; the secret must be at least 32 bytes.
+MappingFingerprints scoped_mapping_fingerprints(const ImportMappingState& state, const QString& contract_kind,
+                                                int contract_version, const QString& identity_kind,
+                                                const QString& identity, const QString& institution_scope,
+                                                const QString& school_year_scope);
+
+// Compares two stored hashes without an early exit.
+bool same_mapping_hash(const QString& left, const QString& right);
+
 // "approved_group_source_class_set:{size}:{slot in four digits}".
 QString group_class_slot_kind(int size, int slot);
 
