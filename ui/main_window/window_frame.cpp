@@ -7,6 +7,7 @@
 #include "ui/data/data_center_page.h"
 #include "ui/data/relationships_workspace.h"
 #include "ui/main_window/main_window.h"
+#include "ui/import/import_center_page.h"
 #include "ui/rules/checks_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -121,6 +122,7 @@ bool MainWindow::show_lesson_card_manager() {
 }
 
 bool MainWindow::show_import_center() {
+  import_center_->refresh(has_active_project_);
   show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
             QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
   return true;
