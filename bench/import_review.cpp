@@ -1,0 +1,84 @@
+// The review page of a master-data import on a 5,000-row teachers sheet whose every row needs
+// a decision (each education identifier appears twice). One decision recorded in the table,
+// with the session's replan, the refiltered list, the updated counters and the repaint of the
+// page: goal under 100 ms.
+#include "importing/services/master_data_review_session.h"
+#include "models/mapping_rows_model.h"
+#include "ui/import/master_data_review_page.h"
+#include "data/project_factory.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/data_table.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace zorvek {
+namespace {
+
+constexpr int ROWS = 5'000;
+
+QString paired_teachers_workbook(const QTemporaryDir& folder) {
+  const QString path = folder.filePath(QStringLiteral("review.xlsx"));
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  const QByteArray file = QFile::encodeName(path);
+  lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
+  if (!workbook) throw std::runtime_error("workbook_new_opt");
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Tanárok");
+  worksheet_write_string(sheet, 0, 0, "Tanár neve", nullptr);
+  worksheet_write_string(sheet, 0, 1, "Oktatási azonosító", nullptr);
+  for (int row = 1; row <= ROWS; ++row) {
+    const std::string teacher = "Tanár " + std::to_string(row);
+    const std::string identifier = std::to_string(7000000000LL + (row + 1) / 2);
+    worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 0, teacher.c_str(), nullptr);
+    worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 1, identifier.c_str(), nullptr);
+  }
+  if (workbook_close(workbook) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
+  return path;
+}
+
+void BM_RecordOneDecisionOnTheReviewPage(benchmark::State& state) {
+  const QTemporaryDir folder;
+  const ProjectAggregate project = blank_project(QStringLiteral("Próba Iskola"), QStringLiteral("Próba"), QStringLiteral("2025/2026"));
+  ImportReviewSession session = ImportReviewSession::from_file(paired_teachers_workbook(folder), project, TEACHERS_V1.contract_id);
+  MasterDataReviewPage page(session, project);
+  page.resize(1240, 740);
+  page.show();
+  QApplication::processEvents();
+  const QStringList actions{QStringLiteral("Ezt a sort kihagyom"), QStringLiteral("Új adatként létrehozás")};
+  int turn = 0;
+  for (auto _ : state) {
+    page.mapping_table->setCurrentIndex(page.mapping_model->index(0, 0));
+    page.action_combo->setCurrentIndex(page.action_combo->findText(actions[turn++ % 2]));
+    page.record_mapping();
+    page.repaint();
+    QApplication::processEvents();
+  }
+  if (page.review_numbers.value(QStringLiteral("Ellenőrzést igényel"))->text().toInt() != ROWS - 1) {
+    state.SkipWithError("the counters did not follow the decision");
+  }
+  state.counters["rows"] = page.mapping_model->rowCount();
+}
+
+BENCHMARK(BM_RecordOneDecisionOnTheReviewPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zorvek
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

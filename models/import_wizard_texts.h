@@ -1,0 +1,38 @@
+#pragma once
+
+#include "importing/import_contracts.h"
+#include "importing/services/master_data_review_session.h"
+#include "importing/services/teaching_assignment_commit.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace zorvek {
+
+// The steps of the import wizard as its rail shows them: (title, subtitle) in order.
+using ImportWizardSteps = QList<std::pair<QString, QString>>;
+
+// A master-data import: review, summary, result.
+extern const ImportWizardSteps STEPS;
+// A teaching-assignment import: scope, relationships, summary.
+extern const ImportWizardSteps TTF_STEPS;
+
+// The entries of a master-data row's decision selector, in order; the first one chooses nothing.
+extern const QList<std::pair<QString, std::optional<ImportAction>>> ACTION_LABELS;
+
+// The status-bar sentence after an import, which the main window shows when the wizard ended
+// accepted. Linked rows count as a change although linking alone writes nothing.
+QString master_import_success_message(const ImportCommitSummary& summary);
+QString teaching_assignment_import_success_message(const TeachingAssignmentCommitSummary& summary);
+
+// The result banner of a successful master-data commit, with every count.
+QString master_import_result_text(const ImportCommitSummary& summary);
+
+// What a refused commit tells the user, by the refusal's code; the project is unchanged.
+QString master_import_failure_text(const QString& code);
+QString teaching_assignment_import_failure_text(const QString& code);
+
+}  // namespace zorvek

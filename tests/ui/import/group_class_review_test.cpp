@@ -1,0 +1,286 @@
+// The class review of a groups import: suggestion cards, phases, the manual editor, bulk
+// apply, skip and refusals.
+#include "ui/import/group_class_review.h"
+
+#include "tests/ui/import/group_class_review_fixture.h"
+#include "tests/ui_system/support/ui_test_support.h"
+#include "ui/import/group_class_review_rows.h"
+#include "ui/import/group_source_class_selector.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/segmented_control.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace zorvek::testing {
+namespace {
+
+// Two groups of 9.a, one of 9.a and 9.b, and two without a class in their names.
+const QStringList NAMES{"9.a angol 1", "9.a angol 2", "9.A/B német", "Szakkör", "Kórus"};
+
+QStringList texts_of(const QWidget& root, const QString& object_name) {
+  QStringList texts;
+  for (const QLabel* found : root.findChildren<QLabel*>(object_name)) texts.append(found->text());
+  return texts;
+}
+
+void select_rows(QTableWidget& table, const QList<int>& rows) {
+  table.clearSelection();
+  for (const int row : rows) {
+    table.selectionModel()->select(table.model()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
+
+TEST(GroupClassReviewRows, SplitTheRowsIntoSuggestionManualAndErrorSets) {
+  GroupReviewSchool school(NAMES);
+  const ImportReviewSession& session = *school.session;
+  QStringList eligible = eligible_suggestion_rows(session);  // in suggestion order
+  eligible.sort();
+  EXPECT_EQ(eligible, QStringList({group_row(0), group_row(1), group_row(2)}));
+  EXPECT_EQ(bulk_repairable_count(session), 3);
+  EXPECT_EQ(manual_rows(session), QStringList({group_row(3), group_row(4)}));
+  EXPECT_TRUE(true_error_rows(session).isEmpty());
+  EXPECT_EQ(suggested_class_ids_for_row(session, group_row(2)), QStringList({school.class_9a, school.class_9b}));
+  EXPECT_TRUE(suggested_class_ids_for_row(session, group_row(3)).isEmpty());
+  EXPECT_EQ(group_source_name(session, group_row(0)), "9.a angol 1");
+  EXPECT_EQ(group_class_summary({school.class_9a, "missing", school.class_9b}, school.project), "9.a + 9.b");
+  EXPECT_EQ(group_class_summary({"missing"}, school.project), "Egyedi kiválasztás szükséges");
+
+  const auto cards = group_suggestion_cards(session, school.project);
+  ASSERT_EQ(cards.size(), 2u);
+  const auto& single = cards[0].class_ids.size() == 1 ? cards[0] : cards[1];
+  EXPECT_EQ(single.id, school.class_9a);
+  EXPECT_EQ(single.class_summary, "9.a");
+  EXPECT_EQ(single.group_names, QStringList({"9.a angol 1", "9.a angol 2"}));
+  EXPECT_LT(cards[0].class_ids, cards[1].class_ids);
+}
+
+TEST(GroupClassReview, OpensInTheAutomaticPhaseWithEveryCardTickedAndTheCounts) {
+  GroupReviewSchool school(NAMES);
+  GroupClassReview review(*school.session, school.project);
+  EXPECT_EQ(review.phase(), "automatic");
+  EXPECT_EQ(review.phase_stack->currentIndex(), 0);
+  EXPECT_FALSE(review.summary->isHidden());
+  EXPECT_TRUE(review.phase_success->isHidden());
+  EXPECT_EQ(review.processed_count->text(), "5");
+  EXPECT_EQ(review.repairable_count->text(), "3");
+  EXPECT_EQ(review.manual_count->text(), "2");
+  EXPECT_EQ(review.error_count->text(), "0");
+  EXPECT_EQ(review.phase_tabs->button("automatic")->text(), "Automatikus javaslatok  3");
+  EXPECT_EQ(review.phase_tabs->button("manual")->text(), "Kézi javítás  2");
+  EXPECT_EQ(review.phase_tabs->button("manual")->accessibleName(), "Kézi javítás, 2 csoport");
+  EXPECT_EQ(texts_of(review, "GroupSuggestionOverviewTitle"),
+            QStringList({"3 csoporthoz találtunk egyértelmű osztálykapcsolatot."}));
+  ASSERT_EQ(review.suggestion_checkboxes.size(), 2);
+  for (const QCheckBox* box : review.suggestion_checkboxes) EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(review.selection_count->text(), "2 javaslatcsoport · 3 csoport");
+  EXPECT_TRUE(review.accept_selected->isEnabled());
+  EXPECT_EQ(review.manual_progress->text(), "0 / 2 kézi döntés elkészült");
+  EXPECT_FALSE(review.can_continue());
+}
+
+TEST(GroupClassReview, UntickingEveryCardDisablesTheAcceptButton) {
+  GroupReviewSchool school(NAMES);
+  GroupClassReview review(*school.session, school.project);
+  for (QCheckBox* box : review.suggestion_checkboxes) box->setChecked(false);
+  EXPECT_EQ(review.selection_count->text(), "0 javaslatcsoport · 0 csoport");
+  EXPECT_FALSE(review.accept_selected->isEnabled());
+  QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
+  review.approve_selected_suggestions();
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(bulk_repairable_count(*school.session), 3);
+}
+
+TEST(GroupClassReview, ApprovingTheLastSuggestionCardSwitchesToTheManualPhase) {
+  GroupReviewSchool school(NAMES);
+  GroupClassReview review(*school.session, school.project);
+  QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
+  // First only the 9.a card: one card is left, so the review stays automatic.
+  review.suggestion_checkboxes.value(school.class_9a + "|" + school.class_9b)->setChecked(false);
+  review.accept_selected->click();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(review.phase(), "automatic");
+  EXPECT_EQ(school.session->decision_for(group_row(0))->source_class_ids, QStringList({school.class_9a}));
+  EXPECT_EQ(review.phase_success->text(),
+            "✓ 2 csoport osztálykapcsolata jóváhagyva. 2 csoporthoz szükséges kézi döntés. 0 valódi hiba.");
+  ASSERT_EQ(review.suggestion_checkboxes.size(), 1);
+  EXPECT_EQ(review.repairable_count->text(), "1");
+
+  // A rebuild after every card was unticked ticks them all again.
+  review.suggestion_checkboxes.begin().value()->setChecked(false);
+  review.refresh();
+  EXPECT_TRUE(review.suggestion_checkboxes.begin().value()->isChecked());
+
+  review.accept_selected->click();
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(review.phase(), "manual");
+  EXPECT_EQ(review.phase_stack->currentIndex(), 1);
+  EXPECT_TRUE(review.summary->isHidden());
+  EXPECT_FALSE(review.phase_success->isHidden());
+  EXPECT_EQ(school.session->decision_for(group_row(2))->source_class_ids,
+            QStringList({school.class_9a, school.class_9b}));
+  EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(3), group_row(4)}));
+  EXPECT_EQ(review.current_row_id(), group_row(3));
+  EXPECT_EQ(texts_of(review, "GroupSuggestionOverviewTitle"), QStringList({"Nincs elfogadásra váró automatikus javaslat."}));
+  ASSERT_NE(review.to_manual, nullptr);
+  EXPECT_EQ(review.to_manual->text(), "Tovább a kézi javításhoz  (2)");
+}
+
+TEST(GroupClassReview, EnteringTheManualPhaseFirstWritesTheRemainingWork) {
+  GroupReviewSchool school(NAMES);
+  GroupClassReview review(*school.session, school.project);
+  review.phase_tabs->button("manual")->click();
+  EXPECT_EQ(review.phase(), "manual");
+  EXPECT_EQ(review.phase_success->text(), "2 csoporthoz szükséges kézi döntés. 0 valódi hiba.");
+  EXPECT_EQ(review.list_count->text(), "2 sor");
+  EXPECT_EQ(review.selected_name->text(), "Szakkör");
+  EXPECT_EQ(review.selected_context->text(),
+            "Nem található egyértelmű osztályjelölés a csoport nevében. Válaszd ki, mely osztályok tanulói tartoznak "
+            "a csoporthoz.");
+  EXPECT_TRUE(review.class_selector->apply_suggested->isHidden());
+  review.phase_tabs->button("automatic")->click();
+  EXPECT_TRUE(review.phase_success->isHidden());
+  review.phase_tabs->button("manual")->click();
+  EXPECT_EQ(review.phase_success->text(), "2 csoporthoz szükséges kézi döntés. 0 valódi hiba.");
+}
+
+TEST(GroupClassReview, InBulkModeOneRowIsNotEnoughAndTwoRowsShareTheClasses) {
+  GroupReviewSchool school(NAMES);
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  EXPECT_TRUE(review.bulk_apply->isHidden());
+  review.bulk_mode->click();
+  EXPECT_FALSE(review.bulk_hint->isHidden());
+  EXPECT_TRUE(review.editor_actions->isHidden());
+  select_rows(*review.table, {0});
+  EXPECT_FALSE(review.bulk_apply->isHidden());
+  EXPECT_FALSE(review.bulk_apply->isEnabled());
+  EXPECT_EQ(review.bulk_apply->text(), "Jelölj ki legalább 2 csoportot");
+  EXPECT_EQ(review.selected_name->text(), "Több csoport közös beállítása");
+
+  select_rows(*review.table, {0, 1});
+  EXPECT_TRUE(review.bulk_apply->isEnabled());
+  EXPECT_EQ(review.bulk_apply->text(), "Mentés a kijelölt 2 csoporthoz");
+  EXPECT_EQ(review.selected_name->text(), "2 csoport közös beállítása");
+  review.class_selector->set_selected_ids({school.class_10a});
+  QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
+  review.bulk_apply->click();
+  EXPECT_EQ(changed.count(), 1);
+  for (const int row : {3, 4}) {
+    EXPECT_EQ(school.session->decision_for(group_row(row))->source_class_ids, QStringList({school.class_10a}));
+  }
+  EXPECT_TRUE(review.listed_row_ids().isEmpty());
+  EXPECT_FALSE(review.empty_label->isHidden());
+  EXPECT_EQ(review.empty_label->text(),
+            "Minden kézi döntés elkészült. Folytathatod az import változásainak áttekintésével.");
+  EXPECT_EQ(review.manual_progress->text(), "2 / 2 kézi döntés elkészült");
+
+  review.bulk_mode->click();
+  EXPECT_TRUE(review.bulk_apply->isHidden());
+  EXPECT_FALSE(review.editor_actions->isHidden());
+}
+
+TEST(GroupClassReview, SkippingTakesTheGroupOutOfTheImportAndBringsTheNextOne) {
+  GroupReviewSchool school(NAMES);
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  ASSERT_EQ(review.current_row_id(), group_row(3));
+  QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
+  review.skip_button->click();
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(school.session->decision_for(group_row(3))->action, ImportAction::Skip);
+  EXPECT_EQ(school.session->row_plan_for(group_row(3))->status, ReviewRowStatus::Skipped);
+  EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(4)}));
+  EXPECT_EQ(review.current_row_id(), group_row(4));
+  EXPECT_EQ(review.selected_name->text(), "Kórus");
+  EXPECT_EQ(review.manual_progress->text(), "1 / 2 kézi döntés elkészült");
+  EXPECT_EQ(review.manual_progress->accessibleDescription(), "1 kézi döntés elkészült, 1 van hátra.");
+
+  // Saving the last one with its classes leaves nothing to review.
+  review.class_selector->set_selected_ids({school.class_9b});
+  review.save_button->click();
+  EXPECT_EQ(school.session->decision_for(group_row(4))->source_class_ids, QStringList({school.class_9b}));
+  EXPECT_EQ(review.manual_progress->text(), "2 / 2 kézi döntés elkészült");
+  EXPECT_TRUE(review.listed_row_ids().isEmpty());
+  EXPECT_EQ(review.phase_tabs->button("manual")->text(), "Kézi javítás  0");
+}
+
+TEST(GroupClassReview, RefusalsAreReportedAndTheReviewStaysUsable) {
+  GroupReviewSchool school(NAMES);
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  QSignalSpy failed(&review, &GroupClassReview::requestFailed);
+  QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
+  const auto before = school.session->decisions();
+
+  review.save_button->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(0).toString(),
+            "A csoport importálásához legalább egy forrásosztályt ki kell választani.\n\nVálassz egy vagy több "
+            "osztályt, fogadd el a javaslatot, vagy hagyd ki a sort ebből az importból.");
+
+  review.bulk_mode->click();
+  select_rows(*review.table, {0, 1});
+  review.bulk_apply->click();
+  ASSERT_EQ(failed.count(), 2);
+  EXPECT_EQ(failed.at(1).at(0).toString(), "Válassz legalább egy forrásosztályt a tömeges beállításhoz.");
+
+  // Classes of two timetable contexts cannot share a group; the session says so.
+  review.class_selector->set_selected_ids({school.class_9a, school.class_far});
+  review.bulk_apply->click();
+  ASSERT_EQ(failed.count(), 3);
+  EXPECT_EQ(failed.at(2).at(0).toString(), "Selected source classes use incompatible timetable contexts");
+  EXPECT_EQ(school.session->decisions(), before);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(3), group_row(4)}));
+
+  review.class_selector->set_selected_ids({school.class_9a});
+  review.bulk_apply->click();
+  EXPECT_EQ(failed.count(), 3);
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(school.session->decision_for(group_row(3))->source_class_ids, QStringList({school.class_9a}));
+}
+
+TEST(GroupClassReview, ARowWithASuggestionOffersItsClasses) {
+  GroupReviewSchool school({"9.a angol", "Szakkör"});
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  // Only the unsuggested row is manual; the suggested one is still offered by the selector.
+  EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(1)}));
+  EXPECT_EQ(suggested_class_ids_for_row(*school.session, group_row(0)), QStringList({school.class_9a}));
+}
+
+TEST(GroupClassReview, WithNothingToReviewTheOverviewSaysSo) {
+  GroupReviewSchool school({"9.a angol"});
+  school.session->approve_all_unambiguous_group_suggestions();
+  GroupClassReview review(*school.session, school.project);
+  EXPECT_TRUE(review.can_continue());
+  EXPECT_EQ(review.to_manual, nullptr);
+  QStringList banners;
+  for (const SuccessBanner* banner : review.findChildren<SuccessBanner*>()) banners.append(banner->text());
+  EXPECT_TRUE(banners.contains("Minden csoport osztálykapcsolata rendezve."));
+}
+
+TEST(GroupClassReview, Screenshots) {
+  install_application_theme();
+  for (const int width : {1240, 1440}) {
+    GroupReviewSchool school(NAMES);
+    GroupClassReview review(*school.session, school.project);
+    review.resize(width - 320, 640);
+    review.show();
+    save_screenshot(review, QStringLiteral("group_class_review_automatic_%1").arg(width));
+    review.set_phase("manual");
+    save_screenshot(review, QStringLiteral("group_class_review_manual_%1").arg(width));
+  }
+}
+
+}  // namespace
+}  // namespace zorvek::testing

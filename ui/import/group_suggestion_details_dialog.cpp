@@ -1,0 +1,63 @@
+#include "ui/import/group_suggestion_details_dialog.h"
+
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/event_guard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+namespace {
+
+QLabel* wrapped_label(const QString& text, const QString& object_name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(object_name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_summary, const QString& evidence,
+                                                           const QStringList& group_names, QWidget* parent)
+    : QDialog(parent) {
+  setModal(true);
+  setWindowTitle(QStringLiteral("Javaslat részletei"));
+  resize(620, 460);
+  setMinimumSize(480, 360);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 18, 20, 18);
+  layout->setSpacing(12);
+
+  layout->addWidget(wrapped_label(class_summary, QStringLiteral("ZorvekPageTitle"), this));
+  layout->addWidget(wrapped_label(QStringLiteral("%1 csoportot érint · %2").arg(group_names.size()).arg(evidence),
+                                  QStringLiteral("ZorvekHelperText"), this));
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("GroupSuggestionDetailsScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QStringList lines;
+  lines.reserve(group_names.size());
+  for (const QString& name : group_names) lines.append(QStringLiteral("• ") + name);
+  auto* list = wrapped_label(lines.join(QLatin1Char('\n')), QStringLiteral("GroupSuggestionDetailsList"), scroll);
+  list->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  list->setContentsMargins(12, 10, 12, 10);
+  scroll->setWidget(list);
+  layout->addWidget(scroll, 1);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch(1);
+  auto* close = new PrimaryButton(QStringLiteral("Bezárás"), this);
+  close->setAccessibleDescription(QStringLiteral("A javaslat részleteinek bezárása módosítás nélkül."));
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  connect(close, &QPushButton::clicked, this,
+          [this] { run_guarded("GroupSuggestionDetailsDialog::close", [this] { accept(); }); });
+}
+
+}  // namespace zorvek

@@ -1,0 +1,181 @@
+#include "ui/import/import_wizard_confirmation_page.h"
+
+#include "ui/import/elided_label.h"
+#include "ui/import/import_wizard_metric_card.h"
+#include "ui/import/import_wizard_page_parts.h"
+#include "ui_system/components/banners.h"
+#include "ui_system/components/buttons.h"
+#include "ui_system/components/cards.h"
+#include "ui_system/components/data_table.h"
+#include "ui_system/components/repolish.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+const QString READY_TEXT = QStringLiteral("Minden szükséges döntés elkészült. Az importálás biztonságosan elindítható.");
+
+struct MetricLook {
+  const char* icon_kind;
+  const char* tone;
+  const char* colour;
+};
+constexpr std::array<MetricLook, ImportWizardConfirmationPage::METRIC_COUNT> METRIC_LOOKS{{
+    {"people", "success", "#078B80"},
+    {"calendar", "success", "#078B80"},
+    {"undo", "info", "#1E63BD"},
+    {"close", "warning", "#D97900"},
+}};
+
+}  // namespace
+
+ImportWizardConfirmationPage::ImportWizardConfirmationPage(bool teaching_assignments_kind, QWidget* parent)
+    : QWidget(parent), teaching_assignments(teaching_assignments_kind) {
+  const ImportWizardPageHeading heading = add_import_wizard_heading(
+      *this, teaching_assignments ? QStringLiteral("3. Import összegzése") : QStringLiteral("2. Import összegzése"),
+      QStringLiteral("Ellenőrizd röviden, mi kerül a projektbe. Az import csak a végső megerősítés után módosítja az "
+                     "adatokat."));
+  layout = heading.layout;
+  title = heading.title;
+  subtitle = heading.subtitle;
+  if (teaching_assignments) {
+    setObjectName(QStringLiteral("TtfConfirmationPage"));
+    title->setProperty("ttfHero", true);
+    layout->setContentsMargins(28, 20, 28, 10);
+    layout->setSpacing(10);
+  }
+  banner = new SuccessBanner(READY_TEXT, this);
+  banner->setWordWrap(true);
+  banner->setAccessibleName(QStringLiteral("Az importterv készen áll"));
+  if (teaching_assignments) banner->setMaximumHeight(42);
+  retry_button = new SecondaryButton(QStringLiteral("Újrapróbálás"), this);
+  retry_button->setAccessibleDescription(QStringLiteral("Ugyanennek az importtervnek az újbóli, ellenőrzött alkalmazása."));
+  retry_button->hide();
+  auto* banner_row = new QHBoxLayout;
+  banner_row->setSpacing(10);
+  banner_row->addWidget(banner, 1);
+  banner_row->addWidget(retry_button, 0, Qt::AlignVCenter);
+  layout->addLayout(banner_row);
+  build_metrics();
+  narrative = new QLabel(this);
+  narrative->setObjectName(QStringLiteral("ImportConfirmationNarrative"));
+  narrative->setWordWrap(true);
+  narrative->setAccessibleName(QStringLiteral("Importterv összesítése"));
+  if (teaching_assignments) {
+    build_teaching_assignment_parts();
+  } else {
+    layout->addWidget(narrative);
+    layout->addStretch(1);
+  }
+}
+
+void ImportWizardConfirmationPage::build_metrics() {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(10);
+  for (std::size_t i = 0; i < METRIC_LOOKS.size(); ++i) {
+    const MetricLook& look = METRIC_LOOKS[i];
+    auto* card = new ImportWizardMetricCard(QString::fromLatin1(look.icon_kind), QString::fromLatin1(look.tone),
+                                            QString::fromLatin1(look.colour), this);
+    if (teaching_assignments) card->apply_height_mode(false);
+    metric_cards[i] = card;
+    row->addWidget(card, 1);
+  }
+  layout->addLayout(row);
+}
+
+void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
+  inline_summary = new SectionCard(this);
+  inline_summary->setObjectName(QStringLiteral("TtfInlineSummary"));
+  inline_summary->setMaximumHeight(72);
+  inline_summary_grid = new QGridLayout(inline_summary);
+  inline_summary_grid->setContentsMargins(14, 9, 14, 9);
+  inline_summary_grid->setHorizontalSpacing(12);
+  inline_summary_grid->setVerticalSpacing(3);
+  auto* summary_title = new QLabel(QStringLiteral("Import összegzés"), inline_summary);
+  summary_title->setObjectName(QStringLiteral("ZorvekSectionTitle"));
+  inline_scope = new QLabel(inline_summary);
+  inline_scope->setWordWrap(true);
+  inline_project = new QLabel(inline_summary);
+  inline_project->setWordWrap(true);
+  inline_summary_grid->addWidget(summary_title, 0, 0);
+  inline_summary_grid->addWidget(inline_scope, 0, 1);
+  inline_summary_grid->addWidget(inline_project, 1, 0, 1, 2);
+  layout->addWidget(inline_summary);
+
+  remove_missing =
+      new QCheckBox(QStringLiteral("A forrásból eltűnt, érintetlen és elhelyezetlen órakártyák eltávolítása"), this);
+  remove_missing->setObjectName(QStringLiteral("TtfRemoveMissingAssignments"));
+  remove_missing->setAccessibleDescription(
+      QStringLiteral("Alapból minden, az új fájlból hiányzó korábbi kártya megmarad. A kézzel kiegészített és az "
+                     "elhelyezett kártyákat ez a választás sem törli."));
+  remove_missing->hide();
+  layout->addWidget(remove_missing);
+  narrative->hide();
+  layout->addWidget(narrative);
+
+  plan_table = new ZorvekDataTable(this);
+  plan_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  plan_table->setAccessibleName(QStringLiteral("Órakártya-importterv hozzárendelésenként"));
+  plan_table->setMinimumWidth(0);
+  plan_table->setMinimumHeight(190);
+  plan_table->verticalHeader()->setDefaultSectionSize(38);
+  plan_table->horizontalHeader()->setStretchLastSection(true);
+  plan_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  layout->addWidget(plan_table, 1);
+
+  plan_detail = new ElidedLabel(QStringLiteral("Jelölj ki egy sort a teljes importváltozás megtekintéséhez."), this);
+  plan_detail->setObjectName(QStringLiteral("TtfPlanDetail"));
+  plan_detail->setFixedHeight(26);
+  plan_detail->setAccessibleName(QStringLiteral("Kijelölt importváltozás teljes részlete"));
+  layout->addWidget(plan_detail);
+
+  const ImportWizardActionBar bar = make_import_wizard_action_bar(this);
+  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), bar.frame);
+  back_button = new SecondaryButton(QStringLiteral("Vissza"), bar.frame);
+  import_button = new PrimaryButton(QStringLiteral("Importálás"), bar.frame);
+  import_button->set_icon_kind(QStringLiteral("check"));
+  import_button->setMinimumWidth(130);
+  import_button->setAccessibleDescription(QStringLiteral("A jóváhagyott, változatlan importterv egyszeri alkalmazása."));
+  bar.layout->addWidget(cancel_button);
+  bar.layout->addStretch(1);
+  bar.layout->addWidget(back_button);
+  bar.layout->addWidget(import_button);
+  layout->addWidget(bar.frame);
+}
+
+void ImportWizardConfirmationPage::set_metrics(const std::vector<std::pair<QString, qint64>>& items) {
+  if (items.size() != metric_cards.size()) {
+    throw std::logic_error("the import summary shows exactly four metrics");
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) metric_cards[i]->set_metric(items[i].first, items[i].second);
+}
+
+void ImportWizardConfirmationPage::set_banner(const QString& state, const QString& text) {
+  banner->setProperty("state", state);
+  banner->setText(text);
+  repolish(banner);
+}
+
+void ImportWizardConfirmationPage::apply_height_mode(bool compact) {
+  compact_ = compact;
+  layout->setContentsMargins(compact ? QMargins(28, 12, 28, 6) : QMargins(28, 20, 28, 10));
+  layout->setSpacing(compact ? 6 : 10);
+  for (ImportWizardMetricCard* card : metric_cards) card->apply_height_mode(compact);
+  if (inline_summary) {
+    inline_summary->setMaximumHeight(compact ? 58 : 72);
+    inline_summary_grid->setContentsMargins(compact ? QMargins(14, 6, 14, 6) : QMargins(14, 9, 14, 9));
+  }
+  if (plan_table) plan_table->setMinimumHeight(compact ? 150 : 190);
+  if (plan_detail) plan_detail->setFixedHeight(26);
+}
+
+}  // namespace zorvek

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace zorvek {
+
+class ElidedLabel;
+class ImportWizardMetricCard;
+class PrimaryButton;
+class SecondaryButton;
+class SectionCard;
+class SuccessBanner;
+class ZorvekDataTable;
+
+// The summary step of the import wizard: what the reviewed plan will do, before anything is
+// written. The teaching-assignment kind adds the scope line, the choice to remove cards whose
+// source disappeared, the lesson-card plan table and its own action bar. The wizard fills it.
+class ImportWizardConfirmationPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int METRIC_COUNT = 4;
+
+  ImportWizardConfirmationPage(bool teaching_assignments, QWidget* parent = nullptr);
+
+  // Exactly four (caption, count) pairs, in card order; any other number is a programming fault.
+  void set_metrics(const std::vector<std::pair<QString, qint64>>& items);
+  // The banner's tone ("success", "warning", "danger") and text.
+  void set_banner(const QString& state, const QString& text);
+  // Margins, card sizes and the table's height for a window below 650 px (compact) or not.
+  void apply_height_mode(bool compact);
+  bool compact() const { return compact_; }
+
+  const bool teaching_assignments;
+  QVBoxLayout* layout = nullptr;
+  QLabel* title = nullptr;
+  QLabel* subtitle = nullptr;
+  SuccessBanner* banner = nullptr;
+  // Runs a refused commit again; shown only while the last attempt failed.
+  SecondaryButton* retry_button = nullptr;
+  std::array<ImportWizardMetricCard*, METRIC_COUNT> metric_cards{};
+  QLabel* narrative = nullptr;
+
+  // Teaching-assignment kind only; null otherwise.
+  SectionCard* inline_summary = nullptr;
+  QGridLayout* inline_summary_grid = nullptr;
+  QLabel* inline_scope = nullptr;
+  QLabel* inline_project = nullptr;
+  QCheckBox* remove_missing = nullptr;
+  ZorvekDataTable* plan_table = nullptr;
+  ElidedLabel* plan_detail = nullptr;
+  SecondaryButton* cancel_button = nullptr;
+  SecondaryButton* back_button = nullptr;
+  PrimaryButton* import_button = nullptr;
+
+ private:
+  void build_metrics();
+  void build_teaching_assignment_parts();
+
+  bool compact_ = false;
+};
+
+}  // namespace zorvek

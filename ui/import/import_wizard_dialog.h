@@ -1,0 +1,178 @@
+#pragma once
+
+#include "importing/import_contracts.h"
+#include "importing/services/lesson_card_import_plan.h"
+#include "importing/services/master_data_review_session.h"
+#include "importing/services/teaching_assignment_commit.h"
+#include "importing/services/teaching_assignment_review_session.h"
+#include "ui/import/import_wizard_page_host.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class QLabel;
+class QStackedWidget;
+
+namespace zorvek {
+
+class ErrorBanner;
+class ImportWizardConfirmationPage;
+class ImportWizardLiveSummary;
+class ImportWizardResultPage;
+class ImportWizardTtfResultPage;
+class PrimaryButton;
+class ProjectService;
+class SecondaryButton;
+class WizardFooterBar;
+class WizardHeader;
+class WizardStepRail;
+
+// The three-step review and commit of one KRÉTA workbook import over a review session that
+// the main window has built. A master-data import runs as a modal dialog; a teaching-
+// assignment import runs embedded as a page of the main window. Nothing reaches the open
+// project before the one commit through the import engine's commit adapter; the wizard owns
+// the session and closes it when it ends.
+class ImportWizardDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  using ReviewSession = std::variant<ImportReviewSession, TeachingAssignmentReviewSession>;
+
+  // `selected_contract` names the contract the user chose, if any; the session decides the
+  // kind, and a teaching-assignment contract over a master-data session is a programming fault.
+  ImportWizardDialog(ProjectService& projects, const QString& path, std::optional<SourceContractId> selected_contract,
+                     ReviewSession review_session, QWidget* parent = nullptr, bool interactive_prompts = true,
+                     bool guided_flow = false, bool embedded = false, ImportWizardPages pages = {});
+  ~ImportWizardDialog() override;
+
+  // Embedded, a local event loop runs until the wizard is accepted or rejected.
+  int exec() override;
+
+  bool is_teaching_assignments() const { return teaching_assignments_; }
+  bool embedded() const { return embedded_; }
+  bool interactive_prompts() const { return interactive_prompts_; }
+  bool guided_flow() const { return guided_flow_; }
+  const QString& path() const { return path_; }
+  int current_step() const { return current_step_; }
+  bool completed() const { return completed_; }
+  bool result_visible() const { return result_visible_; }
+  bool commit_in_progress() const { return commit_in_progress_; }
+  // Set once, by the successful commit of the wizard's kind.
+  const std::optional<ImportCommitSummary>& master_summary() const { return master_summary_; }
+  const std::optional<TeachingAssignmentCommitSummary>& teaching_assignment_summary() const { return ttf_summary_; }
+  bool has_summary() const { return master_summary_.has_value() || ttf_summary_.has_value(); }
+  // The status-bar sentence of the import; empty without a successful commit.
+  QString success_message() const;
+  // The plan of the summary step, dropped whenever a decision changes.
+  const std::optional<ImportPlan>& master_plan() const { return master_plan_; }
+  const std::optional<LessonCardImportPlan>& card_plan() const { return card_plan_; }
+  // Null in the other kind.
+  ImportReviewSession* master_session() const { return master_session_.get(); }
+  TeachingAssignmentReviewSession* teaching_assignment_session() const { return ttf_session_.get(); }
+
+  void apply_width_mode(int width);
+  void apply_ttf_confirmation_height_mode(int height);
+
+  // The step machine, as the footer, the action bars and the shortcuts reach it.
+  void show_step(int step);
+  void next();
+  void back();
+  void primary();
+  void focus_mapping_search();
+  // A further teaching-assignment import makes sense only with several active branches.
+  bool can_add_another_ttf() const;
+
+  void reject() override;
+  void accept() override;
+
+  WizardHeader* header = nullptr;
+  QLabel* top_stepper = nullptr;
+  WizardStepRail* rail = nullptr;
+  QLabel* ttf_rail_progress = nullptr;
+  // Refusals of requests and of the step boundary, on every step.
+  ErrorBanner* mapping_error = nullptr;
+  QStackedWidget* stack = nullptr;
+  ImportWizardLiveSummary* live = nullptr;
+  WizardFooterBar* footer = nullptr;
+  ImportWizardHostedPage first_page{};
+  ImportWizardHostedPage second_page{};
+  ImportWizardConfirmationPage* confirmation = nullptr;
+  // The result page of the wizard's kind; the other stays null.
+  ImportWizardResultPage* result_page = nullptr;
+  ImportWizardTtfResultPage* ttf_result_page = nullptr;
+  // The action bars of the teaching-assignment review steps.
+  SecondaryButton* ttf_cancel = nullptr;
+  PrimaryButton* ttf_continue_scope = nullptr;
+  SecondaryButton* ttf_back = nullptr;
+  QLabel* ttf_relation_progress = nullptr;
+  PrimaryButton* ttf_continue = nullptr;
+
+ signals:
+  // The section key of the imported master data ("teachers", "classes", …).
+  void openDataRequested(const QString& section);
+  void openCardsRequested();
+  void addTtfRequested();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build_ui(const ImportWizardPages& pages);
+  void build_pages(const ImportWizardPages& pages);
+  QWidget* with_action_bar(QWidget* page, bool scope_step);
+  void connect_page(const ImportWizardHostedPage& page);
+  void show_master_step();
+  void show_ttf_step();
+  void show_ttf_result();
+  bool build_plan();
+  void fill_master_confirmation();
+  void populate_ttf_confirmation();
+  void remove_missing_changed(bool checked);
+  void commit();
+  void commit_master();
+  void commit_ttf();
+  void commit_failed(const QString& code);
+  void refresh_ttf_result();
+  void review_changed();
+  void update_live();
+  void sync_ttf_action_state();
+  void mapping_failure(const QString& message);
+  void open_data();
+  void request_another_ttf();
+  void close_session();
+  bool has_decisions() const;
+  bool groups_contract() const;
+  int width_for_modes() const;
+  // Runs a user request; any failure is shown in the wizard, which stays usable.
+  void guarded(const char* where, const std::function<void()>& body);
+
+  ProjectService& projects_;
+  QString path_;
+  bool interactive_prompts_;
+  bool guided_flow_;
+  bool embedded_;
+  bool teaching_assignments_ = false;
+  std::unique_ptr<ImportReviewSession> master_session_;
+  std::unique_ptr<TeachingAssignmentReviewSession> ttf_session_;
+  qint64 initial_manual_group_count_ = 0;
+  std::optional<ImportPlan> master_plan_;
+  std::optional<LessonCardImportPlan> card_plan_;
+  std::optional<ImportCommitSummary> master_summary_;
+  std::optional<TeachingAssignmentCommitSummary> ttf_summary_;
+  int current_step_ = 1;
+  bool completed_ = false;
+  std::optional<QDateTime> import_completed_at_;
+  bool result_visible_ = false;
+  bool commit_in_progress_ = false;
+  bool commit_failed_ = false;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,34 @@
+#include "ui/import/import_wizard_page_parts.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+ImportWizardPageHeading add_import_wizard_heading(QWidget& page, const QString& title, const QString& subtitle) {
+  auto* layout = new QVBoxLayout(&page);
+  layout->setContentsMargins(20, 16, 20, 16);
+  layout->setSpacing(12);
+  auto* title_label = new QLabel(title, &page);
+  title_label->setObjectName(QStringLiteral("WizardPageTitle"));
+  title_label->setFocusPolicy(Qt::StrongFocus);
+  auto* subtitle_label = new QLabel(subtitle, &page);
+  subtitle_label->setObjectName(QStringLiteral("WizardPageSubtitle"));
+  subtitle_label->setWordWrap(true);
+  layout->addWidget(title_label);
+  layout->addWidget(subtitle_label);
+  return {layout, title_label, subtitle_label};
+}
+
+ImportWizardActionBar make_import_wizard_action_bar(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QStringLiteral("TtfActionBar"));
+  auto* layout = new QHBoxLayout(frame);
+  layout->setContentsMargins(10, 7, 10, 7);
+  layout->setSpacing(8);
+  return {frame, layout};
+}
+
+}  // namespace zorvek
