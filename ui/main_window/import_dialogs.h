@@ -34,6 +34,8 @@ using ImportReviewSessionPtr =
 
 // What the window hands the import wizard it opens.
 struct ImportWizardRequest {
+  // The open project's service, through which the wizard commits.
+  ProjectService* projects = nullptr;
   QString path{};
   // Empty when the source type was detected rather than chosen.
   std::optional<SourceContractId> selected_contract{};
@@ -70,7 +72,10 @@ class ImportWizardRun {
 struct ImportDialogs {
   // Each guide: true when the user went on to pick the file.
   std::function<bool(QWidget*)> kreta_timetable_guide{};
-  std::function<std::optional<KretaTimetableReviewAnswer>(QWidget*, const KretaTimetablePreview&)>
+  // The review of a timetable's preview for a new project of `school_year`; nothing when the
+  // user closed it without creating.
+  std::function<std::optional<KretaTimetableReviewAnswer>(QWidget*, const KretaTimetablePreview&,
+                                                          const QString& school_year)>
       kreta_timetable_review{};
   std::function<bool(QWidget*)> teaching_assignments_guide{};
   // The pasted text as the user left it in the preview; nothing when the preview was closed.
@@ -84,5 +89,8 @@ struct ImportDialogs {
                      std::function<void(const QString& target_type, const QString& target_id)> open_target)>
       saved_mappings{};
 };
+
+// The program's own import dialogs.
+ImportDialogs standard_import_dialogs();
 
 }  // namespace zorvek

@@ -196,7 +196,8 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
   std::unique_ptr<ImportWizardRun> wizard;
   try {
     wizard = dialogs_.imports.import_wizard(this,
-                                            {.path = file,
+                                            {.projects = project_service_.get(),
+                                             .path = file,
                                              .selected_contract = selected_contract,
                                              .session = session,
                                              .interactive_prompts = interactive_prompts_,

@@ -56,11 +56,13 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
   } catch (...) {
     return report(std::current_exception());
   }
-  const std::optional<KretaTimetableReviewAnswer> review = dialogs_.imports.kreta_timetable_review(this, preview);
+  const QString school_year = planned_school_year(today_());
+  const std::optional<KretaTimetableReviewAnswer> review =
+      dialogs_.imports.kreta_timetable_review(this, preview, school_year);
   if (!review) return false;
   const KretaTimetableProjectDetails details{.institution_name = review->institution_name.trimmed(),
                                              .display_name = review->display_name.trimmed(),
-                                             .school_year = planned_school_year(today_()),
+                                             .school_year = school_year,
                                              .group_classes = review->group_classes};
   ProjectAggregate built;
   try {

@@ -436,7 +436,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void connect_lesson_card_requests();
   void connect_lesson_commands();
   void create_shortcuts();
-  void announce_later(const QString& title);
   QWidget* lazy_page(PageIndex index);
   void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
   void show_status(const QString& text, int timeout_ms) override;

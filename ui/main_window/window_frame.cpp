@@ -272,9 +272,6 @@ void MainWindow::connect_requests() {
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
   connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { show_about_dialog(); }));
   connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
-  const auto later = [this, request](const QString& title) {
-    return request(QStringLiteral("A művelet nem sikerült"), [this, title] { announce_later(title); });
-  };
   connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(header_, &AppHeader::updateCheckRequested, this, request(failure, [this] { check_for_updates(); }));
   connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
@@ -286,7 +283,7 @@ void MainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
   connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(start_center_, &StartCenterPage::kretaImportRequested, this,
-          later(QStringLiteral("KRÉTA-órarend importálása")));
+          request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_kreta_timetable(); }));
   connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
     guarded(failure, [this, path] { open_project(path); });
   });
@@ -321,11 +318,6 @@ void MainWindow::connect_requests() {
   connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
   connect(session_.get(), &EditingSession::projectStateChanged, this,
           request(failure, [this] { update_project_header(); }));
-}
-
-// Requests whose parts of the program come later say so instead of doing nothing.
-void MainWindow::announce_later(const QString& title) {
-  info_notice(title, QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
