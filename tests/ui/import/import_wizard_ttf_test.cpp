@@ -345,3 +345,38 @@ TEST(ImportWizardTtf, ADecisionOnAPageDropsThePlanAndPageStateGatesContinuing) {
 
 }  // namespace
 }  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+TEST(ImportWizardTtf, CancelAsksOnlyOnceTheReviewerHasDecidedSomething) {
+  WizardFixture fixture;
+  const QString path = fixture.assignment_workbook({1, 2});
+  {
+    auto untouched = fixture.ttf_wizard(path, true);
+    show_at(*untouched, 1300);
+    testing::ModalAnswerer none([](QMessageBox& box) { box.reject(); });
+    untouched->ttf_cancel->click();
+    EXPECT_EQ(none.answered, 0);
+    EXPECT_EQ(untouched->result(), QDialog::Rejected);
+    EXPECT_FALSE(untouched->isVisible());
+  }
+  TeachingAssignmentReviewSession session = TeachingAssignmentReviewSession::from_file(path, fixture.projects->project());
+  session.set_skipped(QStringLiteral("S1!D4"));
+  auto decided = fixture.ttf_wizard(std::move(session), path, true);
+  show_at(*decided, 1300);
+  {
+    testing::ModalAnswerer keep([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    QTest::keyClick(decided.get(), Qt::Key_Escape);
+    EXPECT_EQ(keep.answered, 1);
+  }
+  EXPECT_TRUE(decided->isVisible());
+  EXPECT_TRUE(decided->teaching_assignment_session()->is_skipped(QStringLiteral("S1!D4")));
+  testing::ModalAnswerer discard([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  decided->close();
+  EXPECT_FALSE(decided->isVisible());
+  EXPECT_TRUE(decided->teaching_assignment_session()->closed());
+}
+
+}  // namespace
+}  // namespace zorvek
