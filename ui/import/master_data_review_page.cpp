@@ -254,6 +254,7 @@ void MasterDataReviewPage::build() {
           [this](const QString& message) { run_guarded("MasterDataReviewPage::edit", [&] { mapping_failure(message); }); });
   connect(mapping_model, &QAbstractItemModel::dataChanged, this, [this] {
     request("MasterDataReviewPage::edited", [&] {
+      mapping_error->hide();
       emit reviewChanged();
       refresh_review_summary();
     });
@@ -642,6 +643,7 @@ void MasterDataReviewPage::regenerate_suggested_codes() {
   session_.regenerate_codes();
   emit reviewChanged();
   refilter();
+  mapping_error->hide();
   refresh_review_summary();
 }
 

@@ -218,6 +218,42 @@ TEST_F(MasterDataReviewPageTest, AnInlineEditRefusalReachesTheErrorLine) {
   QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
   EXPECT_TRUE(page.mapping_model->setData(page.mapping_model->index(0, 1), s("MAT1")));
   EXPECT_EQ(changed.size(), 1);
+  EXPECT_TRUE(page.mapping_error->isHidden());
+}
+
+TEST_F(MasterDataReviewPageTest, ARefreshAfterTheSessionClosedEmptiesThePageAndRefusesDecisions) {
+  auto session = teachers({{s("Tóth Ede"), s("7000000003")}, {s("Tóth Ede II"), s("7000000003")}});
+  MasterDataReviewPage page(*session, project_);
+  session->close();
+  page.refresh();
+  EXPECT_EQ(page.mapping_model->rowCount(), 0);
+  EXPECT_FALSE(page.mapping_empty->isHidden());
+  EXPECT_TRUE(page.mapping_editor->isHidden());
+  EXPECT_EQ(page.review_numbers.value(s("Feldolgozva"))->text(), s("0"));
+  EXPECT_FALSE(page.can_continue());
+  page.confirm_mapping->click();
+  EXPECT_EQ(page.mapping_error->text(), s("Válassz forrássort és műveletet."));
+  // A request that reaches the closed session is refused by it and shown, not thrown.
+  page.regenerate_codes->click();
+  EXPECT_FALSE(page.mapping_error->isHidden());
+  EXPECT_NE(page.mapping_error->text(), s("Válassz forrássort és műveletet."));
+}
+
+TEST_F(MasterDataReviewPageTest, RegeneratingCodesReplacesTypedCodesAndTellsTheFrame) {
+  test::add_class(project_, s("Régi 9.a"), s("9A"));
+  auto session = classes();
+  MasterDataReviewPage page(*session, project_);
+  ASSERT_TRUE(page.mapping_model->setData(page.mapping_model->index(1, 1), s("9A")));
+  QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
+  page.regenerate_codes->click();
+  EXPECT_EQ(changed.size(), 1);
+  const QString first = session->decision_for(s("Osztályok!2"))->code;
+  const QString second = session->decision_for(s("Osztályok!3"))->code;
+  // The codes differ from the project's and from each other, typed ones included.
+  EXPECT_NE(first.toCaseFolded(), s("9a"));
+  EXPECT_NE(second.toCaseFolded(), s("9a"));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(page.mapping_model->index(1, 1).data().toString(), second);
 }
 
 TEST_F(MasterDataReviewPageTest, ARefusedCommonDefaultIsShownAndChangesNothing) {
