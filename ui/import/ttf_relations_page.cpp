@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -29,7 +30,7 @@ const QString SUGGESTIONS_LABEL = QStringLiteral("Javaslat ellenőrzése");
 }  // namespace
 
 TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWidget* parent)
-    : QWidget(parent), session_(session) {
+    : QWidget(parent), session_(session), drafted_scope_(session.scope()) {
   setObjectName(QStringLiteral("TtfRelationshipPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(28, 20, 28, 10);
@@ -50,6 +51,7 @@ TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWi
   relation_tabs->setMaximumWidth(570);
   for (const auto& [key, button] : relation_tabs->buttons()) {
     connect(button, &QPushButton::clicked, this, [this, phase = key] { run_guarded("TtfRelationsPage::phase", [&] { set_phase(phase); }); });
+    button->installEventFilter(this);
   }
   approve_unique = new PrimaryButton(QString(), relation_shell);
   approve_unique->setProperty("uiRole", QStringLiteral("secondary"));
@@ -99,6 +101,20 @@ TtfRelationsPage::TtfRelationsPage(TeachingAssignmentReviewSession& session, QWi
   rebuild_cards();
 }
 
+bool TtfRelationsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Left && key != Qt::Key_Right) return QWidget::eventFilter(watched, event);
+  const QString phase = key == Qt::Key_Left ? TeachingAssignmentRowsModel::REQUIRED_PHASE : TeachingAssignmentRowsModel::SUGGESTIONS_PHASE;
+  bool handled = false;
+  run_guarded("TtfRelationsPage::phase_key", [&] {
+    set_phase(phase);
+    relation_tabs->button(phase)->setFocus(Qt::TabFocusReason);
+    handled = true;
+  });
+  return handled;
+}
+
 bool TtfRelationsPage::can_continue() const {
   return session_.scope().has_value() && session_.error_count() == 0 && !session_.reimport_selection_required() &&
          session_.review_required_count() == 0;
@@ -106,7 +122,8 @@ bool TtfRelationsPage::can_continue() const {
 
 void TtfRelationsPage::refresh() {
   // A new scope starts the review afresh: drafts of the old one mean nothing any more.
-  std::erase_if(group_drafts_, [this](const auto& draft) { return !session_.assignment_for(draft.first).has_value(); });
+  if (session_.scope() != drafted_scope_) group_drafts_.clear();
+  drafted_scope_ = session_.scope();
   mapping_model->refresh();
   refresh_counts();
   refresh_unique_button();

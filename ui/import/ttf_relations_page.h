@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -54,6 +55,12 @@ class TtfRelationsPage : public QWidget {
   QVBoxLayout* relation_cards_layout = nullptr;
   QLabel* relation_empty = nullptr;
 
+ protected:
+  // Left and right on a focused phase segment choose "required" and "suggestions".
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ public:
+
  signals:
   void reviewChanged();
   void requestFailed(const QString& message);
@@ -78,6 +85,7 @@ class TtfRelationsPage : public QWidget {
 
   TeachingAssignmentReviewSession& session_;
   std::map<QString, QStringList> group_drafts_{};
+  std::optional<TeachingAssignmentImportScope> drafted_scope_{};  // the scope the drafts were made in
   std::vector<TtfRelationCard*> cards_{};
 };
 

@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "ui/import/ttf_page_parts.h"
+#include "ui_system/components/banners.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -47,7 +48,7 @@ TtfScopePage::TtfScopePage(TeachingAssignmentReviewSession& session, QWidget* pa
                                QStringLiteral("Válaszd ki, melyik intézményegységhez kerüljenek az importált adatok, majd nézd át a "
                                               "feldolgozás eredményét."));
   layout->addWidget(build_scope_card());
-  existing_scope_warning = new QLabel(this);
+  existing_scope_warning = new WarningBanner(QString(), this);
   existing_scope_warning->setObjectName(QStringLiteral("ZorvekWarningBanner"));
   existing_scope_warning->setWordWrap(true);
   existing_scope_warning->hide();

@@ -12,12 +12,14 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/segmented_control.h"
+#include "ui_system/components/text_fields.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,65 @@ TEST_F(TtfRelationsPageTest, ApprovingAGroupLinkTakesItOutOfTheSuggestions) {
   EXPECT_EQ(page.relation_tabs->button(QStringLiteral("suggestions"))->text(), QStringLiteral("Javaslat ellenőrzése  1"));
 }
 
+TEST_F(TtfRelationsPageTest, ArrowKeysOnAPhaseSegmentSwitchThePhase) {
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  TtfRelationsPage page(session);
+  QPushButton* required = page.relation_tabs->button(QStringLiteral("required"));
+  QTest::keyClick(required, Qt::Key_Right);
+  EXPECT_EQ(page.mapping_model->phase(), QStringLiteral("suggestions"));
+  EXPECT_TRUE(page.relation_tabs->button(QStringLiteral("suggestions"))->isChecked());
+  EXPECT_EQ(page.cards().size(), 2u);
+  QTest::keyClick(page.relation_tabs->button(QStringLiteral("suggestions")), Qt::Key_Left);
+  EXPECT_EQ(page.mapping_model->phase(), QStringLiteral("required"));
+  EXPECT_TRUE(required->isChecked());
+  EXPECT_TRUE(page.cards().empty());
+}
+
+TEST_F(TtfRelationsPageTest, SearchNarrowsTheCardsOfBothKinds) {
+  add_namesakes(false);
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  TtfRelationsPage page(session);
+  page.mapping_search->setText(QStringLiteral("MATEMATIKA"));
+  ASSERT_EQ(page.cards().size(), 1u);
+  EXPECT_EQ(page.cards()[0]->entry().source_cell_id, QStringLiteral("S1!F5"));
+  page.mapping_search->setText(QStringLiteral("földrajz"));
+  EXPECT_TRUE(page.cards().empty());
+  EXPECT_TRUE(page.relation_empty->isVisibleTo(&page));
+  page.set_phase(QStringLiteral("suggestions"));
+  page.mapping_search->setText(QStringLiteral(" Angol 2 "));
+  ASSERT_EQ(page.cards().size(), 1u);
+  EXPECT_EQ(page.cards()[0]->entry().title, QStringLiteral("9.a angol 2"));
+}
+
+TEST_F(TtfRelationsPageTest, ARefusedClassSetIsReportedAndTheDraftStays) {
+  ProjectAggregate project = fixture_.project();
+  const QString other_branch = test::add_branch(project, QStringLiteral("Második egység"), test::first_site(project));
+  const QString foreign = test::add_class(project, QStringLiteral("10.x"), QStringLiteral("10x"), QString(), other_branch, test::first_site(project));
+  fixture_.publish(project);
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  session.set_scope(test::first_branch(project), test::first_site(project));
+  TtfRelationsPage page(session);
+  QSignalSpy failed(&page, &TtfRelationsPage::requestFailed);
+  QSignalSpy changed(&page, &TtfRelationsPage::reviewChanged);
+  page.set_phase(QStringLiteral("suggestions"));
+  ASSERT_EQ(page.cards().size(), 2u);
+  TtfRelationCard* card = page.cards()[0];
+  const QString cell = card->entry().source_cell_id;
+  card->class_picker->click();
+  for (QCheckBox* option : card->class_popup->findChildren<QCheckBox*>(QStringLiteral("TtfRelationClassOption"))) {
+    if (option->text() == QStringLiteral("10.x")) option->setChecked(true);
+  }
+  card->class_popup->apply_selection();
+  settle();
+  EXPECT_TRUE(page.group_drafts().at(cell).contains(foreign));
+  page.cards()[0]->confirm->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.front().front().toString(), QStringLiteral("A TTF-csoporthoz csak a kiválasztott intézményegység osztályai kapcsolhatók."));
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_TRUE(page.group_drafts().at(cell).contains(foreign));
+  EXPECT_EQ(page.cards().size(), 2u);
+}
+
 TEST_F(TtfRelationsPageTest, ExcludingACardSkipsEveryCellOfItsDecision) {
   add_namesakes(false);
   TeachingAssignmentReviewSession session = fixture_.review(path_);
@@ -207,7 +268,7 @@ TEST_F(TtfRelationsPageTest, SaysSoWhenNothingIsLeftInEitherPhase) {
   EXPECT_TRUE(page.can_continue());
 }
 
-TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBack) {
+TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBackAndDropsTheDrafts) {
   add_namesakes(false);
   ProjectAggregate project = fixture_.project();
   const QString second = test::add_branch(project, QStringLiteral("Második egység"), test::first_site(project));
@@ -220,6 +281,11 @@ TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBack) {
   ASSERT_NE(scope, nullptr);
   ASSERT_NE(relations, nullptr);
   scope->scope_branch->setCurrentIndex(scope->scope_branch->findData(test::first_branch(project)));
+  relations->set_phase(QStringLiteral("suggestions"));
+  ASSERT_FALSE(relations->cards().empty());
+  relations->cards()[0]->findChild<QPushButton*>(QStringLiteral("TtfRelationChip"))->click();
+  EXPECT_EQ(relations->group_drafts().size(), 1u);
+  relations->set_phase(QStringLiteral("required"));
   ASSERT_EQ(relations->cards().size(), 1u);
   relations->cards()[0]->findChild<QToolButton*>(QStringLiteral("TtfRelationDelete"))->click();
   EXPECT_TRUE(relations->cards().empty());
@@ -227,6 +293,7 @@ TEST_F(TtfRelationsPageTest, ANewScopeOnTheScopePageBringsExcludedCardsBack) {
   EXPECT_TRUE(pages.second.can_continue());
 
   scope->scope_branch->setCurrentIndex(scope->scope_branch->findData(second));
+  EXPECT_TRUE(relations->group_drafts().empty());
   EXPECT_EQ(session.skipped_count(), 0);
   ASSERT_EQ(relations->cards().size(), 1u);
   EXPECT_EQ(affected_text(*relations->cards()[0]), QStringLiteral("3 órakártyát érint"));
