@@ -43,6 +43,8 @@ void TeachingAssignmentRowsModel::refresh() {
   decisions_ = session_.manual_decision_groups();
   decision_by_cell_.clear();
   index_by_cell_.clear();
+  issues_by_cell_.clear();
+  for (const AssignmentResolutionIssue& issue : session_.resolution().issues) issues_by_cell_[issue.source_cell_id].push_back(issue);
   const auto& cells = session_.parse_result().assignments;
   for (int index = 0; index < static_cast<int>(cells.size()); ++index) index_by_cell_.insert(cells[index].source_cell_id, index);
   for (int group = 0; group < static_cast<int>(decisions_.size()); ++group) {
@@ -93,7 +95,9 @@ std::vector<int> TeachingAssignmentRowsModel::shown_rows() const {
   const auto& cells = session_.parse_result().assignments;
   for (int index = 0; index < static_cast<int>(cells.size()); ++index) {
     const TeachingAssignmentCell& cell = cells[index];
-    const std::vector<AssignmentResolutionIssue> issues = session_.issues_for(cell.source_cell_id);
+    static const std::vector<AssignmentResolutionIssue> NONE;
+    const auto found = issues_by_cell_.constFind(cell.source_cell_id);
+    const std::vector<AssignmentResolutionIssue>& issues = found != issues_by_cell_.constEnd() ? *found : NONE;
     if (exceptions_only_ && (issues.empty() || session_.is_skipped(cell.source_cell_id))) continue;
     if (!query.isEmpty() && !search_text(cell, issues).contains(query)) continue;
     if (exceptions_only_) {

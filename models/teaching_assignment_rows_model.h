@@ -62,11 +62,12 @@ class TeachingAssignmentRowsModel : public QAbstractTableModel {
   bool exceptions_only_ = true;
   QString phase_ = REQUIRED_PHASE;
   std::vector<int> rows_{};  // indices into the session's parsed assignments
-  // The open decisions by cell, taken once per refresh: asking the session per cell would
-  // recount every decision for each of them.
+  // The open decisions and the issues by cell, taken once per refresh: asking the session
+  // per cell would walk every decision and issue for each of them.
   std::vector<TeachingAssignmentDecisionGroup> decisions_{};
   QHash<QString, int> decision_by_cell_{};
   QHash<QString, int> index_by_cell_{};
+  QHash<QString, std::vector<AssignmentResolutionIssue>> issues_by_cell_{};
 };
 
 }  // namespace zorvek

@@ -1,16 +1,20 @@
 #include "ui/import/group_class_review.h"
 
+#include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "models/import_wizard_texts.h"
 #include "ui/import/group_class_review_rows.h"
 #include "ui/import/group_source_class_selector.h"
 #include "ui/import/group_suggestion_details_dialog.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/segmented_control.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -207,13 +211,36 @@ QWidget* GroupClassReview::build_manual_page() {
   selected_context = label(NO_SELECTION_CONTEXT, QStringLiteral("ZorvekHelperText"), editor_pane, true);
   editor_layout->addWidget(selected_name);
   editor_layout->addWidget(selected_context);
-  class_selector = new GroupSourceClassSelector(editor_pane);
-  editor_layout->addWidget(class_selector);
-  bulk_apply = new PrimaryButton(QStringLiteral("Beállítás a kijelölt csoportsorokra"), editor_pane);
+  editor = new SectionCard(editor_pane);
+  editor->setObjectName(QStringLiteral("GroupManualEditorBody"));
+  editor_form = new QFormLayout(editor);
+  editor_form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+  editor_form->setContentsMargins(0, 0, 0, 0);
+  editor_form->setVerticalSpacing(8);
+  class_selector = new GroupSourceClassSelector(editor);
+  editor_form->addRow(class_selector);
+  bulk_apply = new PrimaryButton(QStringLiteral("Beállítás a kijelölt csoportsorokra"), editor);
   bulk_apply->setAccessibleDescription(QStringLiteral(
       "A kiválasztott osztályhalmaz alkalmazása a táblában kijelölt csoportsorokra. A projektet nem módosítja."));
-  bulk_apply->hide();
-  editor_layout->addWidget(bulk_apply, 0, Qt::AlignRight);
+  editor_form->addRow(bulk_apply);
+  action_combo = new ComboField(editor);
+  for (const auto& [text, action] : ACTION_LABELS) {
+    action_combo->addItem(text, action ? QVariant(static_cast<int>(*action)) : QVariant());
+  }
+  editor_form->addRow(QStringLiteral("Művelet"), action_combo);
+  target_combo = new ComboField(editor);
+  target_combo->addItem(QStringLiteral("Válassz meglévő rekordot"), QString());
+  std::vector<const Group*> groups;
+  for (const auto& [id, group] : project_.groups) groups.push_back(&group);
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group* left, const Group* right) { return left->name.toCaseFolded() < right->name.toCaseFolded(); });
+  for (const Group* group : groups) target_combo->addItem(group->name, group->id);
+  editor_form->addRow(QStringLiteral("Meglévő cél"), target_combo);
+  code_field = new TextField(editor);
+  editor_form->addRow(QStringLiteral("Rövid kód"), code_field);
+  update_name = new QCheckBox(QStringLiteral("A forrás nevének frissítése"), editor);
+  editor_form->addRow(update_name);
+  editor_layout->addWidget(editor);
   editor_layout->addStretch(1);
   editor_actions = new QWidget(editor_pane);
   editor_actions->setObjectName(QStringLiteral("GroupManualActions"));
@@ -255,6 +282,8 @@ QWidget* GroupClassReview::build_manual_page() {
           [this] { run_guarded("GroupClassReview::escape", [this] { table->setFocus(Qt::ShortcutFocusReason); }); });
   connect(bulk_apply, &QPushButton::clicked, this,
           [this] { run_guarded("GroupClassReview::bulkApply", [this] { bulk_apply_classes(); }); });
+  connect(action_combo, &QComboBox::currentIndexChanged, this,
+          [this] { run_guarded("GroupClassReview::action", [this] { action_changed(); }); });
   connect(skip_button, &QPushButton::clicked, this,
           [this] { run_guarded("GroupClassReview::skip", [this] { skip_current_group(); }); });
   connect(save_button, &QPushButton::clicked, this,
@@ -506,8 +535,9 @@ void GroupClassReview::refresh_list(const QString& keep_row_id) {
     const QSignalBlocker selection_blocker(table->selectionModel());
     table->clearContents();
     table->setRowCount(0);
+    const QHash<QString, QString> names = group_source_names(session_);
     for (const QString& id : manual_rows(session_)) {
-      const QString name = group_source_name(session_, id);
+      const QString name = names.value(id);
       if (!needle.isEmpty() && !name.toCaseFolded().contains(needle)) continue;
       const int row = table->rowCount();
       table->insertRow(row);
@@ -549,7 +579,7 @@ void GroupClassReview::set_bulk_mode(bool enabled) {
 
 void GroupClassReview::refresh_bulk_actions() {
   const bool bulk = bulk_mode->isChecked();
-  bulk_apply->setVisible(bulk);
+  set_form_row_visible(bulk_apply, bulk);
   editor_actions->setVisible(!bulk);
   if (!bulk) return;
   const auto selected = selected_row_ids().size();
@@ -584,11 +614,113 @@ void GroupClassReview::load_current_row() {
     selected_context->setText(names.isEmpty() ? NO_SUGGESTION_CONTEXT
                                               : QStringLiteral("Javasolt forrásosztályok: ") + names.join(QStringLiteral(", ")));
     const std::optional<MasterDataMappingDecision> decision = session_.decision_for(id);
+    {
+      const QSignalBlocker blocker(action_combo);
+      const int action = decision ? action_combo->findData(static_cast<int>(decision->action)) : -1;
+      action_combo->setCurrentIndex(std::max(0, action));
+    }
+    const int target = decision && decision->target_id ? target_combo->findData(*decision->target_id) : -1;
+    target_combo->setCurrentIndex(std::max(0, target));
+    code_field->setText(decision ? decision->code : QString());
+    update_name->setChecked(false);
     class_selector->set_selected_ids(decision ? decision->source_class_ids : QStringList());
     class_selector->set_suggested_ids(suggested);
+    configure_editor(session_.row_plan_for(id), decision);
   }
+  if (id.isEmpty()) configure_editor(std::nullopt, std::nullopt);
+  action_changed();
   refresh_bulk_actions();
   refresh_manual_progress();
+}
+
+void GroupClassReview::configure_editor(const std::optional<MasterDataReviewRow>& plan,
+                                        const std::optional<MasterDataMappingDecision>& decision) {
+  static const QStringList IDENTITY_REASONS{QStringLiteral("target_missing"), QStringLiteral("name_suggestion_only"),
+                                            QStringLiteral("duplicate_source_name"),
+                                            QStringLiteral("duplicate_source_identity")};
+  const QStringList reasons = plan ? plan->reason_codes : QStringList();
+  const auto has_any = [&](const QStringList& codes) {
+    return std::any_of(codes.begin(), codes.end(), [&](const QString& code) { return reasons.contains(code); });
+  };
+  const bool identity_review = has_any(IDENTITY_REASONS);
+  const bool existing_action =
+      decision && (decision->action == ImportAction::Update || decision->action == ImportAction::Link);
+  const bool existing_row = identity_review || existing_action;
+  set_form_row_visible(action_combo, identity_review);
+  set_form_row_visible(target_combo, existing_row);
+  set_form_row_visible(update_name, existing_row && decision && decision->action == ImportAction::Update);
+  set_form_row_visible(code_field, has_any({QStringLiteral("code_required"), QStringLiteral("code_conflict")}));
+}
+
+void GroupClassReview::action_changed() {
+  const std::optional<ImportAction> action = chosen_action();
+  target_combo->setEnabled(action == ImportAction::Update || action == ImportAction::Link);
+  code_field->setEnabled(action == ImportAction::Create);
+  update_name->setEnabled(action == ImportAction::Update);
+}
+
+void GroupClassReview::set_form_row_visible(QWidget* field, bool visible) { editor_form->setRowVisible(field, visible); }
+
+std::optional<ImportAction> GroupClassReview::chosen_action() const {
+  const QVariant chosen = action_combo->currentData();
+  if (!chosen.isValid()) return std::nullopt;
+  return static_cast<ImportAction>(chosen.toInt());
+}
+
+std::variant<MasterDataMappingDecision, QString> GroupClassReview::editor_decision(const QString& source_row_id) const {
+  const std::optional<ImportAction> action = chosen_action();
+  if (source_row_id.isEmpty() || !action) return QStringLiteral("Válassz forrássort és műveletet.");
+  const bool existing = action == ImportAction::Update || action == ImportAction::Link;
+  const QString target = target_combo->currentData().toString();
+  if (existing && target.isEmpty()) return QStringLiteral("Válaszd ki a meglévő célrekordot.");
+  const QString code = code_field->text().trimmed();
+  if (action == ImportAction::Create && code.isEmpty()) return QStringLiteral("Az új rekord rövid kódja kötelező.");
+  MasterDataMappingDecision fields{.source_row_id = source_row_id,
+                                   .action = *action,
+                                   .target_id = existing ? std::optional<QString>(target) : std::nullopt,
+                                   .code = code,
+                                   .explicitly_confirmed = true};
+  if (action == ImportAction::Update && update_name->isChecked()) fields.approved_fields.append(QStringLiteral("name"));
+  if (action == ImportAction::Create) {
+    // A row keeps one new id however often its decision is saved again.
+    const std::optional<MasterDataMappingDecision> current = session_.decision_for(source_row_id);
+    fields.target_id = current && current->action == ImportAction::Create && current->target_id
+                           ? current->target_id
+                           : session_.allocate_create_decision(source_row_id).target_id;
+  }
+  if (action == ImportAction::Create || action == ImportAction::Update) {
+    const QStringList classes = class_selector->selected_ids();
+    if (classes.isEmpty()) {
+      return QStringLiteral(
+          "A csoport importálásához legalább egy forrásosztályt ki kell választani.\n\nVálassz egy vagy több "
+          "osztályt, fogadd el a javaslatot, vagy hagyd ki a sort ebből az importból.");
+    }
+    fields.source_class_ids = classes;
+    const ParsedRecord* record = group_source_record(session_, source_row_id);
+    fields.group_type =
+        normalize_import_group_type(record == nullptr ? QString() : payload_text(*record, QStringLiteral("group_type"))).value;
+    if (action == ImportAction::Update) fields.approved_fields.append(QStringLiteral("relationships"));
+  }
+  return mapping_decision(fields);
+}
+
+void GroupClassReview::record_current_group() {
+  const QString id = current_row_id();
+  const int position = table->currentRow();
+  std::optional<QString> incomplete;
+  const bool recorded = request([&] {
+    auto built = editor_decision(id);
+    if (const QString* message = std::get_if<QString>(&built)) {
+      incomplete = *message;
+      return;
+    }
+    session_.set_decision(std::get<MasterDataMappingDecision>(built));
+  });
+  if (incomplete) {
+    emit requestFailed(*incomplete);
+    return;
+  }
+  if (recorded) after_group_decision(position);
 }
 
 void GroupClassReview::bulk_apply_classes() {
@@ -609,48 +741,11 @@ void GroupClassReview::bulk_apply_classes() {
   set_phase(MANUAL);
 }
 
-void GroupClassReview::save_current_group() {
-  const QString id = current_row_id();
-  if (id.isEmpty()) {
-    emit requestFailed(QStringLiteral("Válassz forrássort és műveletet."));
-    return;
-  }
-  const int position = table->currentRow();
-  const std::optional<MasterDataMappingDecision> decision = session_.decision_for(id);
-  const bool takes_classes =
-      decision && (decision->action == ImportAction::Create || decision->action == ImportAction::Update);
-  const QStringList classes = class_selector->selected_ids();
-  if (takes_classes && classes.isEmpty()) {
-    emit requestFailed(QStringLiteral(
-        "A csoport importálásához legalább egy forrásosztályt ki kell választani.\n\nVálassz egy vagy több osztályt, "
-        "fogadd el a javaslatot, vagy hagyd ki a sort ebből az importból."));
-    return;
-  }
-  const bool saved = request([&] {
-    if (takes_classes) {
-      session_.set_group_classes_for_rows({id}, classes);
-    } else {
-      MasterDataMappingDecision confirmed = decision.value_or(MasterDataMappingDecision{.source_row_id = id});
-      confirmed.explicitly_confirmed = true;
-      confirmed.origin = MappingDecisionOrigin::User;
-      session_.set_decision(mapping_decision(confirmed));
-    }
-  });
-  if (saved) after_group_decision(position);
-}
+void GroupClassReview::save_current_group() { record_current_group(); }
 
 void GroupClassReview::skip_current_group() {
-  const QString id = current_row_id();
-  if (id.isEmpty()) {
-    emit requestFailed(QStringLiteral("Válassz forrássort és műveletet."));
-    return;
-  }
-  const int position = table->currentRow();
-  const bool skipped = request([&] {
-    session_.set_decision(mapping_decision(
-        {.source_row_id = id, .action = ImportAction::Skip, .explicitly_confirmed = true, .origin = MappingDecisionOrigin::User}));
-  });
-  if (skipped) after_group_decision(position);
+  action_combo->setCurrentIndex(action_combo->findData(static_cast<int>(ImportAction::Skip)));
+  record_current_group();
 }
 
 void GroupClassReview::after_group_decision(int previous_position) {

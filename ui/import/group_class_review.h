@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+#include <variant>
+
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QStackedWidget;
 class QTableWidget;
@@ -16,6 +20,7 @@ class QVBoxLayout;
 
 namespace zorvek {
 
+class ComboField;
 class GroupSourceClassSelector;
 class PrimaryButton;
 class SearchField;
@@ -23,6 +28,7 @@ class SecondaryButton;
 class SectionCard;
 class SegmentedControl;
 class SuccessBanner;
+class TextField;
 
 // The class review of a groups workbook: first the unambiguous class suggestions drawn from
 // the group names, gathered into cards that are approved in one go; then the remaining groups
@@ -72,8 +78,14 @@ class GroupClassReview : public QWidget {
   QLabel* empty_label = nullptr;
   QLabel* selected_name = nullptr;
   QLabel* selected_context = nullptr;
+  SectionCard* editor = nullptr;
+  QFormLayout* editor_form = nullptr;
   GroupSourceClassSelector* class_selector = nullptr;
   PrimaryButton* bulk_apply = nullptr;
+  ComboField* action_combo = nullptr;
+  ComboField* target_combo = nullptr;
+  TextField* code_field = nullptr;
+  QCheckBox* update_name = nullptr;
   QWidget* editor_actions = nullptr;
   QLabel* manual_progress = nullptr;
   SecondaryButton* skip_button = nullptr;
@@ -98,6 +110,14 @@ class GroupClassReview : public QWidget {
   void refresh_empty_state();
   void refresh_bulk_actions();
   void load_current_row();
+  void configure_editor(const std::optional<MasterDataReviewRow>& plan,
+                        const std::optional<MasterDataMappingDecision>& decision);
+  void action_changed();
+  void set_form_row_visible(QWidget* field, bool visible);
+  std::optional<ImportAction> chosen_action() const;
+  // Builds the reviewer's decision for a row from the editor; a message when it is incomplete.
+  std::variant<MasterDataMappingDecision, QString> editor_decision(const QString& source_row_id) const;
+  void record_current_group();
   void open_details(const QString& class_summary, const QString& evidence, const QStringList& group_names);
   QStringList selected_row_ids() const;
   // Runs a session request; a refusal is reported and leaves the review as it was.

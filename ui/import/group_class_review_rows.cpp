@@ -18,14 +18,14 @@ QSet<QString> eligible_row_set(const ImportReviewSession& session) {
   return {rows.begin(), rows.end()};
 }
 
-const ParsedRecord* record_for(const ImportReviewSession& session, const QString& source_row_id) {
+}  // namespace
+
+const ParsedRecord* group_source_record(const ImportReviewSession& session, const QString& source_row_id) {
   for (const ParsedRecord& record : session.parse_result().records) {
     if (record.source_row_id == source_row_id) return &record;
   }
   return nullptr;
 }
-
-}  // namespace
 
 bool is_bulk_eligible(const GroupClassSuggestionBucket& bucket) {
   return bucket.accept_all_eligible && !bucket.candidate_class_ids.isEmpty() && !bucket.has_competing_alternative;
@@ -33,10 +33,14 @@ bool is_bulk_eligible(const GroupClassSuggestionBucket& bucket) {
 
 QStringList eligible_suggestion_rows(const ImportReviewSession& session) {
   QStringList rows;
+  QSet<QString> seen;
   for (const GroupClassSuggestionBucket& bucket : session.group_class_suggestions()) {
     if (!is_bulk_eligible(bucket)) continue;
     for (const QString& row : bucket.source_row_ids) {
-      if (!rows.contains(row)) rows.append(row);
+      if (!seen.contains(row)) {
+        seen.insert(row);
+        rows.append(row);
+      }
     }
   }
   return rows;
@@ -76,10 +80,23 @@ QStringList suggested_class_ids_for_row(const ImportReviewSession& session, cons
   return agreed.value_or(QStringList());
 }
 
-QString group_source_name(const ImportReviewSession& session, const QString& source_row_id) {
-  const ParsedRecord* record = record_for(session, source_row_id);
+namespace {
+
+QString shown_name(const ParsedRecord* record) {
   const QString name = record == nullptr ? QString() : payload_text(*record, QStringLiteral("name")).trimmed();
   return name.isEmpty() ? QStringLiteral("Névtelen csoport") : name;
+}
+
+}  // namespace
+
+QString group_source_name(const ImportReviewSession& session, const QString& source_row_id) {
+  return shown_name(group_source_record(session, source_row_id));
+}
+
+QHash<QString, QString> group_source_names(const ImportReviewSession& session) {
+  QHash<QString, QString> names;
+  for (const ParsedRecord& record : session.parse_result().records) names.insert(record.source_row_id, shown_name(&record));
+  return names;
 }
 
 QString group_class_summary(const QStringList& class_ids, const ProjectAggregate& project) {
@@ -95,13 +112,18 @@ std::vector<GroupSuggestionCardData> group_suggestion_cards(const ImportReviewSe
   // QStringList compares element by element as text, which orders the cards.
   std::map<QStringList, GroupSuggestionCardData> by_classes;
   std::map<QStringList, QStringList> evidence_by_classes;
+  std::map<QStringList, QSet<QString>> rows_by_classes;
   for (const GroupClassSuggestionBucket& bucket : session.group_class_suggestions()) {
     if (!is_bulk_eligible(bucket)) continue;
     GroupSuggestionCardData& card = by_classes[bucket.candidate_class_ids];
     card.class_ids = bucket.candidate_class_ids;
     card.bucket_ids.append(bucket.suggestion_id());
+    QSet<QString>& seen = rows_by_classes[bucket.candidate_class_ids];
     for (const QString& row : bucket.source_row_ids) {
-      if (!card.row_ids.contains(row)) card.row_ids.append(row);
+      if (!seen.contains(row)) {
+        seen.insert(row);
+        card.row_ids.append(row);
+      }
     }
     QStringList& evidence = evidence_by_classes[bucket.candidate_class_ids];
     if (!bucket.evidence_summary.isEmpty() && !evidence.contains(bucket.evidence_summary)) {
@@ -109,13 +131,14 @@ std::vector<GroupSuggestionCardData> group_suggestion_cards(const ImportReviewSe
     }
   }
   std::vector<GroupSuggestionCardData> cards;
+  const QHash<QString, QString> names = group_source_names(session);
   for (auto& [classes, card] : by_classes) {
     card.id = classes.join(QLatin1Char('|'));
     card.evidence = evidence_by_classes[classes].join(QStringLiteral(" · "));
     card.class_summary = group_class_summary(classes, project);
-    const QSet<QString> rows(card.row_ids.begin(), card.row_ids.end());
+    const QSet<QString>& rows = rows_by_classes[classes];
     for (const MasterDataReviewRow& row : session.row_plans()) {
-      if (rows.contains(row.source_row_id)) card.group_names.append(group_source_name(session, row.source_row_id));
+      if (rows.contains(row.source_row_id)) card.group_names.append(names.value(row.source_row_id));
     }
     cards.push_back(std::move(card));
   }

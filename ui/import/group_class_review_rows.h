@@ -3,6 +3,7 @@
 #include "domain/project_aggregate.h"
 #include "importing/services/master_data_review_session.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +29,12 @@ QStringList manual_rows(const ImportReviewSession& session);
 // The classes proposed for one row: the class sequence of every suggestion listing the row
 // and naming classes, when they all agree; otherwise none.
 QStringList suggested_class_ids_for_row(const ImportReviewSession& session, const QString& source_row_id);
+// The parsed record of a source row, or null.
+const ParsedRecord* group_source_record(const ImportReviewSession& session, const QString& source_row_id);
 // The source "name" of a row, or "Névtelen csoport".
 QString group_source_name(const ImportReviewSession& session, const QString& source_row_id);
+// The same for every row at once, by source row id.
+QHash<QString, QString> group_source_names(const ImportReviewSession& session);
 // The names of the classes that exist in the project joined by " + ", or
 // "Egyedi kiválasztás szükséges" when none exists.
 QString group_class_summary(const QStringList& class_ids, const ProjectAggregate& project);

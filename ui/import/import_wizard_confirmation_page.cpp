@@ -1,5 +1,7 @@
 #include "ui/import/import_wizard_confirmation_page.h"
 
+#include "models/teaching_assignment_card_plan_model.h"
+
 #include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_page_parts.h"
@@ -8,14 +10,17 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/icons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zorvek {
@@ -29,6 +34,10 @@ struct MetricLook {
   const char* tone;
   const char* colour;
 };
+// The plan table's column widths; the columns it never shows have none.
+constexpr std::array<int, 12> PLAN_COLUMN_WIDTHS{90, 100, 100, 115, 68, 76, 0, 62, 38, 0, 72, 170};
+constexpr std::array<int, 2> NEVER_SHOWN_PLAN_COLUMNS{6, 9};
+
 constexpr std::array<MetricLook, ImportWizardConfirmationPage::METRIC_COUNT> METRIC_LOOKS{{
     {"people", "success", "#078B80"},
     {"calendar", "success", "#078B80"},
@@ -122,7 +131,13 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   narrative->hide();
   layout->addWidget(narrative);
 
+  plan_model = new TeachingAssignmentCardPlanModel(
+      [](const QString& kind, const QColor& colour) {
+        return QVariant(ZorvekIconRegistry::icon(kind, IconRole::Inline, colour.name()));
+      },
+      this);
   plan_table = new ZorvekDataTable(this);
+  plan_table->setModel(plan_model);
   plan_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   plan_table->setAccessibleName(QStringLiteral("Órakártya-importterv hozzárendelésenként"));
   plan_table->setMinimumWidth(0);
@@ -130,6 +145,14 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   plan_table->verticalHeader()->setDefaultSectionSize(38);
   plan_table->horizontalHeader()->setStretchLastSection(true);
   plan_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  // A column is never narrower than its own title in the program's font.
+  for (std::size_t index = 0; index < PLAN_COLUMN_WIDTHS.size(); ++index) {
+    const int column = static_cast<int>(index);
+    if (PLAN_COLUMN_WIDTHS[index] == 0) continue;
+    plan_table->setColumnWidth(
+        column, std::max(PLAN_COLUMN_WIDTHS[index], plan_table->horizontalHeader()->sectionSizeHint(column)));
+  }
+  for (int column : NEVER_SHOWN_PLAN_COLUMNS) plan_table->setColumnHidden(column, true);
   layout->addWidget(plan_table, 1);
 
   plan_detail = new ElidedLabel(QStringLiteral("Jelölj ki egy sort a teljes importváltozás megtekintéséhez."), this);
@@ -137,6 +160,8 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   plan_detail->setFixedHeight(26);
   plan_detail->setAccessibleName(QStringLiteral("Kijelölt importváltozás teljes részlete"));
   layout->addWidget(plan_detail);
+  connect(plan_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { refresh_plan_detail(current); });
 
   const ImportWizardActionBar bar = make_import_wizard_action_bar(this);
   cancel_button = new SecondaryButton(QStringLiteral("Mégse"), bar.frame);
@@ -150,6 +175,28 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   bar.layout->addWidget(back_button);
   bar.layout->addWidget(import_button);
   layout->addWidget(bar.frame);
+}
+
+void ImportWizardConfirmationPage::show_plan(const ProjectAggregate& planning_project, const LessonCardImportPlan& plan) {
+  plan_model->set_plan(planning_project, plan);
+  if (plan_model->rowCount() > 0) plan_table->selectRow(0);
+}
+
+void ImportWizardConfirmationPage::refresh_plan_detail(const QModelIndex& current) {
+  if (!current.isValid()) return;
+  QStringList parts;
+  for (int column = 0; column < plan_model->columnCount(); ++column) {
+    if (std::ranges::find(NEVER_SHOWN_PLAN_COLUMNS, column) != NEVER_SHOWN_PLAN_COLUMNS.end()) continue;
+    const QString value = plan_model->index(current.row(), column).data(Qt::DisplayRole).toString();
+    if (value.isEmpty()) continue;
+    parts << plan_model->headerData(column, Qt::Horizontal).toString() + QStringLiteral(": ") + value;
+  }
+  const QString text = parts.join(QStringLiteral(" · "));
+  // The label shortens its text with the font it has when the text arrives, so it takes the
+  // stylesheet's font first.
+  plan_detail->ensurePolished();
+  plan_detail->setText(text);
+  plan_detail->setAccessibleDescription(text);
 }
 
 void ImportWizardConfirmationPage::set_metrics(const std::vector<std::pair<QString, qint64>>& items) {

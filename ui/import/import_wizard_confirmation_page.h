@@ -10,6 +10,7 @@
 class QCheckBox;
 class QGridLayout;
 class QLabel;
+class QModelIndex;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -20,6 +21,9 @@ class PrimaryButton;
 class SecondaryButton;
 class SectionCard;
 class SuccessBanner;
+class TeachingAssignmentCardPlanModel;
+struct LessonCardImportPlan;
+struct ProjectAggregate;
 class ZorvekDataTable;
 
 // The summary step of the import wizard: what the reviewed plan will do, before anything is
@@ -40,6 +44,9 @@ class ImportWizardConfirmationPage : public QWidget {
   // Margins, card sizes and the table's height for a window below 650 px (compact) or not.
   void apply_height_mode(bool compact);
   bool compact() const { return compact_; }
+  // Teaching-assignment kind: the plan's rows over the review's planning copy of the project,
+  // the first one selected.
+  void show_plan(const ProjectAggregate& planning_project, const LessonCardImportPlan& plan);
 
   const bool teaching_assignments;
   QVBoxLayout* layout = nullptr;
@@ -57,6 +64,7 @@ class ImportWizardConfirmationPage : public QWidget {
   QLabel* inline_scope = nullptr;
   QLabel* inline_project = nullptr;
   QCheckBox* remove_missing = nullptr;
+  TeachingAssignmentCardPlanModel* plan_model = nullptr;
   ZorvekDataTable* plan_table = nullptr;
   ElidedLabel* plan_detail = nullptr;
   SecondaryButton* cancel_button = nullptr;
@@ -66,6 +74,7 @@ class ImportWizardConfirmationPage : public QWidget {
  private:
   void build_metrics();
   void build_teaching_assignment_parts();
+  void refresh_plan_detail(const QModelIndex& current);
 
   bool compact_ = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_page_parts.h"
+#include "ui/import/import_wizard_program_pages.h"
 #include "ui/import/import_wizard_result_page.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -78,6 +79,7 @@ ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& 
     setMinimumSize(980, 620);
   }
   setAccessibleName(QStringLiteral("Háromlépéses KRÉTA importvarázsló"));
+  if (!pages.master_data && !pages.teaching_assignments) pages = import_wizard_program_pages(projects_);
   build_ui(pages);
   show_step(1);
 }
@@ -169,8 +171,8 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   connect_page(first_page);
   connect_page(second_page);
   if (teaching_assignments_) {
-    stack->addWidget(with_action_bar(first_page.widget, true));
-    stack->addWidget(with_action_bar(second_page.widget, false));
+    stack->addWidget(hosted_step(first_page, true));
+    stack->addWidget(hosted_step(second_page, false));
   } else {
     stack->addWidget(first_page.widget);
     stack->addWidget(second_page.widget);
@@ -184,8 +186,6 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
     connect(confirmation->import_button, &QPushButton::clicked, this, [this] { guarded("import wizard import", [this] { primary(); }); });
     connect(confirmation->remove_missing, &QCheckBox::toggled, this,
             [this](bool checked) { guarded("import wizard removal", [this, checked] { remove_missing_changed(checked); }); });
-    connect(confirmation->plan_table->horizontalHeader(), &QHeaderView::sectionCountChanged, this,
-            [this] { run_guarded("import wizard plan columns", [this] { apply_width_mode(width_for_modes()); }); });
   }
   connect(confirmation->retry_button, &QPushButton::clicked, this, [this] { guarded("import wizard retry", [this] { commit(); }); });
 
@@ -207,13 +207,30 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   }
 }
 
-QWidget* ImportWizardDialog::with_action_bar(QWidget* page, bool scope_step) {
+QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, bool scope_step) {
+  if (page.continue_button) {
+    // The page carries its own action bar; its requests reach the step machine.
+    connect(page.relay, &ImportWizardPageRelay::continueRequested, this,
+            [this] { guarded("import wizard next", [this] { next(); }); });
+    connect(page.relay, &ImportWizardPageRelay::backRequested, this,
+            [this] { guarded("import wizard back", [this] { back(); }); });
+    connect(page.relay, &ImportWizardPageRelay::cancelRequested, this,
+            [this] { run_guarded("import wizard cancel", [this] { reject(); }); });
+    if (scope_step) {
+      ttf_continue_scope = page.continue_button;
+      ttf_cancel = page.cancel_button;
+    } else {
+      ttf_continue = page.continue_button;
+      ttf_back = page.back_button;
+    }
+    return page.widget;
+  }
   auto* host = new QWidget(stack);
   auto* layout = new QVBoxLayout(host);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  page->setParent(host);
-  layout->addWidget(page, 1);
+  page.widget->setParent(host);
+  layout->addWidget(page.widget, 1);
   const ImportWizardActionBar bar = make_import_wizard_action_bar(host);
   if (scope_step) {
     ttf_cancel = new SecondaryButton(QStringLiteral("Mégse"), bar.frame);
@@ -242,6 +259,7 @@ QWidget* ImportWizardDialog::with_action_bar(QWidget* page, bool scope_step) {
 void ImportWizardDialog::connect_page(const ImportWizardHostedPage& page) {
   connect(page.relay, &ImportWizardPageRelay::reviewChanged, this,
           [this] { guarded("import wizard review changed", [this] { review_changed(); }); });
+  if (page.shows_own_failures) return;
   connect(page.relay, &ImportWizardPageRelay::requestFailed, this,
           [this](const QString& message) { run_guarded("import wizard request failed", [this, &message] { mapping_failure(message); }); });
 }
@@ -260,8 +278,6 @@ void ImportWizardDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   run_guarded("import wizard resize", [this, event] { apply_width_mode(event->size().width()); });
 }
-
-int ImportWizardDialog::width_for_modes() const { return width(); }
 
 void ImportWizardDialog::apply_width_mode(int width_px) {
   if (!teaching_assignments_) return;

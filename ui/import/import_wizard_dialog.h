@@ -17,6 +17,7 @@
 #include <variant>
 
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 namespace zorvek {
@@ -46,6 +47,7 @@ class ImportWizardDialog : public QDialog {
 
   // `selected_contract` names the contract the user chose, if any; the session decides the
   // kind, and a teaching-assignment contract over a master-data session is a programming fault.
+  // Without `pages` the wizard hosts the program's own review pages.
   ImportWizardDialog(ProjectService& projects, const QString& path, std::optional<SourceContractId> selected_contract,
                      ReviewSession review_session, QWidget* parent = nullptr, bool interactive_prompts = true,
                      bool guided_flow = false, bool embedded = false, ImportWizardPages pages = {});
@@ -106,12 +108,13 @@ class ImportWizardDialog : public QDialog {
   // The result page of the wizard's kind; the other stays null.
   ImportWizardResultPage* result_page = nullptr;
   ImportWizardTtfResultPage* ttf_result_page = nullptr;
-  // The action bars of the teaching-assignment review steps.
-  SecondaryButton* ttf_cancel = nullptr;
-  PrimaryButton* ttf_continue_scope = nullptr;
-  SecondaryButton* ttf_back = nullptr;
+  // The action bars of the teaching-assignment review steps: the page's own, or the wizard's
+  // (which alone carries the progress badge).
+  QPushButton* ttf_cancel = nullptr;
+  QPushButton* ttf_continue_scope = nullptr;
+  QPushButton* ttf_back = nullptr;
   QLabel* ttf_relation_progress = nullptr;
-  PrimaryButton* ttf_continue = nullptr;
+  QPushButton* ttf_continue = nullptr;
 
  signals:
   // The section key of the imported master data ("teachers", "classes", …).
@@ -127,7 +130,7 @@ class ImportWizardDialog : public QDialog {
  private:
   void build_ui(const ImportWizardPages& pages);
   void build_pages(const ImportWizardPages& pages);
-  QWidget* with_action_bar(QWidget* page, bool scope_step);
+  QWidget* hosted_step(const ImportWizardHostedPage& page, bool scope_step);
   void connect_page(const ImportWizardHostedPage& page);
   void show_master_step();
   void show_ttf_step();
@@ -150,7 +153,6 @@ class ImportWizardDialog : public QDialog {
   void close_session();
   bool has_decisions() const;
   bool groups_contract() const;
-  int width_for_modes() const;
   // Runs a user request; any failure is shown in the wizard, which stays usable.
   void guarded(const char* where, const std::function<void()>& body);
 

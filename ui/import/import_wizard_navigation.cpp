@@ -211,6 +211,7 @@ void ImportWizardDialog::fill_master_confirmation() {
 void ImportWizardDialog::populate_ttf_confirmation() {
   if (!card_plan_) return;
   const LessonCardImportPlan& plan = *card_plan_;
+  confirmation->show_plan(ttf_session_->planning_project(), plan);
   const bool blocked = !plan.can_commit();
   qint64 pending = 0;
   for (const LessonCardPlanDiff& diff : plan.diffs) {
@@ -368,10 +369,16 @@ void ImportWizardDialog::review_changed() {
 void ImportWizardDialog::sync_ttf_action_state() {
   if (!teaching_assignments_ || ttf_session_->closed()) return;
   const bool relations_open = ttf_session_->review_required_count() > 0;
-  ttf_continue_scope->setEnabled(first_page.can_continue());
-  ttf_continue_scope->setText(relations_open ? QStringLiteral("Tovább a kapcsolatokhoz")
-                                             : QStringLiteral("Tovább az összegzéshez"));
-  ttf_continue->setEnabled(first_page.can_continue() && second_page.can_continue() && !relations_open);
+  // A page with its own action bar keeps its buttons in step itself.
+  if (!first_page.continue_button) {
+    ttf_continue_scope->setEnabled(first_page.can_continue());
+    ttf_continue_scope->setText(relations_open ? QStringLiteral("Tovább a kapcsolatokhoz")
+                                               : QStringLiteral("Tovább az összegzéshez"));
+  }
+  if (!second_page.continue_button) {
+    ttf_continue->setEnabled(first_page.can_continue() && second_page.can_continue() && !relations_open);
+  }
+  if (!ttf_relation_progress) return;
   const qint64 total = initial_manual_group_count_;
   const qint64 settled = std::clamp(total - ttf_session_->unique_manual_decision_count(), qint64{0}, total);
   ttf_relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve").arg(settled).arg(total));
@@ -414,7 +421,7 @@ void ImportWizardDialog::mapping_failure(const QString& message) {
 void ImportWizardDialog::focus_mapping_search() {
   if (completed_ || result_visible_) return;
   show_step(teaching_assignments_ ? 2 : 1);
-  if (QWidget* field = second_page.search_field()) field->setFocus(Qt::ShortcutFocusReason);
+  if (second_page.focus_search) second_page.focus_search();
 }
 
 QString ImportWizardDialog::success_message() const {

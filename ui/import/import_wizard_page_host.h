@@ -2,8 +2,11 @@
 
 #include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_review_session.h"
+#include "ui_system/components/cards.h"
 
+#include <QGridLayout>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -25,6 +28,10 @@ class ImportWizardPageRelay : public QObject {
   void reviewChanged();
   // A request of the page was refused; the page stays usable.
   void requestFailed(const QString& message);
+  // The buttons of a page that carries its own action bar.
+  void continueRequested();
+  void backRequested();
+  void cancelRequested();
 };
 
 // One review page in the wizard's stack. The page works on the session that the wizard owns,
@@ -34,16 +41,25 @@ struct ImportWizardHostedPage {
   ImportWizardPageRelay* relay = nullptr;
   std::function<bool()> can_continue{};
   std::function<void()> refresh{};
-  // The page's search field, which Ctrl+F focuses; null when it has none.
-  std::function<QWidget*()> search_field{};
+  // Puts the keyboard focus into the page's search field (Ctrl+F); empty when it has none.
+  std::function<void()> focus_search{};
   // Lays the page's metric cards out in this many columns; empty when it has none.
   std::function<void(int columns)> arrange_metrics{};
+  // The page shows its refusals itself, so the wizard does not repeat them.
+  bool shows_own_failures = false;
+  // The buttons of the page's own action bar; all null when the wizard gives it one.
+  QPushButton* continue_button = nullptr;
+  QPushButton* back_button = nullptr;
+  QPushButton* cancel_button = nullptr;
 };
 
 // Hosts any page that follows the review-page contract: the signals `reviewChanged()` and
 // `requestFailed(QString)`, `can_continue()` and `refresh()`; a page may also offer its
-// search field as the member `mapping_search` and lay its metric cards out in columns with
-// `set_metric_columns(int)`. What a page lacks is left out.
+// search field (`focus_search()` or the member `mapping_search`), show its refusals itself
+// (`mapping_error`), carry its own action bar (`continueRequested()`, `backRequested()`,
+// `cancelRequested()` with `continue_button`, `back_button`, `cancel_button`) and have metric
+// cards that the wizard lays out by its width (`set_metric_columns(int)`, or `metric_cards` in
+// `metric_grid`). What a page lacks is left out.
 template <typename Page>
 ImportWizardHostedPage host_import_wizard_page(Page* page) {
   ImportWizardHostedPage hosted{.widget = page, .relay = new ImportWizardPageRelay(page)};
@@ -65,13 +81,40 @@ ImportWizardHostedPage host_import_wizard_page(Page* page) {
   } else {
     hosted.refresh = [] {};
   }
-  if constexpr (requires(Page& p) { static_cast<QWidget*>(p.mapping_search); }) {
-    hosted.search_field = [page]() -> QWidget* { return page->mapping_search; };
-  } else {
-    hosted.search_field = []() -> QWidget* { return nullptr; };
+  if constexpr (requires(Page& p) { p.focus_search(); }) {
+    hosted.focus_search = [page] { page->focus_search(); };
+  } else if constexpr (requires(Page& p) { static_cast<QWidget*>(p.mapping_search); }) {
+    hosted.focus_search = [page] { page->mapping_search->setFocus(Qt::ShortcutFocusReason); };
   }
   if constexpr (requires(Page& p) { p.set_metric_columns(2); }) {
     hosted.arrange_metrics = [page](int columns) { page->set_metric_columns(columns); };
+  } else if constexpr (requires(Page& p) {
+                         static_cast<QGridLayout*>(p.metric_grid);
+                         p.metric_cards.size();
+                       }) {
+    hosted.arrange_metrics = [page](int columns) {
+      for (qsizetype i = 0; i < page->metric_cards.size(); ++i) {
+        page->metric_grid->removeWidget(page->metric_cards[i]);
+        page->metric_grid->addWidget(page->metric_cards[i], static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+      }
+    };
+  }
+  if constexpr (requires(Page& p) { static_cast<QWidget*>(p.mapping_error); }) hosted.shows_own_failures = true;
+  if constexpr (requires { &Page::continueRequested; }) {
+    QObject::connect(page, &Page::continueRequested, hosted.relay, &ImportWizardPageRelay::continueRequested);
+    if constexpr (requires(Page& p) { static_cast<QPushButton*>(p.continue_button); }) {
+      hosted.continue_button = page->continue_button;
+    }
+  }
+  if constexpr (requires { &Page::backRequested; }) {
+    QObject::connect(page, &Page::backRequested, hosted.relay, &ImportWizardPageRelay::backRequested);
+    if constexpr (requires(Page& p) { static_cast<QPushButton*>(p.back_button); }) hosted.back_button = page->back_button;
+  }
+  if constexpr (requires { &Page::cancelRequested; }) {
+    QObject::connect(page, &Page::cancelRequested, hosted.relay, &ImportWizardPageRelay::cancelRequested);
+    if constexpr (requires(Page& p) { static_cast<QPushButton*>(p.cancel_button); }) {
+      hosted.cancel_button = page->cancel_button;
+    }
   }
   return hosted;
 }

@@ -2,6 +2,7 @@
 
 #include "importing/services/master_data_review_session.h"
 #include "models/import_wizard_texts.h"
+#include "ui/import/group_class_review.h"
 #include "models/mapping_rows_model.h"
 #include "ui/import/master_data_file_page.h"
 #include "ui_system/components/banners.h"
@@ -183,6 +184,7 @@ void MasterDataReviewPage::build() {
   unsupported_notice->setAccessibleName(QStringLiteral("Felismert, de nem importált forrásmezők"));
   unsupported_notice->setVisible(!notice.isEmpty());
   layout->addWidget(unsupported_notice);
+  if (is_kind(QStringLiteral("group"))) return build_group_review(layout);
 
   layout->addWidget(build_counters());
 
@@ -252,6 +254,7 @@ void MasterDataReviewPage::build() {
           [this](const QString& message) { run_guarded("MasterDataReviewPage::edit", [&] { mapping_failure(message); }); });
   connect(mapping_model, &QAbstractItemModel::dataChanged, this, [this] {
     request("MasterDataReviewPage::edited", [&] {
+      mapping_error->hide();
       emit reviewChanged();
       refresh_review_summary();
     });
@@ -267,6 +270,20 @@ void MasterDataReviewPage::build() {
     populate_mapping_controls();
     if (mapping_model->rowCount() > 0) select_row(0);
     refresh_mapping_empty();
+  });
+}
+
+void MasterDataReviewPage::build_group_review(QVBoxLayout* layout) {
+  group_review = new GroupClassReview(session_, project_, this);
+  layout->addWidget(group_review, 1);
+  connect(group_review, &GroupClassReview::reviewChanged, this, [this] {
+    run_guarded("MasterDataReviewPage::group_changed", [&] {
+      mapping_error->hide();
+      emit reviewChanged();
+    });
+  });
+  connect(group_review, &GroupClassReview::requestFailed, this, [this](const QString& message) {
+    run_guarded("MasterDataReviewPage::group_failed", [&] { mapping_failure(message); });
   });
 }
 
@@ -287,10 +304,14 @@ void MasterDataReviewPage::mapping_failure(const QString& message) {
   emit requestFailed(message);
 }
 
-bool MasterDataReviewPage::can_continue() const { return !session_.closed() && session_.review_required_count() == 0; }
+bool MasterDataReviewPage::can_continue() const {
+  if (group_review) return group_review->can_continue();
+  return !session_.closed() && session_.review_required_count() == 0;
+}
 
 void MasterDataReviewPage::refresh() {
   request("MasterDataReviewPage::refresh", [&] {
+    if (group_review) return group_review->refresh();
     populate_mapping_controls();
     refilter();
     refresh_review_summary();
@@ -298,6 +319,11 @@ void MasterDataReviewPage::refresh() {
 }
 
 void MasterDataReviewPage::focus_search() {
+  if (group_review) {
+    group_review->set_phase(QStringLiteral("manual"));
+    group_review->search->setFocus(Qt::ShortcutFocusReason);
+    return;
+  }
   mapping_search->setFocus(Qt::ShortcutFocusReason);
   mapping_search->selectAll();
 }
@@ -524,6 +550,7 @@ void MasterDataReviewPage::configure_mapping_editor(const std::optional<MasterDa
 }
 
 void MasterDataReviewPage::record_mapping() {
+  if (group_review) return;
   const auto record = selected_record();
   const auto action = chosen_action();
   if (!record || !action) return mapping_failure(QStringLiteral("Válassz forrássort és műveletet."));
@@ -612,15 +639,18 @@ void MasterDataReviewPage::replan_common_defaults() {
 }
 
 void MasterDataReviewPage::regenerate_suggested_codes() {
+  if (group_review) return;
   session_.regenerate_codes();
   emit reviewChanged();
   refilter();
+  mapping_error->hide();
   refresh_review_summary();
 }
 
 void MasterDataReviewPage::refilter() { mapping_model->set_exceptions_only(exceptions_only->isChecked()); }
 
 void MasterDataReviewPage::filter_mapping(const QString& text) {
+  if (group_review) return;
   mapping_model->set_source_row_filter(std::nullopt);
   mapping_model->set_filter(text);
   if (mapping_model->rowCount() > 0) select_row(0);

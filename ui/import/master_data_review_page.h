@@ -20,6 +20,7 @@ namespace zorvek {
 
 class ComboField;
 class ErrorBanner;
+class GroupClassReview;
 class ImportReviewSession;
 class MappingRowsModel;
 class PrimaryButton;
@@ -38,7 +39,8 @@ enum class ImportAction;
 // and the decision editor of the selected row, configured by the row's review reasons. Every
 // decision goes into the review session, which replans its own copy of the project; the page
 // never writes the project, never commits and never closes the wizard. A refused request is
-// shown in the page's error line and the page stays usable.
+// shown in the page's error line and the page stays usable. A groups workbook is reviewed in
+// the group class review that the page hosts in place of its own list and editor.
 class MasterDataReviewPage : public QWidget {
   Q_OBJECT
 
@@ -61,6 +63,8 @@ class MasterDataReviewPage : public QWidget {
 
   ErrorBanner* mapping_error = nullptr;
   QLabel* unsupported_notice = nullptr;
+  // Groups workbook only; the list, editor and counters below stay empty then.
+  GroupClassReview* group_review = nullptr;
   QMap<QString, QLabel*> review_numbers;
   SummaryCard* review_total = nullptr;
   SummaryCard* review_ready = nullptr;
@@ -93,6 +97,7 @@ class MasterDataReviewPage : public QWidget {
 
  private:
   void build();
+  void build_group_review(QVBoxLayout* layout);
   QWidget* build_counters();
   QWidget* build_editor();
   SummaryCard* counter_card(const QString& caption, qint64 value);

@@ -2,7 +2,7 @@
 
 #include "domain/errors.h"
 #include "ui/import/ttf_page_parts.h"
-#include "ui_system/components/buttons.h"
+#include "ui_system/components/banners.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -48,7 +48,7 @@ TtfScopePage::TtfScopePage(TeachingAssignmentReviewSession& session, QWidget* pa
                                QStringLiteral("Válaszd ki, melyik intézményegységhez kerüljenek az importált adatok, majd nézd át a "
                                               "feldolgozás eredményét."));
   layout->addWidget(build_scope_card());
-  existing_scope_warning = new QLabel(this);
+  existing_scope_warning = new WarningBanner(QString(), this);
   existing_scope_warning->setObjectName(QStringLiteral("ZorvekWarningBanner"));
   existing_scope_warning->setWordWrap(true);
   existing_scope_warning->hide();
@@ -56,7 +56,6 @@ TtfScopePage::TtfScopePage(TeachingAssignmentReviewSession& session, QWidget* pa
   layout->addWidget(build_batch_choice_card());
   layout->addWidget(build_result_card());
   layout->addStretch(1);
-  layout->addWidget(build_action_bar());
 
   fill_branches();
   fill_sites();
@@ -206,29 +205,6 @@ QWidget* TtfScopePage::build_result_card() {
   return card;
 }
 
-QWidget* TtfScopePage::build_action_bar() {
-  action_bar = new QFrame(this);
-  action_bar->setObjectName(QStringLiteral("TtfActionBar"));
-  auto* bar = new QHBoxLayout(action_bar);
-  bar->setContentsMargins(10, 7, 10, 7);
-  bar->setSpacing(8);
-  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), action_bar);
-  continue_button = new PrimaryButton(QString(), action_bar);
-  continue_button->set_icon_kind(QStringLiteral("right"));
-  continue_button->setLayoutDirection(Qt::RightToLeft);
-  continue_button->setMinimumWidth(220);
-  bar->addWidget(cancel_button);
-  bar->addStretch(1);
-  bar->addWidget(continue_button);
-  connect(cancel_button, &QPushButton::clicked, this, &TtfScopePage::cancelRequested);
-  connect(continue_button, &QPushButton::clicked, this, [this] {
-    run_guarded("TtfScopePage::continue", [&] {
-      if (can_continue()) emit continueRequested();
-    });
-  });
-  return action_bar;
-}
-
 void TtfScopePage::fill_branches() {
   const QSignalBlocker blocker(scope_branch);
   QStringList branch_ids;
@@ -344,7 +320,6 @@ void TtfScopePage::batch_choice_changed(int index) {
   batch_choice_card->hide();
   existing_scope_warning->hide();
   emit reviewChanged();
-  sync_action_state();
 }
 
 void TtfScopePage::refresh_review_summary() {
@@ -371,13 +346,12 @@ void TtfScopePage::refresh_review_summary() {
     processing_info->setAccessibleDescription(
         QStringLiteral("A rendszer %1 tételt automatikusan rendezett. %2 csoportkapcsolat még ellenőrzést igényel.").arg(automatic).arg(manual));
   }
-  sync_action_state();
 }
 
-void TtfScopePage::sync_action_state() {
-  continue_button->setEnabled(can_continue());
-  continue_button->setText(session_.review_required_count() > 0 ? QStringLiteral("Tovább a kapcsolatokhoz")
-                                                                 : QStringLiteral("Tovább az összegzéshez"));
+void TtfScopePage::set_metric_columns(int columns) {
+  const int per_row = std::max(1, columns);
+  for (SummaryCard* card : metric_cards) metric_grid->removeWidget(card);
+  for (int index = 0; index < metric_cards.size(); ++index) metric_grid->addWidget(metric_cards[index], index / per_row, index % per_row);
 }
 
 }  // namespace zorvek

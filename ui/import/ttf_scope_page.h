@@ -13,8 +13,6 @@ class QLabel;
 namespace zorvek {
 
 class ComboField;
-class PrimaryButton;
-class SecondaryButton;
 class SectionCard;
 class SummaryCard;
 
@@ -22,7 +20,7 @@ class SummaryCard;
 // imported data goes into (the schedule profile follows from the branch), whether this file
 // refreshes an earlier import of that scope or starts a separate one, and the processing
 // result of the review in four counters and one sentence. Decisions go to the session; the
-// page never commits and never closes the wizard, it only asks through its signals.
+// page never commits and never closes the wizard, whose action bar below the page moves on.
 class TtfScopePage : public QWidget {
   Q_OBJECT
 
@@ -35,8 +33,10 @@ class TtfScopePage : public QWidget {
 
   // A scope is set, no cell is a true error and no earlier-import choice is pending.
   bool can_continue() const;
-  // Reloads the choices, the counters and the buttons from the session.
+  // Reloads the choices and the counters from the session.
   void refresh();
+  // Lays the four counters out in this many columns (4 or 2), as the wizard's width allows.
+  void set_metric_columns(int columns);
 
   QLabel* title = nullptr;
   ComboField* scope_branch = nullptr;
@@ -51,21 +51,15 @@ class TtfScopePage : public QWidget {
   QLabel* manual_metric_secondary = nullptr;
   QWidget* processing_info_bar = nullptr;
   QLabel* processing_info = nullptr;
-  QWidget* action_bar = nullptr;
-  SecondaryButton* cancel_button = nullptr;
-  PrimaryButton* continue_button = nullptr;
 
  signals:
   void reviewChanged();
   void requestFailed(const QString& message);
-  void cancelRequested();
-  void continueRequested();
 
  private:
   QWidget* build_scope_card();
   QWidget* build_batch_choice_card();
   QWidget* build_result_card();
-  QWidget* build_action_bar();
   void fill_branches();
   void fill_sites();
   void show_profile();
@@ -74,7 +68,6 @@ class TtfScopePage : public QWidget {
   void refresh_batch_choice();
   void batch_choice_changed(int index);
   void refresh_review_summary();
-  void sync_action_state();
 
   TeachingAssignmentReviewSession& session_;
 };

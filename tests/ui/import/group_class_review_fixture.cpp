@@ -11,6 +11,9 @@ GroupReviewSchool::GroupReviewSchool(const QStringList& group_names) : project(t
   class_10a = test::add_class(project, QStringLiteral("10.a"), QStringLiteral("10A"));
   const QString site = test::add_linked_site(project, QStringLiteral("Telephely"));
   class_far = test::add_class(project, QStringLiteral("11.c"), QStringLiteral("11C"), {}, test::first_branch(project), site);
+  project.groups.insert_or_assign(QStringLiteral("g-regi"), Group{.id = QStringLiteral("g-regi"), .class_id = class_9a,
+                                                                  .name = QStringLiteral("Régi csoport"),
+                                                                  .code = QStringLiteral("REGI")});
   std::vector<QStringList> rows{{QStringLiteral("Csoport neve"), QStringLiteral("Csoport típusa")}};
   for (const QString& name : group_names) rows.push_back({name, QStringLiteral("Bontott csoport")});
   const QString path = folder.filePath(QStringLiteral("csoportok.xlsx"));

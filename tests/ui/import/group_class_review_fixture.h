@@ -12,7 +12,8 @@
 
 namespace zorvek::testing {
 
-// A school with the classes 9.a, 9.b and 10.a (and one more at a second site) and a review
+// A school with the classes 9.a, 9.b and 10.a (and one more at a second site), the group
+// "Régi csoport" (g-regi) of 9.a, and a review
 // session over a KRÉTA groups sheet of the given group names, all of the type "Bontott csoport".
 struct GroupReviewSchool {
   explicit GroupReviewSchool(const QStringList& group_names);

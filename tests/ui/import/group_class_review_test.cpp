@@ -8,14 +8,20 @@
 #include "ui/import/group_source_class_selector.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/text_fields.h"
 #include "ui_system/components/segmented_control.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -166,9 +172,19 @@ TEST(GroupClassReview, InBulkModeOneRowIsNotEnoughAndTwoRowsShareTheClasses) {
   EXPECT_EQ(review.bulk_apply->text(), "Jelölj ki legalább 2 csoportot");
   EXPECT_EQ(review.selected_name->text(), "Több csoport közös beállítása");
 
-  select_rows(*review.table, {0, 1});
+  // In bulk mode a plain click adds a row to the selection.
+  review.resize(1100, 700);
+  review.show();
+  const auto click_row = [&](int row) {
+    QTest::mouseClick(review.table->viewport(), Qt::LeftButton, {},
+                      review.table->visualRect(review.table->model()->index(row, 0)).center());
+  };
+  click_row(1);
   EXPECT_TRUE(review.bulk_apply->isEnabled());
   EXPECT_EQ(review.bulk_apply->text(), "Mentés a kijelölt 2 csoporthoz");
+  click_row(1);
+  EXPECT_FALSE(review.bulk_apply->isEnabled());
+  click_row(1);
   EXPECT_EQ(review.selected_name->text(), "2 csoport közös beállítása");
   review.class_selector->set_selected_ids({school.class_10a});
   QSignalSpy changed(&review, &GroupClassReview::reviewChanged);
@@ -249,13 +265,127 @@ TEST(GroupClassReview, RefusalsAreReportedAndTheReviewStaysUsable) {
   EXPECT_EQ(school.session->decision_for(group_row(3))->source_class_ids, QStringList({school.class_9a}));
 }
 
-TEST(GroupClassReview, ARowWithASuggestionOffersItsClasses) {
-  GroupReviewSchool school({"9.a angol", "Szakkör"});
+TEST(GroupClassReview, TheEditorShowsTheIdentityRowsOnlyForAGroupWhoseIdentityIsInDoubt) {
+  GroupReviewSchool school({"Szakkör", "Szakkör", "Kórus"});
   GroupClassReview review(*school.session, school.project);
   review.set_phase("manual");
-  // Only the unsuggested row is manual; the suggested one is still offered by the selector.
-  EXPECT_EQ(review.listed_row_ids(), QStringList({group_row(1)}));
-  EXPECT_EQ(suggested_class_ids_for_row(*school.session, group_row(0)), QStringList({school.class_9a}));
+  ASSERT_EQ(review.listed_row_ids(), QStringList({group_row(0), group_row(1), group_row(2)}));
+  ASSERT_TRUE(school.session->row_plan_for(group_row(0))->reason_codes.contains("duplicate_source_name"));
+  EXPECT_FALSE(review.action_combo->isHidden());
+  EXPECT_FALSE(review.target_combo->isHidden());
+  EXPECT_TRUE(review.update_name->isHidden());
+  EXPECT_EQ(review.action_combo->currentText(), "Új adatként létrehozás");
+  EXPECT_EQ(review.target_combo->currentText(), "Válassz meglévő rekordot");
+  EXPECT_FALSE(review.target_combo->isEnabled());
+  review.table->setCurrentCell(2, 0);
+  EXPECT_TRUE(review.action_combo->isHidden());
+  EXPECT_TRUE(review.target_combo->isHidden());
+  EXPECT_TRUE(review.code_field->isHidden());
+  EXPECT_FALSE(review.class_selector->isHidden());
+}
+
+TEST(GroupClassReview, AGroupCanBeLinkedToAnExistingGroupOnceOneIsChosen) {
+  GroupReviewSchool school({"Szakkör", "Szakkör"});
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  QSignalSpy failed(&review, &GroupClassReview::requestFailed);
+  review.action_combo->setCurrentIndex(review.action_combo->findText("A meglévő adat használata"));
+  EXPECT_TRUE(review.target_combo->isEnabled());
+  review.save_button->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(0).toString(), "Válaszd ki a meglévő célrekordot.");
+  review.target_combo->setCurrentIndex(review.target_combo->findData("g-regi"));
+  review.save_button->click();
+  EXPECT_EQ(failed.count(), 1);
+  const auto decision = school.session->decision_for(group_row(0));
+  EXPECT_EQ(decision->action, ImportAction::Link);
+  EXPECT_EQ(decision->target_id, std::optional<QString>("g-regi"));
+  EXPECT_TRUE(decision->explicitly_confirmed);
+}
+
+TEST(GroupClassReview, SavingANewGroupNeedsACodeAndKeepsItsNewIdWhenSavedAgain) {
+  GroupReviewSchool school({"Szakkör", "Kórus"});
+  GroupClassReview review(*school.session, school.project);
+  review.set_phase("manual");
+  QSignalSpy failed(&review, &GroupClassReview::requestFailed);
+  review.class_selector->set_selected_ids({school.class_9a});
+  review.code_field->setText("   ");
+  review.save_button->click();
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.at(0).at(0).toString(), "Az új rekord rövid kódja kötelező.");
+
+  review.code_field->setText(" SZAK ");
+  review.save_button->click();
+  EXPECT_EQ(failed.count(), 1);
+  auto decision = school.session->decision_for(group_row(0));
+  EXPECT_EQ(decision->code, "SZAK");
+  EXPECT_EQ(decision->source_class_ids, QStringList({school.class_9a}));
+  EXPECT_EQ(decision->group_type, "Bontott csoport");
+  const std::optional<QString> saved_id = decision->target_id;
+  ASSERT_TRUE(saved_id.has_value());
+
+  // Sent back to the list without classes, the row is saved again under the same id.
+  school.session->set_decision(mapping_decision({.source_row_id = group_row(0),
+                                                 .action = ImportAction::Create,
+                                                 .target_id = saved_id,
+                                                 .code = "SZAK",
+                                                 .source_class_ids = {},
+                                                 .group_type = "Bontott csoport",
+                                                 .explicitly_confirmed = true}));
+  review.refresh();
+  review.set_phase("manual");
+  ASSERT_EQ(review.current_row_id(), group_row(0));
+  review.class_selector->set_selected_ids({school.class_9b});
+  review.save_button->click();
+  EXPECT_EQ(school.session->decision_for(group_row(0))->target_id, saved_id);
+}
+
+TEST(GroupClassReview, ACardOfManyGroupsShowsThreeNamesAndItsDetailsListThemAll) {
+  GroupReviewSchool school({"9.a angol 1", "9.a angol 2", "9.a angol 3", "9.a angol 4"});
+  GroupClassReview review(*school.session, school.project);
+  EXPECT_EQ(texts_of(review, "GroupSuggestionExamples"), QStringList({"9.a angol 1, 9.a angol 2, 9.a angol 3…"}));
+  EXPECT_EQ(texts_of(review, "GroupSuggestionBucketCount"), QStringList({"4 csoport"}));
+  SecondaryButton* details = nullptr;
+  for (auto* button : review.findChildren<SecondaryButton*>()) {
+    if (button->text() == "Részletek") details = button;
+  }
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(details->accessibleDescription(), "Megmutatja a(z) 9.a javaslat által érintett 4 csoportot.");
+  QString listed;
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      if (const auto* list = dialog->findChild<QLabel*>("GroupSuggestionDetailsList")) listed = list->text();
+      dialog->accept();
+    }
+  });
+  details->click();
+  EXPECT_EQ(listed, "• 9.a angol 1\n• 9.a angol 2\n• 9.a angol 3\n• 9.a angol 4");
+  // Looking at the details decides nothing.
+  EXPECT_EQ(bulk_repairable_count(*school.session), 4);
+}
+
+TEST(GroupClassReview, SuggestionsOfOneClassSetThroughDifferentPatternsShareOneCard) {
+  // A compact, a multi-class and a grade-wide marker all name 9.a and 9.b.
+  GroupReviewSchool school({"9.A/B német", "9. évfolyam angol", "9.a 9.b ének"});
+  ASSERT_EQ(school.session->group_class_suggestions().size(), 3u);
+  GroupClassReview review(*school.session, school.project);
+  ASSERT_EQ(review.suggestion_checkboxes.size(), 1);
+  const QString card_id = school.class_9a + "|" + school.class_9b;
+  EXPECT_EQ(review.suggestion_checkboxes.value(card_id)->accessibleName(), "9.a + 9.b; 3 csoport kijelölése");
+  EXPECT_EQ(texts_of(review, "GroupSuggestionBucketCount"), QStringList({"3 csoport"}));
+  const auto cards = group_suggestion_cards(*school.session, school.project);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].bucket_ids.size(), 3);
+  EXPECT_EQ(cards[0].evidence.split(" · Minta").size(), 3);
+  EXPECT_EQ(cards[0].group_names, QStringList({"9.A/B német", "9. évfolyam angol", "9.a 9.b ének"}));
+
+  review.accept_selected->click();
+  for (const int row : {0, 1, 2}) {
+    EXPECT_EQ(school.session->decision_for(group_row(row))->source_class_ids,
+              QStringList({school.class_9a, school.class_9b}));
+  }
+  EXPECT_EQ(review.phase(), "manual");
+  EXPECT_TRUE(review.can_continue());
 }
 
 TEST(GroupClassReview, WithNothingToReviewTheOverviewSaysSo) {

@@ -2,10 +2,14 @@
 // modes, its steps, the removal of cards whose source disappeared, and the commit.
 #include "importing/services/teaching_assignment_commit.h"
 #include "tests/ui/import/import_wizard_test_support.h"
+#include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/ttf_relations_page.h"
+#include "ui/import/ttf_scope_page.h"
+#include "ui_system/components/segmented_control.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
@@ -13,6 +17,7 @@
 #include "ui_system/components/wizard_steps.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -80,6 +85,38 @@ TEST(ImportWizardTtf, ScopeMetricsFormTwoRowsOfTwoBelow1100) {
   EXPECT_EQ(scope->metric_columns, 4);
 }
 
+// Where a metric card of the program's scope page sits: (row, column).
+std::pair<int, int> grid_cell(const TtfScopePage& page, int card) {
+  int row = -1;
+  int column = -1;
+  int row_span = 0;
+  int column_span = 0;
+  page.metric_grid->getItemPosition(page.metric_grid->indexOf(page.metric_cards[card]), &row, &column, &row_span,
+                                    &column_span);
+  return {row, column};
+}
+
+TEST(ImportWizardTtf, TheScopePagesMetricCardsFormAGridOfTwoByTwoBelow1100) {
+  WizardFixture fixture;
+  TtfScopePage* scope = nullptr;
+  ImportWizardPages pages{.teaching_assignments = [&](TeachingAssignmentReviewSession& session, QWidget* parent) {
+    scope = new TtfScopePage(session, parent);
+    return ImportWizardPagePair{host_import_wizard_page(scope), host_import_wizard_page(new ContractReviewPage(parent))};
+  }};
+  auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1}), false, std::move(pages));
+  ASSERT_EQ(scope->metric_cards.size(), 4);
+  show_at(*wizard, 1099);
+  EXPECT_EQ(grid_cell(*scope, 1), std::make_pair(0, 1));
+  EXPECT_EQ(grid_cell(*scope, 2), std::make_pair(1, 0));
+  EXPECT_EQ(grid_cell(*scope, 3), std::make_pair(1, 1));
+  wizard->resize(1100, 800);
+  QApplication::processEvents();
+  EXPECT_EQ(grid_cell(*scope, 2), std::make_pair(0, 2));
+  EXPECT_EQ(grid_cell(*scope, 3), std::make_pair(0, 3));
+  wizard->ttf_continue_scope->click();
+  EXPECT_EQ(wizard->current_step(), 3) << "nothing to review: straight to the summary";
+}
+
 TEST(ImportWizardTtf, WithNothingToReviewTheScopeStepLeadsStraightToTheSummary) {
   WizardFixture fixture;
   auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}));
@@ -112,6 +149,34 @@ TEST(ImportWizardTtf, WithNothingToReviewTheScopeStepLeadsStraightToTheSummary) 
   EXPECT_EQ(wizard->current_step(), 2) << "back shows the relationships, with nothing to decide";
   EXPECT_TRUE(wizard->ttf_continue->isEnabled());
   EXPECT_EQ(fixture.projects->project().lesson_cards.size(), 0U);
+}
+
+TEST(ImportWizardTtf, ThePlanTableHidesProfileWeekPatternAndExistingBelow1400) {
+  WizardFixture fixture;
+  auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1, 2}));
+  show_at(*wizard, 1399);
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), 3);
+  ZorvekDataTable& table = *wizard->confirmation->plan_table;
+  ASSERT_EQ(table.model()->columnCount(), 12);
+  EXPECT_EQ(table.model()->rowCount(), 4) << "one row per planned assignment";
+  for (int column : {3, 5, 7, 6, 9}) EXPECT_TRUE(table.isColumnHidden(column)) << column;
+  for (int column : {0, 1, 2, 4, 8, 10, 11}) EXPECT_FALSE(table.isColumnHidden(column)) << column;
+  wizard->resize(1400, 800);
+  QApplication::processEvents();
+  for (int column : {3, 5, 7}) EXPECT_FALSE(table.isColumnHidden(column)) << column;
+  for (int column : {6, 9}) EXPECT_TRUE(table.isColumnHidden(column)) << column;
+
+  // The detail line of the selected row keeps zero counts and leaves out the two hidden columns.
+  const QString detail = wizard->confirmation->plan_detail->fullText();
+  const QString teacher = table.model()->index(0, 0).data().toString();
+  const QString subject = table.model()->index(0, 1).data().toString();
+  ASSERT_TRUE(teacher.startsWith(QStringLiteral("Tanár "))) << "the first row is selected";
+  EXPECT_TRUE(detail.startsWith(QStringLiteral("Tanár: %1 · Tantárgy: %2 · ").arg(teacher, subject))) << detail.toStdString();
+  EXPECT_TRUE(detail.contains(QStringLiteral("Meglévő: 0"))) << detail.toStdString();
+  EXPECT_FALSE(detail.contains(QStringLiteral("Forrástételek"))) << detail.toStdString();
+  EXPECT_FALSE(detail.contains(QStringLiteral("Megőrzött"))) << detail.toStdString();
+  EXPECT_EQ(wizard->confirmation->plan_detail->accessibleDescription(), detail);
 }
 
 TEST(ImportWizardTtf, SummaryPageIsCompactBelow650Pixels) {
@@ -278,6 +343,88 @@ TEST(ImportWizardTtf, ADecisionOnAPageDropsThePlanAndPageStateGatesContinuing) {
   wizard->primary();
   EXPECT_EQ(wizard->mapping_error->text(), QStringLiteral("Az importterv még nem készült el."));
   EXPECT_FALSE(wizard->completed());
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+TEST(ImportWizardTtf, CancelAsksOnlyOnceTheReviewerHasDecidedSomething) {
+  WizardFixture fixture;
+  const QString path = fixture.assignment_workbook({1, 2});
+  {
+    auto untouched = fixture.ttf_wizard(path, true);
+    show_at(*untouched, 1300);
+    testing::ModalAnswerer none([](QMessageBox& box) { box.reject(); });
+    untouched->ttf_cancel->click();
+    EXPECT_EQ(none.answered, 0);
+    EXPECT_EQ(untouched->result(), QDialog::Rejected);
+    EXPECT_FALSE(untouched->isVisible());
+  }
+  TeachingAssignmentReviewSession session = TeachingAssignmentReviewSession::from_file(path, fixture.projects->project());
+  session.set_skipped(QStringLiteral("S1!D4"));
+  auto decided = fixture.ttf_wizard(std::move(session), path, true);
+  show_at(*decided, 1300);
+  {
+    testing::ModalAnswerer keep([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    QTest::keyClick(decided.get(), Qt::Key_Escape);
+    EXPECT_EQ(keep.answered, 1);
+  }
+  EXPECT_TRUE(decided->isVisible());
+  EXPECT_TRUE(decided->teaching_assignment_session()->is_skipped(QStringLiteral("S1!D4")));
+  testing::ModalAnswerer discard([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  decided->close();
+  EXPECT_FALSE(decided->isVisible());
+  EXPECT_TRUE(decided->teaching_assignment_session()->closed());
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+TEST(ImportWizardTtf, AnOpenRelationLeadsToTheRelationStepWhoseTabsFollowTheArrowKeys) {
+  ProjectAggregate project = test::school_project();
+  test::add_teacher(project, QStringLiteral("Tanár 1"));
+  test::add_teacher(project, QStringLiteral("Tanár 1"));
+  WizardFixture fixture(project);
+  const QString path = fixture.assignment_workbook({1, 2});
+  auto wizard = std::make_unique<ImportWizardDialog>(
+      *fixture.projects, path, std::nullopt, TeachingAssignmentReviewSession::from_file(path, fixture.projects->project()),
+      nullptr, false, false, true);
+  show_at(*wizard, 1300);
+  wizard->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+  ASSERT_GT(wizard->teaching_assignment_session()->review_required_count(), 0);
+  EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
+  wizard->ttf_continue_scope->click();
+  ASSERT_EQ(wizard->current_step(), 2);
+  EXPECT_FALSE(wizard->ttf_continue->isEnabled()) << "a relation still needs a decision";
+  EXPECT_EQ(wizard->ttf_relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
+
+  auto* relations = qobject_cast<TtfRelationsPage*>(wizard->second_page.widget);
+  ASSERT_NE(relations, nullptr);
+  QPushButton* required = relations->relation_tabs->button(QStringLiteral("required"));
+  QPushButton* suggestions = relations->relation_tabs->button(QStringLiteral("suggestions"));
+  ASSERT_NE(required, nullptr);
+  ASSERT_NE(suggestions, nullptr);
+  required->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(required, Qt::Key_Right);
+  EXPECT_TRUE(suggestions->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), suggestions);
+  QTest::keyClick(suggestions, Qt::Key_Left);
+  EXPECT_TRUE(required->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), required);
+  EXPECT_EQ(wizard->current_step(), 2);
+
+  QTest::keyClick(wizard.get(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(wizard->current_step(), 2) << "no plan while a relation is open";
+  EXPECT_EQ(wizard->mapping_error->text(),
+            QStringLiteral("A folytatáshoz javítsd a jelzett bizonytalan, hiányos vagy blokkolt sorokat."));
+  EXPECT_FALSE(wizard->card_plan().has_value());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/importing/project_fixture.h"
+#include "tests/ui/import/group_class_review_fixture.h"
 #include "tests/ui/import/master_data_review_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/master_data_file_page.h"
@@ -54,6 +55,11 @@ TEST_P(MasterDataPageScreenshots, ClassesReviewPageWithARowToDecide) {
                                       {s("10.a"), s("10. évfolyam")}},
                                      project_, CLASSES_V1);
   capture(new MasterDataReviewPage(*session, project_), QStringLiteral("import_master_data_review_page"));
+}
+
+TEST_P(MasterDataPageScreenshots, GroupsReviewPageInTheAutomaticPhase) {
+  testing::GroupReviewSchool school({s("9.a angol 1"), s("9.a angol 2"), s("9.A/B német"), s("Szakkör"), s("Kórus")});
+  capture(new MasterDataReviewPage(*school.session, school.project), QStringLiteral("import_master_data_groups_review_page"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, MasterDataPageScreenshots, ::testing::Values(1240, 1440));

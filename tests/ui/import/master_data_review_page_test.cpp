@@ -3,6 +3,8 @@
 #include "importing/services/master_data_review_session.h"
 #include "models/mapping_rows_model.h"
 #include "tests/importing/project_fixture.h"
+#include "tests/ui/import/group_class_review_fixture.h"
+#include "ui/import/group_class_review.h"
 #include "tests/ui/import/master_data_review_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui_system/components/banners.h"
@@ -216,6 +218,42 @@ TEST_F(MasterDataReviewPageTest, AnInlineEditRefusalReachesTheErrorLine) {
   QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
   EXPECT_TRUE(page.mapping_model->setData(page.mapping_model->index(0, 1), s("MAT1")));
   EXPECT_EQ(changed.size(), 1);
+  EXPECT_TRUE(page.mapping_error->isHidden());
+}
+
+TEST_F(MasterDataReviewPageTest, ARefreshAfterTheSessionClosedEmptiesThePageAndRefusesDecisions) {
+  auto session = teachers({{s("Tóth Ede"), s("7000000003")}, {s("Tóth Ede II"), s("7000000003")}});
+  MasterDataReviewPage page(*session, project_);
+  session->close();
+  page.refresh();
+  EXPECT_EQ(page.mapping_model->rowCount(), 0);
+  EXPECT_FALSE(page.mapping_empty->isHidden());
+  EXPECT_TRUE(page.mapping_editor->isHidden());
+  EXPECT_EQ(page.review_numbers.value(s("Feldolgozva"))->text(), s("0"));
+  EXPECT_FALSE(page.can_continue());
+  page.confirm_mapping->click();
+  EXPECT_EQ(page.mapping_error->text(), s("Válassz forrássort és műveletet."));
+  // A request that reaches the closed session is refused by it and shown, not thrown.
+  page.regenerate_codes->click();
+  EXPECT_FALSE(page.mapping_error->isHidden());
+  EXPECT_NE(page.mapping_error->text(), s("Válassz forrássort és műveletet."));
+}
+
+TEST_F(MasterDataReviewPageTest, RegeneratingCodesReplacesTypedCodesAndTellsTheFrame) {
+  test::add_class(project_, s("Régi 9.a"), s("9A"));
+  auto session = classes();
+  MasterDataReviewPage page(*session, project_);
+  ASSERT_TRUE(page.mapping_model->setData(page.mapping_model->index(1, 1), s("9A")));
+  QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
+  page.regenerate_codes->click();
+  EXPECT_EQ(changed.size(), 1);
+  const QString first = session->decision_for(s("Osztályok!2"))->code;
+  const QString second = session->decision_for(s("Osztályok!3"))->code;
+  // The codes differ from the project's and from each other, typed ones included.
+  EXPECT_NE(first.toCaseFolded(), s("9a"));
+  EXPECT_NE(second.toCaseFolded(), s("9a"));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(page.mapping_model->index(1, 1).data().toString(), second);
 }
 
 TEST_F(MasterDataReviewPageTest, ARefusedCommonDefaultIsShownAndChangesNothing) {
@@ -286,6 +324,39 @@ TEST_F(MasterDataReviewPageTest, AnEmptySearchShowsTheEmptyStateAndClearingItSel
   page.mapping_search->clear();
   EXPECT_TRUE(page.mapping_empty->isHidden());
   EXPECT_EQ(current_source_row(page), s("Tanárok!2"));
+}
+
+TEST(MasterDataReviewPageGroups, HostsTheGroupClassReviewAndShowsItsRefusals) {
+  testing::GroupReviewSchool school({s("9.a angol 1"), s("Szakkör"), s("Kórus")});
+  MasterDataReviewPage page(*school.session, school.project);
+  ASSERT_NE(page.group_review, nullptr);
+  EXPECT_EQ(page.mapping_table, nullptr);
+  EXPECT_TRUE(page.review_numbers.isEmpty());
+  EXPECT_EQ(page.group_review->phase(), s("automatic"));
+  EXPECT_FALSE(page.can_continue());
+  QSignalSpy failed(&page, &MasterDataReviewPage::requestFailed);
+  QSignalSpy changed(&page, &MasterDataReviewPage::reviewChanged);
+
+  // Saving a group without source classes is refused: the page shows why and stays usable.
+  page.focus_search();
+  EXPECT_EQ(page.group_review->phase(), s("manual"));
+  page.group_review->save_button->click();
+  ASSERT_EQ(failed.size(), 1);
+  EXPECT_FALSE(page.mapping_error->isHidden());
+  EXPECT_TRUE(page.mapping_error->text().startsWith(
+      s("A csoport importálásához legalább egy forrásosztályt ki kell választani.")));
+  EXPECT_EQ(changed.size(), 0);
+
+  // Skipping the group is a recorded decision: the error goes and the frame hears of it.
+  const QString skipped = page.group_review->current_row_id();
+  page.group_review->skip_button->click();
+  EXPECT_EQ(changed.size(), 1);
+  EXPECT_TRUE(page.mapping_error->isHidden());
+  EXPECT_EQ(school.session->decision_for(skipped)->action, ImportAction::Skip);
+  // The page's own list handlers leave a groups review alone.
+  page.record_mapping();
+  page.filter_mapping(s("x"));
+  EXPECT_EQ(changed.size(), 1);
 }
 
 }  // namespace

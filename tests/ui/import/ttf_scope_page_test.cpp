@@ -4,10 +4,10 @@
 #include "tests/importing/project_fixture.h"
 #include "tests/models/teaching_assignment_review_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
-#include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -49,8 +49,6 @@ TEST_F(TtfScopePageTest, PrefillsTheOnlyScopeAndMayContinue) {
   ASSERT_TRUE(session.scope().has_value());
   EXPECT_EQ(session.scope()->site_id, test::first_site(project));
   EXPECT_TRUE(page.can_continue());
-  EXPECT_TRUE(page.continue_button->isEnabled());
-  EXPECT_EQ(page.continue_button->text(), QStringLiteral("Tovább az összegzéshez"));
   EXPECT_FALSE(page.batch_choice_card->isVisibleTo(&page));
   EXPECT_EQ(page.review_numbers.value(QStringLiteral("Feldolgozva"))->text(), QStringLiteral("4"));
   EXPECT_EQ(page.processing_info->accessibleDescription(), QStringLiteral("Minden kapcsolat automatikusan rendezve."));
@@ -68,13 +66,13 @@ TEST_F(TtfScopePageTest, WaitsForABranchWhenThereAreTwoAndSetsTheScopeOnceChosen
   EXPECT_FALSE(page.scope_site->isEnabled());
   EXPECT_EQ(page.scope_profile->text(), QStringLiteral("—"));
   EXPECT_FALSE(session.scope().has_value());
-  EXPECT_FALSE(page.continue_button->isEnabled());
+  EXPECT_FALSE(page.can_continue());
 
   page.scope_branch->setCurrentIndex(page.scope_branch->findData(second));
   ASSERT_TRUE(session.scope().has_value());
   EXPECT_EQ(session.scope()->education_branch_id, second);
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_TRUE(page.continue_button->isEnabled());
+  EXPECT_TRUE(page.can_continue());
   // Back to the placeholder: the session keeps its scope, the site choice is disabled.
   page.scope_branch->setCurrentIndex(0);
   EXPECT_FALSE(page.scope_site->isEnabled());
@@ -97,12 +95,11 @@ TEST_F(TtfScopePageTest, OffersTwoEarlierImportsAndWaitsForTheChoice) {
                                                        "Korábbi TTF-import frissítése (2)", "Új, külön import létrehozása"}));
   EXPECT_EQ(page.batch_choice->itemData(2).toString(), session.existing_scope_batch_hmacs()[1]);
   EXPECT_FALSE(page.can_continue());
-  EXPECT_FALSE(page.continue_button->isEnabled());
 
   page.batch_choice->setCurrentIndex(2);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(session.source_identity_hmac(), session.existing_scope_batch_hmacs()[1]);
-  EXPECT_TRUE(page.continue_button->isEnabled());
+  EXPECT_TRUE(page.can_continue());
   EXPECT_FALSE(page.batch_choice_card->isVisibleTo(&page));
   EXPECT_FALSE(page.existing_scope_warning->isVisibleTo(&page));
 }
@@ -120,8 +117,21 @@ TEST_F(TtfScopePageTest, CountsDecisionsNotTheirCellsAndAsksForTheRelationsStep)
   EXPECT_EQ(page.metric_cards[2]->accessibleName(), QStringLiteral("Kézi ellenőrzés: 1"));
   EXPECT_EQ(page.processing_info->accessibleDescription(),
             QStringLiteral("A rendszer 1 tételt automatikusan rendezett. 1 csoportkapcsolat még ellenőrzést igényel."));
-  EXPECT_EQ(page.continue_button->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
-  EXPECT_TRUE(page.continue_button->isEnabled());
+  EXPECT_TRUE(page.can_continue());
+}
+
+TEST_F(TtfScopePageTest, LaysTheCountersOutInTwoRowsOfTwo) {
+  TeachingAssignmentReviewSession session = fixture_.review(path_);
+  TtfScopePage page(session);
+  page.set_metric_columns(2);
+  int row = 0;
+  int column = 0;
+  int span = 0;
+  page.metric_grid->getItemPosition(page.metric_grid->indexOf(page.metric_cards[3]), &row, &column, &span, &span);
+  EXPECT_EQ(std::make_pair(row, column), std::make_pair(1, 1));
+  page.set_metric_columns(4);
+  page.metric_grid->getItemPosition(page.metric_grid->indexOf(page.metric_cards[3]), &row, &column, &span, &span);
+  EXPECT_EQ(std::make_pair(row, column), std::make_pair(0, 3));
 }
 
 TEST_F(TtfScopePageTest, Screenshots) {
