@@ -234,7 +234,14 @@ void MainWindow::create_shortcuts() {
              [this] { show_contextual_help(); });
   add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
-  add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
+  // On the import center the open key picks a workbook to import rather than a project.
+  add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] {
+    if (pages_->currentWidget() == import_center_) {
+      open_import_file();
+    } else {
+      open_project();
+    }
+  });
   add_action(QStringLiteral("Új"), QKeySequence::New, failure, [this] { run_new_command(); });
   action_print_ = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
                              [this] { show_output_center(QStringLiteral("print")); });

@@ -10,7 +10,9 @@
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QDialog>
 #include <QLabel>
 #include <QStatusBar>
@@ -184,6 +186,28 @@ TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadA
   EXPECT_FALSE(window.open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::nullopt, false));
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
   EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A tantárgyfelosztást")));
+}
+
+TEST_F(ImportFlowsTest, TheOpenKeyPicksAWorkbookOnTheImportCenterAndAProjectElsewhere) {
+  MainWindow& window = make_window(false);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  QAction* open = nullptr;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->shortcut() == QKeySequence(QKeySequence::Open)) open = action;
+  }
+  ASSERT_NE(open, nullptr);
+  struct Case {
+    std::function<bool()> show;
+    QString caption;
+  };
+  for (const Case& c : {Case{[&] { return window.show_import_center(); }, QStringLiteral("KRÉTA importfájl kiválasztása")},
+                        Case{[&] { return window.show_editor(); }, QStringLiteral("ZORVEK projekt megnyitása")}}) {
+    SCOPED_TRACE(c.caption.toStdString());
+    ASSERT_TRUE(c.show());
+    answers_.asked.clear();
+    open->trigger();
+    EXPECT_EQ(answers_.asked, QStringList{c.caption});
+  }
 }
 
 TEST(GuidedEntryRows, DetailsNameTheSpecialtyCodeAndLinkedClassesWithoutStraySeparators) {
