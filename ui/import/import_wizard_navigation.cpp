@@ -421,7 +421,7 @@ void ImportWizardDialog::mapping_failure(const QString& message) {
 void ImportWizardDialog::focus_mapping_search() {
   if (completed_ || result_visible_) return;
   show_step(teaching_assignments_ ? 2 : 1);
-  if (QWidget* field = second_page.search_field()) field->setFocus(Qt::ShortcutFocusReason);
+  if (second_page.focus_search) second_page.focus_search();
 }
 
 QString ImportWizardDialog::success_message() const {

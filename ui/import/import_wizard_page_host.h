@@ -41,8 +41,8 @@ struct ImportWizardHostedPage {
   ImportWizardPageRelay* relay = nullptr;
   std::function<bool()> can_continue{};
   std::function<void()> refresh{};
-  // The page's search field, which Ctrl+F focuses; null when it has none.
-  std::function<QWidget*()> search_field{};
+  // Puts the keyboard focus into the page's search field (Ctrl+F); empty when it has none.
+  std::function<void()> focus_search{};
   // Lays the page's metric cards out in this many columns; empty when it has none.
   std::function<void(int columns)> arrange_metrics{};
   // The page shows its refusals itself, so the wizard does not repeat them.
@@ -81,18 +81,10 @@ ImportWizardHostedPage host_import_wizard_page(Page* page) {
   } else {
     hosted.refresh = [] {};
   }
-  if constexpr (requires(Page& p) {
-                  p.focus_search();
-                  static_cast<QWidget*>(p.mapping_search);
-                }) {
-    hosted.search_field = [page]() -> QWidget* {
-      page->focus_search();
-      return page->mapping_search;
-    };
+  if constexpr (requires(Page& p) { p.focus_search(); }) {
+    hosted.focus_search = [page] { page->focus_search(); };
   } else if constexpr (requires(Page& p) { static_cast<QWidget*>(p.mapping_search); }) {
-    hosted.search_field = [page]() -> QWidget* { return page->mapping_search; };
-  } else {
-    hosted.search_field = []() -> QWidget* { return nullptr; };
+    hosted.focus_search = [page] { page->mapping_search->setFocus(Qt::ShortcutFocusReason); };
   }
   if constexpr (requires(Page& p) { p.set_metric_columns(2); }) {
     hosted.arrange_metrics = [page](int columns) { page->set_metric_columns(columns); };

@@ -142,6 +142,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+  join_import_worker();
   // The pages read the services and the session: they go while those still exist.
   delete takeCentralWidget();
 }
@@ -183,6 +184,8 @@ void MainWindow::build_pages() {
       page = build_checks_page();
     } else if (later.index == RelationshipsIndex) {
       page = build_relationships_page();
+    } else if (later.index == ImportCenterIndex) {
+      page = build_import_center();
     } else if (later.index == DataCenterIndex) {
       page = build_data_center();
     } else if (later.lazy) {

@@ -48,6 +48,7 @@ class ChecksPage;
 class AutosaveService;
 class DataCenterNoProjectPage;
 class DataCenterPage;
+class ImportCenterPage;
 class LessonCardCommands;
 class ContextualHelpDialog;
 class OutputCenterPage;
@@ -237,7 +238,61 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // page, whose cancel button asks the task to stop. Nothing when a task already runs (the
   // second is refused with a message).
   std::optional<WorkerOutcome> run_background_task(const QString& title, BackgroundTask task);
-  bool background_task_running() const { return background_task_ != nullptr; }
+  bool background_task_running() const { return background_work_running(); }
+
+  // The import flows (import_*.cpp). Nothing here writes the project: the only write of an
+  // import is the wizard's commit. Every flow returns true when an import was committed.
+  //
+  // Runs one step of an import (inspection, review session, timetable preview or build) on
+  // the worker thread behind a busy overlay over the window, whose cancel button asks the
+  // task to stop. Refused (ZorvekError) while another worker runs. Raises
+  // ImportCancelledError when the user cancelled, also when the task finished meanwhile, and
+  // the task's own failure unchanged.
+  std::any run_import_worker(const QString& title, BackgroundTask task);
+  bool import_worker_running() const { return active_import_worker_ != nullptr; }
+  // A new project from a KRÉTA weekly timetable: guide, file, preview on the worker, review,
+  // build on the worker, then the built project becomes the open one.
+  bool import_kreta_timetable(const std::optional<QString>& path = std::nullopt);
+  // The main road of a workbook import. Without a path the user picks the file; without a
+  // contract the workbook's own kind is used, asked of the user when it is undecided.
+  // `allow_teaching_assignments` false refuses a teaching-assignment workbook (the quick
+  // manual roads); `guided_flow` lets the wizard offer the next step of the manual entry.
+  bool open_import_file(std::optional<SourceContractId> selected_contract = std::nullopt,
+                        std::optional<QString> path = std::nullopt, bool allow_teaching_assignments = true,
+                        bool guided_flow = false);
+  // A teaching-assignment workbook, after the guide that names the one export it reads. A
+  // cancelled or refused import returns to `return_page` (the import center when none).
+  bool open_teaching_assignments_import(std::optional<QString> path = std::nullopt, bool guided_flow = false,
+                                        QWidget* return_page = nullptr);
+  bool open_master_import_file(std::optional<QString> path = std::nullopt);
+  // A pasted table of master data, written as a short-lived workbook and imported from it.
+  bool open_import_clipboard(std::optional<SourceContractId> selected_contract = std::nullopt,
+                             std::optional<QString> text = std::nullopt, bool guided_flow = false);
+  void open_imported_data_section(const QString& section);
+  // The guided manual entry of the import center (guided_manual_entry.cpp): one step filled
+  // from a workbook or a pasted table (true when committed), or entity by entity through the
+  // data center's editors (true when something changed). A contract without a data-center
+  // section does nothing.
+  bool open_guided_manual_file(const SourceContractId& contract);
+  bool open_guided_manual_clipboard(const SourceContractId& contract);
+  void show_manual_step_status(int step, const QString& title);
+  bool refresh_guided_manual_entries(const SourceContractId& contract);
+  bool create_guided_manual_entry(const SourceContractId& contract);
+  bool edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
+  bool delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
+  // The lesson-card manager in its teaching-task view, once the master data is in place.
+  bool show_teaching_task_manager();
+  // The saved-mappings dialog of the open project; true when it was accepted.
+  bool show_saved_mappings();
+  // The data-center section of a saved mapping's target type; an unknown type does nothing.
+  void open_mapping_target(const QString& target_type, const QString& target_id);
+  // The import center page, hosted in the page stack for the window's whole life.
+  ImportCenterPage* import_center() const { return import_center_; }
+  // The teaching-assignment wizard while it runs as a page of the window, else none.
+  QWidget* embedded_import_wizard() const { return embedded_import_wizard_; }
+  // Clears the undo history when the open project was replaced since `revision_before`; a
+  // commit that changed nothing keeps it. True when it cleared.
+  bool clear_undo_after_external_project_change(int revision_before);
 
   // The output flows (window_output*.cpp): each takes one snapshot of the open project when it
   // starts, describes its output with one plan and never writes the project. Failures are
@@ -381,7 +436,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void connect_lesson_card_requests();
   void connect_lesson_commands();
   void create_shortcuts();
-  void announce_later(const QString& title);
   QWidget* lazy_page(PageIndex index);
   void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
   void show_status(const QString& text, int timeout_ms) override;
@@ -389,6 +443,12 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QDialog* raise_active_dialog();
   void dialog_finished(QDialog* dialog);
   void restore_ttf_import_origin();
+  void open_import_center_file(const SourceContractId& contract);
+  QWidget* build_import_center();
+  void guided_step_imported(const SourceContractId& contract);
+  bool change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove);
+  // The status bar hides while the import center shows its manual entry.
+  void sync_global_status_visibility();
   void refresh_start_center();
   void domain_edited();
   void record_recent(const QString& path);
@@ -404,6 +464,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // or putting another project in place would pull the ground from under it: such requests
   // are refused with a message (true).
   bool refuse_during_background_task();
+  // Whether an import step, an output or an embedded import wizard is under way.
+  bool background_work_running() const;
+  // Asks a running import step to stop and waits for its thread: the window never goes while
+  // the thread still runs.
+  void join_import_worker() noexcept;
   // A planning run works on a copy of the open project and would outlive it: another project
   // may not take its place meanwhile (true, with a message).
   bool refuse_during_planning_run();
@@ -473,6 +538,13 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QPointer<ContextualHelpDialog> contextual_help_dialog_;
   QPointer<QWidget> wizard_workspace_;
   QPointer<BackgroundTaskRun> background_task_;
+  // The import worker of the one import step that runs now, and its overlay.
+  QPointer<ImportWorker> active_import_worker_;
+  QPointer<QWidget> active_import_progress_;
+  QPointer<QWidget> embedded_import_wizard_;
+  // Where a cancelled or refused teaching-assignment import returns, during such an import.
+  QPointer<QWidget> ttf_import_return_page_;
+  ImportCenterPage* import_center_ = nullptr;
   QAction* action_save_ = nullptr;
   QAction* action_print_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;

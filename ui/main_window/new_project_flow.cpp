@@ -74,7 +74,17 @@ void follow_data_path(MainWindow& window) {
   NewProjectStartWorkspace data(window.pages(), true, true);
   if (run_in_page_stack(window, data, false) != QDialog::Accepted || !data.selected_mode) return;
   if (*data.selected_mode == u"ttf") {
-    window.show_import_center();
+    // The picker stays a page while the import runs: a cancelled or refused import returns to it.
+    QStackedWidget* pages = window.pages();
+    pages->addWidget(&data);
+    pages->setCurrentWidget(&data);
+    const bool imported = window.open_teaching_assignments_import(std::nullopt, false, &data);
+    pages->removeWidget(&data);
+    window.show_editor();
+    if (!imported) {
+      window.statusBar()->showMessage(
+          QStringLiteral("A projektalap elkészült, a TTF kiválasztása megszakadt · Később: Projekt → Adatbetöltés…"), 7000);
+    }
   } else {
     window.show_data_center();
   }

@@ -9,8 +9,12 @@
 
 namespace zorvek {
 
+bool MainWindow::background_work_running() const {
+  return background_task_ != nullptr || active_import_worker_ != nullptr || embedded_import_wizard_ != nullptr;
+}
+
 bool MainWindow::refuse_during_background_task() {
-  if (!background_task_) return false;
+  if (!background_work_running()) return false;
   show_status(QStringLiteral("Egy import vagy kimenet még fut. Várd meg a végét, vagy szakítsd meg."), 6000);
   return true;
 }

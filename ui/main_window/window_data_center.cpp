@@ -32,11 +32,13 @@ DataCenterPage* MainWindow::build_data_center() {
       if (pages_->currentWidget() == data_center_) show_status(data_center_status(), 0);
     });
   });
-  // The import center takes these requests once it exists; until then they say so.
   connect(data_center_, &DataCenterPage::masterImportRequested, this,
-          [this, failure] { guarded(failure, [this] { announce_later(QStringLiteral("Törzsadatok importálása")); }); });
-  connect(data_center_, &DataCenterPage::ttfImportRequested, this, [this, failure] {
-    guarded(failure, [this] { announce_later(QStringLiteral("KRÉTA tantárgyfelosztás feltöltése")); });
+          [this](const MasterDataSourceContract& contract) {
+            guarded(QStringLiteral("Az import nem sikerült"),
+                    [this, id = contract.contract_id] { open_import_file(id, std::nullopt, false); });
+          });
+  connect(data_center_, &DataCenterPage::ttfImportRequested, this, [this] {
+    guarded(QStringLiteral("Az import nem sikerült"), [this] { open_teaching_assignments_import(); });
   });
   return data_center_;
 }

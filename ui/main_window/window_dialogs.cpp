@@ -156,6 +156,7 @@ WindowDialogs standard_window_dialogs() {
       .support_contact_notice = show_support_contact_notice,
       .import_error = show_import_error_box,
       .lesson_commands = standard_lesson_command_dialogs(),
+      .imports = standard_import_dialogs(),
   };
 }
 

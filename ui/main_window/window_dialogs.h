@@ -2,6 +2,7 @@
 
 #include "ui/decision_dialogs.h"
 #include "ui/lesson_cards/lesson_command_dialogs.h"
+#include "ui/main_window/import_dialogs.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -56,6 +57,7 @@ struct WindowDialogs {
   std::function<void(QWidget*)> support_contact_notice;
   std::function<void(QWidget*, const ImportErrorNotice&)> import_error;
   LessonCommandDialogs lesson_commands{};
+  ImportDialogs imports{};
 };
 
 // The platform's dialogs and the program's own question boxes.

@@ -7,6 +7,7 @@
 #include "ui/data/data_center_page.h"
 #include "ui/data/relationships_workspace.h"
 #include "ui/main_window/main_window.h"
+#include "ui/import/import_center_page.h"
 #include "ui/rules/checks_page.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -121,6 +122,7 @@ bool MainWindow::show_lesson_card_manager() {
 }
 
 bool MainWindow::show_import_center() {
+  import_center_->refresh(has_active_project_);
   show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
             QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
   return true;
@@ -232,7 +234,14 @@ void MainWindow::create_shortcuts() {
              [this] { show_contextual_help(); });
   add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
-  add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] { open_project(); });
+  // On the import center the open key picks a workbook to import rather than a project.
+  add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] {
+    if (pages_->currentWidget() == import_center_) {
+      open_import_file();
+    } else {
+      open_project();
+    }
+  });
   add_action(QStringLiteral("Új"), QKeySequence::New, failure, [this] { run_new_command(); });
   action_print_ = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
                              [this] { show_output_center(QStringLiteral("print")); });
@@ -270,9 +279,6 @@ void MainWindow::connect_requests() {
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
   connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { show_about_dialog(); }));
   connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
-  const auto later = [this, request](const QString& title) {
-    return request(QStringLiteral("A művelet nem sikerült"), [this, title] { announce_later(title); });
-  };
   connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(header_, &AppHeader::updateCheckRequested, this, request(failure, [this] { check_for_updates(); }));
   connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
@@ -284,7 +290,7 @@ void MainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
   connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(start_center_, &StartCenterPage::kretaImportRequested, this,
-          later(QStringLiteral("KRÉTA-órarend importálása")));
+          request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_kreta_timetable(); }));
   connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
     guarded(failure, [this, path] { open_project(path); });
   });
@@ -319,11 +325,6 @@ void MainWindow::connect_requests() {
   connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
   connect(session_.get(), &EditingSession::projectStateChanged, this,
           request(failure, [this] { update_project_header(); }));
-}
-
-// Requests whose parts of the program come later say so instead of doing nothing.
-void MainWindow::announce_later(const QString& title) {
-  info_notice(title, QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el."));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -101,8 +101,5 @@ void MainWindow::show_import_error(std::exception_ptr error,
   show_status(QString(texts.message).replace(u'\n', u' '), 7000);
 }
 
-// A teaching-assignment import is started from the import center's start path; the user goes
-// back there to pick the export variant that the message names.
-void MainWindow::restore_ttf_import_origin() { show_import_center(); }
 
 }  // namespace zorvek

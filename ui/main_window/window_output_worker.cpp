@@ -12,7 +12,7 @@
 namespace zorvek {
 
 std::any MainWindow::run_output_worker(const QString& title, BackgroundTask task) {
-  if (background_task_) {
+  if (background_work_running()) {
     throw ExportError(QStringLiteral("Egy import vagy kimenet még fut. Várd meg a végét, vagy szakítsd meg."));
   }
   hold_autosave();

@@ -4,6 +4,8 @@
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/import/import_wizard_test_support.h"
 #include "ui/import/import_wizard_confirmation_page.h"
+#include "ui/import/master_data_review_page.h"
+#include "ui_system/components/text_fields.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
 
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,14 @@ TEST(ImportWizardEndToEnd, TeachersAndTeachingAssignmentsReachADemonstrationScho
   ImportWizardDialog master(projects, teachers, std::nullopt, ImportReviewSession::from_file(teachers, projects.project()),
                             nullptr, false);
   master.show();
+  master.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&master));
+  QTest::keyClick(&master, Qt::Key_F, Qt::ControlModifier);
+  auto* review = qobject_cast<MasterDataReviewPage*>(master.second_page.widget);
+  ASSERT_NE(review, nullptr) << "the program's review page is hosted";
+  QWidget* search = review->mapping_search;
+  EXPECT_TRUE(QApplication::focusWidget() == search || search->isAncestorOf(QApplication::focusWidget()))
+      << "Ctrl+F goes to the review page's search";
   master.footer->next_button->click();
   ASSERT_EQ(master.current_step(), 2);
   master.footer->create_button->click();

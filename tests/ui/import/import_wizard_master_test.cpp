@@ -239,6 +239,21 @@ TEST(ImportWizardMaster, RefusalsOfPagesAndPlanFailuresShowInTheWizardWhichStays
   EXPECT_FALSE(wizard->commit_in_progress());
 }
 
+TEST(ImportWizardMaster, CtrlFReturnsFromTheSummaryToTheReviewSearch) {
+  WizardFixture fixture;
+  ContractReviewPage* review = nullptr;
+  auto wizard = fixture.master_wizard(fixture.teachers_workbook(), false, false,
+                                      testing::contract_pages([&](ContractReviewPage*, ContractReviewPage* second) {
+                                        review = second;
+                                      }));
+  show(*wizard);
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), 2);
+  QTest::keyClick(wizard.get(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(wizard->current_step(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), review->mapping_search);
+}
+
 TEST(ImportWizardMaster, AnUnbuildablePlanKeepsTheReviewStep) {
   WizardFixture fixture;
   // The same teacher twice leaves a row that needs a decision before any plan.

@@ -7,7 +7,9 @@
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_metric_card.h"
 #include "ui/import/import_wizard_result_page.h"
+#include "ui/import/ttf_relations_page.h"
 #include "ui/import/ttf_scope_page.h"
+#include "ui_system/components/segmented_control.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
@@ -341,6 +343,88 @@ TEST(ImportWizardTtf, ADecisionOnAPageDropsThePlanAndPageStateGatesContinuing) {
   wizard->primary();
   EXPECT_EQ(wizard->mapping_error->text(), QStringLiteral("Az importterv még nem készült el."));
   EXPECT_FALSE(wizard->completed());
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+TEST(ImportWizardTtf, CancelAsksOnlyOnceTheReviewerHasDecidedSomething) {
+  WizardFixture fixture;
+  const QString path = fixture.assignment_workbook({1, 2});
+  {
+    auto untouched = fixture.ttf_wizard(path, true);
+    show_at(*untouched, 1300);
+    testing::ModalAnswerer none([](QMessageBox& box) { box.reject(); });
+    untouched->ttf_cancel->click();
+    EXPECT_EQ(none.answered, 0);
+    EXPECT_EQ(untouched->result(), QDialog::Rejected);
+    EXPECT_FALSE(untouched->isVisible());
+  }
+  TeachingAssignmentReviewSession session = TeachingAssignmentReviewSession::from_file(path, fixture.projects->project());
+  session.set_skipped(QStringLiteral("S1!D4"));
+  auto decided = fixture.ttf_wizard(std::move(session), path, true);
+  show_at(*decided, 1300);
+  {
+    testing::ModalAnswerer keep([](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    QTest::keyClick(decided.get(), Qt::Key_Escape);
+    EXPECT_EQ(keep.answered, 1);
+  }
+  EXPECT_TRUE(decided->isVisible());
+  EXPECT_TRUE(decided->teaching_assignment_session()->is_skipped(QStringLiteral("S1!D4")));
+  testing::ModalAnswerer discard([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  decided->close();
+  EXPECT_FALSE(decided->isVisible());
+  EXPECT_TRUE(decided->teaching_assignment_session()->closed());
+}
+
+}  // namespace
+}  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+TEST(ImportWizardTtf, AnOpenRelationLeadsToTheRelationStepWhoseTabsFollowTheArrowKeys) {
+  ProjectAggregate project = test::school_project();
+  test::add_teacher(project, QStringLiteral("Tanár 1"));
+  test::add_teacher(project, QStringLiteral("Tanár 1"));
+  WizardFixture fixture(project);
+  const QString path = fixture.assignment_workbook({1, 2});
+  auto wizard = std::make_unique<ImportWizardDialog>(
+      *fixture.projects, path, std::nullopt, TeachingAssignmentReviewSession::from_file(path, fixture.projects->project()),
+      nullptr, false, false, true);
+  show_at(*wizard, 1300);
+  wizard->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+  ASSERT_GT(wizard->teaching_assignment_session()->review_required_count(), 0);
+  EXPECT_EQ(wizard->ttf_continue_scope->text(), QStringLiteral("Tovább a kapcsolatokhoz"));
+  wizard->ttf_continue_scope->click();
+  ASSERT_EQ(wizard->current_step(), 2);
+  EXPECT_FALSE(wizard->ttf_continue->isEnabled()) << "a relation still needs a decision";
+  EXPECT_EQ(wizard->ttf_relation_progress->text(), QStringLiteral("0 / 1 kapcsolat rendezve"));
+
+  auto* relations = qobject_cast<TtfRelationsPage*>(wizard->second_page.widget);
+  ASSERT_NE(relations, nullptr);
+  QPushButton* required = relations->relation_tabs->button(QStringLiteral("required"));
+  QPushButton* suggestions = relations->relation_tabs->button(QStringLiteral("suggestions"));
+  ASSERT_NE(required, nullptr);
+  ASSERT_NE(suggestions, nullptr);
+  required->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(required, Qt::Key_Right);
+  EXPECT_TRUE(suggestions->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), suggestions);
+  QTest::keyClick(suggestions, Qt::Key_Left);
+  EXPECT_TRUE(required->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), required);
+  EXPECT_EQ(wizard->current_step(), 2);
+
+  QTest::keyClick(wizard.get(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_EQ(wizard->current_step(), 2) << "no plan while a relation is open";
+  EXPECT_EQ(wizard->mapping_error->text(),
+            QStringLiteral("A folytatáshoz javítsd a jelzett bizonytalan, hiányos vagy blokkolt sorokat."));
+  EXPECT_FALSE(wizard->card_plan().has_value());
 }
 
 }  // namespace

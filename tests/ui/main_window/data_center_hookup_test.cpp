@@ -40,7 +40,6 @@ namespace {
 
 using DataCenterHookupTest = WindowFixture;
 
-const QString LATER = QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el.");
 
 template <typename Records>
 QString id_named(const Records& records, const QString& name) {
@@ -103,18 +102,19 @@ TEST_F(DataCenterHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) 
   EXPECT_FALSE(center->navigation->isHidden());
 }
 
-TEST_F(DataCenterHookupTest, ImportRequestsSayTheyComeLater) {
+TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_data_center());
   DataCenterPage* center = window.data_center();
   center->import_buttons.value("subjects")->click();
-  EXPECT_EQ(window.last_notice(), LATER);
+  EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
   ASSERT_TRUE(window.show_editor());
   ASSERT_TRUE(window.show_lesson_card_manager());
   ASSERT_NE(center->ttf_import_button, nullptr);
+  answers_.asked.clear();
   center->ttf_import_button->click();
-  EXPECT_EQ(window.last_notice(), LATER);
+  EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
   EXPECT_EQ(window.pages()->currentWidget(), center) << "the data center stays";
 }
 

@@ -17,6 +17,13 @@ Answer next(std::deque<Answer>& queue, Answer otherwise) {
   return answer;
 }
 
+// A dialog the test did not script fails it instead of opening.
+template <typename Function>
+const Function& answered(const Function& function) {
+  if (!function) ADD_FAILURE() << "an import dialog opened that the test did not script";
+  return function;
+}
+
 }  // namespace
 
 WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
@@ -108,6 +115,29 @@ WindowDialogs scripted_dialogs(ScriptedAnswers& answers) {
                   [&answers](const ProjectAggregate& project, const QStringList& ids, bool overwrite) {
                     return answers.recommend_rooms ? answers.recommend_rooms(project, ids, overwrite)
                                                    : recommend_rooms_automatically(project, ids, overwrite);
+                  },
+          },
+      .imports =
+          {
+              .kreta_timetable_guide = [&answers](QWidget* parent) { return answered(answers.imports.kreta_timetable_guide)(parent); },
+              .kreta_timetable_review =
+                  [&answers](QWidget* parent, const KretaTimetablePreview& preview, const QString& school_year) {
+                    return answered(answers.imports.kreta_timetable_review)(parent, preview, school_year);
+                  },
+              .teaching_assignments_guide =
+                  [&answers](QWidget* parent) { return answered(answers.imports.teaching_assignments_guide)(parent); },
+              .clipboard_preview =
+                  [&answers](QWidget* parent, const SourceContractId& contract, std::function<QString()> provider) {
+                    return answered(answers.imports.clipboard_preview)(parent, contract, std::move(provider));
+                  },
+              .import_wizard =
+                  [&answers](QWidget* parent, ImportWizardRequest request, ImportWizardRequests requests) {
+                    return answered(answers.imports.import_wizard)(parent, std::move(request), std::move(requests));
+                  },
+              .saved_mappings =
+                  [&answers](QWidget* parent, ProjectService& projects, bool prompts,
+                             std::function<void(const QString&, const QString&)> open_target) {
+                    return answered(answers.imports.saved_mappings)(parent, projects, prompts, std::move(open_target));
                   },
           },
   };

@@ -47,6 +47,8 @@ struct ScriptedAnswers {
   std::function<RepairChoice(QWidget*, const ProjectIntegrityReport&, bool)> repair;
   // Replaces the room dialog's recommendation when set.
   RoomRecommender recommend_rooms;
+  // The import center's dialogs, read when each is opened; an unset one fails the test.
+  ImportDialogs imports;
 };
 
 WindowDialogs scripted_dialogs(ScriptedAnswers& answers);

@@ -20,7 +20,6 @@ namespace {
 
 using WiringTest = WindowFixture;
 
-const QString LATER = QStringLiteral("Ez a funkció a program egy későbbi változatában érhető el.");
 
 // Every request of the header, the toolbar, the start center, the page without a project and
 // the session reaches its operation of the window.
@@ -89,7 +88,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"start help", [](MainWindow& w) { emit w.start_center()->helpRequested(); },
        [](MainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
       {"start timetable import", [](MainWindow& w) { emit w.start_center()->kretaImportRequested(); },
-       [](MainWindow& w) { EXPECT_EQ(w.last_notice(), LATER); }},
+       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA kész órarend kiválasztása"))); }},
       {"no-project new", [](MainWindow& w) { emit w.project_required_page()->newRequested(); },
        [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
       {"no-project open", [](MainWindow& w) { emit w.project_required_page()->openRequested(); },
