@@ -85,10 +85,10 @@ QLabel#ImportSourceSequence { color: #A2B2C0; background: transparent; border: n
 QLabel#ImportFormatBadge { background: #F0F4F7; color: #506B83; border: 1px solid #DCE5EC; border-radius: 6px; padding: 3px 6px; font-size: 9px; font-weight: 750; }
 QLabel#ImportSourceDescription { color: #4C657D; font-size: 12px; }
 QLabel#ImportSourceTrust { color: #487067; font-size: 10px; font-weight: 650; }
-QFrame#ImportSourceCard QPushButton#ZorvekButton { background: #0B9589; color: white; border: 1px solid #0B9589; border-radius: 7px; font-weight: 700; }
-QFrame#ImportSourceCard QPushButton#ZorvekButton:hover { background: #087C73; border-color: #087C73; }
-QFrame#ImportSourceCard[sourceKind="assignment"] QPushButton#ZorvekButton { background: #2E74D6; border-color: #2E74D6; }
-QFrame#ImportSourceCard[sourceKind="assignment"] QPushButton#ZorvekButton:hover { background: #225EAF; border-color: #225EAF; }
+QFrame#ImportSourceCard QPushButton#ZorvekButton[uiRole="primary"] { background: #0B9589; color: white; border: 1px solid #0B9589; border-radius: 7px; font-weight: 700; }
+QFrame#ImportSourceCard QPushButton#ZorvekButton[uiRole="primary"]:hover { background: #087C73; border-color: #087C73; }
+QFrame#ImportSourceCard[sourceKind="assignment"] QPushButton#ZorvekButton[uiRole="primary"] { background: #2E74D6; border-color: #2E74D6; }
+QFrame#ImportSourceCard[sourceKind="assignment"] QPushButton#ZorvekButton[uiRole="primary"]:hover { background: #225EAF; border-color: #225EAF; }
 QFrame#ImportSourceCard QPushButton#ZorvekButton:focus { border: 2px solid ${border_focus}; }
 QWidget#ManualImportJourney { background: transparent; }
 QToolButton#ManualImportStep { min-height: 44px; background: white; color: #526B82; border: 1px solid #D5E0E9; border-radius: 9px; padding: 0px 12px; text-align: left; font-size: 12px; font-weight: 650; }
@@ -112,6 +112,7 @@ QTreeWidget#ManualEntryList::item:hover { background: #F2F8F7; }
 QTreeWidget#ManualEntryList::item:selected { background: #DFF2EE; color: ${text_primary}; border-left: 3px solid #0B978B; }
 QTreeWidget#ManualEntryList QHeaderView::section { min-height: 34px; background: #F6F9FB; color: #405A73; border: none; border-bottom: 1px solid #D5E0E9; padding: 0px 9px; font-size: 11px; font-weight: 750; }
 QFrame#ManualImportPanel QPushButton#ZorvekButton[danger="true"] { background: white; color: #B43E38; border-color: #E9BCB8; }
+QFrame#ManualImportPanel QPushButton#ZorvekButton[danger="true"]:disabled { background: #F4F7F9; color: #9AAABA; border-color: #E0E7ED; }
 )",
                              values);
 }
