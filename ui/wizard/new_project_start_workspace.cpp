@@ -5,6 +5,7 @@
 #include "ui/wizard/start_parts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/icons.h"
@@ -90,10 +91,7 @@ NewProjectStartWorkspace::NewProjectStartWorkspace(QWidget* parent, bool embedde
   setWindowTitle(QStringLiteral("Új órarend – ZORVEK Ridevuz"));
   setAccessibleName(QStringLiteral("Új órarend vezetett indítása"));
   if (embedded) {
-    setWindowFlags(Qt::Widget);
-    setModal(false);
-    setMinimumSize(0, 0);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    embed_dialog_as_page(*this);
   } else {
     setModal(true);
     resize(1120, 680);

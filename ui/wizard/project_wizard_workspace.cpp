@@ -7,6 +7,7 @@
 #include "ui/wizard/embedded_run.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/wizard_bars.h"
@@ -89,10 +90,7 @@ ProjectWizardWorkspace::ProjectWizardWorkspace(QWidget* parent, ProjectWizardOpt
   setWindowTitle(QStringLiteral("Új órarend – ZORVEK Ridevuz"));
   setAccessibleName(QStringLiteral("Ötlépéses új ZORVEK-órarendprojekt varázsló"));
   if (embedded_) {
-    setWindowFlags(Qt::Widget);
-    setModal(false);
-    setMinimumSize(0, 0);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    embed_dialog_as_page(*this);
   } else {
     setModal(true);
     setMinimumSize(800, 450);
