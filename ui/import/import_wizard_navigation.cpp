@@ -489,6 +489,14 @@ void ImportWizardDialog::accept() {
   QDialog::accept();
 }
 
+void ImportWizardDialog::close_result() {
+  if (completed_) {
+    accept();
+  } else {
+    reject();
+  }
+}
+
 void ImportWizardDialog::closeEvent(QCloseEvent* event) {
   run_guarded("import wizard close event", [this] { reject(); });
   if (isVisible()) {
