@@ -179,7 +179,6 @@ class ImportWizardDialog : public QDialog {
   std::optional<QDateTime> import_completed_at_;
   bool result_visible_ = false;
   bool commit_in_progress_ = false;
-  bool commit_failed_ = false;
 };
 
 }  // namespace zorvek
