@@ -44,6 +44,12 @@ bool is_teaching_assignment_contract(const std::optional<SourceContractId>& cont
 
 }  // namespace
 
+template <typename Sender, typename Signal>
+void ImportWizardDialog::request_on(Sender* sender, Signal signal, const char* where,
+                                    void (ImportWizardDialog::*action)()) {
+  connect(sender, signal, this, [this, where, action] { guarded(where, [this, action] { (this->*action)(); }); });
+}
+
 ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& path,
                                        std::optional<SourceContractId> selected_contract, ReviewSession review_session,
                                        QWidget* parent, bool interactive_prompts, bool guided_flow, bool embedded,
@@ -94,7 +100,7 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   header = new WizardHeader(this);
   header->title->setText(teaching_assignments_ ? QStringLiteral("KRÉTA tantárgyfelosztás-import")
                                                : QStringLiteral("KRÉTA törzsadat-import"));
-  connect(header, &WizardHeader::closeRequested, this, [this] { run_guarded("import wizard close", [this] { reject(); }); });
+  request_on(header, &WizardHeader::closeRequested, "import wizard close", &ImportWizardDialog::reject);
   header->setVisible(!embedded_ && !teaching_assignments_);
   outer->addWidget(header);
 
@@ -139,17 +145,17 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   outer->addLayout(body, 1);
 
   footer = new WizardFooterBar(this);
-  connect(footer, &WizardFooterBar::cancelRequested, this, [this] { run_guarded("import wizard cancel", [this] { reject(); }); });
-  connect(footer, &WizardFooterBar::backRequested, this, [this] { guarded("import wizard back", [this] { back(); }); });
-  connect(footer, &WizardFooterBar::nextRequested, this, [this] { guarded("import wizard next", [this] { next(); }); });
-  connect(footer, &WizardFooterBar::createRequested, this, [this] { guarded("import wizard primary", [this] { primary(); }); });
+  request_on(footer, &WizardFooterBar::cancelRequested, "import wizard cancel", &ImportWizardDialog::reject);
+  request_on(footer, &WizardFooterBar::backRequested, "import wizard back", &ImportWizardDialog::back);
+  request_on(footer, &WizardFooterBar::nextRequested, "import wizard next", &ImportWizardDialog::next);
+  request_on(footer, &WizardFooterBar::createRequested, "import wizard primary", &ImportWizardDialog::primary);
   footer->setVisible(!teaching_assignments_);
   outer->addWidget(footer);
 
   auto shortcut = [this](const QKeySequence& keys, const char* where, void (ImportWizardDialog::*action)()) {
     auto* item = new QShortcut(keys, this);
     item->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(item, &QShortcut::activated, this, [this, where, action] { guarded(where, [this, action] { (this->*action)(); }); });
+    request_on(item, &QShortcut::activated, where, action);
   };
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), "import wizard search", &ImportWizardDialog::focus_mapping_search);
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), "import wizard back", &ImportWizardDialog::back);
@@ -181,41 +187,45 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   confirmation = new ImportWizardConfirmationPage(teaching_assignments_, stack);
   stack->addWidget(confirmation);
   if (teaching_assignments_) {
-    connect(confirmation->cancel_button, &QPushButton::clicked, this, [this] { run_guarded("import wizard cancel", [this] { reject(); }); });
-    connect(confirmation->back_button, &QPushButton::clicked, this, [this] { guarded("import wizard back", [this] { back(); }); });
-    connect(confirmation->import_button, &QPushButton::clicked, this, [this] { guarded("import wizard import", [this] { primary(); }); });
-    connect(confirmation->remove_missing, &QCheckBox::toggled, this,
-            [this](bool checked) { guarded("import wizard removal", [this, checked] { remove_missing_changed(checked); }); });
+    request_on(confirmation->cancel_button, &QPushButton::clicked, "import wizard cancel", &ImportWizardDialog::reject);
+    request_on(confirmation->back_button, &QPushButton::clicked, "import wizard back", &ImportWizardDialog::back);
+    request_on(confirmation->import_button, &QPushButton::clicked,
+               "import wizard import", &ImportWizardDialog::primary);
+    connect(confirmation->remove_missing, &QCheckBox::toggled, this, [this](bool checked) {
+      guarded("import wizard removal", [this, checked] { remove_missing_changed(checked); });
+    });
   }
-  connect(confirmation->retry_button, &QPushButton::clicked, this, [this] { guarded("import wizard retry", [this] { commit(); }); });
+  request_on(confirmation->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
 
   if (teaching_assignments_) {
     ttf_result_page = new ImportWizardTtfResultPage(guided_flow_, can_add_another_ttf(), stack);
     stack->addWidget(ttf_result_page);
-    connect(ttf_result_page->new_import, &QPushButton::clicked, this, [this] { run_guarded("import wizard another", [this] { request_another_ttf(); }); });
-    connect(ttf_result_page->open_data, &QPushButton::clicked, this, [this] { run_guarded("import wizard open cards", [this] { open_data(); }); });
-    connect(ttf_result_page->close_result, &QPushButton::clicked, this, [this] { run_guarded("import wizard close", [this] { accept(); }); });
+    request_on(ttf_result_page->new_import, &QPushButton::clicked,
+               "import wizard another", &ImportWizardDialog::request_another_ttf);
+    request_on(ttf_result_page->open_data, &QPushButton::clicked,
+               "import wizard open cards", &ImportWizardDialog::open_data);
+    request_on(ttf_result_page->close_result, &QPushButton::clicked,
+               "import wizard close", &ImportWizardDialog::accept);
   } else {
     result_page = new ImportWizardResultPage(guided_flow_, stack);
     stack->addWidget(result_page);
-    connect(result_page->open_data, &QPushButton::clicked, this, [this] { run_guarded("import wizard open data", [this] { open_data(); }); });
-    connect(result_page->retry_button, &QPushButton::clicked, this, [this] { guarded("import wizard retry", [this] { commit(); }); });
-    connect(result_page->new_import, &QPushButton::clicked, this, [this] { run_guarded("import wizard new import", [this] { accept(); }); });
+    request_on(result_page->open_data, &QPushButton::clicked,
+               "import wizard open data", &ImportWizardDialog::open_data);
+    request_on(result_page->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
+    request_on(result_page->new_import, &QPushButton::clicked, "import wizard new import", &ImportWizardDialog::accept);
     // After a refusal nothing was imported: closing is a cancel, with its question.
-    connect(result_page->close_result, &QPushButton::clicked, this,
-            [this] { run_guarded("import wizard close", [this] { completed_ ? accept() : reject(); }); });
+    request_on(result_page->close_result, &QPushButton::clicked,
+               "import wizard close", &ImportWizardDialog::close_result);
   }
 }
 
 QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, bool scope_step) {
   if (page.continue_button) {
     // The page carries its own action bar; its requests reach the step machine.
-    connect(page.relay, &ImportWizardPageRelay::continueRequested, this,
-            [this] { guarded("import wizard next", [this] { next(); }); });
-    connect(page.relay, &ImportWizardPageRelay::backRequested, this,
-            [this] { guarded("import wizard back", [this] { back(); }); });
-    connect(page.relay, &ImportWizardPageRelay::cancelRequested, this,
-            [this] { run_guarded("import wizard cancel", [this] { reject(); }); });
+    request_on(page.relay, &ImportWizardPageRelay::continueRequested, "import wizard next", &ImportWizardDialog::next);
+    request_on(page.relay, &ImportWizardPageRelay::backRequested, "import wizard back", &ImportWizardDialog::back);
+    request_on(page.relay, &ImportWizardPageRelay::cancelRequested,
+               "import wizard cancel", &ImportWizardDialog::reject);
     if (scope_step) {
       ttf_continue_scope = page.continue_button;
       ttf_cancel = page.cancel_button;
@@ -238,8 +248,8 @@ QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, boo
     bar.layout->addWidget(ttf_cancel);
     bar.layout->addStretch(1);
     bar.layout->addWidget(ttf_continue_scope);
-    connect(ttf_cancel, &QPushButton::clicked, this, [this] { run_guarded("import wizard cancel", [this] { reject(); }); });
-    connect(ttf_continue_scope, &QPushButton::clicked, this, [this] { guarded("import wizard next", [this] { next(); }); });
+    request_on(ttf_cancel, &QPushButton::clicked, "import wizard cancel", &ImportWizardDialog::reject);
+    request_on(ttf_continue_scope, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
   } else {
     ttf_back = new SecondaryButton(QStringLiteral("Vissza"), bar.frame);
     ttf_relation_progress = new QLabel(bar.frame);
@@ -249,19 +259,20 @@ QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, boo
     bar.layout->addStretch(1);
     bar.layout->addWidget(ttf_relation_progress);
     bar.layout->addWidget(ttf_continue);
-    connect(ttf_back, &QPushButton::clicked, this, [this] { guarded("import wizard back", [this] { back(); }); });
-    connect(ttf_continue, &QPushButton::clicked, this, [this] { guarded("import wizard next", [this] { next(); }); });
+    request_on(ttf_back, &QPushButton::clicked, "import wizard back", &ImportWizardDialog::back);
+    request_on(ttf_continue, &QPushButton::clicked, "import wizard next", &ImportWizardDialog::next);
   }
   layout->addWidget(bar.frame);
   return host;
 }
 
 void ImportWizardDialog::connect_page(const ImportWizardHostedPage& page) {
-  connect(page.relay, &ImportWizardPageRelay::reviewChanged, this,
-          [this] { guarded("import wizard review changed", [this] { review_changed(); }); });
+  request_on(page.relay, &ImportWizardPageRelay::reviewChanged,
+             "import wizard review changed", &ImportWizardDialog::review_changed);
   if (page.shows_own_failures) return;
-  connect(page.relay, &ImportWizardPageRelay::requestFailed, this,
-          [this](const QString& message) { run_guarded("import wizard request failed", [this, &message] { mapping_failure(message); }); });
+  connect(page.relay, &ImportWizardPageRelay::requestFailed, this, [this](const QString& message) {
+    run_guarded("import wizard request failed", [this, &message] { mapping_failure(message); });
+  });
 }
 
 int ImportWizardDialog::exec() {

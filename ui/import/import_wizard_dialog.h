@@ -155,6 +155,11 @@ class ImportWizardDialog : public QDialog {
   bool groups_contract() const;
   // Runs a user request; any failure is shown in the wizard, which stays usable.
   void guarded(const char* where, const std::function<void()>& body);
+  // Runs `action` as a user request whenever `sender` emits `signal`.
+  template <typename Sender, typename Signal>
+  void request_on(Sender* sender, Signal signal, const char* where, void (ImportWizardDialog::*action)());
+  // The result page's "Bezárás": after a refusal nothing was imported, so it is a cancel.
+  void close_result();
 
   ProjectService& projects_;
   QString path_;
@@ -174,7 +179,6 @@ class ImportWizardDialog : public QDialog {
   std::optional<QDateTime> import_completed_at_;
   bool result_visible_ = false;
   bool commit_in_progress_ = false;
-  bool commit_failed_ = false;
 };
 
 }  // namespace zorvek

@@ -172,7 +172,6 @@ bool ImportWizardDialog::build_plan() {
     mapping_failure(PLAN_REFUSED);
     return false;
   }
-  commit_failed_ = false;
   confirmation->retry_button->hide();
   return true;
 }
@@ -328,7 +327,6 @@ void ImportWizardDialog::commit_ttf() {
 
 void ImportWizardDialog::commit_failed(const QString& code) {
   commit_in_progress_ = false;
-  commit_failed_ = true;
   if (teaching_assignments_) {
     confirmation->import_button->setEnabled(card_plan_ && card_plan_->can_commit());
     confirmation->import_button->setText(QStringLiteral("Importálás"));
@@ -487,6 +485,14 @@ void ImportWizardDialog::reject() {
 void ImportWizardDialog::accept() {
   close_session();
   QDialog::accept();
+}
+
+void ImportWizardDialog::close_result() {
+  if (completed_) {
+    accept();
+  } else {
+    reject();
+  }
 }
 
 void ImportWizardDialog::closeEvent(QCloseEvent* event) {

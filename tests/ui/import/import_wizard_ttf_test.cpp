@@ -429,3 +429,30 @@ TEST(ImportWizardTtf, AnOpenRelationLeadsToTheRelationStepWhoseTabsFollowTheArro
 
 }  // namespace
 }  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+TEST(ImportWizardTtf, ACommitFailureThatIsNoImportRefusalIsShownAndTheWizardStaysUsable) {
+  WizardFixture fixture;
+  auto wizard = fixture.ttf_wizard(fixture.assignment_workbook({1}));
+  show_at(*wizard, 1300);
+  wizard->next();
+  ASSERT_EQ(wizard->current_step(), 3);
+  const ProjectAggregate before = fixture.projects->project();
+  // The adapter re-plans over the session; a closed session fails outside the import engine's
+  // own refusals.
+  wizard->teaching_assignment_session()->close();
+  wizard->confirmation->import_button->click();
+  EXPECT_FALSE(wizard->completed());
+  EXPECT_FALSE(wizard->commit_in_progress());
+  EXPECT_TRUE(wizard->mapping_error->isVisible());
+  EXPECT_FALSE(wizard->mapping_error->text().isEmpty());
+  EXPECT_TRUE(wizard->confirmation->import_button->isEnabled());
+  EXPECT_EQ(wizard->confirmation->import_button->text(), QStringLiteral("Importálás"));
+  EXPECT_EQ(wizard->current_step(), 3);
+  EXPECT_EQ(fixture.projects->project(), before);
+}
+
+}  // namespace
+}  // namespace zorvek
