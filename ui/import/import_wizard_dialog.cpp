@@ -11,6 +11,7 @@
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/data_table.h"
+#include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/wizard_bars.h"
 #include "ui_system/components/wizard_steps.h"
@@ -75,10 +76,7 @@ ImportWizardDialog::ImportWizardDialog(ProjectService& projects, const QString& 
   setObjectName(QStringLiteral("ImportWizardDialog"));
   setWindowTitle(QStringLiteral("KRÉTA-import – ZORVEK Ridevuz"));
   if (embedded_) {
-    setWindowFlags(Qt::Widget);
-    setModal(false);
-    setMinimumSize(0, 0);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    embed_dialog_as_page(*this);
   } else {
     setModal(true);
     resize(1240, 740);
