@@ -29,18 +29,23 @@ std::any MainWindow::run_import_worker(const QString& title, BackgroundTask task
   overlay->setAccessibleName(title);
   active_import_worker_ = worker;
   active_import_progress_ = overlay;
-  const auto finished = qScopeGuard([this, worker, overlay] {
+  // The window may be destroyed while this call waits (its destructor stops and joins the
+  // worker); from then on nothing here may touch it.
+  const QPointer<MainWindow> window = this;
+  const auto finished = qScopeGuard([this, window, worker, overlay] {
     if (overlay) {
       overlay->finish();
       overlay->deleteLater();
     }
     if (worker) worker->deleteLater();
+    if (!window) return;
     active_import_worker_ = nullptr;
     active_import_progress_ = nullptr;
   });
-  QEventLoop* loop = new QEventLoop(overlay);
+  // On this call's stack, not owned by a widget: it must outlive the window's destruction.
+  QEventLoop loop;
   // Queued, so that a task that ends before the loop starts still ends it.
-  connect(worker, &QThread::finished, loop, &QEventLoop::quit, Qt::QueuedConnection);
+  connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
   connect(overlay, &ZorvekBusyOverlay::cancelRequested, worker, [worker, overlay] {
     run_guarded("MainWindow::import_worker_cancel", [&] {
       if (!worker || worker->cancel_requested()) return;
@@ -51,8 +56,11 @@ std::any MainWindow::run_import_worker(const QString& title, BackgroundTask task
   worker->start();
   overlay->start(title, IMPORT_WORKER_DETAIL);
   overlay->setFocus();
-  loop->exec();
+  loop.exec();
   worker->wait();
+  // The window went meanwhile: its destructor asked the task to stop, so the step ends as
+  // cancelled whatever the task left.
+  if (!window) throw ImportCancelledError();
   const WorkerOutcome outcome{.result_value = worker->result_value(), .error = worker->error(),
                               .cancelled = worker->cancelled()};
   return take_worker_result<ImportCancelledError>(outcome);
