@@ -84,20 +84,30 @@ class CompactnessSearch {
     const double ratio = LAST_TEMPERATURE / FIRST_TEMPERATURE;
     const auto began = std::chrono::steady_clock::now();
     double temperature = 0;
-    // A search that has found nothing better for long enough has settled.
+    // A search that has found nothing better for long enough has settled, but only once it is
+    // cold: a long time limit stretches the cooling, and a search that stopped while still
+    // warm would never reach the cold end that settles its best states (a thorough run ended
+    // with a worse plan than a normal one that way). A warm search that stalls drops to the
+    // last temperature instead and gets the same patience there.
     const int patience = std::max(STAGNATION_MINIMUM, STAGNATION_PER_UNIT * static_cast<int>(movable_.size()));
     int last_improvement = 0;
+    bool quenched = false;
     int iteration = 0;
     for (; iteration < limits_.iteration_limit; ++iteration) {
       if (iteration % 512 == 0) {
         if (limits_.should_stop && limits_.should_stop()) break;
-        if (iteration - last_improvement > patience || result.after == CompactnessMeasures{}) break;
+        if (result.after == CompactnessMeasures{}) break;
         double progress = static_cast<double>(iteration) / limits_.iteration_limit;
         if (limits_.time_limit_s > 0.0) {
           const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
           progress = std::max(progress, elapsed / limits_.time_limit_s);
         }
-        temperature = FIRST_TEMPERATURE * std::pow(ratio, std::min(1.0, progress));
+        if (iteration - last_improvement > patience) {
+          if (quenched || progress >= 1.0) break;
+          quenched = true;
+          last_improvement = iteration;
+        }
+        temperature = FIRST_TEMPERATURE * std::pow(ratio, quenched ? 1.0 : std::min(1.0, progress));
       }
       if (!propose()) continue;
       const CompactnessMeasures proposed = added(current_, delta_);
