@@ -264,42 +264,81 @@ bool ColourAllocator::has_taken_within(std::uint32_t packed, int distance_square
 
 namespace {
 
-// Every colour of any hue at the saturation and lightness: at each hue one channel runs
-// between the lowest and the highest channel value while the other two sit at those values,
-// one at each. The lowest and highest are taken with what rounding could make of them.
-std::vector<std::uint32_t> family_colours(double saturation, double lightness) {
-  const double l = std::clamp(lightness, 0.0, 1.0);
-  const double s = std::clamp(saturation, 0.0, 1.0);
-  const double m2 = l <= 0.5 ? l * (1.0 + s) : l + s - l * s;
-  const double m1 = 2.0 * l - m2;
-  const auto ends = [](double unit) {
-    std::vector<int> values;
-    for (double shift : {-1e-6, 0.0, 1e-6}) {
-      values.push_back(static_cast<int>(std::clamp(round_half_even((unit + shift) * 255.0), 0.0, 255.0)));
-    }
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    return values;
+// The branch of hls_component's curve that a hue lies on, with the whole turns taken off it.
+// Every step of the curve's evaluation rounds monotonically, so between two hues on the same
+// branch a channel runs monotonically between its values at the two hues.
+int hls_branch(double hue) {
+  const double turns = whole_floor(hue);
+  hue -= turns;
+  const int branch = hue < 1.0 / 6.0 ? 0 : hue < 0.5 ? 1 : hue < 2.0 / 3.0 ? 2 : 3;
+  return static_cast<int>(turns) * 4 + branch;
+}
+
+// A hue's colour at one saturation and lightness, with the branch of each channel.
+struct HuePoint {
+  std::uint32_t packed;
+  std::array<int, 3> branches;
+};
+
+HuePoint hue_point(double hue_degrees, double saturation, double lightness) {
+  // The same unit hue and channel offsets as generated_candidate and hsl_packed_unit_hue.
+  const double hue = hue_degrees / 360.0;
+  return {hsl_packed_unit_hue(hue, saturation, lightness),
+          {hls_branch(hue + 1.0 / 3.0), hls_branch(hue), hls_branch(hue - 1.0 / 3.0)}};
+}
+
+// Adds every colour whose channels each lie between those of the two hues' colours.
+void add_channel_box(std::vector<std::uint32_t>& colours, std::uint32_t first, std::uint32_t second) {
+  const auto range = [&](int shift) {
+    const int one = channel_of(first, shift);
+    const int other = channel_of(second, shift);
+    return std::pair{std::min(one, other), std::max(one, other)};
   };
-  const std::vector<int> lows = ends(m1);
-  const std::vector<int> highs = ends(m2);
-  std::vector<std::uint32_t> colours;
-  const auto add = [&colours](std::size_t running, int value, int next, int last) {
-    std::array<int, 3> channel{};
-    channel[running] = value;
-    channel[(running + 1) % 3] = next;
-    channel[(running + 2) % 3] = last;
-    colours.push_back(static_cast<std::uint32_t>((channel[0] << 16) | (channel[1] << 8) | channel[2]));
-  };
-  for (std::size_t running = 0; running < 3; ++running) {
-    for (int value = lows.front(); value <= highs.back(); ++value) {
-      for (int low : lows) {
-        for (int high : highs) {
-          add(running, value, low, high);
-          add(running, value, high, low);
-        }
+  const auto [red_from, red_to] = range(16);
+  const auto [green_from, green_to] = range(8);
+  const auto [blue_from, blue_to] = range(0);
+  for (int r = red_from; r <= red_to; ++r) {
+    for (int g = green_from; g <= green_to; ++g) {
+      for (int b = blue_from; b <= blue_to; ++b) {
+        colours.push_back(static_cast<std::uint32_t>((r << 16) | (g << 8) | b));
       }
     }
+  }
+}
+
+// Every colour of the hues from the first to the last at the saturation and lightness: where
+// both ends lie on the same branches, the colours between lie between the ends' colours;
+// elsewhere the span is halved down to neighbouring hues.
+void add_hue_span(std::vector<std::uint32_t>& colours, double from, double to, const HuePoint& first,
+                  const HuePoint& last, double saturation, double lightness) {
+  if (first.branches == last.branches || std::nextafter(from, to) >= to) {
+    if (first.branches == last.branches) {
+      add_channel_box(colours, first.packed, last.packed);
+    } else {
+      colours.push_back(first.packed);
+      colours.push_back(last.packed);
+    }
+    return;
+  }
+  const double middle = from + (to - from) / 2.0;
+  const HuePoint centre = hue_point(middle, saturation, lightness);
+  add_hue_span(colours, from, middle, first, centre, saturation, lightness);
+  add_hue_span(colours, middle, to, centre, last, saturation, lightness);
+}
+
+// Generated hues lie from 20 to 342 degrees (the reds are moved away), so a family's generated
+// colours are among those of that span, with a margin.
+constexpr double LOWEST_GENERATED_HUE = 19.0;
+constexpr double HIGHEST_GENERATED_HUE = 343.0;
+
+// Every colour that a generated hue can have at the saturation and lightness.
+std::vector<std::uint32_t> family_colours(double saturation, double lightness) {
+  std::vector<std::uint32_t> colours;
+  HuePoint previous = hue_point(LOWEST_GENERATED_HUE, saturation, lightness);
+  for (double from = LOWEST_GENERATED_HUE; from < HIGHEST_GENERATED_HUE; from += 1.0) {
+    const HuePoint next = hue_point(from + 1.0, saturation, lightness);
+    add_hue_span(colours, from, from + 1.0, previous, next, saturation, lightness);
+    previous = next;
   }
   std::sort(colours.begin(), colours.end());
   colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
@@ -307,6 +346,11 @@ std::vector<std::uint32_t> family_colours(double saturation, double lightness) {
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> generated_family_colours(const QString& key) {
+  const std::uint64_t seed = stable_int(key);
+  return family_colours(generated_saturation(seed), generated_lightness(seed));
+}
 
 bool ColourAllocator::family_crowded(std::size_t family, double saturation, double lightness) const {
   FamilyCoverage& coverage = families_[family];

@@ -45,6 +45,11 @@ QString suggest_class_color(const QString& entity_id, const QString& grade_label
                             const QString& name, const QStringList& colors_in_use = {},
                             int reroll = 0);
 
+// Every colour, as 0xRRGGBB and sorted, that a generated candidate of the search key (the
+// entity kind, a colon and the id, as "teacher:t1") can have, and maybe some more; a key's
+// family is skipped once each of them lies near a colour in use.
+std::vector<std::uint32_t> generated_family_colours(const QString& key);
+
 // The colours taken by one kind of entity, read once, for handing out many new colours: each
 // suggestion is the one the functions above give for the same colours in use, and every
 // colour handed out is taken before the next is asked for.

@@ -301,5 +301,38 @@ TEST(ColourAllocator, KeepsHandingOutTheExhaustiveSearchsColoursOnceEveryFamilyI
   EXPECT_EQ(digest_of(colours.mid(2'000)), u"854330264a7d8322");
 }
 
+
+// The palette and a grid of the RGB cube that leaves no colour 30 or further from one in use.
+QStringList palette_and_dense_grid() {
+  QStringList colours = whole_palette();
+  for (int red = 8; red < 256; red += 16) {
+    for (int green = 8; green < 256; green += 16) {
+      for (int blue = 8; blue < 256; blue += 16) {
+        colours << QStringLiteral("#%1%2%3")
+                       .arg(red, 2, 16, QLatin1Char('0'))
+                       .arg(green, 2, 16, QLatin1Char('0'))
+                       .arg(blue, 2, 16, QLatin1Char('0'));
+      }
+    }
+  }
+  return colours;
+}
+
+// With no distinct colour left a suggestion is a further generated candidate of the key, of
+// any hue, the reds moved to other hues among them; each must be among its family's colours,
+// or the search would give up on a family that still has a distinct colour.
+TEST(ColourAllocator, EveryGeneratedCandidateIsAmongItsFamilysColours) {
+  const ColourAllocator crowded(palette_and_dense_grid());
+  for (int index = 0; index < 40; ++index) {
+    const QString id = QStringLiteral("t%1").arg(index);
+    const std::vector<std::uint32_t> family = generated_family_colours(QStringLiteral("teacher:") + id);
+    for (int reroll = 0; reroll < 600; ++reroll) {
+      const QString colour = crowded.suggest_teacher_color(id, reroll);
+      ASSERT_TRUE(std::binary_search(family.begin(), family.end(), colour.mid(1).toUInt(nullptr, 16)))
+          << id.toStdString() << ' ' << reroll << ' ' << colour.toStdString();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorvek
