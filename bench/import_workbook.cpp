@@ -168,8 +168,8 @@ void commit_into_largest_school(benchmark::State& state, const QString& workbook
 }
 
 // The commit hands out the new teachers' automatic colours from the teacher colours read once;
-// once the distinct colours run out, each further teacher tries every one of its 1,440
-// generated candidates before it takes a repeat, and that exact search is most of the time.
+// once a colour family is crowded its keys skip the nearness search, so what is left is mostly
+// recording the import mappings and re-checking the review's plan before the swap.
 void BM_Commit5000TeachersIntoLargestSchool(benchmark::State& state) {
   commit_into_largest_school(state, school_workbook(), 5'000);
 }
