@@ -271,30 +271,23 @@ void ClassesPage::refresh_details() {
 }
 
 bool ClassesPage::add_from_editor(const ClassEditorDialog& editor, const QString& failure_title) {
-  NamedEntity created;
-  try {
-    created = ClassGroupService(*service).add_class(
-        ClassValues{.name = editor.name->text(),
-                    .code = editor.code->text(),
-                    .grade_label = editor.grade->text(),
-                    .branch_id = editor.branch->currentData().toString(),
-                    .site_id = editor.site->currentData().toString(),
-                    .homeroom_teacher_id = editor.teacher->currentData().isValid()
-                                               ? std::optional<QString>(editor.teacher->currentData().toString())
-                                               : std::nullopt,
-                    .student_count = optional_count(editor.student_count),
-                    .notes = editor.notes->toPlainText(),
-                    .active = editor.status->currentData().toBool(),
-                    .color_mode = editor.color_editor->color_mode(),
-                    .color_value = editor.color_editor->color_value()});
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created.id);
-  emit changed();
-  return true;
+  return write_and_reload(*this, failure_title, [&] {
+    return ClassGroupService(*service)
+        .add_class(ClassValues{.name = editor.name->text(),
+                      .code = editor.code->text(),
+                      .grade_label = editor.grade->text(),
+                      .branch_id = editor.branch->currentData().toString(),
+                      .site_id = editor.site->currentData().toString(),
+                      .homeroom_teacher_id = editor.teacher->currentData().isValid()
+                                                 ? std::optional<QString>(editor.teacher->currentData().toString())
+                                                 : std::nullopt,
+                      .student_count = optional_count(editor.student_count),
+                      .notes = editor.notes->toPlainText(),
+                      .active = editor.status->currentData().toBool(),
+                      .color_mode = editor.color_editor->color_mode(),
+                      .color_value = editor.color_editor->color_value()})
+        .id;
+  });
 }
 
 bool ClassesPage::create_class() {
@@ -316,7 +309,7 @@ bool ClassesPage::edit_selected() {
   if (!item) return false;
   ClassEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
-  try {
+  return write_and_reload(*this, QStringLiteral("Az osztály nem módosítható"), [&] {
     ClassGroupService(*service).edit_class(
         item->id, ClassEdit{.name = editor.name->text(),
                             .code = editor.code->text(),
@@ -331,14 +324,8 @@ bool ClassesPage::edit_selected() {
                             .active = editor.status->currentData().toBool(),
                             .color_mode = editor.color_editor->color_mode(),
                             .color_value = editor.color_editor->color_value()});
-  } catch (...) {
-    report_error(QStringLiteral("Az osztály nem módosítható"), std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(item->id);
-  emit changed();
-  return true;
+    return item->id;
+  });
 }
 
 bool ClassesPage::toggle_active_selected() {
@@ -346,15 +333,13 @@ bool ClassesPage::toggle_active_selected() {
   if (!item) return false;
   const QString question = item->active ? QStringLiteral("Biztosan inaktiválod?") : QStringLiteral("Biztosan újraaktiválod?");
   if (!confirm(QStringLiteral("Osztály állapotának módosítása"), question + u'\n' + item->name)) return false;
-  try {
-    ClassGroupService(*service).set_class_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("Az osztály állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("Az osztály állapota nem módosítható"),
+      [&] {
+        ClassGroupService(*service).set_class_active(item->id, !item->active);
+        return item->id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool ClassesPage::safe_delete_selected() {
@@ -374,15 +359,13 @@ bool ClassesPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Osztály végleges törlése"), item->name)) return false;
-  try {
-    ClassGroupService(*service).delete_class(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("Az osztály nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("Az osztály nem törölhető"),
+      [&] {
+        ClassGroupService(*service).delete_class(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool ClassesPage::manage_groups() {

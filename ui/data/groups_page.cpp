@@ -347,25 +347,19 @@ void GroupsPage::refresh_details() {
 }
 
 bool GroupsPage::add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) {
-  Group created;
-  try {
-    created = ClassGroupService(*service).add_group(GroupValues{.name = editor.name->text(),
-                                                                .code = editor.code->text(),
-                                                                .group_type = editor.group_type->currentText(),
-                                                                .source_class_ids = editor.source_class_ids(),
-                                                                .subject_id = chosen_id(editor.subject),
-                                                                .teacher_id = chosen_id(editor.teacher),
-                                                                .student_count = optional_count(editor.student_count),
-                                                                .notes = editor.notes->toPlainText(),
-                                                                .active = editor.status->currentData().toBool()});
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created.id);
-  emit changed();
-  return true;
+  return write_and_reload(*this, failure_title, [&] {
+    return ClassGroupService(*service)
+        .add_group(GroupValues{.name = editor.name->text(),
+                               .code = editor.code->text(),
+                               .group_type = editor.group_type->currentText(),
+                               .source_class_ids = editor.source_class_ids(),
+                               .subject_id = chosen_id(editor.subject),
+                               .teacher_id = chosen_id(editor.teacher),
+                               .student_count = optional_count(editor.student_count),
+                               .notes = editor.notes->toPlainText(),
+                               .active = editor.status->currentData().toBool()})
+        .id;
+  });
 }
 
 bool GroupsPage::create_group() {
@@ -387,7 +381,7 @@ bool GroupsPage::edit_selected() {
   if (!item) return false;
   GroupEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
-  try {
+  return write_and_reload(*this, QStringLiteral("A csoport nem módosítható"), [&] {
     ClassGroupService(*service).edit_group(item->id, GroupEdit{.name = editor.name->text(),
                                                                .code = editor.code->text(),
                                                                .group_type = editor.group_type->currentText(),
@@ -397,14 +391,8 @@ bool GroupsPage::edit_selected() {
                                                                .student_count = optional_count(editor.student_count),
                                                                .notes = editor.notes->toPlainText(),
                                                                .active = editor.status->currentData().toBool()});
-  } catch (...) {
-    report_error(QStringLiteral("A csoport nem módosítható"), std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(item->id);
-  emit changed();
-  return true;
+    return item->id;
+  });
 }
 
 bool GroupsPage::toggle_active_selected() {
@@ -412,15 +400,13 @@ bool GroupsPage::toggle_active_selected() {
   if (!item) return false;
   const QString question = item->active ? QStringLiteral("Biztosan inaktiválod?") : QStringLiteral("Biztosan újraaktiválod?");
   if (!confirm(QStringLiteral("Csoport állapotának módosítása"), question + u'\n' + item->name)) return false;
-  try {
-    ClassGroupService(*service).set_group_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("A csoport állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A csoport állapota nem módosítható"),
+      [&] {
+        ClassGroupService(*service).set_group_active(item->id, !item->active);
+        return item->id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool GroupsPage::safe_delete_selected() {
@@ -440,15 +426,13 @@ bool GroupsPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Csoport végleges törlése"), item->name)) return false;
-  try {
-    ClassGroupService(*service).delete_group(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("A csoport nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A csoport nem törölhető"),
+      [&] {
+        ClassGroupService(*service).delete_group(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool GroupsPage::show_linked_cards() {

@@ -96,6 +96,29 @@ class MasterPageBase : public QWidget {
   void report_error(const QString& title, std::exception_ptr error);
   void info(const QString& text, const QString& title = QStringLiteral("Biztonságos adatkezelés"));
 
+  // Whether a successful write clears the notice line: an editor's write does, so an earlier
+  // error about the same record does not linger; a status change or a delete leaves it.
+  enum class AfterWrite { ClearNotice, KeepNotice };
+
+  // One write of a page: `write` calls the service and answers the id to select afterwards
+  // (none selects the first row). A failure is reported under the title and answers false with
+  // the list untouched; a success reloads the page keeping that id and announces the change.
+  template <typename Page, typename Write>
+  bool write_and_reload(Page& page, const QString& failure_title, Write&& write,
+                        AfterWrite after = AfterWrite::ClearNotice, void (Page::*announce)() = &Page::changed) {
+    std::optional<QString> keep_id;
+    try {
+      keep_id = std::forward<Write>(write)();
+    } catch (...) {
+      report_error(failure_title, std::current_exception());
+      return false;
+    }
+    if (after == AfterWrite::ClearNotice) clear_notice();
+    page.refresh(keep_id);
+    emit (page.*announce)();
+    return true;
+  }
+
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -289,17 +289,8 @@ void RoomsPage::refresh_details() {
 void RoomsPage::refuse(const QString& text) { show_notice(text, QStringLiteral("error")); }
 
 bool RoomsPage::add_from_editor(const RoomEditorDialog& editor, const QString& failure_title) {
-  Room created;
-  try {
-    created = RoomSchoolService(*service).add_room(values_of(editor));
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created.id);
-  emit changed();
-  return true;
+  return write_and_reload(*this, failure_title,
+                          [&] { return RoomSchoolService(*service).add_room(values_of(editor)).id; });
 }
 
 bool RoomsPage::create_room() {
@@ -321,16 +312,10 @@ bool RoomsPage::edit_selected() {
   if (!item) return false;
   RoomEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
-  try {
+  return write_and_reload(*this, QStringLiteral("A terem nem módosítható"), [&] {
     RoomSchoolService(*service).edit_room(item->id, values_of(editor));
-  } catch (...) {
-    report_error(QStringLiteral("A terem nem módosítható"), std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(item->id);
-  emit changed();
-  return true;
+    return item->id;
+  });
 }
 
 bool RoomsPage::toggle_active_selected() {
@@ -341,15 +326,13 @@ bool RoomsPage::toggle_active_selected() {
                QStringLiteral("Biztosan %1?\n\n%2").arg(action, item->name))) {
     return false;
   }
-  try {
-    RoomSchoolService(*service).set_room_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("A terem állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A terem állapota nem módosítható"),
+      [&] {
+        RoomSchoolService(*service).set_room_active(item->id, !item->active);
+        return item->id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool RoomsPage::safe_delete_selected() {
@@ -369,15 +352,13 @@ bool RoomsPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Terem végleges törlése"), item->name)) return false;
-  try {
-    RoomSchoolService(*service).delete_room(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("A terem nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A terem nem törölhető"),
+      [&] {
+        RoomSchoolService(*service).delete_room(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool RoomsPage::open_availability() {

@@ -315,15 +315,13 @@ bool SubjectsPage::toggle_active_selected() {
                QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2").arg(verb, item->name))) {
     return false;
   }
-  try {
-    service->set_subject_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("A tantárgy állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A tantárgy állapota nem módosítható"),
+      [&] {
+        service->set_subject_active(item->id, !item->active);
+        return item->id;
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool SubjectsPage::safe_delete_selected() {
@@ -343,15 +341,13 @@ bool SubjectsPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Tantárgy végleges törlése"), item->name)) return false;
-  try {
-    service->delete_subject(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("A tantárgy nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A tantárgy nem törölhető"),
+      [&] {
+        service->delete_subject(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool SubjectsPage::open_scheduling_constraints() {
