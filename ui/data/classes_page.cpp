@@ -331,15 +331,11 @@ bool ClassesPage::edit_selected() {
 bool ClassesPage::toggle_active_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  const QString question = item->active ? QStringLiteral("Biztosan inaktiválod?") : QStringLiteral("Biztosan újraaktiválod?");
-  if (!confirm(QStringLiteral("Osztály állapotának módosítása"), question + u'\n' + item->name)) return false;
-  return write_and_reload(
-      *this, QStringLiteral("Az osztály állapota nem módosítható"),
-      [&] {
-        ClassGroupService(*service).set_class_active(item->id, !item->active);
-        return item->id;
-      },
-      AfterWrite::KeepNotice);
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Osztály állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1?\n%2"),
+                        .failure_title = QStringLiteral("Az osztály állapota nem módosítható")},
+                       [&](const QString& id, bool active) { ClassGroupService(*service).set_class_active(id, active); });
 }
 
 bool ClassesPage::safe_delete_selected() {

@@ -398,15 +398,11 @@ bool GroupsPage::edit_selected() {
 bool GroupsPage::toggle_active_selected() {
   const std::optional<Group> item = selected_item();
   if (!item) return false;
-  const QString question = item->active ? QStringLiteral("Biztosan inaktiválod?") : QStringLiteral("Biztosan újraaktiválod?");
-  if (!confirm(QStringLiteral("Csoport állapotának módosítása"), question + u'\n' + item->name)) return false;
-  return write_and_reload(
-      *this, QStringLiteral("A csoport állapota nem módosítható"),
-      [&] {
-        ClassGroupService(*service).set_group_active(item->id, !item->active);
-        return item->id;
-      },
-      AfterWrite::KeepNotice);
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Csoport állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1?\n%2"),
+                        .failure_title = QStringLiteral("A csoport állapota nem módosítható")},
+                       [&](const QString& id, bool active) { ClassGroupService(*service).set_group_active(id, active); });
 }
 
 bool GroupsPage::safe_delete_selected() {

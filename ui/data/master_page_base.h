@@ -119,6 +119,29 @@ class MasterPageBase : public QWidget {
     return true;
   }
 
+  // The texts of a status change; in the question %1 stands for the verb and %2 for the name.
+  struct StatusChangeTexts {
+    QString title;
+    QString question;
+    QString failure_title;
+  };
+
+  // Asks before flipping a record's active flag, then writes it through `set_active(id, active)`
+  // keeping the record selected.
+  template <typename Page, typename Record, typename SetActive>
+  bool toggle_status(Page& page, const Record& item, const StatusChangeTexts& texts, SetActive&& set_active,
+                     void (Page::*announce)() = &Page::changed) {
+    const QString verb = item.active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
+    if (!confirm(texts.title, texts.question.arg(verb, item.name))) return false;
+    return write_and_reload(
+        page, texts.failure_title,
+        [&] {
+          set_active(item.id, !item.active);
+          return item.id;
+        },
+        AfterWrite::KeepNotice, announce);
+  }
+
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -321,18 +321,11 @@ bool RoomsPage::edit_selected() {
 bool RoomsPage::toggle_active_selected() {
   const std::optional<Room> item = selected_item();
   if (!item) return false;
-  const QString action = item->active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
-  if (!confirm(QStringLiteral("Terem állapotának módosítása"),
-               QStringLiteral("Biztosan %1?\n\n%2").arg(action, item->name))) {
-    return false;
-  }
-  return write_and_reload(
-      *this, QStringLiteral("A terem állapota nem módosítható"),
-      [&] {
-        RoomSchoolService(*service).set_room_active(item->id, !item->active);
-        return item->id;
-      },
-      AfterWrite::KeepNotice);
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Terem állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1?\n\n%2"),
+                        .failure_title = QStringLiteral("A terem állapota nem módosítható")},
+                       [&](const QString& id, bool active) { RoomSchoolService(*service).set_room_active(id, active); });
 }
 
 bool RoomsPage::safe_delete_selected() {

@@ -310,18 +310,11 @@ bool SubjectsPage::edit_selected() {
 bool SubjectsPage::toggle_active_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  const QString verb = item->active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
-  if (!confirm(QStringLiteral("Tantárgy állapotának módosítása"),
-               QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2").arg(verb, item->name))) {
-    return false;
-  }
-  return write_and_reload(
-      *this, QStringLiteral("A tantárgy állapota nem módosítható"),
-      [&] {
-        service->set_subject_active(item->id, !item->active);
-        return item->id;
-      },
-      AfterWrite::KeepNotice);
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Tantárgy állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2"),
+                        .failure_title = QStringLiteral("A tantárgy állapota nem módosítható")},
+                       [&](const QString& id, bool active) { service->set_subject_active(id, active); });
 }
 
 bool SubjectsPage::safe_delete_selected() {

@@ -319,18 +319,12 @@ bool TeachersPage::edit_selected() {
 bool TeachersPage::toggle_active_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  const QString verb = teacher->active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
-  if (!confirm(QStringLiteral("Tanár állapotának módosítása"),
-               QStringLiteral("Biztosan %1 ezt a tanárt?\n%2").arg(verb, teacher->name))) {
-    return false;
-  }
-  return write_and_reload(
-      *this, QStringLiteral("A tanár állapota nem módosítható"),
-      [&] {
-        service->set_teacher_active(teacher->id, !teacher->active);
-        return teacher->id;
-      },
-      AfterWrite::KeepNotice, &TeachersPage::teacherChanged);
+  return toggle_status(
+      *this, *teacher,
+      {.title = QStringLiteral("Tanár állapotának módosítása"),
+       .question = QStringLiteral("Biztosan %1 ezt a tanárt?\n%2"),
+       .failure_title = QStringLiteral("A tanár állapota nem módosítható")},
+      [&](const QString& id, bool active) { service->set_teacher_active(id, active); }, &TeachersPage::teacherChanged);
 }
 
 bool TeachersPage::safe_delete_selected() {
