@@ -341,10 +341,9 @@ bool ClassesPage::toggle_active_selected() {
 bool ClassesPage::safe_delete_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  if (!referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  info(QStringLiteral("Az osztályhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, referenced(item->id), item->active, [&] {
+    info(QStringLiteral("Az osztályhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
+  });
 }
 
 bool ClassesPage::delete_selected() {

@@ -408,10 +408,9 @@ bool GroupsPage::toggle_active_selected() {
 bool GroupsPage::safe_delete_selected() {
   const std::optional<Group> item = selected_item();
   if (!item) return false;
-  if (!referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  info(QStringLiteral("A csoporthoz órakártyák kapcsolódnak, ezért véglegesen nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, referenced(item->id), item->active, [&] {
+    info(QStringLiteral("A csoporthoz órakártyák kapcsolódnak, ezért véglegesen nem törölhető."));
+  });
 }
 
 bool GroupsPage::delete_selected() {

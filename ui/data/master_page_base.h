@@ -142,6 +142,17 @@ class MasterPageBase : public QWidget {
         AfterWrite::KeepNotice, announce);
   }
 
+  // The safe delete: a record nothing refers to is deleted for good (after its confirmation),
+  // a referenced active one is deactivated instead, and a referenced inactive one stays while
+  // `refuse` tells why.
+  template <typename Page, typename Refuse>
+  static bool delete_or_deactivate(Page& page, bool referenced, bool active, Refuse&& refuse) {
+    if (!referenced) return page.delete_selected();
+    if (active) return page.toggle_active_selected();
+    std::forward<Refuse>(refuse)();
+    return false;
+  }
+
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

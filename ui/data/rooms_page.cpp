@@ -331,10 +331,9 @@ bool RoomsPage::toggle_active_selected() {
 bool RoomsPage::safe_delete_selected() {
   const std::optional<Room> item = selected_item();
   if (!item) return false;
-  if (!referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  refuse(QStringLiteral("Osztályterem- vagy órakártya-kapcsolat miatt a terem nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, referenced(item->id), item->active, [&] {
+    refuse(QStringLiteral("Osztályterem- vagy órakártya-kapcsolat miatt a terem nem törölhető."));
+  });
 }
 
 bool RoomsPage::delete_selected() {

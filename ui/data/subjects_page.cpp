@@ -320,10 +320,9 @@ bool SubjectsPage::toggle_active_selected() {
 bool SubjectsPage::safe_delete_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  if (!service->is_subject_referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  info(QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, service->is_subject_referenced(item->id), item->active, [&] {
+    info(QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
+  });
 }
 
 bool SubjectsPage::delete_selected() {

@@ -330,14 +330,11 @@ bool TeachersPage::toggle_active_selected() {
 bool TeachersPage::safe_delete_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  if (!service->is_teacher_referenced(teacher->id)) return delete_selected();
-  if (!teacher->active) {
+  return delete_or_deactivate(*this, service->is_teacher_referenced(teacher->id), teacher->active, [&] {
     info(QStringLiteral("A tanárhoz órakártyák kapcsolódnak és már inaktív. A kapcsolatok megőrzése miatt véglegesen "
                         "nem törölhető."),
          QStringLiteral("A tanár nem törölhető"));
-    return false;
-  }
-  return toggle_active_selected();
+  });
 }
 
 bool TeachersPage::delete_selected() {
