@@ -200,17 +200,7 @@ void ClassesPage::refresh(const std::optional<QString>& preserve_id) {
 void ClassesPage::filters_changed() {
   proxy->set_filters(search->text(), branch_filter->currentData().toString(), site_filter->currentData().toString(),
                      QStringLiteral("all"));
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("osztály"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("osztály"), [this] { select_first(); });
 }
 
 void ClassesPage::select_first() {

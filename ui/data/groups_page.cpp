@@ -235,17 +235,7 @@ void GroupsPage::set_source_class_filter(const QString& class_id) {
 void GroupsPage::filters_changed() {
   proxy->set_filters(search->text(), class_filter->currentData().toString(), branch_filter->currentData().toString(),
                      type_filter->currentData().toString(), QStringLiteral("all"));
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("csoport"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("csoport"), [this] { select_first(); });
 }
 
 void GroupsPage::parallel_selection_changed() {

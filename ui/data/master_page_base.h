@@ -142,6 +142,24 @@ class MasterPageBase : public QWidget {
         AfterWrite::KeepNotice, announce);
   }
 
+  // After the filters changed: the footer counts the rows shown of all, and the table shows them
+  // (its first row selected when none is current) or, with none shown, the empty state says
+  // why and the details panel empties.
+  template <typename Page, typename SelectFirst>
+  static void show_filtered_rows(Page& page, const QString& noun, SelectFirst&& select_first) {
+    const int visible = page.proxy->rowCount();
+    const int total = page.model->rowCount();
+    page.footer->set_count(visible, total, noun);
+    if (visible > 0) {
+      page.table_stack->setCurrentWidget(page.table);
+      if (!page.table->currentIndex().isValid()) std::forward<SelectFirst>(select_first)();
+      return;
+    }
+    page.empty_state->show_for(total, page.search->text().trimmed());
+    page.table_stack->setCurrentWidget(page.empty_state);
+    page.details_panel->clear_selection();
+  }
+
   // The safe delete: a record nothing refers to is deleted for good (after its confirmation),
   // a referenced active one is deactivated instead, and a referenced inactive one stays while
   // `refuse` tells why.

@@ -209,17 +209,7 @@ void RoomsPage::refresh(const std::optional<QString>& preserve_id) {
 void RoomsPage::filters_changed() {
   proxy->set_filters(search->text(), site_filter->currentData().toString(), type_filter->currentData().toString(),
                      QStringLiteral("all"));
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("terem"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("terem"), [this] { select_first(); });
 }
 
 void RoomsPage::select_first() {

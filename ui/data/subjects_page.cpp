@@ -149,17 +149,7 @@ void SubjectsPage::refresh(const std::optional<QString>& preserve_id) {
 void SubjectsPage::filter_changed() {
   proxy->set_filters(search->text(), QStringLiteral("all"));
   proxy->sort(table->horizontalHeader()->sortIndicatorSection(), table->horizontalHeader()->sortIndicatorOrder());
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("tantárgy"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("tantárgy"), [this] { select_first(); });
 }
 
 void SubjectsPage::select_first() {
