@@ -200,17 +200,7 @@ void ClassesPage::refresh(const std::optional<QString>& preserve_id) {
 void ClassesPage::filters_changed() {
   proxy->set_filters(search->text(), branch_filter->currentData().toString(), site_filter->currentData().toString(),
                      QStringLiteral("all"));
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("osztály"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("osztály"), [this] { select_first(); });
 }
 
 void ClassesPage::select_first() {
@@ -271,30 +261,23 @@ void ClassesPage::refresh_details() {
 }
 
 bool ClassesPage::add_from_editor(const ClassEditorDialog& editor, const QString& failure_title) {
-  NamedEntity created;
-  try {
-    created = ClassGroupService(*service).add_class(
-        ClassValues{.name = editor.name->text(),
-                    .code = editor.code->text(),
-                    .grade_label = editor.grade->text(),
-                    .branch_id = editor.branch->currentData().toString(),
-                    .site_id = editor.site->currentData().toString(),
-                    .homeroom_teacher_id = editor.teacher->currentData().isValid()
-                                               ? std::optional<QString>(editor.teacher->currentData().toString())
-                                               : std::nullopt,
-                    .student_count = optional_count(editor.student_count),
-                    .notes = editor.notes->toPlainText(),
-                    .active = editor.status->currentData().toBool(),
-                    .color_mode = editor.color_editor->color_mode(),
-                    .color_value = editor.color_editor->color_value()});
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created.id);
-  emit changed();
-  return true;
+  return write_and_reload(*this, failure_title, [&] {
+    return ClassGroupService(*service)
+        .add_class(ClassValues{.name = editor.name->text(),
+                      .code = editor.code->text(),
+                      .grade_label = editor.grade->text(),
+                      .branch_id = editor.branch->currentData().toString(),
+                      .site_id = editor.site->currentData().toString(),
+                      .homeroom_teacher_id = editor.teacher->currentData().isValid()
+                                                 ? std::optional<QString>(editor.teacher->currentData().toString())
+                                                 : std::nullopt,
+                      .student_count = optional_count(editor.student_count),
+                      .notes = editor.notes->toPlainText(),
+                      .active = editor.status->currentData().toBool(),
+                      .color_mode = editor.color_editor->color_mode(),
+                      .color_value = editor.color_editor->color_value()})
+        .id;
+  });
 }
 
 bool ClassesPage::create_class() {
@@ -316,7 +299,7 @@ bool ClassesPage::edit_selected() {
   if (!item) return false;
   ClassEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
-  try {
+  return write_and_reload(*this, QStringLiteral("Az osztály nem módosítható"), [&] {
     ClassGroupService(*service).edit_class(
         item->id, ClassEdit{.name = editor.name->text(),
                             .code = editor.code->text(),
@@ -331,39 +314,26 @@ bool ClassesPage::edit_selected() {
                             .active = editor.status->currentData().toBool(),
                             .color_mode = editor.color_editor->color_mode(),
                             .color_value = editor.color_editor->color_value()});
-  } catch (...) {
-    report_error(QStringLiteral("Az osztály nem módosítható"), std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(item->id);
-  emit changed();
-  return true;
+    return item->id;
+  });
 }
 
 bool ClassesPage::toggle_active_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  const QString question = item->active ? QStringLiteral("Biztosan inaktiválod?") : QStringLiteral("Biztosan újraaktiválod?");
-  if (!confirm(QStringLiteral("Osztály állapotának módosítása"), question + u'\n' + item->name)) return false;
-  try {
-    ClassGroupService(*service).set_class_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("Az osztály állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Osztály állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1?\n%2"),
+                        .failure_title = QStringLiteral("Az osztály állapota nem módosítható")},
+                       [&](const QString& id, bool active) { ClassGroupService(*service).set_class_active(id, active); });
 }
 
 bool ClassesPage::safe_delete_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  if (!referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  info(QStringLiteral("Az osztályhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, referenced(item->id), item->active, [&] {
+    info(QStringLiteral("Az osztályhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
+  });
 }
 
 bool ClassesPage::delete_selected() {
@@ -374,15 +344,13 @@ bool ClassesPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Osztály végleges törlése"), item->name)) return false;
-  try {
-    ClassGroupService(*service).delete_class(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("Az osztály nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("Az osztály nem törölhető"),
+      [&] {
+        ClassGroupService(*service).delete_class(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool ClassesPage::manage_groups() {

@@ -235,17 +235,7 @@ void GroupsPage::set_source_class_filter(const QString& class_id) {
 void GroupsPage::filters_changed() {
   proxy->set_filters(search->text(), class_filter->currentData().toString(), branch_filter->currentData().toString(),
                      type_filter->currentData().toString(), QStringLiteral("all"));
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("csoport"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("csoport"), [this] { select_first(); });
 }
 
 void GroupsPage::parallel_selection_changed() {
@@ -347,25 +337,19 @@ void GroupsPage::refresh_details() {
 }
 
 bool GroupsPage::add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) {
-  Group created;
-  try {
-    created = ClassGroupService(*service).add_group(GroupValues{.name = editor.name->text(),
-                                                                .code = editor.code->text(),
-                                                                .group_type = editor.group_type->currentText(),
-                                                                .source_class_ids = editor.source_class_ids(),
-                                                                .subject_id = chosen_id(editor.subject),
-                                                                .teacher_id = chosen_id(editor.teacher),
-                                                                .student_count = optional_count(editor.student_count),
-                                                                .notes = editor.notes->toPlainText(),
-                                                                .active = editor.status->currentData().toBool()});
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created.id);
-  emit changed();
-  return true;
+  return write_and_reload(*this, failure_title, [&] {
+    return ClassGroupService(*service)
+        .add_group(GroupValues{.name = editor.name->text(),
+                               .code = editor.code->text(),
+                               .group_type = editor.group_type->currentText(),
+                               .source_class_ids = editor.source_class_ids(),
+                               .subject_id = chosen_id(editor.subject),
+                               .teacher_id = chosen_id(editor.teacher),
+                               .student_count = optional_count(editor.student_count),
+                               .notes = editor.notes->toPlainText(),
+                               .active = editor.status->currentData().toBool()})
+        .id;
+  });
 }
 
 bool GroupsPage::create_group() {
@@ -387,7 +371,7 @@ bool GroupsPage::edit_selected() {
   if (!item) return false;
   GroupEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
-  try {
+  return write_and_reload(*this, QStringLiteral("A csoport nem módosítható"), [&] {
     ClassGroupService(*service).edit_group(item->id, GroupEdit{.name = editor.name->text(),
                                                                .code = editor.code->text(),
                                                                .group_type = editor.group_type->currentText(),
@@ -397,39 +381,26 @@ bool GroupsPage::edit_selected() {
                                                                .student_count = optional_count(editor.student_count),
                                                                .notes = editor.notes->toPlainText(),
                                                                .active = editor.status->currentData().toBool()});
-  } catch (...) {
-    report_error(QStringLiteral("A csoport nem módosítható"), std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(item->id);
-  emit changed();
-  return true;
+    return item->id;
+  });
 }
 
 bool GroupsPage::toggle_active_selected() {
   const std::optional<Group> item = selected_item();
   if (!item) return false;
-  const QString question = item->active ? QStringLiteral("Biztosan inaktiválod?") : QStringLiteral("Biztosan újraaktiválod?");
-  if (!confirm(QStringLiteral("Csoport állapotának módosítása"), question + u'\n' + item->name)) return false;
-  try {
-    ClassGroupService(*service).set_group_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("A csoport állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Csoport állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1?\n%2"),
+                        .failure_title = QStringLiteral("A csoport állapota nem módosítható")},
+                       [&](const QString& id, bool active) { ClassGroupService(*service).set_group_active(id, active); });
 }
 
 bool GroupsPage::safe_delete_selected() {
   const std::optional<Group> item = selected_item();
   if (!item) return false;
-  if (!referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  info(QStringLiteral("A csoporthoz órakártyák kapcsolódnak, ezért véglegesen nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, referenced(item->id), item->active, [&] {
+    info(QStringLiteral("A csoporthoz órakártyák kapcsolódnak, ezért véglegesen nem törölhető."));
+  });
 }
 
 bool GroupsPage::delete_selected() {
@@ -440,15 +411,13 @@ bool GroupsPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Csoport végleges törlése"), item->name)) return false;
-  try {
-    ClassGroupService(*service).delete_group(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("A csoport nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A csoport nem törölhető"),
+      [&] {
+        ClassGroupService(*service).delete_group(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool GroupsPage::show_linked_cards() {

@@ -96,6 +96,81 @@ class MasterPageBase : public QWidget {
   void report_error(const QString& title, std::exception_ptr error);
   void info(const QString& text, const QString& title = QStringLiteral("Biztonságos adatkezelés"));
 
+  // Whether a successful write clears the notice line: an editor's write does, so an earlier
+  // error about the same record does not linger; a status change or a delete leaves it.
+  enum class AfterWrite { ClearNotice, KeepNotice };
+
+  // One write of a page: `write` calls the service and answers the id to select afterwards
+  // (none selects the first row). A failure is reported under the title and answers false with
+  // the list untouched; a success reloads the page keeping that id and announces the change.
+  template <typename Page, typename Write>
+  bool write_and_reload(Page& page, const QString& failure_title, Write&& write,
+                        AfterWrite after = AfterWrite::ClearNotice, void (Page::*announce)() = &Page::changed) {
+    std::optional<QString> keep_id;
+    try {
+      keep_id = std::forward<Write>(write)();
+    } catch (...) {
+      report_error(failure_title, std::current_exception());
+      return false;
+    }
+    if (after == AfterWrite::ClearNotice) clear_notice();
+    page.refresh(keep_id);
+    emit (page.*announce)();
+    return true;
+  }
+
+  // The texts of a status change; in the question %1 stands for the verb and %2 for the name.
+  struct StatusChangeTexts {
+    QString title;
+    QString question;
+    QString failure_title;
+  };
+
+  // Asks before flipping a record's active flag, then writes it through `set_active(id, active)`
+  // keeping the record selected.
+  template <typename Page, typename Record, typename SetActive>
+  bool toggle_status(Page& page, const Record& item, const StatusChangeTexts& texts, SetActive&& set_active,
+                     void (Page::*announce)() = &Page::changed) {
+    const QString verb = item.active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
+    if (!confirm(texts.title, texts.question.arg(verb, item.name))) return false;
+    return write_and_reload(
+        page, texts.failure_title,
+        [&] {
+          set_active(item.id, !item.active);
+          return item.id;
+        },
+        AfterWrite::KeepNotice, announce);
+  }
+
+  // After the filters changed: the footer counts the rows shown of all, and the table shows them
+  // (its first row selected when none is current) or, with none shown, the empty state says
+  // why and the details panel empties.
+  template <typename Page, typename SelectFirst>
+  static void show_filtered_rows(Page& page, const QString& noun, SelectFirst&& select_first) {
+    const int visible = page.proxy->rowCount();
+    const int total = page.model->rowCount();
+    page.footer->set_count(visible, total, noun);
+    if (visible > 0) {
+      page.table_stack->setCurrentWidget(page.table);
+      if (!page.table->currentIndex().isValid()) std::forward<SelectFirst>(select_first)();
+      return;
+    }
+    page.empty_state->show_for(total, page.search->text().trimmed());
+    page.table_stack->setCurrentWidget(page.empty_state);
+    page.details_panel->clear_selection();
+  }
+
+  // The safe delete: a record nothing refers to is deleted for good (after its confirmation),
+  // a referenced active one is deactivated instead, and a referenced inactive one stays while
+  // `refuse` tells why.
+  template <typename Page, typename Refuse>
+  static bool delete_or_deactivate(Page& page, bool referenced, bool active, Refuse&& refuse) {
+    if (!referenced) return page.delete_selected();
+    if (active) return page.toggle_active_selected();
+    std::forward<Refuse>(refuse)();
+    return false;
+  }
+
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -209,17 +209,7 @@ void RoomsPage::refresh(const std::optional<QString>& preserve_id) {
 void RoomsPage::filters_changed() {
   proxy->set_filters(search->text(), site_filter->currentData().toString(), type_filter->currentData().toString(),
                      QStringLiteral("all"));
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("terem"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("terem"), [this] { select_first(); });
 }
 
 void RoomsPage::select_first() {
@@ -289,17 +279,8 @@ void RoomsPage::refresh_details() {
 void RoomsPage::refuse(const QString& text) { show_notice(text, QStringLiteral("error")); }
 
 bool RoomsPage::add_from_editor(const RoomEditorDialog& editor, const QString& failure_title) {
-  Room created;
-  try {
-    created = RoomSchoolService(*service).add_room(values_of(editor));
-  } catch (...) {
-    report_error(failure_title, std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(created.id);
-  emit changed();
-  return true;
+  return write_and_reload(*this, failure_title,
+                          [&] { return RoomSchoolService(*service).add_room(values_of(editor)).id; });
 }
 
 bool RoomsPage::create_room() {
@@ -321,44 +302,28 @@ bool RoomsPage::edit_selected() {
   if (!item) return false;
   RoomEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
-  try {
+  return write_and_reload(*this, QStringLiteral("A terem nem módosítható"), [&] {
     RoomSchoolService(*service).edit_room(item->id, values_of(editor));
-  } catch (...) {
-    report_error(QStringLiteral("A terem nem módosítható"), std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(item->id);
-  emit changed();
-  return true;
+    return item->id;
+  });
 }
 
 bool RoomsPage::toggle_active_selected() {
   const std::optional<Room> item = selected_item();
   if (!item) return false;
-  const QString action = item->active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
-  if (!confirm(QStringLiteral("Terem állapotának módosítása"),
-               QStringLiteral("Biztosan %1?\n\n%2").arg(action, item->name))) {
-    return false;
-  }
-  try {
-    RoomSchoolService(*service).set_room_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("A terem állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Terem állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1?\n\n%2"),
+                        .failure_title = QStringLiteral("A terem állapota nem módosítható")},
+                       [&](const QString& id, bool active) { RoomSchoolService(*service).set_room_active(id, active); });
 }
 
 bool RoomsPage::safe_delete_selected() {
   const std::optional<Room> item = selected_item();
   if (!item) return false;
-  if (!referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  refuse(QStringLiteral("Osztályterem- vagy órakártya-kapcsolat miatt a terem nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, referenced(item->id), item->active, [&] {
+    refuse(QStringLiteral("Osztályterem- vagy órakártya-kapcsolat miatt a terem nem törölhető."));
+  });
 }
 
 bool RoomsPage::delete_selected() {
@@ -369,15 +334,13 @@ bool RoomsPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Terem végleges törlése"), item->name)) return false;
-  try {
-    RoomSchoolService(*service).delete_room(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("A terem nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A terem nem törölhető"),
+      [&] {
+        RoomSchoolService(*service).delete_room(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool RoomsPage::open_availability() {

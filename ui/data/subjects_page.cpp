@@ -149,17 +149,7 @@ void SubjectsPage::refresh(const std::optional<QString>& preserve_id) {
 void SubjectsPage::filter_changed() {
   proxy->set_filters(search->text(), QStringLiteral("all"));
   proxy->sort(table->horizontalHeader()->sortIndicatorSection(), table->horizontalHeader()->sortIndicatorOrder());
-  const int visible = proxy->rowCount();
-  const int total = model->rowCount();
-  footer->set_count(visible, total, QStringLiteral("tantárgy"));
-  if (visible > 0) {
-    table_stack->setCurrentWidget(table);
-    if (!table->currentIndex().isValid()) select_first();
-    return;
-  }
-  empty_state->show_for(total, search->text().trimmed());
-  table_stack->setCurrentWidget(empty_state);
-  details_panel->clear_selection();
+  show_filtered_rows(*this, QStringLiteral("tantárgy"), [this] { select_first(); });
 }
 
 void SubjectsPage::select_first() {
@@ -310,29 +300,19 @@ bool SubjectsPage::edit_selected() {
 bool SubjectsPage::toggle_active_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  const QString verb = item->active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
-  if (!confirm(QStringLiteral("Tantárgy állapotának módosítása"),
-               QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2").arg(verb, item->name))) {
-    return false;
-  }
-  try {
-    service->set_subject_active(item->id, !item->active);
-  } catch (...) {
-    report_error(QStringLiteral("A tantárgy állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(item->id);
-  emit changed();
-  return true;
+  return toggle_status(*this, *item,
+                       {.title = QStringLiteral("Tantárgy állapotának módosítása"),
+                        .question = QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2"),
+                        .failure_title = QStringLiteral("A tantárgy állapota nem módosítható")},
+                       [&](const QString& id, bool active) { service->set_subject_active(id, active); });
 }
 
 bool SubjectsPage::safe_delete_selected() {
   const std::optional<NamedEntity> item = selected_item();
   if (!item) return false;
-  if (!service->is_subject_referenced(item->id)) return delete_selected();
-  if (item->active) return toggle_active_selected();
-  info(QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
-  return false;
+  return delete_or_deactivate(*this, service->is_subject_referenced(item->id), item->active, [&] {
+    info(QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
+  });
 }
 
 bool SubjectsPage::delete_selected() {
@@ -343,15 +323,13 @@ bool SubjectsPage::delete_selected() {
     return false;
   }
   if (!delete_confirm(QStringLiteral("Tantárgy végleges törlése"), item->name)) return false;
-  try {
-    service->delete_subject(item->id);
-  } catch (...) {
-    report_error(QStringLiteral("A tantárgy nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit changed();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A tantárgy nem törölhető"),
+      [&] {
+        service->delete_subject(item->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice);
 }
 
 bool SubjectsPage::open_scheduling_constraints() {

@@ -301,54 +301,40 @@ bool TeachersPage::edit_selected() {
                                   .color_seed = teacher->id,
                                   .color_exclude_id = teacher->id});
   if (!run_dialog(editor)) return false;
-  try {
-    service->edit_teacher(teacher->id, TeacherEdit{.name = editor.name->text(),
-                                                   .specialty = editor.specialty->text(),
-                                                   .email = teacher->email,
-                                                   .active = editor.active_value(),
-                                                   .color_mode = editor.color_editor->color_mode(),
-                                                   .color_value = editor.color_editor->color_value()});
-    store_room_pool(teacher->id, editor);
-  } catch (...) {
-    report_error(QStringLiteral("A tanár nem módosítható"), std::current_exception());
-    return false;
-  }
-  clear_notice();
-  refresh(teacher->id);
-  emit teacherChanged();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A tanár nem módosítható"),
+      [&] {
+        service->edit_teacher(teacher->id, TeacherEdit{.name = editor.name->text(),
+                                                       .specialty = editor.specialty->text(),
+                                                       .email = teacher->email,
+                                                       .active = editor.active_value(),
+                                                       .color_mode = editor.color_editor->color_mode(),
+                                                       .color_value = editor.color_editor->color_value()});
+        store_room_pool(teacher->id, editor);
+        return teacher->id;
+      },
+      AfterWrite::ClearNotice, &TeachersPage::teacherChanged);
 }
 
 bool TeachersPage::toggle_active_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  const QString verb = teacher->active ? QStringLiteral("inaktiválod") : QStringLiteral("újraaktiválod");
-  if (!confirm(QStringLiteral("Tanár állapotának módosítása"),
-               QStringLiteral("Biztosan %1 ezt a tanárt?\n%2").arg(verb, teacher->name))) {
-    return false;
-  }
-  try {
-    service->set_teacher_active(teacher->id, !teacher->active);
-  } catch (...) {
-    report_error(QStringLiteral("A tanár állapota nem módosítható"), std::current_exception());
-    return false;
-  }
-  refresh(teacher->id);
-  emit teacherChanged();
-  return true;
+  return toggle_status(
+      *this, *teacher,
+      {.title = QStringLiteral("Tanár állapotának módosítása"),
+       .question = QStringLiteral("Biztosan %1 ezt a tanárt?\n%2"),
+       .failure_title = QStringLiteral("A tanár állapota nem módosítható")},
+      [&](const QString& id, bool active) { service->set_teacher_active(id, active); }, &TeachersPage::teacherChanged);
 }
 
 bool TeachersPage::safe_delete_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
-  if (!service->is_teacher_referenced(teacher->id)) return delete_selected();
-  if (!teacher->active) {
+  return delete_or_deactivate(*this, service->is_teacher_referenced(teacher->id), teacher->active, [&] {
     info(QStringLiteral("A tanárhoz órakártyák kapcsolódnak és már inaktív. A kapcsolatok megőrzése miatt véglegesen "
                         "nem törölhető."),
          QStringLiteral("A tanár nem törölhető"));
-    return false;
-  }
-  return toggle_active_selected();
+  });
 }
 
 bool TeachersPage::delete_selected() {
@@ -364,15 +350,13 @@ bool TeachersPage::delete_selected() {
                QStringLiteral("Biztosan véglegesen törlöd a tanárt?\nEz a művelet nem vonható vissza."))) {
     return false;
   }
-  try {
-    service->delete_teacher(teacher->id);
-  } catch (...) {
-    report_error(QStringLiteral("A tanár nem törölhető"), std::current_exception());
-    return false;
-  }
-  refresh();
-  emit teacherChanged();
-  return true;
+  return write_and_reload(
+      *this, QStringLiteral("A tanár nem törölhető"),
+      [&] {
+        service->delete_teacher(teacher->id);
+        return std::optional<QString>();
+      },
+      AfterWrite::KeepNotice, &TeachersPage::teacherChanged);
 }
 
 bool TeachersPage::open_availability() {
