@@ -358,6 +358,8 @@ void ImportWizardDialog::refresh_ttf_result() {
 
 void ImportWizardDialog::review_changed() {
   if (completed_) return;
+  // A decision the page could record answers the refusal shown before it.
+  mapping_error->hide();
   master_plan_.reset();
   card_plan_.reset();
   update_live();

@@ -218,6 +218,9 @@ TEST(ImportWizardMaster, RefusalsOfPagesAndPlanFailuresShowInTheWizardWhichStays
   emit review->requestFailed(QStringLiteral("Válassz forrássort és műveletet."));
   EXPECT_TRUE(wizard->mapping_error->isVisible());
   EXPECT_EQ(wizard->mapping_error->text(), QStringLiteral("Válassz forrássort és műveletet."));
+  emit review->reviewChanged();
+  EXPECT_FALSE(wizard->mapping_error->isVisible());
+  emit review->requestFailed(QStringLiteral("Válassz forrássort és műveletet."));
 
   wizard->next();
   ASSERT_EQ(wizard->current_step(), 2);
