@@ -145,8 +145,7 @@ std::optional<int> mapping_contract_version(const SourceContractId& contract) {
   return ok ? std::optional<int>(version) : std::nullopt;
 }
 
-QString hmac_json(const ImportMappingState& state, const CanonicalData& payload) {
-  const QByteArray message = payload.json();
+QByteArray project_keyed_digest(const ImportMappingState& state, const QByteArray& message) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (!HMAC(EVP_sha256(), state.project_secret.constData(), static_cast<int>(state.project_secret.size()),
@@ -154,7 +153,11 @@ QString hmac_json(const ImportMappingState& state, const CanonicalData& payload)
             &length)) {
     throw std::runtime_error("HMAC-SHA-256 failed");
   }
-  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length)).toHex());
+  return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length));
+}
+
+QString hmac_json(const ImportMappingState& state, const CanonicalData& payload) {
+  return QString::fromLatin1(project_keyed_digest(state, payload.json()).toHex());
 }
 
 std::optional<MappingFingerprints> mapping_fingerprints(const ProjectAggregate& project, const QString& contract_kind,

@@ -69,6 +69,8 @@ QString mapping_contract_kind(const SourceContractId& contract);
 // The contract's version text as an integer, absent when it is none.
 std::optional<int> mapping_contract_version(const SourceContractId& contract);
 
+// HMAC-SHA-256 of a message under the whole project secret, as its 32 raw bytes.
+QByteArray project_keyed_digest(const ImportMappingState& state, const QByteArray& message);
 // The keyed digest of a payload: HMAC-SHA-256 under the whole project secret of the payload's
 // canonical JSON, as 64 lower-case hex digits.
 QString hmac_json(const ImportMappingState& state, const CanonicalData& payload);

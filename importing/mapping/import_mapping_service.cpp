@@ -7,15 +7,11 @@
 #include "importing/mapping/import_mapping_ledger.h"
 #include "importing/normalization.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -41,14 +37,7 @@ QByteArray cache_digest(const ImportMappingState& state, const QString& contract
   QByteArray message(CACHE_DOMAIN);
   message.append('\0');
   message.append(QJsonDocument(inputs).toJson(QJsonDocument::Compact));
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), state.project_secret.constData(), static_cast<int>(state.project_secret.size()),
-            reinterpret_cast<const unsigned char*>(message.constData()), static_cast<std::size_t>(message.size()), digest,
-            &length)) {
-    throw std::runtime_error("HMAC-SHA-256 failed");
-  }
-  return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(length));
+  return project_keyed_digest(state, message);
 }
 
 QString required_comparison(const QString& value, const QString& label) {
