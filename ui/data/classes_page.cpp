@@ -22,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -90,12 +89,6 @@ void ClassesPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
-  table_stack = new QStackedWidget();
   table = new MasterDataTable();
   table->setAccessibleName(QStringLiteral("Osztályok rendezhető listája"));
   model = new ClassesModel(*service, this);
@@ -120,21 +113,17 @@ void ClassesPage::build() {
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs osztály"),
                                          QStringLiteral("Az Új osztály gombbal rögzítheted az első osztályt."),
                                          QStringLiteral("classes"));
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_state);
-  card_layout->addWidget(table_stack, 1);
-  footer = new ZorvekTableFooter();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  const ListCard list = build_list_card(table, empty_state);
+  table_stack = list.stack;
+  footer = list.footer;
+  body->addWidget(list.card, 1);
   details_panel = new EntityActionPanel(QStringLiteral("osztály"), QStringLiteral("Kapcsolódó csoportok"),
                                         QStringLiteral("Órarendi korlátok"));
   body->addWidget(details_panel);
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, details_toggle, table);
 
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  install_find_shortcut(search);
 
   const auto guarded = [this](const char* where, auto body_fn) {
     return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };

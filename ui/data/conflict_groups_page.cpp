@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -142,9 +141,7 @@ void ConflictGroupsPage::build() {
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, details_toggle, table);
 
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  install_find_shortcut(search);
   connect(details_toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("ConflictGroupsPage::details", [&] { toggle_panel(checked); }); });
   connect(search, &QLineEdit::textChanged, this,

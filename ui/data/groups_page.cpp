@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSet>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -101,12 +100,6 @@ void GroupsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
-  table_stack = new QStackedWidget();
   table = new MasterDataTable();
   table->setAccessibleName(QStringLiteral("Csoportok rendezhető listája"));
   table->setAccessibleDescription(QStringLiteral(
@@ -132,21 +125,17 @@ void GroupsPage::build() {
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs csoport"),
                                          QStringLiteral("Az Új csoport gombbal rögzítheted az első csoportot."),
                                          QStringLiteral("groups"));
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_state);
-  card_layout->addWidget(table_stack, 1);
-  footer = new ZorvekTableFooter();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  const ListCard list = build_list_card(table, empty_state);
+  table_stack = list.stack;
+  footer = list.footer;
+  body->addWidget(list.card, 1);
   details_panel = new EntityActionPanel(QStringLiteral("csoport"), QStringLiteral("Kapcsolódó órakártyák"),
                                         QStringLiteral("Órarendi beállítások"));
   body->addWidget(details_panel);
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, details_toggle, table);
 
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  install_find_shortcut(search);
 
   const auto guarded = [this](const char* where, auto body_fn) {
     return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };

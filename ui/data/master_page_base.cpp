@@ -8,13 +8,17 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/row_overflow_menu.h"
+#include "ui_system/components/table_footer.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QVBoxLayout>
@@ -40,6 +44,27 @@ void MasterPageBase::hideEvent(QHideEvent* event) {
 void MasterPageBase::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (compact_ && details_drawer) details_drawer->update_geometry();
+}
+
+MasterPageBase::ListCard MasterPageBase::build_list_card(QWidget* table, QWidget* empty_state) {
+  auto* card = new QFrame();
+  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
+  auto* card_layout = new QVBoxLayout(card);
+  card_layout->setContentsMargins(0, 0, 0, 0);
+  card_layout->setSpacing(0);
+  auto* stack = new QStackedWidget();
+  stack->addWidget(table);
+  stack->addWidget(empty_state);
+  card_layout->addWidget(stack, 1);
+  auto* footer = new ZorvekTableFooter();
+  card_layout->addWidget(footer);
+  return {.card = card, .stack = stack, .footer = footer};
+}
+
+void MasterPageBase::install_find_shortcut(QWidget* search) {
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  find->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
 }
 
 void MasterPageBase::install_filter_row(QVBoxLayout* layout, const QList<QWidget*>& widgets) {

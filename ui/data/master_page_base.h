@@ -16,9 +16,11 @@
 
 class QAbstractButton;
 class QComboBox;
+class QFrame;
 class QHBoxLayout;
 class QScrollArea;
 class QSpinBox;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace zorvek {
@@ -30,6 +32,7 @@ class MasterDataService;
 class ZorvekDataTable;
 class ZorvekDetailsDrawer;
 class ZorvekRowOverflowMenu;
+class ZorvekTableFooter;
 
 // The common base of the master-data list pages: the notice line with its time-out, the
 // filter row that moves below the header when the header row does not fit, the details panel
@@ -81,6 +84,15 @@ class MasterPageBase : public QWidget {
   void clear_notice();
 
   void install_filter_row(QVBoxLayout* layout, const QList<QWidget*>& widgets);
+  // The list card of a page: its table and empty state on one stack above the row-count footer.
+  struct ListCard {
+    QFrame* card;
+    QStackedWidget* stack;
+    ZorvekTableFooter* footer;
+  };
+  static ListCard build_list_card(QWidget* table, QWidget* empty_state);
+  // Ctrl+F anywhere on the page focuses its search field.
+  void install_find_shortcut(QWidget* search);
   void fit_filter_row(int width);
   // The width the header row needs with every filter in it.
   int required_header_width() const;

@@ -29,7 +29,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -150,9 +149,7 @@ void RelationshipsPage::build() {
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, toggle, table);
 
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  install_find_shortcut(search);
   connect(toggle, &QPushButton::toggled, this,
           [this](bool checked) { run_guarded("RelationshipsPage::toggle", [&] { toggle_panel(checked); }); });
   connect(filter_button, &QAbstractButton::clicked, type_filter, qOverload<>(&QWidget::setFocus));

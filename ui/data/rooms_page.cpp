@@ -22,7 +22,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -96,12 +95,6 @@ void RoomsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
-  table_stack = new QStackedWidget();
   table = new MasterDataTable();
   table->setAccessibleName(QStringLiteral("Termek rendezhető listája"));
   model = new RoomsModel(*service, this);
@@ -123,22 +116,18 @@ void RoomsPage::build() {
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs terem"),
                                          QStringLiteral("Az Új terem gombbal rögzítheted az első helyiséget."),
                                          QStringLiteral("rooms"));
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_state);
-  card_layout->addWidget(table_stack, 1);
-  footer = new ZorvekTableFooter();
+  const ListCard list = build_list_card(table, empty_state);
+  table_stack = list.stack;
+  footer = list.footer;
   count = footer->count_label();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  body->addWidget(list.card, 1);
   details_panel = new MasterDataDetailsPanel(QStringLiteral("terem"), QStringLiteral("Elérhetőség"), QString(),
                                              QStringLiteral("Kapcsolódó adatok"));
   body->addWidget(details_panel);
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, details_toggle, table);
 
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  install_find_shortcut(search);
 
   const auto guarded = [this](const char* where, auto body_fn) {
     return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };

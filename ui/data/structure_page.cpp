@@ -113,12 +113,6 @@ void StructurePage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
-  table_stack = new QStackedWidget();
   table = new MasterDataTable();
   table->setAccessibleName(QStringLiteral("%1 rendezhető listája").arg(texts.title));
   model = new StructureModel(*service, kind, this);
@@ -140,12 +134,10 @@ void StructurePage::build() {
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs ") + entity_label,
                                          QStringLiteral("Az Új %1 gombbal hozhatod létre az elsőt.").arg(entity_label),
                                          QStringLiteral("school"));
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_state);
-  card_layout->addWidget(table_stack, 1);
-  footer = new ZorvekTableFooter();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  const ListCard list = build_list_card(table, empty_state);
+  table_stack = list.stack;
+  footer = list.footer;
+  body->addWidget(list.card, 1);
   details_panel = new MasterDataDetailsPanel(entity_label, QString(), QString(), QStringLiteral("Kapcsolatok"));
   body->addWidget(details_panel);
   root->addLayout(body, 1);

@@ -23,7 +23,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -65,12 +64,6 @@ void SubjectsPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
-  table_stack = new QStackedWidget();
   table = new MasterDataTable();
   table->setAccessibleName(QStringLiteral("Tantárgyak rendezhető listája"));
   model = new SubjectsModel(*service, this);
@@ -90,22 +83,18 @@ void SubjectsPage::build() {
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs tantárgy"),
                                          QStringLiteral("Az Új tantárgy gombbal rögzítheted az első tantárgyat."),
                                          QStringLiteral("subjects"));
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_state);
-  card_layout->addWidget(table_stack, 1);
-  footer = new ZorvekTableFooter();
+  const ListCard list = build_list_card(table, empty_state);
+  table_stack = list.stack;
+  footer = list.footer;
   count = footer->count_label();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  body->addWidget(list.card, 1);
   details_panel = new MasterDataDetailsPanel(QStringLiteral("tantárgy"), QStringLiteral("Órarendi korlátok"), QString(),
                                              QStringLiteral("Kapcsolt csoportok"));
   body->addWidget(details_panel);
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, details_toggle, table);
 
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  install_find_shortcut(search);
 
   const auto guarded = [this](const char* where, auto body_fn) {
     return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };

@@ -22,7 +22,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -66,12 +65,6 @@ void TeachersPage::build() {
 
   auto* body = new QHBoxLayout();
   body->setSpacing(14);
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("ZorvekMasterDataTableCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(0, 0, 0, 0);
-  card_layout->setSpacing(0);
-  table_stack = new QStackedWidget();
   table = new MasterDataTable();
   model = new TeacherTableModel(this);
   proxy = new TeacherFilterProxyModel(this);
@@ -91,22 +84,18 @@ void TeachersPage::build() {
     table->setColumnWidth(column, fixed_widths[column - 2]);
   }
   empty_state = new MasterDataEmptyState();
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_state);
-  card_layout->addWidget(table_stack, 1);
-  footer = new ZorvekTableFooter();
+  const ListCard list = build_list_card(table, empty_state);
+  table_stack = list.stack;
+  footer = list.footer;
   count_label = footer->count_label();
   footer_note = footer->note_label();
-  card_layout->addWidget(footer);
-  body->addWidget(card, 1);
+  body->addWidget(list.card, 1);
   details_panel = new MasterDataDetailsPanel(QStringLiteral("tanár"), QStringLiteral("Elérhetőség és terhelés"));
   body->addWidget(details_panel);
   root->addLayout(body, 1);
   install_details_surfaces(body, details_panel, action_toggle, table);
 
-  auto* find = new QShortcut(QKeySequence::Find, this);
-  find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, search, qOverload<>(&QWidget::setFocus));
+  install_find_shortcut(search);
 
   const auto guarded = [this](const char* where, auto body_fn) {
     return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };
