@@ -101,11 +101,7 @@ void ClassesPage::build() {
   columns->setStretchLastSection(false);
   // No column is narrower than its header: on a narrow screen the table scrolls sideways
   // rather than cutting "Feladatellátási hely" short.
-  const std::pair<int, int> fixed[] = {{0, 290}, {1, 94}, {2, 82}, {6, 84}, {7, 140}, {8, 104}, {9, 104}};
-  for (const auto& [column, width] : fixed) {
-    columns->setSectionResizeMode(column, QHeaderView::Fixed);
-    table->setColumnWidth(column, std::max(width, columns->sectionSizeHint(column)));
-  }
+  fix_columns_to_headers(table, {{0, 290}, {1, 94}, {2, 82}, {6, 84}, {7, 140}, {8, 104}, {9, 104}});
   for (int column : {3, 4, 5}) {
     columns->setSectionResizeMode(column, QHeaderView::Interactive);
     table->setColumnWidth(column, std::max(113, columns->sectionSizeHint(column)));

@@ -116,11 +116,7 @@ void GroupsPage::build() {
   columns->setStretchLastSection(false);
   // No column is narrower than its header, so a narrow window scrolls the table sideways
   // rather than cutting a header short.
-  const std::pair<int, int> fixed[] = {{0, 82}, {2, 92}, {7, 80}, {8, 104}, {9, 104}};
-  for (const auto& [column, width] : fixed) {
-    columns->setSectionResizeMode(column, QHeaderView::Fixed);
-    table->setColumnWidth(column, std::max(width, columns->sectionSizeHint(column)));
-  }
+  fix_columns_to_headers(table, {{0, 82}, {2, 92}, {7, 80}, {8, 104}, {9, 104}});
   for (int column : {1, 3, 4, 5, 6}) columns->setSectionResizeMode(column, QHeaderView::Stretch);
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs csoport"),
                                          QStringLiteral("Az Új csoport gombbal rögzítheted az első csoportot."),

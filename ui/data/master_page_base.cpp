@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSpinBox>
@@ -59,6 +60,14 @@ MasterPageBase::ListCard MasterPageBase::build_list_card(QWidget* table, QWidget
   auto* footer = new ZorvekTableFooter();
   card_layout->addWidget(footer);
   return {.card = card, .stack = stack, .footer = footer};
+}
+
+void MasterPageBase::fix_columns_to_headers(ZorvekDataTable* table, std::initializer_list<std::pair<int, int>> widths) {
+  QHeaderView* columns = table->horizontalHeader();
+  for (const auto& [column, width] : widths) {
+    columns->setSectionResizeMode(column, QHeaderView::Fixed);
+    table->setColumnWidth(column, std::max(width, columns->sectionSizeHint(column)));
+  }
 }
 
 void MasterPageBase::install_find_shortcut(QWidget* search) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -91,6 +92,9 @@ class MasterPageBase : public QWidget {
     ZorvekTableFooter* footer;
   };
   static ListCard build_list_card(QWidget* table, QWidget* empty_state);
+  // Fixes the given columns at their widths, each at least as wide as its header's text, so a
+  // narrow screen scrolls the table sideways rather than cutting a header short.
+  static void fix_columns_to_headers(ZorvekDataTable* table, std::initializer_list<std::pair<int, int>> widths);
   // Ctrl+F anywhere on the page focuses its search field.
   void install_find_shortcut(QWidget* search);
   void fit_filter_row(int width);

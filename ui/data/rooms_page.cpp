@@ -107,11 +107,7 @@ void RoomsPage::build() {
   columns->setStretchLastSection(false);
   // No column is narrower than its header: the table scrolls sideways rather than cutting a
   // header such as "Osztály terme" short.
-  const std::pair<int, int> fixed[] = {{0, 290}, {1, 95}, {3, 112}, {4, 110}, {5, 90}, {6, 106}, {7, 92}, {8, 76}};
-  for (const auto& [column, width] : fixed) {
-    columns->setSectionResizeMode(column, QHeaderView::Fixed);
-    table->setColumnWidth(column, std::max(width, columns->sectionSizeHint(column)));
-  }
+  fix_columns_to_headers(table, {{0, 290}, {1, 95}, {3, 112}, {4, 110}, {5, 90}, {6, 106}, {7, 92}, {8, 76}});
   columns->setSectionResizeMode(2, QHeaderView::Stretch);
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs terem"),
                                          QStringLiteral("Az Új terem gombbal rögzítheted az első helyiséget."),
