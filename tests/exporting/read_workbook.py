@@ -58,9 +58,17 @@ def sheet_data(sheet):
     }
 
 
+def workbook_names(book):
+    """The workbook-scoped defined names as name -> reference text. openpyxl 3.0 keeps them
+    in a list under `definedName`; 3.1 made `defined_names` a mapping of name to entry."""
+    names = book.defined_names
+    entries = names.definedName if hasattr(names, "definedName") else names.values()
+    return {item.name: item.attr_text for item in entries}
+
+
 def main():
     book = openpyxl.load_workbook(sys.argv[1])
-    names = {item.name: item.attr_text for item in book.defined_names.definedName}
+    names = workbook_names(book)
     properties = book.properties
     print(json.dumps({
         "sheets": [sheet_data(sheet) for sheet in book.worksheets],

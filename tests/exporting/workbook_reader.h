@@ -3,6 +3,7 @@
 // Reads a written workbook back with openpyxl in a child Python process: an independent
 // reader, so that a fault shared by the writer and our own reading cannot hide.
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -34,12 +35,29 @@ inline QJsonObject read_back(const QString& path) {
   }
   QProcess reader;
   reader.start(python, {QStringLiteral(ZORVEK_EXPORT_TEST_DIR "/read_workbook.py"), path});
-  if (!reader.waitForFinished(120'000) || reader.exitCode() != 0) {
+  if (!reader.waitForFinished(120'000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
     ADD_FAILURE() << "openpyxl could not read " << path.toStdString() << ": "
                   << reader.readAllStandardError().toStdString();
     return {};
   }
-  return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+  const QJsonDocument document = QJsonDocument::fromJson(reader.readAllStandardOutput());
+  if (!document.isObject() || !document.object()["sheets"].isArray()) {
+    ADD_FAILURE() << "read_workbook.py gave no description of " << path.toStdString() << ": "
+                  << reader.readAllStandardError().toStdString();
+    return {};
+  }
+  return document.object();
+}
+
+// The sheet at a zero-based position of what read_back gave; empty with a test failure when
+// the book has no such sheet, so that a reader that returned nothing fails instead of crashing.
+inline QJsonObject sheet_at(const QJsonObject& book, int index) {
+  const QJsonArray sheets = book["sheets"].toArray();
+  if (index < 0 || index >= sheets.size()) {
+    ADD_FAILURE() << "The workbook read back has " << sheets.size() << " sheets; sheet " << index << " was asked for.";
+    return {};
+  }
+  return sheets[index].toObject();
 }
 
 }  // namespace zorvek::testing
