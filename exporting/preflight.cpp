@@ -3,6 +3,7 @@
 #include "domain/folded_text.h"
 #include "domain/text_rules.h"
 #include "exporting/datasets/timetable.h"
+#include "exporting/excel/workbook_writer.h"
 #include "exporting/rule_recheck.h"
 #include "persistence/native_path.h"
 
@@ -193,6 +194,108 @@ std::optional<std::pair<QDate, QDate>> school_year_period(const QString& school_
   const QDate end(second, 6, 18);
   if (!start.isValid() || !end.isValid()) return std::nullopt;
   return std::pair{start, end};
+}
+
+// A worksheet cell holds at most this many characters; the workbook writer refuses a longer
+// text, so such a text is named here, before anything is written.
+constexpr qsizetype CELL_TEXT_LIMIT = 32'767;
+
+bool too_long_for_a_cell(const QString& text) { return escape_formula_text(text).size() > CELL_TEXT_LIMIT; }
+
+// A name as a message quotes it: a text too long to quote is cut.
+QString quoted(const QString& name) {
+  constexpr qsizetype SHOWN = 40;
+  const QString trimmed = name.trimmed();
+  return QStringLiteral("„%1”").arg(trimmed.size() > SHOWN ? trimmed.left(SHOWN) + u'…' : trimmed);
+}
+
+// The texts of one workbook that no cell can hold, each named by its owner once, with the
+// cards that carry them.
+class LongTexts {
+ public:
+  void check(const QString& text, const QString& owner, const QString& card_id = {}) {
+    if (!too_long_for_a_cell(text)) return;
+    if (!card_id.isEmpty()) cards_ << card_id;
+    if (!owners_.contains(owner)) owners_ << owner;
+  }
+  // An entity's name, or a room's KRÉTA name when asked for and it has one.
+  void check(const SnapshotEntity* entity, const char16_t* kind, const QString& card_id = {}, bool kreta_name = false) {
+    if (entity == nullptr) return;
+    const bool own_kreta_name = kreta_name && !entity->export_name.isEmpty();
+    check(own_kreta_name ? entity->export_name : entity->name, owner_of(entity->name, kind, own_kreta_name), card_id);
+  }
+  static QString owner_of(const QString& name, const char16_t* kind, bool kreta_name = false) {
+    return QStringLiteral("%1 %2 %3").arg(quoted(name), QString::fromUtf16(kind),
+                                          kreta_name ? QStringLiteral("KRÉTA-neve") : QStringLiteral("neve"));
+  }
+  static QString card_owner(const TimetableLessonRow& row, const char16_t* what) {
+    return QStringLiteral("%1 órakártya %2").arg(quoted(row.target_name() + u' ' + row.subject_name), QString::fromUtf16(what));
+  }
+  bool empty() const { return owners_.isEmpty(); }
+  QString message() const {
+    return QStringLiteral("Egy munkafüzetcella legfeljebb 32 767 karaktert fogad; rövidítsd le: %1.")
+        .arg(owners_.join(QStringLiteral(", ")));
+  }
+  const QStringList& cards() const { return cards_; }
+
+ private:
+  QStringList owners_;
+  QStringList cards_;
+};
+
+// What the KRÉTA workbook writes: the names of the active entities in its lookup lists, and
+// the day and the entities of every row, each teacher of a lesson on a row of their own.
+LongTexts kreta_long_texts(const ExportSnapshot& snapshot, const std::vector<TimetableLessonRow>& rows) {
+  LongTexts texts;
+  const std::pair<const std::vector<SnapshotEntity>*, const char16_t*> lists[] = {
+      {&snapshot.classes, u"osztály"}, {&snapshot.groups, u"csoport"}, {&snapshot.subjects, u"tantárgy"},
+      {&snapshot.teachers, u"tanár"},  {&snapshot.rooms, u"helyiség"}};
+  for (const auto& [entities, kind] : lists) {
+    for (const SnapshotEntity& entity : *entities) {
+      if (entity.active) texts.check(&entity, kind, {}, entities == &snapshot.rooms);
+    }
+  }
+  const auto classes = index_by_id(snapshot.classes);
+  const auto groups = index_by_id(snapshot.groups);
+  const auto subjects = index_by_id(snapshot.subjects);
+  const auto teachers = index_by_id(snapshot.teachers);
+  const auto rooms = index_by_id(snapshot.rooms);
+  for (const TimetableLessonRow& row : rows) {
+    texts.check(row.day_name, LongTexts::owner_of(row.day_name, u"nap"), row.card_id);
+    texts.check(classes.value(row.class_id, nullptr), u"osztály", row.card_id);
+    if (row.group_id) texts.check(groups.value(*row.group_id, nullptr), u"csoport", row.card_id);
+    texts.check(subjects.value(row.subject_id, nullptr), u"tantárgy", row.card_id);
+    for (const QString& id : row.teacher_ids) {
+      texts.check(teachers.value(id, nullptr), u"tanár", row.card_id);
+    }
+    if (row.room_id) texts.check(rooms.value(*row.room_id, nullptr), u"helyiség", row.card_id, true);
+  }
+  return texts;
+}
+
+// What the readable workbook writes: the summary's facts when it has one, and every text
+// column of its rows.
+LongTexts human_long_texts(const ExportSnapshot& snapshot, const ExportPlan& plan,
+                           const std::vector<TimetableLessonRow>& rows) {
+  LongTexts texts;
+  if (plan.layout().include_metadata) {
+    texts.check(snapshot.project_name, QStringLiteral("a projekt neve"));
+    texts.check(snapshot.institution_name, QStringLiteral("az intézmény neve"));
+    texts.check(snapshot.school_year, QStringLiteral("a tanév"));
+  }
+  for (const TimetableLessonRow& row : rows) {
+    texts.check(row.profile_name, LongTexts::owner_of(row.profile_name, u"profil"), row.card_id);
+    texts.check(row.branch_name, LongTexts::owner_of(row.branch_name, u"intézményegység"), row.card_id);
+    texts.check(row.site_name, LongTexts::owner_of(row.site_name, u"feladatellátási hely"), row.card_id);
+    texts.check(row.day_name, LongTexts::owner_of(row.day_name, u"nap"), row.card_id);
+    texts.check(row.class_name, LongTexts::owner_of(row.class_name, u"osztály"), row.card_id);
+    texts.check(row.group_name, LongTexts::owner_of(row.group_name, u"csoport"), row.card_id);
+    texts.check(row.subject_name, LongTexts::owner_of(row.subject_name, u"tantárgy"), row.card_id);
+    texts.check(row.teacher_name, LongTexts::card_owner(row, u"tanárainak neve"), row.card_id);
+    texts.check(row.room_name, LongTexts::owner_of(row.room_name, u"helyiség"), row.card_id);
+    texts.check(row.notes, LongTexts::card_owner(row, u"megjegyzése"), row.card_id);
+  }
+  return texts;
 }
 
 }  // namespace
@@ -388,6 +491,20 @@ ExportPreflightResult run_export_preflight(const ExportSnapshot& snapshot, const
       add("kreta_group_class_mapping_mismatch", Severity::Blocker,
           "Egy KRÉTA-csoport forrásosztályai nem egyeznek az órakártya osztályaival.", mismatched);
     }
+    // A KRÉTA row holds one room; every teacher of a lesson gets a row of their own, but the
+    // further rooms of a card would be lost.
+    QStringList multi_room;
+    for (const QString& id : mapped) {
+      const QStringList& room_ids = cards.value(id)->room_ids;
+      if (QSet<QString>(room_ids.begin(), room_ids.end()).size() > 1) multi_room << id;
+    }
+    if (!multi_room.isEmpty()) {
+      add("kreta_multi_room_card", Severity::Blocker,
+          QStringLiteral("%1 órakártyának több helyisége van, de a KRÉTA-sor csak egyet fogad: csak az első helyisége "
+                         "kerülne a fájlba.")
+              .arg(multi_room.size()),
+          multi_room);
+    }
 
     QStringList multi_slot;
     for (const TimetableLessonRow& row : rows) {
@@ -420,6 +537,11 @@ ExportPreflightResult run_export_preflight(const ExportSnapshot& snapshot, const
         }
       }
     }
+  }
+
+  if (kreta || plan.kind() == ExportKind::HumanXlsx) {
+    const LongTexts long_texts = kreta ? kreta_long_texts(snapshot, rows) : human_long_texts(snapshot, plan, rows);
+    if (!long_texts.empty()) add("cell_text_too_long", Severity::Blocker, long_texts.message(), long_texts.cards());
   }
 
   if (rows.empty()) {

@@ -41,11 +41,11 @@ struct KretaTargetMapping {
 
 // The codes of the blockers that the user may override for one export, besides every
 // violated mandatory rule ("rule_…").
-inline constexpr std::array<QStringView, 9> OVERRIDABLE_BLOCKER_CODES{
+inline constexpr std::array<QStringView, 10> OVERRIDABLE_BLOCKER_CODES{
     u"pending_cards",           u"unplaced_cards",           u"kreta_room_missing",
     u"invalid_physical_span",   u"hard_timetable_conflict",  u"invalid_profile_mapping",
     u"kreta_duplicate_display_name", u"kreta_multi_class_without_group",
-    u"kreta_group_class_mapping_mismatch"};
+    u"kreta_group_class_mapping_mismatch", u"kreta_multi_room_card"};
 
 bool is_overridable_blocker_code(const QString& code);
 

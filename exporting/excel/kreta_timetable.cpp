@@ -60,6 +60,30 @@ QStringList fixed_list(const auto& values) {
   return list;
 }
 
+// KRÉTA keeps one teacher per lesson and counts each teacher's lessons towards their working
+// time, so a lesson of several teachers is written once for each: the card's teachers,
+// primary first, each once.
+QStringList lesson_teachers(const TimetableLessonRow& row) {
+  QStringList teachers;
+  for (const QString& id : row.teacher_ids) {
+    if (!teachers.contains(id)) teachers << id;
+  }
+  return teachers;
+}
+
+// The class of every group that belongs to exactly one class, by group id: KRÉTA asks for
+// the class of a class split beside the group, and an import reads the group's class from it.
+QHash<QString, QString> single_class_names(const ExportSnapshot& snapshot) {
+  QHash<QString, QString> class_names;
+  for (const SnapshotEntity& school_class : snapshot.classes) class_names.insert(school_class.id, school_class.name);
+  QHash<QString, QString> by_group;
+  for (const SnapshotEntity& group : snapshot.groups) {
+    const QSet<QString> sources(group.source_class_ids.begin(), group.source_class_ids.end());
+    if (sources.size() == 1) by_group.insert(group.id, class_names.value(*sources.begin()));
+  }
+  return by_group;
+}
+
 struct KretaWorkbook {
   WorkbookDocument workbook{};
   int data_rows = 0;
@@ -83,6 +107,7 @@ KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& p
   for (const SnapshotSlot& slot : snapshot.time_slots) slots_by_id.insert(slot.id, &slot);
   QHash<QString, QString> teacher_names;
   for (const SnapshotEntity& teacher : snapshot.teachers) teacher_names.insert(teacher.id, teacher.name);
+  const QHash<QString, QString> group_classes = single_class_names(snapshot);
 
   WorkbookDocument& workbook = result.workbook;
   workbook.properties = {.creator = QStringLiteral("ZORVEK Ridevuz"),
@@ -105,21 +130,26 @@ KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& p
   const QString end = date_text(*plan.validity_end());
   int row_number = 1;  // zero-based; the sheet row is one more
   for (const TimetableLessonRow& row : build_timetable_rows(snapshot, plan)) {
+    const QString class_name = row.group_id ? group_classes.value(*row.group_id) : row.class_name;
+    const QStringList teachers = lesson_teachers(row);
     for (const QString& slot_id : row.occupied_slot_ids) {
-      if ((row_number + 1) % 32 == 0) check_cancelled(options.cancelled);
       const SnapshotSlot* slot = slots_by_id.value(slot_id, nullptr);
-      const QStringList values{start,
-                               end,
-                               week_text(row.week_mode),
-                               row.day_name,
-                               slot && slot->lesson_number ? QString::number(*slot->lesson_number) : QString(),
-                               row.group_id ? QString() : row.class_name,
-                               row.group_id ? row.group_name : QString(),
-                               row.subject_name,
-                               teacher_names.value(row.teacher_id),
-                               row.room_name};
-      for (int column = 0; column < values.size(); ++column) set_text(main, row_number, column, values[column]);
-      ++row_number;
+      const QString lesson = slot && slot->lesson_number ? QString::number(*slot->lesson_number) : QString();
+      for (const QString& teacher_id : teachers) {
+        if ((row_number + 1) % 32 == 0) check_cancelled(options.cancelled);
+        const QStringList values{start,
+                                 end,
+                                 week_text(row.week_mode),
+                                 row.day_name,
+                                 lesson,
+                                 class_name,
+                                 row.group_id ? row.group_name : QString(),
+                                 row.subject_name,
+                                 teacher_names.value(teacher_id),
+                                 row.room_name};
+        for (int column = 0; column < values.size(); ++column) set_text(main, row_number, column, values[column]);
+        ++row_number;
+      }
     }
   }
   result.data_rows = row_number - 1;

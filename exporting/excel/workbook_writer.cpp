@@ -154,10 +154,12 @@ bool starts_like_formula(const QString& text) {
   return false;
 }
 
+QString escape_formula_text(const QString& text) { return starts_like_formula(text) ? QStringLiteral("'") + text : text; }
+
 void set_text(WorkbookSheet& sheet, int row, int column, const QString& value) {
   WorkbookCell& cell = sheet.cell(row, column);
   cell.kind = WorkbookCell::Kind::Text;
-  cell.text = value;
+  cell.text = escape_formula_text(value);
   if (starts_like_formula(value)) cell.style.number_format = QStringLiteral("@");
 }
 

@@ -114,9 +114,14 @@ class WorkbookExportBlockedError : public ValidationError {
 // blanks, tabs, line breaks, no-break spaces and byte-order marks is "=", "+", "-" or "@".
 bool starts_like_formula(const QString& text);
 
-// Stores the text unchanged as a text cell, so it is never read as a number, date or
-// formula; formula-like text also gets the text number format, which keeps it text when a
-// user edits the cell.
+// Formula-like text with an apostrophe in front, which stays part of the stored text: a
+// cell style alone would be lost when the sheet is saved as CSV or its cells are copied
+// elsewhere, and the text would turn live there. Any other text is returned unchanged.
+QString escape_formula_text(const QString& text);
+
+// Stores the text, made inert by escape_formula_text, as a text cell, so it is never read as
+// a number, date or formula; formula-like text also gets the text number format, which
+// keeps it text when a user edits the cell.
 void set_text(WorkbookSheet& sheet, int row, int column, const QString& value);
 void set_number(WorkbookSheet& sheet, int row, int column, double value, const QString& number_format);
 // A clock text "HH:MM" or "HH:MM:SS" as a time-of-day cell shown "hh:mm"; ValidationError otherwise.

@@ -18,7 +18,7 @@ namespace {
 // One data row of the main sheet as text, columns A to J joined.
 QString row_text(const QStringList& cells) { return cells.join(u'|'); }
 
-TEST(DemonstrationSchoolsExport, EachKretaWorkbookHoldsExactlyTheOccupiedSlotsOfItsLessons) {
+TEST(DemonstrationSchoolsExport, EachKretaWorkbookHoldsEveryOccupiedSlotOfItsLessonsOnceForEachTeacher) {
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(descriptor.key.toStdString());
     const ProjectAggregate project = demo::build_catalogue_demo(descriptor.key);
@@ -36,20 +36,37 @@ TEST(DemonstrationSchoolsExport, EachKretaWorkbookHoldsExactlyTheOccupiedSlotsOf
 
     QHash<QString, const SnapshotSlot*> slots_by_id;
     for (const SnapshotSlot& slot : snapshot.time_slots) slots_by_id.insert(slot.id, &slot);
+    QHash<QString, QString> names;  // of classes and teachers, by id
+    for (const SnapshotEntity& entity : snapshot.classes) names.insert(entity.id, entity.name);
+    for (const SnapshotEntity& entity : snapshot.teachers) names.insert(entity.id, entity.name);
+    QHash<QString, QStringList> group_sources;
+    for (const SnapshotEntity& group : snapshot.groups) group_sources.insert(group.id, group.source_class_ids);
     QStringList expected;
     for (const TimetableLessonRow& row : build_timetable_rows(snapshot, plan)) {
+      // A group of one class names that class; a group of several names none.
+      QString class_name = row.class_name;
+      if (row.group_id) {
+        QStringList sources = group_sources.value(*row.group_id);
+        sources.removeDuplicates();
+        class_name = sources.size() == 1 ? names.value(sources.front()) : QString();
+      }
+      QStringList teachers = row.teacher_ids;
+      teachers.removeDuplicates();
       for (const QString& id : row.occupied_slot_ids) {
-        expected << row_text({plan.validity_start()->toString("yyyy.MM.dd."), plan.validity_end()->toString("yyyy.MM.dd."),
-                              row.week_mode == u"every" ? "Minden héten" : "Hét " + row.week_mode, row.day_name,
-                              QString::number(*slots_by_id.value(id)->lesson_number),
-                              row.group_id ? QString() : row.class_name, row.group_name, row.subject_name,
-                              row.teacher_name.section(QStringLiteral(" + "), 0, 0), row.room_name});
+        for (const QString& teacher : teachers) {
+          expected << row_text({plan.validity_start()->toString("yyyy.MM.dd."),
+                                plan.validity_end()->toString("yyyy.MM.dd."),
+                                row.week_mode == u"every" ? "Minden héten" : "Hét " + row.week_mode, row.day_name,
+                                QString::number(*slots_by_id.value(id)->lesson_number), class_name, row.group_name,
+                                row.subject_name, names.value(teacher), row.room_name});
+        }
       }
     }
+
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(result.rows, expected.size());
 
-    const QJsonObject main = testing::read_back(folder.filePath("kreta.xlsx"))["sheets"].toArray()[0].toObject();
+    const QJsonObject main = testing::sheet_at(testing::read_back(folder.filePath("kreta.xlsx")), 0);
     const QJsonObject cells = main["cells"].toObject();
     QStringList written;
     for (int row = 2; row <= main["max_row"].toInt(); ++row) {

@@ -16,7 +16,7 @@ namespace {
 
 using namespace zorvek::testing;
 
-QJsonObject sheet(const QJsonObject& book, int index) { return book["sheets"].toArray()[index].toObject(); }
+QJsonObject sheet(const QJsonObject& book, int index) { return sheet_at(book, index); }
 QJsonObject cell(const QJsonObject& sheet_data, const char* coordinate) {
   return sheet_data["cells"][QLatin1String(coordinate)].toObject();
 }
@@ -75,7 +75,7 @@ TEST_F(HumanWorkbook, WritesTheSummaryTheDataSheetAndTheLegend) {
   EXPECT_DOUBLE_EQ(cell(data, "O2")["value"].toDouble(), 1.5);
   EXPECT_EQ(cell(data, "O2")["format"].toString(), "0.0");
   EXPECT_EQ(cell(data, "N2")["value"].toInt(), 2);
-  EXPECT_EQ(cell(data, "P2")["value"].toString(), "=SUM(A1)");
+  EXPECT_EQ(cell(data, "P2")["value"].toString(), "'=SUM(A1)");
   EXPECT_EQ(cell(data, "P2")["type"].toString(), "s");
   EXPECT_EQ(cell(data, "H3")["value"].toString(), "A hét");
   EXPECT_EQ(cell(data, "I3")["value"].toString(), "9.A");

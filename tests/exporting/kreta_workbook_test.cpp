@@ -23,7 +23,7 @@ QStringList sheet_names(const QJsonObject& book) {
   return names;
 }
 
-QJsonObject sheet(const QJsonObject& book, int index) { return book["sheets"].toArray()[index].toObject(); }
+QJsonObject sheet(const QJsonObject& book, int index) { return sheet_at(book, index); }
 
 QString value(const QJsonObject& sheet_data, const char* coordinate) {
   return sheet_data["cells"][QLatin1String(coordinate)]["value"].toString();
@@ -41,8 +41,8 @@ class KretaWorkbook : public ::testing::Test {
                     .overwrite_policy = policy});
   }
 
-  // Fourteen classes; a three-slot lesson, a group lesson, a lesson of two teachers in a
-  // room with a KRÉTA name, and a subject whose name reads like a formula.
+  // Fourteen classes; a three-slot lesson, a lesson of a group of two classes, a lesson of
+  // two teachers in a room with a KRÉTA name, and a subject whose name reads like a formula.
   static ExportSnapshot school() {
     ExportSnapshot snapshot = small_school();
     for (int number = 4; number <= 14; ++number) {
@@ -67,7 +67,7 @@ TEST_F(KretaWorkbook, ReadsBackWithEightSheetsTheHeadersAndOneRowPerOccupiedSlot
   const ExportResult result = write_kreta_timetable_xlsx(school(), plan());
   EXPECT_TRUE(result.success);
   EXPECT_EQ(result.sheets, 8);
-  EXPECT_EQ(result.rows, 6);
+  EXPECT_EQ(result.rows, 7);
   EXPECT_EQ(result.actual_output_path, target());
   EXPECT_EQ(result.sha256.size(), 64);
   EXPECT_EQ(result.bytes_written, QFileInfo(target()).size());
@@ -90,7 +90,7 @@ TEST_F(KretaWorkbook, ReadsBackWithEightSheetsTheHeadersAndOneRowPerOccupiedSlot
     EXPECT_EQ(cell["fill"].toString(), "FFBFBFBF");
     EXPECT_EQ(cell["horizontal"].toString(), "center");
   }
-  EXPECT_EQ(main["max_row"].toInt(), 7);
+  EXPECT_EQ(main["max_row"].toInt(), 8);
   // The three-slot lesson on Monday comes first: three rows that differ only in E.
   for (const auto& [row, lesson] : {std::pair{2, "5"}, {3, "6"}, {4, "7"}}) {
     const QString e = QStringLiteral("E%1").arg(row);
@@ -104,10 +104,13 @@ TEST_F(KretaWorkbook, ReadsBackWithEightSheetsTheHeadersAndOneRowPerOccupiedSlot
   }
   EXPECT_EQ(value(main, "F5"), "");  // the group lesson on Tuesday
   EXPECT_EQ(value(main, "G5"), "9.AB angol");
-  EXPECT_EQ(value(main, "I6"), "Tanár 2");  // only the primary teacher
+  // The lesson of two teachers: a row for each, the primary teacher first.
+  EXPECT_EQ(value(main, "I6"), "Tanár 2");
+  EXPECT_EQ(value(main, "I7"), "Tanár 1");
   EXPECT_EQ(value(main, "J6"), "A12");
-  EXPECT_EQ(value(main, "H7"), "=X");
-  EXPECT_EQ(main["cells"]["H7"]["type"].toString(), "s");
+  EXPECT_EQ(value(main, "J7"), "A12");
+  EXPECT_EQ(value(main, "H8"), "'=X");
+  EXPECT_EQ(main["cells"]["H8"]["type"].toString(), "s");
   // Widths are stored as Excel stores a width typed by the user: with the cell padding added.
   EXPECT_NEAR(main["widths"]["B"].toDouble(), 25.14 + 0.71, 0.02);
   EXPECT_NEAR(main["widths"]["G"].toDouble(), 38 + 0.71, 0.02);
@@ -120,7 +123,7 @@ TEST_F(KretaWorkbook, ReadsBackWithEightSheetsTheHeadersAndOneRowPerOccupiedSlot
   EXPECT_EQ(value(sheet(book, 1), "A4"), "Szünet");
   EXPECT_EQ(value(sheet(book, 3), "A1"), "10.10");  // folded text order, not the alphabet
   EXPECT_EQ(value(sheet(book, 7), "A1"), "A12");
-  EXPECT_EQ(value(sheet(book, 5), "A1"), "=X");
+  EXPECT_EQ(value(sheet(book, 5), "A1"), "'=X");
 
   QStringList validations;
   for (const QJsonValue& item : main["validations"].toArray()) {
@@ -135,6 +138,80 @@ TEST_F(KretaWorkbook, ReadsBackWithEightSheetsTheHeadersAndOneRowPerOccupiedSlot
   EXPECT_EQ(properties["creator"].toString(), "ZORVEK Ridevuz");
   EXPECT_EQ(properties["subject"].toString(), "KretaTimetableContract/1");
   EXPECT_EQ(properties["description"].toString(), "A ZORVEK Ridevuz által készített, KRÉTA-nak szánt XLSX-fájl.");
+}
+
+// KRÉTA keeps one teacher per lesson and counts each teacher's lessons for their working
+// time, so a co-taught double lesson is four rows: each slot once for each teacher.
+TEST_F(KretaWorkbook, EveryTeacherOfALessonHasARowOfTheirOwnForEachOfItsSlots) {
+  ExportSnapshot snapshot = small_school();
+  snapshot.groups.push_back({.id = "g", .name = "9.A német", .source_class_ids = {"k1"}});
+  add(snapshot,
+      card("pair", {.teacher_id = "t3", .group_id = QStringLiteral("g"), .room_id = QStringLiteral("r2"),
+                    .duration_units = 2, .teacher_ids = {"t3", "t1", "t3"}}),
+      "d2", "l2");
+  const ExportResult result = write_kreta_timetable_xlsx(snapshot, plan());
+  EXPECT_EQ(result.rows, 4);
+  const QJsonObject main = sheet(read_back(target()), 0);
+  QStringList rows;
+  for (int row = 2; row <= main["max_row"].toInt(); ++row) {
+    QStringList cells;
+    for (const char* column : {"D", "E", "F", "G", "H", "I", "J"}) {
+      cells << value(main, QStringLiteral("%1%2").arg(QLatin1String(column)).arg(row).toLatin1().constData());
+    }
+    rows << cells.join(u'|');
+  }
+  EXPECT_EQ(rows, QStringList({"Kedd|2|9.A|9.A német|Tantárgy 1|Tanár 3|Terem 2",
+                               "Kedd|2|9.A|9.A német|Tantárgy 1|Tanár 1|Terem 2",
+                               "Kedd|3|9.A|9.A német|Tantárgy 1|Tanár 3|Terem 2",
+                               "Kedd|3|9.A|9.A német|Tantárgy 1|Tanár 1|Terem 2"}));
+}
+
+// KRÉTA asks for the class of a class split beside its group; a group of several classes
+// has no one class to name.
+TEST_F(KretaWorkbook, AGroupRowCarriesItsClassWhenTheGroupBelongsToExactlyOne) {
+  struct Case {
+    QStringList sources;
+    bool class_active;
+    QString expected;
+  };
+  for (const Case& item : {Case{{"k2"}, true, "9.B"}, Case{{"k1", "k2"}, true, ""}, Case{{"k2", "k2"}, true, "9.B"}}) {
+    ExportSnapshot snapshot = small_school();
+    snapshot.groups.push_back({.id = "g", .name = "Csoport", .source_class_ids = item.sources});
+    QStringList card_classes = item.sources;
+    card_classes.removeDuplicates();
+    add(snapshot, card("lesson", {.class_id = card_classes.front(), .group_id = QStringLiteral("g"),
+                                  .class_ids = card_classes}),
+        "d1", "l1");
+    ASSERT_TRUE(write_kreta_timetable_xlsx(snapshot, plan(OverwritePolicy::Replace)).success);
+    const QJsonObject main = sheet(read_back(target()), 0);
+    EXPECT_EQ(value(main, "F2"), item.expected) << item.sources.join(u',').toStdString();
+    EXPECT_EQ(value(main, "G2"), "Csoport");
+  }
+}
+
+TEST_F(KretaWorkbook, ANameNoCellCanHoldIsRefusedBeforeAnythingIsWritten) {
+  ExportSnapshot snapshot = school();
+  snapshot.rooms[1].export_name = QString(32'768, u'x');
+  try {
+    ExportPlanFields overridden = plan().fields();
+    overridden.allow_critical_errors = true;  // no override makes a text fit a cell
+    write_kreta_timetable_xlsx(snapshot, ExportPlan(overridden));
+    ADD_FAILURE() << "a name over the cell limit must be refused";
+  } catch (const WorkbookExportBlockedError& blocked) {
+    EXPECT_EQ(blocked.message(),
+              "Egy munkafüzetcella legfeljebb 32 767 karaktert fogad; rövidítsd le: „Terem 2” helyiség KRÉTA-neve.");
+  }
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST(WorkbookText, FormulaLikeTextGetsAnApostropheThatStaysPartOfTheText) {
+  const std::pair<QString, QString> cases[] = {
+      {"=SUM(A1)", "'=SUM(A1)"},      {"+36 1 234", "'+36 1 234"},  {"-5", "'-5"},
+      {"@Kovács", "'@Kovács"},        {"  =X", "'  =X"},            {"\t\r\n=X", "'\t\r\n=X"},
+      {QString::fromUtf16(u"\u00A0\uFEFF-1"), QString::fromUtf16(u"'\u00A0\uFEFF-1")}, {"A=B", "A=B"}, {"'=X", "'=X"}, {"", ""},
+      {"9.A", "9.A"},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(escape_formula_text(text), expected) << text.toStdString();
 }
 
 TEST_F(KretaWorkbook, AnEmptyLookupListGetsNeitherANameNorAValidationThatWouldNameIt) {

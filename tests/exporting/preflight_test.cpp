@@ -113,6 +113,13 @@ TEST_F(ExportPreflight, ReportsEachDefectOfATableOfBrokenSchools) {
          s.cards[0].class_ids = {"k1", "k2"};
        },
        {"kreta_group_class_mapping_mismatch:blocker"}},
+      {"a lesson of two teachers is written whole, one row each",
+       [](ExportSnapshot& s, ExportPlanFields&) { s.cards[0].teacher_ids = {"t1", "t2"}; }, {}},
+      {"a lesson in two rooms, of which a KRÉTA row keeps one",
+       [](ExportSnapshot& s, ExportPlanFields&) { s.cards[0].room_ids = {"r1", "r2"}; },
+       {"kreta_multi_room_card:blocker"}},
+      {"a room named twice on one card is one room",
+       [](ExportSnapshot& s, ExportPlanFields&) { s.cards[0].room_ids = {"r1", "r1"}; }, {}},
       {"a lesson without a room",
        [](ExportSnapshot& s, ExportPlanFields&) { s.cards[0].room_id.reset(); s.cards[0].room_ids.clear(); },
        {"kreta_room_missing:blocker"}},
@@ -146,6 +153,84 @@ TEST_F(ExportPreflight, ReportsEachDefectOfATableOfBrokenSchools) {
     ExportPlanFields fields = kreta_fields();
     item.change(snapshot, fields);
     EXPECT_EQ(findings(run_export_preflight(snapshot, plan_of(fields))), item.expected) << item.name;
+  }
+}
+
+TEST_F(ExportPreflight, ACardInTwoRoomsIsNamedAndMayBeOverridden) {
+  ExportSnapshot snapshot = ready_school();
+  snapshot.cards[1].room_ids = {"r2", "r3"};
+  snapshot.cards[1].room_id = QStringLiteral("r2");
+  const ExportPreflightResult result = run_export_preflight(snapshot, plan_of(kreta_fields()));
+  ASSERT_EQ(result.blockers().size(), 1u);
+  EXPECT_EQ(result.blockers()[0].affected_card_ids, QStringList{"c2"});
+  EXPECT_EQ(result.blockers()[0].message,
+            "1 órakártyának több helyisége van, de a KRÉTA-sor csak egyet fogad: csak az első helyisége kerülne a fájlba.");
+  EXPECT_FALSE(result.allows());
+  EXPECT_TRUE(result.allows(true));
+  // The readable workbook shows every room of a card, so it does not care.
+  EXPECT_TRUE(run_export_preflight(snapshot, plan_of({.kind = ExportKind::HumanXlsx, .output_path = target()})).allows());
+}
+
+// A cell holds at most 32,767 characters; the apostrophe that makes a formula-like text inert
+// counts too.
+TEST_F(ExportPreflight, ATextNoCellCanHoldIsRefusedInHungarianWithItsOwner) {
+  const QString longest(32'767, u'x');
+  const QString too_long = longest + u'x';
+  const QString formula_at_the_limit = u'=' + QString(32'766, u'x');
+  struct Case {
+    const char* name;
+    ExportKind kind;
+    std::function<void(ExportSnapshot&)> change;
+    QString message;  // empty: no finding
+    QStringList cards;
+  };
+  const std::vector<Case> cases = {
+      {"a room's KRÉTA name", ExportKind::KretaTimetableXlsx, [&](ExportSnapshot& s) { s.rooms[0].export_name = too_long; },
+       "Egy munkafüzetcella legfeljebb 32 767 karaktert fogad; rövidítsd le: „Terem 1” helyiség KRÉTA-neve.",
+       {"c1", "c2"}},
+      {"a KRÉTA name at the limit", ExportKind::KretaTimetableXlsx,
+       [&](ExportSnapshot& s) { s.rooms[0].export_name = longest; }, {}, {}},
+      {"a formula-like name at the limit, one over it once escaped", ExportKind::KretaTimetableXlsx,
+       [&](ExportSnapshot& s) { s.rooms[2].export_name = formula_at_the_limit; },
+       "Egy munkafüzetcella legfeljebb 32 767 karaktert fogad; rövidítsd le: „Terem 3” helyiség KRÉTA-neve.", {}},
+      {"a co-teacher's name, cut in the message", ExportKind::KretaTimetableXlsx,
+       [&](ExportSnapshot& s) {
+         s.teachers[1].name = QStringLiteral("Nagy ") + too_long;
+         s.cards[0].teacher_ids = {"t1", "t2"};
+       },
+       QStringLiteral("Egy munkafüzetcella legfeljebb 32 767 karaktert fogad; rövidítsd le: „Nagy %1…” tanár neve.")
+           .arg(QString(35, u'x')),
+       {"c1"}},
+      {"a card's notes, which the KRÉTA workbook does not write", ExportKind::KretaTimetableXlsx,
+       [&](ExportSnapshot& s) { s.cards[1].notes = too_long; }, {}, {}},
+      {"a card's notes in the readable workbook", ExportKind::HumanXlsx,
+       [&](ExportSnapshot& s) { s.cards[1].notes = too_long; },
+       "Egy munkafüzetcella legfeljebb 32 767 karaktert fogad; rövidítsd le: „9.A Tantárgy 2” órakártya megjegyzése.",
+       {"c2"}},
+      {"the institution's name on the readable workbook's summary", ExportKind::HumanXlsx,
+       [&](ExportSnapshot& s) { s.institution_name = too_long; },
+       "Egy munkafüzetcella legfeljebb 32 767 karaktert fogad; rövidítsd le: az intézmény neve.", {}},
+      {"a card's notes in a PDF, which has no cells", ExportKind::Pdf,
+       [&](ExportSnapshot& s) { s.cards[1].notes = too_long; }, {}, {}},
+  };
+  for (const Case& item : cases) {
+    ExportSnapshot snapshot = ready_school();
+    item.change(snapshot);
+    ExportPlanFields fields = kreta_fields();
+    fields.kind = item.kind;
+    if (item.kind == ExportKind::Pdf) fields.output_path = target("orarend.pdf");
+    const ExportPreflightResult result = run_export_preflight(snapshot, plan_of(fields));
+    const auto found = std::find_if(result.issues.begin(), result.issues.end(),
+                                    [](const ExportPreflightIssue& issue) { return issue.code == u"cell_text_too_long"; });
+    if (item.message.isEmpty()) {
+      EXPECT_EQ(found, result.issues.end()) << item.name;
+      continue;
+    }
+    ASSERT_NE(found, result.issues.end()) << item.name;
+    EXPECT_EQ(found->severity, PreflightSeverity::Blocker) << item.name;
+    EXPECT_EQ(found->message, item.message) << item.name;
+    EXPECT_EQ(found->affected_card_ids, item.cards) << item.name;
+    EXPECT_FALSE(result.allows(true)) << item.name << ": no override makes the text fit";
   }
 }
 
