@@ -200,7 +200,10 @@ std::optional<std::pair<QDate, QDate>> school_year_period(const QString& school_
 // text, so such a text is named here, before anything is written.
 constexpr qsizetype CELL_TEXT_LIMIT = 32'767;
 
-bool too_long_for_a_cell(const QString& text) { return escape_formula_text(text).size() > CELL_TEXT_LIMIT; }
+// Cheap for the texts of every row: only a text near the limit is escaped to be measured.
+bool too_long_for_a_cell(const QString& text) {
+  return text.size() >= CELL_TEXT_LIMIT && escape_formula_text(text).size() > CELL_TEXT_LIMIT;
+}
 
 // A name as a message quotes it: a text too long to quote is cut.
 QString quoted(const QString& name) {
@@ -213,23 +216,27 @@ QString quoted(const QString& name) {
 // cards that carry them.
 class LongTexts {
  public:
-  void check(const QString& text, const QString& owner, const QString& card_id = {}) {
-    if (!too_long_for_a_cell(text)) return;
-    if (!card_id.isEmpty()) cards_ << card_id;
-    if (!owners_.contains(owner)) owners_ << owner;
+  // A text that is the name of something of the given kind ("osztály").
+  void named(const QString& text, const char16_t* kind, const QString& card_id = {}) {
+    if (too_long_for_a_cell(text)) add(name_of(text, kind, false), card_id);
   }
   // An entity's name, or a room's KRÉTA name when asked for and it has one.
-  void check(const SnapshotEntity* entity, const char16_t* kind, const QString& card_id = {}, bool kreta_name = false) {
+  void entity(const SnapshotEntity* entity, const char16_t* kind, const QString& card_id = {}, bool kreta_name = false) {
     if (entity == nullptr) return;
     const bool own_kreta_name = kreta_name && !entity->export_name.isEmpty();
-    check(own_kreta_name ? entity->export_name : entity->name, owner_of(entity->name, kind, own_kreta_name), card_id);
+    if (too_long_for_a_cell(own_kreta_name ? entity->export_name : entity->name)) {
+      add(name_of(entity->name, kind, own_kreta_name), card_id);
+    }
   }
-  static QString owner_of(const QString& name, const char16_t* kind, bool kreta_name = false) {
-    return QStringLiteral("%1 %2 %3").arg(quoted(name), QString::fromUtf16(kind),
-                                          kreta_name ? QStringLiteral("KRÉTA-neve") : QStringLiteral("neve"));
+  // A text of a card's own ("megjegyzése"), the card named by its class or group and subject.
+  void of_card(const QString& text, const TimetableLessonRow& row, const char16_t* what) {
+    if (!too_long_for_a_cell(text)) return;
+    add(QStringLiteral("%1 órakártya %2").arg(quoted(row.target_name() + u' ' + row.subject_name), QString::fromUtf16(what)),
+        row.card_id);
   }
-  static QString card_owner(const TimetableLessonRow& row, const char16_t* what) {
-    return QStringLiteral("%1 órakártya %2").arg(quoted(row.target_name() + u' ' + row.subject_name), QString::fromUtf16(what));
+  // A fact of the project, named as a whole ("az intézmény neve").
+  void fact(const QString& text, const char16_t* owner) {
+    if (too_long_for_a_cell(text)) add(QString::fromUtf16(owner), {});
   }
   bool empty() const { return owners_.isEmpty(); }
   QString message() const {
@@ -239,6 +246,15 @@ class LongTexts {
   const QStringList& cards() const { return cards_; }
 
  private:
+  static QString name_of(const QString& name, const char16_t* kind, bool kreta_name) {
+    return QStringLiteral("%1 %2 %3").arg(quoted(name), QString::fromUtf16(kind),
+                                          kreta_name ? QStringLiteral("KRÉTA-neve") : QStringLiteral("neve"));
+  }
+  void add(const QString& owner, const QString& card_id) {
+    if (!card_id.isEmpty()) cards_ << card_id;
+    if (!owners_.contains(owner)) owners_ << owner;
+  }
+
   QStringList owners_;
   QStringList cards_;
 };
@@ -252,7 +268,7 @@ LongTexts kreta_long_texts(const ExportSnapshot& snapshot, const std::vector<Tim
       {&snapshot.teachers, u"tanár"},  {&snapshot.rooms, u"helyiség"}};
   for (const auto& [entities, kind] : lists) {
     for (const SnapshotEntity& entity : *entities) {
-      if (entity.active) texts.check(&entity, kind, {}, entities == &snapshot.rooms);
+      if (entity.active) texts.entity(&entity, kind, {}, entities == &snapshot.rooms);
     }
   }
   const auto classes = index_by_id(snapshot.classes);
@@ -261,14 +277,14 @@ LongTexts kreta_long_texts(const ExportSnapshot& snapshot, const std::vector<Tim
   const auto teachers = index_by_id(snapshot.teachers);
   const auto rooms = index_by_id(snapshot.rooms);
   for (const TimetableLessonRow& row : rows) {
-    texts.check(row.day_name, LongTexts::owner_of(row.day_name, u"nap"), row.card_id);
-    texts.check(classes.value(row.class_id, nullptr), u"osztály", row.card_id);
-    if (row.group_id) texts.check(groups.value(*row.group_id, nullptr), u"csoport", row.card_id);
-    texts.check(subjects.value(row.subject_id, nullptr), u"tantárgy", row.card_id);
+    texts.named(row.day_name, u"nap", row.card_id);
+    texts.entity(classes.value(row.class_id, nullptr), u"osztály", row.card_id);
+    if (row.group_id) texts.entity(groups.value(*row.group_id, nullptr), u"csoport", row.card_id);
+    texts.entity(subjects.value(row.subject_id, nullptr), u"tantárgy", row.card_id);
     for (const QString& id : row.teacher_ids) {
-      texts.check(teachers.value(id, nullptr), u"tanár", row.card_id);
+      texts.entity(teachers.value(id, nullptr), u"tanár", row.card_id);
     }
-    if (row.room_id) texts.check(rooms.value(*row.room_id, nullptr), u"helyiség", row.card_id, true);
+    if (row.room_id) texts.entity(rooms.value(*row.room_id, nullptr), u"helyiség", row.card_id, true);
   }
   return texts;
 }
@@ -279,21 +295,21 @@ LongTexts human_long_texts(const ExportSnapshot& snapshot, const ExportPlan& pla
                            const std::vector<TimetableLessonRow>& rows) {
   LongTexts texts;
   if (plan.layout().include_metadata) {
-    texts.check(snapshot.project_name, QStringLiteral("a projekt neve"));
-    texts.check(snapshot.institution_name, QStringLiteral("az intézmény neve"));
-    texts.check(snapshot.school_year, QStringLiteral("a tanév"));
+    texts.fact(snapshot.project_name, u"a projekt neve");
+    texts.fact(snapshot.institution_name, u"az intézmény neve");
+    texts.fact(snapshot.school_year, u"a tanév");
   }
   for (const TimetableLessonRow& row : rows) {
-    texts.check(row.profile_name, LongTexts::owner_of(row.profile_name, u"profil"), row.card_id);
-    texts.check(row.branch_name, LongTexts::owner_of(row.branch_name, u"intézményegység"), row.card_id);
-    texts.check(row.site_name, LongTexts::owner_of(row.site_name, u"feladatellátási hely"), row.card_id);
-    texts.check(row.day_name, LongTexts::owner_of(row.day_name, u"nap"), row.card_id);
-    texts.check(row.class_name, LongTexts::owner_of(row.class_name, u"osztály"), row.card_id);
-    texts.check(row.group_name, LongTexts::owner_of(row.group_name, u"csoport"), row.card_id);
-    texts.check(row.subject_name, LongTexts::owner_of(row.subject_name, u"tantárgy"), row.card_id);
-    texts.check(row.teacher_name, LongTexts::card_owner(row, u"tanárainak neve"), row.card_id);
-    texts.check(row.room_name, LongTexts::owner_of(row.room_name, u"helyiség"), row.card_id);
-    texts.check(row.notes, LongTexts::card_owner(row, u"megjegyzése"), row.card_id);
+    texts.named(row.profile_name, u"profil", row.card_id);
+    texts.named(row.branch_name, u"intézményegység", row.card_id);
+    texts.named(row.site_name, u"feladatellátási hely", row.card_id);
+    texts.named(row.day_name, u"nap", row.card_id);
+    texts.named(row.class_name, u"osztály", row.card_id);
+    texts.named(row.group_name, u"csoport", row.card_id);
+    texts.named(row.subject_name, u"tantárgy", row.card_id);
+    texts.of_card(row.teacher_name, row, u"tanárainak neve");
+    texts.named(row.room_name, u"helyiség", row.card_id);
+    texts.of_card(row.notes, row, u"megjegyzése");
   }
   return texts;
 }
