@@ -1,5 +1,5 @@
 // The placement service of automatic planning on every demonstration school with every
-// unlocked placement taken off, at the quick and the normal budget, as `zorvek-devtool plan
+// unlocked placement taken off, at the quick, normal and thorough budgets, as `zorvek-devtool plan
 // --clear` runs it: the share of the eligible cards placed, the run's own time and the
 // teacher gaps of the resulting timetable. Targets: the first school fully placed at quick,
 // the largest fully placed at normal well inside its 80 s, peak memory under 1 GB. Each run
@@ -13,15 +13,13 @@
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/project/demo_catalog.h"
+#include "bench/resident_peak.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 namespace zorvek {
@@ -29,22 +27,6 @@ namespace {
 
 // The highest resident peak of any run so far.
 double highest_peak_mb = 0.0;
-
-// The resident high-water mark of the process since it was last reset, in megabytes.
-double resident_peak_mb() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;  // kilobytes
-  }
-  return 0.0;
-}
-
-// Starts a new high-water mark at the current resident size, after the memory the allocator
-// still holds from earlier runs has been returned, so that a run is not charged for them.
-void reset_resident_peak() {
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 ProjectAggregate cleared(ProjectAggregate project) {
   QStringList unlocked;
@@ -61,12 +43,12 @@ void run_placement(benchmark::State& state, const QString& key, const SearchBudg
       build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
   FeasibilityResult result;
-  reset_resident_peak();
+  bench::reset_resident_peak();
   for (auto _ : state) {
     result = FeasibilityService().run(snapshot, {.budget = budget});
     benchmark::DoNotOptimize(result);
   }
-  const double peak = resident_peak_mb();
+  const double peak = bench::resident_peak_mb();
   highest_peak_mb = std::max(highest_peak_mb, peak);
   state.counters["peak_mb"] = peak;
   const ProjectAggregate planned = result.witness_plan ? batch_plan_candidate(project, *result.witness_plan) : project;
@@ -86,7 +68,7 @@ void run_placement(benchmark::State& state, const QString& key, const SearchBudg
 
 void register_runs() {
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    for (const QString& preset : {QStringLiteral("quick"), QStringLiteral("normal")}) {
+    for (const QString& preset : {QStringLiteral("quick"), QStringLiteral("normal"), QStringLiteral("thorough")}) {
       const SearchBudget budget = *search_budget_preset(preset);
       const std::string name = "BM_PlacementService/" + descriptor.key.toStdString() + "/" + preset.toStdString();
       benchmark::RegisterBenchmark(name.c_str(), [key = descriptor.key, budget](benchmark::State& state) {

@@ -1,25 +1,29 @@
-// The placement mode of automatic planning on the generated tight schools (760 and 1,400
-// cards, every placement cleared; a planted timetable proves that all of them fit), at the
-// quick, normal and thorough budgets, as the planning page runs it: the placed cards, the
-// time of the first complete plan (when the run reaches its quality phase) and of the whole
-// run, the peak memory of the process, and the class gaps, teacher gaps and same-subject
-// crowding of the result beside those of the planted timetable.
-// Targets: at normal the first complete plan within 5 s on 760 cards and within 30 s on
-// 1,400; every card placed at quick on 760; gaps and crowding no worse than planted.
-// Run one benchmark per process (--benchmark_filter) for a memory figure of that run alone.
+// The placement mode of automatic planning on the generated realistic secondary schools (760
+// cards in 25 classes, and 1,400 cards; every placement cleared; a planted timetable that
+// passes the full check proves that all of them fit), at the quick, normal and thorough
+// budgets, as the planning page runs it: the placed cards of the total, the time of the first
+// complete plan (when the run reaches its quality phase) and of the whole run, the run's own
+// resident peak, and the class gaps, teacher gaps and mandatory findings of the result beside
+// the planted timetable's. The "plain" 760 variant has none of the real school's structure
+// (no grade blocks, splits, closed hours, gap limit or load limits): the old benchmark's kind
+// of school, for comparison.
+// Targets: at normal every card placed and the first complete plan within 5 s on 760 cards
+// and within 30 s on 1,400; quick at least 95 %; thorough never below normal; teacher gaps no
+// worse than planted; peak memory under 1 GB at every depth.
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
+#include "bench/resident_peak.h"
 #include "tools/tight_school/tight_school.h"
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 
 namespace zorvek {
@@ -27,27 +31,47 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double peak_memory_mb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+// The highest resident peak of any run so far.
+double highest_peak_mb = 0.0;
 
-TimetablePlanQuality quality_of(const ProjectAggregate& project) {
+struct Judged {
+  TimetablePlanQuality quality;
+  int mandatory_errors = 0;
+};
+
+Judged judge(const ProjectAggregate& project) {
   PlanningWorkspace judged(project);
   const PlacementPreview check = judged.checks().evaluate_placement_snapshot(judged.ordered_placements());
-  return TimetablePrinciplesEvaluator(project).plan_quality(project.placements, check.warnings);
+  return {.quality = TimetablePrinciplesEvaluator(project).plan_quality(project.placements, check.warnings),
+          .mandatory_errors = static_cast<int>(check.errors.size())};
+}
+
+tight_school::TightSchoolSpec plain(tight_school::TightSchoolSpec spec) {
+  spec.key += QStringLiteral("-plain");
+  spec.options = {.grade_blocks = false,
+                  .class_splits = false,
+                  .co_teaching_percent = 0,
+                  .roomless_percent = 0,
+                  .part_time_percent = 0,
+                  .limited_days_percent = 0,
+                  .half_day_percent = 0,
+                  .closed_hours = false,
+                  .no_class_gaps = false,
+                  .load_limits = false,
+                  .room_closures = false};
+  return spec;
 }
 
 void run_tight_school(benchmark::State& state, const tight_school::TightSchoolSpec& spec, const SearchBudget& budget) {
   const tight_school::TightSchool school = tight_school::build_tight_school(spec);
-  const TimetablePlanQuality planted = quality_of(school.planted);
+  const Judged planted = judge(school.planted);
   const PlanningSnapshot snapshot =
       build_planning_snapshot(school.cleared, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = school.cleared.selected_schedule_profile_id});
   FeasibilityResult result;
   std::optional<double> first_complete_s;
   double total_s = 0;
+  bench::reset_resident_peak();
   for (auto _ : state) {
     const Clock::time_point started = Clock::now();
     first_complete_s.reset();
@@ -57,22 +81,23 @@ void run_tight_school(benchmark::State& state, const tight_school::TightSchoolSp
                    }});
     total_s = std::chrono::duration<double>(Clock::now() - started).count();
   }
+  const double peak = bench::resident_peak_mb();
+  highest_peak_mb = std::max(highest_peak_mb, peak);
   state.counters["cards"] = static_cast<double>(result.breakdown.eligible_total);
   state.counters["placed"] = static_cast<double>(result.breakdown.planned_now);
   // -1: the run never had a complete plan.
   state.counters["first_complete_s"] = first_complete_s.value_or(-1.0);
   state.counters["total_s"] = total_s;
-  state.counters["peak_mb"] = peak_memory_mb();
+  state.counters["peak_mb"] = peak;
   state.counters["remedial"] = static_cast<double>(school.remedial_lessons);
-  state.counters["planted_class_gaps"] = planted.class_gap_period_count;
-  state.counters["planted_teacher_gaps"] = planted.teacher_gap_period_count;
-  state.counters["planted_crowding"] = planted.same_subject_clustering;
+  state.counters["planted_class_gaps"] = planted.quality.class_gap_period_count;
+  state.counters["planted_teacher_gaps"] = planted.quality.teacher_gap_period_count;
+  state.counters["planted_mandatory"] = planted.mandatory_errors;
   if (result.witness_plan) {
-    const TimetablePlanQuality planned = quality_of(batch_plan_candidate(school.cleared, *result.witness_plan));
-    state.counters["class_gaps"] = planned.class_gap_period_count;
-    state.counters["teacher_gaps"] = planned.teacher_gap_period_count;
-    state.counters["crowding"] = planned.same_subject_clustering;
-    state.counters["mandatory_violations"] = planned.principle_mandatory_violations;
+    const Judged planned = judge(batch_plan_candidate(school.cleared, *result.witness_plan));
+    state.counters["class_gaps"] = planned.quality.class_gap_period_count;
+    state.counters["teacher_gaps"] = planned.quality.teacher_gap_period_count;
+    state.counters["mandatory"] = planned.mandatory_errors;
   }
 }
 
@@ -80,7 +105,9 @@ void run_tight_school(benchmark::State& state, const tight_school::TightSchoolSp
 
 void register_runs() {
   const std::pair<const char*, tight_school::TightSchoolSpec> schools[] = {
-      {"760", tight_school::tight_school_760()}, {"1400", tight_school::tight_school_1400()}};
+      {"760", tight_school::tight_school_760()},
+      {"1400", tight_school::tight_school_1400()},
+      {"760-plain", plain(tight_school::tight_school_760())}};
   for (const auto& [size, spec] : schools) {
     for (const SearchBudget& budget : {SearchBudget::quick(), SearchBudget::normal(), SearchBudget::thorough()}) {
       const QString identifier = budget.strategy == u"deep" ? QStringLiteral("thorough") : budget.strategy;
@@ -99,5 +126,7 @@ int main(int argc, char** argv) {
   zorvek::register_runs();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The resets of the high-water mark hide earlier runs from the kernel's own process peak.
+  std::printf("peak_memory_mb: %.0f\n", zorvek::highest_peak_mb);
   return 0;
 }

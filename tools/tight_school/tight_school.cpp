@@ -1,17 +1,23 @@
 #include "tools/tight_school/tight_school.h"
 
 #include "data/project_factory.h"
-#include "domain/ids.h"
 #include "domain/deterministic_random.h"
+#include "domain/ids.h"
+#include "domain/weekday_names.h"
 #include "tools/demo_builder/generator/teacher_names.h"
 #include "tools/tight_school/tight_school_curriculum.h"
 #include "tools/tight_school/week_planting.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <map>
+#include <numeric>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -19,62 +25,117 @@ namespace zorvek::tight_school {
 namespace {
 
 constexpr int DAYS = 5;
-constexpr int LOWER_PERIODS = 7;
-constexpr int UPPER_PERIODS = 8;
-constexpr int TEACHER_MAX = 26;
-// Both profiles ring the same bells, so that one slot index is one clock time for teachers
-// and rooms that serve both.
-constexpr std::array<std::pair<const char*, const char*>, UPPER_PERIODS> BELLS{{{"08:00", "08:45"},
-                                                                               {"08:55", "09:40"},
-                                                                               {"09:50", "10:35"},
-                                                                               {"10:50", "11:35"},
-                                                                               {"11:45", "12:30"},
-                                                                               {"12:40", "13:25"},
-                                                                               {"13:35", "14:20"},
-                                                                               {"14:30", "15:15"}}};
+constexpr int PERIODS = 10;  // the zero lesson and lessons 1 to 9
+constexpr int LOWER_DAILY_MAX = 7;
+constexpr int UPPER_DAILY_MAX = 8;
+constexpr int MIN_WEEKLY_LESSONS = 30;
+constexpr int TEACHER_DAILY_MAX = 7;
+constexpr int TEACHER_DAILY_MIN = 2;
+constexpr int TEACHER_CONSECUTIVE_MAX = 6;
+constexpr int MORNING_LAST = 4;  // lessons 1–4 are the morning, 5–9 the afternoon
+constexpr int EDGE_HOURS_MAX = 2;  // lessons of one absence at a day's edge
+constexpr std::array<std::pair<const char*, const char*>, PERIODS> BELLS{{{"07:10", "07:55"},
+                                                                          {"08:00", "08:45"},
+                                                                          {"08:55", "09:40"},
+                                                                          {"09:50", "10:35"},
+                                                                          {"10:50", "11:35"},
+                                                                          {"11:45", "12:30"},
+                                                                          {"12:40", "13:25"},
+                                                                          {"13:35", "14:20"},
+                                                                          {"14:30", "15:15"},
+                                                                          {"15:25", "16:10"}}};
+
+template <class T>
+decltype(auto) at(std::vector<T>& items, int index) {
+  return items[static_cast<std::size_t>(index)];
+}
+
+template <class T>
+decltype(auto) at(const std::vector<T>& items, int index) {
+  return items[static_cast<std::size_t>(index)];
+}
 
 struct ClassShape {
   QString name;
   int grade;
   bool upper;
   int students;
+  int weekly_lessons;
+  std::vector<int> open;  // [day] the last lesson the class may have
 };
 
-struct ProfileIds {
-  QString profile;
-  std::vector<QString> days;
-  std::vector<QString> periods;
+struct TeacherShape {
+  int specialty;
+  int cap;        // lessons a week at most
+  unsigned days;  // the weekdays they may teach
+  bool part_time;
 };
 
-int cards_of(const CurriculumItem& item) {
-  return item.kind == LessonKind::Split || item.kind == LessonKind::WeekPair ? 2 : 1;
+int cards_of(const Activity& activity) {
+  return activity.kind == ActivityKind::GradeCard ? 1 : static_cast<int>(activity.parts.size());
 }
 
-int slots_of(const CurriculumItem& item) { return item.kind == LessonKind::Double ? 2 : 1; }
+QString week_mode_of(Week week) {
+  switch (week) {
+    case Week::A:
+      return QStringLiteral("A");
+    case Week::B:
+      return QStringLiteral("B");
+    case Week::Every:
+      break;
+  }
+  return QStringLiteral("every");
+}
+
+QString subject_name(int subject) { return QString::fromUtf16(subjects()[static_cast<std::size_t>(subject)].name); }
+QString subject_code(int subject) { return QString::fromUtf16(subjects()[static_cast<std::size_t>(subject)].code); }
 
 class TightSchoolBuilder {
  public:
-  explicit TightSchoolBuilder(const TightSchoolSpec& spec)
-      : spec_(spec), random_(spec.seed), stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {}
+  TightSchoolBuilder(const TightSchoolSpec& spec, int aim_percent)
+      : spec_(spec),
+        aim_percent_(aim_percent),
+        options_(spec.options),
+        curriculum_options_{.grade_blocks = spec.options.grade_blocks,
+                            .one_card_block_percent = spec.options.one_card_block_percent,
+                            .class_splits = spec.options.class_splits,
+                            .three_group_split_percent = spec.options.three_group_split_percent,
+                            .co_teaching_percent = spec.options.co_teaching_percent,
+                            .double_lessons = spec.options.double_lessons},
+        random_(spec.seed),
+        stamp_(QStringLiteral("2026-08-24T08:00:00+00:00")) {}
 
-  TightSchool build() {
+  // The school, or none when the planted week has too few cards or more than the trimming can
+  // take without a class week below 30 lessons; next_aim tells what to aim at then.
+  std::optional<TightSchool> build() {
     shape_classes();
+    make_curricula();
     choose_teachers();
     size_room_pools();
     PlantingResult planted = plant_week(planting_input());
-    curricula_ = std::move(planted.curricula);
+    activities_ = std::move(planted.activities);
     lessons_ = std::move(planted.lessons);
-    trim_to_card_count();
+    planted_cards_ = card_total();
+    if (!trim_to_card_count()) return std::nullopt;
     write_header();
-    write_profiles();
+    write_profile();
     write_subjects_and_teachers();
     write_rooms_and_classes();
     write_cards_and_placements();
-    write_unavailable_times();
+    leave_rooms_out();
+    write_rules();
     project_.validate();
     TightSchool school{.planted = project_, .cleared = project_, .remedial_lessons = planted.remedial_lessons};
     school.cleared.placements = {};
     return school;
+  }
+
+  // The aim of the next try: the planted week lost or gained cards against the curricula
+  // (a block that found no slot leaves its classes' slots to single lessons).
+  int next_aim() const {
+    const int aim = aim_percent_ * spec_.card_count / std::max(1, planted_cards_) + 1;
+    if (aim != aim_percent_) return std::max(1, aim);
+    return planted_cards_ > spec_.card_count ? aim_percent_ - 1 : aim_percent_ + 1;
   }
 
  private:
@@ -82,101 +143,210 @@ class TightSchoolBuilder {
     return stable_id(QString::fromLatin1(kind), spec_.key + u':' + value);
   }
 
-  int periods_of(std::size_t c) const { return classes_[c].upper ? UPPER_PERIODS : LOWER_PERIODS; }
+  int daily_max_of(int c) const { return at(classes_, c).upper ? UPPER_DAILY_MAX : LOWER_DAILY_MAX; }
 
+  // Classes fill their grades in turn (at least two a grade, so that small schools have blocks).
   void shape_classes() {
     const auto add = [&](int count, int first_grade, bool upper) {
+      const int per_grade = std::max(2, (count + 3) / 4);
       for (int i = 0; i < count; ++i) {
-        const int grade = first_grade + i % 4;
-        const QChar letter(u'a' + i / 4);
-        classes_.push_back({QStringLiteral("%1.%2").arg(grade).arg(letter), grade, upper, random_.between(24, 32)});
-        const int periods = upper ? UPPER_PERIODS : LOWER_PERIODS;
-        // 80–95 % of the week.
-        const int week = DAYS * periods;
-        const int lessons = random_.between((week * 80 + 99) / 100, week * 95 / 100);
-        lengths_.push_back(day_lengths(lessons, periods, random_));
-        curricula_.push_back(class_curriculum(grade, lessons));
+        const int grade = first_grade + i / per_grade;
+        const QChar letter(u'a' + i % per_grade);
+        ClassShape shape{.name = QStringLiteral("%1.%2").arg(grade).arg(letter),
+                         .grade = grade,
+                         .upper = upper,
+                         .students = random_.between(24, 34),
+                         .weekly_lessons = upper ? random_.between(32, 35) : random_.between(30, 32),
+                         .open = {}};
+        // Closed from the afternoon on, one day a week an hour later.
+        const int last = options_.closed_hours ? (upper ? UPPER_DAILY_MAX : LOWER_DAILY_MAX) : PERIODS - 1;
+        shape.open.assign(DAYS, last);
+        if (options_.closed_hours) ++shape.open[static_cast<std::size_t>(random_.below(DAYS))];
+        classes_.push_back(std::move(shape));
       }
     };
     add(spec_.lower_classes, 5, false);
     add(spec_.upper_classes, 9, true);
   }
 
-  // Every teacher of a specialty takes classes until a load of 20 to 26 slots of their own;
-  // a class keeps the teacher it already has for a specialty when that teacher has room.
-  void choose_teachers() {
-    const std::vector<SubjectInfo>& list = subjects();
-    std::map<std::pair<std::size_t, int>, int> class_teacher;  // (class, specialty) → teacher
-    for (std::size_t c = 0; c < curricula_.size(); ++c) {
-      for (CurriculumItem& item : curricula_[c]) {
-        const int pool = list[static_cast<std::size_t>(item.subjects[0])].pool;
-        if (pool < 0) continue;  // the homeroom lesson: below
-        const int needed = item.count * slots_of(item);
-        const int teachers = item.kind == LessonKind::Split || item.kind == LessonKind::WeekPair ? 2 : 1;
-        for (int k = 0; k < teachers; ++k) {
-          const int specialty = list[static_cast<std::size_t>(item.subjects[static_cast<std::size_t>(k)])].pool;
-          const int other = k == 1 ? item.teachers[0] : -1;
-          int chosen = -1;
-          if (const auto kept = class_teacher.find({c, specialty}); kept != class_teacher.end()) {
-            const int t = kept->second;
-            if (t != other && loads_[static_cast<std::size_t>(t)] + needed <= caps_[static_cast<std::size_t>(t)]) chosen = t;
-          }
-          for (std::size_t t = 0; chosen < 0 && t < specialties_.size(); ++t) {
-            if (specialties_[t] == specialty && static_cast<int>(t) != other &&
-                loads_[t] + needed <= caps_[t]) {
-              chosen = static_cast<int>(t);
-            }
-          }
-          if (chosen < 0) {
-            chosen = static_cast<int>(specialties_.size());
-            specialties_.push_back(specialty);
-            loads_.push_back(0);
-            caps_.push_back(random_.between(20, TEACHER_MAX - 1));
-          }
-          item.teachers[static_cast<std::size_t>(k)] = chosen;
-          loads_[static_cast<std::size_t>(chosen)] += needed;
-          if (k == 0) class_teacher.emplace(std::make_pair(c, specialty), chosen);
+  std::vector<int> classes_of_grade(int grade) const {
+    std::vector<int> found;
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+      if (classes_[c].grade == grade) found.push_back(static_cast<int>(c));
+    }
+    return found;
+  }
+
+  int expected_cards() const {
+    int total = 0;
+    for (const Activity& activity : blocks_) total += activity.count * cards_of(activity);
+    for (const std::vector<Activity>& own : own_) {
+      for (const Activity& activity : own) total += activity.count * cards_of(activity);
+    }
+    return total;
+  }
+
+  // The blocks of every grade, then each class's own lessons. The weeks are then fitted to the
+  // card count: shorter for a school with far too many cards, longer (up to the open slots
+  // less one) for one with too few, until it has a few more than asked; the surplus is trimmed
+  // after the planting.
+  void make_curricula() {
+    for (int grade = 5; grade <= 12; ++grade) {
+      std::vector<Activity> blocks = grade_blocks(grade, classes_of_grade(grade), curriculum_options_, random_);
+      for (Activity& block : blocks) blocks_.push_back(std::move(block));
+    }
+    own_.resize(classes_.size());
+    for (std::size_t c = 0; c < classes_.size(); ++c) rebuild_own(static_cast<int>(c));
+    // Shorter weeks (down to 30 lessons) for a school with far too many cards.
+    while (expected_cards() * 100 > spec_.card_count * (aim_percent_ + 2)) {
+      int longest = -1;
+      for (std::size_t c = 0; c < classes_.size(); ++c) {
+        const int lessons = classes_[c].weekly_lessons;
+        if (lessons > MIN_WEEKLY_LESSONS && (longest < 0 || lessons > at(classes_, longest).weekly_lessons)) {
+          longest = static_cast<int>(c);
         }
       }
-      // The form teacher is the class's teacher with the most of its lessons who has room.
+      if (longest < 0) break;
+      --at(classes_, longest).weekly_lessons;
+      rebuild_own(longest);
+    }
+    while (expected_cards() * 100 < spec_.card_count * aim_percent_) {
+      int shortest = -1;
+      for (std::size_t c = 0; c < classes_.size(); ++c) {
+        const int open = std::accumulate(classes_[c].open.begin(), classes_[c].open.end(), 0);
+        const int lessons = classes_[c].weekly_lessons;
+        if (lessons + 1 < open && lessons < DAYS * daily_max_of(static_cast<int>(c)) &&
+            (shortest < 0 || lessons < at(classes_, shortest).weekly_lessons)) {
+          shortest = static_cast<int>(c);
+        }
+      }
+      if (shortest < 0) break;
+      ++at(classes_, shortest).weekly_lessons;
+      rebuild_own(shortest);
+    }
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+      std::vector<int> longest = classes_[c].open;
+      for (int& last : longest) last = std::min(last, daily_max_of(static_cast<int>(c)));
+      lengths_.push_back(day_lengths(classes_[c].weekly_lessons, longest, random_));
+    }
+  }
+
+  void rebuild_own(int c) {
+    const ClassShape& shape = at(classes_, c);
+    at(own_, c) = class_curriculum(c, shape.grade, shape.weekly_lessons, blocks_, curriculum_options_, random_);
+  }
+
+  TeacherShape new_teacher(int specialty) {
+    if (random_.chance(options_.part_time_percent, 100)) {
+      return {.specialty = specialty, .cap = random_.between(6, 12), .days = random_days(random_.between(2, 3)), .part_time = true};
+    }
+    if (random_.chance(options_.limited_days_percent, 100)) {
+      const int days = random_.between(3, 4);
+      return {.specialty = specialty, .cap = random_.between(days * 4, days * 5), .days = random_days(days), .part_time = false};
+    }
+    return {.specialty = specialty, .cap = random_.between(18, 22), .days = (1U << DAYS) - 1, .part_time = false};
+  }
+
+  unsigned random_days(int count) {
+    std::vector<int> days{0, 1, 2, 3, 4};
+    random_.shuffle(days);
+    unsigned mask = 0;
+    for (int k = 0; k < count; ++k) mask |= 1U << days[static_cast<std::size_t>(k)];
+    return mask;
+  }
+
+  // A teacher of the specialty with room for the lessons, not yet on the activity; a class
+  // keeps the teacher it already has for a specialty when that teacher has room. The teachers
+  // of a block teach every day, so that the block's groups share at least its days.
+  int teacher_for(int specialty, int needed, const std::vector<int>& taken, std::optional<int> preferred,
+                  bool every_day) {
+    const unsigned week = (1U << DAYS) - 1;
+    const auto fits = [&](int t) {
+      return std::find(taken.begin(), taken.end(), t) == taken.end() && at(loads_, t) + needed <= at(teachers_, t).cap &&
+             (!every_day || at(teachers_, t).days == week);
+    };
+    if (preferred && fits(*preferred)) return *preferred;
+    for (std::size_t t = 0; t < teachers_.size(); ++t) {
+      if (teachers_[t].specialty == specialty && fits(static_cast<int>(t))) return static_cast<int>(t);
+    }
+    teachers_.push_back(every_day ? TeacherShape{.specialty = specialty, .cap = random_.between(18, 22), .days = week, .part_time = false}
+                                  : new_teacher(specialty));
+    loads_.push_back(0);
+    return static_cast<int>(teachers_.size()) - 1;
+  }
+
+  void staff(Activity& activity, std::map<std::pair<int, int>, int>* class_teachers) {
+    std::vector<int> taken;
+    for (CardPart& part : activity.parts) {
+      if (part.specialty < 0) continue;  // the form teacher's lesson: below
+      const int needed = activity.count * activity.span;
+      for (int k = 0; k <= part.co_teachers; ++k) {
+        std::optional<int> preferred;
+        const std::pair<int, int> key{activity.classes.front(), part.specialty};
+        if (class_teachers != nullptr && k == 0 && class_teachers->contains(key)) preferred = class_teachers->at(key);
+        const int t = teacher_for(part.specialty, needed, taken, preferred, class_teachers == nullptr);
+        if (class_teachers != nullptr && k == 0) class_teachers->emplace(key, t);
+        part.teachers.push_back(t);
+        taken.push_back(t);
+        at(loads_, t) += needed;
+      }
+    }
+  }
+
+  void choose_teachers() {
+    for (Activity& block : blocks_) staff(block, nullptr);
+    std::map<std::pair<int, int>, int> class_teachers;  // (class, specialty) → teacher
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+      for (Activity& activity : own_[c]) staff(activity, &class_teachers);
+      // The form teacher is the class's full-time teacher with the most of its lessons who
+      // has room for the homeroom lesson.
       std::map<int, int> taught;
-      for (const CurriculumItem& item : curricula_[c]) {
-        for (const int t : item.teachers) {
-          if (t >= 0) taught[t] += item.count * slots_of(item);
+      for (const Activity& activity : own_[c]) {
+        for (const CardPart& part : activity.parts) {
+          for (const int t : part.teachers) taught[t] += activity.count * activity.span;
         }
       }
       int form = -1;
       for (const auto& [t, count] : taught) {
-        if (loads_[static_cast<std::size_t>(t)] < TEACHER_MAX && (form < 0 || count > taught[form])) form = t;
+        if (at(teachers_, t).part_time || at(loads_, t) >= at(teachers_, t).cap) continue;
+        if (form < 0 || count > taught[form]) form = t;
       }
       if (form < 0) throw std::logic_error("a generated class finds no form teacher");
-      homeroom_teachers_.push_back(form);
-      for (CurriculumItem& item : curricula_[c]) {
-        if (list[static_cast<std::size_t>(item.subjects[0])].pool >= 0) continue;
-        item.teachers[0] = form;
-        loads_[static_cast<std::size_t>(form)] += item.count;
+      form_teachers_.push_back(form);
+      for (Activity& activity : own_[c]) {
+        if (activity.parts.front().specialty >= 0) continue;
+        activity.parts.front().teachers = {form};
+        at(loads_, form) += activity.count;
       }
     }
+    for (std::vector<Activity>& own : own_) {
+      for (Activity& activity : own) blocks_.push_back(std::move(activity));
+    }
+    own_.clear();
   }
 
-  // Few special rooms: as many as the lessons that need them fill to about 85 %.
+  // Few special rooms: as many as the lessons that need them fill to about 85 %, and at least
+  // as many as one block uses at once.
   void size_room_pools() {
     std::array<int, POOL_COUNT> demand{};
-    for (const std::vector<CurriculumItem>& items : curricula_) {
-      for (const CurriculumItem& item : items) {
-        for (const int pool : item.pools) {
-          if (pool >= 0) demand[static_cast<std::size_t>(pool)] += item.count * slots_of(item);
-        }
+    std::array<int, POOL_COUNT> together{};
+    for (const Activity& activity : blocks_) {
+      std::array<int, POOL_COUNT> here{};
+      for (const CardPart& part : activity.parts) {
+        if (part.pool < 0) continue;
+        demand[static_cast<std::size_t>(part.pool)] += activity.count * activity.span;
+        ++here[static_cast<std::size_t>(part.pool)];
       }
+      for (std::size_t pool = 0; pool < here.size(); ++pool) together[pool] = std::max(together[pool], here[pool]);
     }
-    const int capacity = DAYS * UPPER_PERIODS * 85 / 100;
+    const int capacity = DAYS * UPPER_DAILY_MAX * 85 / 100;
     for (std::size_t pool = 0; pool < demand.size(); ++pool) {
-      pool_sizes_[pool] = std::max(pool == PoolComputer ? 2 : 1, (demand[pool] + capacity - 1) / capacity);
+      pool_sizes_[pool] = std::max({1, together[pool], (demand[pool] + capacity - 1) / capacity});
     }
   }
 
   PlantingInput planting_input() const {
-    PlantingInput input{.days = DAYS, .periods = UPPER_PERIODS, .day_lengths = lengths_, .curricula = curricula_};
+    PlantingInput input{.days = DAYS, .periods = PERIODS, .day_lengths = lengths_, .activities = blocks_};
     int room = 0;
     for (std::size_t c = 0; c < classes_.size(); ++c) input.home_rooms.push_back(room++);
     for (const int size : pool_sizes_) {
@@ -185,7 +355,11 @@ class TightSchoolBuilder {
       input.pools.push_back(std::move(rooms));
     }
     input.room_count = room;
-    input.teacher_limits.assign(specialties_.size(), TEACHER_MAX);
+    for (const TeacherShape& teacher : teachers_) {
+      input.teacher_limits.push_back(teacher.cap);
+      input.teacher_days.push_back(teacher.days);
+    }
+    input.teacher_daily_max = TEACHER_DAILY_MAX;
     input.remedial_subject = remedial_subject();
     input.seed = spec_.seed ^ 0x9E3779B97F4A7C15ULL;
     return input;
@@ -193,50 +367,73 @@ class TightSchoolBuilder {
 
   int card_total() const {
     int total = 0;
-    for (const PlantedLesson& lesson : lessons_) {
-      total += cards_of(curricula_[static_cast<std::size_t>(lesson.class_index)][static_cast<std::size_t>(lesson.item)]);
-    }
+    for (const PlantedLesson& lesson : lessons_) total += cards_of(at(activities_, lesson.activity));
     return total;
   }
 
-  // Single lessons at the end of a class's day go until the card count is exact; the class
-  // days only get shorter, never gapped, and stay at least four lessons long.
-  void trim_to_card_count() {
-    int surplus = card_total() - spec_.card_count;
-    if (surplus < 0) {
-      throw std::logic_error("the generated school has " + std::to_string(card_total()) + " cards, fewer than " +
-                             std::to_string(spec_.card_count));
+  int class_lessons(int c) const {
+    int lessons = 0;
+    for (const PlantedLesson& lesson : lessons_) {
+      const Activity& activity = at(activities_, lesson.activity);
+      if (std::find(activity.classes.begin(), activity.classes.end(), c) != activity.classes.end()) lessons += activity.span;
     }
+    return lessons;
+  }
+
+  // Single whole-class lessons at the start or the end of a class's day go until the card
+  // count is exact, from the classes with the longest weeks; the days only get shorter, never
+  // gapped, stay at least four lessons long and the weeks at least 30. False when the cards
+  // cannot be had so.
+  bool trim_to_card_count() {
+    int surplus = card_total() - spec_.card_count;
+    if (surplus < 0) return false;
+    std::vector<std::vector<int>> first(classes_.size(), std::vector<int>(DAYS, 1));
     while (surplus > 0) {
-      std::vector<std::size_t> last;
+      std::vector<std::size_t> ends;
+      int longest_week = MIN_WEEKLY_LESSONS;
       for (std::size_t k = 0; k < lessons_.size(); ++k) {
         const PlantedLesson& lesson = lessons_[k];
-        const auto c = static_cast<std::size_t>(lesson.class_index);
-        const CurriculumItem& item = curricula_[c][static_cast<std::size_t>(lesson.item)];
-        int& length = lengths_[c][static_cast<std::size_t>(lesson.day)];
-        if (item.kind == LessonKind::Single && lesson.period == length - 1 && length > 4) last.push_back(k);
+        const Activity& activity = at(activities_, lesson.activity);
+        if (activity.kind != ActivityKind::Whole || activity.span != 1) continue;
+        const int c = activity.classes.front();
+        const int start = at(at(first, c), lesson.day);
+        const int last = at(at(lengths_, c), lesson.day);
+        if ((lesson.period != start && lesson.period != last) || last - start + 1 <= 4) continue;
+        const int week = class_lessons(c);
+        if (week > longest_week) {
+          longest_week = week;
+          ends.clear();
+        }
+        if (week == longest_week && week > MIN_WEEKLY_LESSONS) ends.push_back(k);
       }
-      if (last.empty()) throw std::logic_error("the generated school cannot lose a card");
-      const std::size_t k = last[static_cast<std::size_t>(random_.below(static_cast<int>(last.size())))];
+      if (ends.empty()) return false;
+      const std::size_t k = ends[static_cast<std::size_t>(random_.below(static_cast<int>(ends.size())))];
       const PlantedLesson lesson = lessons_[k];
-      --lengths_[static_cast<std::size_t>(lesson.class_index)][static_cast<std::size_t>(lesson.day)];
-      --curricula_[static_cast<std::size_t>(lesson.class_index)][static_cast<std::size_t>(lesson.item)].count;
+      Activity& activity = at(activities_, lesson.activity);
+      const int c = activity.classes.front();
+      if (lesson.period == at(at(first, c), lesson.day)) {
+        ++at(at(first, c), lesson.day);
+      } else {
+        --at(at(lengths_, c), lesson.day);
+      }
+      --activity.count;
       lessons_.erase(lessons_.begin() + static_cast<std::ptrdiff_t>(k));
       --surplus;
     }
+    return true;
   }
 
   void write_header() {
     ProjectMetadata& metadata = project_.metadata;
     metadata.id = stable_id(QStringLiteral("project"), spec_.key);
-    metadata.institution_name = QStringLiteral("Szűkös Órarendű Próbaiskola");
+    metadata.institution_name = QStringLiteral("Szűkös Órarendű Próbagimnázium");
     metadata.display_name = QStringLiteral("Tervezési próba: %1 órakártya").arg(spec_.card_count);
     metadata.school_year = QStringLiteral("2026/2027");
     metadata.created_at = metadata.updated_at = stamp_;
     metadata.ab_week_enabled = true;
     Institution institution{.id = id("institution", QStringLiteral("institution")),
                             .name = metadata.institution_name,
-                            .short_name = QStringLiteral("Próbaiskola"),
+                            .short_name = QStringLiteral("Próbagimnázium"),
                             .created_at = stamp_,
                             .updated_at = stamp_};
     project_.institution = institution;
@@ -252,58 +449,60 @@ class TightSchoolBuilder {
                                                    .updated_at = stamp_});
   }
 
-  void write_profiles() {
-    const std::array<std::tuple<const char*, const char16_t*, const char16_t*, int, int, int>, 2> plans{
-        {{"lower", u"Felső tagozat", u"FT", LOWER_PERIODS, 5, 8}, {"upper", u"Gimnázium", u"GIM", UPPER_PERIODS, 9, 12}}};
-    int order = 0;
-    for (const auto& [key, name, short_name, periods, grade_from, grade_to] : plans) {
-      const QString profile_key = QString::fromLatin1(key);
-      ScheduleProfile profile{.id = id("schedule-profile", profile_key),
-                              .institution_id = project_.institution->id,
-                              .name = QString::fromUtf16(name),
-                              .short_name = QString::fromUtf16(short_name),
-                              .week_cycle_mode = QStringLiteral("AB"),
-                              .first_week_type = QStringLiteral("A"),
-                              .sort_order = order,
-                              .created_at = stamp_,
-                              .updated_at = stamp_};
-      ProfileIds ids{.profile = profile.id, .days = {}, .periods = {}};
-      TeachingPeriod period{.id = id("teaching-period", profile_key),
-                            .name = QStringLiteral("Egész tanév"),
-                            .schedule_profile_id = profile.id,
-                            .short_name = QStringLiteral("TANÉV"),
+  // One bell schedule for the whole school, with a zero lesson; both branches use it.
+  void write_profile() {
+    const QString key = QStringLiteral("day-school");
+    ScheduleProfile profile{.id = id("schedule-profile", key),
+                            .institution_id = project_.institution->id,
+                            .name = QStringLiteral("Nappali tagozat"),
+                            .short_name = QStringLiteral("NAP"),
+                            .week_cycle_mode = QStringLiteral("AB"),
+                            .first_week_type = QStringLiteral("A"),
+                            .sort_order = 0,
                             .created_at = stamp_,
                             .updated_at = stamp_};
-      std::tie(period.start_date, period.end_date) = school_year_period_dates(project_.metadata.school_year);
-      project_.teaching_periods.insert_or_assign(period.id, period);
-      for (int day = 0; day < DAYS; ++day) {
-        TeachingDay record{.id = id("day", profile_key + u':' + QString::number(day + 1)),
-                           .schedule_profile_id = profile.id,
-                           .weekday_key = day + 1,
-                           .name = QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]),
-                           .sort_order = day};
-        ids.days.push_back(record.id);
-        project_.teaching_days.insert_or_assign(record.id, record);
-      }
-      for (int lesson = 1; lesson <= periods; ++lesson) {
-        const auto& [start, end] = BELLS[static_cast<std::size_t>(lesson - 1)];
-        BellPeriod record{.id = id("period", profile_key + u':' + QString::number(lesson)),
+    profile_id_ = profile.id;
+    TeachingPeriod period{.id = id("teaching-period", key),
+                          .name = QStringLiteral("Egész tanév"),
                           .schedule_profile_id = profile.id,
-                          .slot_type = QStringLiteral("lesson"),
-                          .lesson_number = lesson,
-                          .period_index = lesson,
-                          .timetable_row = lesson - 1,
-                          .label = QStringLiteral("%1.").arg(lesson),
-                          .start_time = QString::fromLatin1(start),
-                          .end_time = QString::fromLatin1(end),
-                          .sort_order = lesson,
+                          .short_name = QStringLiteral("TANÉV"),
                           .created_at = stamp_,
                           .updated_at = stamp_};
-        ids.periods.push_back(record.id);
-        project_.bell_periods.insert_or_assign(record.id, record);
-      }
-      project_.schedule_profiles.insert_or_assign(profile.id, profile);
-      EducationBranch branch{.id = id("education-branch", profile_key),
+    std::tie(period.start_date, period.end_date) = school_year_period_dates(project_.metadata.school_year);
+    project_.teaching_periods.insert_or_assign(period.id, period);
+    for (int day = 0; day < DAYS; ++day) {
+      TeachingDay record{.id = id("day", key + u':' + QString::number(day + 1)),
+                         .schedule_profile_id = profile.id,
+                         .weekday_key = day + 1,
+                         .name = QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]),
+                         .sort_order = day};
+      day_ids_.push_back(record.id);
+      project_.teaching_days.insert_or_assign(record.id, record);
+    }
+    for (int lesson = 0; lesson < PERIODS; ++lesson) {
+      const auto& [start, end] = BELLS[static_cast<std::size_t>(lesson)];
+      BellPeriod record{.id = id("period", key + u':' + QString::number(lesson)),
+                        .schedule_profile_id = profile.id,
+                        .slot_type = QStringLiteral("lesson"),
+                        .lesson_number = lesson,
+                        .period_index = lesson,
+                        .timetable_row = lesson,
+                        .label = QStringLiteral("%1.").arg(lesson),
+                        .start_time = QString::fromLatin1(start),
+                        .end_time = QString::fromLatin1(end),
+                        .sort_order = lesson,
+                        .created_at = stamp_,
+                        .updated_at = stamp_};
+      period_ids_.push_back(record.id);
+      project_.bell_periods.insert_or_assign(record.id, record);
+    }
+    project_.schedule_profiles.insert_or_assign(profile.id, profile);
+    const std::array<std::tuple<const char*, const char16_t*, const char16_t*, int, int>, 2> branches{
+        {{"lower", u"Nyolcosztályos gimnázium alsó évfolyamai", u"GIM8", 5, 8},
+         {"upper", u"Gimnázium", u"GIM", 9, 12}}};
+    int order = 0;
+    for (const auto& [branch_key, name, short_name, grade_from, grade_to] : branches) {
+      EducationBranch branch{.id = id("education-branch", QString::fromLatin1(branch_key)),
                              .institution_id = project_.institution->id,
                              .name = QString::fromUtf16(name),
                              .short_name = QString::fromUtf16(short_name),
@@ -311,20 +510,18 @@ class TightSchoolBuilder {
                              .grade_to = grade_to,
                              .grade_label = QStringLiteral("%1–%2. évfolyam").arg(grade_from).arg(grade_to),
                              .schedule_profile_id = profile.id,
-                             .sort_order = order,
+                             .sort_order = order++,
                              .created_at = stamp_,
                              .updated_at = stamp_};
       project_.education_branches.insert_or_assign(branch.id, branch);
       project_.education_branch_sites.push_back({branch.id, site_id_, true});
       branch_ids_.push_back(branch.id);
-      profiles_.push_back(std::move(ids));
-      ++order;
     }
     std::sort(project_.education_branch_sites.begin(), project_.education_branch_sites.end(),
               [](const EducationBranchSite& a, const EducationBranchSite& b) {
                 return a.education_branch_id < b.education_branch_id;
               });
-    project_.selected_schedule_profile_id = profiles_.front().profile;
+    project_.selected_schedule_profile_id = profile_id_;
   }
 
   void write_subjects_and_teachers() {
@@ -339,12 +536,12 @@ class TightSchoolBuilder {
       subject_ids_.push_back(subject.id);
       project_.subjects.insert_or_assign(subject.id, make_named_entity(subject));
     }
-    const QStringList names = demo::invent_teacher_names(static_cast<int>(specialties_.size()), random_);
+    const QStringList names = demo::invent_teacher_names(static_cast<int>(teachers_.size()), random_);
     const QStringList specialties = specialty_names();
-    for (std::size_t t = 0; t < specialties_.size(); ++t) {
+    for (std::size_t t = 0; t < teachers_.size(); ++t) {
       Teacher teacher{.id = id("teacher", QString::number(t)),
                       .name = names.at(static_cast<qsizetype>(t)),
-                      .specialty = specialties.at(specialties_[t]),
+                      .specialty = specialties.at(teachers_[t].specialty),
                       .created_at = stamp_,
                       .updated_at = stamp_,
                       .sort_order = static_cast<int>(t)};
@@ -381,7 +578,7 @@ class TightSchoolBuilder {
                                .sort_order = static_cast<int>(c),
                                .grade_label = QString::number(shape.grade),
                                .site_id = site_id_,
-                               .homeroom_teacher_id = teacher_ids_[static_cast<std::size_t>(homeroom_teachers_[c])],
+                               .homeroom_teacher_id = teacher_ids_[static_cast<std::size_t>(form_teachers_[c])],
                                .student_count = shape.students};
       class_ids_.push_back(school_class.id);
       project_.classes.insert_or_assign(school_class.id, make_named_entity(school_class));
@@ -391,59 +588,103 @@ class TightSchoolBuilder {
       add_room(QString::number((classes_[c].upper ? 200 : 100) + static_cast<int>(c) + 1), QStringLiteral("Tanterem"),
                classes_[c].students + 2, class_ids_[c]);
     }
-    const std::array<std::pair<const char16_t*, const char16_t*>, POOL_COUNT> pools{
-        {{u"Tornaterem", u"Tornaterem"}, {u"Kémia labor", u"Labor"}, {u"Informatika", u"Számítógépterem"},
-         {u"Nyelvi", u"Nyelvi terem"}}};
+    const std::array<std::tuple<const char16_t*, const char16_t*, int>, POOL_COUNT> pools{
+        {{u"Tornaterem", u"Tornaterem", 64},
+         {u"Labor", u"Labor", 32},
+         {u"Számítógépterem", u"Számítógépterem", 20},
+         {u"Csoportterem", u"Csoportterem", 16}}};
     for (std::size_t pool = 0; pool < pools.size(); ++pool) {
+      const auto& [name, type, capacity] = pools[pool];
       for (int k = 0; k < pool_sizes_[pool]; ++k) {
-        add_room(QStringLiteral("%1 %2").arg(QString::fromUtf16(pools[pool].first)).arg(k + 1),
-                 QString::fromUtf16(pools[pool].second), pool == PoolGym ? 64 : 32, std::nullopt);
+        add_room(QStringLiteral("%1 %2").arg(QString::fromUtf16(name)).arg(k + 1), QString::fromUtf16(type), capacity,
+                 std::nullopt);
       }
     }
   }
 
-  QString group_of(std::size_t c, int item, int half) {
-    const CurriculumItem& entry = curricula_[c][static_cast<std::size_t>(item)];
-    const QString subject = QString::fromUtf16(subjects()[static_cast<std::size_t>(entry.subjects[0])].name);
-    const QString name = QStringLiteral("%1 %2 %3. csoport").arg(classes_[c].name, subject.toLower()).arg(half + 1);
-    const QString group_id = id("group", name);
-    if (!project_.groups.contains(group_id)) {
-      project_.groups.insert_or_assign(group_id, Group{.id = group_id,
-                                                       .class_id = class_ids_[c],
-                                                       .name = name,
-                                                       .code = QStringLiteral("%1 %2%3").arg(classes_[c].name, QString::fromUtf16(subjects()[static_cast<std::size_t>(entry.subjects[0])].code)).arg(half + 1),
-                                                       .created_at = stamp_,
-                                                       .updated_at = stamp_,
-                                                       .sort_order = static_cast<int>(project_.groups.size()),
-                                                       .group_type = QStringLiteral("Bontott csoport"),
-                                                       .subject_id = subject_ids_[static_cast<std::size_t>(entry.subjects[0])],
-                                                       .teacher_id = teacher_ids_[static_cast<std::size_t>(entry.teachers[static_cast<std::size_t>(half)])],
-                                                       .student_count = classes_[c].students / 2});
+  QString audience_label(const Activity& activity) const {
+    if (activity.kind == ActivityKind::GradeBlock || activity.kind == ActivityKind::GradeCard) {
+      return QStringLiteral("%1. évfolyam").arg(at(classes_, activity.classes.front()).grade);
     }
+    return at(classes_, activity.classes.front()).name;
+  }
+
+  // What a block or split is called: its subject, or for a block of several subjects what the
+  // school calls it.
+  static QString title_of(const Activity& activity) {
+    const int first = activity.parts.front().subject;
+    const bool one_subject = std::all_of(activity.parts.begin(), activity.parts.end(),
+                                         [&](const CardPart& part) { return part.subject == first; });
+    if (one_subject) return subject_name(first).toLower();
+    if (subject_code(first) == u"NÉM") return QStringLiteral("második idegen nyelv");
+    if (subject_code(first) == u"ETI") return QStringLiteral("etika és hittan");
+    return QStringLiteral("fakultáció");
+  }
+
+  static QString code_of(const Activity& activity) {
+    const QString title = title_of(activity);
+    if (title == u"második idegen nyelv") return QStringLiteral("NY2-");
+    if (title == u"etika és hittan") return QStringLiteral("ETH-");
+    if (title == u"fakultáció") return QStringLiteral("FAK-");
+    return subject_code(activity.parts.front().subject);
+  }
+
+  QStringList class_ids_of(const Activity& activity) const {
+    QStringList ids;
+    for (const int c : activity.classes) ids.push_back(at(class_ids_, c));
+    return ids;
+  }
+
+  QString group_for(const Activity& activity, int part_index) {
+    const CardPart& part = activity.parts[static_cast<std::size_t>(part_index)];
+    const bool grade = activity.kind != ActivityKind::Split;
+    const bool mixed = title_of(activity) != subject_name(part.subject).toLower();
+    QString name = activity.kind == ActivityKind::GradeCard
+                       ? QStringLiteral("%1 %2").arg(audience_label(activity), title_of(activity))
+                       : QStringLiteral("%1 %2 %3. csoport").arg(audience_label(activity), title_of(activity)).arg(part_index + 1);
+    if (mixed) name += QStringLiteral(" (%1)").arg(subject_name(part.subject).toLower());
+    const QString group_id = id("group", name);
+    if (project_.groups.contains(group_id)) throw std::logic_error("two generated groups share a name");
+    const int students = std::accumulate(activity.classes.begin(), activity.classes.end(), 0,
+                                         [&](int sum, int c) { return sum + at(classes_, c).students; });
+    Group group{.id = group_id,
+                .class_id = at(class_ids_, activity.classes.front()),
+                .name = name,
+                .code = QStringLiteral("%1 %2%3").arg(audience_label(activity), code_of(activity)).arg(part_index + 1),
+                .created_at = stamp_,
+                .updated_at = stamp_,
+                .sort_order = static_cast<int>(project_.groups.size()),
+                .group_type = grade ? QStringLiteral("Évfolyamcsoport") : QStringLiteral("Bontott csoport"),
+                .source_class_ids = grade ? class_ids_of(activity) : QStringList{},
+                .subject_id = subject_ids_[static_cast<std::size_t>(part.subject)],
+                .teacher_id = teacher_ids_[static_cast<std::size_t>(part.teachers.front())],
+                .student_count = activity.kind == ActivityKind::GradeCard
+                                     ? students
+                                     : students / static_cast<int>(activity.parts.size())};
+    project_.groups.insert_or_assign(group_id, group);
     return group_id;
   }
 
-  LessonCard card(const QString& key, std::size_t c, int subject, int teacher, int room, int duration,
-                  const QString& week_mode, const std::optional<QString>& group) const {
+  LessonCard card(const QString& key, const Activity& activity, const CardPart& part, int room,
+                  const std::optional<QString>& group) const {
     LessonCard fields{.id = id("lesson-card", key),
-                      .subject_id = subject_ids_[static_cast<std::size_t>(subject)],
+                      .subject_id = subject_ids_[static_cast<std::size_t>(part.subject)],
                       .group_id = group,
-                      .colour_key = QString::fromUtf16(subjects()[static_cast<std::size_t>(subject)].name),
-                      .duration_units = duration,
-                      .week_mode = week_mode,
+                      .colour_key = subject_name(part.subject),
+                      .duration_units = activity.span,
+                      .week_mode = week_mode_of(part.week),
                       .created_at = stamp_,
                       .updated_at = stamp_};
-    fields.teacher_ids = {teacher_ids_[static_cast<std::size_t>(teacher)]};
-    fields.class_ids = {class_ids_[c]};
+    for (const int t : part.teachers) fields.teacher_ids.push_back(teacher_ids_[static_cast<std::size_t>(t)]);
+    fields.class_ids = class_ids_of(activity);
     if (room >= 0) fields.room_ids = {room_ids_[static_cast<std::size_t>(room)]};
     fields.room_id = room >= 0 ? std::optional<QString>(room_ids_[static_cast<std::size_t>(room)]) : std::nullopt;
     return make_lesson_card(fields);
   }
 
-  void place(const LessonCard& lesson_card, std::size_t c, int day, int period) {
-    const ProfileIds& profile = profiles_[classes_[c].upper ? 1 : 0];
-    const QString& day_id = profile.days[static_cast<std::size_t>(day)];
-    const QString& period_id = profile.periods[static_cast<std::size_t>(period)];
+  void place(const LessonCard& lesson_card, int day, int period) {
+    const QString& day_id = day_ids_[static_cast<std::size_t>(day)];
+    const QString& period_id = period_ids_[static_cast<std::size_t>(period)];
     project_.lesson_cards.insert_or_assign(lesson_card.id, lesson_card);
     project_.placements.insert_or_assign(lesson_card.id, Placement{.id = id("placement", lesson_card.id),
                                                                     .lesson_card_id = lesson_card.id,
@@ -455,54 +696,75 @@ class TightSchoolBuilder {
   }
 
   void write_cards_and_placements() {
-    // The lessons of a split in time order; the parallel rule pairs the two groups' cards in
-    // ascending id order, so the j-th id of each group gets the j-th lesson.
-    std::map<std::pair<std::size_t, int>, std::vector<const PlantedLesson*>> splits;
-    std::map<std::pair<std::size_t, int>, int> occurrence;
+    // The lessons of a group activity in time order; the parallel rule pairs the groups'
+    // cards in ascending id order, so the j-th id of each group gets the j-th lesson.
+    std::map<int, std::vector<const PlantedLesson*>> grouped;
+    std::map<int, int> occurrence;
     for (const PlantedLesson& lesson : lessons_) {
-      const auto c = static_cast<std::size_t>(lesson.class_index);
-      const CurriculumItem& item = curricula_[c][static_cast<std::size_t>(lesson.item)];
-      const QString key = QStringLiteral("%1:%2:%3").arg(classes_[c].name).arg(lesson.item).arg(occurrence[{c, lesson.item}]++);
-      const int duration = slots_of(item);
-      switch (item.kind) {
-        case LessonKind::Single:
-        case LessonKind::Double:
-          place(card(key, c, item.subjects[0], item.teachers[0], lesson.rooms[0], duration, QStringLiteral("every"),
-                     std::nullopt),
-                c, lesson.day, lesson.period);
+      const Activity& activity = at(activities_, lesson.activity);
+      const QString key = QStringLiteral("%1:%2").arg(lesson.activity).arg(occurrence[lesson.activity]++);
+      switch (activity.kind) {
+        case ActivityKind::Whole:
+        case ActivityKind::WeekPair:
+          for (std::size_t k = 0; k < activity.parts.size(); ++k) {
+            place(card(QStringLiteral("%1:%2").arg(key).arg(k), activity, activity.parts[k], lesson.rooms[k], std::nullopt),
+                  lesson.day, lesson.period);
+          }
           break;
-        case LessonKind::WeekPair:
-          place(card(key + QStringLiteral(":A"), c, item.subjects[0], item.teachers[0], lesson.rooms[0], 1,
-                     QStringLiteral("A"), std::nullopt),
-                c, lesson.day, lesson.period);
-          place(card(key + QStringLiteral(":B"), c, item.subjects[1], item.teachers[1], lesson.rooms[1], 1,
-                     QStringLiteral("B"), std::nullopt),
-                c, lesson.day, lesson.period);
-          break;
-        case LessonKind::Split:
-          splits[{c, lesson.item}].push_back(&lesson);
+        case ActivityKind::GradeCard:
+        case ActivityKind::Split:
+        case ActivityKind::GradeBlock:
+          grouped[lesson.activity].push_back(&lesson);
           break;
       }
     }
-    for (const auto& [key, lessons] : splits) {
-      const auto& [c, item_index] = key;
-      const CurriculumItem& item = curricula_[c][static_cast<std::size_t>(item_index)];
+    for (const auto& [a, lessons] : grouped) {
+      const Activity& activity = at(activities_, a);
       QStringList groups;
-      for (int half = 0; half < 2; ++half) {
-        const QString group = group_of(c, item_index, half);
+      for (std::size_t k = 0; k < activity.parts.size(); ++k) {
+        const QString group = group_for(activity, static_cast<int>(k));
         groups.push_back(group);
         std::vector<LessonCard> cards;
-        for (std::size_t k = 0; k < lessons.size(); ++k) {
-          cards.push_back(card(QStringLiteral("%1:%2:%3:%4").arg(classes_[c].name).arg(item_index).arg(k).arg(half), c,
-                               item.subjects[0], item.teachers[static_cast<std::size_t>(half)],
-                               lessons[k]->rooms[static_cast<std::size_t>(half)], 1, QStringLiteral("every"), group));
+        for (std::size_t j = 0; j < lessons.size(); ++j) {
+          cards.push_back(card(QStringLiteral("%1:%2:%3").arg(a).arg(j).arg(k), activity, activity.parts[k], -1, group));
         }
-        std::sort(cards.begin(), cards.end(), [](const LessonCard& a, const LessonCard& b) { return a.id < b.id; });
-        for (std::size_t k = 0; k < lessons.size(); ++k) place(cards[k], c, lessons[k]->day, lessons[k]->period);
+        std::sort(cards.begin(), cards.end(), [](const LessonCard& x, const LessonCard& y) { return x.id < y.id; });
+        for (std::size_t j = 0; j < lessons.size(); ++j) {
+          // The card takes the room of the lesson it stands for.
+          if (const int room = lessons[j]->rooms[k]; room >= 0) {
+            cards[j].set_rooms({room_ids_[static_cast<std::size_t>(room)]});
+          }
+          place(cards[j], lessons[j]->day, lessons[j]->period);
+        }
       }
-      const QString subject = QString::fromUtf16(subjects()[static_cast<std::size_t>(item.subjects[0])].name);
-      const QString name = QStringLiteral("Párhuzamos csoportok: %1 %2").arg(classes_[c].name, subject.toLower());
-      add_rule(name, QStringLiteral("parallel_groups_same_time"), QJsonObject(), {.groups = groups});
+      if (activity.kind != ActivityKind::GradeCard) {
+        add_rule(QStringLiteral("Párhuzamos csoportok: %1 %2").arg(audience_label(activity), title_of(activity)),
+                 QStringLiteral("parallel_groups_same_time"), QJsonObject(), {.groups = groups});
+      }
+    }
+  }
+
+  // A fifth of the cards without a room: whole-class lessons in the home room lose it first.
+  void leave_rooms_out() {
+    std::vector<QString> home_cards;
+    int roomless = 0;
+    std::set<QString> home_rooms(room_ids_.begin(), room_ids_.begin() + static_cast<std::ptrdiff_t>(classes_.size()));
+    for (const auto& [card_id, lesson_card] : project_.lesson_cards) {
+      if (!lesson_card.room_id) {
+        ++roomless;
+      } else if (!lesson_card.group_id && home_rooms.contains(*lesson_card.room_id)) {
+        home_cards.push_back(card_id);
+      }
+    }
+    random_.shuffle(home_cards);
+    const int wanted = static_cast<int>(project_.lesson_cards.size()) * options_.roomless_percent / 100;
+    for (const QString& card_id : home_cards) {
+      if (roomless >= wanted) break;
+      LessonCard lesson_card = project_.lesson_cards.at(card_id);
+      lesson_card.room_id.reset();
+      lesson_card.room_ids.clear();
+      project_.lesson_cards.insert_or_assign(card_id, lesson_card);
+      ++roomless;
     }
   }
 
@@ -519,90 +781,270 @@ class TightSchoolBuilder {
     project_.timetable_rules.insert_or_assign(rule.id, rule);
   }
 
-  // 10–25 % of each teacher's week, drawn from the free hours of the planted timetable in
-  // runs of a day's free lessons (the first or last hours of a day, a free afternoon).
-  void write_unavailable_times() {
-    std::vector<std::vector<bool>> busy(specialties_.size(), std::vector<bool>(DAYS * UPPER_PERIODS, false));
+  // What the planted timetable gives each teacher: [teacher][week A, B][day][slot] busy.
+  using WeekGrid = std::vector<std::array<std::vector<std::vector<bool>>, 2>>;
+  WeekGrid teacher_grid() const {
+    WeekGrid grid(teachers_.size());
+    for (auto& weeks : grid) {
+      for (auto& days : weeks) days.assign(DAYS, std::vector<bool>(PERIODS, false));
+    }
     for (const PlantedLesson& lesson : lessons_) {
-      const CurriculumItem& item =
-          curricula_[static_cast<std::size_t>(lesson.class_index)][static_cast<std::size_t>(lesson.item)];
-      for (const int t : item.teachers) {
-        if (t < 0) continue;
-        for (int k = 0; k < slots_of(item); ++k) {
-          busy[static_cast<std::size_t>(t)][static_cast<std::size_t>(lesson.day * UPPER_PERIODS + lesson.period + k)] = true;
+      const Activity& activity = at(activities_, lesson.activity);
+      for (const CardPart& part : activity.parts) {
+        for (const int t : part.teachers) {
+          for (int week = 0; week < 2; ++week) {
+            if (part.week != Week::Every && static_cast<int>(part.week) != week + 1) continue;
+            for (int k = 0; k < activity.span; ++k) {
+              at(at(grid, t)[static_cast<std::size_t>(week)], lesson.day)[static_cast<std::size_t>(lesson.period + k)] = true;
+            }
+          }
         }
       }
     }
-    QStringList profile_ids;
-    for (const ProfileIds& profile : profiles_) profile_ids.push_back(profile.profile);
-    for (std::size_t t = 0; t < specialties_.size(); ++t) {
-      struct Run {
-        int day;
-        int first;
-        int last;
-      };
-      std::vector<Run> runs;
+    return grid;
+  }
+
+  QJsonObject time_config(int day, int first, int last) const {
+    return {{QStringLiteral("weekday"), day + 1},
+            {QStringLiteral("start_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(first)].first)},
+            {QStringLiteral("end_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(last)].second)}};
+  }
+
+  static QString weekday_name(int day) { return QString::fromUtf8(WEEKDAY_NAMES[static_cast<std::size_t>(day)]).toLower(); }
+
+  void write_rules() {
+    const QStringList profile{profile_id_};
+    const QStringList all_classes(class_ids_.begin(), class_ids_.end());
+    if (options_.closed_hours) write_closed_hours(profile);
+    if (options_.no_class_gaps) {
+      add_rule(QStringLiteral("Nincs lyukasóra a diákoknak"), QStringLiteral("class_daily_gaps_max"),
+               {{QStringLiteral("max_gaps_per_day"), 0}}, {.classes = all_classes});
+    }
+    const WeekGrid grid = teacher_grid();
+    if (options_.load_limits) write_load_limits(grid);
+    write_teacher_days();
+    write_teacher_absences(grid, profile);
+    if (options_.room_closures) write_room_closures(profile);
+  }
+
+  // The zero lesson is closed every day; the afternoon from the first lesson after the
+  // class's open ones, one rule for the classes that close alike.
+  void write_closed_hours(const QStringList& profile) {
+    const QStringList all_classes(class_ids_.begin(), class_ids_.end());
+    std::map<std::pair<int, int>, QStringList> afternoons;  // (day, first closed lesson) → classes
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
       for (int day = 0; day < DAYS; ++day) {
-        for (int period = 0; period < UPPER_PERIODS;) {
-          if (busy[t][static_cast<std::size_t>(day * UPPER_PERIODS + period)]) {
-            ++period;
-            continue;
+        const int first_closed = classes_[c].open[static_cast<std::size_t>(day)] + 1;
+        if (first_closed < PERIODS) afternoons[{day, first_closed}].push_back(class_ids_[c]);
+      }
+    }
+    for (int day = 0; day < DAYS; ++day) {
+      add_rule(QStringLiteral("Nulladik óra zárva: %1").arg(weekday_name(day)), QStringLiteral("teacher_unavailable_time"),
+               time_config(day, 0, 0), {.classes = all_classes, .schedule_profiles = profile});
+    }
+    for (const auto& [key, classes] : afternoons) {
+      const auto& [day, first] = key;
+      add_rule(QStringLiteral("Délután zárva: %1 %2. órától").arg(weekday_name(day)).arg(first),
+               QStringLiteral("teacher_unavailable_time"), time_config(day, first, PERIODS - 1),
+               {.classes = classes, .schedule_profiles = profile});
+    }
+  }
+
+  // Daily maximum of the classes by branch; the teachers' daily maximum, and the daily minimum
+  // and consecutive maximum for the teachers whose planted week keeps them.
+  void write_load_limits(const WeekGrid& grid) {
+    QStringList lower;
+    QStringList upper;
+    for (std::size_t c = 0; c < classes_.size(); ++c) (classes_[c].upper ? upper : lower).push_back(class_ids_[c]);
+    if (!lower.isEmpty()) {
+      add_rule(QStringLiteral("Alsóbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
+               {{QStringLiteral("max_lessons_per_day"), LOWER_DAILY_MAX}}, {.classes = lower});
+    }
+    if (!upper.isEmpty()) {
+      add_rule(QStringLiteral("Felsőbb évfolyamok napi maximuma"), QStringLiteral("class_daily_max"),
+               {{QStringLiteral("max_lessons_per_day"), UPPER_DAILY_MAX}}, {.classes = upper});
+    }
+    add_rule(QStringLiteral("Tanárok napi maximuma"), QStringLiteral("teacher_daily_max"),
+             {{QStringLiteral("max_lessons_per_day"), TEACHER_DAILY_MAX}},
+             {.teachers = QStringList(teacher_ids_.begin(), teacher_ids_.end())});
+    QStringList at_least_two;
+    QStringList not_too_long;
+    for (std::size_t t = 0; t < teachers_.size(); ++t) {
+      bool minimum_kept = true;
+      int longest_run = 0;
+      for (const auto& days : grid[t]) {
+        for (const std::vector<bool>& span : days) {
+          const auto lessons = std::count(span.begin(), span.end(), true);
+          if (lessons > 0 && lessons < TEACHER_DAILY_MIN) minimum_kept = false;
+          int run = 0;
+          for (const bool busy : span) {
+            run = busy ? run + 1 : 0;
+            longest_run = std::max(longest_run, run);
           }
-          int last = period;
-          while (last + 1 < UPPER_PERIODS && !busy[t][static_cast<std::size_t>(day * UPPER_PERIODS + last + 1)]) ++last;
-          runs.push_back({day, period, last});
-          period = last + 1;
         }
       }
-      random_.shuffle(runs);
-      int wanted = DAYS * UPPER_PERIODS * random_.between(10, 25) / 100;
-      for (const Run& run : runs) {
+      if (minimum_kept) at_least_two.push_back(teacher_ids_[t]);
+      if (longest_run <= TEACHER_CONSECUTIVE_MAX) not_too_long.push_back(teacher_ids_[t]);
+    }
+    if (!at_least_two.isEmpty()) {
+      add_rule(QStringLiteral("Tanítási napon legalább két óra"), QStringLiteral("teacher_daily_min"),
+               {{QStringLiteral("min_lessons_per_day"), TEACHER_DAILY_MIN}}, {.teachers = at_least_two});
+    }
+    if (!not_too_long.isEmpty()) {
+      add_rule(QStringLiteral("Legfeljebb hat óra egymás után"), QStringLiteral("teacher_consecutive_max"),
+               {{QStringLiteral("max_consecutive_lessons"), TEACHER_CONSECUTIVE_MAX}}, {.teachers = not_too_long});
+    }
+  }
+
+  void write_teacher_days() {
+    for (std::size_t t = 0; t < teachers_.size(); ++t) {
+      const int days = std::popcount(teachers_[t].days);
+      if (days >= DAYS) continue;
+      add_rule(QStringLiteral("%1: legfeljebb %2 tanítási nap").arg(project_.teachers.at(teacher_ids_[t]).name).arg(days),
+               QStringLiteral("teacher_weekly_days_max"), {{QStringLiteral("max_days_per_week"), days}},
+               {.teachers = {teacher_ids_[t]}});
+    }
+  }
+
+  // Half days and hours at a day's edge, drawn from what the planted timetable leaves free.
+  void write_teacher_absences(const WeekGrid& grid, const QStringList& profile) {
+    for (std::size_t t = 0; t < teachers_.size(); ++t) {
+      const auto free = [&](int day, int period) {
+        return !grid[t][0][static_cast<std::size_t>(day)][static_cast<std::size_t>(period)] &&
+               !grid[t][1][static_cast<std::size_t>(day)][static_cast<std::size_t>(period)];
+      };
+      const auto free_run = [&](int day, int first, int last) {
+        for (int period = first; period <= last; ++period) {
+          if (!free(day, period)) return false;
+        }
+        return true;
+      };
+      const QString name = project_.teachers.at(teacher_ids_[t]).name;
+      const auto add_absence = [&](const QString& label, int day, int first, int last) {
+        add_rule(QStringLiteral("%1 nem ér rá: %2 %3").arg(name, weekday_name(day), label),
+                 QStringLiteral("teacher_unavailable_time"), time_config(day, first, last),
+                 {.teachers = {teacher_ids_[t]}, .schedule_profiles = profile});
+      };
+      std::set<int> away_days;
+      if (random_.chance(options_.half_day_percent, 100)) {
+        std::vector<std::pair<int, bool>> halves;  // (day, morning)
+        for (int day = 0; day < DAYS; ++day) {
+          if (free_run(day, 1, MORNING_LAST)) halves.emplace_back(day, true);
+          if (free_run(day, MORNING_LAST + 1, PERIODS - 1)) halves.emplace_back(day, false);
+        }
+        if (!halves.empty()) {
+          const auto [day, morning] = halves[static_cast<std::size_t>(random_.below(static_cast<int>(halves.size())))];
+          add_absence(morning ? QStringLiteral("délelőtt") : QStringLiteral("délután"), day,
+                      morning ? 0 : MORNING_LAST + 1, morning ? MORNING_LAST : PERIODS - 1);
+          away_days.insert(day);
+        }
+      }
+      // A first or last hour of a teaching day now and then.
+      int wanted = DAYS * (PERIODS - 1) * random_.between(0, options_.edge_hours_percent) / 100;
+      std::vector<int> days{0, 1, 2, 3, 4};
+      random_.shuffle(days);
+      for (const int day : days) {
         if (wanted <= 0) break;
-        const int last = std::min(run.last, run.first + wanted - 1);
-        wanted -= last - run.first + 1;
-        const QJsonObject config{{QStringLiteral("weekday"), run.day + 1},
-                                 {QStringLiteral("start_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(run.first)].first)},
-                                 {QStringLiteral("end_time"), QString::fromLatin1(BELLS[static_cast<std::size_t>(last)].second)}};
-        add_rule(QStringLiteral("%1 nem ér rá: %2. nap %3–%4. óra")
-                     .arg(project_.teachers.at(teacher_ids_[t]).name)
-                     .arg(run.day + 1)
-                     .arg(run.first + 1)
-                     .arg(last + 1),
-                 QStringLiteral("teacher_unavailable_time"), config,
-                 {.teachers = {teacher_ids_[t]}, .schedule_profiles = profile_ids});
+        if (away_days.contains(day)) continue;
+        if (random_.chance(1, 2)) {
+          int last = 0;
+          while (last + 1 <= EDGE_HOURS_MAX && free(day, last + 1) && last + 1 <= wanted) ++last;
+          if (last >= 1) {
+            add_absence(QStringLiteral("%1. óráig").arg(last), day, 1, last);
+            wanted -= last;
+          }
+        } else {
+          int first = PERIODS;
+          while (PERIODS - first < EDGE_HOURS_MAX && free(day, first - 1) && PERIODS - first + 1 <= wanted) --first;
+          if (first < PERIODS) {
+            add_absence(QStringLiteral("%1. órától").arg(first), day, first, PERIODS - 1);
+            wanted -= PERIODS - first;
+          }
+        }
+      }
+    }
+  }
+
+  // Each gym and computer room is let for one afternoon a week, where the planted timetable
+  // leaves it free.
+  void write_room_closures(const QStringList& profile) {
+    std::vector<std::vector<bool>> busy(room_ids_.size(), std::vector<bool>(DAYS * PERIODS, false));
+    for (const PlantedLesson& lesson : lessons_) {
+      const Activity& activity = at(activities_, lesson.activity);
+      for (const int room : lesson.rooms) {
+        if (room < 0) continue;
+        for (int k = 0; k < activity.span; ++k) {
+          busy[static_cast<std::size_t>(room)][static_cast<std::size_t>(lesson.day * PERIODS + lesson.period + k)] = true;
+        }
+      }
+    }
+    int room = static_cast<int>(classes_.size());
+    for (std::size_t pool = 0; pool < pool_sizes_.size(); ++pool) {
+      for (int k = 0; k < pool_sizes_[pool]; ++k, ++room) {
+        if (pool != PoolGym && pool != PoolComputer) continue;
+        std::vector<std::pair<int, int>> afternoons;  // (day, first lesson) free to the day's end
+        for (int day = 0; day < DAYS; ++day) {
+          int first = PERIODS;
+          while (first - 1 > MORNING_LAST + 1 && !busy[static_cast<std::size_t>(room)][static_cast<std::size_t>(day * PERIODS + first - 1)]) --first;
+          if (PERIODS - first >= 2) afternoons.emplace_back(day, first);
+        }
+        if (afternoons.empty()) continue;
+        const auto [day, first] = afternoons[static_cast<std::size_t>(random_.below(static_cast<int>(afternoons.size())))];
+        add_rule(QStringLiteral("%1 nem használható: %2 %3. órától")
+                     .arg(project_.rooms.at(room_ids_[static_cast<std::size_t>(room)]).name, weekday_name(day))
+                     .arg(first),
+                 QStringLiteral("room_unavailable_time"), time_config(day, first, PERIODS - 1),
+                 {.rooms = {room_ids_[static_cast<std::size_t>(room)]}, .schedule_profiles = profile});
       }
     }
   }
 
   const TightSchoolSpec& spec_;
+  int aim_percent_;  // of the card count: what the curricula aim at before the planting
+  const TightSchoolOptions& options_;
+  CurriculumOptions curriculum_options_;
   DeterministicRandom random_;
   QString stamp_;
   std::vector<ClassShape> classes_;
   std::vector<std::vector<int>> lengths_;
-  std::vector<std::vector<CurriculumItem>> curricula_;
-  std::vector<int> specialties_;  // per teacher
+  std::vector<Activity> blocks_;             // the grade blocks, then (after the staffing) every activity
+  std::vector<std::vector<Activity>> own_;   // [class] until the staffing
+  std::vector<Activity> activities_;         // as planted
+  std::vector<TeacherShape> teachers_;
   std::vector<int> loads_;
-  std::vector<int> caps_;
-  std::vector<int> homeroom_teachers_;
+  std::vector<int> form_teachers_;
   std::array<int, POOL_COUNT> pool_sizes_{};
   std::vector<PlantedLesson> lessons_;
+  int planted_cards_ = 0;  // before the trimming
   ProjectAggregate project_;
   QString site_id_;
-  std::vector<QString> branch_ids_, subject_ids_, teacher_ids_, class_ids_, room_ids_;
-  std::vector<ProfileIds> profiles_;
+  QString profile_id_;
+  std::vector<QString> branch_ids_, subject_ids_, teacher_ids_, class_ids_, room_ids_, day_ids_, period_ids_;
   std::map<std::pair<QString, QString>, int> stack_;
 };
 
 }  // namespace
 
 TightSchoolSpec tight_school_760() {
-  return {.key = QStringLiteral("tight760"), .seed = 0x7160, .lower_classes = 10, .upper_classes = 10, .card_count = 760};
+  return {.key = QStringLiteral("tight760"), .seed = 0x7160, .lower_classes = 4, .upper_classes = 21, .card_count = 760};
 }
 
 TightSchoolSpec tight_school_1400() {
-  return {.key = QStringLiteral("tight1400"), .seed = 0x71400, .lower_classes = 18, .upper_classes = 18, .card_count = 1400};
+  return {.key = QStringLiteral("tight1400"), .seed = 0x71400, .lower_classes = 14, .upper_classes = 30, .card_count = 1400};
 }
 
-TightSchool build_tight_school(const TightSchoolSpec& spec) { return TightSchoolBuilder(spec).build(); }
+TightSchoolSpec tight_school_small() {
+  return {.key = QStringLiteral("tight-small"), .seed = 0x5a11, .lower_classes = 0, .upper_classes = 5, .card_count = 180};
+}
+
+TightSchool build_tight_school(const TightSchoolSpec& spec) {
+  int aim = 102;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    TightSchoolBuilder builder(spec, aim);
+    if (std::optional<TightSchool> school = builder.build()) return std::move(*school);
+    aim = builder.next_aim();
+  }
+  throw std::logic_error("no generated school has exactly " + std::to_string(spec.card_count) + " cards");
+}
 
 }  // namespace zorvek::tight_school

@@ -15,22 +15,41 @@ namespace zorvek::tight_school {
 struct SubjectInfo {
   const char16_t* name;
   const char16_t* code;
-  int pool;  // the teacher specialty that teaches it
+  int specialty;  // the teacher specialty that teaches it; -1: the form teacher
 };
 const std::vector<SubjectInfo>& subjects();
 int remedial_subject();
 // The teacher specialties: the subjects each teaches, joined for the teacher record.
 QStringList specialty_names();
 
-// Room pools of the special rooms; the home rooms are no pool.
-enum RoomPool : int { PoolGym = 0, PoolLab = 1, PoolComputer = 2, PoolLanguage = 3, POOL_COUNT = 4 };
+// Room pools of the special rooms; the home rooms are no pool. The group rooms are the small
+// rooms the language and elective groups use beside the home rooms of their classes.
+enum RoomPool : int { PoolGym = 0, PoolLab = 1, PoolComputer = 2, PoolGroupRoom = 3, POOL_COUNT = 4 };
 
-// One class's curriculum before its teachers are chosen: items with subjects, kinds, room
-// pools and weekly counts whose slots add up to the class's weekly lessons.
-std::vector<CurriculumItem> class_curriculum(int grade, int weekly_lessons);
+// The curriculum's part of the school's options (tight_school.h tells their defaults).
+struct CurriculumOptions {
+  bool grade_blocks;
+  int one_card_block_percent;
+  bool class_splits;
+  int three_group_split_percent;
+  int co_teaching_percent;
+  bool double_lessons;
+};
 
-// The class's weekly lessons spread over five days of at most `periods` lessons, no day
+// The grade-wide blocks of a grade with at least two classes (none for a single class):
+// languages, ethics and faith, physical education by sex and the electives, each taught to 4
+// to 12 groups drawn from the grade's classes at the same time.
+std::vector<Activity> grade_blocks(int grade, const std::vector<int>& classes, const CurriculumOptions& options,
+                                   DeterministicRandom& random);
+
+// One class's own lessons, before their teachers are chosen, whose slots add up with those of
+// the class's blocks to its weekly lessons.
+std::vector<Activity> class_curriculum(int class_index, int grade, int weekly_lessons,
+                                       const std::vector<Activity>& blocks, const CurriculumOptions& options,
+                                       DeterministicRandom& random);
+
+// The class's weekly lessons spread over five days of at most `longest[day]` lessons, no day
 // shorter than four.
-std::vector<int> day_lengths(int weekly_lessons, int periods, DeterministicRandom& random);
+std::vector<int> day_lengths(int weekly_lessons, const std::vector<int>& longest, DeterministicRandom& random);
 
 }  // namespace zorvek::tight_school

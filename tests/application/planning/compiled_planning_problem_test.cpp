@@ -73,7 +73,9 @@ TEST(CompiledPlanningProblemTest, StartsLeaveOutTheTeachersUnavailableTimesAndPa
       const int weekday = grid.days()[static_cast<std::size_t>(start.cell.column)]->weekday_key;
       const BellPeriod& first = project.bell_periods.at(*grid.rows()[static_cast<std::size_t>(start.cell.row)].period_id);
       for (const auto& [id, rule] : project.timetable_rules) {
-        if (rule.rule_type != u"teacher_unavailable_time" || !card.all_teacher_ids().contains(rule.targets.teachers.front()) ||
+        // The classes' closed hours name no teacher.
+        if (rule.rule_type != u"teacher_unavailable_time" || rule.targets.teachers.isEmpty() ||
+            !card.all_teacher_ids().contains(rule.targets.teachers.front()) ||
             rule.config.value(u"weekday").toInt() != weekday) {
           continue;
         }
