@@ -12,6 +12,9 @@
 #include "exporting/preflight.h"
 #include "exporting/snapshots.h"
 
+#include "ui_system/asset_paths.h"
+#include "ui_system/font_loader.h"
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -82,7 +85,7 @@ void BM_EveryClassPdf(benchmark::State& state) {
   const QTemporaryDir folder;
   const ExportPlan plan = class_pdf_plan(folder.filePath("osztalyok.pdf"));
   int pages = 0;
-  for (auto _ : state) pages = write_pdf(snapshot, plan).pages;
+  for (auto _ : state) pages = write_pdf(snapshot, plan, {}, asset_logo_path()).pages;
   state.counters["pages"] = pages;
 }
 
@@ -96,7 +99,7 @@ void BM_A3ClassMatrixPdf(benchmark::State& state) {
                          .output_path = folder.filePath("matrix.pdf"),
                          .overwrite_policy = OverwritePolicy::Replace});
   int pages = 0;
-  for (auto _ : state) pages = write_pdf(snapshot, plan).pages;
+  for (auto _ : state) pages = write_pdf(snapshot, plan, {}, asset_logo_path()).pages;
   state.counters["pages"] = pages;
 }
 
@@ -119,10 +122,11 @@ BENCHMARK(BM_EstimatePages)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-// The PDF is drawn with the fonts of a GUI application, offscreen.
+// The PDF is drawn offscreen with the program's own fonts, as the program registers them.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
+  zorvek::register_inter_fonts(application);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -11,6 +11,7 @@
 #include "exporting/snapshots.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
+#include "ui_system/font_loader.h"
 
 #include <QApplication>
 #include <QPrintPreviewWidget>
@@ -118,10 +119,11 @@ BENCHMARK(BM_PreviewRedrawAfterPageSetup)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-// The pages and the preview are widgets, drawn offscreen.
+// The pages and the preview are widgets, drawn offscreen with the program's own fonts.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  zorvek::register_inter_fonts(application);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -42,14 +42,14 @@ ExportPreflightResult ExportCoordinator::preflight(const ExportSnapshot& snapsho
 }
 
 ExportResult ExportCoordinator::execute(const ExportSnapshot& snapshot, const ExportPlan& plan,
-                                        const std::function<bool()>& cancelled) const {
+                                        const std::function<bool()>& cancelled, const QString& logo_path) const {
   if (cancelled && cancelled()) throw ExportCancelledError();
   const ExportPreflightResult result = preflight(snapshot, plan);
   if (!result.allows(plan.allow_critical_errors())) throw ExportBlockedError(result);
   switch (plan.kind()) {
     case ExportKind::Pdf:
       try {
-        return write_pdf(snapshot, plan, cancelled);
+        return write_pdf(snapshot, plan, cancelled, logo_path);
       } catch (const PrintRenderCancelled&) {
         throw ExportCancelledError();
       }

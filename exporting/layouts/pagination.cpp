@@ -1,21 +1,16 @@
 #include "exporting/layouts/pagination.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-// The most lessons that any of the days' cells of the slot holds.
+// The most lessons that stand in any of the days' cells of the slot, those continued from an
+// earlier slot included, so that a long lesson keeps its line in every slot it covers.
 int busiest_cell(const TimetablePrintViewModel& model, const std::vector<PrintDay>& days, const QString& slot_id) {
-  QHash<QString, int> lessons_by_day;
-  for (const PrintCell& cell : model.cells) {
-    if (cell.slot_id == slot_id) lessons_by_day.insert(cell.day_id, static_cast<int>(cell.lessons.size()));
-  }
   int most = 0;
-  for (const PrintDay& day : days) most = std::max(most, lessons_by_day.value(day.id, 0));
+  for (const PrintDay& day : days) most = std::max(most, static_cast<int>(model.covering(day.id, slot_id).size()));
   return most;
 }
 

@@ -431,6 +431,22 @@ PrintCell TimetablePrintViewModel::cell(const QString& day_id, const QString& sl
   return {.day_id = day_id, .slot_id = slot_id};
 }
 
+std::vector<PrintLesson> TimetablePrintViewModel::covering(const QString& day_id, const QString& slot_id) const {
+  std::vector<PrintLesson> lessons;
+  for (const PrintCell& candidate : cells) {
+    if (candidate.day_id != day_id || candidate.slot_id == slot_id) continue;
+    for (const PrintLesson& lesson : candidate.lessons) {
+      if (lesson.continues_into(slot_id)) lessons.push_back(lesson);
+    }
+  }
+  std::stable_sort(lessons.begin(), lessons.end(), [](const PrintLesson& left, const PrintLesson& right) {
+    return code_point_less(left.start_time, right.start_time);
+  });
+  const PrintCell starting = cell(day_id, slot_id);
+  lessons.insert(lessons.end(), starting.lessons.begin(), starting.lessons.end());
+  return lessons;
+}
+
 int TimetablePrintViewModel::lesson_count() const {
   int count = 0;
   for (const PrintCell& candidate : cells) count += static_cast<int>(candidate.lessons.size());
@@ -511,7 +527,14 @@ std::vector<TimetablePrintViewModel> build_timetable_print_view_models(const Exp
         if (row->profile_id == profile) of_profile.push_back(row);
       }
       context.profile_id = profile;
-      documents.push_back(builder.build(entity.id, entity.name, profile, of_profile, context));
+      TimetablePrintViewModel document = builder.build(entity.id, entity.name, profile, of_profile, context);
+      // A week taught under two bell schedules prints one page per schedule: each page's
+      // heading names its schedule, or the two would read as the same timetable twice.
+      if (candidates.size() > 1) {
+        document.entity_name += u" · "_s + document.profile_name;
+        document.title += u" · "_s + document.profile_name;
+      }
+      documents.push_back(std::move(document));
     }
   }
   if (documents.empty() && !profiles.isEmpty()) {

@@ -56,6 +56,12 @@ struct PrintLesson {
 
   // "08:00–08:45", followed by " · {n} idősáv" for a lesson of several slots.
   QString time_span_text() const;
+  // Covers more than one slot: printed in each of them with the legend's "↕" mark.
+  bool spans_slots() const { return occupied_slot_ids.size() > 1; }
+  // Stands in the slot only as the continuation of a lesson that started in an earlier one.
+  bool continues_into(const QString& slot_id) const {
+    return spans_slots() && occupied_slot_ids.front() != slot_id && occupied_slot_ids.contains(slot_id);
+  }
 
   bool operator==(const PrintLesson& other) const = default;
 };
@@ -73,7 +79,7 @@ struct PrintCell {
 struct TimetablePrintViewModel {
   TimetableScope scope = TimetableScope::CurrentView;
   QString entity_id{};  // the profile id for the current view; empty for a placeholder
-  QString entity_name{};
+  QString entity_name{};  // followed by " · {profile}" when the entity prints under several profiles
   QString profile_id{};
   QString title{};
   QString subtitle{};
@@ -99,6 +105,10 @@ struct TimetablePrintViewModel {
 
   // The cell of the pair; an empty cell with these ids when no lesson starts there.
   PrintCell cell(const QString& day_id, const QString& slot_id) const;
+  // Every lesson that stands in the pair: first those of an earlier slot of the day that still
+  // cover it (a double or block lesson), by start, then those that start there. A page that
+  // shows only `cell` makes the later slots of a long lesson look free.
+  std::vector<PrintLesson> covering(const QString& day_id, const QString& slot_id) const;
   int lesson_count() const;
 
   bool operator==(const TimetablePrintViewModel& other) const = default;

@@ -14,6 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The smallest lettering of the overview strips: a strip's text follows its height down to
+// these sizes and is shortened below them.
+constexpr double COMPACT_MIN_PT = 3.2;
+constexpr double DETAILED_MIN_PT = 4.0;
+constexpr double ENTITY_MIN_PT = 3.8;
+
 struct AggregateColours {
   QColor line{u"#AEBECD"_s};
   QColor header;
@@ -132,14 +138,15 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
     painter.setPen(line);
     painter.drawRect(entity);
     painter.setPen(colours.entity_text);
-    painter.setFont(print_font(std::clamp(row_mm * 0.66, 3.8, 7.0), 600));
+    painter.setFont(print_font(std::clamp(row_mm * 0.66, ENTITY_MIN_PT, 7.0), 600));
     draw_fitted_text(painter, entity.adjusted(0.8 * mm, 0.25 * mm, -0.5 * mm, -0.25 * mm), Qt::AlignLeft | Qt::AlignVCenter,
-                     row.model.entity_name.isEmpty() ? row.model.title : row.model.entity_name);
+                     row.model.entity_name.isEmpty() ? row.model.title : row.model.entity_name, ENTITY_MIN_PT);
     for (std::size_t column = 0; column < page.columns.size(); ++column) {
       const QRectF cell(grid.left() + entity_width + column_width * static_cast<double>(column), top, column_width,
                         row_height);
       painter.fillRect(cell, Qt::white);
       const std::vector<PrintLesson> lessons = row_lessons(row, page.columns[column]);
+      const QString slot_id = matrix_slot_id(row.model, page.columns[column]);
       const double strip = cell.height() / static_cast<double>(std::max<std::size_t>(1, lessons.size()));
       for (std::size_t lesson = 0; lesson < lessons.size(); ++lesson) {
         const QRectF band(cell.left(), cell.top() + strip * static_cast<double>(lesson), cell.width(), strip);
@@ -149,17 +156,18 @@ int draw_overview_grid(QPainter& painter, const QRectF& grid, const MatrixPage& 
                          QColor(colours.grayscale ? u"#5C5C5C"_s : shown.color_accent));
         painter.setPen(colours.lesson_text);
         const double strip_mm = strip / mm;
+        const QString mark = shown.spans_slots() ? u"↕ "_s : QString();
+        if (!shown.continues_into(slot_id)) ++drawn;
         if (compact) {
-          painter.setFont(print_font(std::clamp(strip_mm * 0.48, 3.2, 4.9), 500));
+          painter.setFont(print_font(std::clamp(strip_mm * 0.48, COMPACT_MIN_PT, 4.9), 500));
           draw_fitted_text(painter, band.adjusted(0.25 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm), Qt::AlignCenter,
-                           compact_overview_lesson_text(shown, scope));
+                           mark + compact_overview_lesson_text(shown, scope), COMPACT_MIN_PT);
         } else {
-          painter.setFont(print_font(std::clamp(strip_mm * 0.58, 4.0, 6.4), 500));
+          painter.setFont(print_font(std::clamp(strip_mm * 0.58, DETAILED_MIN_PT, 6.4), 500));
           draw_fitted_text(painter, band.adjusted(0.9 * mm, 0.2 * mm, -0.25 * mm, -0.2 * mm),
-                           Qt::AlignLeft | Qt::AlignVCenter, overview_lesson_text(shown, scope));
+                           Qt::AlignLeft | Qt::AlignVCenter, mark + overview_lesson_text(shown, scope), DETAILED_MIN_PT);
         }
       }
-      drawn += static_cast<int>(lessons.size());
       painter.setPen(line);
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(cell);
@@ -251,18 +259,19 @@ int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& pa
       painter.setPen(line);
       painter.drawRect(cell);
       const std::vector<PrintLesson> lessons = row_lessons(row, page.columns[index]);
+      const QString slot_id = matrix_slot_id(row.model, page.columns[index]);
       QStringList lines;
       for (const PrintLesson& lesson : lessons) {
+        if (!lesson.continues_into(slot_id)) ++drawn;
         QStringList parts;
         for (const QString& part : {lesson.title, lesson.teacher, lesson.room, week_marker(lesson.week_label)}) {
           if (!part.isEmpty() && part != u"—") parts << part;
         }
-        lines << parts.join(u" · "_s);
+        lines << (lesson.spans_slots() ? u"↕ "_s : QString()) + parts.join(u" · "_s);
       }
       painter.setPen(colours.lesson_text);
       draw_fitted_text(painter, cell.adjusted(1.0 * mm, 1.0 * mm, -1.0 * mm, -1.0 * mm), Qt::AlignLeft | Qt::AlignTop,
                        lines.join(u'\n'));
-      drawn += static_cast<int>(lessons.size());
     }
     top += height;
   }

@@ -15,6 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Small boxes shrink their texts in proportion, never below this share of the font scale; a
+// word that is still too wide is shortened at that size.
+constexpr double MIN_BOX_SCALE = 0.62;
+// A page of many slot segments draws its grid texts smaller, never below this share.
+constexpr double MIN_DENSITY = 0.72;
+
 struct GridColours {
   QColor line{u"#B7C6D5"_s};
   QColor header;
@@ -44,16 +50,20 @@ QString lesson_meta(const PrintLesson& lesson) {
   return lines.join(u'\n');
 }
 
-void draw_lessons(QPainter& painter, const QRectF& cell, const std::vector<PrintLesson>& lessons, double scale,
-                  bool grayscale, double mm) {
+// The lessons of one cell stacked as boxes; a lesson of several slots carries the legend's "↕"
+// in each of them. Returns the lessons that start in the cell (a continuation is no new lesson).
+int draw_lessons(QPainter& painter, const QRectF& cell, const std::vector<PrintLesson>& lessons, const QString& slot_id,
+                 double scale, bool grayscale, double mm) {
   const auto count = static_cast<double>(lessons.size());
-  if (lessons.empty()) return;
+  if (lessons.empty()) return 0;
+  int starting = 0;
   painter.save();
   const double gap = std::min(0.7 * mm, cell.height() / std::max(12.0, 12.0 * count));
   const double box_height = std::max(0.5, (cell.height() - gap * (count + 1.0)) / count);
-  const double box_scale = scale * std::min(1.0, std::max(0.62, box_height / std::max(1.0, 11.0 * mm)));
+  const double box_scale = scale * std::min(1.0, std::max(MIN_BOX_SCALE, box_height / std::max(1.0, 11.0 * mm)));
   for (std::size_t index = 0; index < lessons.size(); ++index) {
     const PrintLesson& lesson = lessons[index];
+    if (!lesson.continues_into(slot_id)) ++starting;
     const QRectF box(cell.left() + gap, cell.top() + gap + static_cast<double>(index) * (box_height + gap),
                      cell.width() - 2.0 * gap, box_height);
     painter.setPen(QPen(QColor(grayscale ? u"#AAB9C7"_s : lesson.color_border), 0.22 * mm));
@@ -65,21 +75,23 @@ void draw_lessons(QPainter& painter, const QRectF& cell, const std::vector<Print
     const double title_height = std::min(text.height(), std::max(2.8 * mm, 0.27 * box_height));
     painter.setPen(QColor(u"#102A43"_s));
     painter.setFont(print_font(7.7 * box_scale, 600));
+    const QString title = (lesson.spans_slots() ? u"↕ "_s : QString()) + lesson.title + (lesson.has_notes ? u" *"_s : QString());
     draw_fitted_text(painter, QRectF(text.left(), text.top(), text.width(), title_height),
-                     Qt::AlignLeft | Qt::AlignVCenter, lesson.title + (lesson.has_notes ? u" *"_s : QString()));
+                     Qt::AlignLeft | Qt::AlignVCenter, title, 7.7 * scale * MIN_BOX_SCALE);
     painter.setPen(QColor(u"#445D73"_s));
     painter.setFont(print_font(6.5 * box_scale, 400));
     draw_fitted_text(painter,
                      QRectF(text.left(), text.top() + title_height, text.width(),
                             std::max(0.0, text.height() - title_height)),
-                     Qt::AlignLeft | Qt::AlignTop, lesson_meta(lesson));
+                     Qt::AlignLeft | Qt::AlignTop, lesson_meta(lesson), 6.5 * scale * MIN_BOX_SCALE);
   }
   painter.restore();
+  return starting;
 }
 
-// The lessons of the page's position (day, segment).
+// The lessons of the page's position (day, segment), a long lesson in every slot it covers.
 std::vector<PrintLesson> lessons_at(const PrintPage& page, const PrintDay& day, const PrintPageRow& row) {
-  const std::vector<PrintLesson> all = page.model.cell(day.id, row.slot.id).lessons;
+  const std::vector<PrintLesson> all = page.model.covering(day.id, row.slot.id);
   const auto first = std::min(all.size(), static_cast<std::size_t>(std::max(0, row.lesson_offset)));
   const auto last = std::min(all.size(), first + static_cast<std::size_t>(std::max(0, row.lesson_limit)));
   return {all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(last)};
@@ -103,7 +115,7 @@ int draw_days_rows_grid(QPainter& painter, const QRectF& grid, const PrintPage& 
   const double band = std::max(1.0, (grid.height() - header) / static_cast<double>(std::max<std::size_t>(1, page.days.size())));
   const double unit = std::max(1.0, (grid.width() - label_width) / units_of(page));
   const double density =
-      std::min(1.0, std::max(0.72, 10.0 / std::max(10.0, static_cast<double>(page.rows.size()))));
+      std::min(1.0, std::max(MIN_DENSITY, 10.0 / std::max(10.0, static_cast<double>(page.rows.size()))));
   const double grid_scale = scale * density;
   const QPen line(colours.line, 0.25 * mm);
   painter.fillRect(QRectF(grid.left(), grid.top(), grid.width(), header), colours.header);
@@ -116,7 +128,8 @@ int draw_days_rows_grid(QPainter& painter, const QRectF& grid, const PrintPage& 
     const QRectF cell(left, grid.top(), unit * row.row_units, header);
     painter.setPen(QPen(colours.header_text, 1.0));
     painter.drawRect(cell);
-    draw_fitted_text(painter, cell.adjusted(1.0 * mm, 0, -1.0 * mm, 0), Qt::AlignCenter, segment_label(row));
+    draw_fitted_text(painter, cell.adjusted(1.0 * mm, 0, -1.0 * mm, 0), Qt::AlignCenter, segment_label(row),
+                     8.5 * scale * MIN_DENSITY);
     left += cell.width();
   }
   int drawn = 0;
@@ -135,9 +148,7 @@ int draw_days_rows_grid(QPainter& painter, const QRectF& grid, const PrintPage& 
       painter.fillRect(cell, Qt::white);
       painter.setPen(line);
       painter.drawRect(cell);
-      const std::vector<PrintLesson> lessons = lessons_at(page, day, row);
-      draw_lessons(painter, cell, lessons, grid_scale, colours.grayscale, mm);
-      drawn += static_cast<int>(lessons.size());
+      drawn += draw_lessons(painter, cell, lessons_at(page, day, row), row.slot.id, grid_scale, colours.grayscale, mm);
       left += cell.width();
     }
     top += band;
@@ -158,7 +169,7 @@ int draw_days_columns_grid(QPainter& painter, const QRectF& grid, const PrintPag
     painter.drawRect(cell);
     painter.setPen(colours.header_text);
     painter.setFont(print_font(8.5 * scale, 600));
-    draw_fitted_text(painter, cell.adjusted(1.0 * mm, 0, -1.0 * mm, 0), Qt::AlignCenter, text);
+    draw_fitted_text(painter, cell.adjusted(1.0 * mm, 0, -1.0 * mm, 0), Qt::AlignCenter, text, 8.5 * scale * MIN_DENSITY);
   };
   painter.setBrush(Qt::NoBrush);
   header_cell(QRectF(grid.left(), grid.top(), label_width, header), u"Óra"_s);
@@ -176,9 +187,8 @@ int draw_days_columns_grid(QPainter& painter, const QRectF& grid, const PrintPag
       painter.fillRect(cell, Qt::white);
       painter.setPen(line);
       painter.drawRect(cell);
-      const std::vector<PrintLesson> lessons = lessons_at(page, page.days[index], row);
-      draw_lessons(painter, cell, lessons, scale, colours.grayscale, mm);
-      drawn += static_cast<int>(lessons.size());
+      drawn += draw_lessons(painter, cell, lessons_at(page, page.days[index], row), row.slot.id, scale,
+                            colours.grayscale, mm);
     }
     top += height;
   }

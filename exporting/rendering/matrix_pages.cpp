@@ -88,14 +88,19 @@ void number_matrix_pages(std::vector<MatrixPage>& pages) {
   }
 }
 
-std::vector<PrintLesson> matrix_cell(const TimetablePrintViewModel& model, const MatrixColumn& column) {
-  const auto day = std::find_if(model.days.begin(), model.days.end(),
-                                [&](const PrintDay& candidate) { return candidate.weekday_key == column.weekday_key; });
+QString matrix_slot_id(const TimetablePrintViewModel& model, const MatrixColumn& column) {
   const auto slot = std::find_if(model.lesson_slots.begin(), model.lesson_slots.end(), [&](const PrintSlot& candidate) {
     return candidate.lesson_number == column.lesson_number;
   });
-  if (day == model.days.end() || slot == model.lesson_slots.end()) return {};
-  return model.cell(day->id, slot->id).lessons;
+  return slot == model.lesson_slots.end() ? QString() : slot->id;
+}
+
+std::vector<PrintLesson> matrix_cell(const TimetablePrintViewModel& model, const MatrixColumn& column) {
+  const auto day = std::find_if(model.days.begin(), model.days.end(),
+                                [&](const PrintDay& candidate) { return candidate.weekday_key == column.weekday_key; });
+  const QString slot_id = matrix_slot_id(model, column);
+  if (day == model.days.end() || slot_id.isEmpty()) return {};
+  return model.covering(day->id, slot_id);
 }
 
 QString overview_scope_title(const std::vector<MatrixRow>& rows) { return scope_word(rows, true); }
@@ -258,7 +263,11 @@ QString compact_overview_lesson_text(const PrintLesson& lesson, TimetableScope s
   QStringList lines;
   if (scope == TimetableScope::Subjects) {
     lines << (target.isEmpty() ? title : target);
-  } else if (scope == TimetableScope::Rooms || scope == TimetableScope::Teachers) {
+  } else if (scope == TimetableScope::Teachers) {
+    // The class leads: a strip too low for two lines keeps whom the teacher teaches.
+    if (!target.isEmpty()) lines << target;
+    lines << title;
+  } else if (scope == TimetableScope::Rooms) {
     lines << title;
     if (!target.isEmpty()) lines << target;
   } else {

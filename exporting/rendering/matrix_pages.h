@@ -53,9 +53,13 @@ std::vector<std::vector<TimetablePrintViewModel>> group_print_models(const std::
 // Renumbers the pages 1..N as one sequence.
 void number_matrix_pages(std::vector<MatrixPage>& pages);
 
-// The lessons of the model's first day with the column's weekday and its first slot with
-// the column's lesson number; none when either is missing.
+// The lessons that stand in the model's first day with the column's weekday and its first
+// slot with the column's lesson number, a long lesson in every slot it covers; none when
+// either is missing.
 std::vector<PrintLesson> matrix_cell(const TimetablePrintViewModel& model, const MatrixColumn& column);
+// The slot id of the column in the model (its first slot with the column's lesson number),
+// empty when it has none: a lesson standing there may continue from an earlier slot.
+QString matrix_slot_id(const TimetablePrintViewModel& model, const MatrixColumn& column);
 
 // "Összes osztály", "Összes tanár", "Összes terem", "Összes tantárgy", else "Órarendek".
 QString overview_scope_title(const std::vector<MatrixRow>& rows);

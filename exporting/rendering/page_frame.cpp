@@ -6,12 +6,11 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QHash>
 #include <QSet>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
 
 namespace zorvek {
@@ -38,6 +37,54 @@ std::optional<qint64> millionths(const QString& text) {
   return units * 1'000'000 + part;
 }
 
+// The text broken at blanks into lines no wider than `width` where the words allow it; a word
+// wider than that stands on a line of its own and is reported.
+struct WrappedText {
+  QStringList lines{};
+  double line_height = 1.0;
+  bool overwide = false;
+};
+
+WrappedText wrap_words(const QString& text, const QFontMetricsF& metrics, double width) {
+  WrappedText wrapped{.line_height = std::max(0.01, metrics.lineSpacing())};
+  for (const QString& paragraph : text.split(u'\n')) {
+    QString line;
+    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+      if (metrics.horizontalAdvance(word) > width) wrapped.overwide = true;
+      const QString longer = line.isEmpty() ? word : line + u' ' + word;
+      if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+        line = longer;
+      } else {
+        wrapped.lines << line;
+        line = word;
+      }
+    }
+    wrapped.lines << line;
+  }
+  return wrapped;
+}
+
+// The hours of a class's own week: each slot of a day that the class is taught in counts
+// once, however many of its groups learn there in parallel (adding up the groups' cards
+// would count a language lesson of two groups twice); a slot taught only in week A or only
+// in week B counts a half.
+qint64 class_week_millionths(const TimetablePrintViewModel& model) {
+  constexpr int WEEK_A = 1;
+  constexpr int WEEK_B = 2;
+  QHash<QString, int> weeks_by_slot;
+  for (const PrintCell& cell : model.cells) {
+    for (const PrintLesson& lesson : cell.lessons) {
+      const QString marker = week_marker(lesson.week_label).toUpper();
+      const int weeks = marker.startsWith(u'A') ? WEEK_A : marker.startsWith(u'B') ? WEEK_B : WEEK_A | WEEK_B;
+      const QStringList covered = lesson.occupied_slot_ids.isEmpty() ? QStringList{cell.slot_id} : lesson.occupied_slot_ids;
+      for (const QString& slot : covered) weeks_by_slot[cell.day_id + u'\n' + slot] |= weeks;
+    }
+  }
+  qint64 sum = 0;
+  for (const int weeks : std::as_const(weeks_by_slot)) sum += weeks == (WEEK_A | WEEK_B) ? 1'000'000 : 500'000;
+  return sum;
+}
+
 }  // namespace
 
 double device_mm(const QPaintDevice& device) {
@@ -55,48 +102,51 @@ QFont print_font(double point_size, int weight) {
   return font;
 }
 
-void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text) {
+void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text,
+                      double minimum_point_size) {
   if (text.isEmpty() || rect.width() <= 0.0 || rect.height() <= 0.0) return;
-  const QFontMetricsF metrics(painter.font(), painter.device());
-  const int flags = alignment | Qt::TextWordWrap;
-  const QRectF needed = metrics.boundingRect(QRectF(0, 0, rect.width(), 1e9), flags, text);
+  QFont font = painter.font();
+  const double natural = font.pointSizeF();
+  const double smallest = natural > 0.0 && minimum_point_size > 0.0 ? std::min(natural, minimum_point_size) : natural;
+  // Shrink in small steps while a word is wider than the box or the lines overflow it, but
+  // never below the floor: a text the reader cannot read is worse than one that is shortened.
+  WrappedText wrapped;
+  double size = natural;
+  while (true) {
+    wrapped = wrap_words(text, QFontMetricsF(font, painter.device()), rect.width());
+    const bool fits = !wrapped.overwide &&
+                      static_cast<double>(wrapped.lines.size()) * wrapped.line_height <= rect.height() + 0.01;
+    if (fits || natural <= 0.0 || size <= smallest + 1e-6) break;
+    size = std::max(smallest, size * 0.9);
+    font.setPointSizeF(size);
+  }
+  const QFontMetricsF metrics(font, painter.device());
+  const double line_height = wrapped.line_height;
+  const auto room = static_cast<qsizetype>(std::max(1.0, std::floor((rect.height() + 0.01) / line_height)));
+  QStringList lines = wrapped.lines;
+  if (lines.size() > room) {
+    // The last line that fits takes the rest of the text, so its ellipsis says that more was there.
+    QStringList rest = lines.mid(room - 1);
+    rest.removeAll(QString());
+    lines = lines.mid(0, room - 1);
+    lines << rest.join(u' ');
+    lines.last() = metrics.elidedText(lines.last() + u'\u2026', Qt::ElideRight, rect.width());
+  }
+  for (QString& line : lines) {
+    if (metrics.horizontalAdvance(line) > rect.width()) line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+  }
+  const double height = static_cast<double>(lines.size()) * line_height;
+  double top = rect.top();
+  if (alignment & Qt::AlignVCenter) top += (rect.height() - height) / 2.0;
+  if (alignment & Qt::AlignBottom) top = rect.bottom() - height;
+  top = std::max(rect.top(), top);
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
-  if (needed.height() <= rect.height() + 0.01) {
-    painter.drawText(rect, flags, text);
-    painter.restore();
-    return;
-  }
-  // Lay the text out line by line and keep the lines that fit; the last kept line ends in an
-  // ellipsis, so a cut is visible and nothing spills into the neighbouring cell.
-  QTextLayout layout(text, painter.font(), painter.device());
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QStringList lines;
-  double height = 0.0;
-  const double line_height = metrics.lineSpacing();
-  while (true) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(rect.width());
-    if (height + line_height > rect.height() + 0.01 && !lines.isEmpty()) break;
-    lines << text.mid(line.textStart(), line.textLength());
-    height += line_height;
-    if (height > rect.height()) break;
-  }
-  layout.endLayout();
-  if (!lines.isEmpty()) {
-    const qsizetype shown = std::accumulate(lines.begin(), lines.end(), qsizetype{0},
-                                            [](qsizetype sum, const QString& line) { return sum + line.size(); });
-    lines.last() = metrics.elidedText(lines.last().trimmed() + text.mid(shown), Qt::ElideRight, rect.width());
-  }
-  const Qt::Alignment vertical = (alignment & Qt::AlignVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
-  const double top = vertical == Qt::AlignVCenter ? rect.top() + std::max(0.0, (rect.height() - height) / 2.0) : rect.top();
+  painter.setFont(font);
   for (qsizetype index = 0; index < lines.size(); ++index) {
+    if (lines[index].isEmpty()) continue;
     const QRectF line_rect(rect.left(), top + static_cast<double>(index) * line_height, rect.width(), line_height);
-    painter.drawText(line_rect, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, lines[index].trimmed());
+    painter.drawText(line_rect, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, lines[index]);
   }
   painter.restore();
 }
@@ -164,6 +214,12 @@ QString total_hours(const std::vector<TimetablePrintViewModel>& models) {
   QSet<QString> counted;
   qint64 sum = 0;
   for (const TimetablePrintViewModel& model : models) {
+    if (model.scope == TimetableScope::Classes) {
+      if (counted.contains(model.entity_id)) continue;
+      counted.insert(model.entity_id);
+      sum += class_week_millionths(model);
+      continue;
+    }
     for (const PrintCell& cell : model.cells) {
       for (const PrintLesson& lesson : cell.lessons) {
         const QString key = model.entity_id + u'\n' + lesson.card_id;

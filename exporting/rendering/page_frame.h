@@ -28,9 +28,13 @@ QRectF paintable_rect(const QPaintDevice& device);
 // "Inter" at a fractional point size and a Qt weight (400, 500, 600 or 700).
 QFont print_font(double point_size, int weight);
 
-// Draws the text wrapped inside the rectangle and never beyond it: when the wrapped lines do
-// not fit, the last line that fits ends in "…" and the rest is left out.
-void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text);
+// Draws the text wrapped at blanks inside the rectangle, never beyond it and never through a
+// letter. When a word is wider than the rectangle or the lines overflow it, the font shrinks
+// step by step, but not below `minimum_point_size` (no shrinking when it is 0); a word that is
+// still too wide ends in "…", and when the lines still overflow, the last line that fits takes
+// the rest of the text and ends in "…".
+void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, const QString& text,
+                      double minimum_point_size = 0.0);
 
 struct HeaderContent {
   QString title{};
@@ -54,7 +58,9 @@ void draw_footer(QPainter& painter, const QRectF& rect, const FooterContent& con
 // The draft watermark, rotated over the rectangle at a tenth of full opacity.
 void draw_watermark(QPainter& painter, const QRectF& rect, double scale, const QString& text);
 
-// The lessons per week of the documents, each card once per document: "3,5", "24", "0".
+// The lessons per week of the documents: "3,5", "24", "0". A class counts the slots of its
+// own week (parallel groups once, a slot of only week A or B as a half); every other
+// timetable adds up its cards, each once.
 QString total_hours(const std::vector<TimetablePrintViewModel>& models);
 
 // "A hét" or "B hét" (as given, trimmed) for the lessons of one week; empty otherwise.

@@ -45,6 +45,25 @@ int read_back_page_count(const QString& path) {
   return pages;
 }
 
+// The document's XMP metadata: title, author and creating program. Qt's writer has no setter
+// for the author, and a reader takes the author from here as from the information dictionary.
+QByteArray xmp_metadata(const QString& title, const QString& author) {
+  const auto escaped = [](const QString& text) { return text.toHtmlEscaped().toUtf8(); };
+  QByteArray xmp;
+  xmp += "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+         "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+         "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+         "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">\n";
+  xmp += "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + escaped(title) + "</rdf:li></rdf:Alt></dc:title>\n";
+  if (!author.trimmed().isEmpty()) {
+    xmp += "<dc:creator><rdf:Seq><rdf:li>" + escaped(author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+  }
+  xmp += "<xmp:CreatorTool>ZORVEK Ridevuz</xmp:CreatorTool>\n"
+         "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end=\"w\"?>";
+  return xmp;
+}
+
 }  // namespace
 
 QString pdf_document_title(const ExportSnapshot& snapshot, const ExportPlan& plan,
@@ -92,8 +111,10 @@ ExportResult QtPdfExporter::export_pdf(const ExportSnapshot& snapshot, const Exp
     QPdfWriter writer(temporary);
     configure_page_device(writer, plan.page());
     writer.setResolution(PDF_RESOLUTION_DPI);
-    writer.setTitle(pdf_document_title(snapshot, plan, models));
+    const QString title = pdf_document_title(snapshot, plan, models);
+    writer.setTitle(title);
     writer.setCreator(u"ZORVEK Ridevuz"_s);
+    writer.setDocumentXmpMetadata(xmp_metadata(title, snapshot.institution_name));
     stats = renderer_.render(writer, models,
                              {.page = plan.page(), .layout = plan.layout(), .draft = plan.draft(),
                               .cancelled = options.cancelled, .logo_path = options.logo_path});
@@ -120,8 +141,9 @@ ExportResult QtPdfExporter::export_pdf(const ExportSnapshot& snapshot, const Exp
           .diagnostic_code = {}};
 }
 
-ExportResult write_pdf(const ExportSnapshot& snapshot, const ExportPlan& plan, const std::function<bool()>& cancelled) {
-  return QtPdfExporter().export_pdf(snapshot, plan, {.cancelled = cancelled});
+ExportResult write_pdf(const ExportSnapshot& snapshot, const ExportPlan& plan, const std::function<bool()>& cancelled,
+                       const QString& logo_path) {
+  return QtPdfExporter().export_pdf(snapshot, plan, {.cancelled = cancelled, .logo_path = logo_path});
 }
 
 }  // namespace zorvek

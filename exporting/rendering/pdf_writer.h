@@ -3,7 +3,9 @@
 // Timetables as vector PDF files: drawn by the timetable renderer on a QPdfWriter at 300 dpi
 // into a hidden temporary file beside the target, read back with Qt's PDF module and its page
 // count compared with the pages drawn, and only then published under the plan's overwrite
-// policy. A failed or cancelled write leaves the target as it was. Runs on the output worker.
+// policy. The document carries its title, the program as its creator and the institution as
+// its author. A failed or cancelled write leaves the target as it was. Runs on the output
+// worker.
 
 #include "exporting/contracts.h"
 #include "exporting/layouts/print_view_models.h"
@@ -49,7 +51,9 @@ class QtPdfExporter {
   QtTimetableRenderer renderer_;
 };
 
+// `logo_path`: the image of the headers that show the logo (the program's own logo, given by
+// the program's callers); none when empty.
 ExportResult write_pdf(const ExportSnapshot& snapshot, const ExportPlan& plan,
-                       const std::function<bool()>& cancelled = {});
+                       const std::function<bool()>& cancelled = {}, const QString& logo_path = {});
 
 }  // namespace zorvek

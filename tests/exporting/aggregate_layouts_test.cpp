@@ -125,7 +125,8 @@ TEST(AggregateLayouts, ShortTitlesAndCompactTexts) {
   }
   const PrintLesson lesson{.title = "Magyar nyelv és irodalom", .teacher = "Kiss Anna", .class_or_group = "9.A",
                            .room = "—", .week_label = "B hét"};
-  EXPECT_EQ(compact_overview_lesson_text(lesson, TimetableScope::Teachers), "MNI\n9.A\nB");
+  EXPECT_EQ(compact_overview_lesson_text(lesson, TimetableScope::Teachers), "9.A\nMNI\nB");
+  EXPECT_EQ(compact_overview_lesson_text(lesson, TimetableScope::Rooms), "MNI\n9.A\nB");
   EXPECT_EQ(overview_lesson_text(lesson, TimetableScope::Classes), "Magyar nyelv és irodalom\nKiss Anna · B hét");
 }
 

@@ -3,6 +3,8 @@
 #include "exporting/rendering/pdf_writer.h"
 
 #include "bench/largest_demo_school.h"
+#include "tests/exporting/program_fonts.h"
+#include "ui_system/asset_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -32,14 +34,21 @@ TEST(PdfPictures, EveryLayoutOfTheLargestSchoolIsDrawnAndPictured) {
     const char* orientation;
     const char* mode;
     const char* grid;
+    TimetableScope scope = TimetableScope::Classes;
   };
   const Case cases[] = {{"entity_landscape", "A4", "landscape", "entity_pages", "days_rows"},
+                        {"entity_a3", "A3", "landscape", "entity_pages", "days_rows"},
                         {"entity_portrait", "A4", "portrait", "entity_pages", "days_columns"},
+                        {"teacher_landscape", "A4", "landscape", "entity_pages", "days_rows", TimetableScope::Teachers},
                         {"day_overview", "A3", "landscape", "day_overview", "days_rows"},
                         {"week_overview", "A3", "landscape", "week_overview", "days_rows"},
+                        {"teacher_week_overview", "A3", "landscape", "week_overview", "days_rows",
+                         TimetableScope::Teachers},
                         {"detailed_overview", "A3", "landscape", "multipage_overview", "days_rows"},
                         {"matrix", "A3", "landscape", "matrix", "days_rows"},
                         {"poster_tile", "A3", "landscape", "poster_2x2", "days_rows"}};
+  // The pages are drawn as the program draws them: its fonts and its logo.
+  testing::use_program_fonts();
   const ExportSnapshot snapshot = build_export_snapshot(largest_demo_school());
   QTemporaryDir folder;
   QDir().mkpath(ZORVEK_SCREENSHOT_DIR);
@@ -47,11 +56,11 @@ TEST(PdfPictures, EveryLayoutOfTheLargestSchoolIsDrawnAndPictured) {
     SCOPED_TRACE(test.name);
     const QString path = folder.filePath(QString::fromLatin1(test.name) + ".pdf");
     const ExportPlan plan({.kind = ExportKind::Pdf,
-                           .scope = TimetableScope::Classes,
+                           .scope = test.scope,
                            .page = {.paper_size = test.paper, .orientation = test.orientation, .margin_mm = 6.0},
                            .layout = {.aggregate_mode = test.mode, .grid_orientation = test.grid},
                            .output_path = path});
-    const ExportResult result = write_pdf(snapshot, plan);
+    const ExportResult result = write_pdf(snapshot, plan, {}, asset_logo_path());
     QPdfDocument document;
     ASSERT_EQ(document.load(path), QPdfDocument::Error::None);
     EXPECT_EQ(document.pageCount(), result.pages);

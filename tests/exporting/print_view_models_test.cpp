@@ -59,7 +59,9 @@ TEST(PrintViewModels, TheDocumentsOfEachScopeAndWeekSelection) {
       {"a class without lessons takes its branch's profile", TimetableScope::Classes, WeekSelection::Both, {"k2"},
        {"Osztály órarendje · 9.B@p1"}, {}},
       {"a teacher in two profiles has two documents", TimetableScope::Teachers, WeekSelection::Both, {"t1"},
-       {"Tanári órarend · Tanár 1@p1", "Tanári órarend · Tanár 1@p2"}, {"d1/l1:every:Minden hét"}},
+       {"Tanári órarend · Tanár 1 · Gimnázium@p1", "Tanári órarend · Tanár 1 · Esti@p2"}, {"d1/l1:every:Minden hét"}},
+      {"a teacher in one profile needs no schedule name", TimetableScope::Teachers, WeekSelection::Both, {"t2"},
+       {"Tanári órarend · Tanár 2@p1"}, {"d1/l2:week-a:A hét"}},
       {"the current view is one document", TimetableScope::CurrentView, WeekSelection::Both, {},
        {"Aktuális órarend@p1"}, {"d1/l1:every:Minden hét", "d1/l2:week-a:A hét", "d1/l2:week-b:B hét"}},
   };
@@ -90,6 +92,13 @@ TEST(PrintViewModels, ALessonOfThreeSlotsStandsOnlyInItsStartingCell) {
   EXPECT_EQ(lesson.time_span_text(), "11:05–13:40 · 3 idősáv");
   EXPECT_TRUE(model.cell("d2", "l5").lessons.empty());
   EXPECT_EQ(model.cell("d2", "l5").slot_id, "l5");
+  // A page reads every slot it covers through `covering`: the later slots are not free.
+  for (const char* slot : {"l4", "l5", "l6"}) {
+    ASSERT_EQ(model.covering("d2", slot).size(), 1u) << slot;
+    EXPECT_EQ(model.covering("d2", slot).front().card_id, "triple");
+    EXPECT_EQ(model.covering("d2", slot).front().continues_into(slot), std::string(slot) != "l4");
+  }
+  EXPECT_TRUE(model.covering("d2", "l7").empty());
   EXPECT_EQ(model.lesson_count(), 2);
   EXPECT_EQ(model.warnings, QStringList({"1 óra fizikai idősávja érvénytelen."}));
   // Break slots are never printed.

@@ -33,3 +33,11 @@ devtool(0 pdf export "${DEMO}" --kind pdf --scope teachers --paper A4 --orientat
 expect_match("${pdf}" "\npath: [^\n]*tanarok.pdf\nsheets: 0\npages: [1-9][0-9]*\nrows: [1-9][0-9]*\n")
 devtool(1 layout export "${DEMO}" --kind pdf --layout nagy --out "${WORK}/z.pdf")
 expect_match("${layout_ERROR}" "Ismeretlen érték: --layout nagy")
+
+# The PDF is drawn with the program's own fonts (Inter), not with whatever the system offers.
+file(STRINGS "${WORK}/tanarok.pdf" font_names REGEX "/BaseFont")
+string(JOIN " " font_names ${font_names})
+expect_match("${font_names}" "/BaseFont */[A-Z]*\\+?Inter")
+if(font_names MATCHES "DejaVu")
+  message(FATAL_ERROR "the PDF falls back to another font: ${font_names}")
+endif()

@@ -14,6 +14,8 @@
 #include "domain/errors.h"
 #include "exporting/export_coordinator.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui_system/asset_paths.h"
+#include "ui_system/font_loader.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -141,7 +143,9 @@ int run_export(const QStringList& operands) {
     int argc = 1;
     char name[] = "zorvek-devtool";
     char* argv[] = {name, nullptr};
-    const QGuiApplication application(argc, argv);
+    QGuiApplication application(argc, argv);
+    // The pages are drawn with the program's own fonts and their sizes, as in the window.
+    register_inter_fonts(application);
     // The tool never touches the user's recovery snapshot: it gets a folder of its own.
     const QTemporaryDir recovery_folder;
     const auto repository = std::make_shared<const SQLiteProjectRepository>();
@@ -174,7 +178,7 @@ int run_export(const QStringList& operands) {
       print_error_line(u"A kimenet nem készült el: a projekt nem exportálható."_s);
       return 1;
     }
-    const ExportResult result = coordinator.execute(snapshot, plan);
+    const ExportResult result = coordinator.execute(snapshot, plan, {}, asset_logo_path());
     print_line(u"path: %1"_s.arg(result.actual_output_path.value_or(QString())));
     print_line(u"sheets: %1"_s.arg(result.sheets));
     print_line(u"pages: %1"_s.arg(result.pages));

@@ -9,6 +9,7 @@
 #include "ui/output/native_print_controller.h"
 #include "ui/output/print_center_request.h"
 #include "ui/output/printing_center_page.h"
+#include "ui_system/asset_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +38,10 @@ void MainWindow::execute_print_center_request(ExportKind kind, const PrintCenter
     const std::vector<TimetablePrintViewModel> documents = build_timetable_print_view_models(snapshot, plan);
     if (kind == ExportKind::PrintPreview) {
       NativePrintController controller(*print_factories_);
-      const NativePrintResult shown = controller.preview(documents, plan.page(), plan.layout(), plan.draft(), this);
+      // The preview is marked as a draft on screen; what the user prints from it is the plan
+      // itself, which nothing else marks as a draft on this road.
+      const NativePrintResult shown =
+          controller.preview(documents, plan.page(), plan.layout(), plan.draft(), this, false);
       message = QStringLiteral("Előnézet bezárva · %1 oldal · %2 óra").arg(shown.pages).arg(shown.lessons);
     } else if (kind == ExportKind::Print) {
       NativePrintController controller(*print_factories_);
@@ -50,7 +54,8 @@ void MainWindow::execute_print_center_request(ExportKind kind, const PrintCenter
           QStringLiteral("A PDF készítése folyamatban…"),
           [snapshot, plan, documents](const CancellationTest& cancelled) -> std::any {
             try {
-              return QtPdfExporter().export_pdf(snapshot, plan, {.models = documents, .cancelled = cancelled});
+              return QtPdfExporter().export_pdf(
+                  snapshot, plan, {.models = documents, .cancelled = cancelled, .logo_path = asset_logo_path()});
             } catch (const PrintRenderCancelled&) {
               throw ExportCancelledError();
             }

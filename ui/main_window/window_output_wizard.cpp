@@ -11,6 +11,7 @@
 #include "ui/output/export_wizard_dialog.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_option_lists.h"
+#include "ui_system/asset_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,7 +156,7 @@ void MainWindow::execute_export_request(ExportWizardDialog& wizard, const Export
       result = std::any_cast<ExportResult>(
           run_output_worker(QStringLiteral("A kimenet készítése folyamatban…"),
                             [coordinator, snapshot, plan](const CancellationTest& cancelled) -> std::any {
-                              return coordinator->execute(snapshot, plan, cancelled);
+                              return coordinator->execute(snapshot, plan, cancelled, asset_logo_path());
                             }));
     }
   } catch (const ExportCancelledError&) {

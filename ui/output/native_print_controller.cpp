@@ -1,8 +1,10 @@
 #include "ui/output/native_print_controller.h"
 
 #include "ui/output/print_preview.h"
+#include "ui_system/asset_paths.h"
 
 #include <QComboBox>
+#include <QPaintEngine>
 #include <QPrintDialog>
 #include <QtDebug>
 
@@ -26,6 +28,13 @@ std::unique_ptr<QDialog> standard_print_dialog(QPrinter& printer, QWidget* paren
   return std::make_unique<QPrintDialog>(&printer, parent);
 }
 
+// The preview widget draws its pages through a picture engine of its own on the printer; the
+// paper (or a PDF printer) has an engine of another type.
+bool shows_preview(QPrinter& device) {
+  const QPaintEngine* engine = device.paintEngine();
+  return engine != nullptr && engine->type() == QPaintEngine::Picture;
+}
+
 template <class Factory>
 Factory or_standard(Factory given, Factory standard) {
   return given ? std::move(given) : std::move(standard);
@@ -35,6 +44,7 @@ Factory or_standard(Factory given, Factory standard) {
 
 NativePrintController::NativePrintController(NativePrintFactories factories)
     : renderer_(factories.renderer.value_or(QtTimetableRenderer{})),
+      logo_path_(factories.logo_path.isEmpty() ? asset_logo_path() : factories.logo_path),
       printer_factory_(or_standard(std::move(factories.printer_factory),
                                    NativePrintFactories::PrinterFactory(create_configured_printer))),
       preview_dialog_factory_(or_standard(std::move(factories.preview_dialog_factory),
@@ -44,7 +54,8 @@ NativePrintController::NativePrintController(NativePrintFactories factories)
 
 PrintRenderStats NativePrintController::render(QPrinter& printer, const std::vector<TimetablePrintViewModel>& models,
                                                const PageSettings& page, const LayoutSettings& layout, bool draft) {
-  const PrintRenderStats stats = renderer_.render(printer, models, {.page = page, .layout = layout, .draft = draft});
+  const PrintRenderStats stats = renderer_.render(printer, models,
+                                                    {.page = page, .layout = layout, .draft = draft, .logo_path = logo_path_});
   last_render_stats_ = stats;
   return stats;
 }
@@ -52,7 +63,7 @@ PrintRenderStats NativePrintController::render(QPrinter& printer, const std::vec
 PreparedPrintPreview NativePrintController::create_preview_dialog(const std::vector<TimetablePrintViewModel>& models,
                                                                   const PageSettings& page,
                                                                   const LayoutSettings& layout, bool draft,
-                                                                  QWidget* parent) {
+                                                                  QWidget* parent, std::optional<bool> draft_on_paper) {
   PreparedPrintPreview prepared{.printer = printer_factory_(page), .dialog = nullptr};
   prepared.dialog = preview_dialog_factory_(*prepared.printer, parent);
   QPrintPreviewDialog* dialog = prepared.dialog.get();
@@ -67,10 +78,11 @@ PreparedPrintPreview NativePrintController::create_preview_dialog(const std::vec
   // The dialog asks for pages from inside its own event handling, where no failure may
   // escape: the first one is kept, the dialog closed, and `preview` raises it.
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [this, dialog, models, page, layout, draft](QPrinter* device) {
+                   [this, dialog, models, page, layout, draft, paper_draft = draft_on_paper.value_or(draft)](
+                       QPrinter* device) {
                      if (preview_failure_) return;
                      try {
-                       render(*device, models, page, layout, draft);
+                       render(*device, models, page, layout, shows_preview(*device) ? draft : paper_draft);
                      } catch (...) {
                        preview_failure_ = std::current_exception();
                        qCritical() << "NativePrintController::paintRequested: the preview could not be drawn";
@@ -82,10 +94,10 @@ PreparedPrintPreview NativePrintController::create_preview_dialog(const std::vec
 
 NativePrintResult NativePrintController::preview(const std::vector<TimetablePrintViewModel>& models,
                                                  const PageSettings& page, const LayoutSettings& layout, bool draft,
-                                                 QWidget* parent) {
+                                                 QWidget* parent, std::optional<bool> draft_on_paper) {
   last_render_stats_.reset();
   preview_failure_ = nullptr;
-  PreparedPrintPreview prepared = create_preview_dialog(models, page, layout, draft, parent);
+  PreparedPrintPreview prepared = create_preview_dialog(models, page, layout, draft, parent, draft_on_paper);
   const bool accepted = prepared.dialog->exec() == QDialog::Accepted;
   prepared.dialog.reset();
   if (preview_failure_) std::rethrow_exception(std::exchange(preview_failure_, nullptr));

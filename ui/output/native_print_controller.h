@@ -47,6 +47,7 @@ struct NativePrintFactories {
   using PrintDialogFactory = std::function<std::unique_ptr<QDialog>(QPrinter& printer, QWidget* parent)>;
 
   std::optional<QtTimetableRenderer> renderer{};
+  QString logo_path{};  // the headers' logo; the program's own when empty
   PrinterFactory printer_factory{};
   PreviewDialogFactory preview_dialog_factory{};
   PrintDialogFactory print_dialog_factory{};
@@ -61,16 +62,21 @@ class NativePrintController {
 
   // The configured preview dialog, not yet shown: Hungarian title and toolbar, and a paint
   // handler that draws every document with these settings on whatever device the dialog
-  // asks for (its pages, or the printer when the user prints from it). The handler belongs to
-  // this controller, which must outlive the dialog.
+  // asks for (its pages, or the printer when the user prints from it). `draft` marks the
+  // pages on screen; the paper the user prints from the preview carries the mark only when
+  // `draft_on_paper` is set (the same as `draft` when not given): a preview that is marked
+  // only for being a preview prints clean pages. The handler belongs to this controller,
+  // which must outlive the dialog.
   PreparedPrintPreview create_preview_dialog(const std::vector<TimetablePrintViewModel>& models,
                                              const PageSettings& page, const LayoutSettings& layout,
-                                             bool draft = false, QWidget* parent = nullptr);
+                                             bool draft = false, QWidget* parent = nullptr,
+                                             std::optional<bool> draft_on_paper = std::nullopt);
 
   // Shows the preview modally. A render that fails inside the dialog closes it; the failure is
   // then raised here, to the caller that reports outputs.
   NativePrintResult preview(const std::vector<TimetablePrintViewModel>& models, const PageSettings& page,
-                            const LayoutSettings& layout, bool draft = false, QWidget* parent = nullptr);
+                            const LayoutSettings& layout, bool draft = false, QWidget* parent = nullptr,
+                            std::optional<bool> draft_on_paper = std::nullopt);
 
   // Shows the print dialog modally and prints every document when it is accepted; a cancelled
   // dialog draws nothing. Render failures are raised.
@@ -84,6 +90,7 @@ class NativePrintController {
                           const PageSettings& page, const LayoutSettings& layout, bool draft);
 
   QtTimetableRenderer renderer_;
+  QString logo_path_;
   NativePrintFactories::PrinterFactory printer_factory_;
   NativePrintFactories::PreviewDialogFactory preview_dialog_factory_;
   NativePrintFactories::PrintDialogFactory print_dialog_factory_;

@@ -274,8 +274,6 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
       a3_week(week_box(a3_settings_panel)),
       poster_overlap(number_box(3, 12, 6, QStringLiteral(" mm"), QStringLiteral("Poszterlapok átfedése"),
                                 a3_settings_panel)),
-      minimum_font(number_box(6, 12, 7, QStringLiteral(" pt"), QStringLiteral("Minimális betűméret"),
-                              a3_settings_panel)),
       a3_grayscale(setting_box(QStringLiteral("Fekete-fehér"), false, a3_settings_panel)),
       a3_institution(setting_box(QStringLiteral("Intézmény neve"), true, a3_settings_panel)),
       a3_project(setting_box(QStringLiteral("Projekt neve"), true, a3_settings_panel)),
@@ -499,7 +497,6 @@ void PrintingCenterPage::build_a3_settings() {
   a3_form_->addRow(QStringLiteral("Táblázat elrendezése"), a3_grid);
   a3_form_->addRow(QStringLiteral("Hét"), a3_week);
   a3_form_->addRow(QStringLiteral("Poszter átfedése"), poster_overlap);
-  a3_form_->addRow(QStringLiteral("Minimális betűméret"), minimum_font);
   for (QCheckBox* box :
        {a3_grayscale, a3_institution, a3_project, a3_school_year, a3_logo, a3_repeat_headers, a3_page_numbers}) {
     a3_form_->addRow(box);
@@ -755,7 +752,6 @@ PrintCenterRequest PrintingCenterPage::aggregate_request() const {
                    .repeat_headers = a3_repeat_headers->isChecked(),
                    .page_numbers = a3_page_numbers->isChecked()},
           .layout = {.fit_mode = QStringLiteral("fit_page"),
-                     .minimum_font_size_pt = minimum_font->value(),
                      .include_legend = false,
                      .include_metadata = true,
                      .include_institution_name = a3_institution->isChecked(),

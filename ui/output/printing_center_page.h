@@ -164,7 +164,6 @@ class PrintingCenterPage : public QWidget {
   ComboField* const a3_grid;
   ComboField* const a3_week;
   QSpinBox* const poster_overlap;
-  QSpinBox* const minimum_font;
   QCheckBox* const a3_grayscale;
   QCheckBox* const a3_institution;
   QCheckBox* const a3_project;

@@ -9,6 +9,8 @@
 #include "ui/output/print_preview.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QTemporaryDir>
@@ -214,6 +216,40 @@ TEST(NativePrintController, ARenderFailureInsideThePreviewClosesItAndReachesTheC
   NativePrintController next({.printer_factory = printers.factory(printers.path),
                               .preview_dialog_factory = painting_preview(1, QDialog::Rejected)});
   EXPECT_EQ(next.preview(class_documents(), A4_LANDSCAPE, FIT_PAGE).lessons, 2);
+}
+
+TEST(NativePrintController, APreviewMarkedOnlyOnScreenPrintsCleanPaper) {
+  const int documents = static_cast<int>(class_documents().size());
+  {
+    // The fake dialog hands the paint request straight to the (PDF) printer, as the print
+    // action of a real preview does.
+    const PdfPrinters printers;
+    NativePrintController controller({.printer_factory = printers.factory(printers.path),
+                                      .preview_dialog_factory = painting_preview(1, QDialog::Accepted)});
+    controller.preview(class_documents(), A4_LANDSCAPE, FIT_PAGE, true, nullptr, false);
+    ASSERT_TRUE(controller.last_render_stats().has_value());
+    EXPECT_EQ(controller.last_render_stats()->draft_watermark_pages, 0);
+  }
+  // The real preview draws its own pages on screen, where the mark stays.
+  const PdfPrinters printers;
+  NativePrintController controller({.printer_factory = printers.factory(printers.path)});
+  PreparedPrintPreview prepared = controller.create_preview_dialog(class_documents(), A4_LANDSCAPE, FIT_PAGE, true,
+                                                                   nullptr, false);
+  prepared.dialog->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(controller.last_render_stats().has_value());
+  EXPECT_EQ(controller.last_render_stats()->draft_watermark_pages, documents);
+  prepared.dialog->close();
+}
+
+TEST(NativePrintController, PrintedPagesShowTheProgramsLogo) {
+  const PdfPrinters printers;
+  NativePrintController controller({.printer_factory = printers.factory(printers.path),
+                                    .print_dialog_factory = answering_print_dialog(QDialog::Accepted)});
+  controller.print_document(class_documents(), A4_LANDSCAPE, {.fit_mode = "fit_page", .include_logo = true});
+  QFile printed(printers.path);
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(printed.readAll().contains("/Subtype /Image"));
 }
 
 TEST(PrintPreviewLabels, MnemonicMarksAreIgnoredAndOtherTextsStay) {
