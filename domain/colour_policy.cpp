@@ -195,8 +195,11 @@ double channel_distance(const Rgb& a, const Rgb& b) {
                    (a.blue - b.blue) * (a.blue - b.blue));
 }
 
-// Further generated candidates tried when the nearly distinct ones are all taken.
-constexpr qint64 MAX_EXTRA_COLOR_ATTEMPTS = 100'000;
+// Further generated candidates tried, per entity, when the nearly distinct ones are all
+// taken: ten more rounds of the golden-angle hue steps, which pass the colours a key reaches
+// many times over. The bound keeps each suggestion cheap however many colours are in use;
+// once every colour of the key's family is taken, none is tried at all.
+constexpr qint64 MAX_EXTRA_COLOR_ATTEMPTS = 14'400;
 
 // A generated colour counts as distinct when no taken colour lies nearer than the threshold;
 // colours have whole channels, so the squared distances compare exactly.
@@ -363,6 +366,16 @@ bool ColourAllocator::family_crowded(std::size_t family, double saturation, doub
   return coverage.open.empty();
 }
 
+bool ColourAllocator::family_exhausted(std::size_t family, double saturation, double lightness) const {
+  FamilyCoverage& coverage = families_[family];
+  if (!coverage.untaken_built) {
+    coverage.untaken = family_colours(saturation, lightness);
+    coverage.untaken_built = true;
+  }
+  std::erase_if(coverage.untaken, [this](std::uint32_t colour) { return taken_.contains(colour); });
+  return coverage.untaken.empty();
+}
+
 QString ColourAllocator::first_available(const QStringList& candidates, const QString& key, int reroll) const {
   const qint64 r = std::max(reroll, 0);
   QStringList unique;
@@ -400,7 +413,11 @@ QString ColourAllocator::first_available(const QStringList& candidates, const QS
     coverage.suspected = true;
   }
   // A key reaches only some hundreds of colours; once every one of them is in use the
-  // search stops and repeats its first candidate rather than running for ever.
+  // search stops and repeats its first candidate rather than running for ever, and once every
+  // colour of the family is taken it does not start at all.
+  if (family_exhausted(family, generated_saturation(seed), generated_lightness(seed))) {
+    return packed_hex(generated_candidate(seed, r));
+  }
   for (qint64 attempt = r + 1440; attempt < r + 1440 + MAX_EXTRA_COLOR_ATTEMPTS; ++attempt) {
     const std::uint32_t color = generated_candidate(seed, attempt);
     if (!is_taken(color)) return packed_hex(color);

@@ -77,6 +77,8 @@ class ColourAllocator {
   // and lightness steps) already lies near a colour in use, so that no generated candidate
   // of such a key can count as distinct.
   bool family_crowded(std::size_t family, double saturation, double lightness) const;
+  // Whether every colour of the family is taken itself: then no further candidate is free.
+  bool family_exhausted(std::size_t family, double saturation, double lightness) const;
 
   // The generated colours of one family, and those of them not yet found near a colour in
   // use. Colours are only ever taken, never given back, so a colour once near stays near.
@@ -84,6 +86,8 @@ class ColourAllocator {
     bool suspected = false;  // a key of the family has found no distinct candidate
     bool built = false;
     std::vector<std::uint32_t> open{};
+    bool untaken_built = false;
+    std::vector<std::uint32_t> untaken{};  // the family's colours not taken themselves
   };
   static constexpr std::size_t FAMILY_COUNT = 12 * 10;
 

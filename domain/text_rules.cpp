@@ -67,30 +67,40 @@ constexpr std::uint64_t LANE_HIGH_BITS = 0x8000'8000'8000'8000;
 // may mark the lanes above it too, which does not change the answer to "any".
 bool has_zero_unit(std::uint64_t units) { return ((units - LANE_LOW_BITS) & ~units & LANE_HIGH_BITS) != 0; }
 
-// Whether any of the four units is NUL or a surrogate (U+D800 to U+DFFF).
-bool has_nul_or_surrogate(std::uint64_t units) {
-  return has_zero_unit(units) || has_zero_unit((units & 0xF800'F800'F800'F800) ^ 0xD800'D800'D800'D800);
+// Whether any of the four units is NUL, a surrogate (U+D800 to U+DFFF) or from U+F800 up,
+// where the noncharacters of the basic plane lie.
+bool has_unit_to_inspect(std::uint64_t units) {
+  const std::uint64_t top = units & 0xF800'F800'F800'F800;
+  return has_zero_unit(units) || has_zero_unit(top ^ 0xD800'D800'D800'D800) || has_zero_unit(top ^ 0xF800'F800'F800'F800);
+}
+
+// The 66 code points that Unicode keeps out of interchange: U+FDD0 to U+FDEF and the last two
+// of every plane. XML has no place for U+FFFE and U+FFFF, so a workbook holding one is broken.
+bool is_noncharacter(char32_t code_point) {
+  return (code_point >= 0xFDD0 && code_point <= 0xFDEF) || (code_point & 0xFFFE) == 0xFFFE;
 }
 
 }  // namespace
 
 bool is_storable_text(const QString& text) {
   // Every save and every edit checks each text of the project, and nearly all of them hold
-  // neither NUL nor a surrogate: four units at a time show that. From the first group that
-  // holds one, the text is read unit by unit and its surrogates are paired.
+  // neither NUL nor a surrogate nor a unit from U+F800 up: four units at a time show that.
+  // From the first group that holds one, the text is read unit by unit and its surrogates
+  // are paired.
   const QChar* units = text.constData();
   const qsizetype size = text.size();
   qsizetype i = 0;
   for (; i + 4 <= size; i += 4) {
     std::uint64_t group = 0;
     std::memcpy(&group, units + i, sizeof group);
-    if (has_nul_or_surrogate(group)) break;
+    if (has_unit_to_inspect(group)) break;
   }
   for (; i < size; ++i) {
     const QChar c = units[i];
-    if (c.isNull() || c.isLowSurrogate()) return false;
+    if (c.isNull() || c.isLowSurrogate() || is_noncharacter(c.unicode())) return false;
     if (c.isHighSurrogate()) {
       if (i + 1 == size || !units[i + 1].isLowSurrogate()) return false;
+      if (is_noncharacter(QChar::surrogateToUcs4(c, units[i + 1]))) return false;
       ++i;
     }
   }

@@ -23,8 +23,10 @@ QString nocase_key(const QString& text);
 // U+001F, U+007F to U+009F): names and reasons are single texts for people to read.
 bool has_control_character(const QString& text);
 
-// Whether the text is well-formed UTF-16 without NUL: only such a text is stored exactly,
-// since a lone surrogate has no UTF-8 form and the project file holds no NUL.
+// Whether the text is well-formed UTF-16 without NUL and without a noncharacter (U+FDD0 to
+// U+FDEF, U+FFFE, U+FFFF and their kin in every plane): only such a text is stored exactly
+// and written into every output, since a lone surrogate has no UTF-8 form, the project file
+// holds no NUL and no XML document holds U+FFFE or U+FFFF.
 bool is_storable_text(const QString& text);
 
 // The value trimmed of white space at both ends. Raises ValidationError

@@ -27,7 +27,17 @@ TEST(StorableText, FindsEachRefusedUnitAtEveryPosition) {
       {"U+D7FF", QString(QChar(0xD7FF)), true},
       {"U+E000", QString(QChar(0xE000)), true},
       {"U+F800", QString(QChar(0xF800)), true},
-      {"U+FFFF", QString(QChar(0xFFFF)), true},
+      {"U+FFFD", QString(QChar(0xFFFD)), true},
+      {"U+FDCF", QString(QChar(0xFDCF)), true},
+      {"U+FDF0", QString(QChar(0xFDF0)), true},
+      {"U+1FFFD", QString::fromUcs4(U"\U0001FFFD"), true},
+      // Noncharacters: no XML part may hold U+FFFE or U+FFFF, so an output would break.
+      {"U+FFFE", QString(QChar(0xFFFE)), false},
+      {"U+FFFF", QString(QChar(0xFFFF)), false},
+      {"U+FDD0", QString(QChar(0xFDD0)), false},
+      {"U+FDEF", QString(QChar(0xFDEF)), false},
+      {"U+1FFFE", QString::fromUcs4(U"\U0001FFFE"), false},
+      {"U+10FFFF", QString::fromUcs4(U"\U0010FFFF"), false},
   };
   for (const auto& insert : inserts) {
     for (int length = 0; length <= 13; ++length) {
