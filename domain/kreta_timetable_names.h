@@ -32,6 +32,11 @@ inline constexpr std::array<QStringView, 10> HEADERS{
     u"Óra (adott napon belül)",     u"Osztály",                  u"Csoport",  u"Tantárgy",
     u"Tanár",                       u"Helyiség"};
 
+// The lesson-number header as KRÉTA's own templates also spell it; the import reads both.
+inline constexpr QStringView LESSON_HEADER_SHORT = u"Óra (napon belül)";
+// The position of the lesson-number column among the main sheet's headers.
+inline constexpr std::size_t LESSON_HEADER_INDEX = 4;
+
 // The weekly timetable that KRÉTA's "Órarend importálás → Excel import" page exports: one
 // sheet of the lessons of the current week pattern, without validity dates, and the same
 // lookup sheets as above.

@@ -47,6 +47,18 @@ QString float_text(double value) {
   return QString::fromLatin1(negative ? "-" + text : text);
 }
 
+QString shown_boolean_text(bool value) { return value ? QStringLiteral("IGAZ") : QStringLiteral("HAMIS"); }
+
+std::optional<qint64> stored_whole_number(const CellValue& value) {
+  if (const auto* integer = std::get_if<qint64>(&value)) return *integer;
+  const auto* number = std::get_if<double>(&value);
+  // Beyond 2^53 a double no longer tells neighbouring whole numbers apart.
+  constexpr double EXACT_LIMIT = 9007199254740992.0;
+  if (number == nullptr || !std::isfinite(*number) || std::abs(*number) > EXACT_LIMIT) return std::nullopt;
+  if (std::trunc(*number) != *number) return std::nullopt;
+  return static_cast<qint64>(*number);
+}
+
 QString cell_text(const CellValue& value) {
   if (const auto* number = std::get_if<double>(&value)) return float_text(*number);
   if (const auto* formula = std::get_if<CellFormula>(&value)) return formula->text;

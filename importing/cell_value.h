@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace zorvek {
@@ -32,6 +33,14 @@ inline bool is_formula(const CellValue& value) { return std::holds_alternative<C
 // -inf, nan; True and False; YYYY-MM-DD and YYYY-MM-DD HH:MM:SS[.ffffff]; a decimal in plain
 // positional form; a formula as its text.
 QString cell_text(const CellValue& value);
+
+// A boolean cell as a Hungarian spreadsheet shows it: IGAZ or HAMIS. Where a boolean stands
+// in a text column it is read so, never as the programming words above.
+QString shown_boolean_text(bool value);
+
+// The whole number that a cell stores as a number, however the writer spelled it: an integer,
+// or a floating-point number without a fractional part (3.0) that a double holds exactly.
+std::optional<qint64> stored_whole_number(const CellValue& value);
 
 // The shortest text of a floating-point number as described above.
 QString float_text(double value);

@@ -79,7 +79,8 @@ QString comparison_form(const QString& display) {
 
 NormalizedText normalize_text(const CellValue& value) {
   if (is_absent(value)) return {};
-  const QString display = display_form(cell_text(value));
+  const auto* boolean = std::get_if<bool>(&value);
+  const QString display = display_form(boolean ? shown_boolean_text(*boolean) : cell_text(value));
   return {.display = display, .comparison = comparison_form(display)};
 }
 

@@ -111,7 +111,7 @@ CheckIssue CheckService::issue(const FactIssueSpec& spec) {
 CheckService::GraphKey CheckService::GraphKey::of(const ProjectAggregate& project) {
   return {{project.timetable_rules}, {project.lesson_structure_occurrences}, {project.lesson_cards},
           {project.groups},          {project.class_branch_assignments},    {project.education_branches},
-          {project.teachers},        {project.rooms}};
+          {project.teachers},        {project.rooms},                       {project.placements}};
 }
 
 bool CheckService::GraphKey::same_as(const ProjectAggregate& project) const {
@@ -138,10 +138,19 @@ QList<TimetableRule> CheckService::effective_rules(const ProjectAggregate& proje
 }
 
 std::shared_ptr<const CompoundPlanningGraph> CheckService::compound_graph(const ProjectAggregate& project) {
-  if (!graph_key_ || !graph_key_->same_as(project)) {
+  // Which lessons of parallel groups pair up follows the timetable as it stands: a preview of
+  // other placements over the same cards is judged against the live pairs, and needs no
+  // graph of its own.
+  const ProjectAggregate& live = reader_->project();
+  const OrderedMap<QString, Placement>& pairing =
+      project.lesson_cards.shares_storage_with(live.lesson_cards) ? live.placements : project.placements;
+  if (!graph_key_ || !graph_key_->same_as(project) || !graph_key_->placements.same_as(pairing)) {
+    ProjectAggregate paired = project;
+    paired.placements = pairing;
     graph_value_ = std::make_shared<const CompoundPlanningGraph>(
-        compile_compound_planning_graph(project, effective_rules(project)));
+        compile_compound_planning_graph(paired, effective_rules(project)));
     graph_key_ = GraphKey::of(project);
+    graph_key_->placements = {pairing};
   }
   return graph_value_;
 }
@@ -155,9 +164,10 @@ CardPairSet CheckService::parallel_card_pairs(const ProjectAggregate& project) {
   if (!shared) return mandatory_parallel_card_pairs(*compound_graph(project));
   const int revision = reader_->domain_revision();
   if (!pairs_key_ || pairs_key_->revision != revision || !pairs_key_->rules.same_as(owner.timetable_rules) ||
-      !pairs_key_->occurrences.same_as(owner.lesson_structure_occurrences)) {
+      !pairs_key_->occurrences.same_as(owner.lesson_structure_occurrences) ||
+      !pairs_key_->placements.same_as(owner.placements)) {
     pairs_value_ = mandatory_parallel_card_pairs(*compound_graph(project));
-    pairs_key_ = PairsKey{revision, {owner.timetable_rules}, {owner.lesson_structure_occurrences}};
+    pairs_key_ = PairsKey{revision, {owner.timetable_rules}, {owner.lesson_structure_occurrences}, {owner.placements}};
   }
   return pairs_value_;
 }

@@ -263,6 +263,7 @@ class CheckService {
     int revision;
     Held<OrderedMap<QString, TimetableRule>> rules;
     Held<OrderedMap<QString, LessonStructureOccurrence>> occurrences;
+    Held<OrderedMap<QString, Placement>> placements;  // the ones that pair parallel lessons
   };
   // The graph reads the rules, structures, cards, groups, class profiles and the names in
   // its messages: a project sharing all of them shares its graph.
@@ -275,6 +276,7 @@ class CheckService {
     Held<OrderedMap<QString, EducationBranch>> branches;
     Held<OrderedMap<QString, Teacher>> teachers;
     Held<OrderedMap<QString, Room>> rooms;
+    Held<OrderedMap<QString, Placement>> placements;  // the ones that paired parallel lessons
 
     static GraphKey of(const ProjectAggregate& project);
     bool same_as(const ProjectAggregate& project) const;

@@ -196,6 +196,51 @@ class GraphCompiler {
 
   // --- Parallel groups ------------------------------------------------------------------
 
+  // The timetable cell of a placed card, or nothing.
+  std::optional<QString> placed_cell(const QString& card_id) const {
+    const Placement* placement = project_.placements.find(card_id);
+    if (placement == nullptr || placement->teaching_day_id.isEmpty() || placement->bell_period_id.isEmpty()) {
+      return std::nullopt;
+    }
+    return placement->teaching_day_id + u'\x1f' + placement->bell_period_id;
+  }
+
+  // Units of one run of every group that the timetable already holds in one cell, taken out
+  // of `available`; the rest keep their order. Cards placed together are the pairs the
+  // timetable shows, so a card added to one of the groups, placed or not, pairs with what is
+  // left over instead of shifting every later pair onto lessons at other times.
+  std::vector<std::vector<const ParallelRun*>> placed_together(std::vector<std::vector<const ParallelRun*>>& available) const {
+    std::vector<std::vector<const ParallelRun*>> units;
+    std::vector<std::map<QString, std::vector<const ParallelRun*>>> by_cell(available.size());
+    for (std::size_t g = 0; g < available.size(); ++g) {
+      for (const ParallelRun* run : available[g]) {
+        if (const std::optional<QString> cell = placed_cell(run->card_id)) by_cell[g][*cell].push_back(run);
+      }
+    }
+    QSet<const ParallelRun*> taken;
+    for (const ParallelRun* first : available.front()) {
+      if (taken.contains(first)) continue;
+      const std::optional<QString> cell = placed_cell(first->card_id);
+      if (!cell) continue;
+      std::vector<const ParallelRun*> unit;
+      for (std::size_t g = 0; g < available.size(); ++g) {
+        const auto found = by_cell[g].find(*cell);
+        if (found == by_cell[g].end()) break;
+        const auto free = std::find_if(found->second.begin(), found->second.end(),
+                                       [&taken](const ParallelRun* run) { return !taken.contains(run); });
+        if (free == found->second.end()) break;
+        unit.push_back(*free);
+      }
+      if (unit.size() != available.size()) continue;
+      for (const ParallelRun* run : unit) taken.insert(run);
+      units.push_back(std::move(unit));
+    }
+    for (std::vector<const ParallelRun*>& runs : available) {
+      std::erase_if(runs, [&taken](const ParallelRun* run) { return taken.contains(run); });
+    }
+    return units;
+  }
+
   std::vector<const TimetableRule*> effective_parallel_rules() const {
     std::vector<const TimetableRule*> parallel;
     for (const TimetableRule* rule : rules_) {
@@ -352,18 +397,24 @@ class GraphCompiler {
           }
           available.push_back(std::move(runs));
         }
-        std::size_t units = available.front().size();
-        for (const auto& runs : available) units = std::min(units, runs.size());
-        for (std::size_t k = 0; k < units; ++k) {
+        const auto relate = [&](const std::vector<const ParallelRun*>& unit) {
           QStringList cards;
           for (std::size_t g = 0; g < data.groups.size(); ++g) {
-            const ParallelRun* run = available[g][k];
+            const ParallelRun* run = unit[g];
             matched.insert(run->identifier);
             if (partitioned.contains({data.groups[g].group_id, signature})) consumed.insert(run->identifier);
             cards << run->card_id;
           }
           add_relation(PARALLEL, rule.id, cards, QList<int>(cards.size(), 0));
           related = true;
+        };
+        for (const std::vector<const ParallelRun*>& unit : placed_together(available)) relate(unit);
+        std::size_t units = available.front().size();
+        for (const auto& runs : available) units = std::min(units, runs.size());
+        for (std::size_t k = 0; k < units; ++k) {
+          std::vector<const ParallelRun*> unit;
+          for (const auto& runs : available) unit.push_back(runs[k]);
+          relate(unit);
         }
       }
 

@@ -69,8 +69,10 @@ CanonicalData canonical_data(const CompoundRelation& relation);
 CanonicalData canonical_data(const CompoundPlanningComponent& component);
 
 // The mandatory relations of the active, mandatory rules (all of the project's rules when
-// none are given) compiled into linked lesson units. Works on cards and structures only,
-// never on placements; nothing is refused: an ambiguous rule becomes an issue.
+// none are given) compiled into linked lesson units. Works on cards and structures; the
+// placements only decide which lessons of parallel groups pair up: lessons that the
+// timetable holds in one cell pair first, the rest in their order. Nothing is refused: an
+// ambiguous rule becomes an issue.
 CompoundPlanningGraph compile_compound_planning_graph(const ProjectAggregate& project,
                                                       const std::optional<RuleSequence>& rules = std::nullopt);
 

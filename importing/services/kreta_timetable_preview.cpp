@@ -63,29 +63,42 @@ std::optional<std::size_t> sheet_index(const XlsxWorkbook& workbook, QStringView
   return std::nullopt;
 }
 
-std::vector<KretaTimetableLesson> read_lessons(XlsxWorkbook& workbook, std::size_t index, const CancelPredicate& cancelled) {
-  const ValidationError wrong_headers(
-      QStringLiteral("Az %1 munkalap oszlopai nem a támogatott KRÉTA-sablont követik.").arg(kreta::WEEKLY_SHEET));
+// The sheet that carries the lessons: the weekly export's, else the one with validity dates.
+struct TimetableSheet {
+  std::size_t index = 0;
+  QString title{};
+  TimetableSheetLayout layout = TimetableSheetLayout::Weekly;
+};
+
+std::vector<KretaTimetableLesson> read_lessons(XlsxWorkbook& workbook, const TimetableSheet& sheet,
+                                               const CancelPredicate& cancelled) {
+  const auto wrong_headers = [&sheet](const QString& detail) {
+    return ValidationError(
+        QStringLiteral("Az %1 munkalap oszlopai nem a támogatott KRÉTA-sablont követik. %2").arg(sheet.title, detail));
+  };
   std::vector<KretaTimetableLesson> lessons;
   bool header_read = false;
-  workbook.read_sheet(index, {.dimension = [](const XlsxDimension&) { return TIMETABLE_LIMITS.max_column_count; },
-                              .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
-                                if (!header_read) {
-                                  if (row_number != 1 || !is_weekly_timetable_header(cells)) throw wrong_headers;
-                                  header_read = true;
-                                  return true;
-                                }
-                                poll(cancelled);
-                                if (row_number > MAX_SHEET_ROWS) {
-                                  throw ValidationError(
-                                      QStringLiteral("Az órarend legfeljebb 25 000 adatsort tartalmazhat."));
-                                }
-                                if (auto lesson = read_weekly_timetable_row(row_number, cells)) {
-                                  lessons.push_back(std::move(*lesson));
-                                }
-                                return true;
-                              }});
-  if (!header_read) throw wrong_headers;
+  workbook.read_sheet(sheet.index,
+                      {.dimension = [](const XlsxDimension&) { return TIMETABLE_LIMITS.max_column_count; },
+                       .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
+                         if (!header_read) {
+                           if (row_number != 1) throw wrong_headers(QStringLiteral("Az 1. sorban a fejlécek álljanak."));
+                           if (const std::optional<QString> mismatch = timetable_header_mismatch(cells, sheet.layout)) {
+                             throw wrong_headers(*mismatch);
+                           }
+                           header_read = true;
+                           return true;
+                         }
+                         poll(cancelled);
+                         if (row_number > MAX_SHEET_ROWS) {
+                           throw ValidationError(QStringLiteral("Az órarend legfeljebb 25 000 adatsort tartalmazhat."));
+                         }
+                         if (auto lesson = read_timetable_row(row_number, cells, sheet.layout)) {
+                           lessons.push_back(std::move(*lesson));
+                         }
+                         return true;
+                       }});
+  if (!header_read) throw wrong_headers(QStringLiteral("Az 1. sorban a fejlécek álljanak."));
   return lessons;
 }
 
@@ -144,14 +157,17 @@ qsizetype distinct_names(const std::vector<KretaTimetableLesson>& lessons, Field
   return names.size();
 }
 
-QStringList preview_warnings(const KretaTimetablePreview& preview) {
+QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableSheetLayout layout) {
   QStringList warnings{
       QStringLiteral("A fájl nem tartalmaz csengetési időket: ideiglenes időpontok készülnek; ellenőrizze őket az "
                      "Adatok oldalon."),
       QStringLiteral("Az intézményrészek és helyszínek nem szerepelnek a fájlban; az osztályok és termek kezdetben "
                      "közös intézményrészhez és helyszínhez kerülnek."),
-      QStringLiteral("Az export nem tartalmaz érvényességi dátumokat. Egyetlen aktuális heti órarendet exportáljon; "
-                     "az eltérő időszakok órái különben együtt jelennek meg.")};
+      layout == TimetableSheetLayout::Weekly
+          ? QStringLiteral("Az export nem tartalmaz érvényességi dátumokat. Egyetlen aktuális heti órarendet "
+                           "exportáljon; az eltérő időszakok órái különben együtt jelennek meg.")
+          : QStringLiteral("Az órák érvényességi dátumai nem kerülnek át: minden óra a teljes tanévre szól. Ha a "
+                           "fájlban több időszak órái vannak, azok együtt jelennek meg; ellenőrizd őket.")};
   if (std::any_of(preview.lessons.begin(), preview.lessons.end(),
                   [](const KretaTimetableLesson& lesson) { return lesson.week_mode != u"every"; })) {
     warnings.append(QStringLiteral("Az A/B hetirend megmarad; a tanév kezdő hete alapértelmezetten A, ezt "
@@ -170,6 +186,7 @@ QStringList preview_warnings(const KretaTimetablePreview& preview) {
 }
 
 struct WorkbookContent {
+  TimetableSheetLayout layout = TimetableSheetLayout::Weekly;
   std::vector<KretaTimetableLesson> lessons;
   QStringList lookup_classes;
 };
@@ -184,13 +201,19 @@ WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancel
                                               cancelled));
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, TIMETABLE_LIMITS);
   describe_open_workbook(workbook, evidence, TIMETABLE_LIMITS);
-  const std::optional<std::size_t> weekly = sheet_index(workbook, kreta::WEEKLY_SHEET);
-  if (!weekly) {
-    throw ValidationError(QStringLiteral("A fájl nem a KRÉTA Excel import oldaláról exportált heti órarend. Az „%1” "
-                                         "munkalap szükséges; az érvényességi idővel készült export nem támogatott.")
-                              .arg(kreta::WEEKLY_SHEET));
+  std::optional<TimetableSheet> sheet;
+  if (const std::optional<std::size_t> weekly = sheet_index(workbook, kreta::WEEKLY_SHEET)) {
+    sheet = TimetableSheet{*weekly, kreta::WEEKLY_SHEET.toString(), TimetableSheetLayout::Weekly};
+  } else if (const std::optional<std::size_t> dated = sheet_index(workbook, kreta::MAIN_SHEET)) {
+    sheet = TimetableSheet{*dated, kreta::MAIN_SHEET.toString(), TimetableSheetLayout::WithValidity};
   }
-  WorkbookContent content{.lessons = read_lessons(workbook, *weekly, cancelled), .lookup_classes = {}};
+  if (!sheet) {
+    throw ValidationError(QStringLiteral("A fájl nem a KRÉTA Excel import oldaláról exportált heti órarend. Az „%1” vagy az "
+                                         "„%2” munkalap szükséges.")
+                              .arg(kreta::WEEKLY_SHEET, kreta::MAIN_SHEET));
+  }
+  WorkbookContent content{
+      .layout = sheet->layout, .lessons = read_lessons(workbook, *sheet, cancelled), .lookup_classes = {}};
   if (const std::optional<std::size_t> lookup = sheet_index(workbook, kreta::CLASS_SHEET)) {
     content.lookup_classes = read_lookup_classes(workbook, *lookup, cancelled);
   }
@@ -241,7 +264,9 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
     throw damaged_file();  // the safety checks' and the reader's refusals, which name no content
   }
   if (content.lessons.empty()) {
-    throw ValidationError(QStringLiteral("Az %1 munkalap nem tartalmaz importálható órát.").arg(kreta::WEEKLY_SHEET));
+    throw ValidationError(QStringLiteral("Az %1 munkalap nem tartalmaz importálható órát.")
+                              .arg(content.layout == TimetableSheetLayout::Weekly ? kreta::WEEKLY_SHEET
+                                                                                  : kreta::MAIN_SHEET));
   }
   const std::vector<KretaTimetableLesson>& lessons = content.lessons;
   checked_names(lesson_names(lessons, &KretaTimetableLesson::teacher_name));
@@ -268,7 +293,7 @@ KretaTimetablePreview KretaTimetableImportService::preview(const QString& path, 
       preview.group_class_names.emplace_back(group, sorted_timetable_names(*found));
     }
   }
-  preview.warnings = preview_warnings(preview);
+  preview.warnings = preview_warnings(preview, content.layout);
   return preview;
 }
 

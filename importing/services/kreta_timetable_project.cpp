@@ -11,6 +11,7 @@
 #include "domain/text_rules.h"
 #include "domain/time_text.h"
 #include "importing/code_suggestions.h"
+#include "importing/services/kreta_timetable_parallel_groups.h"
 
 #include <QHash>
 #include <QSet>
@@ -265,21 +266,60 @@ void add_groups(ProjectAggregate& project, const QHash<QString, QStringList>& cl
   }
 }
 
+// The rows of one lesson card: KRÉTA keeps one teacher a row, so a lesson that two teachers
+// give together (co-teaching, a language group with two teachers) is several rows that
+// differ only in their teacher; they become one card with all of them, since two cards would
+// put the class and the group twice in one lesson.
+struct CardRows {
+  const KretaTimetableLesson* first = nullptr;
+  QStringList teacher_ids;
+  QStringList row_numbers;
+};
+
+std::vector<CardRows> card_rows(const KretaTimetablePreview& preview, const EntityIds& ids) {
+  std::vector<CardRows> cards;
+  QHash<QString, std::vector<std::size_t>> by_lesson;  // cards of one class, group, subject and room in one cell
+  for (const KretaTimetableLesson& lesson : preview.lessons) {
+    const QString key = QStringList{lesson.week_mode,        QString::number(lesson.weekday),
+                                    QString::number(lesson.lesson_number), lesson.class_name,
+                                    lesson.group_name,       lesson.subject_name,
+                                    lesson.room_name}
+                            .join(QChar(0x1F));
+    const QString teacher_id = ids.teachers.value(lesson.teacher_name);
+    std::vector<std::size_t>& same = by_lesson[key];
+    // An identical row is a repeat the file holds, kept as a card of its own.
+    const auto joined = std::find_if(same.begin(), same.end(), [&](std::size_t index) {
+      return !cards[index].teacher_ids.contains(teacher_id);
+    });
+    std::size_t index = cards.size();
+    if (joined == same.end()) {
+      same.push_back(index);
+      cards.push_back({.first = &lesson, .teacher_ids = {}, .row_numbers = {}});
+    } else {
+      index = *joined;
+    }
+    CardRows& card = cards[index];
+    card.teacher_ids.append(teacher_id);
+    card.row_numbers.append(QString::number(lesson.row_number));
+  }
+  return cards;
+}
+
 void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview, const QHash<int, QString>& periods,
                  const QString& stamp, const EntityIds& ids, const CancelPredicate& cancelled) {
   QHash<int, QString> days;
   for (const auto& [id, day] : project.teaching_days) days.insert(day.weekday_key, id);
   const UtcClock clock = [&stamp] { return stamp; };
   QHash<QString, int> stacked;  // lessons so far per weekday and lesson number
-  for (const KretaTimetableLesson& lesson : preview.lessons) {
+  for (const CardRows& rows : card_rows(preview, ids)) {
     poll(cancelled);
+    const KretaTimetableLesson& lesson = *rows.first;
     QStringList class_ids;
     if (!lesson.class_name.isEmpty()) {
       class_ids.append(ids.classes.value(lesson.class_name));
     } else {
       class_ids = project.groups.at(ids.groups.value(lesson.group_name)).source_class_ids;
     }
-    const QString teacher_id = ids.teachers.value(lesson.teacher_name);
     const std::optional<QString> group_id =
         lesson.group_name.isEmpty() ? std::nullopt : std::optional<QString>(ids.groups.value(lesson.group_name));
     const std::optional<QString> room_id =
@@ -287,20 +327,20 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
     const QString card_id = new_id();
     project.lesson_cards.insert_or_assign(
         card_id,
-        make_lesson_card(
-            LessonCard{.id = card_id,
-                       .subject_id = ids.subjects.value(lesson.subject_name),
-                       .teacher_id = teacher_id,
-                       .class_id = class_ids.front(),
-                       .group_id = group_id,
-                       .room_id = room_id,
-                       .duration_units = 1,
-                       .week_mode = lesson.week_mode,
-                       .notes = QStringLiteral("KRÉTA %1: %2. sor").arg(kreta::WEEKLY_SHEET).arg(lesson.row_number),
-                       .teacher_ids = {teacher_id},
-                       .room_ids = room_id ? QStringList{*room_id} : QStringList{},
-                       .class_ids = class_ids},
-            clock));
+        make_lesson_card(LessonCard{.id = card_id,
+                                    .subject_id = ids.subjects.value(lesson.subject_name),
+                                    .teacher_id = rows.teacher_ids.front(),
+                                    .class_id = class_ids.front(),
+                                    .group_id = group_id,
+                                    .room_id = room_id,
+                                    .duration_units = 1,
+                                    .week_mode = lesson.week_mode,
+                                    .notes = QStringLiteral("KRÉTA %1: %2. sor")
+                                                 .arg(kreta::WEEKLY_SHEET, rows.row_numbers.join(QStringLiteral("., "))),
+                                    .teacher_ids = rows.teacher_ids,
+                                    .room_ids = room_id ? QStringList{*room_id} : QStringList{},
+                                    .class_ids = class_ids},
+                         clock));
     const QString cell = QStringLiteral("%1:%2").arg(lesson.weekday).arg(lesson.lesson_number);
     project.placements.insert_or_assign(card_id, Placement{.id = new_id(),
                                                            .lesson_card_id = card_id,
@@ -328,6 +368,9 @@ ProjectAggregate KretaTimetableImportService::build_project(const KretaTimetable
                   [](const KretaTimetableLesson& lesson) { return lesson.week_mode != u"every"; })) {
     profile.week_cycle_mode = QStringLiteral("AB");
     profile.first_week_type = QStringLiteral("A");
+    // The project's switch follows its selected profile; left off, the settings would turn
+    // the profile back into single weeks while A/B lessons stay placed.
+    project.metadata.ab_week_enabled = true;
   }
   profile.notes = QStringLiteral("KRÉTA-import: a csengetési időpontok ideiglenesek, ellenőrzendők.");
   const QHash<int, QString> periods = replace_bell_periods(project, preview, stamp);
@@ -336,6 +379,9 @@ ProjectAggregate KretaTimetableImportService::build_project(const KretaTimetable
   add_entities(project, preview, stamp, ids, cancelled);
   add_groups(project, classes, stamp, ids, cancelled);
   add_lessons(project, preview, periods, stamp, ids, cancelled);
+  for (const TimetableRule& rule : timetable_parallel_group_rules(project, stamp)) {
+    project.timetable_rules.insert_or_assign(rule.id, rule);
+  }
   poll(cancelled);
   project.validate();
   return project;

@@ -168,6 +168,96 @@ TEST_F(TimetablePreview, ReadsLessonsClassesGroupsCountsAndWarnings) {
   EXPECT_EQ(copy.warnings, result.warnings);
 }
 
+TEST_F(TimetablePreview, ReadsKretasOwnLessonHeaderAndNumbersHoweverTheyAreSpelled) {
+  QStringList kreta_headers = headers();
+  kreta_headers[2] = kreta::LESSON_HEADER_SHORT.toString();
+  const auto numbered = [](const QString& number) {
+    std::vector<Cell> cells = monday_lesson();
+    cells[2] = test::number(number);
+    return cells;
+  };
+  SheetSpec sheet{.name = WEEKLY,
+                  .rows = {test::texts(kreta_headers), numbered(QStringLiteral("3.0")), numbered(QStringLiteral("3")),
+                           numbered(QStringLiteral("4.00"))},
+                  .dimension = std::nullopt};
+  const KretaTimetablePreview result = preview(workbook({sheet}));
+  ASSERT_EQ(result.lessons.size(), 3u);
+  EXPECT_EQ(result.lessons[0].lesson_number, 3);
+  EXPECT_EQ(result.lessons[1].lesson_number, 3);
+  EXPECT_EQ(result.lessons[2].lesson_number, 4);
+
+  // A stored fraction stays refused, with its row.
+  sheet.rows.push_back(numbered(QStringLiteral("4.5")));
+  EXPECT_EQ(refusal(workbook({sheet})), QStringLiteral("5. sor: az óraszám 0 és 23 közötti egész szám legyen."));
+}
+
+TEST_F(TimetablePreview, ReadsABooleanCellAsTheWordTheSpreadsheetShows) {
+  const QByteArray boolean_teacher = "<row r=\"2\">" + inline_cell("A2", MONDAY[0]) + inline_cell("B2", MONDAY[1]) +
+                                     "<c r=\"C2\"><v>2</v></c>" + inline_cell("D2", MONDAY[3]) +
+                                     inline_cell("F2", MONDAY[5]) + "<c r=\"G2\" t=\"b\"><v>1</v></c>" +
+                                     "<c r=\"H2\" t=\"b\"><v>0</v></c></row>";
+  const KretaTimetablePreview result = preview(raw_workbook(row_part("1", headers()) + boolean_teacher));
+  ASSERT_EQ(result.lessons.size(), 1u);
+  EXPECT_EQ(result.lessons[0].lesson_number, 2);
+  EXPECT_EQ(result.lessons[0].teacher_name, QStringLiteral("IGAZ"));
+  EXPECT_EQ(result.lessons[0].room_name, QStringLiteral("HAMIS"));
+}
+
+TEST_F(TimetablePreview, NamesTheHeaderThatDoesNotMatchAndTheTextItNeeds) {
+  const QString refused = QStringLiteral("Az Órarend munkalap oszlopai nem a támogatott KRÉTA-sablont követik. ");
+  const auto with_header = [this](qsizetype column, const QString& text) {
+    QStringList texts = headers();
+    texts[column] = text;
+    return workbook({SheetSpec{.name = WEEKLY, .rows = {test::texts(texts), monday_lesson()}, .dimension = std::nullopt}});
+  };
+  EXPECT_EQ(refusal(with_header(2, QStringLiteral("Óra"))),
+            refused + QStringLiteral("C oszlop: „Óra (adott napon belül)” fejléc szükséges."));
+  EXPECT_EQ(refusal(with_header(7, QStringLiteral("Terem"))), refused + QStringLiteral("H oszlop: „Helyiség” fejléc szükséges."));
+  // The short spelling belongs to the lesson column only.
+  EXPECT_EQ(refusal(with_header(3, kreta::LESSON_HEADER_SHORT.toString())),
+            refused + QStringLiteral("D oszlop: „Osztály” fejléc szükséges."));
+}
+
+TEST_F(TimetablePreview, ReadsTheWorkbookWithValidityDatesThatKretaImports) {
+  QStringList dated_headers;
+  for (QStringView header : kreta::HEADERS) dated_headers.append(header.toString());
+  dated_headers[kreta::LESSON_HEADER_INDEX] = kreta::LESSON_HEADER_SHORT.toString();
+  const auto dated = [](const QStringList& fields) {
+    return test::texts(QStringList{QStringLiteral("2026.09.01"), QStringLiteral("2027.06.15")} + fields);
+  };
+  SheetSpec main{.name = kreta::MAIN_SHEET.toString(),
+                 .rows = {test::texts(dated_headers), dated(MONDAY),
+                          dated({QStringLiteral("Hét B"), QStringLiteral("Kedd"), QStringLiteral("2"),
+                                 QStringLiteral("9.a"), QStringLiteral("9.a angol 1"), QStringLiteral("Angol"),
+                                 QStringLiteral("Nagy Béla"), QStringLiteral("Nyelvi 1")})},
+                 .dimension = std::nullopt};
+  const KretaTimetablePreview result = preview(workbook({main, class_sheet({QStringLiteral("9.b")})}));
+  ASSERT_EQ(result.lessons.size(), 2u);
+  EXPECT_EQ(result.lessons[0], (KretaTimetableLesson{.row_number = 2,
+                                                     .week_mode = QStringLiteral("every"),
+                                                     .weekday = 1,
+                                                     .lesson_number = 1,
+                                                     .class_name = QStringLiteral("9.a"),
+                                                     .subject_name = QStringLiteral("Matematika"),
+                                                     .teacher_name = QStringLiteral("Kiss Anna"),
+                                                     .room_name = QStringLiteral("12")}));
+  EXPECT_EQ(result.lessons[1].week_mode, QStringLiteral("B"));
+  EXPECT_EQ(result.lessons[1].room_name, QStringLiteral("Nyelvi 1"));
+  // The group row's class is the class of the split.
+  ASSERT_EQ(result.group_class_names.size(), 1u);
+  EXPECT_EQ(result.group_class_names[0].second, QStringList{QStringLiteral("9.a")});
+  EXPECT_TRUE(result.unresolved_groups.isEmpty());
+  EXPECT_EQ(result.class_names, (QStringList{QStringLiteral("9.a"), QStringLiteral("9.b")}));
+  ASSERT_GE(result.warnings.size(), 3);
+  EXPECT_TRUE(result.warnings[2].startsWith(QStringLiteral("Az órák érvényességi dátumai nem kerülnek át")));
+
+  // Data after column J is refused as after column H in the weekly sheet.
+  QStringList wide = MONDAY;
+  wide.append(QStringLiteral("megjegyzés"));
+  main.rows.push_back(dated(wide));
+  EXPECT_EQ(refusal(workbook({main})), QStringLiteral("4. sor: nem támogatott további oszlopadat."));
+}
+
 TEST(TimetableTexts, ReadWeeksDaysAndLessonNumbers) {
   EXPECT_EQ(timetable_week_mode(QStringLiteral("Hét-A.")), QStringLiteral("A"));
   EXPECT_EQ(timetable_week_mode(QStringLiteral("A hét")), QStringLiteral("A"));
@@ -218,14 +308,20 @@ TEST(TimetableRows, RefuseEachFaultWithItsRowNumberInTheirOrder) {
        QStringLiteral("12. sor: egy mező hosszabb 200 karakternél.")},
       {"unknown week, before the unknown day",
        row([](auto& cells) {
-         cells[0] = QStringLiteral("Szünet");
+         cells[0] = QStringLiteral("Szünidő");
          cells[1] = QStringLiteral("Hetfo");
        }),
-       QStringLiteral("12. sor: ismeretlen hetirend ('Szünet'); Minden héten, Hét A / A hét vagy Hét B / B hét "
+       QStringLiteral("12. sor: ismeretlen hetirend ('Szünidő'); Minden héten, Hét A / A hét vagy Hét B / B hét "
                       "szükséges.")},
+      // The week list of KRÉTA's template offers it, but it is no lesson.
+      {"the holiday week of the list", row([](auto& cells) { cells[0] = QStringLiteral("szünet"); }),
+       QStringLiteral("12. sor: a „Szünet” hetirend nem tanóra, ezért nem importálható; töröld a sort, vagy írd át "
+                      "Minden héten, Hét A vagy Hét B értékre.")},
       {"unknown day", row([](auto& cells) { cells[1] = QStringLiteral("Hetfo"); }),
        QStringLiteral("12. sor: ismeretlen tanítási nap.")},
-      {"fractional lesson number", row([](auto& cells) { cells[2] = 7.0; }),
+      {"fractional lesson number", row([](auto& cells) { cells[2] = 7.5; }),
+       QStringLiteral("12. sor: az óraszám 0 és 23 közötti egész szám legyen.")},
+      {"a lesson number typed as a fraction", row([](auto& cells) { cells[2] = QStringLiteral("7.0"); }),
        QStringLiteral("12. sor: az óraszám 0 és 23 közötti egész szám legyen.")},
       {"lesson number 24", row([](auto& cells) { cells[2] = qint64{24}; }),
        QStringLiteral("12. sor: az óraszám 0 és 23 közötti egész szám legyen.")},
@@ -237,21 +333,22 @@ TEST(TimetableRows, RefuseEachFaultWithItsRowNumberInTheirOrder) {
   for (const Case& c : cases) {
     QString message = QStringLiteral("(accepted)");
     try {
-      read_weekly_timetable_row(12, c.cells);
+      read_timetable_row(12, c.cells, TimetableSheetLayout::Weekly);
     } catch (const ValidationError& error) {
       message = error.message();
     }
     EXPECT_EQ(message, c.expected) << c.title;
   }
-  const std::optional<KretaTimetableLesson> group_only = read_weekly_timetable_row(12, row([](auto& cells) {
+  const std::optional<KretaTimetableLesson> group_only = read_timetable_row(12, row([](auto& cells) {
     cells[3] = CellValue();
     cells[4] = QStringLiteral("9.a angol 1");
     cells[2] = qint64{7};
-  }));
+  }), TimetableSheetLayout::Weekly);
   ASSERT_TRUE(group_only);
   EXPECT_EQ(group_only->lesson_number, 7);
   EXPECT_EQ(group_only->group_name, QStringLiteral("9.a angol 1"));
-  EXPECT_EQ(read_weekly_timetable_row(12, std::vector<CellValue>(12, QStringLiteral(" "))), std::nullopt);
+  EXPECT_EQ(read_timetable_row(12, std::vector<CellValue>(12, QStringLiteral(" ")), TimetableSheetLayout::Weekly),
+            std::nullopt);
 }
 
 TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
@@ -267,9 +364,9 @@ TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
   text.close();
 
   const QString no_sheet = QStringLiteral(
-      "A fájl nem a KRÉTA Excel import oldaláról exportált heti órarend. Az „Órarend” munkalap szükséges; az "
-      "érvényességi idővel készült export nem támogatott.");
-  const QString wrong_headers = QStringLiteral("Az Órarend munkalap oszlopai nem a támogatott KRÉTA-sablont követik.");
+      "A fájl nem a KRÉTA Excel import oldaláról exportált heti órarend. Az „Órarend” vagy az „Órarend érvényességi "
+      "idővel” munkalap szükséges.");
+  const QString wrong_headers = QStringLiteral("Az Órarend munkalap oszlopai nem a támogatott KRÉTA-sablont követik. ");
   struct Case {
     const char* title;
     QString path;
@@ -278,10 +375,14 @@ TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
   const Case cases[] = {
       {"sheet named with the product's name", workbook({weekly_sheet({monday_lesson()}, QStringLiteral("ZORVEK Ridevuz"))}),
        no_sheet},
-      {"the export with validity dates", workbook({weekly_sheet({monday_lesson()}, kreta::MAIN_SHEET.toString())}),
-       no_sheet},
-      {"a header row that starts in row 2", workbook({late_header}), wrong_headers},
-      {"a column after the headers", workbook({extra_column}), wrong_headers},
+      {"the sheet with validity dates laid out as the weekly one",
+       workbook({weekly_sheet({monday_lesson()}, kreta::MAIN_SHEET.toString())}),
+       QStringLiteral("Az Órarend érvényességi idővel munkalap oszlopai nem a támogatott KRÉTA-sablont követik. A "
+                      "oszlop: „Óra érvényességének kezdete” fejléc szükséges.")},
+      {"a header row that starts in row 2", workbook({late_header}),
+       wrong_headers + QStringLiteral("Az 1. sorban a fejlécek álljanak.")},
+      {"a column after the headers", workbook({extra_column}),
+       wrong_headers + QStringLiteral("I oszlop: a fejlécek után nem állhat további adat.")},
       {"headers only", bare_header, QStringLiteral("Az Órarend munkalap nem tartalmaz importálható órát.")},
       {"a refused row", workbook({weekly_sheet({monday_lesson(), test::texts({QStringLiteral("Minden héten"), QStringLiteral("Hetfo")})})}),
        QStringLiteral("3. sor: ismeretlen tanítási nap.")},

@@ -144,6 +144,7 @@ TEST(TimetableProject, PlacesEveryRowAsOneCardWithItsClassesGroupAndStackOrder) 
   const ScheduleProfile& profile = project.schedule_profiles.at(project.selected_schedule_profile_id);
   EXPECT_EQ(profile.week_cycle_mode, QStringLiteral("AB"));
   EXPECT_EQ(profile.first_week_type, QStringLiteral("A"));
+  EXPECT_TRUE(project.metadata.ab_week_enabled);  // the project's switch follows its profile
   EXPECT_EQ(profile.notes, QStringLiteral("KRÉTA-import: a csengetési időpontok ideiglenesek, ellenőrzendők."));
   EXPECT_EQ(project.metadata.institution_name, QStringLiteral("Próba Iskola"));
   EXPECT_EQ(project.metadata.display_name, QStringLiteral("Órarend 2026"));
@@ -160,9 +161,41 @@ TEST(TimetableProject, PlacesEveryRowAsOneCardWithItsClassesGroupAndStackOrder) 
   EXPECT_EQ(codes.size(), 3);
 }
 
+TEST(TimetableProject, JoinsTheRowsOfOneLessonThatTwoTeachersGiveIntoOneCard) {
+  KretaTimetableLesson second = lesson(3, 1, 1, QStringLiteral("9.a"), QStringLiteral("9.a német"));
+  second.teacher_name = QStringLiteral("Nagy Béla");
+  KretaTimetableLesson other_subject = second;
+  other_subject.row_number = 5;
+  other_subject.subject_name = QStringLiteral("Fizika");
+  KretaTimetableLesson other_room = second;
+  other_room.row_number = 6;
+  other_room.room_name = QStringLiteral("13");
+  const KretaTimetablePreview preview = preview_of(
+      {lesson(2, 1, 1, QStringLiteral("9.a"), QStringLiteral("9.a német")), second,
+       lesson(4, 1, 1, QStringLiteral("9.a"), QStringLiteral("9.a német")), other_subject, other_room},
+      {QStringLiteral("9.a")}, {{QStringLiteral("9.a német"), {QStringLiteral("9.a")}}});
+  const ProjectAggregate project = built(preview);
+
+  // Rows 2 and 3 differ only in the teacher; row 4 repeats row 2 and stays a card of its own,
+  // as do row 5 of another subject and row 6 in another room.
+  ASSERT_EQ(project.lesson_cards.size(), 4u);
+  const LessonCard* joined = nullptr;
+  for (const auto& [id, card] : project.lesson_cards) {
+    if (card.notes == QStringLiteral("KRÉTA Órarend: 2., 3. sor")) joined = &card;
+  }
+  ASSERT_NE(joined, nullptr);
+  QStringList teachers;
+  for (const QString& id : joined->all_teacher_ids()) teachers.append(project.teachers.at(id).name);
+  EXPECT_EQ(teachers, (QStringList{QStringLiteral("Kiss Anna"), QStringLiteral("Nagy Béla")}));
+  EXPECT_EQ(card_of_row(project, 4).all_teacher_ids().size(), 1);
+  EXPECT_EQ(project.rooms.at(*card_of_row(project, 6).room_id).name, QStringLiteral("13"));
+  EXPECT_EQ(project.placements.at(card_of_row(project, 6).id).stack_order, 3);
+}
+
 TEST(TimetableProject, KeepsASingleWeekTimetableOnASingleWeekCycle) {
   const ProjectAggregate project = built(preview_of({lesson(2, 1, 1, QStringLiteral("9.a"))}, {QStringLiteral("9.a")}));
   EXPECT_EQ(project.schedule_profiles.at(project.selected_schedule_profile_id).week_cycle_mode, QStringLiteral("single"));
+  EXPECT_FALSE(project.metadata.ab_week_enabled);
   EXPECT_TRUE(project.placements.begin()->second.teaching_period_id == std::nullopt);
 }
 

@@ -30,7 +30,8 @@ TEST(NormalizeText, TidiesTheDisplayAndFoldsTheComparison) {
       {CellValue(), u"", u""},
       {qint64{-42}, u"-42", u"-42"},
       {2.0, u"2.0", u"2.0"},
-      {true, u"True", u"true"},
+      {true, u"IGAZ", u"igaz"},  // as a Hungarian spreadsheet shows it
+      {false, u"HAMIS", u"hamis"},
   };
   for (const Case& c : cases) {
     const NormalizedText text = normalize_text(c.value);

@@ -2,7 +2,7 @@
 # KRÉTA's Excel import page exports them: each becomes a new project whose placements name the
 # same classes, groups, subjects, teachers, rooms, weeks, days and lesson numbers as the
 # school's own, and which opens again as it was saved. The export with validity dates that the
-# program writes for KRÉTA is refused with its Hungarian text.
+# program writes for KRÉTA reads back too.
 
 include("${CMAKE_CURRENT_LIST_DIR}/devtool_test_support.cmake")
 set(script "${CMAKE_CURRENT_LIST_DIR}/kreta_weekly_timetable.py")
@@ -44,9 +44,11 @@ endforeach()
 expect_match("${imported}" "\nwarning: Az A/B hetirend megmarad")
 
 devtool(0 exported export "${DEMO}" --kind kreta --out "${WORK}/ervenyessegi.xlsx" --override)
-devtool(1 refused import-timetable "${WORK}/ervenyessegi.xlsx" "${WORK}/refused.zorvek")
-expect_match("${refused_ERROR}"
-  "^A fájl nem a KRÉTA Excel import oldaláról exportált heti órarend. Az „Órarend” munkalap szükséges")
-if(EXISTS "${WORK}/refused.zorvek")
-  message(FATAL_ERROR "a refused import wrote a project")
+# The preview reads its lessons; the build may still need the classes of groups that the
+# file names without one, and then says so.
+execute_process(COMMAND "${DEVTOOL}" import-timetable "${WORK}/ervenyessegi.xlsx" "${WORK}/ervenyessegi.zorvek"
+  RESULT_VARIABLE status OUTPUT_VARIABLE read ERROR_VARIABLE read_error)
+expect_match("${read}" "^lessons: [1-9][0-9]*\n")
+if(NOT status EQUAL 0)
+  expect_match("${read_error}" "^Importálás előtt rendelje hozzá minden csoporthoz a forrásosztályait.")
 endif()

@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "domain/kreta_timetable_names.h"
 #include "domain/text_rules.h"
+#include "importing/adapters/xlsx/xlsx_workbook.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,12 @@ namespace {
 namespace kreta = kreta_timetable;
 
 constexpr std::size_t HEADER_COUNT = kreta::WEEKLY_HEADERS.size();
+// The validity sheet's two date columns come before the weekly sheet's columns.
+constexpr std::size_t DATE_COLUMNS = kreta::HEADERS.size() - HEADER_COUNT;
+
+std::size_t first_field_column(TimetableSheetLayout layout) {
+  return layout == TimetableSheetLayout::WithValidity ? DATE_COLUMNS : 0;
+}
 
 // The values that a spreadsheet stores in an error cell. The reader gives such a cell as
 // this text, and no name of a timetable is one of them.
@@ -50,6 +57,12 @@ const std::array<std::pair<QString, QString>, 6>& week_keys() {
 }
 
 QString unknown_week_reason(const QString& week) {
+  if (week_key(week) == week_key(kreta::NO_LESSON_WEEK.toString())) {
+    return QStringLiteral("a „%1” hetirend nem tanóra, ezért nem importálható; töröld a sort, vagy írd át %2, %3 "
+                          "vagy %4 értékre.")
+        .arg(kreta::NO_LESSON_WEEK.toString(), kreta::EVERY_WEEK.toString(), kreta::WEEK_A.toString(),
+             kreta::WEEK_B.toString());
+  }
   return QStringLiteral("ismeretlen hetirend ('%1'); %2, %3 / %4 vagy %5 / %6 szükséges.")
       .arg(week, kreta::EVERY_WEEK.toString(), kreta::WEEK_A.toString(), kreta::WEEK_A_SHORT.toString(),
            kreta::WEEK_B.toString(), kreta::WEEK_B_SHORT.toString());
@@ -59,6 +72,8 @@ QString unknown_week_reason(const QString& week) {
 
 QString timetable_cell_text(const CellValue& value) {
   if (is_absent(value)) return QString();
+  if (const auto* boolean = std::get_if<bool>(&value)) return shown_boolean_text(*boolean);
+  if (const std::optional<qint64> whole = stored_whole_number(value)) return QString::number(*whole);
   return cell_text(value).trimmed().normalized(QString::NormalizationForm_C);
 }
 
@@ -97,16 +112,28 @@ std::optional<int> timetable_lesson_number(const QString& text) {
   return value;
 }
 
-bool is_weekly_timetable_header(const std::vector<CellValue>& cells) {
-  for (std::size_t column = 0; column < cells.size(); ++column) {
-    const QString text = timetable_cell_text(cells[column]);
-    if (is_formula(cells[column])) return false;
-    if (column >= HEADER_COUNT ? !text.isEmpty() : text != kreta::WEEKLY_HEADERS[column]) return false;
+std::optional<QString> timetable_header_mismatch(const std::vector<CellValue>& cells, TimetableSheetLayout layout) {
+  const std::size_t first = first_field_column(layout);
+  const std::size_t count = first + HEADER_COUNT;
+  const auto column_name = [](std::size_t column) { return column_letters(static_cast<qint64>(column) + 1); };
+  for (std::size_t column = 0; column < std::max(count, cells.size()); ++column) {
+    const CellValue& cell = column < cells.size() ? cells[column] : CellValue();
+    const QString text = is_formula(cell) ? QString() : timetable_cell_text(cell);
+    if (column >= count) {
+      if (text.isEmpty() && !is_formula(cell)) continue;
+      return QStringLiteral("%1 oszlop: a fejlécek után nem állhat további adat.").arg(column_name(column));
+    }
+    const QStringView expected = kreta::HEADERS[column + DATE_COLUMNS - first];
+    const bool lesson_column = column + DATE_COLUMNS - first == kreta::LESSON_HEADER_INDEX;
+    if (!is_formula(cell) && (text == expected || (lesson_column && text == kreta::LESSON_HEADER_SHORT))) continue;
+    return QStringLiteral("%1 oszlop: „%2” fejléc szükséges.").arg(column_name(column), expected.toString());
   }
-  return cells.size() >= HEADER_COUNT;
+  return std::nullopt;
 }
 
-std::optional<KretaTimetableLesson> read_weekly_timetable_row(qint64 row_number, const std::vector<CellValue>& cells) {
+std::optional<KretaTimetableLesson> read_timetable_row(qint64 row_number, const std::vector<CellValue>& cells,
+                                                       TimetableSheetLayout layout) {
+  const std::size_t first = first_field_column(layout);
   std::array<QString, HEADER_COUNT> fields{};
   bool any_value = false;
   bool formula_or_error = false;
@@ -116,8 +143,9 @@ std::optional<KretaTimetableLesson> read_weekly_timetable_row(qint64 row_number,
     if (text.isEmpty() && !is_formula(cells[column])) continue;
     any_value = true;
     formula_or_error = formula_or_error || is_formula_or_error_cell(cells[column]);
-    if (column < HEADER_COUNT) {
-      fields[column] = text;
+    if (column < first) continue;  // the validity dates, which the import does not keep
+    if (column < first + HEADER_COUNT) {
+      fields[column - first] = text;
     } else {
       beyond_columns = true;
     }

@@ -30,8 +30,13 @@ struct KretaTimetableLesson {
   friend bool operator==(const KretaTimetableLesson&, const KretaTimetableLesson&) = default;
 };
 
-// A cell as the timetable import reads it: empty text for an empty cell, else its text form
-// trimmed and in normalisation form C.
+// The two sheets that carry a timetable: KRÉTA's weekly export (columns A to H) and the
+// workbook with validity dates that KRÉTA imports and this program writes (two date columns
+// first, then the weekly sheet's columns in C to J). The dates are not read.
+enum class TimetableSheetLayout { Weekly, WithValidity };
+
+// A cell as the timetable import reads it: empty text for an empty cell, else the text the
+// spreadsheet shows, trimmed and in normalisation form C.
 QString timetable_cell_text(const CellValue& value);
 
 // Whether the cell holds a formula or a spreadsheet error value; neither is a name.
@@ -45,12 +50,15 @@ std::optional<int> timetable_weekday(const QString& text);
 // The lesson number of 1 or more ASCII digits from 0 to 23 ("07" is 7), or nothing.
 std::optional<int> timetable_lesson_number(const QString& text);
 
-// Whether row 1 holds exactly the sheet's eight headers in A to H and nothing after them.
-bool is_weekly_timetable_header(const std::vector<CellValue>& cells);
+// What is wrong with a header row, as "C oszlop: „…” fejléc szükséges.", or nothing when it
+// holds exactly the layout's headers and nothing after them. The lesson-number column may
+// carry either of KRÉTA's spellings.
+std::optional<QString> timetable_header_mismatch(const std::vector<CellValue>& cells, TimetableSheetLayout layout);
 
 // One data row read into a lesson; nothing for a row whose cells are all empty. A refused row
 // raises ValidationError with the Hungarian text that names its row number. Cells missing at
 // the end of the row count as empty.
-std::optional<KretaTimetableLesson> read_weekly_timetable_row(qint64 row_number, const std::vector<CellValue>& cells);
+std::optional<KretaTimetableLesson> read_timetable_row(qint64 row_number, const std::vector<CellValue>& cells,
+                                                       TimetableSheetLayout layout);
 
 }  // namespace zorvek

@@ -80,6 +80,39 @@ TEST_F(BuiltinChecksTest, AParallelUnitMayShareRoomsAndClassesButNotTwoRoomsForO
   }
 }
 
+// The findings of a full check, each as its type and cards.
+QStringList full_check_errors(const ProjectAggregate& project) {
+  const FixedOwner owner(project);
+  CheckService service(owner);
+  QStringList lines;
+  for (const CheckIssue& issue : service.run()) {
+    if (issue.severity == u"error") lines << issue.check_type + u' ' + issue.lesson_card_ids.join(u',');
+  }
+  return lines;
+}
+
+TEST_F(BuiltinChecksTest, ACardAddedToAParallelGroupLeavesThePlacedPairsAsTheyAre) {
+  school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
+  for (const char* day : {"1", "2", "3"}) {
+    const QString a = QStringLiteral("a%1").arg(day);
+    const QString b = QStringLiteral("b%1").arg(day);
+    school.add_card(a, {.room = "r1", .group = "g"});
+    school.add_card(b, {.teacher = "t2", .room = "r2", .group = "h"});
+    school.place(a, QStringLiteral("d%1").arg(day), "l1");
+    school.place(b, QStringLiteral("d%1").arg(day), "l1");
+  }
+  ASSERT_EQ(full_check_errors(school.project), QStringList{});
+
+  // A new lesson of one group whose id sorts among the placed ones, not placed yet, and one
+  // placed at another time: the timetable's pairs stay, and only the new lessons wait for a
+  // partner.
+  school.add_card("a1x", {.room = "r1", .group = "g"});
+  EXPECT_EQ(full_check_errors(school.project), QStringList{});
+  school.add_card("b1x", {.teacher = "t2", .room = "r2", .group = "h"});
+  school.place("b1x", "d4", "l2");
+  EXPECT_EQ(full_check_errors(school.project), QStringList{"parallel_groups_same_time a1x,b1x"});
+}
+
 TEST_F(BuiltinChecksTest, TwoLessonsOfOneGroupAlwaysCollide) {
   school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
   school.add_card("g1", {.group = "g"});
