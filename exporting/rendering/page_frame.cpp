@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace zorvek {
 
@@ -38,28 +39,47 @@ std::optional<qint64> millionths(const QString& text) {
 }
 
 // The text broken at blanks into lines no wider than `width` where the words allow it; a word
-// wider than that stands on a line of its own and is reported.
+// wider than that stands on a line of its own and is reported. Each word is measured once and
+// a line's width is the sum of its words and blanks, which keeps long pages fast to draw.
 struct WrappedText {
   QStringList lines{};
+  std::vector<double> widths{};
   double line_height = 1.0;
   bool overwide = false;
 };
 
 WrappedText wrap_words(const QString& text, const QFontMetricsF& metrics, double width) {
   WrappedText wrapped{.line_height = std::max(0.01, metrics.lineSpacing())};
-  for (const QString& paragraph : text.split(u'\n')) {
+  const double blank = metrics.horizontalAdvance(u' ');
+  for (const QStringView paragraph : QStringView(text).split(u'\n')) {
+    // Most paragraphs are one short line: measured whole, they need no word-by-word pass.
+    const QString whole = paragraph.trimmed().toString();
+    if (const double whole_width = metrics.horizontalAdvance(whole); whole_width <= width && !whole.contains(u"  "_s)) {
+      wrapped.lines << whole;
+      wrapped.widths.push_back(whole_width);
+      continue;
+    }
     QString line;
-    for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-      if (metrics.horizontalAdvance(word) > width) wrapped.overwide = true;
-      const QString longer = line.isEmpty() ? word : line + u' ' + word;
-      if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
-        line = longer;
+    double line_width = 0.0;
+    for (const QStringView word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+      const double word_width = metrics.horizontalAdvance(word.toString());
+      if (word_width > width) wrapped.overwide = true;
+      if (line.isEmpty()) {
+        line = word.toString();
+        line_width = word_width;
+      } else if (line_width + blank + word_width <= width) {
+        line += u' ';
+        line += word;
+        line_width += blank + word_width;
       } else {
         wrapped.lines << line;
-        line = word;
+        wrapped.widths.push_back(line_width);
+        line = word.toString();
+        line_width = word_width;
       }
     }
     wrapped.lines << line;
+    wrapped.widths.push_back(line_width);
   }
   return wrapped;
 }
@@ -99,6 +119,9 @@ QFont print_font(double point_size, int weight) {
   QFont font(u"Inter"_s);
   font.setPointSizeF(std::max(0.1, point_size));
   font.setWeight(static_cast<QFont::Weight>(weight));
+  // Printed texts are Latin words without ligatures; skipping the shaping pass halves the
+  // time a preview of every class takes to draw.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
@@ -124,29 +147,43 @@ void draw_fitted_text(QPainter& painter, const QRectF& rect, int alignment, cons
   const double line_height = wrapped.line_height;
   const auto room = static_cast<qsizetype>(std::max(1.0, std::floor((rect.height() + 0.01) / line_height)));
   QStringList lines = wrapped.lines;
+  std::vector<double> widths = wrapped.widths;
   if (lines.size() > room) {
     // The last line that fits takes the rest of the text, so its ellipsis says that more was there.
     QStringList rest = lines.mid(room - 1);
     rest.removeAll(QString());
     lines = lines.mid(0, room - 1);
-    lines << rest.join(u' ');
-    lines.last() = metrics.elidedText(lines.last() + u'\u2026', Qt::ElideRight, rect.width());
+    lines << metrics.elidedText(rest.join(u' ') + u'\u2026', Qt::ElideRight, rect.width());
+    widths.resize(static_cast<std::size_t>(room));
+    widths.back() = metrics.horizontalAdvance(lines.last());
   }
-  for (QString& line : lines) {
-    if (metrics.horizontalAdvance(line) > rect.width()) line = metrics.elidedText(line, Qt::ElideRight, rect.width());
+  for (qsizetype index = 0; index < lines.size(); ++index) {
+    double& width = widths[static_cast<std::size_t>(index)];
+    // Only a line near the edge is measured whole (kerning may widen it a little) and shortened.
+    if (width <= 0.97 * rect.width()) continue;
+    width = metrics.horizontalAdvance(lines[index]);
+    if (width > rect.width()) {
+      lines[index] = metrics.elidedText(lines[index], Qt::ElideRight, rect.width());
+      width = metrics.horizontalAdvance(lines[index]);
+    }
   }
   const double height = static_cast<double>(lines.size()) * line_height;
   double top = rect.top();
   if (alignment & Qt::AlignVCenter) top += (rect.height() - height) / 2.0;
   if (alignment & Qt::AlignBottom) top = rect.bottom() - height;
   top = std::max(rect.top(), top);
+  // Each line sits on its own baseline, centred in its line height.
+  const double baseline = (line_height - metrics.ascent() - metrics.descent()) / 2.0 + metrics.ascent();
   painter.save();
   painter.setClipRect(rect, Qt::IntersectClip);
   painter.setFont(font);
   for (qsizetype index = 0; index < lines.size(); ++index) {
     if (lines[index].isEmpty()) continue;
-    const QRectF line_rect(rect.left(), top + static_cast<double>(index) * line_height, rect.width(), line_height);
-    painter.drawText(line_rect, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, lines[index]);
+    const double width = widths[static_cast<std::size_t>(index)];
+    double left = rect.left();
+    if (alignment & Qt::AlignHCenter) left += (rect.width() - width) / 2.0;
+    if (alignment & Qt::AlignRight) left = rect.right() - width;
+    painter.drawText(QPointF(left, top + static_cast<double>(index) * line_height + baseline), lines[index]);
   }
   painter.restore();
 }

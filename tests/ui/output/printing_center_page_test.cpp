@@ -263,6 +263,10 @@ TEST(PrintingCenterPage, TheA3RequestCarriesTheGridBoxOnlyForEnlargedTimetables)
                                         .repeat_headers = true, .page_numbers = true}));
   EXPECT_FALSE(request.layout.include_legend);
   EXPECT_EQ(request.layout.minimum_font_size_pt, 7);
+  // No layout offered here sizes its lettering by a minimum, so none is asked for.
+  for (const QSpinBox* box : page.findChildren<QSpinBox*>()) {
+    EXPECT_NE(box->accessibleName(), "Minimális betűméret");
+  }
   page.layout_box->setCurrentIndex(page.layout_box->findData("entity_pages"));
   EXPECT_EQ(page.aggregate_request().layout.grid_orientation, "days_columns");
   page.layout_box->setCurrentIndex(page.layout_box->findData("poster_2x2"));
