@@ -36,7 +36,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The time the run spends in each stage it reports through its progress, in the order the
-// stages first came. The progress also comes from the global solver's watcher thread.
+// stages first came, with the last count the stage reported. The progress also comes from the
+// global solver's watcher thread.
 class StageClock {
  public:
   void start() {
@@ -46,18 +47,22 @@ class StageClock {
     since_ = Clock::now();
   }
 
-  void enter(const QString& stage) {
+  void enter(const QString& stage, int done, int total) {
     const std::lock_guard lock(mutex_);
-    if (stage == current_) return;
-    close();
-    current_ = stage;
+    if (stage != current_) {
+      close();
+      current_ = stage;
+    }
+    counts_[stage] = {done, total};
   }
 
   void print(const std::string& run) {
     const std::lock_guard lock(mutex_);
     close();
     for (const auto& [order, entry] : stages_) {
-      std::printf("%s stage %2d %-60s %7.2f s\n", run.c_str(), order, qPrintable(entry.first), entry.second);
+      const auto [done, total] = counts_[entry.first];
+      std::printf("%s stage %2d %-60s %7.2f s  %d/%d\n", run.c_str(), order, qPrintable(entry.first), entry.second,
+                  done, total);
     }
   }
 
@@ -74,6 +79,7 @@ class StageClock {
 
   std::mutex mutex_;
   std::map<int, std::pair<QString, double>> stages_;
+  std::map<QString, std::pair<int, int>> counts_;
   QString current_;
   Clock::time_point since_{};
 };
@@ -127,7 +133,7 @@ void run_tight_school(benchmark::State& state, const std::string& name, const ti
     stages.start();
     result = FeasibilityService().run(
         snapshot, {.budget = budget,
-                   .progress = [&](int, int, const QString& stage) { stages.enter(stage); },
+                   .progress = [&](int done, int total, const QString& stage) { stages.enter(stage, done, total); },
                    .timed_phase_started = [&] {
                      first_complete_s = std::chrono::duration<double>(Clock::now() - started).count();
                    }});
