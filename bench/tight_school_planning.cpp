@@ -4,7 +4,8 @@
 // budgets, as the planning page runs it: the placed cards of the total, the time of the first
 // complete plan (when the run reaches its quality phase) and of the whole run, the run's own
 // resident peak, and the class gaps, teacher gaps and mandatory findings of the result beside
-// the planted timetable's; after each run the time of each stage the run reported. The
+// the planted timetable's; after each run the time of each stage the run reported and the
+// reasons the run gives for the cards it left out. The
 // "plain" 760 variant has none of the real school's structure
 // (no grade blocks, splits, closed hours, gap limit or load limits): the old benchmark's kind
 // of school, for comparison.
@@ -140,6 +141,15 @@ void run_tight_school(benchmark::State& state, const std::string& name, const ti
     total_s = std::chrono::duration<double>(Clock::now() - started).count();
   }
   stages.print(name);
+  // Why the cards left out stay out, as the run's own evidence tells, by reason.
+  std::map<std::pair<QString, QString>, int> reasons;
+  for (const BottleneckEvidence& evidence : result.evidence) {
+    reasons[{evidence.category, evidence.title_hu}] += static_cast<int>(evidence.affected_card_ids.size());
+  }
+  for (const auto& [reason, cards] : reasons) {
+    std::printf("%s left out: %-30s %4d cards  %s\n", name.c_str(), qPrintable(reason.first), cards,
+                qPrintable(reason.second));
+  }
   const double peak = bench::resident_peak_mb();
   highest_peak_mb = std::max(highest_peak_mb, peak);
   state.counters["cards"] = static_cast<double>(result.breakdown.eligible_total);
