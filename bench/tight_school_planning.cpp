@@ -4,7 +4,9 @@
 // budgets, as the planning page runs it: the placed cards of the total, the time of the first
 // complete plan (when the run reaches its quality phase) and of the whole run, the run's own
 // resident peak, and the class gaps, teacher gaps and mandatory findings of the result beside
-// the planted timetable's. The "plain" 760 variant has none of the real school's structure
+// the planted timetable's; after each run the time of each stage the run reported and the
+// reasons the run gives for the cards it left out. The
+// "plain" 760 variant has none of the real school's structure
 // (no grade blocks, splits, closed hours, gap limit or load limits): the old benchmark's kind
 // of school, for comparison.
 // Targets: at normal every card placed and the first complete plan within 5 s on 760 cards
@@ -24,12 +26,64 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 
 namespace zorvek {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The time the run spends in each stage it reports through its progress, in the order the
+// stages first came, with the last count the stage reported. The progress also comes from the
+// global solver's watcher thread.
+class StageClock {
+ public:
+  void start() {
+    const std::lock_guard lock(mutex_);
+    stages_.clear();
+    current_.clear();
+    since_ = Clock::now();
+  }
+
+  void enter(const QString& stage, int done, int total) {
+    const std::lock_guard lock(mutex_);
+    if (stage != current_) {
+      close();
+      current_ = stage;
+    }
+    counts_[stage] = {done, total};
+  }
+
+  void print(const std::string& run) {
+    const std::lock_guard lock(mutex_);
+    close();
+    for (const auto& [order, entry] : stages_) {
+      const auto [done, total] = counts_[entry.first];
+      std::printf("%s stage %2d %-60s %7.2f s  %d/%d\n", run.c_str(), order, qPrintable(entry.first), entry.second,
+                  done, total);
+    }
+  }
+
+ private:
+  void close() {
+    const Clock::time_point now = Clock::now();
+    if (!current_.isEmpty()) {
+      auto found = std::find_if(stages_.begin(), stages_.end(), [&](const auto& item) { return item.second.first == current_; });
+      if (found == stages_.end()) found = stages_.emplace(static_cast<int>(stages_.size()), std::pair{current_, 0.0}).first;
+      found->second.second += std::chrono::duration<double>(now - since_).count();
+    }
+    since_ = now;
+  }
+
+  std::mutex mutex_;
+  std::map<int, std::pair<QString, double>> stages_;
+  std::map<QString, std::pair<int, int>> counts_;
+  QString current_;
+  Clock::time_point since_{};
+};
 
 // The highest resident peak of any run so far.
 double highest_peak_mb = 0.0;
@@ -62,7 +116,8 @@ tight_school::TightSchoolSpec plain(tight_school::TightSchoolSpec spec) {
   return spec;
 }
 
-void run_tight_school(benchmark::State& state, const tight_school::TightSchoolSpec& spec, const SearchBudget& budget) {
+void run_tight_school(benchmark::State& state, const std::string& name, const tight_school::TightSchoolSpec& spec,
+                      const SearchBudget& budget) {
   const tight_school::TightSchool school = tight_school::build_tight_school(spec);
   const Judged planted = judge(school.planted);
   const PlanningSnapshot snapshot =
@@ -71,15 +126,29 @@ void run_tight_school(benchmark::State& state, const tight_school::TightSchoolSp
   FeasibilityResult result;
   std::optional<double> first_complete_s;
   double total_s = 0;
+  StageClock stages;
   bench::reset_resident_peak();
   for (auto _ : state) {
     const Clock::time_point started = Clock::now();
     first_complete_s.reset();
+    stages.start();
     result = FeasibilityService().run(
-        snapshot, {.budget = budget, .timed_phase_started = [&] {
+        snapshot, {.budget = budget,
+                   .progress = [&](int done, int total, const QString& stage) { stages.enter(stage, done, total); },
+                   .timed_phase_started = [&] {
                      first_complete_s = std::chrono::duration<double>(Clock::now() - started).count();
                    }});
     total_s = std::chrono::duration<double>(Clock::now() - started).count();
+  }
+  stages.print(name);
+  // Why the cards left out stay out, as the run's own evidence tells, by reason.
+  std::map<std::pair<QString, QString>, int> reasons;
+  for (const BottleneckEvidence& evidence : result.evidence) {
+    reasons[{evidence.category, evidence.title_hu}] += static_cast<int>(evidence.affected_card_ids.size());
+  }
+  for (const auto& [reason, cards] : reasons) {
+    std::printf("%s left out: %-30s %4d cards  %s\n", name.c_str(), qPrintable(reason.first), cards,
+                qPrintable(reason.second));
   }
   const double peak = bench::resident_peak_mb();
   highest_peak_mb = std::max(highest_peak_mb, peak);
@@ -112,8 +181,8 @@ void register_runs() {
     for (const SearchBudget& budget : {SearchBudget::quick(), SearchBudget::normal(), SearchBudget::thorough()}) {
       const QString identifier = budget.strategy == u"deep" ? QStringLiteral("thorough") : budget.strategy;
       const std::string name = std::string("BM_TightSchoolPlanning/") + size + "/" + identifier.toStdString();
-      benchmark::RegisterBenchmark(name.c_str(), [spec, budget](benchmark::State& state) {
-        run_tight_school(state, spec, budget);
+      benchmark::RegisterBenchmark(name.c_str(), [name, spec, budget](benchmark::State& state) {
+        run_tight_school(state, name, spec, budget);
       })->Unit(benchmark::kSecond)->Iterations(1);
     }
   }

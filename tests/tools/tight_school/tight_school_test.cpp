@@ -139,11 +139,9 @@ SchoolFacts facts_of(const ProjectAggregate& project) {
   return facts;
 }
 
-// The school has what a real secondary school has, as promised by the default options.
-TEST(TightSchoolTest, TheRealSizedSchoolHasTheShapeOfARealSecondarySchool) {
-  const ProjectAggregate& planted = school_760().planted;
+void expect_real_school_shape(const ProjectAggregate& planted, std::size_t classes) {
   const SchoolFacts facts = facts_of(planted);
-  EXPECT_EQ(planted.classes.size(), 25U);
+  EXPECT_EQ(planted.classes.size(), classes);
   for (const auto& [class_id, days] : facts.class_lessons) {
     int lessons = 0;
     for (const auto& [weekday, periods] : days) {
@@ -181,8 +179,17 @@ TEST(TightSchoolTest, TheRealSizedSchoolHasTheShapeOfARealSecondarySchool) {
   int part_timers = 0;
   for (const auto& [teacher, lessons] : facts.teacher_lessons) part_timers += lessons >= 6 && lessons <= 12;
   EXPECT_GE(part_timers, 4);
-  EXPECT_GE(planted.teachers.size(), 60U);
-  EXPECT_LE(planted.teachers.size(), 95U);
+  // A teacher for every 8 to 15 cards (the real school: 80 teachers for 760 lessons).
+  EXPECT_GE(planted.teachers.size() * 15, planted.lesson_cards.size());
+  EXPECT_LE(planted.teachers.size() * 8, planted.lesson_cards.size());
+}
+
+// The school has what a real secondary school has, as promised by the default options.
+TEST(TightSchoolTest, TheBenchmarkSchoolsHaveTheShapeOfARealSecondarySchool) {
+  for (const auto& [school, classes] : {std::pair{&school_760(), 25U}, std::pair{&school_1400(), 44U}}) {
+    SCOPED_TRACE(classes);
+    expect_real_school_shape(school->planted, classes);
+  }
 }
 
 // Each option takes away what it promises, and only that.
