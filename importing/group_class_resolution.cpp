@@ -73,6 +73,15 @@ std::vector<std::pair<int, QString>> explicit_tokens(const QString& folded) {
   return tokens;
 }
 
+// A class written as its grade and a run of letters, the whole text and nothing else:
+// 9.NY, 11.Ny, 7.KNY (language-preparatory and similar classes).
+std::optional<std::pair<int, QString>> compressed_class_token(const QString& folded) {
+  static const QRegularExpression whole(QStringLiteral("^\\s*(1[0-3]|[1-9])\\s*\\.?\\s*([A-Z]{2,4})\\s*$"));
+  const QRegularExpressionMatch match = whole.match(folded);
+  if (!match.hasMatch() || measurement_words().contains(match.captured(2))) return std::nullopt;
+  return std::make_pair(match.captured(1).toInt(), match.captured(2));
+}
+
 std::optional<int> label_grade(const QString& folded_label) {
   static const QRegularExpression label(
       QStringLiteral("^\\s*(1[0-3]|[1-9])\\s*\\.?\\s*(?:EVFOLYAM|EVF\\.?)?\\s*$"));
@@ -209,6 +218,10 @@ ProjectClassIndex build_project_class_index(const ProjectAggregate& project) {
 
     std::vector<std::pair<int, QString>> tokens = explicit_tokens(fold_marker_text(school_class.code));
     if (tokens.empty()) tokens = explicit_tokens(fold_marker_text(school_class.name));
+    for (const QString& text : {school_class.code, school_class.name}) {
+      if (!tokens.empty()) break;
+      if (const auto token = compressed_class_token(fold_marker_text(text))) tokens.push_back(*token);
+    }
     const std::optional<int> from_label = label_grade(fold_marker_text(school_class.grade_label));
     int grade = 0;
     QString section;
@@ -305,7 +318,18 @@ ParsedGroupClassMarker parse_group_class_marker(const QString& value, const Proj
 
   if (const QRegularExpressionMatch match = pattern(3).match(folded); match.hasMatch()) {
     if (!measurement_words().contains(match.captured(2))) {
-      return single_grade(Kind::CompactMulti, match, folded, match.captured(2));
+      ParsedGroupClassMarker marker = single_grade(Kind::CompactMulti, match, folded, match.captured(2));
+      // 9.NY names the classes 9.N and 9.Y only where they exist; where neither exists but
+      // a class 9.NY does, it is that class.
+      const std::pair<int, QString> whole{*marker.grade, match.captured(2)};
+      const bool letters_are_classes = index != nullptr && std::any_of(marker.class_tokens.begin(), marker.class_tokens.end(),
+                                                                       [&](const auto& token) { return index->by_token.contains(token); });
+      if (index != nullptr && !letters_are_classes && index->by_token.contains(whole)) {
+        marker.pattern_kind = Kind::ExplicitSingle;
+        marker.sections = {whole.second};
+        marker.class_tokens = {whole};
+      }
+      return marker;
     }
   }
 

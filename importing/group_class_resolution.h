@@ -34,7 +34,7 @@ struct ProjectClassIndexEntry {
   QString display_name{};
   QString code{};
   int grade = 0;      // 1 to 13
-  QString section{};  // one upper-case ASCII letter, or empty
+  QString section{};  // upper-case ASCII letters (one, or a run such as NY for 9.NY), or empty
   ProjectClassContext context{};
   QStringList aliases{};
   int sort_order = 0;

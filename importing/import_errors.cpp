@@ -69,6 +69,16 @@ AssignmentStructureInvalidError::AssignmentStructureInvalidError(bool ambiguous,
       ambiguous_(ambiguous),
       candidate_summaries_(std::move(candidate_summaries)) {}
 
+ColumnsBeyondLimitError::ColumnsBeyondLimitError(qint64 sheet_number, const QString& cell_reference, qint64 column_limit)
+    : ImportValueError(QStringLiteral("column_limit_exceeded"), QStringLiteral("import.xlsx.column_beyond_limit"),
+                       QStringLiteral("A(z) %1. munkalap %2 cellájában adat áll, de az import munkalaponként csak az első "
+                                      "%3 oszlopot olvassa be, így ez az adat elveszne.\n\n"
+                                      "Exportáld a táblázatot több részletben (például évfolyamonként), hogy egy munkalap "
+                                      "legfeljebb %3 oszlopos legyen. A projekt változatlan maradt.")
+                           .arg(sheet_number)
+                           .arg(cell_reference)
+                           .arg(column_limit)) {}
+
 TeachingAssignmentsExportVariantError::TeachingAssignmentsExportVariantError()
     : ImportValueError(QString::fromLatin1(TTF_EXPORT_VARIANT_REQUIRED),
                        QStringLiteral("import.ttf.export_variant_required"),

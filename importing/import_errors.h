@@ -99,6 +99,13 @@ class AssignmentStructureInvalidError : public ImportValueError {
   QStringList candidate_summaries_;
 };
 
+// A filled cell stands past the last column that the import reads; reading on without it
+// would lose its data without a word. The text names the sheet, the cell and the limit.
+class ColumnsBeyondLimitError : public ImportValueError {
+ public:
+  ColumnsBeyondLimitError(qint64 sheet_number, const QString& cell_reference, qint64 column_limit);
+};
+
 // The teaching-assignment workbook is another export variant than the class-column matrix.
 class TeachingAssignmentsExportVariantError : public ImportValueError {
  public:

@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "importing/import_errors.h"
+#include "importing/import_limits.h"
 
 #include <algorithm>
 #include <ios>
@@ -110,6 +111,145 @@ QStringList candidate_lines(std::exception_ptr error) {
   return lines;
 }
 
+struct OwnText {
+  QString title;
+  QString message;
+};
+
+const QString UNCHANGED = QStringLiteral("A projekt változatlan maradt.");
+const QString STRUCTURE_ADVICE =
+    QStringLiteral("Ellenőrizd, hogy a KRÉTA-ból letöltött fájlt választottad, és hogy a fejlécsort nem módosították.");
+
+// The refusals of a sheet's header row, whose own text says which part of it failed.
+bool is_header_refusal(const QString& code) {
+  return code == u"header_missing" || code == u"header_ambiguous" || code == u"column_missing" || code == u"column_duplicate" ||
+         code == u"sheet_missing" || code == u"assignment_header_missing";
+}
+
+// The title and the Hungarian sentences that tell the cause of a refusal and what to do,
+// by its code; empty for a code without a text of its own.
+std::optional<OwnText> own_text(const QString& code) {
+  const ImportLimits& limits = DEFAULT_IMPORT_LIMITS;
+  const auto text = [](const QString& title, const QString& message) {
+    return OwnText{.title = title, .message = message + u' ' + UNCHANGED};
+  };
+  if (code == u"column_limit_exceeded") {
+    return text(QStringLiteral("Túl sok oszlop a munkalapon"),
+                QStringLiteral("A munkafüzet egyik munkalapja %1 oszlopnál szélesebb, ennyit az import egyszerre nem olvas be."
+                               "\n\nExportáld a táblázatot több részletben (például évfolyamonként), hogy egy munkalap "
+                               "legfeljebb %1 oszlopos legyen, és importáld a részeket egymás után.")
+                    .arg(limits.max_column_count));
+  }
+  if (code == u"row_limit_exceeded") {
+    return text(QStringLiteral("Túl sok sor a munkalapon"),
+                QStringLiteral("A munkalap %1 sornál többet tartalmaz, ennyit az import egyszerre nem olvas be.\n\n"
+                               "Bontsd a táblázatot több fájlra, és importáld őket egymás után.")
+                    .arg(limits.max_row_count));
+  }
+  if (code == u"cell_limit_exceeded") {
+    return text(QStringLiteral("Túl sok cella a munkafüzetben"),
+                QStringLiteral("A munkafüzet %1 cellánál többet tartalmaz, ennyit az import egyszerre nem olvas be.\n\n"
+                               "Bontsd a táblázatot több fájlra, és importáld őket egymás után.")
+                    .arg(limits.max_cell_count));
+  }
+  if (code == u"sheet_limit_exceeded") {
+    return text(QStringLiteral("Túl sok munkalap a munkafüzetben"),
+                QStringLiteral("A munkafüzet %1 munkalapnál többet tartalmaz.\n\nTöröld a felesleges munkalapokat, vagy "
+                               "exportáld csak az importálandó táblázatot.")
+                    .arg(limits.max_sheet_count));
+  }
+  if (code == u"artifact_too_large") {
+    return text(QStringLiteral("Túl nagy fájl"),
+                QStringLiteral("A fájl nagyobb, mint amekkorát az import beolvas.\n\nExportáld a táblázatot több részletben."));
+  }
+  if (code == u"text_too_long") {
+    return text(QStringLiteral("Túl hosszú szöveg egy cellában"),
+                QStringLiteral("A munkafüzet egyik cellájában túl hosszú szöveg áll.\n\nRövidítsd le, és próbáld újra."));
+  }
+  if (code == u"unsupported_extension") {
+    return text(QStringLiteral("Nem támogatott fájltípus"),
+                QStringLiteral("Csak Excel-munkafüzetet (.xlsx) tudunk importálni.\n\nMentsd el a fájlt .xlsx formátumban."));
+  }
+  if (code == u"invalid_zip" || code == u"zip_entry_limit_exceeded" || code == u"zip_entry_too_large" ||
+      code == u"zip_size_limit_exceeded" || code == u"zip_ratio_limit_exceeded" || code == u"zip_path_traversal" ||
+      code == u"xml_dtd_unsupported") {
+    return text(QStringLiteral("A munkafüzet nem olvasható biztonságosan"),
+                QStringLiteral("A fájl sérült, nem Excel-munkafüzet, vagy olyan szerkezetű, amelyet biztonsági okból nem "
+                               "olvasunk be.\n\nNyisd meg Excelben, mentsd el újra .xlsx munkafüzetként, és azt importáld."));
+  }
+  if (code == u"zip_encrypted") {
+    return text(QStringLiteral("A munkafüzet jelszóval védett"),
+                QStringLiteral("Jelszóval védett munkafüzetet nem tudunk beolvasni.\n\nMentsd el jelszó nélkül, és azt "
+                               "importáld."));
+  }
+  if (code == u"macro_unsupported") {
+    return text(QStringLiteral("A munkafüzet makrót tartalmaz"),
+                QStringLiteral("Makrót tartalmazó munkafüzetet nem importálunk.\n\nMentsd el makró nélküli .xlsx "
+                               "munkafüzetként, és azt importáld."));
+  }
+  if (code == u"external_link_unsupported") {
+    return text(QStringLiteral("A munkafüzet külső hivatkozást tartalmaz"),
+                QStringLiteral("A munkafüzet más fájlokra hivatkozik, ezeket nem követjük.\n\nMásold be a hivatkozott "
+                               "adatokat értékként, mentsd el, és azt importáld."));
+  }
+  if (code == u"workbook_changed") {
+    return text(QStringLiteral("A fájl közben megváltozott"),
+                QStringLiteral("A fájl megváltozott vagy eltűnt, mióta kiválasztottad.\n\nZárd be más programokban, "
+                               "és válaszd ki újra."));
+  }
+  if (code == u"source_ambiguous") {
+    return text(QStringLiteral("A forrástípus nem egyértelmű"),
+                QStringLiteral("A fájl több KRÉTA-exportra is hasonlít, ezért nem tudjuk, melyikként olvassuk be.\n\n"
+                               "Válaszd ki, melyik exportot importálod (például Tanárok vagy Tantárgyak)."));
+  }
+  if (code == u"import_cancelled") {
+    return text(QStringLiteral("Az import megszakadt"), QStringLiteral("Az importot leállítottad."));
+  }
+  if (code == u"stale_preview") {
+    return text(QStringLiteral("A projekt közben megváltozott"),
+                QStringLiteral("A projekt megváltozott, mióta az import áttekintése elkészült, ezért az áttekintés már "
+                               "nem érvényes.\n\nIndítsd újra az importot."));
+  }
+  if (code == u"plan_invalid") {
+    return text(QStringLiteral("Az import hibás sorokat tartalmaz"),
+                QStringLiteral("Az áttekintésben hibásként jelölt sorok vannak.\n\nJavítsd vagy hagyd ki őket, és "
+                               "próbáld újra."));
+  }
+  if (code == u"commit_failed") {
+    return text(QStringLiteral("Az import nem írható a projektbe"),
+                QStringLiteral("Az import eredménye megsértené a projekt egy szabályát (például két azonos nevű aktív "
+                               "elem jönne létre).\n\nEllenőrizd az áttekintésben az új elemek nevét és kódját, és "
+                               "próbáld újra."));
+  }
+  if (code == u"mapping_required") {
+    return text(QStringLiteral("Döntésre váró sorok"),
+                QStringLiteral("Az importban vannak sorok, amelyekről még dönteni kell: melyik meglévő elemhez tartoznak, "
+                               "vagy újként jöjjenek-e létre.\n\nDöntsd el a jelölt sorokat az áttekintésben, majd "
+                               "folytasd az importot."));
+  }
+  if (code == u"reimport_choice_required") {
+    return text(QStringLiteral("Korábbi tantárgyfelosztás-import ebben a körben"),
+                QStringLiteral("Ebbe a képzési körbe már importáltál tantárgyfelosztást egy másik fájlból.\n\nVálaszd "
+                               "ki az áttekintésben, hogy a korábbi import foglalkozásait frissítsük, vagy új importként "
+                               "vegyük fel mellé, majd folytasd az importot."));
+  }
+  if (code == u"import_scope_required") {
+    return text(QStringLiteral("Válaszd ki a képzési kört"),
+                QStringLiteral("A tantárgyfelosztásnak még nincs kiválasztva, melyik képzéshez és telephelyhez tartozik."
+                               "\n\nVálaszd ki az áttekintésben a képzést és a telephelyet."));
+  }
+  if (code == u"group_type_invalid") {
+    return text(QStringLiteral("Ismeretlen csoporttípus"),
+                QStringLiteral("Egy csoport típusa nem a KRÉTA csoporttípusainak egyike.\n\nJavítsd a csoport típusát "
+                               "az áttekintésben vagy a fájlban, és próbáld újra."));
+  }
+  if (is_header_refusal(code)) {
+    return text(QStringLiteral("A munkalap szerkezete nem megfelelő"),
+                QStringLiteral("A munkalap fejléce nem felel meg a kiválasztott KRÉTA-exportnak.\n\n") + STRUCTURE_ADVICE);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ImportInspectionFacts import_inspection_facts(const WorkbookDescriptor& descriptor, const DetectionResult& detection) {
@@ -165,6 +305,21 @@ ImportUserError format_import_user_error(std::exception_ptr error,
     result.title = QStringLiteral("Nem megfelelő tantárgyfelosztás-export");
     result.message =
         own_message(error, QStringLiteral("Az Export (Kereszttáblás, osztályoszlopokkal) KRÉTA-exportot válaszd."));
+  } else if (const std::optional<OwnText> text = own_text(failure.code)) {
+    // A refusal that names where it happened (a cell past the column limit) says so in its
+    // own text; the others say their cause by their code.
+    result.title = text->title;
+    result.message = text->message;
+    try {
+      if (error) std::rethrow_exception(error);
+    } catch (const ColumnsBeyondLimitError& beyond) {
+      result.message = beyond.message();
+    } catch (const ImportStructureError& structure) {
+      if (is_header_refusal(failure.code)) {
+        result.message = structure.message() + QStringLiteral("\n\n") + STRUCTURE_ADVICE + u' ' + UNCHANGED;
+      }
+    } catch (...) {
+    }
   }
   QStringList lines{QStringLiteral("diagnostic_code=%1").arg(failure.code),
                     QStringLiteral("message_key=%1").arg(failure.message_key)};

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace zorvek {
 
@@ -120,17 +121,23 @@ QString uniqueness_scope(const ProjectAggregate& project, const QString& kind, c
 
 void validate_imported_uniqueness(const ProjectAggregate& project, const std::set<std::pair<QString, QString>>& touched) {
   for (const QString& kind : {u"teacher"_s, u"class"_s, u"group"_s, u"subject"_s, u"room"_s}) {
+    // Every active entity of the kind counts, so that an import cannot add "MATEMATIKA"
+    // beside the project's own "Matematika"; only an entity the import touched is refused.
     QHash<QString, int> names;
     QHash<QString, int> codes;
+    std::vector<std::pair<QString, QString>> imported;  // name key, code key
     for (const EntityFacts& entity : entity_facts(project, kind)) {
-      if (!entity.active || !touched.contains({kind, entity.id})) continue;
+      if (!entity.active) continue;
       const QString scope = uniqueness_scope(project, kind, entity.id) + QChar(0x1F);
-      if (++names[scope + case_folded(entity.name)] > 1) {
-        throw ValidationError(u"Az aktív importált nevek nem lehetnek azonosak."_s);
-      }
-      if (kind != u"teacher" && !entity.code.isEmpty() && ++codes[scope + case_folded(entity.code)] > 1) {
-        throw ValidationError(u"Az aktív importált kódok nem lehetnek azonosak."_s);
-      }
+      const QString name = scope + case_folded(entity.name);
+      const QString code = kind != u"teacher" && !entity.code.isEmpty() ? scope + case_folded(entity.code) : QString();
+      ++names[name];
+      if (!code.isEmpty()) ++codes[code];
+      if (touched.contains({kind, entity.id})) imported.emplace_back(name, code);
+    }
+    for (const auto& [name, code] : imported) {
+      if (names.value(name) > 1) throw ValidationError(u"Az aktív importált nevek nem lehetnek azonosak."_s);
+      if (!code.isEmpty() && codes.value(code) > 1) throw ValidationError(u"Az aktív importált kódok nem lehetnek azonosak."_s);
     }
   }
 }
@@ -321,8 +328,11 @@ bool MasterDataImportCommitAdapter::stage_mapping(ProjectAggregate& project, Imp
   const QString source_name = payload_text(record, u"name"_s);
 
   std::optional<std::pair<QString, QString>> evidence = usable_identity_evidence(record.payload, contract.identity_fields);
-  if (!evidence && decision->origin == MappingDecisionOrigin::User && decision->explicitly_confirmed &&
-      !source_name.isEmpty()) {
+  // A row without an identifier is remembered by its name when the user confirmed it, and
+  // when the import creates the entity from it: the same sheet imported again then links
+  // its rows to what they made instead of asking about each of them.
+  const bool confirmed = decision->origin == MappingDecisionOrigin::User && decision->explicitly_confirmed;
+  if (!evidence && (confirmed || operation.kind == ImportOperationKind::Create) && !source_name.isEmpty()) {
     evidence = std::make_pair(u"approved_name"_s, source_name);
   }
   bool changed = false;

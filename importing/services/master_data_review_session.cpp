@@ -142,11 +142,13 @@ ImportReviewSession::ImportReviewSession(MasterDataInspection inspection, Projec
     : inspection_(std::move(inspection)), project_(std::move(project)), limits_(checked_limits(limits)) {
   const DetectionResult& detection = inspection_.detection;
   if (!selected_contract) {
-    if (detection.status == DetectionStatus::Unknown || !detection.matched) {
-      throw ImportCoreError(u"source_unknown"_s, u"import.source.unknown"_s);
-    }
+    // An ambiguous detection matches nothing either; it is told as what it is, so that the
+    // user knows to choose the source.
     if (detection.status == DetectionStatus::Ambiguous) {
       throw ImportCoreError(u"source_ambiguous"_s, u"import.source.ambiguous"_s);
+    }
+    if (detection.status == DetectionStatus::Unknown || !detection.matched) {
+      throw ImportCoreError(u"source_unknown"_s, u"import.source.unknown"_s);
     }
     selected_contract = detection.matched->source_contract;
   }

@@ -22,7 +22,7 @@ TeachingAssignmentsInspection inspect(const QString& path, const ImportLimits& l
   inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits);
   poll();
   inspection.detection = registry.detect(inspection.descriptor);
-  inspection.structure_discovery = discover_teaching_assignment_structures(inspection.evidence);
+  inspection.structure_discovery = discover_teaching_assignment_structures(inspection.evidence, limits, cancelled);
   poll();
   return inspection;
 }

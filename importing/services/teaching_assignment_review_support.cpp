@@ -37,8 +37,11 @@ QString class_grade_label(const QString& class_name) {
   // The class index reads a grade only from an explicit class marker such as 9.a or 10 B, so
   // a name like 14.a, whose number is no grade, gets no label rather than a wrong one.
   const ParsedGroupClassMarker marker = parse_group_class_marker(class_name);
-  const bool explicit_class =
-      marker.pattern_kind == GroupClassPatternKind::ExplicitSingle || marker.pattern_kind == GroupClassPatternKind::GradeWide;
+  // A grade and a run of letters that make up the whole name (9.NY) is one class too.
+  const bool whole_compressed = marker.pattern_kind == GroupClassPatternKind::CompactMulti &&
+                                marker.matched_text.trimmed() == fold_marker_text(class_name).trimmed();
+  const bool explicit_class = marker.pattern_kind == GroupClassPatternKind::ExplicitSingle ||
+                              marker.pattern_kind == GroupClassPatternKind::GradeWide || whole_compressed;
   if (!explicit_class || !marker.grade) return {};
   return QStringLiteral("%1. évfolyam").arg(*marker.grade);
 }

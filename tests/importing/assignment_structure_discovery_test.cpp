@@ -37,12 +37,22 @@ AssignmentSheet flat_list(int count) {
   return sheet;
 }
 
+// One whole-class target per class, "1.a" to "{count}.a" cycling through the sections.
+std::vector<MatrixTarget> classes(int count) {
+  std::vector<MatrixTarget> targets;
+  for (int index = 0; index < count; ++index) targets.push_back({QStringLiteral("%1.%2").arg(9 + index % 5).arg(index / 5 + 1), ""});
+  return targets;
+}
+
 class StructureDiscovery : public ::testing::Test {
  protected:
-  TeachingAssignmentsStructureDiscovery discover(const std::vector<AssignmentSheet>& sheets) {
+  XlsxFileEvidence written(const std::vector<AssignmentSheet>& sheets) {
     const QString path = files_.path(QStringLiteral("ttf%1.xlsx").arg(++count_));
     test::write_assignment_workbook(path, sheets);
-    return discover_teaching_assignment_structures(preflight_xlsx(path));
+    return preflight_xlsx(path);
+  }
+  TeachingAssignmentsStructureDiscovery discover(const std::vector<AssignmentSheet>& sheets) {
+    return discover_teaching_assignment_structures(written(sheets));
   }
 
  private:
@@ -70,7 +80,7 @@ TEST_F(StructureDiscovery, FindsTheMergedClassColumnMatrix) {
   EXPECT_EQ(matrix.user_summary_hu(),
             QStringLiteral("1. munkalap; fejléc: 3. sor; tanár/tantárgy oszlop: 1/2; céloszlopok: 4; mintázott adatsorok: 12"));
   EXPECT_EQ(found.scanned_rows, 50);
-  EXPECT_EQ(found.scanned_columns, 256);
+  EXPECT_EQ(found.scanned_columns, DEFAULT_IMPORT_LIMITS.max_column_count);
 }
 
 TEST_F(StructureDiscovery, ScoresByTheRowsAndHeaderRowsFound) {
@@ -153,7 +163,7 @@ TEST_F(StructureDiscovery, FindsNothingInAnUnrelatedSheet) {
   EXPECT_EQ(found.status, StructureDiscoveryStatus::Unknown);
   EXPECT_TRUE(found.candidates.empty());
   EXPECT_EQ(found.scanned_rows, 50);
-  EXPECT_EQ(found.scanned_columns, 256);
+  EXPECT_EQ(found.scanned_columns, DEFAULT_IMPORT_LIMITS.max_column_count);
 }
 
 TEST_F(StructureDiscovery, MayOnlyLowerItsBounds) {
@@ -161,10 +171,82 @@ TEST_F(StructureDiscovery, MayOnlyLowerItsBounds) {
   const QString path = files.path(QStringLiteral("bounds.xlsx"));
   test::write_assignment_workbook(path, {flat_list(1)});
   const XlsxFileEvidence evidence = preflight_xlsx(path);
-  EXPECT_THROW(discover_teaching_assignment_structures(evidence, 51), std::invalid_argument);
-  EXPECT_THROW(discover_teaching_assignment_structures(evidence, 50, 257), std::invalid_argument);
-  EXPECT_THROW(discover_teaching_assignment_structures(evidence, 0), std::invalid_argument);
-  EXPECT_EQ(discover_teaching_assignment_structures(evidence, 10, 8).scanned_rows, 10);
+  EXPECT_THROW(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 51), std::invalid_argument);
+  EXPECT_THROW(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 0), std::invalid_argument);
+  EXPECT_EQ(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, {}, 10).scanned_rows, 10);
+}
+
+TEST_F(StructureDiscovery, ReadsEveryTargetColumnUpToTheColumnLimit) {
+  // 300 class columns: the table reaches column KQ, past the 256 columns of a narrow window.
+  std::vector<MatrixRow> rows = teacher_rows(10, 0);
+  for (MatrixRow& row : rows) {
+    for (int column = 0; column < 300; ++column) row.weekly.append(column % 7 == 0 ? QStringLiteral("2") : QString());
+  }
+  const auto found = discover({test::class_column_matrix(classes(300), rows)});
+  ASSERT_EQ(found.status, StructureDiscoveryStatus::Matched);
+  EXPECT_EQ(found.scanned_columns, 512);
+  ASSERT_EQ(found.matched->target_columns.size(), 300u);
+  EXPECT_EQ(found.matched->target_columns.back(), 303);
+}
+
+TEST_F(StructureDiscovery, RefusesAFilledCellPastTheColumnLimitAndSaysWhere) {
+  // Four targets in D to G and the total in H; a limit of 7 columns leaves H unread.
+  const XlsxFileEvidence evidence = written({test::class_column_matrix(TARGETS, teacher_rows(10))});
+  ImportLimits narrow;
+  narrow.max_column_count = 7;
+  try {
+    discover_teaching_assignment_structures(evidence, narrow);
+    FAIL() << "a column past the limit was left unread";
+  } catch (const ColumnsBeyondLimitError& error) {
+    EXPECT_EQ(error.code(), QStringLiteral("column_limit_exceeded"));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("1. munkalap H1 cellájában"))) << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains(QStringLiteral("első 7 oszlopot"))) << error.message().toStdString();
+  }
+  narrow.max_column_count = 8;
+  EXPECT_EQ(discover_teaching_assignment_structures(evidence, narrow).status, StructureDiscoveryStatus::Matched);
+}
+
+// A header grid full of teacher and subject titles: every pair of them frames a table.
+AssignmentSheet title_grid(int columns, int rows) {
+  AssignmentSheet sheet{.name = QStringLiteral("Rács")};
+  std::vector<test::Cell> classes_row;
+  for (int column = 0; column < columns; ++column) classes_row.push_back(test::text(QStringLiteral("%1.a").arg(9 + column % 5)));
+  sheet.rows.push_back(classes_row);
+  for (int row = 1; row < rows; ++row) {
+    std::vector<test::Cell> cells;
+    for (int column = 0; column < columns; ++column) {
+      cells.push_back(row % 2 == 1 ? test::text(column % 2 == 0 ? QStringLiteral("Tanár") : QStringLiteral("Tantárgy"))
+                                   : test::number(QStringLiteral("2")));
+    }
+    sheet.rows.push_back(cells);
+  }
+  return sheet;
+}
+
+TEST_F(StructureDiscovery, KeepsTheBestRankedOfAGridOfTitlesAndStopsWhenCancelled) {
+  const XlsxFileEvidence evidence = written({title_grid(64, 50)});
+  const TeachingAssignmentsStructureDiscovery found = discover_teaching_assignment_structures(evidence);
+  ASSERT_EQ(found.status, StructureDiscoveryStatus::Ambiguous);
+  ASSERT_EQ(found.candidates.size(), MAX_RANKED_CANDIDATES);
+  for (std::size_t index = 1; index < found.candidates.size(); ++index) {
+    const auto& before = found.candidates[index - 1];
+    const auto& after = found.candidates[index];
+    EXPECT_TRUE(before.score > after.score || (before.score == after.score && before.identity() < after.identity())) << index;
+  }
+  // The best: title row 4, the first that has two header rows above it (the class row and
+  // a row of titles), with its first teacher and subject columns and 46 rows below.
+  EXPECT_EQ(found.candidates.front().score, 1.0);
+  EXPECT_EQ(found.candidates.front().header_row, 4);
+  EXPECT_EQ(found.candidates.front().target_header_rows, (std::vector<qint64>{1, 2}));
+  EXPECT_EQ(found.candidates.front().teacher_column, 1);
+  EXPECT_EQ(found.candidates.front().subject_column, 2);
+  EXPECT_EQ(found.candidates.front().target_columns.size(), 62u);
+
+  // A cancellation that arrives while the title rows are tried ends the discovery.
+  int polls = 0;
+  EXPECT_THROW(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, [&] { return ++polls > 3; }),
+               ImportCancelledError);
+  EXPECT_EQ(polls, 4);
 }
 
 TEST_F(StructureDiscovery, RefusesAMalformedSheetPartAsNoStructure) {

@@ -79,14 +79,19 @@ TEST(ProjectClassIndex, TakesGradeAndSectionFromCodeNameAndLabel) {
   const QString clash = test::add_class(project, QStringLiteral("10.c"), QStringLiteral("10C"), QStringLiteral("9. évf."));
   const QString inactive = test::add_class(project, QStringLiteral("11.a"), QStringLiteral("11A"));
   project.classes.mutable_at(inactive).active = false;
+  const QString prep = test::add_class(project, QStringLiteral("Előkészítő"), QStringLiteral("ELO"), QStringLiteral("10. évfolyam"));
   const ProjectClassIndex index = build_project_class_index(project);
-  ASSERT_EQ(index.entries.size(), 2u);
-  EXPECT_EQ(index.entries[0].class_id, ny);  // no section sorts first in its grade
-  EXPECT_EQ(index.entries[0].section, QString());
-  EXPECT_EQ(index.entries[1].class_id, a);
-  EXPECT_EQ(index.entries[1].aliases, (QStringList{QStringLiteral("9A")}));
+  ASSERT_EQ(index.entries.size(), 3u);
+  EXPECT_EQ(index.entries[0].class_id, a);
+  EXPECT_EQ(index.entries[0].aliases, (QStringList{QStringLiteral("9A")}));
+  // A code of the grade and a run of letters names one class, 9.NY.
+  EXPECT_EQ(index.entries[1].class_id, ny);
+  EXPECT_EQ(index.entries[1].section, QStringLiteral("NY"));
+  EXPECT_EQ(index.entries[2].class_id, prep);  // from its label alone: no section
+  EXPECT_EQ(index.entries[2].section, QString());
   EXPECT_EQ(index.find(clash), nullptr);
   EXPECT_TRUE(index.by_token.contains({9, QStringLiteral("A")}));
+  EXPECT_TRUE(index.by_token.contains({9, QStringLiteral("NY")}));
 }
 
 TEST(GroupClassCompatibility, RequiresIndexedClassesOfOneContext) {
@@ -155,6 +160,35 @@ TEST(GroupClassSuggestions, RowsOfOneClassShareABucketAndUnmatchedOnesALowConfid
                                                     "osztályok: nincs teljes kompatibilis osztálykészlet."));
   EXPECT_EQ(buckets[1].bucket_id(), QStringLiteral("low_confidence:none:none"));
   EXPECT_FALSE(buckets[1].accept_all_eligible);
+}
+
+TEST(GroupClassSuggestions, AClassNamedByItsGradeAndLettersIsThatClass) {
+  ProjectAggregate project = test::school_project();
+  const QString a = test::add_class(project, QStringLiteral("9.A"), QStringLiteral("9A"));
+  const QString b = test::add_class(project, QStringLiteral("9.B"), QStringLiteral("9B"));
+  const QString ny = test::add_class(project, QStringLiteral("9.NY"), QStringLiteral("9.NY"));
+  const QString eleven = test::add_class(project, QStringLiteral("11.Ny"), QStringLiteral("11NY"));
+  const QString seven = test::add_class(project, QStringLiteral("7.KNY"), QStringLiteral("7KNY"));
+  const struct {
+    const char16_t* group;
+    QStringList classes;
+    Kind kind;
+  } cases[] = {
+      {u"9.NY angol 1", {ny}, Kind::ExplicitSingle},
+      {u"11.Ny német", {eleven}, Kind::ExplicitSingle},
+      {u"7.KNY matematika", {seven}, Kind::ExplicitSingle},
+      // Letters that name existing classes still name them.
+      {u"9.AB fizika", {a, b}, Kind::CompactMulti},
+  };
+  for (const auto& c : cases) {
+    const QString group = QString::fromUtf16(c.group);
+    const std::vector<GroupClassSuggestion> suggestions =
+        build_group_class_suggestions({group_row(QStringLiteral("Csoportok!2"), group)}, project);
+    ASSERT_EQ(suggestions.size(), 1u) << group.toStdString();
+    EXPECT_EQ(suggestions[0].candidate_class_ids, c.classes) << group.toStdString();
+    EXPECT_EQ(suggestions[0].pattern_kind, c.kind) << group.toStdString();
+    EXPECT_TRUE(suggestions[0].accept_all_eligible) << group.toStdString();
+  }
 }
 
 }  // namespace

@@ -55,9 +55,14 @@ TEST(ImportUserErrors, TitleMessageAndCodeFollowTheFailure) {
   const Case cases[] = {
       {"preflight refusal", std::make_exception_ptr(ImportCoreError(QStringLiteral("zip_encrypted"),
                                                                     QStringLiteral("import.xlsx.encrypted"))),
-       "zip_encrypted", "import.xlsx.encrypted", GENERIC_TITLE, GENERIC_MESSAGE},
+       "zip_encrypted", "import.xlsx.encrypted", QStringLiteral("A munkafüzet jelszóval védett"),
+       QStringLiteral("Jelszóval védett munkafüzetet nem tudunk beolvasni.\n\nMentsd el jelszó nélkül, és azt importáld. "
+                      "A projekt változatlan maradt.")},
       {"cancelled", std::make_exception_ptr(ImportCancelledError()), "import_cancelled", "import.cancelled",
-       GENERIC_TITLE, GENERIC_MESSAGE},
+       QStringLiteral("Az import megszakadt"), QStringLiteral("Az importot leállítottad. A projekt változatlan maradt.")},
+      {"a code without a text of its own",
+       std::make_exception_ptr(ImportCoreError(QStringLiteral("future_code"), QStringLiteral("import.future"))),
+       "future_code", "import.future", GENERIC_TITLE, GENERIC_MESSAGE},
       {"structure not recognised", std::make_exception_ptr(AssignmentStructureInvalidError()),
        "assignment_structure_invalid", "import.ttf.assignment_structure_invalid",
        QStringLiteral("A tantárgyfelosztás szerkezete nem egyértelmű"),
@@ -108,6 +113,38 @@ TEST(ImportUserErrors, TitleMessageAndCodeFollowTheFailure) {
   }
 }
 
+TEST(ImportUserErrors, EveryRefusalOfTheImportSaysItsOwnCauseAndWhatToDo) {
+  const char* const codes[] = {"column_limit_exceeded", "row_limit_exceeded", "cell_limit_exceeded", "sheet_limit_exceeded",
+                               "artifact_too_large", "text_too_long", "unsupported_extension", "invalid_zip",
+                               "zip_encrypted", "macro_unsupported", "external_link_unsupported", "workbook_changed",
+                               "source_ambiguous", "import_cancelled", "stale_preview", "plan_invalid", "commit_failed",
+                               "mapping_required", "reimport_choice_required", "import_scope_required", "header_missing",
+                               "group_type_invalid"};
+  QStringList messages;
+  for (const char* code : codes) {
+    const ImportUserError formatted = format_import_user_error(
+        std::make_exception_ptr(ImportCoreError(QString::fromLatin1(code), QStringLiteral("import.some_key"))));
+    EXPECT_NE(formatted.title, GENERIC_TITLE) << code;
+    EXPECT_FALSE(messages.contains(formatted.message)) << code;
+    EXPECT_TRUE(formatted.message.endsWith(QStringLiteral("A projekt változatlan maradt."))) << code;
+    messages.append(formatted.message);
+  }
+  const auto message_of = [](const ImportCoreError& error) { return format_import_user_error(std::make_exception_ptr(error)).message; };
+  // A workbook wider than the limit: the limit, and that it can come in parts.
+  const QString wide = message_of(ImportCoreError(QStringLiteral("column_limit_exceeded"), QStringLiteral("import.xlsx.column_limit_exceeded")));
+  EXPECT_TRUE(wide.contains(QStringLiteral("512 oszlopnál"))) << wide.toStdString();
+  EXPECT_TRUE(wide.contains(QStringLiteral("több részletben"))) << wide.toStdString();
+  EXPECT_TRUE(message_of(ImportCoreError(QStringLiteral("mapping_required"), QStringLiteral("import.ttf.mapping_required")))
+                  .contains(QStringLiteral("Döntsd el a jelölt sorokat")));
+  EXPECT_TRUE(message_of(ImportCoreError(QStringLiteral("reimport_choice_required"), QStringLiteral("import.ttf.reimport")))
+                  .contains(QStringLiteral("korábbi import foglalkozásait frissítsük")));
+  // A cell past the limit is named where it stands.
+  const ImportUserError beyond = format_import_user_error(std::make_exception_ptr(ColumnsBeyondLimitError(2, QStringLiteral("SU7"), 512)));
+  EXPECT_EQ(beyond.title, QStringLiteral("Túl sok oszlop a munkalapon"));
+  EXPECT_TRUE(beyond.message.startsWith(QStringLiteral("A(z) 2. munkalap SU7 cellájában adat áll"))) << beyond.message.toStdString();
+  EXPECT_TRUE(beyond.developer_detail.startsWith(QStringLiteral("diagnostic_code=column_limit_exceeded\n")));
+}
+
 TEST(ImportUserErrors, AnUnknownSourceNamesTheChosenSourceAndTheInspectionSummary) {
   const ImportInspectionFacts facts{.sheet_count = 3,
                                     .header_rows = {18, 1, 2, 3, 5, 8, 9, 10, 12, 15, 3},
@@ -144,7 +181,8 @@ TEST(ImportUserErrors, TheSummaryReachesTheUserOnlyForAnUnknownSource) {
   const ImportUserError formatted = format_import_user_error(
       std::make_exception_ptr(ImportCoreError(QStringLiteral("workbook_changed"), QStringLiteral("import.changed"))),
       facts);
-  EXPECT_EQ(formatted.message, GENERIC_MESSAGE);
+  EXPECT_EQ(formatted.message, QStringLiteral("A fájl megváltozott vagy eltűnt, mióta kiválasztottad.\n\nZárd be más "
+                                              "programokban, és válaszd ki újra. A projekt változatlan maradt."));
   EXPECT_EQ(formatted.developer_detail,
             QStringLiteral("diagnostic_code=workbook_changed\nmessage_key=import.changed\nsheet_count=2\n"
                            "header_rows=4\ncontract_candidates=\nfile_sha256_prefix=0123456789abcdef"));

@@ -1,5 +1,6 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
+#include "domain/ids.h"
 #include "domain/errors.h"
 #include "importing/import_errors.h"
 #include "importing/mapping/import_mapping_ledger.h"
@@ -236,12 +237,89 @@ TEST_F(MasterDataCommit, GroupsAndSubjectsWriteTheirLedgerEntries) {
   confirmed.explicitly_confirmed = true;
   session.set_decision(confirmed);
   EXPECT_EQ(commit(session).created, 2);
-  // Both subjects get their assignment name; only the confirmed one its approved name.
-  EXPECT_EQ(projects_->project().import_mappings.size(), before + 3);
-  EXPECT_TRUE(lookup_project_mapping(projects_->project(), SUBJECTS_V1.contract_id, QStringLiteral("approved_name"),
-                                     QStringLiteral("Fizika"), QStringLiteral("subject")));
-  EXPECT_FALSE(lookup_project_mapping(projects_->project(), SUBJECTS_V1.contract_id, QStringLiteral("approved_name"),
-                                      QStringLiteral("Matematika"), QStringLiteral("subject")));
+  // Both subjects get their assignment name and, having no identifier, their approved name:
+  // the confirmed one and the one the import created alike.
+  EXPECT_EQ(projects_->project().import_mappings.size(), before + 4);
+  for (const QString& name : {QStringLiteral("Fizika"), QStringLiteral("Matematika")}) {
+    EXPECT_TRUE(lookup_project_mapping(projects_->project(), SUBJECTS_V1.contract_id, QStringLiteral("approved_name"), name,
+                                       QStringLiteral("subject")))
+        << name.toStdString();
+  }
+}
+
+TEST_F(MasterDataCommit, ReimportingTheSameSubjectsOrRoomsSheetChangesNothing) {
+  const struct {
+    const char16_t* sheet;
+    std::vector<QStringList> rows;
+  } sheets[] = {
+      {u"Tantárgyak",
+       {{QStringLiteral("Tantárgy neve"), QStringLiteral("Tantárgy kategóriája")},
+        {QStringLiteral("Matematika"), QStringLiteral("Közismereti")},
+        {QStringLiteral("Fizika"), QStringLiteral("Közismereti")}}},
+      {u"Termek",
+       {{QStringLiteral("Helyiség neve"), QStringLiteral("Helyiség kódja")},
+        {QStringLiteral("Kémia terem"), QStringLiteral("T-12")},
+        {QStringLiteral("Tornaterem"), QStringLiteral("T-20")}}},
+  };
+  for (const auto& sheet : sheets) {
+    const QString name = QString::fromUtf16(sheet.sheet);
+    const QString path = workbook(name, sheet.rows);
+    EXPECT_EQ(commit(review(path)).created, 2) << name.toStdString();
+    const ProjectAggregate after = projects_->project();
+    const int changes = domain_changes_;
+    const ImportReviewSession again = review(path);
+    EXPECT_EQ(again.review_required_count(), 0) << name.toStdString();
+    for (const MasterDataReviewRow& row : again.row_plans()) EXPECT_EQ(row.status, Status::LedgerMatch) << name.toStdString();
+    const ImportCommitSummary reimport = commit(again);
+    EXPECT_EQ(reimport.linked, 2) << name.toStdString();
+    EXPECT_EQ(reimport.created, 0) << name.toStdString();
+    EXPECT_EQ(projects_->project(), after) << name.toStdString();
+    EXPECT_EQ(domain_changes_, changes) << name.toStdString();
+  }
+}
+
+TEST_F(MasterDataCommit, RefusesANameThatDiffersFromAnActiveOneOnlyInLetterCase) {
+  ProjectAggregate project = projects_->project();
+  test::add_teacher(project, QStringLiteral("Kovács Anna"));
+  const QString subject = new_id();
+  project.subjects.insert_or_assign(subject, NamedEntity{.id = subject,
+                                                         .name = QStringLiteral("Matematika"),
+                                                         .code = QStringLiteral("MAT"),
+                                                         .created_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
+                                                         .updated_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
+                                                         .color_value = QStringLiteral("#669933")});
+  projects_->publish_candidate(project);
+  const struct {
+    const char16_t* sheet;
+    std::vector<QStringList> rows;
+  } sheets[] = {
+      {u"Tantárgyak",
+       {{QStringLiteral("Tantárgy neve"), QStringLiteral("Tantárgy kategóriája")},
+        {QStringLiteral("MATEMATIKA"), QStringLiteral("Közismereti")}}},
+      {u"Tanárok", {{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
+                    {QStringLiteral("KOVÁCS ANNA"), QStringLiteral("7000000009")}}},
+  };
+  for (const auto& sheet : sheets) {
+    const QString name = QString::fromUtf16(sheet.sheet);
+    ImportReviewSession session = review(workbook(name, sheet.rows));
+    session.set_decision(session.allocate_create_decision(name + QStringLiteral("!2"), {.code = QStringLiteral("MATE")}));
+    QString cause;
+    EXPECT_EQ(refused_unchanged([&] {
+                try {
+                  commit(session);
+                } catch (const CommitFailedError& failure) {
+                  try {
+                    std::rethrow_exception(failure.cause());
+                  } catch (const ValidationError& error) {
+                    cause = error.message();
+                  }
+                  throw;
+                }
+              }),
+              QStringLiteral("commit_failed"))
+        << name.toStdString();
+    EXPECT_EQ(cause, QStringLiteral("Az aktív importált nevek nem lehetnek azonosak.")) << name.toStdString();
+  }
 }
 
 TEST_F(MasterDataCommit, AnUpdateThatChangesNothingIsSkippedAndAStaleClassLinkIsRefused) {

@@ -219,5 +219,26 @@ TEST_F(MasterDataReview, GroupRowsReceiveApprovedClassSets) {
   EXPECT_EQ(scalar_text(list->second), QStringLiteral("[\"%1\",\"%2\"]").arg(b, a));
 }
 
+TEST_F(MasterDataReview, AnAmbiguousSourceIsToldAsAmbiguous) {
+  const QString path = files_.path(QStringLiteral("ambiguous.xlsx"));
+  test::write_xlsx(path, {{QStringLiteral("Tanárok"),
+                           {{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")},
+                            {QStringLiteral("Kiss Anna"), QStringLiteral("7000000001")}}}});
+  MasterDataInspection inspection = inspect_master_data_file(path);
+  ASSERT_FALSE(inspection.detection.candidates.empty());
+  // Two sources that score alike: detection names no match, only candidates.
+  RecognitionCandidate other = inspection.detection.candidates.front();
+  other.source_contract = SUBJECTS_V1.contract_id;
+  inspection.detection = {.status = DetectionStatus::Ambiguous,
+                          .matched = std::nullopt,
+                          .candidates = {inspection.detection.candidates.front(), other}};
+  try {
+    ImportReviewSession session(inspection, project_);
+    FAIL() << "an ambiguous source was read";
+  } catch (const ImportCoreError& error) {
+    EXPECT_EQ(error.code(), QStringLiteral("source_ambiguous"));
+  }
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -249,9 +249,10 @@ TEST_F(MasterDataParser, ReadsOnlyTheFileThatPassedThePreflight) {
 namespace zorvek {
 namespace {
 
-TEST(MasterDataParserErrors, ReachTheUserWithTheGeneralTextAndTheirCode) {
+TEST(MasterDataParserErrors, ReachTheUserWithTheirOwnCauseAndTheirCode) {
   const ImportUserError text = format_import_user_error(std::make_exception_ptr(ImportStructureError(QStringLiteral("column_missing"))));
-  EXPECT_EQ(text.title, QStringLiteral("Az importfájl nem dolgozható fel"));
+  EXPECT_EQ(text.title, QStringLiteral("A munkalap szerkezete nem megfelelő"));
+  EXPECT_TRUE(text.message.startsWith(QStringLiteral("A fejlécsorból hiányzik egy kötelező oszlop.\n\n"))) << text.message.toStdString();
   EXPECT_TRUE(text.developer_detail.contains(QStringLiteral("diagnostic_code=column_missing")));
   EXPECT_TRUE(text.developer_detail.contains(QStringLiteral("message_key=import.parser.column_missing")));
   const ImportUserError refused = format_import_user_error(

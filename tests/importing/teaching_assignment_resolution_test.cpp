@@ -1,3 +1,4 @@
+#include "importing/sources/kreta_teaching_assignments/teaching_assignment_aggregation.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignment_resolution.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,26 @@ TEST(TeachingAssignmentResolution, GivesTheIdsAndTheClassProfile) {
       {{.source_cell_id = "S1!D4", .entity_type = Type::Teacher, .target_id = "t3", .source_value = "Nagy Béla"}});
   EXPECT_TRUE(decided.issues.empty());
   EXPECT_EQ(decided.assignments.size(), 2u);
+}
+
+TEST(TeachingAssignmentResolution, CountsAGroupLessonRepeatedUnderEachOfItsClassesOnce) {
+  // A grade-wide group of 9.a and 9.b: the export writes its 4 lessons (8 half lessons)
+  // under both classes in the teacher's row, and again under both in a second row.
+  std::vector<AssignmentEntity> entities = school();
+  entities.push_back({.entity_type = Type::Group, .target_id = "g9", .display_name = "9. évf. német", .source_class_ids = {"c1", "c2"}});
+  const auto resolved = resolve_teaching_assignments({cell("S1!D4", "Kiss Anna", "9.a", "9. évf. német", 8),
+                                                      cell("S1!E4", "Kiss Anna", "9.b", "9. évf. német", 8),
+                                                      cell("S1!D7", "Kiss Anna", "9.a", "9. évf. német", 2),
+                                                      cell("S1!E7", "Kiss Anna", "9.b", "9. évf. német", 2)},
+                                                     entities);
+  ASSERT_TRUE(resolved.issues.empty());
+  // Every cell is carried by the group's own class, whichever class column it stands in.
+  for (const auto& assignment : resolved.assignments) EXPECT_EQ(assignment.class_id, QStringLiteral("c1"));
+  const auto aggregated = aggregation::aggregate_teaching_assignments(resolved.assignments);
+  ASSERT_EQ(aggregated.assignments.size(), 1u);
+  EXPECT_EQ(aggregated.assignments[0].weekly_half_units, 8 + 2);
+  EXPECT_EQ(aggregated.assignments[0].source_cell_ids, (QStringList{"S1!D4", "S1!D7", "S1!E4", "S1!E7"}));
+  EXPECT_FALSE(aggregated.blocked());
 }
 
 }  // namespace

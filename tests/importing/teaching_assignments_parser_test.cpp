@@ -1,6 +1,7 @@
 #include "importing/import_errors.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 #include "tests/importing/assignment_workbook_fixture.h"
+#include "tests/importing/workbook_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class TeachingAssignmentsParser : public ::testing::Test {
     return written({test::class_column_matrix(TARGETS, rows)});
   }
 
- private:
+ protected:
   test::Files files_;
   int count_ = 0;
 };
@@ -121,12 +122,71 @@ TEST_F(TeachingAssignmentsParser, StopsWhenCancelled) {
                                           [] { return true; }),
                ImportCancelledError);
   int polls = 0;
-  // The first poll is at the start, the next at row 16 (the matrix ends at row 13): none more.
+  // The parser's own poll at the start; the discovery's at its start, at the sheet and at
+  // each of the 13 rows of its window; the next row poll would be at row 16, past the end.
   parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, DEFAULT_IMPORT_LIMITS, std::nullopt, [&] {
     ++polls;
     return false;
   });
-  EXPECT_EQ(polls, 1);
+  EXPECT_EQ(polls, 1 + 2 + 13);
+}
+
+TEST_F(TeachingAssignmentsParser, PassesOverTotalsRowsUnderTheTeachers) {
+  // Ten teachers with 4 lessons in 9.B each, then the row under test.
+  struct Case {
+    const char* name;
+    MatrixRow row;
+    bool formula;
+    qint64 totals;
+  };
+  const Case cases[] = {
+      {"named in the teacher column", {"Összesen", "", {"", "", "", "40"}}, false, 1},
+      {"named in the subject column", {"", "Mindösszesen:", {"", "", "", "40"}}, false, 1},
+      {"no teacher, the column's sum", {"", "", {"", "", "", "40"}}, false, 1},
+      {"no teacher, a formula", {"", "", {"", "", "", "x"}}, true, 1},
+      {"no teacher, no sum", {"", "Fizika", {"", "", "", "4"}}, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<MatrixRow> rows;
+    for (int index = 1; index <= 10; ++index) {
+      rows.push_back({QStringLiteral("Tanár %1").arg(index), QStringLiteral("Matematika"), {"", "", "", "4"}});
+    }
+    rows.push_back(c.row);
+    test::AssignmentSheet sheet = test::class_column_matrix(TARGETS, rows);
+    if (c.formula) sheet.rows.back()[6] = test::formula(QStringLiteral("SUM(G4:G13)"));
+    const TeachingAssignmentsParseResult parsed = parse_teaching_assignments(written({sheet}));
+    EXPECT_EQ(parsed.skipped_total_rows, c.totals) << c.name;
+    ASSERT_EQ(parsed.assignments.size(), c.totals == 1 ? 10u : 11u) << c.name;
+    // A totals row gives no cell; an ordinary row without a teacher still does, with its finding.
+    EXPECT_EQ(parsed.assignments.back().source_cell_id, c.totals == 1 ? QStringLiteral("S1!G13") : QStringLiteral("S1!G14"))
+        << c.name;
+  }
+}
+
+TEST_F(TeachingAssignmentsParser, RefusesAFilledCellPastTheColumnLimitBelowTheWindow) {
+  // No dimension record, so nothing but the rows tell how wide the sheet is; the stray cell
+  // stands in row 60, below the rows that discovery looks at.
+  std::vector<std::vector<test::Cell>> rows{test::texts({"", "", "", "9.A", "9.B"}), test::texts({"", "", "", "angol", ""}),
+                                            test::texts({"Tanár", "Tantárgy"})};
+  for (int index = 1; index <= 10; ++index) {
+    rows.push_back({test::text(QStringLiteral("Tanár %1").arg(index)), test::text(QStringLiteral("Matematika")), test::text(""),
+                    test::number(QStringLiteral("2"))});
+  }
+  rows.resize(59);
+  rows.push_back({test::text(QStringLiteral("Tanár 11")), test::text(QStringLiteral("Fizika")), test::text(""), test::number("1"),
+                  test::text(""), test::text(""), test::text(""), test::text(""), test::number("3")});
+  const QString path = files_.path(QStringLiteral("wide.xlsx"));
+  test::write_zip(path, test::workbook_members({{.name = QStringLiteral("TTF"), .rows = rows, .dimension = std::nullopt, .prefix = {}}}));
+  ImportLimits narrow;
+  narrow.max_column_count = 8;
+  try {
+    parse_teaching_assignments(preflight_xlsx(path), KRETA_TEACHING_ASSIGNMENTS_V1, narrow);
+    FAIL() << "a cell past the column limit was dropped";
+  } catch (const ColumnsBeyondLimitError& error) {
+    EXPECT_TRUE(error.message().contains(QStringLiteral("1. munkalap I60 cellájában"))) << error.message().toStdString();
+  }
+  narrow.max_column_count = 9;
+  EXPECT_EQ(parse_teaching_assignments(preflight_xlsx(path), KRETA_TEACHING_ASSIGNMENTS_V1, narrow).assignments.size(), 11u);
 }
 
 }  // namespace

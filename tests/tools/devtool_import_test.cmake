@@ -37,4 +37,4 @@ devtool(0 reopened info "${WORK}/second.zorvek")
 expect_match("${reopened}" "\n${second_fingerprint}\n$")
 
 devtool(1 refused inspect-import "${DEMO}")
-expect_match("${refused_ERROR}" "^code: unsupported_extension\nAz importfájl nem dolgozható fel\n")
+expect_match("${refused_ERROR}" "^code: unsupported_extension\nNem támogatott fájltípus\n")

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/import_errors.h"
+#include "importing/import_limits.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,9 @@
 namespace zorvek {
 
 inline constexpr qint64 MAX_DISCOVERY_ROWS = 50;
-inline constexpr qint64 MAX_DISCOVERY_COLUMNS = 256;
+// The best candidates kept in rank order. More would be no choice the user could make: a
+// sheet that offers dozens of equally good tables is refused as ambiguous either way.
+inline constexpr std::size_t MAX_RANKED_CANDIDATES = 16;
 
 enum class StructureDiscoveryStatus { Matched, Ambiguous, Unknown };
 QString structure_discovery_status_text(StructureDiscoveryStatus status);
@@ -67,21 +71,25 @@ struct TeachingAssignmentsStructureDiscovery {
   std::optional<TeachingAssignmentsStructureCandidate> matched{};
   std::vector<TeachingAssignmentsStructureCandidate> candidates{};  // eligible, in rank order
   qint64 scanned_rows = MAX_DISCOVERY_ROWS;
-  qint64 scanned_columns = MAX_DISCOVERY_COLUMNS;
+  qint64 scanned_columns = DEFAULT_IMPORT_LIMITS.max_column_count;
 };
 
 // The user summaries of the candidates, as a structure failure keeps them.
 QStringList candidate_summaries(const std::vector<TeachingAssignmentsStructureCandidate>& candidates);
 
-// Looks at the first rows and columns of every worksheet (bounded, whatever the sheet's size)
+// Looks at the first rows of every worksheet, every column up to the import's column limit,
 // and proposes every class-column matrix, legacy fixed layout, flat list and transposed
-// matrix found there, ranked by score. Only the class-column matrix is later read; the other
-// layouts are found so that a file of the wrong export variant is told apart from one that
-// is no teaching-assignment table at all. The bounds may only be lowered
-// (std::invalid_argument otherwise). A missing or damaged sheet part raises
-// AssignmentStructureInvalidError; a changed file fails as its evidence check says.
+// matrix found there, ranked by score (the best MAX_RANKED_CANDIDATES of them). Only the
+// class-column matrix is later read; the other layouts are found so that a file of the wrong
+// export variant is told apart from one that is no teaching-assignment table at all. A filled
+// cell of the window past the column limit is refused (ColumnsBeyondLimitError), since the
+// import would not read it. The row bound may only be lowered (std::invalid_argument
+// otherwise). A missing or damaged sheet part raises AssignmentStructureInvalidError; a
+// changed file fails as its evidence check says. `cancelled` is polled at every header row
+// and every few thousand header pairs (ImportCancelledError).
 TeachingAssignmentsStructureDiscovery discover_teaching_assignment_structures(const XlsxFileEvidence& evidence,
-                                                                              qint64 max_rows = MAX_DISCOVERY_ROWS,
-                                                                              qint64 max_columns = MAX_DISCOVERY_COLUMNS);
+                                                                              const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,
+                                                                              const CancelPredicate& cancelled = {},
+                                                                              qint64 max_rows = MAX_DISCOVERY_ROWS);
 
 }  // namespace zorvek

@@ -182,6 +182,13 @@ TeachingAssignmentResolutionResult resolve_teaching_assignments(const std::vecto
       issue(id, Type::Group, QStringLiteral("assignment_group_class_mismatch"), {group->target_id});
       continue;
     }
+    // The export repeats a group's lesson under the column of each of its classes; the
+    // group's own class (its first source class) carries them all, so that one lesson stays
+    // one lesson whichever column it was read from.
+    if (group != nullptr && !group->source_class_ids.isEmpty() && group->source_class_ids.front() != school_class->target_id) {
+      const AssignmentEntity* own = index.active(Type::Class, group->source_class_ids.front());
+      if (own != nullptr && !own->schedule_profile_id.isEmpty()) school_class = own;
+    }
     result.assignments.push_back(aggregation::resolved_teaching_assignment(
         {.source_cell_ids = {id},
          .teacher_id = resolved[Type::Teacher],

@@ -55,6 +55,66 @@ std::optional<qint64> half_units_of(const HalfHourValue& value) {
   return units;
 }
 
+// The running column sums of the rows read so far, in half-lessons, to tell a row of totals
+// from a teacher's row: since the last totals row and over the whole table.
+class ColumnSums {
+ public:
+  explicit ColumnSums(std::size_t targets) : section_(targets), overall_(targets) {}
+
+  void add(std::size_t target, qint64 half_units) {
+    section_[target].add(half_units);
+    overall_[target].add(half_units);
+  }
+  // A row whose every populated cell is a formula or the sum of the cells above it in its
+  // column, with at least one sum over two rows or a formula, so that a lone repeated count
+  // is no total.
+  bool sums_of_rows_above(const std::vector<std::size_t>& filled, const std::vector<std::optional<qint64>>& units,
+                          const std::vector<bool>& formulas) const {
+    bool telling = false;
+    for (const std::size_t target : filled) {
+      if (formulas[target]) {
+        telling = true;
+        continue;
+      }
+      if (!units[target]) return false;
+      const Sum* matched = nullptr;
+      for (const Sum* sum : {&section_[target], &overall_[target]}) {
+        if (sum->valid && sum->rows > 0 && sum->total == *units[target]) matched = sum;
+      }
+      if (matched == nullptr) return false;
+      telling = telling || matched->rows > 1;
+    }
+    return telling;
+  }
+  void close_section() {
+    for (Sum& sum : section_) sum = Sum{};
+  }
+
+ private:
+  struct Sum {
+    qint64 total = 0;
+    qint64 rows = 0;
+    bool valid = true;
+    void add(qint64 half_units) {
+      ++rows;
+      if (valid && __builtin_add_overflow(total, half_units, &total)) valid = false;
+    }
+  };
+  std::vector<Sum> section_;
+  std::vector<Sum> overall_;
+};
+
+// The words of a row that closes the table or a part of it ("Összesen", "Mindösszesen"),
+// as comparison forms with a closing colon left off.
+bool names_a_total(const CellValue& value) {
+  if (is_formula(value)) return false;
+  QString word = normalize_header(value);
+  if (word.endsWith(u':')) word.chop(1);
+  word = word.trimmed();
+  return word == QStringLiteral("mindosszesen") || word == QStringLiteral("vegosszesen") ||
+         teaching_assignment_header_words().total.contains(word);
+}
+
 // A header cell as the parser reads it: its display form and whether it is a formula.
 struct HeaderCell {
   QString display{};
@@ -114,9 +174,10 @@ QString header_name(const HeaderCell& header, const char* field, const QString& 
   return header.display;
 }
 
-TeachingAssignmentsStructureCandidate chosen_structure(const XlsxFileEvidence& evidence,
-                                                       const std::optional<TeachingAssignmentsStructureCandidate>& given) {
-  const TeachingAssignmentsStructureDiscovery discovery = discover_teaching_assignment_structures(evidence);
+TeachingAssignmentsStructureCandidate chosen_structure(const XlsxFileEvidence& evidence, const ImportLimits& limits,
+                                                       const std::optional<TeachingAssignmentsStructureCandidate>& given,
+                                                       const CancelPredicate& cancelled) {
+  const TeachingAssignmentsStructureDiscovery discovery = discover_teaching_assignment_structures(evidence, limits, cancelled);
   if (!given) {
     if (discovery.status == StructureDiscoveryStatus::Ambiguous) {
       throw AssignmentStructureInvalidError(true, candidate_summaries(discovery.candidates));
@@ -143,7 +204,7 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
   poll();
   const ImportLimits limits = checked_limits(given_limits);
   verify_file_evidence(evidence);
-  const TeachingAssignmentsStructureCandidate table = chosen_structure(evidence, structure);
+  const TeachingAssignmentsStructureCandidate table = chosen_structure(evidence, limits, structure, cancelled);
   if (!table.is_class_column_matrix()) throw TeachingAssignmentsExportVariantError();
 
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, limits);
@@ -169,6 +230,15 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
   qint64 rows_read = 0;
   std::vector<ImportDiagnostic> all;
   const auto target_count = static_cast<qint64>(table.target_columns.size());
+  // One column past the limit is read as well: a filled cell there would be lost unread.
+  const qint64 read_width = limits.max_column_count + 1;
+  const auto refuse_beyond_limit = [&](qint64 row_number, const std::vector<CellValue>& cells) {
+    const CellValue& beyond = cells[static_cast<std::size_t>(read_width - 1)];
+    if (is_formula(beyond) || !normalize_text(beyond).display.isEmpty()) {
+      throw ColumnsBeyondLimitError(table.sheet_index + 1, column_letters(read_width) + QString::number(row_number),
+                                    limits.max_column_count);
+    }
+  };
   // Rows that the sheet does not store are empty rows: counted, limited and polled as well.
   const auto pass_empty_rows = [&](qint64 until) {
     for (; next_row < until; ++next_row) {
@@ -178,13 +248,21 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
       result.skipped_empty_cells += target_count;
     }
   };
+  ColumnSums sums(table.target_columns.size());
+  std::vector<std::optional<qint64>> row_units(table.target_columns.size());
+  std::vector<bool> row_formulas(table.target_columns.size());
   const auto read_row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
     if (row_number % CANCEL_POLL_ROWS == 0) poll();
     if (++rows_read > limits.max_row_count) throw ImportStructureError(QStringLiteral("row_limit_exceeded"));
+    refuse_beyond_limit(row_number, cells);
     std::vector<std::size_t> filled;
     for (std::size_t index = 0; index < table.target_columns.size(); ++index) {
-      if (populated(cells[static_cast<std::size_t>(table.target_columns[index] - 1)])) {
+      const CellValue& value = cells[static_cast<std::size_t>(table.target_columns[index] - 1)];
+      if (populated(value)) {
         filled.push_back(index);
+        row_formulas[index] = is_formula(value);
+        const HalfHourResult parsed = row_formulas[index] ? HalfHourResult{} : parse_half_hour(value);
+        row_units[index] = parsed.value ? half_units_of(*parsed.value) : std::nullopt;
       } else {
         ++result.skipped_empty_cells;
       }
@@ -192,6 +270,20 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
     if (filled.empty()) {
       ++result.skipped_empty_rows;
       return;
+    }
+    // A totals row under the teachers is no teacher: it names itself, or it has no teacher
+    // and its cells add up the rows above.
+    const CellValue& teacher = cells[static_cast<std::size_t>(table.teacher_column - 1)];
+    const CellValue& subject = cells[static_cast<std::size_t>(table.subject_column - 1)];
+    const bool no_teacher = !is_formula(teacher) && normalize_text(teacher).display.isEmpty();
+    if (names_a_total(teacher) || names_a_total(subject) ||
+        (no_teacher && sums.sums_of_rows_above(filled, row_units, row_formulas))) {
+      ++result.skipped_total_rows;
+      sums.close_section();
+      return;
+    }
+    for (const std::size_t index : filled) {
+      if (row_units[index]) sums.add(index, *row_units[index]);
     }
     const QString row_text = QString::number(row_number);
     for (const std::size_t index : filled) {
@@ -231,7 +323,7 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
     }
   };
   workbook.read_sheet(static_cast<std::size_t>(table.sheet_index),
-                      {.dimension = [&](const XlsxDimension&) { return last_column; },
+                      {.dimension = [&](const XlsxDimension&) { return std::max(last_column, read_width); },
                        .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
                          if (row_number >= class_row && row_number <= last_header_row) {
                            header_seen = true;

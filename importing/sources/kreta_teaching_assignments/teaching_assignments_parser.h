@@ -35,6 +35,7 @@ struct TeachingAssignmentsParseResult {
   std::vector<ImportDiagnostic> diagnostics{};        // every cell's, sorted
   qint64 skipped_empty_rows = 0;
   qint64 skipped_empty_cells = 0;
+  qint64 skipped_total_rows = 0;  // rows of totals under the teachers ("Összesen"), which are no teachers
   XlsxFileEvidence file_evidence{};
 };
 
@@ -43,8 +44,10 @@ struct TeachingAssignmentsParseResult {
 // Another export variant is refused before any cell is read
 // (TeachingAssignmentsExportVariantError), a missing or ambiguous structure with
 // AssignmentStructureInvalidError; "sheet_missing", "assignment_header_missing",
-// "row_limit_exceeded" and "cell_limit_exceeded" are ImportStructureError. Bad cell content
-// becomes diagnostics on the cell. `cancelled` is polled at the start and at every sheet row
+// "row_limit_exceeded" and "cell_limit_exceeded" are ImportStructureError; a filled cell
+// past the column limit is ColumnsBeyondLimitError. Rows of totals ("Összesen", or a row
+// without a teacher whose cells add up the rows above) are passed over and counted. Bad cell
+// content becomes diagnostics on the cell. `cancelled` is polled at the start and at every sheet row
 // whose number is a multiple of 16.
 TeachingAssignmentsParseResult parse_teaching_assignments(
     const XlsxFileEvidence& evidence, const TeachingAssignmentsSourceContract& contract = KRETA_TEACHING_ASSIGNMENTS_V1,
