@@ -19,7 +19,7 @@ struct ImportLimits {
   // classes, groups, rooms and subjects together) and the most teaching-assignment cells.
   // The sheet bounds above describe what a workbook may look like; these, what it may bring.
   qint64 max_master_data_records = 10'000;
-  qint64 max_teaching_assignment_cells = 30'000;
+  qint64 max_teaching_assignment_cells = 20'000;
 };
 
 // Refuses (std::invalid_argument) a record with a field not above 0, "{field} must be

@@ -70,7 +70,7 @@ TEST(ImportLimits, TeachingAssignmentCellsAreCountedAgainstTheirOwnBound) {
   limits.max_teaching_assignment_cells = 23;
   EXPECT_EQ(structure_refusal([&] { parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, limits); }),
             QStringLiteral("cell_limit_exceeded"));
-  EXPECT_EQ(DEFAULT_IMPORT_LIMITS.max_teaching_assignment_cells, 30'000);
+  EXPECT_EQ(DEFAULT_IMPORT_LIMITS.max_teaching_assignment_cells, 20'000);
 }
 
 // A commit whose project could not be saved would leave a project that can never be saved.
