@@ -1,4 +1,4 @@
-// The main window's import worker over a teachers workbook at the row limit: the inspection runs
+// The main window's import worker over a teachers workbook at the record limit: the inspection runs
 // on the worker while the GUI thread keeps serving a 5 ms timer (the longest gap between two of
 // its ticks is reported, goal at most 50 ms), and a cancel pressed halfway ends the run (goal
 // within 1 s of the press).
@@ -24,7 +24,7 @@ namespace {
 
 using namespace zorvek;
 
-constexpr int ROWS = 249'999;  // with the header row, 250,000 rows
+constexpr int ROWS = 10'000;  // the most master-data records that one file may bring
 
 QTemporaryDir& folder() {
   static QTemporaryDir dir;

@@ -53,7 +53,8 @@ set(ZORVEK_LAYER_TABLE
   "application/planning:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process"
   # The import engine and the output core are services beside application and may use it.
   "importing:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
-  "exporting:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
+  # The workbook writers read what they wrote back through the import engine's reader.
+  "exporting:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,importing"
   "ui_system:"
   "local_logging:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing"
   "models:domain,fingerprints,sorting,data,persistence,application/project,application/timetable,application/upgrades,application/planning/cpsat,application,application/checks,application/editing,application/planning,application/planning/workspace,application/planning/rooms,application/planning/units,application/planning/exact,application/planning/engine,application/planning/readiness,application/planning/services,application/planning/process,importing,exporting,local_logging"

@@ -1,6 +1,5 @@
 #include "exporting/atomic_writer.h"
 
-#include "domain/ids.h"
 #include "exporting/errors.h"
 #include "exporting/filenames.h"
 #include "persistence/native_path.h"
@@ -25,12 +24,6 @@ constexpr qint64 HASH_CHUNK = 1'048'576;
 bool is_folder(const std::filesystem::path& folder) {
   std::error_code error;
   return std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, error);
-}
-
-std::filesystem::path temporary_beside(const std::filesystem::path& destination) {
-  const QString random = new_id().remove(u'-');
-  const QString name = QStringLiteral(".%1.%2.tmp").arg(from_fs_path(destination.filename()), random);
-  return destination.parent_path() / to_fs_path(name);
 }
 
 #ifndef _WIN32
@@ -69,7 +62,10 @@ AtomicOutputFile::AtomicOutputFile(const std::filesystem::path& destination, Out
   if (!is_folder(destination.parent_path())) {
     throw OutputFileError(OutputFileError::Kind::NotFound, QStringLiteral("A célmappa nem található."));
   }
-  temporary_ = temporary_beside(destination);
+  // An output killed before it published left its temporary file behind; the next output into
+  // the folder takes away those whose writer no longer runs, and only those.
+  remove_abandoned_temporaries(destination.parent_path(), files_);
+  temporary_ = temporary_path_beside(destination);
 }
 
 AtomicOutputFile::~AtomicOutputFile() {

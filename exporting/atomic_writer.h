@@ -23,10 +23,13 @@ class OutputFileOperations : public FileOperations {
   virtual void sync(const std::filesystem::path& file);
 };
 
-// One output file written through a hidden temporary file beside its target, named
-// ".{target name}.{32 hex digits}.tmp". The writer fills temporary_path(); publish checks
-// it, forces it to the disk and moves it to its name in one step. Until then the target is
-// untouched, and a guard destroyed without publishing removes the temporary file.
+// One output file written through a hidden temporary file beside its target, named as the
+// project file's temporaries are (temporary_path_beside: the writer's process id and a random
+// part), so that a leftover of a killed output can be told from a live one. Making the guard
+// first removes such leftovers in the folder whose process no longer runs. The writer fills
+// temporary_path(); publish checks it, forces it to the disk and moves it to its name in one
+// step. Until then the target is untouched, and a guard destroyed without publishing removes
+// the temporary file.
 class AtomicOutputFile {
  public:
   // Raises OutputFileError (NotFound) "A célmappa nem található." when the target's folder

@@ -14,6 +14,12 @@ struct ImportLimits {
   qint64 max_cell_count = 5'000'000;
   qint64 max_text_length = 10'000;
   qint64 max_preview_samples = 10;
+  // What one school holds, with room to spare, and what the program imports within seconds
+  // and saves in one project file: the most master-data records of one file (teachers,
+  // classes, groups, rooms and subjects together) and the most teaching-assignment cells.
+  // The sheet bounds above describe what a workbook may look like; these, what it may bring.
+  qint64 max_master_data_records = 10'000;
+  qint64 max_teaching_assignment_cells = 20'000;
 };
 
 // Refuses (std::invalid_argument) a record with a field not above 0, "{field} must be

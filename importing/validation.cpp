@@ -205,6 +205,24 @@ std::vector<ImportDiagnostic> MaximumTextLengthRule::validate(const ImportScalar
                       .details = {{QStringLiteral("length"), length}, {QStringLiteral("limit"), maximum_}}})};
 }
 
+std::vector<ImportDiagnostic> StorableNameRule::validate(const ImportScalar& value,
+                                                         const FieldValidationContext& context) const {
+  const CellValue cell = cell_value_of(value);
+  const QString name = normalize_text(cell).display;
+  if (name.isEmpty()) return {};
+  const auto* raw = std::get_if<QString>(&cell);
+  if (has_control_character(name) || !is_storable_text(name) || (raw != nullptr && !is_storable_text(*raw))) {
+    return {diagnostic(Code::ValueInvalid, Severity::Error, Scope::Field, QStringLiteral("import.field.name_not_storable"),
+                       {.field_key = context.field_key, .source_row_id = context.source_row_id})};
+  }
+  const qint64 length = character_count(name);
+  if (length <= MAX_NAME_LENGTH) return {};
+  return {diagnostic(Code::TextTooLong, Severity::Error, Scope::Field, QStringLiteral("import.field.text_too_long"),
+                     {.field_key = context.field_key,
+                      .source_row_id = context.source_row_id,
+                      .details = {{QStringLiteral("length"), length}, {QStringLiteral("limit"), MAX_NAME_LENGTH}}})};
+}
+
 std::vector<ImportDiagnostic> validate_record(const QString& source_row_id, const ImportItems& payload,
                                               const FieldRuleSet& rule_set) {
   QHash<QString, ImportScalar> values;

@@ -60,6 +60,17 @@ class MaximumTextLengthRule : public FieldRule {
   qint64 maximum_;
 };
 
+// A name as the project stores one: at most 200 characters ("text_too_long", with its length
+// and the limit) and without a control character other than tab and line feed, a NUL, a lone
+// surrogate or a noncharacter ("value_invalid", "import.field.name_not_storable"). A review
+// that applies it marks the row that the commit would otherwise refuse as a whole. An absent
+// or blank value gives nothing: RequiredFieldRule answers for that.
+class StorableNameRule : public FieldRule {
+ public:
+  static constexpr qint64 MAX_NAME_LENGTH = 200;
+  std::vector<ImportDiagnostic> validate(const ImportScalar& value, const FieldValidationContext& context) const override;
+};
+
 using FieldRuleSet = std::vector<std::pair<QString, std::vector<std::shared_ptr<const FieldRule>>>>;
 
 // Applies the rule set to one payload, fields in ascending key order, and gives the sorted findings.

@@ -1,7 +1,9 @@
 #include "exporting/excel/workbook_writer.h"
 
+#include "domain/workbook_escapes.h"
 #include "exporting/errors.h"
 #include "exporting/filenames.h"
+#include "importing/adapters/xlsx/written_workbook_check.h"
 #include "persistence/native_path.h"
 
 #include <QTime>
@@ -70,7 +72,7 @@ void write_sheet(lxw_workbook* workbook, FormatCache& formats, const WorkbookShe
           if (cell.text.isEmpty()) {
             if (format != nullptr) require(worksheet_write_blank(worksheet, r, c, format), "cella");
           } else {
-            require(worksheet_write_string(worksheet, r, c, cell.text.toUtf8().constData(), format), "cella");
+            require(worksheet_write_string(worksheet, r, c, escaped_workbook_literals(cell.text).toUtf8().constData(), format), "cella");
           }
           break;
         case WorkbookCell::Kind::Number:
@@ -260,7 +262,9 @@ ExportResult finish_workbook(const WorkbookDocument& workbook, const ExportPlan&
   std::error_code error;
   const auto size = std::filesystem::file_size(output.temporary_path(), error);
   const QString digest = error ? QString() : file_sha256(output.temporary_path());
-  if (error || size == 0 || digest.size() != 64) {
+  // A workbook that our own reader cannot read back (a part that is not well-formed XML) is
+  // never published as written.
+  if (error || size == 0 || digest.size() != 64 || !written_workbook_reads_back(output.temporary_path())) {
     throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A munkafüzet ellenőrzése sikertelen."));
   }
   target = publish_under_policy(output, target, *plan.output_path(), policy);

@@ -7,6 +7,7 @@
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/import_errors.h"
 #include "importing/mapping/import_mapping_ledger.h"
+#include "importing/savable_candidate.h"
 #include "importing/services/master_data_review_support.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 
@@ -461,7 +462,7 @@ ImportCommitSummary MasterDataImportCommitAdapter::commit(const ImportPlan& plan
     try {
       // Validates the copy, swaps it in and tells the listeners; on a failure the service
       // puts the previous project and dirty flag back and tells the listeners again.
-      projects_.publish_candidate(std::move(copy));
+      projects_.publish_validated_candidate(savable_import_candidate(std::move(copy)));
     } catch (const std::exception&) {
       throw CommitFailedError(std::current_exception());
     }

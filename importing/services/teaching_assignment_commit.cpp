@@ -4,6 +4,7 @@
 #include "fingerprints/stable_fingerprint.h"
 #include "importing/import_errors.h"
 #include "importing/mapping/import_mapping_ledger.h"
+#include "importing/savable_candidate.h"
 #include "importing/services/master_data_commit.h"
 #include "importing/services/master_data_review_support.h"
 
@@ -94,7 +95,7 @@ TeachingAssignmentCommitSummary TeachingAssignmentImportCommitAdapter::commit(co
   }
   if (!changed) return no_change(plan);
   try {
-    projects_.publish_candidate(std::move(copy));
+    projects_.publish_validated_candidate(savable_import_candidate(std::move(copy)));
   } catch (const std::exception&) {
     throw CommitFailedError(std::current_exception());
   }

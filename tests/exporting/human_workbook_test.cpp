@@ -126,6 +126,39 @@ TEST_F(HumanWorkbook, ACancelAtRow32LeavesTheTargetUnchanged) {
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"orarend.xlsx"}));
 }
 
+// A workbook that no reader can open is never reported as written: U+FFFF has no place in
+// XML, so the sheet part holding it is not well-formed and the export fails before it
+// publishes anything; the old file stays.
+TEST_F(HumanWorkbook, AWorkbookThatDoesNotReadBackIsNeverPublished) {
+  QFile old(target());
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("the old workbook");
+  old.close();
+  for (const char16_t unit : {char16_t{0xFFFF}, char16_t{0xFFFE}}) {
+    ExportSnapshot snapshot = small_school();
+    add(snapshot, card("first", {.notes = QStringLiteral("Na") + QChar(unit) + QStringLiteral("gy")}), "d1", "l1");
+    try {
+      write_human_timetable_xlsx(snapshot, plan());
+      ADD_FAILURE() << "a workbook that does not read back was reported as written";
+    } catch (const OutputFileError& error) {
+      EXPECT_EQ(error.message(), "A munkafüzet ellenőrzése sikertelen.");
+    }
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the old workbook");
+    old.close();
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"orarend.xlsx"}));
+  }
+}
+
+// A note that looks like the workbook's own escape of a character comes back as it was
+// written, not as the character.
+TEST_F(HumanWorkbook, ATextThatLooksLikeAnEscapeIsWrittenAsItIs) {
+  ExportSnapshot snapshot = small_school();
+  add(snapshot, card("first", {.notes = "_x0041_ és _x000D_"}), "d1", "l1");
+  write_human_timetable_xlsx(snapshot, plan());
+  EXPECT_EQ(cell(sheet(read_back(target()), 1), "P2")["value"].toString(), "_x0041_ és _x000D_");
+}
+
 TEST_F(HumanWorkbook, RefusesAnotherKindAndAClockTextThatIsNoTime) {
   EXPECT_THROW(write_human_timetable_xlsx(school(), plan_of({.kind = ExportKind::KretaTimetableXlsx, .output_path = target()})),
                ValidationError);

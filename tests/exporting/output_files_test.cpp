@@ -6,8 +6,11 @@
 
 #include "tests/support/validation_message.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,13 +103,41 @@ TEST_F(OutputFiles, AWriterThatFailsHalfwayLeavesTheOldFileWholeAndNoTemporaryBe
   write_file(path("tanarok.xlsx"), "the old workbook");
   EXPECT_THROW(atomic_output_path(to_fs_path(path("tanarok.xlsx")),
                                   [](const std::filesystem::path& temporary) {
-                                    EXPECT_TRUE(from_fs_path(temporary.filename()).startsWith(".tanarok.xlsx."));
+                                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.zvk-%1-[0-9a-f]{16}\\.tmp$")
+                                                                       .arg(QCoreApplication::applicationPid()))
+                                                    .match(from_fs_path(temporary.filename()))
+                                                    .hasMatch())
+                                        << temporary;
                                     write_file(from_fs_path(temporary), "half a workb");
                                     throw std::runtime_error("halfway");
                                   }),
                std::runtime_error);
   EXPECT_EQ(read_all(path("tanarok.xlsx")), "the old workbook");
   EXPECT_EQ(entries(folder_.path()), QStringList({"tanarok.xlsx"}));
+}
+
+// The id of a process that ran and has ended.
+qint64 ended_process_id() {
+  QProcess process;
+  process.start(QStringLiteral("true"), {});
+  EXPECT_TRUE(process.waitForStarted());
+  const qint64 id = process.processId();
+  EXPECT_TRUE(process.waitForFinished());
+  return id;
+}
+
+// A killed output leaves its temporary file behind; the next output into the folder takes
+// away what a process that no longer runs left, and nothing else.
+TEST_F(OutputFiles, TheNextOutputRemovesOnlyLeftoversWhoseWriterHasEnded) {
+  const qint64 ended = ended_process_id();
+  ASSERT_GT(ended, 1);
+  const QString dead = QStringLiteral(".zvk-%1-0123456789abcdef.tmp").arg(ended);
+  const QString live = QStringLiteral(".zvk-1-0123456789abcdef.tmp");  // process 1 runs as long as the system does
+  const QString other = QStringLiteral(".orarend.pdf.0123456789abcdef0123456789abcdef.tmp");
+  for (const QString& name : {dead, dead + "-journal", live, other, QStringLiteral("orarend.pdf")}) write_file(path(name), "x");
+  atomic_output_path(to_fs_path(path("tanarok.xlsx")),
+                     [](const std::filesystem::path& temporary) { write_file(from_fs_path(temporary), "new"); });
+  EXPECT_EQ(entries(folder_.path()), QStringList({other, live, "orarend.pdf", "tanarok.xlsx"}));
 }
 
 TEST_F(OutputFiles, AFinishedWriteReplacesTheTargetAndAnEmptyOneIsRefused) {

@@ -109,6 +109,39 @@ TEST(ClipboardTable, DefaultLimitsHoldAtTheirExactBounds) {
   EXPECT_EQ(refusal([&] { parse_tabular_clipboard(rows + u"n"_s); }), u"row_limit_exceeded"_s);
 }
 
+// A NUL would cut the value where the workbook is written, a lone surrogate would become "?"
+// and U+FFFE would break the workbook's XML: each is refused with its place, blank lines
+// counted, and nothing of the value.
+TEST(ClipboardTable, AValueThatNoProjectStoresIsRefusedWithItsCell) {
+  const struct {
+    const char* title;
+    QString text;
+    int row;
+    int column;
+  } cases[] = {
+      {"NUL", u"Név\tMunkakör\nNagy"_s + QChar(u'\0') + u"Anna\ttanár"_s, 2, 1},
+      {"lone surrogate", u"Kiss Anna\n\nNagy Béla\tx"_s + QChar(0xD800), 3, 2},
+      {"noncharacter", u"a\tb\tc"_s + QChar(0xFFFE), 1, 3},
+      {"noncharacter in a quoted value", u"\"x\ny"_s + QChar(0xFDD0) + u"\""_s, 1, 1},
+  };
+  for (const auto& c : cases) {
+    try {
+      parse_tabular_clipboard(c.text);
+      ADD_FAILURE() << c.title << " was accepted";
+    } catch (const ClipboardCellRefused& refused) {
+      EXPECT_STREQ(refused.what(), "text_not_storable") << c.title;
+      EXPECT_EQ(refused.row(), c.row) << c.title;
+      EXPECT_EQ(refused.column(), c.column) << c.title;
+      EXPECT_EQ(refused.user_message(),
+                u"A vágólap %1. sorának %2. cellájában olyan karakter áll, amelyet a program nem tud tárolni. "
+                u"Javítsd a cellát, majd másold újra."_s.arg(c.row).arg(c.column))
+          << c.title;
+    }
+  }
+  // A whole pair outside the basic plane is a character like any other.
+  EXPECT_EQ(parse_tabular_clipboard(QString::fromUtf8("Kiss \U0001F600")).front().front(), QString::fromUtf8("Kiss \U0001F600"));
+}
+
 TEST(ClipboardTable, TextAboveTheArtifactLimitIsRefusedBeforeParsing) {
   // 32 two-byte letters are 64 bytes in UTF-8 and pass; one more byte is refused, whatever
   // the rows would have been.

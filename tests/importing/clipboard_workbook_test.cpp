@@ -1,6 +1,7 @@
 #include "importing/adapters/clipboard/clipboard_workbook.h"
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
+#include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_master_data/master_data_recognizer.h"
 #include "tests/importing/workbook_fixture.h"
@@ -150,6 +151,27 @@ TEST(ClipboardWorkbook, FormulaLikeAndNumericValuesStayText) {
   ASSERT_EQ(book.rows.size(), 3u);
   EXPECT_EQ(book.rows[1], (std::vector<ReadCell>{text(u"=1+1"_s), text(u"007"_s)}));
   EXPECT_EQ(book.rows[2], (std::vector<ReadCell>{text(u"=HYPERLINK(\"x\")"_s), text(u"2026-12-16"_s)}));
+}
+
+// The import reads back what was pasted: a control character that XML cannot hold and a
+// literal text that looks like the workbook's escape of one.
+TEST(ClipboardWorkbook, PastedTextComesBackUnchangedThroughTheWorkbook) {
+  test::Files files;
+  const QString path = files.path(u"escapes.xlsx"_s);
+  const QString control = u"Na"_s + QChar(0x1B) + u"gy"_s;
+  write_clipboard_master_workbook(path, u"Név\tMunkakör\n"_s + control + u"\t_x0041_ és _x005F_\n_x00e9_\tx"_s, TEACHERS_V1);
+  XlsxWorkbook workbook = open_xlsx_read_only(preflight_xlsx(path));
+  std::vector<QStringList> rows;
+  workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{2}; },
+                          .row = [&](qint64, const std::vector<CellValue>& cells) {
+                            QStringList texts;
+                            for (const CellValue& cell : cells) texts.append(cell_text(cell));
+                            rows.push_back(texts);
+                            return true;
+                          }});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (QStringList{control, u"_x0041_ és _x005F_"_s}));
+  EXPECT_EQ(rows[2], (QStringList{u"_x00e9_"_s, u"x"_s}));
 }
 
 TEST(ClipboardWorkbook, PastedHeaderNamingADiscriminatorIsKeptWithoutAddedColumn) {

@@ -46,7 +46,13 @@ class RowCollector {
   explicit RowCollector(const ImportLimits& limits) : limits_(limits) {}
 
   void add(QStringList raw) {
+    ++line_;
     bool any_value = false;
+    for (qsizetype column = 0; column < raw.size(); ++column) {
+      // A NUL would cut the value where the workbook is written and a lone surrogate would
+      // turn into "?": what no project can store is refused with its place, never changed.
+      if (!is_storable_text(raw[column])) throw ClipboardCellRefused(line_, static_cast<int>(column) + 1);
+    }
     for (QString& value : raw) {
       value = normalize_text(CellValue(std::move(value))).display;
       any_value = any_value || !value.isEmpty();
@@ -71,6 +77,7 @@ class RowCollector {
   const ImportLimits& limits_;
   ClipboardRows rows_{};
   qint64 cells_ = 0;
+  int line_ = 0;
 };
 
 bool needs_quotes(const QString& value) {
@@ -81,6 +88,14 @@ bool needs_quotes(const QString& value) {
 }
 
 }  // namespace
+
+ClipboardCellRefused::ClipboardCellRefused(int row, int column)
+    : std::invalid_argument("text_not_storable"), row_(row), column_(column) {}
+
+QString ClipboardCellRefused::user_message() const {
+  return u"A vágólap %1. sorának %2. cellájában olyan karakter áll, amelyet a program nem tud tárolni. "
+         u"Javítsd a cellát, majd másold újra."_s.arg(row_).arg(column_);
+}
 
 ClipboardRows parse_tabular_clipboard(const QString& text, const ImportLimits& limits) {
   if (utf8_larger_than(text, limits.max_artifact_bytes)) refuse("cell_limit_exceeded");

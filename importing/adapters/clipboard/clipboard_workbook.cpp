@@ -1,7 +1,10 @@
 #include "importing/adapters/clipboard/clipboard_workbook.h"
 
+#include "domain/workbook_escapes.h"
 #include "importing/adapters/clipboard/clipboard_table.h"
+#include "importing/adapters/xlsx/written_workbook_check.h"
 #include "importing/sources/kreta_master_data/master_data_recognizer.h"
+#include "persistence/native_path.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,7 +81,7 @@ void write_rows(const QString& path, const ClipboardRows& rows) {
       for (qsizetype column = 0; column < values.size(); ++column) {
         if (values[column].isEmpty()) continue;
         require(worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                       values[column].toUtf8().constData(), nullptr),
+                                       escaped_workbook_literals(values[column]).toUtf8().constData(), nullptr),
                 "cell");
       }
     }
@@ -91,6 +94,12 @@ void write_rows(const QString& path, const ClipboardRows& rows) {
   if (status != LXW_NO_ERROR) {
     QFile::remove(path);
     require(status, "save");
+  }
+  // The import reads this file next: one that does not read back is a failure to write,
+  // not a refusal of the user's paste.
+  if (!written_workbook_reads_back(to_fs_path(path))) {
+    QFile::remove(path);
+    write_failed("verify");
   }
 }
 

@@ -4,6 +4,11 @@
 
 #include <sys/stat.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <vector>
 
 namespace zorvek {
@@ -35,9 +40,23 @@ OpenedFile::Status status_of(const struct stat& info) {
 
 std::unique_ptr<OpenedFile> OpenedFile::open(const std::filesystem::path& path) {
 #ifdef _WIN32
+  struct _stat64 info {};
+  if (_wstat64(path.c_str(), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return nullptr;
   std::FILE* file = _wfopen(path.c_str(), L"rb");
 #else
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  // Opening a FIFO for reading waits for a writer, and a device may never answer: the file
+  // is opened without waiting and kept only when the opened file is a regular one.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return nullptr;
+  struct stat info {};
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+      ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(descriptor, "rb");
+  if (file == nullptr) ::close(descriptor);
 #endif
   if (file == nullptr) return nullptr;
   return std::unique_ptr<OpenedFile>(new OpenedFile(file));

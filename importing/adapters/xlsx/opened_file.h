@@ -19,7 +19,8 @@ class OpenedFile {
     qint64 mtime_ns = 0;
   };
 
-  // Nothing when the file cannot be opened for reading.
+  // Nothing when the file cannot be opened for reading or is not a regular file; a FIFO or a
+  // device is refused at once, without waiting for it.
   static std::unique_ptr<OpenedFile> open(const std::filesystem::path& path);
   ~OpenedFile();
   OpenedFile(const OpenedFile&) = delete;

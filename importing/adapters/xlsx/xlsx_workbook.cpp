@@ -1,6 +1,8 @@
 #include "importing/adapters/xlsx/xlsx_workbook.h"
 
+#include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
+#include "domain/workbook_escapes.h"
 #include "importing/adapters/xlsx/opened_file.h"
 #include "importing/adapters/xlsx/xml_stream.h"
 #include "importing/adapters/xlsx/zip_archive.h"
@@ -153,6 +155,17 @@ struct BoundedText {
 };
 
 }  // namespace
+
+XlsxCellTextError::XlsxCellTextError(QString sheet_title, QString cell_reference)
+    : XlsxSecurityError(Code::ValueInvalid, QStringLiteral("import.xlsx.cell_text_not_storable")),
+      sheet_title_(std::move(sheet_title)),
+      cell_reference_(std::move(cell_reference)) {}
+
+QString XlsxCellTextError::user_message() const {
+  return QStringLiteral("%1 „%2” munkalap %3 cellájában olyan karakter áll, amelyet a program nem tud tárolni. "
+                        "Javítsd a cellát, majd próbáld újra.")
+      .arg(hungarian_article(sheet_title_, true), sheet_title_, cell_reference_);
+}
 
 QString column_letters(qint64 column) {
   QString letters;
@@ -349,6 +362,7 @@ struct XlsxWorkbook::Parts {
                             const QString local = local_name(name);
                             if (local == QStringLiteral("si")) {
                               --item_depth;
+                              decode_escapes_from(item_start);
                             } else if (local == QStringLiteral("rPh")) {
                               --phonetic_depth;
                             } else if (local == QStringLiteral("t")) {
@@ -379,8 +393,21 @@ struct XlsxWorkbook::Parts {
     shared_starts.push_back(shared_pool.size());
   }
 
+  // The escapes of the string from `start` to the pool's end, decoded in place: a decoded
+  // string is never longer than its stored form.
+  void decode_escapes_from(qsizetype start) {
+    if (shared_pool.indexOf(QLatin1StringView("_x"), start) < 0) return;
+    const QString decoded = decoded_workbook_escapes(shared_pool.mid(start));
+    shared_pool.truncate(start);
+    shared_pool.append(decoded);
+  }
+
   std::optional<QString> shared_string(qint64 index) const {
-    if (index < 0 || index + 1 >= static_cast<qint64>(shared_starts.size())) return std::nullopt;
+    // The table ends with the pool's end, so it holds one start more than strings; an index
+    // is compared without adding to it, which could overflow for one near the largest number.
+    if (index < 0 || shared_starts.empty() || index >= static_cast<qint64>(shared_starts.size()) - 1) {
+      return std::nullopt;
+    }
     const qsizetype start = shared_starts[static_cast<std::size_t>(index)];
     return shared_pool.mid(start, shared_starts[static_cast<std::size_t>(index) + 1] - start);
   }
@@ -402,6 +429,7 @@ struct SheetReader {
   XlsxDimension declared{};
   bool malformed = false;
   bool text_overflow = false;
+  bool unstorable = false;
   bool in_row = false;
   qint64 row_number = 0;
   std::vector<CellValue> cells{};
@@ -477,10 +505,18 @@ struct SheetReader {
     }
   }
 
+  // A text of the cell as the workbook meant it, escapes decoded; one that no project can
+  // store (a NUL or a lone surrogate written as an escape, a noncharacter) is refused with its
+  // cell rather than cut or replaced.
+  QString stored_text(const QString& text) {
+    if (!is_storable_text(text)) unstorable = true;
+    return text;
+  }
+
   CellValue cell_value() {
     if (has_formula) return CellFormula{.text = u'=' + formula_text.text};
     const QString& value = value_text.text;
-    if (type == QStringLiteral("inlineStr")) return inline_text.text;
+    if (type == QStringLiteral("inlineStr")) return stored_text(decoded_workbook_escapes(inline_text.text));
     if (type == QStringLiteral("s")) {
       bool ok = false;
       const qint64 index = value.toLongLong(&ok);
@@ -489,9 +525,10 @@ struct SheetReader {
         malformed = true;
         return CellValue();
       }
-      return *text;
+      return stored_text(*text);
     }
-    if (type == QStringLiteral("str") || type == QStringLiteral("e")) return value;
+    if (type == QStringLiteral("str")) return stored_text(decoded_workbook_escapes(value));
+    if (type == QStringLiteral("e")) return value;
     if (type == QStringLiteral("b")) return value.trimmed() == QStringLiteral("1") || value.trimmed() == QStringLiteral("true");
     if (type == QStringLiteral("d")) {
       const QDateTime date_time = QDateTime::fromString(value.trimmed(), Qt::ISODateWithMs);
@@ -537,6 +574,10 @@ struct SheetReader {
       if (column <= max_columns) {
         CellValue value = cell_value();
         if (malformed) return fail();
+        if (unstorable) {
+          stream->stop();
+          return;
+        }
         cells[static_cast<std::size_t>(column - 1)] = std::move(value);
       }
     } else if (local == QStringLiteral("row") && in_row) {
@@ -583,6 +624,9 @@ void XlsxWorkbook::read_sheet(std::size_t index, const XlsxSheetVisitor& visitor
     throw XlsxSecurityError(Code::XmlDtdUnsupported, QStringLiteral("import.xlsx.dtd_or_entity"));
   }
   if (reader.text_overflow) throw XlsxSecurityError(Code::TextTooLong, QStringLiteral("import.xlsx.cell_text_too_long"));
+  if (reader.unstorable) {
+    throw XlsxCellTextError(parts_->sheets[index].title, column_letters(reader.column) + QString::number(reader.row_number));
+  }
   if (reader.malformed || outcome == XmlStream::Outcome::Malformed) sheet_unreadable();
   reader.tell_dimension();  // a sheet without rows still declares its extents
 }

@@ -32,6 +32,23 @@ struct XlsxSheetVisitor {
   std::function<bool(qint64 row_number, const std::vector<CellValue>& cells)> row;
 };
 
+// A cell whose text no project can store, even with the workbook's escapes decoded: a NUL, a
+// lone surrogate or a noncharacter. It is refused with its place instead of being cut or
+// changed; the place is the sheet's title and the cell's "A1" reference, never the text.
+class XlsxCellTextError : public XlsxSecurityError {
+ public:
+  XlsxCellTextError(QString sheet_title, QString cell_reference);
+  const QString& sheet_title() const noexcept { return sheet_title_; }
+  const QString& cell_reference() const noexcept { return cell_reference_; }
+  // "A(z) „{sheet}” munkalap {cell} cellájában olyan karakter áll, amelyet a program nem tud
+  // tárolni. Javítsd a cellát, majd próbáld újra."
+  QString user_message() const;
+
+ private:
+  QString sheet_title_;
+  QString cell_reference_;
+};
+
 // A workbook opened read-only for one use; it closes when it goes out of scope, also when the
 // use fails. Formulas are read as their text and never evaluated; external links are never
 // followed. Built only by open_xlsx_read_only.

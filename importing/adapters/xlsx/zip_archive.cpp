@@ -4,6 +4,7 @@
 
 #include <unzip.h>
 
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -16,6 +17,10 @@ namespace {
 
 constexpr qint64 READ_PIECE_BYTES = 65'536;
 constexpr quint32 ZIP64_MARKER = 0xFFFFFFFFu;
+// The only methods that minizip decompresses here. It does not refuse others (bzip2 among
+// them) but hands out their raw bytes as if they were stored.
+constexpr quint16 STORED = 0;
+constexpr quint16 DEFLATED = 8;
 
 // minizip reads the archive through these callbacks, all over the one open file.
 voidpf open_stream(voidpf opaque, const void*, int) { return opaque; }
@@ -78,6 +83,7 @@ ZipArchive::~ZipArchive() { unzClose(handle_); }
 
 ZipArchive::ListOutcome ZipArchive::list(qint64 max_entries, std::vector<ZipEntry>& entries) {
   entries.clear();
+  QSet<QString> folded_names;
   std::vector<char> name(65'536 + 1);
   for (int status = unzGoToFirstFile(handle_); status != UNZ_END_OF_LIST_OF_FILE; status = unzGoToNextFile(handle_)) {
     if (status != UNZ_OK) return ListOutcome::Failed;
@@ -95,7 +101,10 @@ ZipArchive::ListOutcome ZipArchive::list(qint64 max_entries, std::vector<ZipEntr
     entry.name_has_nul = entry.raw_name.contains('\0');
     entry.name = decoded_name(entry.raw_name);
     entry.folded_name = case_folded(entry.name);
+    if (folded_names.contains(entry.folded_name)) return ListOutcome::Failed;
+    folded_names.insert(entry.folded_name);
     entry.flags = static_cast<quint32>(info.flag);
+    entry.method = static_cast<quint16>(info.compression_method);
     entry.crc32 = static_cast<quint32>(info.crc);
     entry.compressed_size = static_cast<qint64>(info.compressed_size);
     entry.uncompressed_size = static_cast<qint64>(info.uncompressed_size);
@@ -143,6 +152,7 @@ bool ZipArchive::local_header_matches(const ZipEntry& entry) const {
 
 ZipArchive::ReadOutcome ZipArchive::read(const ZipEntry& entry,
                                          const std::function<bool(const char*, qint64)>& sink) {
+  if (entry.method != STORED && entry.method != DEFLATED) return ReadOutcome::Failed;
   unz64_file_pos position{.pos_in_zip_directory = entry.directory_position, .num_of_file = entry.directory_index};
   if (unzGoToFilePos64(handle_, &position) != UNZ_OK) return ReadOutcome::Failed;
   if (!local_header_matches(entry)) return ReadOutcome::Failed;

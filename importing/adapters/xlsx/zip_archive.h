@@ -19,6 +19,7 @@ struct ZipEntry {
   QString name{};           // decoded: UTF-8 when it is valid UTF-8, else byte by byte
   QString folded_name{};    // `name` under full case folding
   quint32 flags = 0;
+  quint16 method = 0;       // 0 stored, 8 deflated; no other is read
   quint32 crc32 = 0;
   qint64 compressed_size = 0;
   qint64 uncompressed_size = 0;
@@ -41,13 +42,16 @@ class ZipArchive {
   qint64 declared_entry_count() const { return declared_entries_; }
 
   enum class ListOutcome { Listed, TooMany, Failed };
-  // The entries in directory order; stops after `max_entries` + 1 entries with TooMany.
+  // The entries in directory order; stops after `max_entries` + 1 entries with TooMany. Two
+  // entries whose names are equal under case folding make the listing fail: readers that
+  // looked a name up would otherwise disagree about which one they read.
   ListOutcome list(qint64 max_entries, std::vector<ZipEntry>& entries);
 
   enum class ReadOutcome { Complete, Stopped, Failed };
   // Streams the member's decompressed bytes in pieces to `sink`, which answers false to stop.
   // Complete when the declared size was reached; Failed when the member could not be opened,
-  // its data could not be decompressed or ended before the declared size.
+  // is compressed by another method than stored or deflated, its data could not be
+  // decompressed or ended before the declared size.
   ReadOutcome read(const ZipEntry& entry, const std::function<bool(const char*, qint64)>& sink);
 
  private:

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -45,12 +44,13 @@ std::optional<Corner> bounded_corner(const QString& text) {
   return Corner{.column = column, .row = row};
 }
 
-MergedRange merged_range_of(const QString& reference) {
+// The block of a reference "A1:C2" (or a single cell), or nothing when it is not a bounded range.
+std::optional<MergedRange> merged_range_of(const QString& reference) {
   const QStringList corners = reference.trimmed().split(u':');
   const auto first = corners.isEmpty() ? std::nullopt : bounded_corner(corners.front());
   const auto last = corners.size() == 2 ? bounded_corner(corners.back()) : first;
-  if (corners.size() > 2 || !first || !last) throw std::runtime_error("merged cell reference is not a bounded cell range");
-  return {.first_column = std::min(first->column, last->column),
+  if (corners.size() > 2 || !first || !last) return std::nullopt;
+  return MergedRange{.first_column = std::min(first->column, last->column),
           .first_row = std::min(first->row, last->row),
           .last_column = std::max(first->column, last->column),
           .last_row = std::max(first->row, last->row)};
@@ -73,22 +73,31 @@ std::vector<MergedRange> SheetMergedRanges::ranges_of(const QString& part_name, 
                                   [&](const ZipEntry& candidate) { return candidate.folded_name == part_name; });
   if (entry == entries_.end()) unreadable();
   std::vector<MergedRange> ranges;
+  bool malformed = false;
+  XmlStream* current = nullptr;
   XmlStream stream({.start =
                         [&](const QString& name, const std::vector<XmlStream::Attribute>& attributes) {
                           if (local_name(name) != QStringLiteral("mergeCell")) return;
-                          MergedRange range = merged_range_of(attribute_value(attributes, QStringLiteral("ref")));
+                          const auto parsed = merged_range_of(attribute_value(attributes, QStringLiteral("ref")));
+                          if (!parsed) {
+                            malformed = true;
+                            current->stop();
+                            return;
+                          }
+                          MergedRange range = *parsed;
                           if (range.first_column > max_columns) return;
                           range.last_column = std::min(range.last_column, max_columns);
                           ranges.push_back(range);
                         },
                     .end = {},
                     .text = {}});
+  current = &stream;
   XmlStream::Outcome outcome = XmlStream::Outcome::Going;
   const ZipArchive::ReadOutcome read = archive_->read(*entry, [&](const char* bytes, qint64 size) {
     outcome = stream.feed(bytes, static_cast<qsizetype>(size), false);
     return outcome == XmlStream::Outcome::Going;
   });
-  if (read != ZipArchive::ReadOutcome::Complete) unreadable();
+  if (malformed || read != ZipArchive::ReadOutcome::Complete) unreadable();
   outcome = stream.feed(nullptr, 0, true);
   if (outcome != XmlStream::Outcome::Done) unreadable();
   std::sort(ranges.begin(), ranges.end());

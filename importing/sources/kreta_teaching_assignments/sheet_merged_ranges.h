@@ -28,8 +28,8 @@ class SheetMergedRanges {
 
   // The ranges of the part (its case-folded archive name) whose first column lies within
   // `max_columns`, their last column cut to it, in ascending order. A missing or malformed
-  // part raises AssignmentStructureInvalidError; a reference that is not a bounded cell range
-  // is an unexpected fault (std::runtime_error).
+  // part, a reference among them that is not a bounded cell range included, raises
+  // AssignmentStructureInvalidError.
   std::vector<MergedRange> ranges_of(const QString& part_name, qint64 max_columns);
 
  private:

@@ -317,7 +317,8 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
       cell.diagnostics = sorted_diagnostics(std::move(found));
       all.insert(all.end(), cell.diagnostics.begin(), cell.diagnostics.end());
       result.assignments.push_back(std::move(cell));
-      if (static_cast<qint64>(result.assignments.size()) > limits.max_cell_count) {
+      if (static_cast<qint64>(result.assignments.size()) >
+          std::min(limits.max_cell_count, limits.max_teaching_assignment_cells)) {
         throw ImportStructureError(QStringLiteral("cell_limit_exceeded"));
       }
     }

@@ -1,0 +1,202 @@
+// The largest workbooks that the import limits accept, each imported from the file to the
+// committed project: a teachers sheet of 10,000 records into a new school, and a
+// teaching-assignment matrix of 20,000 filled cells over the classes and groups of the
+// largest demonstration school (its lesson cards taken off, so that every card is planned
+// anew). Goal for each: under 10 s and under 1 GB of peak resident memory. Run one at a time
+// (--benchmark_filter=Teachers, --benchmark_filter=Assignment) so that the peak belongs to it.
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "bench/largest_demo_school.h"
+#include "data/project_factory.h"
+#include "importing/import_limits.h"
+#include "importing/services/master_data_commit.h"
+#include "importing/services/master_data_review_session.h"
+#include "importing/services/teaching_assignment_commit.h"
+#include "importing/services/teaching_assignment_review_session.h"
+#include "persistence/sqlite_project_repository.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace zorvek;
+
+constexpr int CELLS_PER_ROW = 10;
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+double peak_resident_megabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux gives kilobytes
+}
+
+std::unique_ptr<ProjectService> service_over(ProjectAggregate project) {
+  auto repository = std::make_shared<SQLiteProjectRepository>();
+  return std::make_unique<ProjectService>(
+      repository, std::make_shared<RecoveryStore>(repository, folder().filePath(QStringLiteral("recovery"))), std::move(project));
+}
+
+// The largest teachers sheet accepted: names and ten-digit education ids as KRÉTA exports them.
+const QString& teachers_workbook() {
+  static const QString path = [] {
+    const QString file = folder().filePath(QStringLiteral("tanarok.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Tanárok");
+    worksheet_write_string(sheet, 0, 0, "Tanár neve", nullptr);
+    worksheet_write_string(sheet, 0, 1, "Oktatási azonosító", nullptr);
+    for (int row = 1; row <= DEFAULT_IMPORT_LIMITS.max_master_data_records; ++row) {
+      const QByteArray name = QStringLiteral("Tanár %1 Katalin").arg(row, 5, 10, QLatin1Char('0')).toUtf8();
+      const QByteArray id = QByteArray::number(7'000'000'000LL + row);
+      worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 0, name.constData(), nullptr);
+      worksheet_write_string(sheet, static_cast<lxw_row_t>(row), 1, id.constData(), nullptr);
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
+    return file;
+  }();
+  return path;
+}
+
+void BM_LargestTeachersSheetFromFileToCommit(benchmark::State& state) {
+  const ProjectAggregate school = blank_project(QStringLiteral("Bench Gimnázium"), QStringLiteral("Bench"), QStringLiteral("2025/2026"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<ProjectService> projects = service_over(school);
+    state.ResumeTiming();
+    const ImportReviewSession session = ImportReviewSession::from_file(teachers_workbook(), projects->project());
+    const ImportPlan plan = session.build_plan();
+    MasterDataImportCommitAdapter adapter(*projects, session);
+    const ImportCommitSummary summary = adapter.commit(plan, plan.expected_project_revision);
+    state.counters["created"] = static_cast<double>(summary.created);
+    state.counters["teachers"] = static_cast<double>(projects->project().teachers.size());
+  }
+  state.counters["peak_rss_mb"] = peak_resident_megabytes();
+}
+BENCHMARK(BM_LargestTeachersSheetFromFileToCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The largest demonstration school's master data without its cards, placements and lesson structures.
+const ProjectAggregate& school() {
+  static const ProjectAggregate project = [] {
+    ProjectAggregate largest = largest_demo_school();
+    largest.placements.clear();
+    largest.lesson_structure_occurrences.clear();
+    largest.lesson_structures.clear();
+    largest.lesson_cards.clear();
+    return largest;
+  }();
+  return project;
+}
+
+const TeachingAssignmentImportScope& scope() {
+  static const TeachingAssignmentImportScope first = available_teaching_assignment_scopes(school()).front();
+  return first;
+}
+
+// The matrix as KRÉTA lays it out: one column per class of the scope and per group of it,
+// class names merged over their columns, and rows of distinct teachers and subjects with ten
+// counts each, up to the accepted number of cells.
+const QString& assignment_workbook() {
+  static const QString path = [] {
+    const ProjectAggregate& project = school();
+    std::vector<std::pair<QString, QString>> columns;  // class name, group name
+    for (const auto& [class_id, school_class] : project.classes) {
+      if (!school_class.active || school_class.site_id != scope().site_id ||
+          project.class_branch_id(class_id) != scope().education_branch_id) {
+        continue;
+      }
+      columns.emplace_back(school_class.name, QString());
+      for (const auto& [group_id, group] : project.groups) {
+        const QStringList sources = group.source_class_ids.isEmpty() ? QStringList{group.class_id} : group.source_class_ids;
+        if (group.active && sources.front() == class_id) columns.emplace_back(school_class.name, group.name);
+      }
+    }
+    std::vector<QString> teachers;
+    for (const auto& [id, teacher] : project.teachers) {
+      if (teacher.active) teachers.push_back(teacher.name);
+    }
+    std::vector<QString> subjects;
+    for (const auto& [id, subject] : project.subjects) {
+      if (subject.active) subjects.push_back(subject.name);
+    }
+    const QString file = folder().filePath(QStringLiteral("tantargyfelosztas.xlsx"));
+    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Tantárgyfelosztás");
+    const auto text = [&](lxw_row_t row, lxw_col_t column, const QString& value) {
+      worksheet_write_string(sheet, row, column, value.toUtf8().constData(), nullptr);
+    };
+    const auto first = static_cast<lxw_col_t>(3);
+    const auto total = static_cast<lxw_col_t>(first + columns.size());
+    text(2, 0, QStringLiteral("Tanár"));
+    text(2, 1, QStringLiteral("Tantárgy"));
+    text(2, total, QStringLiteral("Összesen"));
+    text(0, total, QStringLiteral("Osztály"));
+    text(1, total, QStringLiteral("Csoport"));
+    std::size_t start = 0;
+    for (std::size_t index = 0; index <= columns.size(); ++index) {
+      if (index == columns.size() || (index > 0 && columns[index].first != columns[index - 1].first)) {
+        const auto from = static_cast<lxw_col_t>(first + start);
+        const auto to = static_cast<lxw_col_t>(first + index - 1);
+        if (to > from) {
+          worksheet_merge_range(sheet, 0, from, 0, to, columns[start].first.toUtf8().constData(), nullptr);
+        } else {
+          text(0, from, columns[start].first);
+        }
+        start = index;
+      }
+      if (index < columns.size() && !columns[index].second.isEmpty()) text(1, static_cast<lxw_col_t>(first + index), columns[index].second);
+    }
+    const auto rows = static_cast<int>(DEFAULT_IMPORT_LIMITS.max_teaching_assignment_cells / CELLS_PER_ROW);
+    if (static_cast<std::size_t>(rows) > teachers.size() * subjects.size()) throw std::logic_error("too few teacher rows");
+    if (columns.size() < CELLS_PER_ROW) throw std::logic_error("too few columns");
+    for (int row = 0; row < rows; ++row) {
+      const auto sheet_row = static_cast<lxw_row_t>(3 + row);
+      text(sheet_row, 0, teachers[static_cast<std::size_t>(row) % teachers.size()]);
+      text(sheet_row, 1, subjects[(static_cast<std::size_t>(row) / teachers.size()) % subjects.size()]);
+      // Ten consecutive columns from a start that moves on with the row: ten distinct cells.
+      const std::size_t offset = static_cast<std::size_t>(row) * 7 % columns.size();
+      for (int cell = 0; cell < CELLS_PER_ROW; ++cell) {
+        const std::size_t column = (offset + static_cast<std::size_t>(cell)) % columns.size();
+        worksheet_write_number(sheet, sheet_row, static_cast<lxw_col_t>(first + column), cell % 3 == 0 ? 1.5 : 2.0, nullptr);
+      }
+    }
+    if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
+    return file;
+  }();
+  return path;
+}
+
+void BM_LargestTeachingAssignmentFromFileToCommit(benchmark::State& state) {
+  const QString& path = assignment_workbook();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<ProjectService> projects = service_over(school());
+    state.ResumeTiming();
+    TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(path), projects->project(), DEFAULT_IMPORT_LIMITS,
+                                            std::nullopt, {}, scope());
+    const LessonCardImportPlan plan = session.build_card_plan();
+    TeachingAssignmentImportCommitAdapter adapter(*projects, session);
+    const TeachingAssignmentCommitSummary summary = adapter.commit(plan, adapter.current_project_revision());
+    state.counters["cells"] = static_cast<double>(session.total_count());
+    state.counters["cards_created"] = static_cast<double>(summary.cards_created);
+  }
+  state.counters["peak_rss_mb"] = peak_resident_megabytes();
+}
+BENCHMARK(BM_LargestTeachingAssignmentFromFileToCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+#include "domain/errors.h"
+#include "importing/import_errors.h"
+#include "importing/import_limits.h"
+#include "importing/savable_candidate.h"
+#include "importing/sources/kreta_master_data/master_data_parser.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
+#include "persistence/project_image.h"
+#include "tests/importing/assignment_workbook_fixture.h"
+#include "tests/importing/project_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+QString structure_refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ImportStructureError& error) {
+    return error.code();
+  }
+  return QString();
+}
+
+TEST(ImportLimits, TheSchoolBoundsArePositiveLikeEveryOther) {
+  ImportLimits records;
+  records.max_master_data_records = 0;
+  ImportLimits cells;
+  cells.max_teaching_assignment_cells = -1;
+  for (const auto& [limits, field] : {std::pair{records, "max_master_data_records"},
+                                      std::pair{cells, "max_teaching_assignment_cells"}}) {
+    try {
+      checked_limits(limits);
+      ADD_FAILURE() << field << " was accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()), std::string(field) + " must be positive");
+    }
+  }
+}
+
+// The default admits the largest school with room to spare and no more: past it an import
+// would take minutes and could outgrow the project file.
+TEST(ImportLimits, AMasterDataFileHoldsAtMostTenThousandRecords) {
+  test::Files files;
+  std::vector<QStringList> rows{{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító")}};
+  for (int index = 1; index <= 10'000; ++index) rows.push_back({QStringLiteral("Tanár %1").arg(index)});
+  const QString largest = files.path(QStringLiteral("largest.xlsx"));
+  test::write_xlsx(largest, {{.name = QStringLiteral("Tanárok"), .rows = rows}});
+  EXPECT_EQ(parse_master_data(preflight_xlsx(largest), TEACHERS_V1).records.size(), 10'000u);
+  rows.push_back({QStringLiteral("Tanár 10001")});
+  const QString one_more = files.path(QStringLiteral("one_more.xlsx"));
+  test::write_xlsx(one_more, {{.name = QStringLiteral("Tanárok"), .rows = rows}});
+  EXPECT_EQ(structure_refusal([&] { parse_master_data(preflight_xlsx(one_more), TEACHERS_V1); }),
+            QStringLiteral("row_limit_exceeded"));
+}
+
+TEST(ImportLimits, TeachingAssignmentCellsAreCountedAgainstTheirOwnBound) {
+  test::Files files;
+  std::vector<test::MatrixRow> rows;
+  for (int index = 1; index <= 12; ++index) rows.push_back({QStringLiteral("Tanár %1").arg(index), QStringLiteral("Matematika"), {"2", "1"}});
+  const QString path = files.path(QStringLiteral("ttf.xlsx"));
+  test::write_assignment_workbook(path, {test::class_column_matrix({{"9.A", ""}, {"9.B", ""}}, rows)});
+  const XlsxFileEvidence evidence = preflight_xlsx(path);
+  ImportLimits limits;
+  limits.max_teaching_assignment_cells = 24;
+  EXPECT_EQ(parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, limits).assignments.size(), 24u);
+  limits.max_teaching_assignment_cells = 23;
+  EXPECT_EQ(structure_refusal([&] { parse_teaching_assignments(evidence, KRETA_TEACHING_ASSIGNMENTS_V1, limits); }),
+            QStringLiteral("cell_limit_exceeded"));
+  EXPECT_EQ(DEFAULT_IMPORT_LIMITS.max_teaching_assignment_cells, 20'000);
+}
+
+// A commit whose project could not be saved would leave a project that can never be saved.
+TEST(SavableImportCandidate, RefusesAProjectThatWouldOutgrowTheProjectFile) {
+  ProjectAggregate project = test::school_project();
+  const QString teacher = test::add_teacher(project, QStringLiteral("Kiss Anna"));
+  const qint64 size = project_image(project).size();
+  EXPECT_EQ(savable_import_candidate(project, size).project().teachers.size(), project.teachers.size());
+  try {
+    savable_import_candidate(project, size - 1);
+    ADD_FAILURE() << "a project larger than the file limit was accepted";
+  } catch (const ValidationError& error) {
+    EXPECT_EQ(error.message(), QStringLiteral("Az import után a projekt nagyobb lenne, mint amit egy projektfájl elbír, "
+                                              "ezért nem vettük át. Importálj kevesebb adatot egyszerre."));
+  }
+  // An invalid project is refused by its validation, before anything is measured.
+  ProjectAggregate invalid = project;
+  invalid.teachers.mutable_at(teacher).name = QString();
+  EXPECT_THROW(savable_import_candidate(invalid), ValidationError);
+}
+
+}  // namespace
+}  // namespace zorvek
