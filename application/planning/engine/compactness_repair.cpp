@@ -89,22 +89,7 @@ void IncrementalPlacementPlanner::improve_compactness(const QStringList& frontie
         session_.restore_placements(baseline);
         return;
       }
-      // The lists follow the accepted timetable.
-      for (const CompiledUnit* unit : changed) {
-        const int start = found.starts[static_cast<std::size_t>(unit - problem->units.data())];
-        for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
-          const auto record = std::find_if(assignments.begin(), assignments.end(), [&](const PlannedAssignment& kept) {
-            return kept.lesson_id == unit->lesson_ids[k];
-          });
-          if (record == assignments.end()) continue;
-          PlannedAssignment moved = *record;
-          moved.target = unit->starts[static_cast<std::size_t>(start)].cell;
-          moved.teaching_period_id = unit->teaching_period_ids[static_cast<std::size_t>(k)];
-          moved.status = u"allowed"_s;
-          moved.message = COMPACTNESS_MESSAGE;
-          replace_assignment(assignments, moved);
-        }
-      }
+      record_compiled_starts(*problem, changed, found.starts, COMPACTNESS_MESSAGE, assignments);
       ++lns_improvements;
       report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
       return;

@@ -64,12 +64,21 @@ class CompactnessSearch {
   CompactnessSearchResult run() {
     CompactnessSearchResult result;
     for (std::size_t u = 0; u < problem_.units.size(); ++u) result.starts.push_back(problem_.units[u].placed_start);
+    pinned_.assign(problem_.units.size(), 0);
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int start = problem_.units[u].placed_start;
       if (start < 0) continue;
-      if (!occupancy_.free(static_cast<int>(u), start)) return result;  // a starting clash: leave it to the checks
+      // A unit that clashes where it stands (linked cards that the compiled form keeps apart,
+      // two lessons of a once-a-day subject) stays there with what it clashes with: the
+      // checks judge them, and the rest of the week still moves.
+      if (!occupancy_.free(static_cast<int>(u), start)) {
+        pinned_[u] = 1;
+        for (const int other : occupancy_.clashes(static_cast<int>(u), start)) pinned_[static_cast<std::size_t>(other)] = 1;
+      }
       occupancy_.place(static_cast<int>(u), start);
-      if (!frozen(static_cast<int>(u))) movable_.push_back(static_cast<int>(u));
+    }
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      if (problem_.units[u].placed_start >= 0 && !frozen(static_cast<int>(u))) movable_.push_back(static_cast<int>(u));
     }
     for (const QualityContribution& contribution : model_.fixed) add(contribution, +1);
     for (const int unit : movable_or_placed()) contribute(unit, occupancy_.start_of(unit), +1);
@@ -138,6 +147,7 @@ class CompactnessSearch {
   };
 
   bool frozen(int unit) const {
+    if (pinned_[static_cast<std::size_t>(unit)] != 0) return true;
     return !limits_.frozen.empty() && limits_.frozen[static_cast<std::size_t>(unit)] != 0;
   }
 
@@ -396,6 +406,7 @@ class CompactnessSearch {
   std::vector<int> flawed_{};              // the buckets of a day with a flaw
   std::vector<int> flawed_at_;             // per bucket: its place in flawed_, or -1
   std::vector<int> movable_{};
+  std::vector<char> pinned_{};  // per unit: clashed where it stood at the outset
   std::vector<std::vector<int>> start_at_cell_{};  // per unit: the start index by cell, -1 none
   int rows_ = 0;
   int columns_ = 0;

@@ -79,7 +79,7 @@ struct CompactnessSearchLimits {
 // and never taking one off the grid: a unit moves to a free start, or trades places with the
 // one unit in its way. The moves are accepted by simulated annealing on the measures weighted
 // in their order; the best state seen, compared measure by measure in order, is returned.
-// When a placed unit clashes with another at the outset, nothing moves. Deterministic for a
+// A placed unit that clashes with another at the outset stays, and so does that other one. Deterministic for a
 // seed unless should_stop ends it.
 CompactnessSearchResult compactness_search(const CompiledPlanningProblem& problem, const CompactnessModel& model,
                                            const CompactnessSearchLimits& limits);

@@ -440,4 +440,23 @@ std::vector<const CompiledUnit*> apply_compiled_starts(PlanningWorkspace& sessio
   return changed;
 }
 
+void record_compiled_starts(const CompiledPlanningProblem& problem, const std::vector<const CompiledUnit*>& changed,
+                            const std::vector<int>& starts, const QString& message,
+                            std::vector<PlannedAssignment>& assignments) {
+  for (const CompiledUnit* unit : changed) {
+    const int start = starts[static_cast<std::size_t>(unit - problem.units.data())];
+    if (start < 0) continue;
+    for (qsizetype k = 0; k < unit->lesson_ids.size(); ++k) {
+      const auto record = std::find_if(assignments.begin(), assignments.end(), [&](const PlannedAssignment& kept) {
+        return kept.lesson_id == unit->lesson_ids[k];
+      });
+      if (record == assignments.end()) continue;
+      record->target = unit->starts[static_cast<std::size_t>(start)].cell;
+      record->teaching_period_id = unit->teaching_period_ids[static_cast<std::size_t>(k)];
+      record->status = u"allowed"_s;
+      record->message = message;
+    }
+  }
+}
+
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/planning/workspace/planning_records.h"
 #include "application/planning/workspace/profile_grid.h"
 
 #include <QString>
@@ -116,5 +117,11 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
 // to its new start, so that no step lands on a lesson still to move. Returns those units.
 std::vector<const CompiledUnit*> apply_compiled_starts(PlanningWorkspace& session, const CompiledPlanningProblem& problem,
                                                        const std::vector<int>& starts);
+
+// The run's records of the changed units follow an accepted answer: each member's record
+// takes its unit's new cell and teaching period, with the phase's message.
+void record_compiled_starts(const CompiledPlanningProblem& problem, const std::vector<const CompiledUnit*>& changed,
+                            const std::vector<int>& starts, const QString& message,
+                            std::vector<PlannedAssignment>& assignments);
 
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/group_scheduling_intent.h"
+#include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/no_target_explanations.h"
@@ -249,10 +250,16 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   frontier_phase(sorted_distinct(terminal_open));
   run_deep_repair(finishing);
 
+  if (!state.assignments.empty() && !stop_requested()) {
+    close_mandatory_class_gaps(schedulable_ids, state.assignments, state.total);
+  }
+
   // The authoritative check: the whole placement set, evaluated once per repetition; every
-  // planned card named in an error leaves together with its linked unit.
+  // planned card named in an error leaves together with its linked unit. A students' day
+  // with too many empty lessons loses only the lessons beyond its longest lawful stretch.
   if (!state.assignments.empty() && !stop_requested()) {
     report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
+    const LessonSlotOrder slot_order(project, false);
     const std::size_t repetitions = state.assignments.size() + 1;
     for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {
       const PlacementPreview preview = evaluate_whole_plan();
@@ -262,9 +269,14 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
       for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
       QSet<QString> invalid;
       for (const CheckIssue& issue : preview.errors) {
-        QStringList cards = issue.lesson_card_ids;
-        for (const QString& placement_id : issue.placement_ids) {
-          if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
+        QStringList cards;
+        if (issue.check_type == CLASS_GAP_CHECK_TYPE) {
+          cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned);
+        } else {
+          cards = issue.lesson_card_ids;
+          for (const QString& placement_id : issue.placement_ids) {
+            if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
+          }
         }
         for (const QString& id : cards) {
           if (!assigned.contains(id)) continue;

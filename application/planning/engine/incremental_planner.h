@@ -292,6 +292,14 @@ class IncrementalPlacementPlanner {
   // lists follow it. Cards named in a new error keep their place in another try. Otherwise
   // the workspace is as it was. A run with preferred placements (a regeneration) skips it.
   void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total);
+  // Before the authoritative check: students' days with more empty lessons than a mandatory
+  // rule allows are closed by moving and trading the run's placed cards on the compiled
+  // problem (bit operations), within a short slice of the run's time. The result is taken
+  // when the whole plan breaks the limit by less and shows no other error it did not show
+  // before; cards named in such an error keep their place in another try. Otherwise the
+  // workspace is as it was.
+  void close_mandatory_class_gaps(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+                                  int total);
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);

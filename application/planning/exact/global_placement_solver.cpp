@@ -17,14 +17,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-int solver_workers(int requested) {
+// Every solver worker holds a copy of the presolved model with its own clauses and
+// relaxations; on a model of the whole timetable six of them took 2.5 GB. The workers are
+// held to what this many variables and constraints together leave room for, so that the
+// largest models run with one or two workers and a neighbourhood's small model with all of
+// them.
+constexpr std::int64_t WORKER_MODEL_ALLOWANCE = 400'000;
+
+int solver_workers(int requested, const GlobalModelStatistics& statistics) {
   const unsigned processors = std::thread::hardware_concurrency();
   const int known = processors == 0 ? 2 : static_cast<int>(processors);
-  return std::min(std::max(1, requested), std::max(1, known - 1));
+  const std::int64_t size = std::max<std::int64_t>(1, std::int64_t{statistics.variables} + statistics.constraints);
+  const int affordable = static_cast<int>(std::clamp<std::int64_t>(WORKER_MODEL_ALLOWANCE / size, 1, 64));
+  return std::min({std::max(1, requested), std::max(1, known - 1), affordable});
 }
 
-CpSolverParameters solver_parameters(const GlobalPlacementOptions& options, std::int64_t coverage_weight) {
-  const int workers = solver_workers(options.search_workers);
+CpSolverParameters solver_parameters(const GlobalPlacementOptions& options, std::int64_t coverage_weight,
+                                     const GlobalModelStatistics& statistics) {
+  const int workers = solver_workers(options.search_workers, statistics);
   // One placed card outweighs every compactness term together, so a bound within less than
   // one card's weight of the best answer says that no answer places more cards.
   std::optional<double> coverage_gap;
@@ -139,7 +149,7 @@ GlobalPlacementResult solve_global_placement(PlanningWorkspace& session, const Q
                                   .total = total,
                                   .poll = std::chrono::duration<double>(options.watcher_poll_s),
                                   .report_interval = std::chrono::duration<double>(options.progress_interval_s)});
-      answer = solver.solve(model.model(), solver_parameters(options, model.coverage_weight()));
+      answer = solver.solve(model.model(), solver_parameters(options, model.coverage_weight(), model.statistics()));
       watcher.finish();
       watcher_saw_cancellation = watcher.saw_cancellation();
     }

@@ -111,6 +111,7 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
     : project_(project), slot_order_(project, false), travel_times_(project) {
   for (const TimetableRule& rule : rules) {
     if (mandatory(rule, u"teacher_daily_max")) daily_max_.push_back(rule);
+    if (mandatory(rule, u"teacher_daily_min")) daily_min_.push_back(rule);
     if (mandatory(rule, u"teacher_weekly_days_max")) weekly_days_.push_back(rule);
     if (mandatory(rule, u"class_daily_gaps_max")) class_gaps_.push_back(rule);
   }
@@ -125,7 +126,7 @@ GlobalRuleConstraints::GlobalRuleConstraints(const ProjectAggregate& project, co
       travel_ = travel_ || sites.size() > 1;
     }
   }
-  needed_ = travel_ || !daily_max_.empty() || !weekly_days_.empty() || !class_gaps_.empty();
+  needed_ = travel_ || !daily_max_.empty() || !daily_min_.empty() || !weekly_days_.empty() || !class_gaps_.empty();
 }
 
 const std::optional<QString>& GlobalRuleConstraints::site_of(const LessonCard& card) {
@@ -153,6 +154,22 @@ void GlobalRuleConstraints::add(const std::optional<CpBoolVar>& variable, const 
       for (const QString& period : periods) {
         for (const QString& week : weeks) {
           Load& load = daily_loads_[{static_cast<int>(index), teacher, weekday, week, period}];
+          if (variable) {
+            load.terms[literal] += card.duration_units;
+          } else {
+            load.fixed += card.duration_units;
+          }
+        }
+      }
+    }
+  }
+  for (std::size_t index = 0; index < daily_min_.size(); ++index) {
+    const TimetableRule& rule = daily_min_[index];
+    if (!rule_matches_fact_scope(project_, rule, fact)) continue;
+    for (const QString& teacher : judged_teachers(card, rule)) {
+      for (const QString& period : periods) {
+        for (const QString& week : weeks) {
+          Load& load = daily_minimum_loads_[{static_cast<int>(index), teacher, weekday, week, period}];
           if (variable) {
             load.terms[literal] += card.duration_units;
           } else {
@@ -228,6 +245,24 @@ GlobalRuleConstraints::Added GlobalRuleConstraints::add_to(CpModel& model) const
     for (const auto& [literal, units] : load.terms) expression.add_term(CpBoolVar(literal), units);
     // A day already over its limit through the placements that stay may not get worse.
     writer.limit(expression, std::max<std::int64_t>(0, maximum - load.fixed));
+  }
+
+  // A day on which the teacher teaches at all holds the minimum. A day on which placements
+  // that stay already teach is left to the check: it holds the minimum already, or it was
+  // short before the model and demanding the rest could leave the model without an answer.
+  for (const auto& [key, load] : daily_minimum_loads_) {
+    if (load.terms.empty() || load.fixed > 0) continue;
+    const int minimum = limit_of(daily_min_[static_cast<std::size_t>(std::get<0>(key))], u"min_lessons_per_day"_s);
+    if (minimum <= 1) continue;
+    std::set<int> literals;
+    CpLinearExpr shortfall;  // minimum × taught − lessons ≤ 0
+    for (const auto& [literal, units] : load.terms) {
+      literals.insert(literal);
+      shortfall.add_term(CpBoolVar(literal), -units);
+    }
+    const Slot taught = writer.any_of(literals);
+    shortfall.add_term(*taught.literal, minimum);
+    writer.limit(shortfall, 0);
   }
 
   for (const auto& [key, days] : weeks_) {

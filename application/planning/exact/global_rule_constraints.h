@@ -20,14 +20,14 @@ namespace zorvek {
 
 // The mandatory rules over several cards that the final check judges and that the global
 // model's resource tokens, class maximum and ordering constraints do not cover: a teacher's
-// daily maximum and weekly teaching days, a class's daily holes, and a teacher's trips between
-// two sites. An answer that broke one of them would be thrown away by the check after the
+// daily maximum and minimum and weekly teaching days, a class's daily holes, and a teacher's
+// trips between two sites. An answer that broke one of them would be thrown away by the check after the
 // solve, however complete it was. Each candidate member and each placement that stays is
 // judged as the checks judge it (its placement fact, the rule's targets, the same buckets),
 // and the constraints are then stated over the candidates' variables.
 class GlobalRuleConstraints {
  public:
-  // `rules`: the effective planning rules; only the mandatory ones of the four kinds count.
+  // `rules`: the effective planning rules; only the mandatory ones of the five kinds count.
   GlobalRuleConstraints(const ProjectAggregate& project, const QList<TimetableRule>& rules);
 
   // Whether anything is to be held: without a rule and without two sites to travel between
@@ -73,6 +73,7 @@ class GlobalRuleConstraints {
 
   const ProjectAggregate& project_;
   std::vector<TimetableRule> daily_max_;
+  std::vector<TimetableRule> daily_min_;
   std::vector<TimetableRule> weekly_days_;
   std::vector<TimetableRule> class_gaps_;
   bool travel_ = false;
@@ -82,6 +83,7 @@ class GlobalRuleConstraints {
   QHash<QString, std::optional<QString>> sites_;
 
   std::map<DailyKey, Load> daily_loads_;
+  std::map<DailyKey, Load> daily_minimum_loads_;
   std::map<WeekKey, std::map<int, Day>> weeks_;
   std::map<GapKey, std::map<int, Cell>> class_days_;
   std::map<TravelKey, std::map<Stay, std::set<int>>> stays_;

@@ -1,5 +1,7 @@
 #include "application/planning/services/feasibility_service.h"
 
+#include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/feasibility_breakdown.h"
 #include "application/planning/services/final_validation_recovery.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 namespace zorvek {
@@ -109,6 +112,53 @@ void reword_as_search_limit(BatchPlacementSkip& skip) {
   skip.guidance = u"Próbáld meg a Normál vagy Alapos tervezési módot."_s;
 }
 
+// A twentieth of the hard limit, at most five seconds.
+double finalization_reserve_s(const SearchBudget& budget) {
+  return budget.hard_time_limit_s ? std::min(5.0, *budget.hard_time_limit_s / 20.0) : 0.0;
+}
+
+// The preset whose whole run a deeper run makes first: normal before thorough, thorough
+// before very thorough; none for a budget without room for a second stage as long again.
+std::optional<SearchBudget> shallower_stage(const SearchBudget& budget) {
+  std::optional<SearchBudget> shallower;
+  const PlanningDepth depth = planning_depth(budget);
+  if (depth == PlanningDepth::Thorough) shallower = SearchBudget::normal();
+  if (depth == PlanningDepth::VeryThorough) shallower = SearchBudget::thorough();
+  if (!shallower || !budget.hard_time_limit_s || budget.max_cards < shallower->max_cards ||
+      *budget.hard_time_limit_s < 2.0 * *shallower->hard_time_limit_s) {
+    return std::nullopt;
+  }
+  return shallower;
+}
+
+// The budget's time less what the stages before spent.
+SearchBudget remaining_budget(SearchBudget budget, double spent_s) {
+  budget.hard_time_limit_s = std::max(0.0, *budget.hard_time_limit_s - spent_s);
+  if (budget.soft_time_limit_s) budget.soft_time_limit_s = std::min(*budget.soft_time_limit_s, *budget.hard_time_limit_s);
+  return budget;
+}
+
+// A stage whose answer another stage cannot change: cancelled, or the data refused or
+// proven impossible before any search.
+bool continues_after(const FeasibilityResult& result) {
+  return result.status != FeasibilityStatus::Cancelled && result.status != FeasibilityStatus::InvalidConfiguration &&
+         result.status != FeasibilityStatus::Infeasible;
+}
+
+PlanQualityKey witness_quality(const FeasibilityResult& result, const ProjectAggregate& project) {
+  const ProjectAggregate planned = batch_plan_candidate(project, *result.witness_plan);
+  return TimetablePrinciplesEvaluator(planned).plan_quality(planned.placements, result.witness_plan->issues).lexicographic_key();
+}
+
+// More cards placed, then the better plan quality.
+bool ends_better(const FeasibilityResult& candidate, const FeasibilityResult& kept, const ProjectAggregate& project) {
+  if (candidate.breakdown.planned_now != kept.breakdown.planned_now) {
+    return candidate.breakdown.planned_now > kept.breakdown.planned_now;
+  }
+  if (!candidate.witness_plan || !kept.witness_plan) return false;
+  return witness_quality(candidate, project) < witness_quality(kept, project);
+}
+
 struct StatusAndMessage {
   FeasibilityStatus status;
   QString message;
@@ -129,6 +179,30 @@ FeasibilityResult FeasibilityService::stopped(const PlanningSnapshot& snapshot, 
 
 FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
                                           const FeasibilityRunOptions& options) const {
+  const std::optional<SearchBudget> shallower = shallower_stage(options.budget);
+  if (!shallower) return run_stage(snapshot, options);
+  const double started = options.clock();
+  // The first complete plan is announced once, whichever stage reaches it.
+  const auto announced = std::make_shared<bool>(false);
+  FeasibilityRunOptions staged = options;
+  staged.timed_phase_started = [announced, callback = options.timed_phase_started] {
+    if (*announced) return;
+    *announced = true;
+    if (callback) callback();
+  };
+  staged.budget = *shallower;
+  FeasibilityResult first = run(snapshot, staged);
+  if (!continues_after(first)) return first;
+  staged.budget = remaining_budget(options.budget, options.clock() - started);
+  FeasibilityResult second = run_stage(snapshot, staged);
+  if (second.status == FeasibilityStatus::Cancelled) return second;
+  FeasibilityResult kept = ends_better(second, first, snapshot.project) ? std::move(second) : std::move(first);
+  kept.elapsed_ms = (options.clock() - started) * 1000.0;
+  return kept;
+}
+
+FeasibilityResult FeasibilityService::run_stage(const PlanningSnapshot& snapshot,
+                                                const FeasibilityRunOptions& options) const {
   const SearchBudget& budget = options.budget;
   const CancellationEvent& event = options.cancel_event;
   SearchControl control(budget, event, options.clock, /*timing_active_immediately=*/false);
@@ -277,10 +351,22 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   }
 
   const PlanningDepthSettings depth = planning_depth_settings(budget);
+  // The search leaves the end of the budget to the final check and the free-cell sweep, which
+  // places what the search could not without moving anything.
+  const double reserve_s = finalization_reserve_s(budget);
+  const auto search_remaining_s = [&control, reserve_s]() -> std::optional<double> {
+    const std::optional<double> remaining = control.remaining_s();
+    if (!remaining) return std::nullopt;
+    return std::max(0.0, *remaining - reserve_s);
+  };
   PlannerOptions planner_options{
-      .should_stop = [&control] { return control.search_should_stop(); },
+      .should_stop =
+          [&control, search_remaining_s] {
+            const std::optional<double> remaining = search_remaining_s();
+            return control.search_should_stop() || (remaining && *remaining <= 0.0);
+          },
       .is_cancelled = [event] { return event.is_set(); },
-      .remaining_time_s = [&control] { return control.remaining_s(); },
+      .remaining_time_s = search_remaining_s,
       .progress = options.progress,
       .max_explored_targets = budget.state_limit,
       .improve_quality = true,

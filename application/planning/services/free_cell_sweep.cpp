@@ -1,5 +1,7 @@
 #include "application/planning/services/free_cell_sweep.h"
 
+#include "application/checks/check_type_labels.h"
+#include "application/checks/rule_scope.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/units/batch_single_options.h"
 
@@ -15,6 +17,21 @@ bool plan_holds(PlanningWorkspace& workspace, const std::vector<CheckIssue>& bas
       workspace.checks().introduced_or_worsened_issues(baseline_errors, check.errors, DailyMinimum::Judged);
   return std::none_of(introduced.begin(), introduced.end(),
                       [](const CheckIssue& issue) { return issue.severity == u"error"; });
+}
+
+// Whether a mandatory rule that only the whole plan is judged by (a daily minimum, students'
+// empty lessons) covers the card where it now stands. The options are legal by every other
+// rule already, so a card that no such rule covers needs no check of the whole plan.
+bool whole_plan_rule_covers(PlanningWorkspace& workspace, const QString& lesson_id) {
+  const std::vector<PlacementFact>& facts = workspace.placement_facts();
+  const auto fact = std::find_if(facts.begin(), facts.end(), [&](const PlacementFact& candidate) {
+    return candidate.placement.lesson_card_id == lesson_id;
+  });
+  if (fact == facts.end()) return true;
+  return std::any_of(workspace.active_rules().begin(), workspace.active_rules().end(), [&](const TimetableRule& rule) {
+    return rule.requirement_level == u"mandatory" && is_whole_plan_rule_type(rule.rule_type) &&
+           rule_matches_fact_scope(workspace.project(), rule, *fact);
+  });
 }
 
 }  // namespace
@@ -44,7 +61,7 @@ FreeCellSweepOutcome place_on_free_legal_cells(PlanningWorkspace& workspace, con
         if (stop()) return outcome;
         const GridCell target = option.suggestion.target;
         if (!workspace.move_lesson(card.lesson_id, target, card.profile_id, option.teaching_period_id)) continue;
-        if (plan_holds(workspace, baseline_errors)) {
+        if (!whole_plan_rule_covers(workspace, card.lesson_id) || plan_holds(workspace, baseline_errors)) {
           outcome.items.push_back(
               {.lesson_id = card.lesson_id,
                .profile_id = card.profile_id,

@@ -27,8 +27,10 @@ struct FreeCellSweepOutcome {
 // full check that the baseline does not have (daily minimums judged). The search's own
 // candidate order may pass a cell over, and a cell may only become legal once the rest of the
 // plan stands (a lesson after its classes' day), so a card is not reported as having no
-// place before this. Passes repeat while a card found a place. Linked units are left to the
-// search. The workspace's placements change.
+// place before this. The cells offered are legal by every rule that a single placement is
+// judged by, so the whole plan is checked only for a card that a mandatory whole-plan rule
+// (a daily minimum, students' empty lessons) covers. Passes repeat while a card found a
+// place. Linked units are left to the search. The workspace's placements change.
 FreeCellSweepOutcome place_on_free_legal_cells(PlanningWorkspace& workspace, const std::vector<FreeCellSweepCard>& cards,
                                                const std::vector<CheckIssue>& baseline_errors,
                                                const std::function<bool()>& should_stop);

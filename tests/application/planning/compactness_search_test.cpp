@@ -91,14 +91,16 @@ TEST(CompactnessSearchTest, NothingMovesOntoWhatNeverMovesOrOutOfAFrozenPlace) {
   EXPECT_FALSE(result.improved());
 }
 
-TEST(CompactnessSearchTest, AStartingClashLeavesEveryUnitWhereItIs) {
+// Two units that clash where they stand are left to the checks; the rest of the week still
+// moves around them.
+TEST(CompactnessSearchTest, AStartingClashKeepsTheClashingUnitsWhereTheyAre) {
   const CompiledPlanningProblem problem{
       .units = {unit_at({0}, {0, 1, 2, 3}, 0), unit_at({0}, {0, 1, 2, 3}, 0), unit_at({0}, {0, 1, 2, 3}, 3)},
       .fixed = std::vector<SlotMask>(1)};
   const CompactnessModel model = model_of(problem, {{.kind = QualityBucket::Kind::ClassDay}}, {{0}, {0}, {0}});
   const CompactnessSearchResult result = compactness_search(problem, model, {.iteration_limit = 2000});
-  EXPECT_EQ(result.starts, (std::vector<int>{0, 0, 3}));
-  EXPECT_FALSE(result.improved());
+  EXPECT_EQ(result.starts, (std::vector<int>{0, 0, 1}));
+  EXPECT_TRUE(result.improved());
 }
 
 }  // namespace

@@ -404,6 +404,27 @@ TEST(GlobalPlacementSolver, TheModelHoldsTheTeacherLoadAndClassHoleRulesItselfAn
   }
 }
 
+// A teacher's daily minimum: on a day the teacher teaches at all, at least that many lessons.
+// Three lessons for three classes with a minimum of three all land on one day, which the
+// spread of the classes' days alone would not choose.
+TEST(GlobalPlacementSolver, ATeachersDailyMinimumGathersTheLessonsOnFewerDays) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 16);
+  ids.append(school.add_cards("c", "k3", "t1", 16));
+  for (const char* class_id : {"k1", "k3"}) ids.append(school.add_cards(QStringLiteral("m") + class_id, class_id, "t2", 3));
+  school.add_rule("minimum", "teacher_daily_min", {.teachers = {"t2"}}, "mandatory", {{"min_lessons_per_day", 3}});
+  const auto session = school.workspace();
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, partial_options());
+  ASSERT_TRUE(result.used);
+  EXPECT_FALSE(result.diagnostic.startsWith("authoritative")) << result.diagnostic.toStdString();
+  EXPECT_FALSE(result.candidates.empty()) << result.diagnostic.toStdString();
+  std::map<QString, int> lessons_by_day;
+  for (const auto& [card_id, placement] : session->project().placements) {
+    if (session->project().lesson_cards.at(card_id).teacher_id == "t2") ++lessons_by_day[placement.teaching_day_id];
+  }
+  for (const auto& [day, lessons] : lessons_by_day) EXPECT_GE(lessons, 3) << day.toStdString();
+}
+
 TEST(GlobalPlacementSolver, ATravelTimeLongerThanTheBreakKeepsATeachersLessonsAtTwoSitesApart) {
   // k3 is taught at a second site, 30 minutes away both ways; the breaks are 5 minutes, so t1
   // cannot go from a k1 lesson to the next lesson in k3, or back. Without the trips in the

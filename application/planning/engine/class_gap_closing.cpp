@@ -1,0 +1,145 @@
+#include "application/checks/check_type_labels.h"
+#include "application/planning/engine/class_gap_window.h"
+#include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/compiled_planning_problem.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_move_support.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CLOSING_STAGE = u"A tanulói lyukasórák zárása a kötelező szabály szerint"_s;
+const QString CLOSING_MESSAGE = u"Lyukasóra zárása"_s;
+
+// The slice of the run the closing may take, per 800 units: every card it keeps in place is
+// one the authoritative check need not take back and the coverage repair need not find a
+// place for again, which costs far more.
+double closing_time_limit_s(const QString& strategy, std::size_t units) {
+  const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
+  if (strategy == u"quick") return 1.0 * scale;
+  if (strategy == u"normal") return 2.5 * scale;
+  return 5.0 * scale;
+}
+int closing_iteration_limit(const QString& strategy) {
+  if (strategy == u"quick") return 2'000'000;
+  if (strategy == u"normal") return 6'000'000;
+  return 12'000'000;
+}
+constexpr double CLOSING_TIME_SHARE = 0.2;
+// Tries: each starts from the plan the last accepted one left, keeps the cards named in the
+// earlier tries' new errors in place, and takes an equal share of the time left.
+constexpr int CLOSING_ROUNDS = 4;
+
+// How far the plan is from keeping the rules that only the whole plan is judged by: the
+// students' empty lessons and the teachers' daily minimums, which a move changes together.
+int whole_plan_excess(const PlacementPreview& preview) {
+  int excess = 0;
+  for (const CheckIssue& issue : preview.errors) {
+    if (is_whole_plan_rule_type(issue.check_type)) excess += std::max(1, issue.violation_value);
+  }
+  return excess;
+}
+
+int class_gap_excess(const PlacementPreview& preview) {
+  int excess = 0;
+  for (const CheckIssue& issue : preview.errors) {
+    if (issue.check_type == CLASS_GAP_CHECK_TYPE) excess += std::max(1, issue.violation_value);
+  }
+  return excess;
+}
+
+QSet<QString> other_error_fingerprints(const PlacementPreview& preview) {
+  QSet<QString> fingerprints;
+  for (const CheckIssue& issue : preview.errors) {
+    if (!is_whole_plan_rule_type(issue.check_type)) fingerprints.insert(issue.fingerprint);
+  }
+  return fingerprints;
+}
+
+}  // namespace
+
+void IncrementalPlacementPlanner::close_mandatory_class_gaps(const QStringList& frontier_ids,
+                                                             std::vector<PlannedAssignment>& assignments, int total) {
+  const bool ruled = std::any_of(session_.active_rules().begin(), session_.active_rules().end(), [](const TimetableRule& rule) {
+    return rule.rule_type == CLASS_GAP_CHECK_TYPE && rule.requirement_level == u"mandatory";
+  });
+  if (!ruled || stop_requested()) return;
+  if (class_gap_excess(evaluate_whole_plan()) == 0) return;
+  report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
+  double limit_s = closing_time_limit_s(strategy_.identifier, static_cast<std::size_t>(frontier_ids.size()));
+  if (options_.remaining_time_s) {
+    if (const std::optional<double> remaining = options_.remaining_time_s()) {
+      limit_s = std::min(limit_s, *remaining * CLOSING_TIME_SHARE);
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
+  // Cards named in an error that a try brought: the compiled form does not know that rule,
+  // so they keep their place in every later try.
+  QSet<QString> kept_in_place;
+  for (int round = 0; round < CLOSING_ROUNDS && !stop_requested(); ++round) {
+    const PlacementPreview entry = evaluate_whole_plan();
+    const int excess = class_gap_excess(entry);
+    if (excess == 0) return;
+    const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
+    if (!problem || stop_requested()) return;
+    const CompactnessModel model = build_compactness_model(*this, *problem);
+    // Only the run's own records move: a unit with a card placed before the run stays.
+    QSet<QString> recorded;
+    for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
+    std::vector<char> frozen(problem->units.size(), 0);
+    QHash<QString, std::size_t> unit_of;
+    for (std::size_t u = 0; u < problem->units.size(); ++u) {
+      for (const QString& id : problem->units[u].lesson_ids) {
+        unit_of.insert(id, u);
+        if (!recorded.contains(id) || kept_in_place.contains(id)) frozen[u] = 1;
+      }
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return;
+    const auto round_end = now + (deadline - now) / (CLOSING_ROUNDS - round);
+    const CompactnessSearchResult found = compactness_search(
+        *problem, model,
+        {.iteration_limit = closing_iteration_limit(strategy_.identifier),
+         .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
+         .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
+         .frozen = frozen,
+         .seed = static_cast<std::uint64_t>(round + 1)});
+    ++lns_neighborhoods;
+    lns_states += found.iterations;
+    if (found.after[ClassGapTier] >= found.before[ClassGapTier]) continue;
+    const OrderedMap<QString, Placement> baseline = session_.placements();
+    const QSet<QString> allowed = other_error_fingerprints(entry);
+    const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, found.starts);
+    const PlacementPreview plan = evaluate_whole_plan();
+    QHash<QString, QString> card_of_placement;
+    for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
+    bool new_error = false;
+    for (const CheckIssue& issue : plan.errors) {
+      if (is_whole_plan_rule_type(issue.check_type) || allowed.contains(issue.fingerprint)) continue;
+      new_error = true;
+      QStringList cards = issue.lesson_card_ids;
+      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
+      for (const QString& id : cards) {
+        if (unit_of.contains(id)) kept_in_place.insert(id);
+      }
+    }
+    if (!new_error && class_gap_excess(plan) < excess && whole_plan_excess(plan) < whole_plan_excess(entry)) {
+      record_compiled_starts(*problem, changed, found.starts, CLOSING_MESSAGE, assignments);
+      ++lns_improvements;
+      report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
+      continue;
+    }
+    session_.restore_placements(baseline);
+  }
+}
+
+}  // namespace zorvek

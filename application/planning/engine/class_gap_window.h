@@ -1,0 +1,26 @@
+#pragma once
+
+#include "application/checks/lesson_slot_order.h"
+#include "domain/project_aggregate.h"
+#include "domain/rule_records.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace zorvek {
+
+// The check type of the mandatory limit on students' empty lessons between their first and
+// last lesson of a day.
+inline constexpr QStringView CLASS_GAP_CHECK_TYPE = u"class_daily_gaps_max";
+
+// The cards that must leave a students' day which has more empty lessons than its rule
+// allows, so that the rest of the day keeps within the limit: the fewest of the removable
+// cards, keeping one unbroken stretch of the day (the earlier stretch on a tie). Taking the
+// whole day off would throw away lessons that are fine where they are; only lessons beyond
+// the gap need another place. When no such stretch holds every card that may not move, all
+// removable cards of the finding are named.
+QStringList cards_outside_gap_window(const ProjectAggregate& project, const LessonSlotOrder& order,
+                                     const CheckIssue& issue, const QSet<QString>& removable);
+
+}  // namespace zorvek

@@ -1,0 +1,149 @@
+// The mandatory limit on students' empty lessons is judged only on the whole plan, so the
+// construction must leave days that keep it: a day that breaks it loses only the lessons
+// beyond its longest lawful stretch, and the plan the final check gets keeps the rule.
+
+#include "application/checks/lesson_slot_order.h"
+#include "application/planning/engine/class_gap_window.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/workspace/planning_workspace.h"
+#include "tests/application/planning/batch_fixture.h"
+#include "tools/tight_school/tight_school.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+using testing::BatchSchool;
+
+struct GapCase {
+  const char* name;
+  std::vector<std::pair<QString, int>> lessons;  // (lesson slot, duration) of class k1 on Monday
+  int maximum;
+  QStringList fixed;     // cards placed before the run
+  QStringList expected;  // cards that leave the day
+};
+
+// Cards are named after their first slot.
+TEST(ClassGapWindow, OnlyTheLessonsBeyondTheLongestLawfulStretchLeave) {
+  const std::vector<GapCase> cases{
+      {"a late lesson after a hole", {{"l1", 1}, {"l2", 1}, {"l4", 1}}, 0, {}, {"l4"}},
+      {"an early lesson before a hole", {{"l1", 1}, {"l3", 1}, {"l4", 1}, {"l5", 1}}, 0, {}, {"l1"}},
+      {"a tie keeps the earlier stretch", {{"l1", 1}, {"l2", 1}, {"l4", 1}, {"l5", 1}}, 0, {}, {"l4", "l5"}},
+      {"a fixed lesson holds its side", {{"l1", 1}, {"l2", 1}, {"l4", 1}}, 0, {"l4"}, {"l1", "l2"}},
+      {"a double lesson counts as two", {{"l1", 1}, {"l3", 2}, {"l6", 1}}, 1, {}, {"l6"}},
+      {"one allowed hole of two", {{"l1", 1}, {"l3", 1}, {"l5", 1}, {"l6", 1}}, 1, {}, {"l1"}},
+  };
+  for (const GapCase& test : cases) {
+    BatchSchool school;
+    QSet<QString> removable;
+    for (const auto& [slot, duration] : test.lessons) {
+      school.add_card(slot, {.teacher = "t1", .duration = duration});
+      school.place(slot, "d1", slot);
+      if (!test.fixed.contains(slot)) removable.insert(slot);
+    }
+    school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1"}}, "mandatory",
+                    {{"max_gaps_per_day", test.maximum}});
+    const ProjectAggregate project = school.valid_project();
+    PlanningWorkspace workspace(project);
+    const PlacementPreview check = workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements());
+    const auto found = std::find_if(check.errors.begin(), check.errors.end(),
+                                    [](const CheckIssue& issue) { return issue.check_type == CLASS_GAP_CHECK_TYPE; });
+    ASSERT_NE(found, check.errors.end()) << test.name;
+    QStringList removed = cards_outside_gap_window(project, LessonSlotOrder(project, false), *found, removable);
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, test.expected) << test.name;
+  }
+}
+
+// The small realistic school, whose planted timetable has no empty lesson inside any class's
+// day, with that made a mandatory rule for every class.
+ProjectAggregate tight_school_without_class_gaps() {
+  const tight_school::TightSchool school = tight_school::build_tight_school(tight_school::tight_school_small());
+  ProjectAggregate project = school.cleared;
+  for (const auto& [class_id, record] : project.classes) {
+    const QString id = QStringLiteral("rule-no-gaps-%1").arg(class_id);
+    project.timetable_rules.insert_or_assign(
+        id, TimetableRule{.id = id,
+                          .name = id,
+                          .rule_type = QStringLiteral("class_daily_gaps_max"),
+                          .requirement_level = QStringLiteral("mandatory"),
+                          .config = {{"max_gaps_per_day", 0}},
+                          .targets = RuleTargets{.classes = {class_id}}.normalized()});
+  }
+  PlanningWorkspace planted_check([&] {
+    ProjectAggregate planted = school.planted;
+    planted.timetable_rules = project.timetable_rules;
+    return planted;
+  }());
+  EXPECT_TRUE(planted_check.checks().evaluate_placement_snapshot(planted_check.ordered_placements()).errors.empty())
+      << "the planted timetable keeps the rule";
+  return project;
+}
+
+TEST(ClassGapRule, AQuickRunOfATightSchoolHandsTheFinalCheckNoDayWithAHole) {
+  const ProjectAggregate project = tight_school_without_class_gaps();
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
+                              PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
+  const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
+  ASSERT_TRUE(result.witness_plan.has_value()) << result.message_hu.toStdString();
+  int taken_back = 0;
+  for (const BatchPlacementSkip& skip : result.witness_plan->skipped) taken_back += skip.reason_code == u"final_validation_conflict";
+  EXPECT_EQ(taken_back, 0) << "the final check takes nothing back";
+  EXPECT_GT(result.breakdown.planned_now, 0);
+  ProjectAggregate planned = project;
+  planned.placements = {};
+  for (const Placement& placement : result.witness_plan->after_placements) {
+    planned.placements.insert_or_assign(placement.lesson_card_id, placement);
+  }
+  PlanningWorkspace judged(planned);
+  EXPECT_TRUE(judged.checks().evaluate_placement_snapshot(judged.ordered_placements()).errors.empty());
+}
+
+// Grade-wide blocks (groups drawn from several classes of a grade, all at one time) and class
+// splits (groups of one class in parallel) share the classes' few free slots with each other
+// and with the no-gaps rule; a run places them together, each block in one slot (the full
+// check holds every parallel rule).
+TEST(ClassGapRule, GradeWideBlocksAndClassSplitsArePlacedTogether) {
+  const ProjectAggregate project = tight_school_without_class_gaps();
+  QSet<QString> block_groups;
+  QSet<QString> split_groups;
+  for (const auto& [id, rule] : project.timetable_rules) {
+    if (rule.rule_type != u"parallel_groups_same_time" || rule.requirement_level != u"mandatory") continue;
+    for (const QString& group : rule.targets.groups) {
+      (project.groups.at(group).source_class_ids.size() >= 2 ? block_groups : split_groups).insert(group);
+    }
+  }
+  ASSERT_FALSE(block_groups.isEmpty());
+  ASSERT_FALSE(split_groups.isEmpty());
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(project, make_planning_scope({.whole_project = true}),
+                              PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
+  const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::normal()});
+  ASSERT_TRUE(result.witness_plan.has_value()) << result.message_hu.toStdString();
+  ProjectAggregate planned = project;
+  planned.placements = {};
+  for (const Placement& placement : result.witness_plan->after_placements) {
+    planned.placements.insert_or_assign(placement.lesson_card_id, placement);
+  }
+  int blocks = 0;
+  int splits = 0;
+  for (const auto& [id, card] : project.lesson_cards) {
+    if (!card.group_id) continue;
+    const bool block = block_groups.contains(*card.group_id);
+    if (!block && !split_groups.contains(*card.group_id)) continue;
+    (block ? blocks : splits) += planned.placements.contains(id) ? 1 : 0;
+  }
+  EXPECT_GT(blocks, 0);
+  EXPECT_GT(splits, 0);
+  PlanningWorkspace judged(planned);
+  EXPECT_TRUE(judged.checks().evaluate_placement_snapshot(judged.ordered_placements()).errors.empty())
+      << "every block and split keeps its parallel rule";
+}
+
+}  // namespace
+}  // namespace zorvek
