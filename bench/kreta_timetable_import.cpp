@@ -3,10 +3,15 @@
 // constant-memory mode, read into a preview and built into a placed, validated project.
 // The goal is under 5 s for the preview and the build together.
 //
+// Beside it, a large real school's shape: 33 classes with their class splits, A/B lessons and
+// grade-wide language blocks that the file lists at the same time (about 1,300 rows), whose
+// build also records those groups as parallel. The goal is under 1 s.
+//
 // The school: 500 classes of 50 lessons a week (five days of lessons 0 to 9), every fourth
 // lesson a group lesson that names its class, 1,000 teachers, 60 subjects and 300 rooms.
 #include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "tests/support/kreta_weekly_school.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,6 +80,34 @@ const QString& weekly_workbook() {
   return path;
 }
 
+const test::KretaWeeklySchool& real_school() {
+  static const test::KretaWeeklySchool school = test::kreta_weekly_school(4, 8);
+  return school;
+}
+
+const QString& real_school_workbook() {
+  static const QString path = [] {
+    const QString file = folder().filePath(QStringLiteral("iskola.xlsx"));
+    const QByteArray name = QFile::encodeName(file);
+    lxw_workbook* workbook = workbook_new(name.constData());
+    if (!workbook) throw std::runtime_error("workbook_new");
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, kreta::WEEKLY_SHEET.toString().toUtf8().constData());
+    for (std::size_t column = 0; column < kreta::WEEKLY_HEADERS.size(); ++column) {
+      write(sheet, 0, static_cast<int>(column), kreta::WEEKLY_HEADERS[column].toString());
+    }
+    int row = 1;
+    for (const QStringList& fields : real_school().rows) {
+      for (qsizetype column = 0; column < fields.size(); ++column) {
+        if (!fields[column].isEmpty()) write(sheet, row, static_cast<int>(column), fields[column]);
+      }
+      ++row;
+    }
+    if (workbook_close(workbook) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
+    return file;
+  }();
+  return path;
+}
+
 const KretaTimetableProjectDetails DETAILS{.institution_name = QStringLiteral("Mérő Iskola"),
                                            .display_name = QStringLiteral("Heti órarend"),
                                            .school_year = QStringLiteral("2026/2027")};
@@ -104,6 +137,18 @@ void BM_Build25000Rows(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(service.build_project(preview, DETAILS).placements.size());
 }
 BENCHMARK(BM_Build25000Rows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PreviewAndBuildARealSchool(benchmark::State& state) {
+  const QString& path = real_school_workbook();
+  const KretaTimetableImportService service;
+  KretaTimetableProjectDetails details = DETAILS;
+  details.group_classes = real_school().group_classes;
+  std::size_t rules = 0;
+  for (auto _ : state) rules = service.build_project(service.preview(path), details).timetable_rules.size();
+  state.counters["rows"] = static_cast<double>(real_school().rows.size());
+  state.counters["parallel_rules"] = static_cast<double>(rules);
+}
+BENCHMARK(BM_PreviewAndBuildARealSchool)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace zorvek

@@ -1,8 +1,8 @@
 #pragma once
 
 // A KRÉTA weekly timetable in the shapes of a real Hungarian secondary school, for the tests
-// and benchmarks of the timetable import. Per grade four classes (a to d) and, in grade 9, a
-// language-preparatory class "9.NY"; five days of lessons 1 to 7:
+// and benchmarks of the timetable import. Per grade four classes (a to d, or as many as asked)
+// and, in grade 9, a language-preparatory class "9.NY"; five days of lessons 1 to 7:
 // - lessons 1 to 3 and most of 6 and 7 are whole-class lessons;
 // - lesson 4 splits each class: its two English groups on Monday, Wednesday and Friday, its
 //   boys and girls in PE on Tuesday and Thursday (rows naming the class and the group);
@@ -25,7 +25,7 @@ struct KretaWeeklySchool {
   std::map<QString, QStringList> group_classes;  // the grade groups, which the rows name without a class
 };
 
-inline KretaWeeklySchool kreta_weekly_school(int grades = 4) {
+inline KretaWeeklySchool kreta_weekly_school(int grades = 4, int classes_per_grade = 4) {
   static const QStringList DAYS{QStringLiteral("Hétfő"), QStringLiteral("Kedd"), QStringLiteral("Szerda"),
                                 QStringLiteral("Csütörtök"), QStringLiteral("Péntek")};
   static const QStringList SUBJECTS{QStringLiteral("Matematika"), QStringLiteral("Magyar nyelv és irodalom"),
@@ -44,7 +44,9 @@ inline KretaWeeklySchool kreta_weekly_school(int grades = 4) {
   };
   for (int grade = 9; grade < 9 + grades; ++grade) {
     QStringList classes;
-    for (const char letter : {'a', 'b', 'c', 'd'}) classes.append(QStringLiteral("%1.%2").arg(grade).arg(QChar(letter)));
+    for (int letter = 0; letter < classes_per_grade; ++letter) {
+      classes.append(QStringLiteral("%1.%2").arg(grade).arg(QChar(static_cast<char16_t>(u'a' + letter))));
+    }
     if (grade == 9) classes.append(QStringLiteral("9.NY"));
     QStringList block_classes = classes;
     block_classes.removeAll(QStringLiteral("9.NY"));

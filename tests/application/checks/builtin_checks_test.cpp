@@ -110,7 +110,8 @@ TEST_F(BuiltinChecksTest, ACardAddedToAParallelGroupLeavesThePlacedPairsAsTheyAr
   EXPECT_EQ(full_check_errors(school.project), QStringList{});
   school.add_card("b1x", {.teacher = "t2", .room = "r2", .group = "h"});
   school.place("b1x", "d4", "l2");
-  EXPECT_EQ(full_check_errors(school.project), QStringList{"parallel_groups_same_time a1x,b1x"});
+  // The two wait for each other: the placed one is reported.
+  EXPECT_EQ(full_check_errors(school.project), QStringList{"parallel_groups_same_time b1x"});
 }
 
 TEST_F(BuiltinChecksTest, TwoLessonsOfOneGroupAlwaysCollide) {
