@@ -65,7 +65,7 @@ QHash<QString, QStringList> group_classes(const KretaTimetablePreview& preview, 
   const QSet<QString> known(preview.class_names.begin(), preview.class_names.end());
   for (const QString& group : sorted_timetable_names(QStringList(groups.begin(), groups.end()))) {
     const QStringList names = classes.value(group);
-    if (names.isEmpty()) refuse(u"Importálás előtt rendelje hozzá minden csoporthoz a forrásosztályait.");
+    if (names.isEmpty()) refuse(u"Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.");
     if (std::any_of(names.begin(), names.end(), [&](const QString& name) { return !known.contains(name); })) {
       refuse(u"A csoport hozzárendelése ismeretlen osztályt tartalmaz.");
     }
@@ -296,12 +296,14 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
                        .room_id = room_id,
                        .duration_units = 1,
                        .week_mode = lesson.week_mode,
-                       .notes = QStringLiteral("KRÉTA %1: %2. sor").arg(kreta::WEEKLY_SHEET).arg(lesson.row_number),
+                       .notes = QStringLiteral("KRÉTA %1: %2. sor")
+                           .arg(kreta::WEEKLY_SHEET, QString::number(lesson.row_number)),
                        .teacher_ids = {teacher_id},
                        .room_ids = room_id ? QStringList{*room_id} : QStringList{},
                        .class_ids = class_ids},
             clock));
-    const QString cell = QStringLiteral("%1:%2").arg(lesson.weekday).arg(lesson.lesson_number);
+    const QString cell = QStringLiteral("%1:%2").arg(QString::number(lesson.weekday),
+                                                     QString::number(lesson.lesson_number));
     project.placements.insert_or_assign(card_id, Placement{.id = new_id(),
                                                            .lesson_card_id = card_id,
                                                            .teaching_day_id = days.value(lesson.weekday),
