@@ -88,7 +88,9 @@ const DemoData& demo_data() {
         return c.row == placed.row && c.column == placed.column;
       });
       if (cell == built.grid.end()) cell = built.grid.insert(built.grid.end(), {placed.row, placed.column, {}});
-      const QString id = QStringLiteral("grid-%1-%2-%3").arg(placed.row).arg(placed.column).arg(cell->lesson_ids.size());
+      const QString id = QStringLiteral("grid-%1-%2-%3").arg(QString::number(placed.row),
+                                                             QString::number(placed.column),
+                                                             QString::number(cell->lesson_ids.size()));
       cell->lesson_ids << id;
       built.lessons.push_back(lesson_of(id, placed.subject, placed.class_name));
     }

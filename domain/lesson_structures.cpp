@@ -109,7 +109,7 @@ QList<LessonStructurePreset> structure_presets(int total_hours, int limit) {
 
 void validate_distribution(int total_hours, const QList<int>& durations, int maximum) {
   if (durations.isEmpty()) {
-    throw ValidationError(QStringLiteral("Adjon hozzá legalább egy alkalmat."));
+    throw ValidationError(QStringLiteral("Adj hozzá legalább egy alkalmat."));
   }
   const bool out_of_range = std::any_of(durations.begin(), durations.end(), [maximum](int d) {
     return d < 1 || d > maximum;
@@ -140,16 +140,14 @@ QString distribution_summary(const QList<int>& durations) {
 
   QStringList parts;
   const auto add = [&parts](qsizetype count, const char* word) {
-    if (count > 0) parts.append(QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(word)));
+    if (count > 0) parts.append(QStringLiteral("%1 %2").arg(QString::number(count), QString::fromUtf8(word)));
   };
   add(singles, "egyszeres");
   add(doubles, "dupla");
   add(triples, "tripla");
   add(custom, "egyéni");
   return QStringLiteral("%1 alkalom · %2 · összesen %3 tanóra")
-      .arg(durations.size())
-      .arg(parts.join(QStringLiteral(" · ")))
-      .arg(sum_of(durations));
+      .arg(QString::number(durations.size()), parts.join(QStringLiteral(" · ")), QString::number(sum_of(durations)));
 }
 
 }  // namespace zorvek

@@ -103,7 +103,8 @@ QString resolve_output_path(const QString& path, OverwritePolicy policy) {
     throw OutputFileError(OutputFileError::Kind::Exists, QStringLiteral("A célfájl már létezik."));
   }
   for (int number = 2;; ++number) {
-    const std::filesystem::path numbered = folder / to_fs_path(QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(extension));
+    const std::filesystem::path numbered = folder / to_fs_path(QStringLiteral("%1 (%2)%3")
+        .arg(base, QString::number(number), extension));
     if (!something_at(numbered)) return from_fs_path(numbered);
   }
 }

@@ -80,7 +80,7 @@ bool is_folder(const std::filesystem::path& path) {
 std::optional<ExportPreflightIssue> target_issue(const ExportPlan& plan) {
   const QString path = plan.output_path().value_or(QString()).trimmed();
   if (path.isEmpty()) {
-    return make_preflight_issue("output_path_missing", Severity::Blocker, "Válasszon célfájlt a kimenethez.");
+    return make_preflight_issue("output_path_missing", Severity::Blocker, "Válassz célfájlt a kimenethez.");
   }
   const QString expected = plan.kind() == ExportKind::Pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
   const std::filesystem::path target = to_fs_path(path);
@@ -97,7 +97,7 @@ std::optional<ExportPreflightIssue> target_issue(const ExportPlan& plan) {
   }
   if (path_exists(target) && plan.overwrite_policy() == OverwritePolicy::Fail) {
     return make_preflight_issue("output_exists", Severity::Blocker,
-                                "A célfájl már létezik; erősítse meg a felülírást vagy válasszon másik nevet.");
+                                "A célfájl már létezik; erősítsd meg a felülírást, vagy válassz másik nevet.");
   }
   return std::nullopt;
 }
@@ -328,7 +328,7 @@ ExportPreflightResult run_export_preflight(const ExportSnapshot& snapshot, const
     add("snapshot_mismatch", Severity::Blocker, "Az exportterv nem ehhez a projektpillanatképhez tartozik.");
   }
   if (!current_fingerprint.isEmpty() && current_fingerprint != snapshot.fingerprint) {
-    add("snapshot_stale", Severity::Blocker, "A projekt az előnézet óta megváltozott; ellenőrizze újra a kimenetet.");
+    add("snapshot_stale", Severity::Blocker, "A projekt az előnézet óta megváltozott; ellenőrizd újra a kimenetet.");
   }
   if (!plan.expected_project_revision().isEmpty() && plan.expected_project_revision() != snapshot.project_revision) {
     add("revision_stale", Severity::Blocker, "A projekt verziója az előnézet óta megváltozott.");
@@ -424,7 +424,8 @@ ExportPreflightResult run_export_preflight(const ExportSnapshot& snapshot, const
       if (!names.isEmpty()) note = QStringLiteral(" (%1)").arg(names.join(QStringLiteral(", ")));
     }
     add("unplaced_cards", content_severity,
-        QStringLiteral("%1 szükséges órakártya még nincs elhelyezve%2.").arg(unplaced.size()).arg(note), unplaced);
+        QStringLiteral("%1 szükséges órakártya még nincs elhelyezve%2.")
+            .arg(QString::number(unplaced.size()), note), unplaced);
   }
 
   const std::vector<TimetableLessonRow> rows = build_timetable_rows(snapshot, plan);
@@ -529,7 +530,7 @@ ExportPreflightResult run_export_preflight(const ExportSnapshot& snapshot, const
     if (!multi_slot.isEmpty()) {
       add("kreta_multi_slot_expanded", Severity::Warning,
           "A többperiódusos blokkok a KRÉTA XLSX-ben idősávonként külön sorra bővülnek. A blokkazonosság külső "
-          "KRÉTA-elfogadása nincs igazolva; feltöltés előtt ellenőrizze a fájlt.",
+          "KRÉTA-elfogadása nincs igazolva; feltöltés előtt ellenőrizd a fájlt.",
           multi_slot);
     }
     if (!plan.validity_start() || !plan.validity_end()) {

@@ -68,10 +68,8 @@ bool ExportPreflightResult::export_forbidden() const { return !non_overridable_b
 
 QString ExportPreflightResult::summary() const {
   return QStringLiteral("%1 érintett órakártya, %2 blokkoló ok, %3 figyelmeztetés, %4 exportálható óra")
-      .arg(affected_card_ids().size())
-      .arg(blockers().size())
-      .arg(warnings().size())
-      .arg(placed_rows);
+      .arg(QString::number(affected_card_ids().size()), QString::number(blockers().size()),
+           QString::number(warnings().size()), QString::number(placed_rows));
 }
 
 bool ExportPreflightResult::allows(bool critical_override) const {

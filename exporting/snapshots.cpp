@@ -298,9 +298,9 @@ ExportSnapshot build_export_snapshot(const ProjectAggregate& project, const Snap
       .institution_short_name = project.institution ? project.institution->short_name : QString(),
       .school_year = project.metadata.school_year,
       .project_revision = QStringLiteral("%1:%2:%3")
-                              .arg(project.metadata.updated_at)
-                              .arg(project.lesson_cards.size())
-                              .arg(project.placements.size()),
+                              .arg(project.metadata.updated_at,
+                                   QString::number(project.lesson_cards.size()),
+                                   QString::number(project.placements.size())),
       .selected_profile_id = options.selected_profile_id.isEmpty() ? project.selected_schedule_profile_id
                                                                    : options.selected_profile_id,
       .dirty = options.dirty,

@@ -143,8 +143,8 @@ QString suggestion_message(Kind kind, const ParsedGroupClassMarker& marker, cons
 
 QString evidence_text(Kind kind, const QString& normalized, qsizetype count) {
   return QStringLiteral("Minta: %1; jelölés: %2; találatok: %3.")
-      .arg(group_class_pattern_text(kind), normalized.isEmpty() ? QStringLiteral("nem egyértelmű") : normalized)
-      .arg(count);
+      .arg(group_class_pattern_text(kind), normalized.isEmpty() ? QStringLiteral("nem egyértelmű") : normalized,
+           QString::number(count));
 }
 
 QString context_key_of(const std::optional<ProjectClassContext>& context) {

@@ -15,7 +15,7 @@ namespace {
 
 const QString GENERIC_TITLE = QStringLiteral("Az importfájl nem dolgozható fel");
 const QString GENERIC_MESSAGE = QStringLiteral(
-    "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizze a fájl típusát és szerkezetét.");
+    "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizd a fájl típusát és szerkezetét.");
 constexpr int SUMMARY_HEADER_ROWS = 8;
 constexpr int DETAIL_HEADER_ROWS = 20;
 constexpr int HASH_PREFIX_LENGTH = 16;
@@ -104,7 +104,8 @@ QStringList candidate_lines(std::exception_ptr error) {
     if (error) std::rethrow_exception(error);
   } catch (const AssignmentStructureInvalidError& failure) {
     for (qsizetype index = 0; index < failure.candidate_summaries().size(); ++index) {
-      lines.append(QStringLiteral("candidate_%1=%2").arg(index + 1).arg(failure.candidate_summaries()[index]));
+      lines.append(QStringLiteral("candidate_%1=%2").arg(QString::number(index + 1),
+                                                         failure.candidate_summaries()[index]));
     }
   } catch (...) {
   }

@@ -389,8 +389,7 @@ void AggregateTimetableModel::rebuild() {
     for (const TimetableRow* row : lesson_rows) {
       all_rows.push_back({*row->period_id, QStringLiteral("%1. óra\n%2%3%4")
                                                .arg(row->lesson_number ? QString::number(*row->lesson_number)
-                                                                       : QString())
-                                               .arg(row->start_time, EN_DASH, row->end_time)});
+                                                                       : QString(), row->start_time, EN_DASH, row->end_time)});
       row_targets.insert(*row->period_id, row->index);
     }
     rows = all_rows;

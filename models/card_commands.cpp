@@ -61,8 +61,8 @@ void SessionCommand::step(const std::function<void()>& change) {
 SetLessonCardsLockedCommand::SetLessonCardsLockedCommand(EditingSession& session, const QStringList& lesson_ids,
                                                          bool locked)
     : SessionCommand(session, QStringLiteral("%1 órakártya %2")
-                                  .arg(lesson_ids.size())
-                                  .arg(locked ? QStringLiteral("zárolása") : QStringLiteral("feloldása"))),
+                                  .arg(QString::number(lesson_ids.size()),
+                                       locked ? QStringLiteral("zárolása") : QStringLiteral("feloldása"))),
       target_(wanted_flags(lesson_ids, locked)),
       before_(current_flags(session, lesson_ids, &LessonCard::is_locked)) {}
 
@@ -78,8 +78,8 @@ SetLessonCardsPlanningEnabledCommand::SetLessonCardsPlanningEnabledCommand(Editi
                                                                            const QStringList& lesson_ids,
                                                                            bool enabled)
     : SessionCommand(session, QStringLiteral("%1 órakártya tervezési %2")
-                                  .arg(lesson_ids.size())
-                                  .arg(enabled ? QStringLiteral("bevonása") : QStringLiteral("kizárása"))),
+                                  .arg(QString::number(lesson_ids.size()),
+                                       enabled ? QStringLiteral("bevonása") : QStringLiteral("kizárása"))),
       target_(wanted_flags(lesson_ids, enabled)),
       before_(current_flags(session, lesson_ids, &LessonCard::planning_enabled)) {}
 

@@ -275,6 +275,19 @@ class EditingSession : public QObject {
   bool fill_missing_reverse_travel_times();
   bool apply_conflict_group_plan(const ConflictGroupPlan& plan);
   bool edit_schedule_profile_undoable(const QString& profile_id, const ScheduleProfileEdit& edit);
+  // A master-data edit tried on a detached copy of the project: the project after it, with the
+  // placed lessons whose schedule profile it changes already back on the shelf, so that the
+  // person can be asked before anything is written.
+  struct MasterDataEditPlan {
+    ProjectAggregate before;
+    ProjectAggregate after;
+    QStringList shelved_lesson_ids;
+
+    bool changed() const { return after != before; }
+  };
+  MasterDataEditPlan plan_master_data_edit(const std::function<void(MasterDataService&)>& edit) const;
+  // The planned edit and its shelving as one undo step; false when it changes nothing.
+  bool apply_master_data_edit(const MasterDataEditPlan& plan, const QString& text);
   bool apply_planning_repair_actions(const PlanningRepairReport& report, const QStringList& action_ids);
   bool delete_lesson_with_direct_relations(const LessonCardDependencyReport& report);
 

@@ -31,9 +31,7 @@ QString up_to_date() { return QStringLiteral("Az import kész: a projekt már na
 QString master_import_success_message(const ImportCommitSummary& summary) {
   if (summary.created + summary.updated + summary.linked == 0) return up_to_date();
   return QStringLiteral("Sikeres import: %1 létrehozva, %2 frissítve, %3 kapcsolva.")
-      .arg(summary.created)
-      .arg(summary.updated)
-      .arg(summary.linked);
+      .arg(QString::number(summary.created), QString::number(summary.updated), QString::number(summary.linked));
 }
 
 QString teaching_assignment_import_success_message(const TeachingAssignmentCommitSummary& summary) {
@@ -42,18 +40,14 @@ QString teaching_assignment_import_success_message(const TeachingAssignmentCommi
     return up_to_date();
   }
   return QStringLiteral("Sikeres tantárgyfelosztás-import: %1 törzsadat, %2 órakártya létrehozva, %3 frissítve.")
-      .arg(summary.master_created)
-      .arg(summary.cards_created)
-      .arg(summary.cards_updated);
+      .arg(QString::number(summary.master_created), QString::number(summary.cards_created),
+           QString::number(summary.cards_updated));
 }
 
 QString master_import_result_text(const ImportCommitSummary& summary) {
   return QStringLiteral("Sikeres import. Létrehozva: %1, frissítve: %2, kapcsolva: %3, kihagyva: %4, elutasítva: %5.")
-      .arg(summary.created)
-      .arg(summary.updated)
-      .arg(summary.linked)
-      .arg(summary.skipped)
-      .arg(summary.rejected);
+      .arg(QString::number(summary.created), QString::number(summary.updated), QString::number(summary.linked),
+           QString::number(summary.skipped), QString::number(summary.rejected));
 }
 
 QString master_import_failure_text(const QString& code) {

@@ -367,7 +367,8 @@ QString LessonCardManagerModel::placement_text(const QStringList& card_ids) cons
     if (card && card->placed) ++placed;
   }
   const qsizetype unplaced = card_ids.size() - placed;
-  if (placed > 0 && unplaced > 0) return QStringLiteral("%1 elhelyezve · %2 vár").arg(placed).arg(unplaced);
+  if (placed > 0 && unplaced > 0) return QStringLiteral("%1 elhelyezve · %2 vár")
+      .arg(QString::number(placed), QString::number(unplaced));
   if (unplaced == 0) return QStringLiteral("%1 elhelyezve").arg(placed);
   return QStringLiteral("%1 elhelyezetlen").arg(unplaced);
 }

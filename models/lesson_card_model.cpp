@@ -92,9 +92,7 @@ QString LessonCardModel::duration_label(int duration, std::optional<int> weekly_
 
 QString LessonCardModel::stack_summary(int count, int duration) {
   return QStringLiteral("%1 elhelyezetlen alkalom · %2%3 periódus hosszú")
-      .arg(count)
-      .arg(count > 1 ? QStringLiteral("mindegyik ") : QString())
-      .arg(duration);
+      .arg(QString::number(count), count > 1 ? QStringLiteral("mindegyik ") : QString(), QString::number(duration));
 }
 
 // --- Filters ------------------------------------------------------------------------------

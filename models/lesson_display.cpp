@@ -75,8 +75,8 @@ OrderedMap<QString, LessonDisplay> lesson_displays(const ProjectAggregate& proje
     if (const LessonStructureOccurrence* occurrence = occurrence_of_card.value(id)) {
       display.structure_label = occurrence->label;
       display.structure_position = QStringLiteral("%1 / %2")
-                                       .arg(occurrence->sort_order + 1)
-                                       .arg(cards_in_structure.value(occurrence->structure_id));
+                                       .arg(QString::number(occurrence->sort_order + 1),
+                                            QString::number(cards_in_structure.value(occurrence->structure_id)));
     }
     displays.insert_or_assign(id, std::move(display));
   }

@@ -165,7 +165,7 @@ QString wizard_example_text(const QString& wizard_type) {
       {"teacher_lunch_break_min", "Példa: 11:30 és 14:00 között legalább 30 perc összefüggő szabad idő."},
       {"afternoon_load_limit", "A profil délutáni küszöbétől számított fizikai periódusokat méri."},
       {"lesson_relation",
-       "Két stabil foglalkozás időbeli kapcsolatát írja le. A váltott A/B kapcsolatnál válasszon egy A- és egy "
+       "Két stabil foglalkozás időbeli kapcsolatát írja le. A váltott A/B kapcsolatnál válassz egy A- és egy "
        "B-hetes órakártyát; a hozzájuk párhuzamosított kártyák is együtt fognak mozogni."},
       {"group_placement_policy",
        "A szabály feljogosítja az automatikus tervezőt a kijelölt csoportok óráinak elhelyezésére."},

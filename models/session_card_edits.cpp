@@ -18,7 +18,7 @@ namespace {
 
 const QString STALE_EDIT = QStringLiteral("Az órakártya vagy az elhelyezése közben megváltozott. Nyisd meg újra a szerkesztőt.");
 const QString STALE_BULK_EDIT =
-    QStringLiteral("Az egyik órakártya vagy elhelyezése közben megváltozott. Frissítse a kezelőnézetet.");
+    QStringLiteral("Az egyik órakártya vagy elhelyezése közben megváltozott. Frissítsd a kezelőnézetet.");
 const QString STALE_TASK_EDIT = QStringLiteral(
     "A tanítási feladat egyik órakártyája vagy elhelyezése közben megváltozott. Nyisd meg újra a szerkesztőt.");
 const QString LOCKED_MESSAGE = QStringLiteral("A zárolt órakártya csak feloldás után mozgatható.");

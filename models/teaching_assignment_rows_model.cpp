@@ -25,7 +25,7 @@ QString common_name(const std::vector<const TeachingAssignmentCell*>& items, Fie
   for (const TeachingAssignmentCell* item : items) {
     if (!names.contains(item->*field)) names.append(item->*field);
   }
-  return names.size() == 1 ? names.front() : QStringLiteral("%1 %2").arg(names.size()).arg(noun);
+  return names.size() == 1 ? names.front() : QStringLiteral("%1 %2").arg(QString::number(names.size()), noun);
 }
 
 }  // namespace

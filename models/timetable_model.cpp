@@ -214,7 +214,7 @@ QString TimetableModel::tooltip(const TimetableRow& /*row*/, GridCell cell) cons
   if (any_in(ids, swap_candidate_lesson_ids_)) {
     return QStringLiteral("Ütközésmentes cserepartner. Kattints a kártyára a csere előnézetéhez. ") + joined;
   }
-  return QStringLiteral("%1 órakártya ebben a cellában. %2").arg(ids.size()).arg(joined);
+  return QStringLiteral("%1 órakártya ebben a cellában. %2").arg(QString::number(ids.size()), joined);
 }
 
 QString TimetableModel::accessible_text(const TimetableRow& row, GridCell cell) const {

@@ -176,7 +176,8 @@ class Evaluation {
       if (value <= maximum) continue;
       const auto& [entity, week, period, weekday] = bucket.key;
       add(QStringLiteral("teacher_time_window_limit_violation"), QStringLiteral("Terhelés"),
-          QStringLiteral("A kijelölt időablak heti terhelése %1, a megengedett maximum %2.").arg(value).arg(maximum),
+          QStringLiteral("A kijelölt időablak heti terhelése %1, a megengedett maximum %2.")
+              .arg(QString::number(value), QString::number(maximum)),
           std::move(matched), {entity},
           {{QStringLiteral("week"), week}, {QStringLiteral("teaching_period_id"), period},
            {QStringLiteral("actual"), value}, {QStringLiteral("maximum"), maximum}},
@@ -255,8 +256,7 @@ class Evaluation {
           QStringLiteral("Tanári ebédszünet"),
           uncertain ? QStringLiteral("Az ebédszünet nem igazolható, mert egy szükséges utazási idő hiányzik.")
                     : QStringLiteral("A leghosszabb használható ebédszünet %1 perc, az elvárt minimum %2 perc.")
-                          .arg(best)
-                          .arg(minimum),
+                          .arg(QString::number(best), QString::number(minimum)),
           teacher_facts, {entity},
           {{QStringLiteral("week"), week},
            {QStringLiteral("weekday"), weekday},
@@ -288,7 +288,8 @@ class Evaluation {
                            const QString& week, int value) {
       if (value <= maximum) return;
       add(check_type, QStringLiteral("Délutáni terhelés"),
-          QStringLiteral("A délutáni terhelés %1, a megengedett maximum %2.").arg(value).arg(maximum), relevant,
+          QStringLiteral("A délutáni terhelés %1, a megengedett maximum %2.")
+              .arg(QString::number(value), QString::number(maximum)), relevant,
           {entity},
           {{QStringLiteral("metric"), metric}, {QStringLiteral("actual"), value},
            {QStringLiteral("maximum"), maximum}, {QStringLiteral("week"), week}},
@@ -367,7 +368,8 @@ class Evaluation {
       add(rule_.targets.teachers.isEmpty() ? QStringLiteral("target_daily_balance_violation")
                                            : QStringLiteral("teacher_daily_balance_violation"),
           QStringLiteral("Terhelés"),
-          QStringLiteral("A napi terhelések legnagyobb eltérése %1, a megengedett %2.").arg(difference).arg(allowed),
+          QStringLiteral("A napi terhelések legnagyobb eltérése %1, a megengedett %2.")
+              .arg(QString::number(difference), QString::number(allowed)),
           std::move(facts), {entity},
           {{QStringLiteral("week"), week}, {QStringLiteral("teaching_period_id"), period},
            {QStringLiteral("difference"), difference}},
@@ -453,7 +455,8 @@ class Evaluation {
       if (total.days <= maximum) continue;
       const auto& [entity, week, period, unused] = total.key;
       add(QStringLiteral("target_late_start_violation"), QStringLiteral("Késői kezdés"),
-          QStringLiteral("A késői kezdésű napok száma %1, a megengedett maximum %2.").arg(total.days).arg(maximum),
+          QStringLiteral("A késői kezdésű napok száma %1, a megengedett maximum %2.")
+              .arg(QString::number(total.days), QString::number(maximum)),
           std::move(total.facts), {entity},
           {{QStringLiteral("week"), week}, {QStringLiteral("teaching_period_id"), period},
            {QStringLiteral("actual"), total.days}, {QStringLiteral("maximum"), maximum}},

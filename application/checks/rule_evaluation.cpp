@@ -303,7 +303,8 @@ class RuleEvaluation {
           {.check_type = rule_.rule_type,
            .severity = severity_,
            .category = LOAD,
-           .description = QStringLiteral("A tanórai lyukasórák száma %1, a megengedett maximum %2.").arg(gaps).arg(maximum),
+           .description = QStringLiteral("A tanórai lyukasórák száma %1, a megengedett maximum %2.")
+               .arg(QString::number(gaps), QString::number(maximum)),
            .facts = bucket.facts,
            .rule_id = rule_.id,
            .affected_ids = {partition},

@@ -86,7 +86,8 @@ TimetableQualityReportItem students_section(const ProjectAggregate& project, con
                      quality.weekly_imbalance > 0;
   QStringList facts;
   if (quality.class_gap_period_count > 0) {
-    facts << QStringLiteral("%1 lyukasóra %2 osztálynapon").arg(quality.class_gap_period_count).arg(quality.class_gap_day_count);
+    facts << QStringLiteral("%1 lyukasóra %2 osztálynapon").arg(QString::number(quality.class_gap_period_count),
+                                                                QString::number(quality.class_gap_day_count));
   }
   if (quality.late_start_day_count > 0) facts << counted(quality.late_start_day_count, "későn induló osztálynap");
   if (quality.late_finish_day_count > 0) {
@@ -126,8 +127,8 @@ TimetableQualityReportItem teachers_section(const ProjectAggregate& project, con
       .title_hu = QStringLiteral("Tanári órarend"),
       .status_hu = issue ? QStringLiteral("Javítandó") : QStringLiteral("Rendben"),
       .headline_hu = issue ? QStringLiteral("%1 tanári lyukasóra %2 tanári munkanapon.")
-                                 .arg(quality.teacher_gap_period_count)
-                                 .arg(quality.teacher_gap_day_count)
+                                 .arg(QString::number(quality.teacher_gap_period_count),
+                                      QString::number(quality.teacher_gap_day_count))
                            : QStringLiteral("Nem találtunk tanári belső lyukasórát."),
       .guidance_hu = issue ? QStringLiteral("A leginkább érintett tanárokra szűkített részleges újratervezéssel "
                                             "csökkenthetők a várakozások.")

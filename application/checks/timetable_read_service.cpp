@@ -102,7 +102,7 @@ std::optional<QString> TimetableReadService::resolved_placement_period(
       if (candidates.size() == 1) chosen = candidates.first();
     }
     if (!chosen || chosen->isEmpty()) {
-      throw ValidationError(QStringLiteral("Az órakártya elhelyezéséhez válasszon tanítási időszakot."));
+      throw ValidationError(QStringLiteral("Az órakártya elhelyezéséhez válassz tanítási időszakot."));
     }
   }
   if (profile_given) {

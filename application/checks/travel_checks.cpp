@@ -179,7 +179,8 @@ std::vector<CheckIssue> CheckService::travel_issues(const ProjectAggregate& proj
     const int required = evaluation.required_minutes.value_or(0);
     const int shortfall = required - evaluation.available_minutes;
     description += insufficient
-                       ? QStringLiteral("Szükséges idő: %1 perc. Hiány: %2 perc.").arg(required).arg(shortfall)
+                       ? QStringLiteral("Szükséges idő: %1 perc. Hiány: %2 perc.")
+                           .arg(QString::number(required), QString::number(shortfall))
                        : QStringLiteral("Nincs megadva utazási idő a két helyszín között; a megvalósíthatóság nem ellenőrizhető.");
     const PlacementFact* previous_fact = fact_of.value(previous.placement_id);
     const PlacementFact* following_fact = fact_of.value(following.placement_id);

@@ -37,7 +37,7 @@ BranchSiteService::CleanBranch BranchSiteService::validate_branch_values(const B
   const ProjectAggregate& live = project();
   CleanBranch clean{.name = required_text(values.name, u"Intézménytípus megnevezése"_s),
                     .site_ids = without_repeats(values.site_ids)};
-  if (clean.site_ids.isEmpty()) throw ValidationError(u"Legalább egy feladatellátási helyet válasszon."_s);
+  if (clean.site_ids.isEmpty()) throw ValidationError(u"Legalább egy feladatellátási helyet válassz."_s);
   for (const QString& id : clean.site_ids) {
     if (!live.sites.contains(id)) throw ValidationError(u"A kiválasztott feladatellátási hely nem található."_s);
   }
@@ -47,7 +47,7 @@ BranchSiteService::CleanBranch BranchSiteService::validate_branch_values(const B
     }
   }
   const ScheduleProfile* profile = live.schedule_profiles.find(values.profile_id);
-  if (!profile) throw ValidationError(u"Válasszon érvényes órarendi profilt."_s);
+  if (!profile) throw ValidationError(u"Válassz érvényes órarendi profilt."_s);
   if (active && !profile->active) throw ValidationError(u"Aktív intézménytípushoz aktív órarendi profil szükséges."_s);
   if (values.grade_from && values.grade_to && *values.grade_from > *values.grade_to) {
     throw ValidationError(u"Az évfolyamtartomány kezdete nem lehet nagyobb a végénél."_s);
@@ -112,15 +112,17 @@ void BranchSiteService::edit_education_branch(const QString& branch_id, const Br
   changed.schedule_profile_id = values.profile_id;
   changed.notes = values.notes.trimmed();
   changed.active = active;
-  changed.updated_at = utc_now();
   ProjectAggregate candidate = live;
-  candidate.education_branches.insert_or_assign(branch_id, changed);
   std::erase_if(candidate.education_branch_sites,
                 [&](const EducationBranchSite& link) { return link.education_branch_id == branch_id; });
   for (const QString& site_id : clean.site_ids) {
     candidate.education_branch_sites.push_back({branch_id, site_id, site_id == clean.site_ids.front()});
   }
   sort_branch_site_links(candidate.education_branch_sites);
+  // An unchanged save writes nothing, so it leaves no undo step and no new time stamp.
+  if (changed == current && candidate.education_branch_sites == live.education_branch_sites) return;
+  changed.updated_at = utc_now();
+  candidate.education_branches.insert_or_assign(branch_id, changed);
   master_data_.commit_candidate(std::move(candidate));
 }
 

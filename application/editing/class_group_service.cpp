@@ -89,7 +89,7 @@ ClassGroupService::CleanClass ClassGroupService::validate_class_values(
     const std::optional<QString>& exclude_id) const {
   const ProjectAggregate& live = project();
   CleanClass clean{.name = required_text(name, u"Osztály neve"_s), .code = required_text(code, u"Osztály rövidítése"_s, 40)};
-  if (!live.education_branches.contains(branch_id)) throw ValidationError(u"Válasszon érvényes intézménytípust."_s);
+  if (!live.education_branches.contains(branch_id)) throw ValidationError(u"Válassz érvényes intézménytípust."_s);
   if (!valid_sites_for_branch(branch_id).contains(site_id)) {
     throw ValidationError(u"A feladatellátási hely nem tartozik a kiválasztott intézménytípushoz."_s);
   }
@@ -223,13 +223,13 @@ ClassGroupService::CleanGroup ClassGroupService::validate_group_values(const Gro
                    .code = required_text(values.code, u"Csoport rövidítése"_s, 40),
                    .source_class_ids = {}};
   if (std::find(GROUP_TYPES.begin(), GROUP_TYPES.end(), QStringView(values.group_type)) == GROUP_TYPES.end()) {
-    throw ValidationError(u"Válasszon érvényes csoporttípust."_s);
+    throw ValidationError(u"Válassz érvényes csoporttípust."_s);
   }
   for (const QString& id : values.source_class_ids) {
     if (!clean.source_class_ids.contains(id)) clean.source_class_ids.push_back(id);
   }
   if (active && clean.source_class_ids.isEmpty()) {
-    throw ValidationError(u"Aktív csoporthoz legalább egy forrásosztályt válasszon."_s);
+    throw ValidationError(u"Aktív csoporthoz legalább egy forrásosztályt válassz."_s);
   }
   for (const QString& id : clean.source_class_ids) {
     if (!live.classes.contains(id)) throw ValidationError(u"A kiválasztott forrásosztály nem található."_s);

@@ -64,7 +64,7 @@ void ScheduleProfileService::update_settings(const ProjectSettingsUpdate& settin
   for (const auto& entry : live.placements) {
     if (days_above.contains(entry.second.teaching_day_id)) {
       throw ValidationError(
-          u"A tanítási napok csökkentése elhelyezett órákat érintene. Ebben a fejlesztési körben előbb helyezze "
+          u"A tanítási napok csökkentése elhelyezett órákat érintene. Ebben a fejlesztési körben előbb helyezd "
           u"vissza ezeket az Órakártyák panelre."_s);
     }
   }

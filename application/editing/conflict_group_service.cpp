@@ -193,7 +193,7 @@ void ConflictGroupService::apply(const ConflictGroupPlan& plan, bool use_after) 
   const TimetableRule* live = project().timetable_rules.find(plan.rule_id);
   const std::optional<TimetableRule> current = live ? std::optional<TimetableRule>(*live) : std::nullopt;
   if (signature(current) != signature(expected)) {
-    throw ReferentialIntegrityError(u"Az előnézet óta az ütközési csoport megváltozott; frissítse az előnézetet."_s);
+    throw ReferentialIntegrityError(u"Az előnézet óta az ütközési csoport megváltozott; frissítsd az előnézetet."_s);
   }
   ProjectAggregate candidate = project();
   if (target) {

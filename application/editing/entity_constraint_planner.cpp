@@ -369,7 +369,7 @@ EntityConstraintsPlan EntityConstraintPlanner::plan_subject_constraints(
     if (!projects.groups.contains(id)) refuse(u"Az egyik kiválasztott csoport nem található."_s);
   }
   if (settings.earliest_time.has_value() != settings.latest_time.has_value()) {
-    refuse(u"Az idősáv kezdetét és végét együtt adja meg."_s);
+    refuse(u"Az idősáv kezdetét és végét együtt add meg."_s);
   }
   const QString& arrangement = settings.arrangement;
   if (arrangement != u"none"_s && arrangement != u"avoid"_s && arrangement != u"required"_s) {
@@ -377,7 +377,7 @@ EntityConstraintsPlan EntityConstraintPlanner::plan_subject_constraints(
   }
   const bool window = settings.earliest_time.has_value();
   if ((window || arrangement != u"none"_s) && classes.isEmpty() && groups.isEmpty()) {
-    refuse(u"Legalább egy érintett osztályt vagy csoportot válasszon."_s);
+    refuse(u"Legalább egy érintett osztályt vagy csoportot válassz."_s);
   }
 
   QList<TimetableRule> before = subject_constraint_rules(subject_id);

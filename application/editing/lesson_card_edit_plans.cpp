@@ -130,7 +130,7 @@ LessonCard TimetableService::apply_lesson_card_addition(const LessonCardLifecycl
   }
   const QString& id = plan.card.id;
   if (project().lesson_cards.contains(id) || project().placements.contains(id)) {
-    throw ValidationError(u"Az órakártya közben már létrejött. Frissítse a nézetet."_s);
+    throw ValidationError(u"Az órakártya közben már létrejött. Frissítsd a nézetet."_s);
   }
   manual_cards_.publish_addition(plan.card, plan.placement);
   return project().lesson_cards.at(id);

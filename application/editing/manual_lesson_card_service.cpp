@@ -230,7 +230,7 @@ void ManualLessonCardService::publish_addition(const LessonCard& card, const std
 LessonCard ManualLessonCardService::apply_creation(const LessonCard& snapshot) {
   writer();
   if (project().lesson_cards.contains(snapshot.id)) {
-    throw ValidationError(u"Az órakártya közben már létrejött. Frissítse a nézetet."_s);
+    throw ValidationError(u"Az órakártya közben már létrejött. Frissítsd a nézetet."_s);
   }
   if (project().placements.contains(snapshot.id)) {
     throw ValidationError(u"Az új kézi órakártya nem lehet automatikusan elhelyezve."_s);

@@ -62,7 +62,7 @@ LessonProposal propose_next_lesson(const std::vector<SlotTableRow>& rows) {
     }
   }
   return LessonProposal{.lesson_number = number,
-                        .label = QStringLiteral("%1. %2").arg(number).arg(suffix),
+                        .label = QStringLiteral("%1. %2").arg(QString::number(number), suffix),
                         .start_time = clock_text(start),
                         .end_time = clock_text(end)};
 }

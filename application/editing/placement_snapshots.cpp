@@ -117,7 +117,7 @@ bool TimetableService::apply_placement_snapshot(const std::vector<Placement>& ex
   ProjectWriter& owner = writer();
   const OrderedMap<QString, Placement>& live = project().placements;
   if (!same_as_live(by_card(expected), live)) {
-    throw ValidationError(u"Az órarend az előnézet készítése óta megváltozott. Készítsen új automatikus tervet."_s);
+    throw ValidationError(u"Az órarend az előnézet készítése óta megváltozott. Készíts új automatikus tervet."_s);
   }
   const auto wanted = by_card(desired);
   if (same_as_live(wanted, live)) return false;

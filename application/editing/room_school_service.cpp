@@ -26,7 +26,7 @@ RoomSchoolService::CleanRoom RoomSchoolService::validate_room_values(const RoomV
                   .code = required_text(values.code, u"Terem rövidítése"_s, 40),
                   .room_type = values.room_type.trimmed()};
   const Site* site = live.sites.find(values.site_id);
-  if (!site) throw ValidationError(u"Válasszon érvényes feladatellátási helyet."_s);
+  if (!site) throw ValidationError(u"Válassz érvényes feladatellátási helyet."_s);
   if (active && !site->active) throw ValidationError(u"Aktív teremhez aktív feladatellátási hely szükséges."_s);
   if (values.capacity && *values.capacity < 0) throw ValidationError(u"A terem kapacitása nem lehet negatív."_s);
   if (values.home_class_id) {

@@ -41,6 +41,20 @@ TeachingPeriod whole_year_period(const QString& school_year, const QString& prof
                         .updated_at = stamp};
 }
 
+// Whether the edited candidate differs from the live project only in the time stamps that the
+// edit put on the profile and its slots: an unchanged save then writes nothing, and so leaves
+// no undo step behind.
+bool only_stamped(const ProjectAggregate& live, ProjectAggregate candidate, const QString& profile_id) {
+  const ScheduleProfile* stored = live.schedule_profiles.find(profile_id);
+  if (stored == nullptr) return false;
+  candidate.schedule_profiles.mutable_at(profile_id).updated_at = stored->updated_at;
+  for (const auto& [id, slot] : live.bell_periods) {
+    if (slot.schedule_profile_id != profile_id) continue;
+    if (BellPeriod* edited = candidate.bell_periods.mutable_find(id)) edited->updated_at = slot.updated_at;
+  }
+  return candidate == live;
+}
+
 }  // namespace
 
 std::vector<ScheduleProfile> ScheduleProfileService::schedule_profiles(bool include_inactive) const {
@@ -169,6 +183,7 @@ void ScheduleProfileService::edit_schedule_profile(const QString& profile_id, co
   const bool ab_weeks = profile.week_cycle_mode == u"AB"_s;
   replace_profile_rows(candidate, profile_id, edit.day_rows, edit.slot_rows, stamp);
   if (candidate.selected_schedule_profile_id == profile_id) candidate.metadata.ab_week_enabled = ab_weeks;
+  if (only_stamped(project(), candidate, profile_id)) return;
   master_data_.commit_candidate(std::move(candidate));
 }
 
@@ -207,11 +222,11 @@ void ScheduleProfileService::delete_schedule_profile(const QString& profile_id) 
     throw ReferentialIntegrityError(u"Az aktuálisan használt profil nem törölhető."_s);
   }
   if (profile_branch_count(profile_id) > 0) {
-    throw ReferentialIntegrityError(u"A profilhoz intézménytípus kapcsolódik; előbb rendelje át."_s);
+    throw ReferentialIntegrityError(u"A profilhoz intézménytípus kapcsolódik; előbb rendeld át."_s);
   }
   for (const auto& entry : live.timetable_rules) {
     if (entry.second.targets.schedule_profiles.contains(profile_id)) {
-      throw ReferentialIntegrityError(u"A profilhoz órarendi szabály kapcsolódik; előbb módosítsa a szabályt."_s);
+      throw ReferentialIntegrityError(u"A profilhoz órarendi szabály kapcsolódik; előbb módosítsd a szabályt."_s);
     }
   }
   for (const auto& entry : live.placements) {

@@ -128,7 +128,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_edit(const QStringL
     if (!teaching_tasks::same_target(card, source) || card.duration_units != 1) {
       refuse(u"A feladat csak azonos tanárral, tantárggyal, osztállyal és csoporttal, valamint egy idősáv "
              u"hosszúságú kártyákkal szerkeszthető együtt. Az ettől eltérő kártyákat az egyedi kártyanézetben "
-             u"módosítsa."_s);
+             u"módosítsd."_s);
     }
   }
   validate_teaching_task_request(request);
@@ -168,7 +168,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_edit(const QStringL
         }
       }
       if (!subset) {
-        refuse(u"A heti óraszám csökkentéséhez nincs elegendő, biztonságosan eltávolítható órakártya. Előbb helyezze "
+        refuse(u"A heti óraszám csökkentéséhez nincs elegendő, biztonságosan eltávolítható órakártya. Előbb helyezd "
                u"vissza a felesleges kártyákat."_s);
       }
       for (const LessonCard& card : *subset) removed.insert(card.id);
@@ -186,7 +186,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_edit(const QStringL
     }
     const int wanted = request.weekly_weight_half_units / unit;
     if (wanted < placed.size()) {
-      refuse(u"A heti óraszám nem csökkenthető az elhelyezett órakártyák száma alá. Előbb helyezze vissza a "
+      refuse(u"A heti óraszám nem csökkenthető az elhelyezett órakártyák száma alá. Előbb helyezd vissza a "
              u"felesleges kártyákat."_s);
     }
     const qsizetype kept_unplaced = wanted - placed.size();

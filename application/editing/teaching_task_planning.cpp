@@ -133,10 +133,10 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
   }
   std::vector<Member> members;
   if (parallel && !request.parallel_group_ids.isEmpty()) {
-    if (!request.group_id) refuse(u"A párhuzamos starterhez válasszon elsődleges csoportot."_s);
+    if (!request.group_id) refuse(u"A párhuzamos starterhez válassz elsődleges csoportot."_s);
     if (target_groups.size() < 2) refuse(u"A párhuzamos kapcsolathoz legalább két különböző csoport szükséges."_s);
     if (request.parallel_teacher_ids.size() != target_groups.size() - 1) {
-      refuse(u"Minden további párhuzamos csoporthoz válasszon külön tanárt."_s);
+      refuse(u"Minden további párhuzamos csoporthoz válassz külön tanárt."_s);
     }
     QStringList teachers{request.teacher_id};
     teachers += request.parallel_teacher_ids;
@@ -149,7 +149,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
   // A parallel template with no group at all would have no member and create nothing, which
   // the user could not tell from success.
   if (parallel && target_groups.isEmpty()) {
-    refuse(u"A párhuzamos vagy csoportbontásos feladathoz válasszon csoportot."_s);
+    refuse(u"A párhuzamos vagy csoportbontásos feladathoz válassz csoportot."_s);
   }
   if (parallel) {
     for (qsizetype index = 0; index < target_groups.size(); ++index) {

@@ -103,7 +103,9 @@ QStringList demo_catalogue_mismatches(const DemoDescriptor& descriptor, const Pr
   for (const auto& [name, range] : descriptor.verification_contract) {
     const double value = counts.at(name);
     if (value < range.low || value > range.high) {
-      mismatches << QStringLiteral("%1: %2 outside %3..%4").arg(name).arg(value).arg(range.low).arg(range.high);
+      mismatches << QStringLiteral("%1: %2 outside %3..%4").arg(name, QString::number(value),
+                                                                QString::number(range.low),
+                                                                QString::number(range.high));
     }
   }
   for (const auto& [name, text] : descriptor.headline_counts) {

@@ -40,7 +40,8 @@ QString sanitised(const QString& name) {
 
 QString copy_path(const QString& directory, const QString& base, int index) {
   const QString name = index == 1 ? base + PROJECT_EXTENSION
-                                  : QStringLiteral("%1 (%2)%3").arg(base).arg(index).arg(PROJECT_EXTENSION);
+                                  : QStringLiteral("%1 (%2)%3").arg(base, QString::number(index),
+                                                                    PROJECT_EXTENSION);
   return QDir(directory).absoluteFilePath(name);
 }
 
@@ -85,8 +86,7 @@ QString create_demo_working_copy(const QString& key, const QString& destination_
   const int schema = files.schema_version(shipped);
   if (schema != CURRENT_SCHEMA_VERSION) {
     throw InvalidProjectFileError(QStringLiteral("A csomagolt demó sémája %1, az alkalmazás által elvárt séma %2.")
-                                      .arg(schema)
-                                      .arg(CURRENT_SCHEMA_VERSION));
+                                      .arg(QString::number(schema), QString::number(CURRENT_SCHEMA_VERSION)));
   }
   const ProjectAggregate project = files.load(shipped);
   project.validate();

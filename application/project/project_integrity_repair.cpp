@@ -105,7 +105,7 @@ ProjectRepairPlan ProjectIntegrityService::build_common_class_repair_plan(
 
 bool ProjectIntegrityService::apply_class_repair(const ProjectRepairPlan& plan) {
   if (semantic_project_fingerprint(projects_.project()) != plan.expected_project_revision) {
-    throw ValidationError(u"A projekt a javítási terv óta megváltozott; ellenőrizze újra."_s);
+    throw ValidationError(u"A projekt a javítási terv óta megváltozott; ellenőrizd újra."_s);
   }
   if (!plan.assignments.empty() && plan_fingerprint(plan) != plan.fingerprint) {
     throw ValidationError(u"A projektjavítási terv érvénytelen."_s);

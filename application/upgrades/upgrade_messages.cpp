@@ -27,9 +27,7 @@ QString gate_refusal_message(int step) {
     return QStringLiteral("Csak érvényes schema-%1 ZORVEK projekt frissíthető.").arg(step - 1);
   }
   return QStringLiteral("Csak érvényes schema-%1 ZORVEK projekt frissíthető schema %2-%3.")
-      .arg(step - 1)
-      .arg(step)
-      .arg(onto_suffix(step));
+      .arg(QString::number(step - 1), QString::number(step), onto_suffix(step));
 }
 
 }  // namespace zorvek::upgrades

@@ -69,7 +69,7 @@ CountMap zero_counts(const CountMap& counts) {
 QString format_count_map(const CountMap& counts) {
   QStringList entries;
   for (const auto& [table, count] : counts) {
-    entries.append(QStringLiteral("'%1': %2").arg(table).arg(count));
+    entries.append(QStringLiteral("'%1': %2").arg(table, QString::number(count)));
   }
   return QStringLiteral("{%1}").arg(entries.join(QStringLiteral(", ")));
 }

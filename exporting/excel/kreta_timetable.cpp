@@ -183,7 +183,8 @@ KretaWorkbook build_workbook(const ExportSnapshot& snapshot, const ExportPlan& p
     if (lookup.values.isEmpty()) continue;
     workbook.defined_names.push_back(
         {.name = lookup.name.toString(),
-         .formula = QStringLiteral("='%1'!$A$1:$A$%2").arg(lookup.name.toString()).arg(lookup.values.size())});
+         .formula = QStringLiteral("='%1'!$A$1:$A$%2").arg(lookup.name.toString(),
+                                                           QString::number(lookup.values.size()))});
   }
   for (int column : {2, 3, 5, 6, 7, 8, 9}) {
     const Lookup* lookup = std::find_if(std::begin(lookups), std::end(lookups),

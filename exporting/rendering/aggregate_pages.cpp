@@ -189,7 +189,8 @@ int draw_overview_page(QPainter& painter, const QPagedPaintDevice& device, const
   painter.fillRect(area, Qt::white);
   QString title = overview_scope_title(page.rows) + u" - "_s +
                   (page.title_suffix.isEmpty() ? u"teljes hét"_s : page.title_suffix);
-  if (page.section_count > 1) title += u" · %1/%2"_s.arg(page.section_number).arg(page.section_count);
+  if (page.section_count > 1) title += u" · %1/%2"_s.arg(QString::number(page.section_number),
+                                                         QString::number(page.section_count));
   const QRectF header(area.left(), area.top(), area.width(), 12.0 * mm);
   draw_header(painter, header,
               {.title = title, .metadata = page_metadata(page, layout), .include_logo = layout.include_logo,
@@ -249,7 +250,8 @@ int draw_matrix_grid(QPainter& painter, const QRectF& grid, const MatrixPage& pa
     painter.setPen(colours.entity_text);
     painter.setFont(header_font);
     QString name = row.model.entity_name;
-    if (row.continuation_count > 1) name += u" (%1/%2)"_s.arg(row.continuation_index).arg(row.continuation_count);
+    if (row.continuation_count > 1) name += u" (%1/%2)"_s.arg(QString::number(row.continuation_index),
+                                                              QString::number(row.continuation_count));
     draw_fitted_text(painter, entity.adjusted(1.0 * mm, 1.0 * mm, -1.0 * mm, -1.0 * mm), Qt::AlignLeft | Qt::AlignVCenter,
                      name);
     painter.setFont(cell_font);

@@ -99,7 +99,8 @@ std::vector<PrintLesson> lessons_at(const PrintPage& page, const PrintDay& day, 
 
 QString segment_label(const PrintPageRow& row) {
   if (row.continuation_count <= 1) return row.slot.label;
-  return u"%1 (%2/%3)"_s.arg(row.slot.label).arg(row.continuation_index).arg(row.continuation_count);
+  return u"%1 (%2/%3)"_s.arg(row.slot.label, QString::number(row.continuation_index),
+                             QString::number(row.continuation_count));
 }
 
 int units_of(const PrintPage& page) {

@@ -148,9 +148,9 @@ int draw_poster_tile(QPainter& painter, const QPagedPaintDevice& device, const P
   painter.setPen(QColor(u"#334E68"_s));
   const int number = 2 * tile.tile_row + tile.tile_column + 1;
   const QString label = u"%1/4 · %2 · %3 mm átfedés · nyomtatás 100%-os méretben"_s
-                            .arg(number)
-                            .arg(position_name(tile.tile_row, tile.tile_column))
-                            .arg(static_cast<int>(std::nearbyint(layout.poster_overlap_mm)));
+                            .arg(QString::number(number),
+                                 position_name(tile.tile_row, tile.tile_column),
+                                 QString::number(static_cast<int>(std::nearbyint(layout.poster_overlap_mm))));
   draw_fitted_text(painter, QRectF(area.left(), sheet.bottom() + 1.0 * mm, area.width(), LABEL_BAND_MM * mm),
                    Qt::AlignCenter, label);
   painter.restore();

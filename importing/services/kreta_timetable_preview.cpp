@@ -134,7 +134,7 @@ QStringList checked_names(const QStringList& names) {
   for (const QString& name : sorted) folded.insert(folded_text(name));
   if (folded.size() != sorted.size()) {
     throw ValidationError(
-        QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsa a forrásfájlt."));
+        QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsd a forrásfájlt."));
   }
   return sorted;
 }
@@ -159,23 +159,23 @@ qsizetype distinct_names(const std::vector<KretaTimetableLesson>& lessons, Field
 
 QStringList preview_warnings(const KretaTimetablePreview& preview, TimetableSheetLayout layout) {
   QStringList warnings{
-      QStringLiteral("A fájl nem tartalmaz csengetési időket: ideiglenes időpontok készülnek; ellenőrizze őket az "
+      QStringLiteral("A fájl nem tartalmaz csengetési időket: ideiglenes időpontok készülnek; ellenőrizd őket az "
                      "Adatok oldalon."),
       QStringLiteral("Az intézményrészek és helyszínek nem szerepelnek a fájlban; az osztályok és termek kezdetben "
                      "közös intézményrészhez és helyszínhez kerülnek."),
       layout == TimetableSheetLayout::Weekly
           ? QStringLiteral("Az export nem tartalmaz érvényességi dátumokat. Egyetlen aktuális heti órarendet "
-                           "exportáljon; az eltérő időszakok órái különben együtt jelennek meg.")
+                           "exportálj; az eltérő időszakok órái különben együtt jelennek meg.")
           : QStringLiteral("Az órák érvényességi dátumai nem kerülnek át: minden óra a teljes tanévre szól. Ha a "
                            "fájlban több időszak órái vannak, azok együtt jelennek meg; ellenőrizd őket.")};
   if (std::any_of(preview.lessons.begin(), preview.lessons.end(),
                   [](const KretaTimetableLesson& lesson) { return lesson.week_mode != u"every"; })) {
     warnings.append(QStringLiteral("Az A/B hetirend megmarad; a tanév kezdő hete alapértelmezetten A, ezt "
-                                   "ellenőrizze az Adatok oldalon."));
+                                   "ellenőrizd az Adatok oldalon."));
   }
   if (const qsizetype duplicates = preview.duplicate_count(); duplicates > 0) {
     warnings.append(QStringLiteral("%1 ismétlődő adatsor található. Minden sor külön órakártyaként megmarad; az "
-                                   "esetleges ütközéseket ellenőrizze.")
+                                   "esetleges ütközéseket ellenőrizd.")
                         .arg(duplicates));
   }
   if (!preview.unresolved_groups.isEmpty()) {

@@ -66,7 +66,7 @@ QHash<QString, QStringList> group_classes(const KretaTimetablePreview& preview, 
   const QSet<QString> known(preview.class_names.begin(), preview.class_names.end());
   for (const QString& group : sorted_timetable_names(QStringList(groups.begin(), groups.end()))) {
     const QStringList names = classes.value(group);
-    if (names.isEmpty()) refuse(u"Importálás előtt rendelje hozzá minden csoporthoz a forrásosztályait.");
+    if (names.isEmpty()) refuse(u"Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.");
     if (std::any_of(names.begin(), names.end(), [&](const QString& name) { return !known.contains(name); })) {
       refuse(u"A csoport hozzárendelése ismeretlen osztályt tartalmaz.");
     }
@@ -341,7 +341,8 @@ void add_lessons(ProjectAggregate& project, const KretaTimetablePreview& preview
                                     .room_ids = room_id ? QStringList{*room_id} : QStringList{},
                                     .class_ids = class_ids},
                          clock));
-    const QString cell = QStringLiteral("%1:%2").arg(lesson.weekday).arg(lesson.lesson_number);
+    const QString cell = QStringLiteral("%1:%2").arg(QString::number(lesson.weekday),
+                                                     QString::number(lesson.lesson_number));
     project.placements.insert_or_assign(card_id, Placement{.id = new_id(),
                                                            .lesson_card_id = card_id,
                                                            .teaching_day_id = days.value(lesson.weekday),

@@ -202,10 +202,7 @@ AssignmentPlan plan_assignment(const ProjectAggregate& project, const ResolvedTe
     for (const QString& mode : modes) {
       ++unit;
       const QString id = url_name_uuid(QStringLiteral("zorvek-imported-lesson-card:%1:%2:%3:%4")
-                                           .arg(project.metadata.id)
-                                           .arg(TEACHING_ASSIGNMENT_CONTRACT_VERSION)
-                                           .arg(assignment.assignment_hmac)
-                                           .arg(unit));
+                                           .arg(project.metadata.id, QString::number(TEACHING_ASSIGNMENT_CONTRACT_VERSION), assignment.assignment_hmac, QString::number(unit)));
       if (project.lesson_cards.contains(id)) {
         blockers.push_back({.code = QStringLiteral("lesson_card_id_collision"), .assignment_hmac = assignment.assignment_hmac,
                             .affected_card_ids = {id}});

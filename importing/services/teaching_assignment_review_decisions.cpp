@@ -240,7 +240,7 @@ void TeachingAssignmentReviewSession::set_group_source_classes(const QString& so
   for (const QString& id : class_ids) {
     if (!id.isEmpty() && !classes.contains(id)) classes.append(id);
   }
-  if (classes.isEmpty()) throw ValidationError(QStringLiteral("Válasszon legalább egy osztályt a csoporthoz."));
+  if (classes.isEmpty()) throw ValidationError(QStringLiteral("Válassz legalább egy osztályt a csoporthoz."));
   for (const QString& id : classes) {
     const NamedEntity* school_class = project_.classes.find(id);
     if (school_class == nullptr || !school_class->active) {

@@ -144,7 +144,8 @@ void TeachingAssignmentReviewSession::rebuild_same_plan_entities() {
     values.emplace_back(QStringLiteral("name"), name);
     PlannedOperation operation{.kind = ImportOperationKind::Create,
                                .entity_kind = master_source_kind(type),
-                               .source_row_id = QStringLiteral("TTF:%1:%2").arg(assignment_entity_type_text(type)).arg(operations.size() + 1),
+                               .source_row_id = QStringLiteral("TTF:%1:%2")
+                                   .arg(assignment_entity_type_text(type), QString::number(operations.size() + 1)),
                                .target_id = id,
                                .values = sorted_by_key(std::move(values))};
     MasterDataImportCommitAdapter::create(staged, operation, stamp, colours);

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         DistributionCase{13, {13}, 12, "Minden alkalom hossza 1 és 12 periódus közé essen."},
         DistributionCase{3, {0, 3}, 12, "Minden alkalom hossza 1 és 12 periódus közé essen."},
         DistributionCase{4, {4}, 3, "Minden alkalom hossza 1 és 3 periódus közé essen."},
-        DistributionCase{4, {}, 12, "Adjon hozzá legalább egy alkalmat."}));
+        DistributionCase{4, {}, 12, "Adj hozzá legalább egy alkalmat."}));
 
 TEST(ValidateDistribution, DefaultsToTheLongestLessonCard) {
   EXPECT_NO_THROW(validate_distribution(12, {12}));

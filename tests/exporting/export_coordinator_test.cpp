@@ -78,7 +78,7 @@ TEST(ExportCoordinator, AnEditAfterThePreflightBlocksTheOutputEvenWithAnOverride
     coordinator.execute(taken, plan);
     FAIL() << "not blocked";
   } catch (const ExportBlockedError& blocked) {
-    EXPECT_TRUE(blocked.message().contains("A projekt az előnézet óta megváltozott; ellenőrizze újra a kimenetet."))
+    EXPECT_TRUE(blocked.message().contains("A projekt az előnézet óta megváltozott; ellenőrizd újra a kimenetet."))
         << blocked.message().toStdString();
   }
   EXPECT_FALSE(QFile::exists(folder.filePath("o.pdf")));

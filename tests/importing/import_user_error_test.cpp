@@ -14,7 +14,7 @@ namespace {
 
 const QString GENERIC_TITLE = QStringLiteral("Az importfájl nem dolgozható fel");
 const QString GENERIC_MESSAGE = QStringLiteral(
-    "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizze a fájl típusát és szerkezetét.");
+    "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizd a fájl típusát és szerkezetét.");
 const QString UNKNOWN_STANDARD = QStringLiteral(
     "A fájl biztonságosan megnyitható, de a fejléc vagy a munkalap szerkezete nem egyezik az ismert "
     "KRÉTA-exportokkal.");

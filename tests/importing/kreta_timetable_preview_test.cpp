@@ -155,9 +155,9 @@ TEST_F(TimetablePreview, ReadsLessonsClassesGroupsCountsAndWarnings) {
   ASSERT_EQ(result.warnings.size(), 6);
   EXPECT_TRUE(result.warnings[0].startsWith(QStringLiteral("A fájl nem tartalmaz csengetési időket")));
   EXPECT_EQ(result.warnings[3], QStringLiteral("Az A/B hetirend megmarad; a tanév kezdő hete alapértelmezetten A, ezt "
-                                               "ellenőrizze az Adatok oldalon."));
+                                               "ellenőrizd az Adatok oldalon."));
   EXPECT_EQ(result.warnings[4], QStringLiteral("1 ismétlődő adatsor található. Minden sor külön órakártyaként megmarad; "
-                                               "az esetleges ütközéseket ellenőrizze."));
+                                               "az esetleges ütközéseket ellenőrizd."));
   EXPECT_EQ(result.warnings[5], QStringLiteral("A csoportok forrásosztályait az export nem adja meg; importálás előtt "
                                                "hozzá kell rendelni őket."));
 
@@ -388,10 +388,10 @@ TEST_F(TimetablePreview, RefusesWorkbooksThatAreNotKretasWeeklyTimetable) {
        QStringLiteral("3. sor: ismeretlen tanítási nap.")},
       {"teachers differing only in case",
        workbook({weekly_sheet({monday_lesson(), monday_lesson(QStringLiteral("KISS ANNA"))})}),
-       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsa a forrásfájlt.")},
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsd a forrásfájlt.")},
       {"classes of the lookup sheet differing only in case",
        workbook({weekly_sheet({monday_lesson()}), class_sheet({QStringLiteral("9.A")})}),
-       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsa a forrásfájlt.")},
+       QStringLiteral("A fájl csak kis- és nagybetűben eltérő neveket tartalmaz. Javítsd a forrásfájlt.")},
       {"a formula in the lookup sheet",
        workbook({weekly_sheet({monday_lesson()}),
                  SheetSpec{.name = kreta::CLASS_SHEET.toString(), .rows = {{test::formula(QStringLiteral("A2"))}},

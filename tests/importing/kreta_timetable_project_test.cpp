@@ -211,7 +211,7 @@ TEST(TimetableProject, RefusesGroupClassesThatAreMissingUnknownOrDropFilesClasse
   };
   const Case cases[] = {
       {"an unresolved group", std::nullopt,
-       QStringLiteral("Importálás előtt rendelje hozzá minden csoporthoz a forrásosztályait.")},
+       QStringLiteral("Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.")},
       {"an unknown group", Supplied{{QStringLiteral("Szakkör"), {QStringLiteral("9.b")}}, {QStringLiteral("Tánc"), {QStringLiteral("9.a")}}},
        QStringLiteral("A hozzárendelés ismeretlen csoportot tartalmaz.")},
       {"an empty list", Supplied{{QStringLiteral("Szakkör"), {}}},

@@ -108,8 +108,8 @@ ExportRequest parse_request(const QStringList& operands) {
       request.orientation = choose(option, value, ORIENTATIONS).toString();
     }
   }
-  if (!request.kind) throw ValidationError(u"Adja meg a kimenet típusát: --kind kreta, workbook vagy pdf."_s);
-  if (request.out.trimmed().isEmpty()) throw ValidationError(u"Adja meg a kimeneti fájlt: --out FÁJL."_s);
+  if (!request.kind) throw ValidationError(u"Add meg a kimenet típusát: --kind kreta, workbook vagy pdf."_s);
+  if (request.out.trimmed().isEmpty()) throw ValidationError(u"Add meg a kimeneti fájlt: --out FÁJL."_s);
   if (request.from.has_value() != request.to.has_value()) {
     throw ValidationError(u"Az érvényesség kezdetét és végét együtt kell megadni (--from és --to)."_s);
   }

@@ -4,10 +4,12 @@
 #include "application/editing/master_data_service.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
+#include "ui/lesson_cards/entity_choices.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -71,7 +73,8 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   std::vector<EducationBranch> branches;
   for (const auto& [id, record] : project.education_branches) branches.push_back(record);
   std::sort(branches.begin(), branches.end(), [](const EducationBranch& a, const EducationBranch& b) {
-    return std::tuple(!a.active, a.sort_order, a.name.toCaseFolded()) < std::tuple(!b.active, b.sort_order, b.name.toCaseFolded());
+    return std::tuple(!a.active, a.sort_order, hungarian_natural_key(a.name)) <
+           std::tuple(!b.active, b.sort_order, hungarian_natural_key(b.name));
   });
   for (const EducationBranch& record : branches) {
     branch->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
@@ -81,8 +84,8 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   teacher = new ComboField();
   teacher->setAccessibleName(QStringLiteral("Osztályfőnök"));
   teacher->addItem(QStringLiteral("Nincs megadva"));
-  for (const Teacher& record : service.teachers()) {
-    teacher->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
+  for (const Teacher* record : by_name(project.teachers)) {
+    teacher->addItem(record->active ? record->name : record->name + INACTIVE_SUFFIX, record->id);
   }
   student_count = new QSpinBox();
   student_count->setRange(-1, 9999);

@@ -139,7 +139,7 @@ QVariant ClassesModel::headerData(int section, Qt::Orientation orientation, int 
   return COLUMNS.at(section);
 }
 
-ClassesProxy::ClassesProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+ClassesProxy::ClassesProxy(QObject* parent) : HungarianSortProxy(parent) {
   setSortRole(ClassesModel::SortRole);
   setDynamicSortFilter(true);
 }

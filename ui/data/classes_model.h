@@ -4,7 +4,7 @@
 #include "domain/project_aggregate.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include "models/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -61,7 +61,7 @@ class ClassesModel : public QAbstractTableModel {
 
 // Search over name, code, grade, branch, site and homeroom teacher (case-folded substring),
 // and the branch, site and status criteria.
-class ClassesProxy : public QSortFilterProxyModel {
+class ClassesProxy : public HungarianSortProxy {
   Q_OBJECT
 
  public:

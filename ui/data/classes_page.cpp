@@ -4,6 +4,7 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "application/editing/master_data_service.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/class_editor_dialog.h"
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/classes_model.h"
@@ -38,7 +39,9 @@ std::vector<std::pair<QString, QString>> by_folded_name(const Records& records) 
   std::vector<std::pair<QString, QString>> rows;
   for (const auto& [id, record] : records) rows.push_back({record.name, id});
   std::stable_sort(rows.begin(), rows.end(),
-                   [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
+                   [](const auto& a, const auto& b) {
+                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
+                   });
   return rows;
 }
 
@@ -284,8 +287,9 @@ bool ClassesPage::edit_selected() {
   if (!item) return false;
   ClassEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
-  return write_and_reload(*this, QStringLiteral("Az osztály nem módosítható"), [&] {
-    ClassGroupService(*service).edit_class(
+  const QString failure_title = QStringLiteral("Az osztály nem módosítható");
+  const auto edit = [&](MasterDataService& master_data) {
+    ClassGroupService(master_data).edit_class(
         item->id, ClassEdit{.name = editor.name->text(),
                             .code = editor.code->text(),
                             .grade_label = editor.grade->text(),
@@ -299,8 +303,14 @@ bool ClassesPage::edit_selected() {
                             .active = editor.status->currentData().toBool(),
                             .color_mode = editor.color_editor->color_mode(),
                             .color_value = editor.color_editor->color_value()});
-    return item->id;
-  });
+  };
+  try {
+    if (!write_profile_edit(session, QStringLiteral("Osztály módosítása"), edit)) return false;
+  } catch (...) {
+    report_error(failure_title, std::current_exception());
+    return false;
+  }
+  return write_and_reload(*this, failure_title, [&] { return item->id; });
 }
 
 bool ClassesPage::toggle_active_selected() {

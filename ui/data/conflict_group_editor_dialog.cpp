@@ -3,8 +3,9 @@
 #include "application/project/project_service.h"
 #include "domain/errors.h"
 #include "domain/student_conflict_pairs.h"
-#include "ui/rules/inline_notice.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -74,10 +75,10 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
       "QListWidget#ConflictGroupMemberList::item:selected { background: %4; color: %7; border-left: 3px solid %10; }"
       "QListWidget#ConflictGroupMemberList:focus { border: 2px solid %11; }"
       "QLabel#ConflictGroupDeltaSummary { background: %6; color: %7; border: 1px solid %8; border-radius: 8px; padding: 16px; }")
-                    .arg(QString(COLORS.app), QString(COLORS.text_muted), QString(COLORS.teal_700), QString(COLORS.selected),
-                         QString(COLORS.text_secondary), QString(COLORS.page), QString(COLORS.text_primary),
-                         QString(COLORS.border_default), QString(COLORS.border_soft))
-                    .arg(QString(COLORS.teal_600), QString(COLORS.border_focus)));
+                    .arg(QString(COLORS.app), QString(COLORS.text_muted), QString(COLORS.teal_700),
+                         QString(COLORS.selected), QString(COLORS.text_secondary), QString(COLORS.page),
+                         QString(COLORS.text_primary), QString(COLORS.border_default), QString(COLORS.border_soft),
+                         QString(COLORS.teal_600), QString(COLORS.border_focus)));
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
@@ -216,7 +217,7 @@ void ConflictGroupEditorDialog::load() {
   std::vector<const Group*> groups;
   for (const auto& [id, group] : school.groups) groups.push_back(&group);
   std::sort(groups.begin(), groups.end(), [](const Group* a, const Group* b) {
-    return std::tuple(a->name.toCaseFolded(), a->id) < std::tuple(b->name.toCaseFolded(), b->id);
+    return std::tuple(hungarian_natural_key(a->name), a->id) < std::tuple(hungarian_natural_key(b->name), b->id);
   });
   const QSignalBlocker blocker(members);
   for (const Group* group : groups) {
@@ -313,7 +314,7 @@ QString ConflictGroupEditorDialog::validation_error() {
   QStringList inactive;
   for (const QString& id : current.group_ids) {
     const Group* group = school.groups.find(id);
-    if (group == nullptr) return QStringLiteral("A kijelölt csoportok egyike már nem található. Frissítse a szerkesztőt.");
+    if (group == nullptr) return QStringLiteral("A kijelölt csoportok egyike már nem található. Frissítsd a szerkesztőt.");
     if (!group->active) inactive << group->name;
   }
   if (!current.active) return {};

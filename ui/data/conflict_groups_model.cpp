@@ -3,6 +3,7 @@
 #include "application/checks/check_service.h"
 #include "application/editing/conflict_group_service.h"
 #include "application/project/project_service.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <QSet>
 
@@ -85,7 +86,8 @@ std::array<QString, ConflictGroupsModel::COLUMN_COUNT> ConflictGroupsModel::row_
     }
   }
   QStringList classes(class_names.begin(), class_names.end());
-  std::sort(classes.begin(), classes.end());
+  std::sort(classes.begin(), classes.end(),
+            [](const QString& a, const QString& b) { return hungarian_natural_key(a) < hungarian_natural_key(b); });
   QStringList warnings;
   if (missing > 0) warnings << QStringLiteral("%1 hiányzó tag").arg(missing);
   if (inactive > 0) warnings << QStringLiteral("%1 inaktív tag").arg(inactive);

@@ -159,7 +159,7 @@ void EntityMultiSelector::apply_filter() {
 }
 
 void EntityMultiSelector::update_count() {
-  count->setText(QStringLiteral("%1 %2 kiválasztva").arg(selected_ids().size()).arg(noun_));
+  count->setText(QStringLiteral("%1 %2 kiválasztva").arg(QString::number(selected_ids().size()), noun_));
 }
 
 SafeDeleteDialog::SafeDeleteDialog(const QString& title, const QString& entity_name, QWidget* parent)
@@ -215,6 +215,10 @@ SafeDeleteDialog::SafeDeleteDialog(const QString& title, const QString& entity_n
   delete_button->setAutoDefault(false);
   delete_button->setDefault(false);
   cancel_button->setDefault(true);
+  // The delete button is made first, so it would lead the focus chain and take the first
+  // Enter: the dialog opens with the focus on "Mégse" instead, which keeps the entity.
+  setTabOrder(cancel_button, delete_button);
+  cancel_button->setFocus(Qt::OtherFocusReason);
   footer_layout->addWidget(box);
   root->addWidget(footer);
   connect(delete_button, &QPushButton::clicked, this, &QDialog::accept);

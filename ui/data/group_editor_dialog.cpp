@@ -2,7 +2,9 @@
 
 #include "application/editing/class_group_service.h"
 #include "application/editing/master_data_service.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
+#include "ui/lesson_cards/entity_choices.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
@@ -85,7 +87,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   subject->addItem(QStringLiteral("Nincs megadva"));
   std::vector<NamedEntity> subjects = service.subjects();
   std::stable_sort(subjects.begin(), subjects.end(), [](const NamedEntity& a, const NamedEntity& b) {
-    return a.name.toCaseFolded() < b.name.toCaseFolded();
+    return hungarian_natural_key(a.name) < hungarian_natural_key(b.name);
   });
   for (const NamedEntity& record : subjects) {
     subject->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
@@ -93,8 +95,8 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   teacher = new ComboField();
   teacher->setAccessibleName(QStringLiteral("Csoport tanára"));
   teacher->addItem(QStringLiteral("Nincs megadva"));
-  for (const Teacher& record : service.teachers()) {
-    teacher->addItem(record.active ? record.name : record.name + INACTIVE_SUFFIX, record.id);
+  for (const Teacher* record : by_name(project.teachers)) {
+    teacher->addItem(record->active ? record->name : record->name + INACTIVE_SUFFIX, record->id);
   }
   if (item && item->subject_id) MasterPageBase::combo_select(subject, *item->subject_id);
   if (item && item->teacher_id) MasterPageBase::combo_select(teacher, *item->teacher_id);
@@ -202,7 +204,7 @@ void GroupEditorDialog::validate() {
   if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a csoport nevét."), name);
   if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a csoport rövidítését."), code);
   if (status->currentData().toBool() && selector->selected_ids().isEmpty()) {
-    return show_problem(QStringLiteral("Aktív csoporthoz legalább egy forrásosztályt válasszon."), selector->list);
+    return show_problem(QStringLiteral("Aktív csoporthoz legalább egy forrásosztályt válassz."), selector->list);
   }
   error->hide();
   accept();

@@ -2,7 +2,10 @@
 
 #include "application/editing/group_link_planner.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/errors.h"
+#include "local_logging/local_logging.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/combo_fields.h"
@@ -125,8 +128,8 @@ QWidget* GroupParallelDialog::build_placement_tab() {
     if (const NamedEntity* school_class = project.classes.find(class_id)) source_names << school_class->name;
   }
   card_summary_ = QStringLiteral("Érintett órakártyák: %1 · Forrásosztályok: %2")
-                      .arg(card_count)
-                      .arg(source_names.isEmpty() ? QStringLiteral("nincs megadva") : source_names.join(QStringLiteral(", ")));
+                      .arg(QString::number(card_count),
+                           source_names.isEmpty() ? QStringLiteral("nincs megadva") : source_names.join(QStringLiteral(", ")));
 
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("GroupPlacementTab"));
@@ -235,7 +238,9 @@ QWidget* GroupParallelDialog::build_partner_tab(const std::optional<QStringList>
     if (id != group_id && (group.active || starting.contains(id))) candidates.push_back(group);
   }
   std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Group& a, const Group& b) { return a.name.toCaseFolded() < b.name.toCaseFolded(); });
+                   [](const Group& a, const Group& b) {
+                     return hungarian_natural_key(a.name) < hungarian_natural_key(b.name);
+                   });
   std::vector<SelectorItem> items;
   for (const Group& group : candidates) {
     QStringList names;
@@ -335,8 +340,15 @@ void GroupParallelDialog::save() {
       .requirement_level = strength.isEmpty() ? QStringLiteral("mandatory") : strength};
   try {
     session.set_group_scheduling_constraints(group_id, placement, partners->selected_ids(), editor->payload());
-  } catch (...) {
+  } catch (const ZorvekError&) {
     invalid(failure_message(std::current_exception()));
+    return;
+  } catch (...) {
+    // Not a refusal of the settings but a fault: it goes to the diagnostics log with its
+    // causes, and the person gets a way forward instead of the fault's own text.
+    log_failure(*unit_logger(), spdlog::level::err, QStringLiteral("A csoport órarendi beállításainak mentése sikertelen."),
+                std::current_exception());
+    invalid(QStringLiteral("A beállításokat most nem sikerült menteni. Zárd be ezt az ablakot, majd próbáld meg újra."));
     return;
   }
   accept();

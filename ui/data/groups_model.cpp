@@ -184,7 +184,7 @@ QVariant GroupsModel::headerData(int section, Qt::Orientation orientation, int r
   return COLUMNS.at(section);
 }
 
-GroupsProxy::GroupsProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+GroupsProxy::GroupsProxy(QObject* parent) : HungarianSortProxy(parent) {
   setSortRole(GroupsModel::SortRole);
   setDynamicSortFilter(true);
 }

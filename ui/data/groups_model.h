@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QSet>
-#include <QSortFilterProxyModel>
+#include "models/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -75,7 +75,7 @@ class GroupsModel : public QAbstractTableModel {
 
 // Search over name, code, type, source classes, subject and teacher (case-folded substring),
 // and the source class, branch, type and status criteria (empty means all).
-class GroupsProxy : public QSortFilterProxyModel {
+class GroupsProxy : public HungarianSortProxy {
   Q_OBJECT
 
  public:

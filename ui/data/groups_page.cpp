@@ -5,6 +5,7 @@
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_descriptions.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/group_editor_dialog.h"
 #include "ui/data/group_parallel_dialog.h"
@@ -190,7 +191,9 @@ void GroupsPage::populate_filters() {
   std::vector<std::pair<QString, QString>> branches;
   for (const auto& [id, record] : project.education_branches) branches.push_back({record.name, id});
   std::stable_sort(branches.begin(), branches.end(),
-                   [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
+                   [](const auto& a, const auto& b) {
+                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
+                   });
   std::vector<std::pair<QString, QString>> types;
   for (const QString& type : GroupEditorDialog::TYPES) types.push_back({type, type});
   fill(class_filter, QStringLiteral("Minden forrásosztály"), classes);

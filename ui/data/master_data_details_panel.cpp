@@ -54,9 +54,9 @@ void MasterDataDetailsPanel::set_entity_actions(bool active, bool referenced, bo
 void MasterDataDetailsPanel::show_teacher(const QString& name, const QString& specialty, bool active, bool referenced,
                                           bool manage_enabled, const QString& room_preference) {
   const QString note_text =
-      referenced ? QStringLiteral("A tanárhoz órakártyák kapcsolódnak, ezért nem törölhető véglegesen. Az inaktiválás "
-                                  "biztonságosan elvégezhető.")
-                 : QStringLiteral("Nincs hozzá kapcsolódó órakártya; megerősítés után véglegesen törölhető.");
+      referenced ? QStringLiteral("A tanárhoz órakártya, osztály, csoport vagy szabály kapcsolódik, ezért nem törölhető "
+                                  "véglegesen. Az inaktiválás biztonságosan elvégezhető.")
+                 : QStringLiteral("Nincs hozzá kapcsolódó adat; megerősítés után véglegesen törölhető.");
   show_entity(name, active,
               {{QStringLiteral("Szak / tantárgy"), specialty.isEmpty() ? QStringLiteral("—") : specialty, QString()},
                {QStringLiteral("Teremigény"), room_preference, QString()}},

@@ -1,5 +1,6 @@
 #include "ui/data/master_page_base.h"
 
+#include "models/editing_session.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
@@ -233,6 +234,25 @@ bool MasterPageBase::delete_confirm(const QString& title, const QString& name) {
   if (!interactive_prompts) return true;
   SafeDeleteDialog dialog(title, name, this);
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool MasterPageBase::write_profile_edit(EditingSession* session, const QString& undo_text,
+                                        const std::function<void(MasterDataService&)>& edit) {
+  if (session == nullptr) {
+    edit(*service);
+    return true;
+  }
+  const EditingSession::MasterDataEditPlan plan = session->plan_master_data_edit(edit);
+  if (!plan.shelved_lesson_ids.isEmpty() &&
+      !confirm(QStringLiteral("Órarendi profil változása"),
+               QStringLiteral("A módosítás után %1 elhelyezett óra egy másik órarendi profilhoz tartozna, amelynek "
+                              "idősávjain nincs a helye. Ezek az órák visszakerülnek az Órakártyák panelre; a lépés "
+                              "visszavonható.\n\nFolytatod?")
+                   .arg(plan.shelved_lesson_ids.size()))) {
+    return false;
+  }
+  if (plan.changed() && !session->apply_master_data_edit(plan, undo_text)) session->throw_refused_command();
+  return true;
 }
 
 void MasterPageBase::report_error(const QString& title, std::exception_ptr error) {

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -27,6 +28,7 @@ class QVBoxLayout;
 namespace zorvek {
 
 class DataSectionHeader;
+class EditingSession;
 class InlineNotice;
 class MasterDataFilterBar;
 class MasterDataService;
@@ -109,6 +111,14 @@ class MasterPageBase : public QWidget {
   // With prompts off: true, true, and the error only on the notice line and in last_error.
   bool confirm(const QString& title, const QString& text);
   bool delete_confirm(const QString& title, const QString& name);
+  // Writes an edit that can put placed lessons under another schedule profile (a branch's
+  // profile, a class's branch). With a session it is tried first: when placed lessons would
+  // stay on the old profile's slots, the person is asked, with their number, and on yes the
+  // edit and their return to the shelf go in as one undo step titled `undo_text`. Without a
+  // session no timetable is open and the edit is written directly. False when declined;
+  // failures are thrown for the caller to report.
+  bool write_profile_edit(EditingSession* session, const QString& undo_text,
+                          const std::function<void(MasterDataService&)>& edit);
   void report_error(const QString& title, std::exception_ptr error);
   void info(const QString& text, const QString& title = QStringLiteral("Biztonságos adatkezelés"));
 

@@ -39,7 +39,8 @@ namespace {
 
 QString numbered(const QStringList& entries) {
   QStringList lines;
-  for (int index = 0; index < entries.size(); ++index) lines << QStringLiteral("%1. %2").arg(index + 1).arg(entries.at(index));
+  for (int index = 0; index < entries.size(); ++index) lines << QStringLiteral("%1. %2")
+      .arg(QString::number(index + 1), entries.at(index));
   return lines.join(QStringLiteral("\n\n"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "domain/timetable_spans.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/buttons.h"
@@ -34,7 +35,6 @@ QLabel* styled_label(const QString& text, const char* object_name, bool wrap = f
   return label;
 }
 
-QString folded(const QString& text) { return text.toCaseFolded(); }
 
 UnavailableInterval interval_of(const TimetableRule& rule) {
   // The stored name is "{room} – {label} nem használható"; the room may have been renamed
@@ -71,7 +71,8 @@ RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QS
     if (profile.active) profiles.push_back(profile);
   }
   std::sort(profiles.begin(), profiles.end(), [](const ScheduleProfile& a, const ScheduleProfile& b) {
-    return std::tuple(a.sort_order, folded(a.name), a.id) < std::tuple(b.sort_order, folded(b.name), b.id);
+    return std::tuple(a.sort_order, hungarian_natural_key(a.name), a.id) <
+           std::tuple(b.sort_order, hungarian_natural_key(b.name), b.id);
   });
   for (const ScheduleProfile& profile : profiles) {
     ProfileView view{.profile = profile, .days = {}, .lessons = {}, .own = {}, .locked = {}, .loaded_own = {}, .stored = {}};

@@ -2,6 +2,7 @@
 
 #include "application/editing/branch_site_service.h"
 #include "application/editing/master_data_service.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
@@ -116,7 +117,8 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   error->setWordWrap(true);
   error->hide();
   body_frame->addWidget(error);
-  buttons = new DataDialogButtonBox(QStringLiteral("Módosítások mentése"));
+  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése")
+                                            : QStringLiteral("Terem létrehozása"));
   auto* footer = new QVBoxLayout();
   footer->setContentsMargins(20, 14, 20, 14);
   footer->addWidget(buttons);
@@ -140,7 +142,7 @@ void RoomEditorDialog::refresh_home_classes() {
     if (record.active && !site_id.isEmpty() && record.site_id == site_id) classes.push_back(&record);
   }
   std::sort(classes.begin(), classes.end(), [](const NamedEntity* a, const NamedEntity* b) {
-    return std::tuple(a->name.toCaseFolded(), a->id) < std::tuple(b->name.toCaseFolded(), b->id);
+    return std::tuple(hungarian_natural_key(a->name), a->id) < std::tuple(hungarian_natural_key(b->name), b->id);
   });
   const QSignalBlocker blocker(home_class);
   home_class->clear();

@@ -111,7 +111,7 @@ QVariant RoomsModel::headerData(int section, Qt::Orientation orientation, int ro
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-RoomsProxy::RoomsProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+RoomsProxy::RoomsProxy(QObject* parent) : HungarianSortProxy(parent) {
   setSortRole(RoomsModel::SortRole);
   setDynamicSortFilter(true);
 }

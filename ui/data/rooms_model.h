@@ -3,7 +3,7 @@
 #include "domain/project_aggregate.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include "models/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +56,7 @@ class RoomsModel : public QAbstractTableModel {
 
 // Sorts by the model's sort keys and filters by a case-folded query (name, code, type,
 // effective site name, notes), the effective site, the exact room type and the status.
-class RoomsProxy : public QSortFilterProxyModel {
+class RoomsProxy : public HungarianSortProxy {
   Q_OBJECT
 
  public:

@@ -249,8 +249,8 @@ void RoomsPage::refresh_details() {
         .value = item->capacity ? QString::number(*item->capacity) : QStringLiteral("—"), .tone = {}},
        {.label = QStringLiteral("Órakártyák"),
         .value = QStringLiteral("%1 · %2 elhelyezve")
-                     .arg(rooms.room_lesson_card_count(item->id))
-                     .arg(rooms.room_placement_count(item->id)),
+                     .arg(QString::number(rooms.room_lesson_card_count(item->id)),
+                          QString::number(rooms.room_placement_count(item->id))),
         .tone = {}},
        {.label = QStringLiteral("Tiltott idősávok"), .value = QString::number(blocked), .tone = {}},
        {.label = QStringLiteral("Megjegyzés"), .value = or_dash(item->notes), .tone = {}}},

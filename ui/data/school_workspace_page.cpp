@@ -60,7 +60,7 @@ SchoolWorkspacePage::SchoolWorkspacePage(MasterDataService* service, EditingSess
   setObjectName(QStringLiteral("SchoolWorkspacePage"));
   setStyleSheet(tabs_style());
   basics_page = new SchoolBasicsPage(service, prompts);
-  branches_page = new StructurePage(service, QStringLiteral("branches"), nullptr, prompts);
+  branches_page = new StructurePage(service, QStringLiteral("branches"), session, prompts);
   sites_page = new StructurePage(service, QStringLiteral("sites"), nullptr, prompts);
   travel_page = new SiteTravelTimesPage(service, session, prompts);
   profiles_page = new StructurePage(service, QStringLiteral("profiles"), session, prompts);

@@ -3,6 +3,7 @@
 #include "application/editing/master_data_service.h"
 #include "domain/text_rules.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/site_travel_time_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
@@ -100,9 +101,9 @@ void SiteTravelTimesPage::refresh() {
   }
   std::sort(active.begin(), active.end(), [](const Site& a, const Site& b) {
     if (a.sort_order != b.sort_order) return a.sort_order < b.sort_order;
-    const QString a_name = case_folded(a.name);
-    const QString b_name = case_folded(b.name);
-    if (a_name != b_name) return code_point_less(a_name, b_name);
+    const HungarianSortKey a_name = hungarian_natural_key(a.name);
+    const HungarianSortKey b_name = hungarian_natural_key(b.name);
+    if (a_name != b_name) return a_name < b_name;
     return code_point_less(a.id, b.id);
   });
   sites_ = std::move(active);
@@ -152,7 +153,8 @@ void SiteTravelTimesPage::refresh() {
   }
   const int total = count * (count - 1);
   const QString text =
-      QStringLiteral("Beállított irányok: %1 / %2    Hiányzó irányok: %3").arg(set).arg(total).arg(total - set);
+      QStringLiteral("Beállított irányok: %1 / %2    Hiányzó irányok: %3")
+          .arg(QString::number(set), QString::number(total), QString::number(total - set));
   banner->setText(text);
   banner->setAccessibleName(text);
   banner->setProperty("state", set == total ? QStringLiteral("success") : QStringLiteral("danger"));
@@ -200,6 +202,8 @@ bool SiteTravelTimesPage::edit_cell(int row, int column) {
 void SiteTravelTimesPage::apply_width_mode(int width) {
   const int side = responsive_policy.is_wide(width) ? 22 : 12;
   layout()->setContentsMargins(side, 14, side, 14);
+  // Like every list page of the data center, a compact width keeps the title only.
+  header->set_compact(responsive_policy.is_compact(width));
 }
 
 }  // namespace zorvek

@@ -31,14 +31,15 @@ std::array<QString, 4> StructureModel::row_values(const StructureRecord& record)
     const ScheduleProfile* profile = project.schedule_profiles.find(branch->schedule_profile_id);
     const int sites = static_cast<int>(BranchSiteService(service_).branch_site_ids(branch->id).size());
     return {branch->name, branch->short_name, branch->branch_type + QStringLiteral(" · ") + branch_grades_text(*branch),
-            QStringLiteral("%1 feladatellátási hely · %2").arg(sites).arg(profile ? profile->name : QStringLiteral("—"))};
+            QStringLiteral("%1 feladatellátási hely · %2").arg(QString::number(sites),
+                                                               profile ? profile->name : QStringLiteral("—"))};
   }
   if (const auto* site = std::get_if<Site>(&record)) {
     const BranchSiteService sites(service_);
     return {site->name, site->short_name, site->address.isEmpty() ? QStringLiteral("—") : site->address,
             QStringLiteral("%1 intézményegység · %2 terem")
-                .arg(sites.site_branch_ids(site->id).size())
-                .arg(sites.site_room_count(site->id))};
+                .arg(QString::number(sites.site_branch_ids(site->id).size()),
+                     QString::number(sites.site_room_count(site->id)))};
   }
   const auto& profile = std::get<ScheduleProfile>(record);
   const int days = static_cast<int>(std::count_if(project.teaching_days.begin(), project.teaching_days.end(), [&](const auto& entry) {
@@ -48,7 +49,8 @@ std::array<QString, 4> StructureModel::row_values(const StructureRecord& record)
     return entry.second.schedule_profile_id == profile.id && entry.second.slot_type == u"lesson";
   }));
   return {profile.name, profile.short_name,
-          QStringLiteral("%1 · %2 nap · %3 óra").arg(week_cycle_text(profile.week_cycle_mode)).arg(days).arg(lessons),
+          QStringLiteral("%1 · %2 nap · %3 óra").arg(week_cycle_text(profile.week_cycle_mode), QString::number(days),
+                                                     QString::number(lessons)),
           QStringLiteral("%1 intézményegység").arg(ScheduleProfileService(service_).profile_branch_count(profile.id))};
 }
 
@@ -115,7 +117,7 @@ QVariant StructureModel::headerData(int section, Qt::Orientation orientation, in
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-StructureProxy::StructureProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+StructureProxy::StructureProxy(QObject* parent) : HungarianSortProxy(parent) {
   setSortRole(StructureModel::SortRole);
   setDynamicSortFilter(true);
 }

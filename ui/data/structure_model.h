@@ -3,7 +3,7 @@
 #include "domain/project_aggregate.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include "models/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -61,7 +61,7 @@ class StructureModel : public QAbstractTableModel {
 };
 
 // Sorts by the case-folded texts and keeps the rows that the status and the query admit.
-class StructureProxy : public QSortFilterProxyModel {
+class StructureProxy : public HungarianSortProxy {
   Q_OBJECT
 
  public:

@@ -280,7 +280,8 @@ void StructurePage::refresh_details() {
             {QStringLiteral("Hétciklus"), week_cycle_text(profile.week_cycle_mode), {}},
             {QStringLiteral("Tanítási napok"), QString::number(days), {}},
             {QStringLiteral("Tanórák / szünetek"),
-             QStringLiteral("%1 / %2").arg(lessons).arg(static_cast<int>(slots_by_start.size()) - lessons), {}},
+             QStringLiteral("%1 / %2").arg(QString::number(lessons),
+                                           QString::number(static_cast<int>(slots_by_start.size()) - lessons)), {}},
             {QStringLiteral("Első / utolsó idősáv"), first + QStringLiteral(" – ") + last, {}},
             {QStringLiteral("Megjegyzés"), dash(profile.notes), {}}};
     for (const EducationBranch& follower : structure.education_branches()) {
@@ -308,7 +309,7 @@ std::unique_ptr<QDialog> StructurePage::make_editor(const std::optional<Structur
       *service, this, item ? std::optional(std::get<ScheduleProfile>(*item)) : std::nullopt, copy_mode);
 }
 
-QString StructurePage::save(QDialog& dialog, const std::optional<QString>& identifier) {
+std::optional<QString> StructurePage::save(QDialog& dialog, const std::optional<QString>& identifier) {
   if (kind == u"branches") {
     auto& editor = static_cast<BranchEditorDialog&>(dialog);
     const BranchValues values{.name = editor.name->text(),
@@ -321,12 +322,14 @@ QString StructurePage::save(QDialog& dialog, const std::optional<QString>& ident
                               .profile_id = editor.profile->currentData().toString(),
                               .notes = editor.notes->text(),
                               .active = editor.status->currentData().toBool()};
-    BranchSiteService structure(*service);
     if (identifier) {
-      structure.edit_education_branch(*identifier, values);
-      return *identifier;
+      const bool written = write_profile_edit(session, QStringLiteral("Intézménytípus módosítása"),
+                                              [&](MasterDataService& master_data) {
+                                                BranchSiteService(master_data).edit_education_branch(*identifier, values);
+                                              });
+      return written ? identifier : std::nullopt;
     }
-    return structure.add_education_branch(values).id;
+    return BranchSiteService(*service).add_education_branch(values).id;
   }
   if (kind == u"sites") {
     auto& editor = static_cast<SiteEditorDialog&>(dialog);
@@ -385,13 +388,14 @@ bool StructurePage::run_editor(const std::optional<StructureRecord>& item, bool 
   const std::unique_ptr<QDialog> editor = make_editor(item, copy_mode);
   if (!run_dialog(*editor)) return false;
   const std::optional<QString> identifier = item && !copy_mode ? std::optional(record_id(*item)) : std::nullopt;
-  QString saved;
+  std::optional<QString> saved;
   try {
     saved = save(*editor, identifier);
   } catch (...) {
     report_error(failure_title, std::current_exception());
     return false;
   }
+  if (!saved) return false;
   refresh(saved);
   emit changed();
   return true;
@@ -516,6 +520,7 @@ void StructurePage::apply_width_mode(int width) {
   if (!compact_) table->setColumnWidth(1, 110);
   table->setColumnWidth(5, 96);
   table->set_compact_rows(compact_);
+  header->set_compact(compact_);
   header->setMinimumWidth(compact_ ? 210 : 300);
   apply_details_mode(compact_);
 }

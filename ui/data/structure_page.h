@@ -25,8 +25,8 @@ class ZorvekTableFooter;
 
 // One list of the school section, built once per kind: the education branches ("branches"),
 // the sites ("sites") or the schedule profiles ("profiles"), with a status filter, details
-// and every operation of the kind. All writes go through the master data service; only the
-// edit of an existing profile on a page with a session is an undoable step of the session.
+// and every operation of the kind. All writes go through the master data service; the edit of
+// an existing profile or branch on a page with a session is an undoable step of the session.
 class StructurePage : public MasterPageBase {
   Q_OBJECT
 
@@ -84,8 +84,8 @@ class StructurePage : public MasterPageBase {
   // The kind's editor for a new record (no item), an edit, or a copy.
   std::unique_ptr<QDialog> make_editor(const std::optional<StructureRecord>& item, bool copy_mode);
   // Saves an accepted editor: an identifier edits that record, none creates one. Returns the
-  // saved record's id.
-  QString save(QDialog& dialog, const std::optional<QString>& identifier);
+  // saved record's id, or none when the person declined to take placed lessons off the grid.
+  std::optional<QString> save(QDialog& dialog, const std::optional<QString>& identifier);
   bool run_editor(const std::optional<StructureRecord>& item, bool copy_mode, const QString& failure_title);
 };
 

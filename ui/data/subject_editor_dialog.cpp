@@ -106,7 +106,8 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   content->addWidget(error);
   content->addStretch(1);
 
-  buttons = new DataDialogButtonBox();
+  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése")
+                                            : QStringLiteral("Tantárgy létrehozása"));
   auto* footer = new QVBoxLayout();
   footer->setContentsMargins(20, 14, 20, 14);
   footer->addWidget(buttons);

@@ -2,6 +2,7 @@
 
 #include "application/editing/entity_constraint_planner.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/combo_fields.h"
@@ -44,7 +45,9 @@ std::vector<std::pair<QString, QString>> active_by_name(const Entities& entities
     if (entity.active) rows.push_back({entity.name, id});
   }
   std::stable_sort(rows.begin(), rows.end(),
-                   [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
+                   [](const auto& a, const auto& b) {
+                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
+                   });
   return rows;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/data/subjects_model.h"
 
 #include "application/editing/master_data_service.h"
+#include "sorting/hungarian_natural_key.h"
 
 #include <algorithm>
 
@@ -19,7 +20,9 @@ QString SubjectsModel::name_list(const std::set<QString>& names) {
   if (names.empty()) return QStringLiteral("—");
   QStringList sorted(names.begin(), names.end());
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const QString& a, const QString& b) { return a.toCaseFolded() < b.toCaseFolded(); });
+                   [](const QString& a, const QString& b) {
+                     return hungarian_natural_key(a) < hungarian_natural_key(b);
+                   });
   return sorted.join(QStringLiteral(", "));
 }
 
@@ -144,7 +147,7 @@ QVariant SubjectsModel::headerData(int section, Qt::Orientation orientation, int
   return COLUMNS.at(section);
 }
 
-SubjectsProxy::SubjectsProxy(QObject* parent) : QSortFilterProxyModel(parent) {
+SubjectsProxy::SubjectsProxy(QObject* parent) : HungarianSortProxy(parent) {
   setSortRole(SubjectsModel::SortRole);
   setDynamicSortFilter(false);
 }

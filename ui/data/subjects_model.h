@@ -3,7 +3,7 @@
 #include "domain/project_aggregate.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include "models/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -65,7 +65,7 @@ class SubjectsModel : public QAbstractTableModel {
 };
 
 // A case-folded substring search over the cached search texts and a status criterion.
-class SubjectsProxy : public QSortFilterProxyModel {
+class SubjectsProxy : public HungarianSortProxy {
   Q_OBJECT
 
  public:

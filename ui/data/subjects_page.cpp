@@ -176,7 +176,8 @@ void SubjectsPage::refresh_details() {
       session != nullptr ? static_cast<int>(EntityConstraintPlanner(session->rule_service()).subject_constraint_rules(item->id).size())
                          : 0;
   const QString classes = SubjectsModel::name_list(usage.classes);
-  const QString cards = QStringLiteral("%1 · %2 elhelyezve").arg(usage.cards).arg(usage.placements);
+  const QString cards = QStringLiteral("%1 · %2 elhelyezve").arg(QString::number(usage.cards),
+                                                                 QString::number(usage.placements));
   QList<DetailRow> rows{{.label = QStringLiteral("Rövid név"), .value = item->code, .tone = {}},
                         {.label = QStringLiteral("Tanárok"), .value = SubjectsModel::name_list(usage.teachers), .tone = {}}};
   if (compact_) {

@@ -2,6 +2,7 @@
 
 #include "domain/timetable_spans.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/buttons.h"
@@ -84,7 +85,6 @@ QLabel* styled_label(const QString& text, const char* object_name, bool wrap = f
   return label;
 }
 
-QString folded(const QString& text) { return text.toCaseFolded(); }
 
 // The blocked-time label the rule was stored with: its name less the owner and the suffix
 // that the planner adds.
@@ -126,14 +126,15 @@ TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, co
     if (record.active && id != teacher_id) active_teachers_.push_back(record);
   }
   std::sort(active_teachers_.begin(), active_teachers_.end(), [](const Teacher& a, const Teacher& b) {
-    return std::tuple(folded(a.name), a.id) < std::tuple(folded(b.name), b.id);
+    return std::tuple(hungarian_natural_key(a.name), a.id) < std::tuple(hungarian_natural_key(b.name), b.id);
   });
   std::vector<ScheduleProfile> profiles;
   for (const auto& [id, profile] : project.schedule_profiles) {
     if (profile.active) profiles.push_back(profile);
   }
   std::sort(profiles.begin(), profiles.end(), [](const ScheduleProfile& a, const ScheduleProfile& b) {
-    return std::tuple(a.sort_order, folded(a.name), a.id) < std::tuple(b.sort_order, folded(b.name), b.id);
+    return std::tuple(a.sort_order, hungarian_natural_key(a.name), a.id) <
+           std::tuple(b.sort_order, hungarian_natural_key(b.name), b.id);
   });
   for (const ScheduleProfile& profile : profiles) {
     ProfileView view{.profile = profile, .days = {}, .lessons = {}, .editable = {}, .locked = {}};

@@ -85,7 +85,7 @@ QVariant TeacherTableModel::headerData(int section, Qt::Orientation orientation,
   return COLUMNS.at(section);
 }
 
-TeacherFilterProxyModel::TeacherFilterProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
+TeacherFilterProxyModel::TeacherFilterProxyModel(QObject* parent) : HungarianSortProxy(parent) {
   setSortRole(TeacherTableModel::SortRole);
   setDynamicSortFilter(true);
 }

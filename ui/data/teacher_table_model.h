@@ -4,7 +4,7 @@
 #include "domain/records/resources.h"
 
 #include <QAbstractTableModel>
-#include <QSortFilterProxyModel>
+#include "models/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -48,7 +48,7 @@ class TeacherTableModel : public QAbstractTableModel {
 };
 
 // Search over name and specialty (case-folded substring) and an optional status criterion.
-class TeacherFilterProxyModel : public QSortFilterProxyModel {
+class TeacherFilterProxyModel : public HungarianSortProxy {
   Q_OBJECT
 
  public:

@@ -320,8 +320,8 @@ bool TeachersPage::safe_delete_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
   return delete_or_deactivate(*this, service->is_teacher_referenced(teacher->id), teacher->active, [&] {
-    info(QStringLiteral("A tanárhoz órakártyák kapcsolódnak és már inaktív. A kapcsolatok megőrzése miatt véglegesen "
-                        "nem törölhető."),
+    info(QStringLiteral("A tanárhoz órakártya, osztály, csoport vagy szabály kapcsolódik, és már inaktív. A kapcsolatok "
+                        "megőrzése miatt véglegesen nem törölhető."),
          QStringLiteral("A tanár nem törölhető"));
   });
 }
@@ -330,8 +330,8 @@ bool TeachersPage::delete_selected() {
   const std::optional<Teacher> teacher = selected_teacher();
   if (!teacher) return false;
   if (service->is_teacher_referenced(teacher->id)) {
-    info(QStringLiteral("A tanárhoz órakártyák kapcsolódnak, ezért nem törölhető véglegesen. Használd az Inaktiválás "
-                        "műveletet."),
+    info(QStringLiteral("A tanárhoz órakártya, osztály, csoport vagy szabály kapcsolódik, ezért nem törölhető "
+                        "véglegesen. Használd az Inaktiválás műveletet."),
          QStringLiteral("A tanár nem törölhető"));
     return false;
   }

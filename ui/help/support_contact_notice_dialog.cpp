@@ -200,7 +200,7 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   }
 
   body_layout->addWidget(wrapped_label(
-      QStringLiteral("E-mailben képernyőképet, exportfájlt vagy akár az érintett órarendprojektet is csatolhatja, így "
+      QStringLiteral("E-mailben képernyőképet, exportfájlt vagy akár az érintett órarendprojektet is csatolhatod, így "
                      "sok esetben gyorsabban és pontosabban tudunk segíteni."),
       body_name, body));
   body_layout->addWidget(wrapped_label(

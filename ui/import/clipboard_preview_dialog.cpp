@@ -259,12 +259,12 @@ void ClipboardPreviewDialog::render() {
   const QString note = header_note();
   set_status(u"ready"_s, u"✓ "_s + note);
   const int total = static_cast<int>(data_rows_.size());
-  QString counts = u"%1 sor · %2 oszlop"_s.arg(total).arg(column_count_);
+  QString counts = u"%1 sor · %2 oszlop"_s.arg(QString::number(total), QString::number(column_count_));
   if (shown < total) counts += u" · az első %1 sor látható"_s.arg(shown);
   summary->setText(counts);
-  table->setAccessibleDescription(u"%1 sor és %2 oszlop. %3%4"_s.arg(total)
-                                      .arg(column_count_)
-                                      .arg(note, note.endsWith(u'.') ? QString() : u"."_s));
+  table->setAccessibleDescription(u"%1 sor és %2 oszlop. %3%4"_s.arg(QString::number(total),
+                                                                     QString::number(column_count_), note,
+                                                                     note.endsWith(u'.') ? QString() : u"."_s));
   continue_button->setEnabled(true);
   update_delete_button();
 }

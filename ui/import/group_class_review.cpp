@@ -309,8 +309,8 @@ void GroupClassReview::set_phase(const QString& phase) {
   if (manual) {
     if (phase_success->text().isEmpty()) {
       phase_success->setText(QStringLiteral("%1 csoporthoz szükséges kézi döntés. %2 valódi hiba.")
-                                 .arg(manual_rows(session_).size())
-                                 .arg(true_error_rows(session_).size()));
+                                 .arg(QString::number(manual_rows(session_).size()),
+                                      QString::number(true_error_rows(session_).size())));
     }
     phase_success->show();
   } else {
@@ -357,9 +357,11 @@ void GroupClassReview::refresh_manual_progress() {
   const int remaining = static_cast<int>(manual_rows(session_).size());
   const int total = std::max(manual_initial_total_, remaining);
   const int completed = std::max(0, total - remaining);
-  manual_progress->setText(QStringLiteral("%1 / %2 kézi döntés elkészült").arg(completed).arg(total));
+  manual_progress->setText(QStringLiteral("%1 / %2 kézi döntés elkészült")
+      .arg(QString::number(completed), QString::number(total)));
   manual_progress->setAccessibleDescription(
-      QStringLiteral("%1 kézi döntés elkészült, %2 van hátra.").arg(completed).arg(remaining));
+      QStringLiteral("%1 kézi döntés elkészült, %2 van hátra.").arg(QString::number(completed),
+                                                                    QString::number(remaining)));
 }
 
 void GroupClassReview::refresh_suggestions() {
@@ -420,7 +422,8 @@ void GroupClassReview::refresh_suggestions() {
     const auto count = suggestion.group_names.size();
     auto* box = new QCheckBox(card);
     box->setChecked(ticked.isEmpty() || ticked.contains(suggestion.id));
-    box->setAccessibleName(QStringLiteral("%1; %2 csoport kijelölése").arg(suggestion.class_summary).arg(count));
+    box->setAccessibleName(QStringLiteral("%1; %2 csoport kijelölése")
+        .arg(suggestion.class_summary, QString::number(count)));
     row->addWidget(box, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout();
     texts->addWidget(label(suggestion.class_summary, QStringLiteral("GroupSuggestionBucketTitle"), card, true));
@@ -431,8 +434,7 @@ void GroupClassReview::refresh_suggestions() {
     row->addWidget(label(QStringLiteral("%1 csoport").arg(count), QStringLiteral("GroupSuggestionBucketCount"), card));
     auto* details = new SecondaryButton(QStringLiteral("Részletek"), card);
     details->setAccessibleDescription(QStringLiteral("Megmutatja a(z) %1 javaslat által érintett %2 csoportot.")
-                                          .arg(suggestion.class_summary)
-                                          .arg(count));
+                                          .arg(suggestion.class_summary, QString::number(count)));
     row->addWidget(details);
     column->addWidget(card);
     suggestion_checkboxes.insert(suggestion.id, box);
@@ -473,7 +475,8 @@ void GroupClassReview::refresh_accept_button() {
     ++cards;
     rows += suggestion_row_ids_.value(id).size();
   }
-  selection_count->setText(QStringLiteral("%1 javaslatcsoport · %2 csoport").arg(cards).arg(rows));
+  selection_count->setText(QStringLiteral("%1 javaslatcsoport · %2 csoport")
+      .arg(QString::number(cards), QString::number(rows)));
   accept_selected->setEnabled(cards >= 1);
 }
 
@@ -489,9 +492,8 @@ void GroupClassReview::approve_selected_suggestions() {
   if (!request([&] { changed = session_.approve_group_class_suggestions(bucket_ids); })) return;
   phase_success->setText(QStringLiteral("✓ %1 csoport osztálykapcsolata jóváhagyva. %2 csoporthoz szükséges kézi döntés. "
                                         "%3 valódi hiba.")
-                             .arg(changed)
-                             .arg(manual_rows(session_).size())
-                             .arg(true_error_rows(session_).size()));
+                             .arg(QString::number(changed), QString::number(manual_rows(session_).size()),
+                                  QString::number(true_error_rows(session_).size())));
   phase_success->show();
   emit reviewChanged();
   refresh();

@@ -107,7 +107,7 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
   setMinimumHeight(220);
   setAccessibleName(QStringLiteral("Forrásosztályok többes kiválasztása"));
   setAccessibleDescription(QStringLiteral(
-      "Keressen név, kód vagy évfolyam szerint. A Szóköz kijelöl, az Enter alkalmazza a javaslatot, az Escape "
+      "Keress név, kód vagy évfolyam szerint. A Szóköz kijelöl, az Enter alkalmazza a javaslatot, az Escape "
       "visszalép a táblához."));
   setFocusPolicy(Qt::StrongFocus);
   auto* layout = new QVBoxLayout(this);

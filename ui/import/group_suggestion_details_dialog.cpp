@@ -34,7 +34,8 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
   layout->setSpacing(12);
 
   layout->addWidget(wrapped_label(class_summary, QStringLiteral("ZorvekPageTitle"), this));
-  layout->addWidget(wrapped_label(QStringLiteral("%1 csoportot érint · %2").arg(group_names.size()).arg(evidence),
+  layout->addWidget(wrapped_label(QStringLiteral("%1 csoportot érint · %2")
+      .arg(QString::number(group_names.size()), evidence),
                                   QStringLiteral("ZorvekHelperText"), this));
 
   auto* scroll = new QScrollArea(this);

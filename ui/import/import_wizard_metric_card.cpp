@@ -56,7 +56,7 @@ ImportWizardMetricCard::ImportWizardMetricCard(const QString& icon_kind, const Q
 void ImportWizardMetricCard::set_metric(const QString& caption_text, qint64 count) {
   caption->setText(caption_text);
   value->setText(QString::number(count));
-  value->setAccessibleName(QStringLiteral("%1: %2").arg(caption_text).arg(count));
+  value->setAccessibleName(QStringLiteral("%1: %2").arg(caption_text, QString::number(count)));
   const QString shown_tone = count > 0 ? tone : QStringLiteral("neutral");
   setProperty("metricTone", shown_tone);
   icon->setProperty("metricTone", shown_tone);

@@ -38,7 +38,7 @@ const QString PLAN_REFUSED = QStringLiteral("A folytatáshoz javítsd a jelzett 
 const QString READY_TEXT = QStringLiteral("Minden szükséges döntés elkészült. Az importálás biztonságosan elindítható.");
 
 QString step_progress(int step) {
-  return QStringLiteral("%1 / 3 · %2").arg(step).arg(TTF_STEPS[step - 1].first);
+  return QStringLiteral("%1 / 3 · %2").arg(QString::number(step), TTF_STEPS[step - 1].first);
 }
 
 void focus_page_title(QWidget* page) {
@@ -202,9 +202,8 @@ void ImportWizardDialog::fill_master_confirmation() {
   confirmation->narrative->setText(QStringLiteral("%1 már megfelelő adat változatlan marad. %2 kapcsolódó intézményi "
                                                   "beállítást automatikusan elvégzünk.%3 A projekt csak az Importálás "
                                                   "gomb megnyomásakor változik.")
-                                       .arg(unchanged)
-                                       .arg(related)
-                                       .arg(warning_part));
+                                       .arg(QString::number(unchanged), QString::number(related),
+                                            warning_part));
 }
 
 void ImportWizardDialog::populate_ttf_confirmation() {
@@ -381,7 +380,8 @@ void ImportWizardDialog::sync_ttf_action_state() {
   if (!ttf_relation_progress) return;
   const qint64 total = initial_manual_group_count_;
   const qint64 settled = std::clamp(total - ttf_session_->unique_manual_decision_count(), qint64{0}, total);
-  ttf_relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve").arg(settled).arg(total));
+  ttf_relation_progress->setText(QStringLiteral("%1 / %2 kapcsolat rendezve")
+      .arg(QString::number(settled), QString::number(total)));
 }
 
 void ImportWizardDialog::update_live() {
@@ -391,8 +391,8 @@ void ImportWizardDialog::update_live() {
     live->source->setText(master_session_->contract().display_name_hu);
     live->rows->setText(QStringLiteral("%1 forrástétel").arg(master_session_->preview().total_rows));
     live->decisions->setText(QStringLiteral("%1 kész · %2 ellenőrzést igényel")
-                                 .arg(master_session_->ready_count())
-                                 .arg(master_session_->review_required_count()));
+                                 .arg(QString::number(master_session_->ready_count()),
+                                      QString::number(master_session_->review_required_count())));
     live->revision->setText(QStringLiteral("Projekt: ") + project_name);
     return;
   }
@@ -403,12 +403,12 @@ void ImportWizardDialog::update_live() {
   live->source->setText(QStringLiteral("KRÉTA tantárgyfelosztás"));
   live->rows->setText(QStringLiteral("%1 forrástétel").arg(ttf_session_->total_count()));
   live->decisions->setText(QStringLiteral("%1 automatikusan rendezve · %2 kézi döntés után kész")
-                               .arg(ttf_session_->ready_count())
-                               .arg(std::max<qint64>(0, initial_manual_group_count_ - review)));
+                               .arg(QString::number(ttf_session_->ready_count()),
+                                    QString::number(std::max<qint64>(0, initial_manual_group_count_ - review))));
   live->revision->setText(QStringLiteral("Projekt: ") + project_name + QLatin1Char('\n') + scope_text);
   confirmation->inline_scope->setText(scope_text);
   confirmation->inline_project->setText(
-      QStringLiteral("%1 forrástétel · Projekt: %2").arg(ttf_session_->total_count()).arg(project_name));
+      QStringLiteral("%1 forrástétel · Projekt: %2").arg(QString::number(ttf_session_->total_count()), project_name));
 }
 
 void ImportWizardDialog::mapping_failure(const QString& message) {

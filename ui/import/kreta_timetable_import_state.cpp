@@ -70,15 +70,13 @@ QStringList group_class_list(const QStringList& file_given, const QStringList& c
 QString timetable_summary_line(const KretaTimetablePreview& working, qsizetype source_lesson_count,
                                qsizetype excluded_group_count) {
   QString line = QStringLiteral("%1 · %2 óra · %3 tanár · %4 osztály · %5 csoport")
-                     .arg(working.source_name)
-                     .arg(working.lesson_count())
-                     .arg(working.teacher_count())
-                     .arg(working.class_count())
-                     .arg(working.group_count());
+                     .arg(working.source_name, QString::number(working.lesson_count()),
+                          QString::number(working.teacher_count()), QString::number(working.class_count()),
+                          QString::number(working.group_count()));
   if (excluded_group_count > 0) {
     line += QStringLiteral(" · Kihagyva: %1 csoport, %2 óra")
-                .arg(excluded_group_count)
-                .arg(source_lesson_count - working.lesson_count());
+                .arg(QString::number(excluded_group_count),
+                     QString::number(source_lesson_count - working.lesson_count()));
   }
   return line;
 }

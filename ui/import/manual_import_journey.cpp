@@ -120,7 +120,8 @@ const EntityCopy& entity_copy(const SourceContractId& contract) {
 QString capitalised(const QString& word) { return word.left(1).toUpper() + word.mid(1); }
 
 QString step_button_text(int step) {
-  return QStringLiteral("%1. %2").arg(step + 1).arg(manual_steps().at(static_cast<std::size_t>(step)).title);
+  return QStringLiteral("%1. %2").arg(QString::number(step + 1),
+                                      manual_steps().at(static_cast<std::size_t>(step)).title);
 }
 
 QString state_value(ManualStepState state) {
@@ -436,11 +437,12 @@ bool ManualImportJourney::set_entries(const SourceContractId& contract, const st
   }
   if (restored != nullptr) entry_list->setCurrentItem(restored);
   entry_list->resizeColumnToContents(0);
-  const QString count = QStringLiteral("%1 %2").arg(entries.size()).arg(copy.singular);
+  const QString count = QStringLiteral("%1 %2").arg(QString::number(entries.size()), copy.singular);
   entry_count->setText(count);
   entry_count->setAccessibleName(count);
   entry_list->setAccessibleDescription(
-      QStringLiteral("%1 rögzített %2. A lista üresen is továbbléphető.").arg(entries.size()).arg(copy.singular));
+      QStringLiteral("%1 rögzített %2. A lista üresen is továbbléphető.")
+          .arg(QString::number(entries.size()), copy.singular));
   empty_state->setVisible(entries.empty());
   if (entries.empty()) {
     place_empty_state();
@@ -581,8 +583,8 @@ void ManualImportJourney::show_complete() {
   };
   complete_summary->setText(QStringLiteral("Rögzített adattípusok: %1 / 5\nKésőbbre hagyva: %2 / 5\n"
                                            "A hiányzó adatokat később az Adatok oldalon is pótolhatod.")
-                                .arg(count(ManualStepState::Complete))
-                                .arg(count(ManualStepState::Skipped)));
+                                .arg(QString::number(count(ManualStepState::Complete)),
+                                     QString::number(count(ManualStepState::Skipped))));
   pages->setCurrentIndex(1);
   finish_button->setFocus(Qt::ShortcutFocusReason);
 }

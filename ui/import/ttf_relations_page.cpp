@@ -143,8 +143,10 @@ void TtfRelationsPage::refresh_counts() {
   const std::vector<std::pair<QString, qint64>> counts{{REQUIRED_LABEL, required}, {SUGGESTIONS_LABEL, suggestions}};
   for (std::size_t index = 0; index < counts.size(); ++index) {
     QPushButton* tab = relation_tabs->buttons()[static_cast<qsizetype>(index)].second;
-    tab->setText(QStringLiteral("%1  %2").arg(counts[index].first).arg(counts[index].second));
-    tab->setAccessibleName(QStringLiteral("%1, %2 kapcsolat").arg(counts[index].first).arg(counts[index].second));
+    tab->setText(QStringLiteral("%1  %2").arg(counts[index].first,
+                                              QString::number(counts[index].second)));
+    tab->setAccessibleName(QStringLiteral("%1, %2 kapcsolat").arg(counts[index].first,
+                                                                  QString::number(counts[index].second)));
   }
 }
 

@@ -330,10 +330,12 @@ void TtfScopePage::refresh_review_summary() {
   for (int index = 0; index < static_cast<int>(values.size()); ++index) {
     const auto& [caption, value] = values[static_cast<std::size_t>(index)];
     review_numbers.value(caption)->setText(QString::number(value));
-    metric_cards[index]->setAccessibleName(QStringLiteral("%1: %2").arg(caption).arg(value));
+    metric_cards[index]->setAccessibleName(QStringLiteral("%1: %2")
+        .arg(caption, QString::number(value)));
   }
   const qint64 affected = session_.manual_affected_row_count();
-  manual_metric_secondary->setText(affected != manual ? QStringLiteral("%1 döntés · %2 tételt érint").arg(manual).arg(affected)
+  manual_metric_secondary->setText(affected != manual ? QStringLiteral("%1 döntés · %2 tételt érint")
+      .arg(QString::number(manual), QString::number(affected))
                                                       : QStringLiteral("%1 kapcsolat ellenőrzendő").arg(manual));
   if (manual == 0) {
     processing_info->setText(QStringLiteral("<b>Minden kapcsolat automatikusan rendezve.</b>"));
@@ -341,10 +343,10 @@ void TtfScopePage::refresh_review_summary() {
   } else {
     processing_info->setText(QStringLiteral("A rendszer <b>%1</b> tételt automatikusan rendezett.<br><b>%2</b> csoportkapcsolat még "
                                             "ellenőrzést igényel.")
-                                 .arg(automatic)
-                                 .arg(manual));
+                                 .arg(QString::number(automatic), QString::number(manual)));
     processing_info->setAccessibleDescription(
-        QStringLiteral("A rendszer %1 tételt automatikusan rendezett. %2 csoportkapcsolat még ellenőrzést igényel.").arg(automatic).arg(manual));
+        QStringLiteral("A rendszer %1 tételt automatikusan rendezett. %2 csoportkapcsolat még ellenőrzést igényel.")
+            .arg(QString::number(automatic), QString::number(manual)));
   }
 }
 

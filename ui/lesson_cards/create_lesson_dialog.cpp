@@ -20,7 +20,7 @@ namespace zorvek {
 namespace {
 
 const QString PLACED_PERIOD_TOOLTIP = QStringLiteral(
-    "Az elhelyezett órakártya tanítási időszaka nem módosítható. A módosításhoz előbb helyezze vissza a panelre.");
+    "Az elhelyezett órakártya tanítási időszaka nem módosítható. A módosításhoz előbb helyezd vissza a panelre.");
 constexpr int ADDITIONAL_ROW_HEIGHT = 44;
 
 std::optional<QString> data_id(const ComboField* field) {

@@ -119,14 +119,14 @@ void LessonCardManagerPage::show_details(int row) {
     room_text = common_value(rooms);
     note = QStringLiteral("%1 TTF-importból származó és %2 kézi órakártya kijelölve. A tömeges szerkesztés megőrzi a "
                           "forráskapcsolatokat.")
-               .arg(imported)
-               .arg(selected.size() - imported);
+               .arg(QString::number(imported), QString::number(selected.size() - imported));
     display_name = QStringLiteral("%1 kijelölt órakártya").arg(selected.size());
   }
 
   const QString placement_text =
       counted.size() == 1 ? model->location_text(shown->id)
-                          : QStringLiteral("%1 elhelyezve · %2 elhelyezetlen").arg(placed).arg(counted.size() - placed);
+                          : QStringLiteral("%1 elhelyezve · %2 elhelyezetlen")
+                              .arg(QString::number(placed), QString::number(counted.size() - placed));
   const QString place = room_text == UNSET ? placement_text : QStringLiteral("%1 · %2").arg(room_text, placement_text);
   const Qt::CheckState planning = model->planning_check_state(counted);
   const QString timing = counted.size() == 1

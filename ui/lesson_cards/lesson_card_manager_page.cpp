@@ -461,7 +461,7 @@ void LessonCardManagerPage::update_summary() {
   footer->set_count(visible_cards, total, QStringLiteral("órakártya"));
   const QString noun = tasks_view() ? QStringLiteral("tanítási feladat") : QStringLiteral("órakártya");
   footer->note_label()->setText(
-      QStringLiteral("%1 %2 · A TTF-kártyák forráskapcsolata megmarad.").arg(model->rowCount()).arg(noun));
+      QStringLiteral("%1 %2 · A TTF-kártyák forráskapcsolata megmarad.").arg(QString::number(model->rowCount()), noun));
   footer->note_label()->setVisible(!compact_);
 }
 

@@ -238,7 +238,8 @@ void LessonCardManagerPage::selection_changed() {
     const bool task_selection = tasks_view() && rows.size() > 1;
     if (task_selection) {
       selection_label->setText(
-          QStringLiteral("%1 tanítási feladat · %2 órakártya kijelölve").arg(rows.size()).arg(cards.size()));
+          QStringLiteral("%1 tanítási feladat · %2 órakártya kijelölve")
+              .arg(QString::number(rows.size()), QString::number(cards.size())));
     } else if (rows.size() > 1) {
       selection_label->setText(QStringLiteral("%1 órakártya kijelölve").arg(cards.size()));
     } else {

@@ -41,7 +41,8 @@ QString teacher_metric_text(const QHash<QString, TeacherTaskLoad>& loads, const 
     tasks += found->task_keys.size();
     half_units += found->half_units;
   }
-  return QStringLiteral("%1 feladat · %2 óra/hét").arg(tasks).arg(format_hours(half_units));
+  return QStringLiteral("%1 feladat · %2 óra/hét").arg(QString::number(tasks),
+                                                       format_hours(half_units));
 }
 
 }  // namespace zorvek

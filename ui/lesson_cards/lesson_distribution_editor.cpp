@@ -40,7 +40,7 @@ QString preset_text(const QList<int>& durations) {
   QStringList counts;
   const auto add = [&](int length, const char* word) {
     const auto n = std::count(durations.begin(), durations.end(), length);
-    if (n > 0) counts << QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+    if (n > 0) counts << QStringLiteral("%1 %2").arg(QString::number(n), QString::fromUtf8(word));
   };
   add(1, "különálló óra");
   add(2, "dupla óra");

@@ -332,8 +332,8 @@ bool LessonCardCommands::create_structure_from_cards(const QStringList& lesson_i
   // Asked also without prompts: binding cards is the question's own decision.
   if (!host_.ask(WindowQuestion{.title = QStringLiteral("Órastruktúra létrehozása"),
                                          .text = QStringLiteral("%1 kijelölt kártya · %2 óra hetente")
-                                                     .arg(ids.size())
-                                                     .arg(comma_hours(half_units)),
+                                                     .arg(QString::number(ids.size()),
+                                                          comma_hours(half_units)),
                                          .informative_text = QStringLiteral("Az alkalmak explicit sorrendje:\n") +
                                                              durations.join(QStringLiteral(" + ")) +
                                                              QStringLiteral("\n\nA művelet nem változtatja meg a "

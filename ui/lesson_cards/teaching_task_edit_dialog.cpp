@@ -346,9 +346,8 @@ void TeachingTaskEditDialog::build_layout() {
                                     "és heti hány órában tanítja."));
   } else {
     summary->setText(QStringLiteral("%1 fizikai órakártya · %2 óra hetente · %3 elhelyezve")
-                         .arg(card_ids.size())
-                         .arg(half_units_text(initial_weekly_total_))
-                         .arg(placed_count_));
+                         .arg(QString::number(card_ids.size()), half_units_text(initial_weekly_total_),
+                              QString::number(placed_count_)));
   }
   layout->addWidget(summary);
   if (create_mode()) {

@@ -96,8 +96,7 @@ QString dialog_style() {
              "#ZorvekOpenDemoProjectButton:hover, #ZorvekCreateNewProjectButton:hover { background: %8;"
              " border-color: %8; }")
       .arg(COLORS.panel, COLORS.navy_950, COLORS.text_secondary, COLORS.border_default, COLORS.teal_500,
-           COLORS.blue_500, COLORS.navy_800, COLORS.teal_700, COLORS.muted)
-      .arg(COLORS.text_primary, COLORS.teal_600);
+           COLORS.blue_500, COLORS.navy_800, COLORS.teal_700, COLORS.muted, COLORS.text_primary, COLORS.teal_600);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ std::vector<ManualEntry> guided_entry_rows(const ProjectAggregate& project, cons
     collect(project.classes, code, rows);
   } else if (section == u"groups") {
     collect(project.groups, [](const Group& group) {
-      return trimmed_detail(QStringLiteral("%1 · %2 kapcsolt osztály").arg(group.code).arg(linked_class_count(group)));
+      return trimmed_detail(QStringLiteral("%1 · %2 kapcsolt osztály")
+          .arg(group.code, QString::number(linked_class_count(group))));
     }, rows);
   } else if (section == u"rooms") {
     collect(project.rooms, code, rows);

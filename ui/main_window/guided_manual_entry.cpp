@@ -100,7 +100,7 @@ void MainWindow::guided_step_imported(const SourceContractId& contract) {
 }
 
 void MainWindow::show_manual_step_status(int step, const QString& title) {
-  show_status(QStringLiteral("Kézi adatbevitel · %1/5. lépés: %2").arg(step).arg(title), 0);
+  show_status(QStringLiteral("Kézi adatbevitel · %1/5. lépés: %2").arg(QString::number(step), title), 0);
 }
 
 bool MainWindow::refresh_guided_manual_entries(const SourceContractId& contract) {

@@ -182,8 +182,8 @@ void MainWindow::run_command(const QString& command) {
       {QStringLiteral("about"),
        [](MainWindow& w) {
          w.info_notice(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("Verzió: %1\nProjektformátum: %2")
-                                                             .arg(QString::fromLatin1(PROGRAM_VERSION))
-                                                             .arg(CURRENT_SCHEMA_VERSION));
+                                                             .arg(QString::fromLatin1(PROGRAM_VERSION),
+                                                                  QString::number(CURRENT_SCHEMA_VERSION)));
        }},
   };
   const auto found = operations.find(command);

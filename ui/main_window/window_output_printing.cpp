@@ -42,7 +42,8 @@ void MainWindow::execute_print_center_request(ExportKind kind, const PrintCenter
       // itself, which nothing else marks as a draft on this road.
       const NativePrintResult shown =
           controller.preview(documents, plan.page(), plan.layout(), plan.draft(), this, false);
-      message = QStringLiteral("Előnézet bezárva · %1 oldal · %2 óra").arg(shown.pages).arg(shown.lessons);
+      message = QStringLiteral("Előnézet bezárva · %1 oldal · %2 óra")
+          .arg(QString::number(shown.pages), QString::number(shown.lessons));
     } else if (kind == ExportKind::Print) {
       NativePrintController controller(*print_factories_);
       const NativePrintResult printed =

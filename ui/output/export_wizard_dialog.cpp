@@ -285,7 +285,7 @@ QVBoxLayout* ExportWizardDialog::page_shell(int index, const QString& title, con
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setSpacing(12);
   auto* heading = plain_label(QStringLiteral("WizardPageTitle"), content);
-  heading->setText(QStringLiteral("%1. lépés – %2").arg(index + 1).arg(title));
+  heading->setText(QStringLiteral("%1. lépés – %2").arg(QString::number(index + 1), title));
   auto* subtitle = plain_label(QStringLiteral("WizardPageSubtitle"), content);
   subtitle->setWordWrap(true);
   subtitle->setText(description);

@@ -711,13 +711,13 @@ void OutputCenterPage::set_readiness(const OutputReadiness& readiness) {
   } else if (override_allowed) {
     state_title->setText(QStringLiteral("Az export csak kifejezett megerősítéssel indítható"));
     state_detail->setText(
-        QStringLiteral("%1 órakártyát %2 exporthiba érint.").arg(readiness.affected_cards).arg(readiness.blockers));
+        QStringLiteral("%1 órakártyát %2 exporthiba érint.").arg(QString::number(readiness.affected_cards),
+                                                                 QString::number(readiness.blockers)));
   } else {
     state_title->setText(QStringLiteral("Az export jelenleg nem indítható"));
     state_detail->setText(QStringLiteral("%1 órakártyát %2 exporthiba érint; %3 hiba nem bírálható felül.")
-                              .arg(readiness.affected_cards)
-                              .arg(readiness.blockers)
-                              .arg(readiness.non_overridable_blockers));
+                              .arg(QString::number(readiness.affected_cards), QString::number(readiness.blockers),
+                                   QString::number(readiness.non_overridable_blockers)));
   }
   problems_button->setVisible(blocked || readiness.warnings > 0);
   problems_button->setText(blocked ? QStringLiteral("Exporthibák részletei") : QStringLiteral("Ellenőrzések megnyitása"));
@@ -794,7 +794,8 @@ void OutputCenterPage::fill_mapping_list(const ExportPreflightResult& result) {
   mapping_list->addTopLevelItems(rows);
   fit_columns_to_contents(mapping_list, {1, 2});
   mapping_list->setUpdatesEnabled(true);
-  QString summary = QStringLiteral("%1 órakártya osztályhoz, %2 csoporthoz kerül.").arg(to_classes).arg(to_groups);
+  QString summary = QStringLiteral("%1 órakártya osztályhoz, %2 csoporthoz kerül.")
+      .arg(QString::number(to_classes), QString::number(to_groups));
   summary += to_review > 0 ? QStringLiteral(" %1 hozzárendelést ellenőrizni kell.").arg(to_review)
                            : QStringLiteral(" Minden hozzárendelés egyértelmű.");
   mapping_summary->setText(summary);

@@ -817,7 +817,7 @@ void PrintingCenterPage::update_aggregate_count() {
     pages = count;
     detail = QStringLiteral("egy órarend egy nagyított oldalon");
   }
-  estimate_label->setText(QStringLiteral("Várható oldalszám: %1 · %2").arg(pages).arg(detail));
+  estimate_label->setText(QStringLiteral("Várható oldalszám: %1 · %2").arg(QString::number(pages), detail));
 
   if (mode == u"week_overview" && count >= 15) {
     readability_badge->set_state(QStringLiteral("Áttekintő - apró feliratok"), QStringLiteral("warning"));

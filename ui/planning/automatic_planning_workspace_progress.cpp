@@ -106,7 +106,8 @@ void AutomaticPlanningWorkspace::set_run_stage(const QString& stage, std::option
   if (total) current_run_total_ = std::max(*total, 0);
   current_run_phase_ = std::max(current_run_phase_, planning_phase(stage).first);
   const QString phase_text =
-      QStringLiteral("%1/4 · %2").arg(current_run_phase_).arg(phase_label_of(current_run_phase_));
+      QStringLiteral("%1/4 · %2").arg(QString::number(current_run_phase_),
+                                      phase_label_of(current_run_phase_));
   phase_label->setText(phase_text);
   phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
   status_label->setText(stage);
@@ -122,7 +123,8 @@ void AutomaticPlanningWorkspace::update_busy_hint() {
     hint = QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: %1.").arg(elapsed);
   } else {
     const QString count = current_run_done_ > 0 && current_run_total_ > 0
-                              ? QStringLiteral(" · %1/%2 órakártya").arg(current_run_done_).arg(current_run_total_)
+                              ? QStringLiteral(" · %1/%2 órakártya")
+                                  .arg(QString::number(current_run_done_), QString::number(current_run_total_))
                               : QString();
     hint = QStringLiteral(
                "A tervezőmotor dolgozik · %1 · %2%3 · eltelt idő: %4. Nagy projektnél egy lépés hosszabb ideig is "

@@ -128,7 +128,7 @@ QString breakdown_line(const PlacementCounts& counts) {
                                                               {u"Több idő szükséges", counts.search_unresolved}}};
   QStringList texts;
   for (const auto& [label, count] : parts) {
-    if (count != 0) texts.push_back(QStringLiteral("%1: %2").arg(QString::fromUtf16(label)).arg(count));
+    if (count != 0) texts.push_back(QStringLiteral("%1: %2").arg(QString::fromUtf16(label), QString::number(count)));
   }
   QString line = texts.isEmpty() ? QStringLiteral("Nincs kimaradó kártya") : texts.join(QStringLiteral(" · "));
   if (counts.locked > 0) line += QStringLiteral(" · Zárolt, ezért nem tervezhető: %1").arg(counts.locked);
@@ -301,7 +301,7 @@ void AutomaticPlanningWorkspace::show_placement_result() {
                               : affected > 0                ? evidence.affected_card_ids.front()
                                                             : QString();
     QListWidgetItem* item = advisor_item(
-        bottlenecks, QStringLiteral("%1 · %2").arg(affected).arg(public_planning_text(evidence.title_hu)),
+        bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
         target_id.isEmpty() ? std::nullopt : std::optional<Target>(Target{evidence.target_kind, target_id}), detail);
     item->setData(Qt::AccessibleDescriptionRole, detail);
     const DeferralTexts texts = deferral_texts(classify_planning_deferral(evidence.category));
@@ -317,7 +317,8 @@ void AutomaticPlanningWorkspace::show_placement_result() {
 
   list_advisor_suggestions(result.advisor);
 
-  const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2").arg(counts.planned).arg(visible_remaining) +
+  const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
+      .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
                         u'\n' + breakdown_line(counts) + u'\n' +
                         result_search_stats_for_budget(result.explored_states, result.elapsed_ms,
                                                        result_budgets_.contains(mode_)

@@ -15,7 +15,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString before_after(int before, int after) { return QStringLiteral("%1 → %2").arg(before).arg(after); }
+QString before_after(int before, int after) { return QStringLiteral("%1 → %2")
+    .arg(QString::number(before), QString::number(after)); }
 
 QString status_label_of(const OptimizationResult& result) { return optimisation_status_label(result.status); }
 QString status_label_of(const RegenerationResult& result) { return regeneration_status_label(result.status); }

@@ -483,8 +483,8 @@ void AutomaticPlanningWorkspace::materialize_scope() {
   QStringList week_labels;
   for (const QString& week_mode : resolved.week_modes) week_labels.push_back(week_mode_label(week_mode));
   QString summary = QStringLiteral("%1 órarendi profil · Heti rend: %2")
-                        .arg(resolved.profile_ids.size())
-                        .arg(week_labels.isEmpty() ? QStringLiteral("—") : week_labels.join(QStringLiteral(", ")));
+                        .arg(QString::number(resolved.profile_ids.size()),
+                             week_labels.isEmpty() ? QStringLiteral("—") : week_labels.join(QStringLiteral(", ")));
   if (resolved.planning_disabled_count > 0) {
     summary += QStringLiteral(" · Órarendi elhelyezésből kizárva: %1").arg(resolved.planning_disabled_count);
   }
@@ -495,8 +495,8 @@ void AutomaticPlanningWorkspace::materialize_scope() {
 
   const ScheduleProfile* profile = project.schedule_profiles.find(view.schedule_profile_id);
   context_summary->setText(QStringLiteral("%1 · Megjelenített hét: %2\nAktív szűrők: %3")
-                               .arg(profile ? profile->name : QStringLiteral("—"), week_scope_label(view.week_scope))
-                               .arg(view.filters.active_count()));
+                               .arg(profile ? profile->name : QStringLiteral("—"), week_scope_label(view.week_scope),
+                                    QString::number(view.filters.active_count())));
 
   refresh_protection_list();
 
@@ -504,8 +504,8 @@ void AutomaticPlanningWorkspace::materialize_scope() {
     const MaterializedMovableScope movable = current_movable_scope();
     settings_sections->setTabText(2, QStringLiteral("Védelem (%1)").arg(movable.protected_card_ids.size()));
     summary += QStringLiteral("\nMozgatható: %1 · Az érintett körön kívül változatlan: %2")
-                   .arg(movable.movable_card_ids.size())
-                   .arg(movable.outside_fixed_card_ids.size());
+                   .arg(QString::number(movable.movable_card_ids.size()),
+                        QString::number(movable.outside_fixed_card_ids.size()));
     if (movable.closure_required) {
       summary += QStringLiteral("\nBevonandó kapcsolt órák: %1").arg(movable.closure_added_card_ids.size());
     }
@@ -591,9 +591,8 @@ QString AutomaticPlanningWorkspace::full_regeneration_summary() const {
              "%1 elhelyezett, nem zárolt órakártya kerül vissza a tervezőbe; %2 már elhelyezetlen kártya is részt vesz a "
              "keresésben. %3 zárolt vagy zároláshoz kapcsolt óra változatlan marad. A projekt csak a kész terv "
              "alkalmazásakor változik, és az alkalmazás egyetlen lépésben visszavonható.")
-      .arg(movable.movable_card_ids.size())
-      .arg(movable.unplaced_card_ids.size())
-      .arg(movable.protected_card_ids.size());
+      .arg(QString::number(movable.movable_card_ids.size()), QString::number(movable.unplaced_card_ids.size()),
+           QString::number(movable.protected_card_ids.size()));
 }
 
 void AutomaticPlanningWorkspace::invalidate_result() {

@@ -12,6 +12,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_test_dialog.h"
+#include "ui/planning/planning_texts.h"
 #include "ui/planning/planning_variants_dialog.h"
 #include "ui/planning/timetable_quality_report_dialog.h"
 #include "ui_system/components/buttons.h"
@@ -83,12 +84,9 @@ void record_change_set(PlanningVariant& variant, const Result& result, const QSt
   const PlanningComparisonMetrics& after = change_set.after_metrics;
   const int changes = static_cast<int>(change_set.changes.size());
   variant.summary = QStringLiteral("%1 óra változik. Elhelyezetlen: %2 → %3; tanulói minőség: %4 → %5. %6")
-                        .arg(changes)
-                        .arg(before.unplaced_count)
-                        .arg(after.unplaced_count)
-                        .arg(before.student_quality_penalty)
-                        .arg(after.student_quality_penalty)
-                        .arg(statistics);
+                        .arg(QString::number(changes), QString::number(before.unplaced_count),
+                             QString::number(after.unplaced_count), QString::number(before.student_quality_penalty),
+                             QString::number(after.student_quality_penalty), statistics);
   variant.mandatory_violations = after.mandatory_violations;
   variant.class_gaps = after.class_gaps;
   variant.late_days = after.leading_empty_class_periods + after.overlong_class_days;
@@ -151,9 +149,9 @@ PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
   planning_test_report_ = report;
   // A run started next over the same cards finds its preflight ready.
   if (report.prepared_preflight) snapshot_->prepared_preflight = report.prepared_preflight;
-  status_label->setText(QStringLiteral("%1 kész · %2 másodperc")
+  status_label->setText(QStringLiteral("%1 kész · %2")
                             .arg(force ? QStringLiteral("Részletes órarendteszt") : QStringLiteral("Gyors órarendteszt"),
-                                 QString::number(seconds, 'f', 1)));
+                                 format_elapsed_ms(seconds * 1000.0)));
   return report;
 }
 
@@ -254,9 +252,8 @@ void AutomaticPlanningWorkspace::remember_planning_variant(const QString& mode, 
     const int scope_total = static_cast<int>(placement->scope.unplaced_card_ids.size());
     variant.result_label = feasibility_status_label(placement->status);
     variant.summary = QStringLiteral("%1 óra kerül tervbe, %2 elhelyezetlen marad. %3")
-                          .arg(planned)
-                          .arg(std::max(scope_total - planned, 0))
-                          .arg(statistics);
+                          .arg(QString::number(planned), QString::number(std::max(scope_total - planned, 0)),
+                               statistics);
     if (assign_rooms) variant.summary += QStringLiteral(" Teremkiosztás: bekapcsolva.");
     variant.changed_count = planned;
     if (plan) {

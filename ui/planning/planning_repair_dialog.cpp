@@ -131,9 +131,8 @@ PlanningRepairDialog::PlanningRepairDialog(PlanningRepairReport report, QWidget*
                        ? QStringLiteral("A kijelölt órákhoz nem találtunk előzetes beállítási problémát.")
                        : QStringLiteral("%1 alkalmazható javítás és %2 ellenőrzendő beállítás található a kijelölt "
                                         "%3 órakártyánál.")
-                             .arg(applicable)
-                             .arg(report_.actions.size() - applicable)
-                             .arg(report_.selected_card_ids.size()));
+                             .arg(QString::number(applicable), QString::number(report_.actions.size() - applicable),
+                                  QString::number(report_.selected_card_ids.size())));
   layout->addWidget(summary);
 
   body->setObjectName(QStringLiteral("PlanningRepairBody"));

@@ -192,7 +192,7 @@ QString format_elapsed_ms(const QVariant& milliseconds) {
   const long long minutes = whole_seconds / 60;
   const long long rest = whole_seconds % 60;
   if (rest == 0) return QStringLiteral("%1 perc").arg(minutes);
-  return QStringLiteral("%1 perc %2 mp").arg(minutes).arg(rest);
+  return QStringLiteral("%1 perc %2 mp").arg(QString::number(minutes), QString::number(rest));
 }
 
 QString public_planning_text(const QString& text) {

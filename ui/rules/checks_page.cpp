@@ -355,10 +355,10 @@ void ChecksPage::sync_results_state() {
     button = QStringLiteral("Ellenőrzés futtatása");
   } else if (model->rowCount() > 0) {
     title = QStringLiteral("Nincs a szűrőknek megfelelő probléma");
-    message = QStringLiteral("Módosítsa vagy törölje a szűrőket a többi eredmény megjelenítéséhez.");
+    message = QStringLiteral("Módosítsd vagy töröld a szűrőket a többi eredmény megjelenítéséhez.");
   } else if (state.last_error_count + state.last_warning_count + state.last_suggestion_count > 0) {
     title = QStringLiteral("Az eredmények frissítése szükséges");
-    message = QStringLiteral("Futtassa újra az ellenőrzést a problémák megjelenítéséhez.");
+    message = QStringLiteral("Futtasd újra az ellenőrzést a problémák megjelenítéséhez.");
     button = QStringLiteral("Ellenőrzés újrafuttatása");
   } else {
     title = QStringLiteral("Nem található probléma");

@@ -120,7 +120,8 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
     summary->setText(QStringLiteral("A projektben nincs kötelező párhuzamos órakapcsolat."));
   } else if (problems > 0) {
     summary->setText(QStringLiteral("%1 párhuzamos egységből %2 ellenőrzést igényel. A tervező egy egység összes óráját "
-                                    "együtt kezeli.").arg(total).arg(problems) + alternating_sentence);
+                                    "együtt kezeli.").arg(QString::number(total),
+                                                          QString::number(problems)) + alternating_sentence);
   } else {
     summary->setText(QStringLiteral("%1 párhuzamos egység rendben van. A tervező az egy egységben szereplő órákat együtt "
                                     "kezeli.").arg(total) + alternating_sentence);
@@ -135,7 +136,8 @@ ParallelConnectionOverviewDialog::ParallelConnectionOverviewDialog(EditingSessio
       preview = card_label(unit.card_ids.first());
       if (unit.card_ids.size() > 1) preview += QStringLiteral(" + még %1 óra").arg(unit.card_ids.size() - 1);
     }
-    auto* item = new QListWidgetItem(QStringLiteral("%1 · %2 összetartozó óra\n%3").arg(state).arg(unit.card_ids.size()).arg(preview),
+    auto* item = new QListWidgetItem(QStringLiteral("%1 · %2 összetartozó óra\n%3")
+        .arg(state, QString::number(unit.card_ids.size()), preview),
                                      list);
     item->setData(Qt::UserRole, unit.identifier);
     if (!unit.ready()) item->setForeground(QColor(Qt::darkRed));

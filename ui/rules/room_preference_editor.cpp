@@ -1,6 +1,6 @@
 #include "ui/rules/room_preference_editor.h"
 
-#include "domain/folded_text.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <QLabel>
@@ -40,8 +40,8 @@ RoomPreferenceEditor::RoomPreferenceEditor(const ProjectAggregate& project, cons
     if (entry.second.active) active.push_back(&entry.second);
   }
   std::sort(active.begin(), active.end(), [](const Room* a, const Room* b) {
-    const QString a_name = folded_text(a->name);
-    const QString b_name = folded_text(b->name);
+    const HungarianSortKey a_name = hungarian_natural_key(a->name);
+    const HungarianSortKey b_name = hungarian_natural_key(b->name);
     if (a->sort_order != b->sort_order) return a->sort_order < b->sort_order;
     if (a_name != b_name) return a_name < b_name;
     return a->id < b->id;

@@ -5,6 +5,7 @@
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/rule_validation.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -69,7 +70,7 @@ QList<std::pair<QString, QString>> by_folded_name(const Records& records, Name n
   QList<std::pair<QString, QString>> entries;
   for (const auto& [id, record] : records) entries.push_back({id, name_of(record)});
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const auto& a, const auto& b) { return a.second.toCaseFolded() < b.second.toCaseFolded(); });
+                   [](const auto& a, const auto& b) { return hungarian_natural_key(a.second) < hungarian_natural_key(b.second); });
   return entries;
 }
 
@@ -445,7 +446,8 @@ QWidget* RuleWizardDialog::build_settings_page() {
   QList<const LessonStructure*> structures;
   for (const auto& [id, record] : project.lesson_structures) structures.push_back(&record);
   std::sort(structures.begin(), structures.end(), [](const LessonStructure* a, const LessonStructure* b) {
-    return std::tuple(a->display_name.toCaseFolded(), a->id) < std::tuple(b->display_name.toCaseFolded(), b->id);
+    return std::tuple(hungarian_natural_key(a->display_name), a->id) <
+           std::tuple(hungarian_natural_key(b->display_name), b->id);
   });
   for (const LessonStructure* record : structures) structure->addItem(record->display_name, record->id);
   add_row(WizardField::Structure, QStringLiteral("Órastruktúra"), structure);
@@ -542,7 +544,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
     if (room.active) rooms.push_back(&room);
   }
   std::sort(rooms.begin(), rooms.end(), [](const Room* a, const Room* b) {
-    return std::tuple(a->name.toCaseFolded(), a->id) < std::tuple(b->name.toCaseFolded(), b->id);
+    return std::tuple(hungarian_natural_key(a->name), a->id) < std::tuple(hungarian_natural_key(b->name), b->id);
   });
   for (const Room* room : rooms) {
     const int row = room_table->rowCount();

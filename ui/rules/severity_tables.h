@@ -4,7 +4,7 @@
 
 #include <QHash>
 #include <QLabel>
-#include <QSortFilterProxyModel>
+#include "models/hungarian_sort_proxy.h"
 #include <QString>
 
 #include <utility>
@@ -44,11 +44,11 @@ std::pair<SummaryCard*, QLabel*> relationship_summary_card(const QString& title,
 
 // A filter over every column's display text: the search text is a plain, case-folded
 // substring, never a pattern, so "(" or "*" match themselves.
-class TextFilterProxy : public QSortFilterProxyModel {
+class TextFilterProxy : public HungarianSortProxy {
   Q_OBJECT
 
  public:
-  explicit TextFilterProxy(QObject* parent = nullptr) : QSortFilterProxyModel(parent) {}
+  explicit TextFilterProxy(QObject* parent = nullptr) : HungarianSortProxy(parent) {}
 
   // Sets the search text; filters once.
   void set_query(const QString& query);

@@ -3,6 +3,7 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 #include "models/editing_session.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -95,7 +96,6 @@ QComboBox* level_combo(bool mandatory_first, const QString& accessible_name) {
   return combo;
 }
 
-QString folded(const QString& text) { return text.toCaseFolded(); }
 
 // The blocked-time label the planner stored in the rule's name: "{owner} – {label} nem elérhető".
 QString stored_interval_label(const TimetableRule& rule, const QString& owner) {
@@ -178,7 +178,8 @@ void TargetSchedulingEditor::collect_profiles(const ProjectAggregate& project) {
     }
   }
   std::sort(chosen.begin(), chosen.end(), [](const ScheduleProfile& a, const ScheduleProfile& b) {
-    return std::tuple(a.sort_order, folded(a.name), a.id) < std::tuple(b.sort_order, folded(b.name), b.id);
+    return std::tuple(a.sort_order, hungarian_natural_key(a.name), a.id) <
+           std::tuple(b.sort_order, hungarian_natural_key(b.name), b.id);
   });
   for (const ScheduleProfile& profile : chosen) {
     ProfileView view{.profile = profile, .days = {}, .lessons = {}, .editable = {}, .locked = {}, .load = {}};

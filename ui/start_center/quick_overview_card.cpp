@@ -195,7 +195,8 @@ void QuickOverviewCard::show_summary(const ProjectSummary& summary) {
   percent_->setText(QStringLiteral("%1% elhelyezve").arg(completion));
   bar_->setValue(completion);
   bar_->setAccessibleDescription(
-      QStringLiteral("%1 elhelyezett órakártya %2 órakártyából").arg(summary.placed_lessons).arg(total));
+      QStringLiteral("%1 elhelyezett órakártya %2 órakártyából").arg(QString::number(summary.placed_lessons),
+                                                                     QString::number(total)));
   updated_->setText(QStringLiteral("Utolsó módosítás: ") +
                     local_minute_text(summary.updated_at).value_or(QStringLiteral("nem elérhető")));
   placed_->setText(QString::number(summary.placed_lessons));

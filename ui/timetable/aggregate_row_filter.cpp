@@ -80,7 +80,7 @@ void set_visible_items_checked(QListWidget& list, bool checked) {
 QString aggregate_row_filter_description(const QString& mode, int shown, int total) {
   const QString label = row_kind_label(mode).toLower();
   if (shown == total) return QStringLiteral("Minden %1 megjelenik.").arg(label);
-  return QStringLiteral("%1 / %2 %3 jelenik meg.").arg(shown).arg(total).arg(label);
+  return QStringLiteral("%1 / %2 %3 jelenik meg.").arg(QString::number(shown), QString::number(total), label);
 }
 
 void AggregateTimetableView::apply_accessibility_texts(bool day_class) {

@@ -22,7 +22,7 @@ namespace zorvek {
 
 namespace {
 
-const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. Mozgatás előtt oldja fel.");
+const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. Mozgatás előtt oldd fel.");
 
 std::optional<QString> non_empty(const QString& text) {
   return text.isEmpty() ? std::nullopt : std::optional<QString>(text);

@@ -113,7 +113,7 @@ bool TimetableEditorController::place_aggregate_panel_card(const QString& lesson
   TimetableInteractionBar* bar = editor_page_->interaction_bar();
   const QModelIndex current = view->currentIndex();
   if (!current.isValid()) {
-    bar->set_target(QStringLiteral("blocked"), QStringLiteral("Előbb válasszon célcellát a teljes órarendben."));
+    bar->set_target(QStringLiteral("blocked"), QStringLiteral("Előbb válassz célcellát a teljes órarendben."));
     return false;
   }
   if (!model->card_matches_index(lesson_id, current)) {

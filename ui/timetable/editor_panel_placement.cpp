@@ -202,9 +202,8 @@ std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
   const QString quality = chosen.warning_count == 0 ? QStringLiteral("figyelmeztetés nélkül")
                                                     : QStringLiteral("%1 ajánlással").arg(chosen.warning_count);
   show_status(QStringLiteral("Javasolt hely %1/%2 · %3 · %4 · %5 · Enter: elhelyezés")
-                  .arg(number + 1)
-                  .arg(suggestions.size())
-                  .arg(header_text(model->headerData(chosen.target.column, Qt::Horizontal)),
+                  .arg(QString::number(number + 1), QString::number(suggestions.size()),
+                       header_text(model->headerData(chosen.target.column, Qt::Horizontal)),
                        header_text(model->headerData(chosen.target.row, Qt::Vertical)), quality),
               7000);
   return chosen.target;

@@ -58,10 +58,11 @@ QAbstractButton* TimetableEditorController::ask_editor_decision(ZorvekMessageBox
   return editor_decisions_.ask(box);
 }
 
-QStringList TimetableEditorController::placement_issue_blocks(const std::vector<CheckIssue>& issues) const {
+QStringList TimetableEditorController::placement_issue_blocks(const QString& lesson_id,
+                                                              const std::vector<CheckIssue>& issues) const {
   QStringList blocks;
   for (const CheckIssue& issue : issues) {
-    blocks.append(placement_issue_details(session_->project(), session_->lessons(), issue));
+    blocks.append(placement_issue_details(session_->project(), session_->lessons(), issue, lesson_id));
   }
   return blocks;
 }
@@ -82,7 +83,7 @@ QString TimetableEditorController::show_placement_decision(const QString& lesson
   const LessonDisplay* lesson = session_->lessons().find(lesson_id);
   PlacementDecisionDialog dialog({.subject = lesson ? lesson->subject : QString(),
                                   .target_label = placement_target_label(target),
-                                  .issue_details = placement_issue_blocks(issues),
+                                  .issue_details = placement_issue_blocks(lesson_id, issues),
                                   .has_errors = !preview.errors.empty(),
                                   .overlap_can_be_ignored = placement_overlap_can_be_ignored(preview),
                                   .names_other_card = names_other_card,
@@ -100,7 +101,8 @@ bool TimetableEditorController::confirm_placement_overlap_override(const QString
     if (!issue.description.isEmpty()) described.push_back(issue);
   }
   const LessonDisplay* lesson = session_->lessons().find(lesson_id);
-  PlacementOverlapDialog dialog(lesson ? lesson->subject : QString(), types, placement_issue_blocks(described), dialog_parent());
+  PlacementOverlapDialog dialog(lesson ? lesson->subject : QString(), types, placement_issue_blocks(lesson_id, described),
+                                dialog_parent());
   return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
 }
 

@@ -182,8 +182,8 @@ bool TimetableEditorController::assign_room_to_visible_lessons() {
     return false;
   }
   QString message = QStringLiteral("%1 elhelyezett óra %2")
-                        .arg(targets.size())
-                        .arg(automatic ? QStringLiteral("terme kiosztva") : QStringLiteral("terme beállítva"));
+                        .arg(QString::number(targets.size()),
+                             automatic ? QStringLiteral("terme kiosztva") : QStringLiteral("terme beállítva"));
   if (locked_count > 0) message += QStringLiteral(" · %1 zárolt óra kimaradt").arg(locked_count);
   if (allow_conflicts) message += QStringLiteral(" · teremütközéssel");
   show_status(message + QStringLiteral(" · Ctrl+Z: visszavonás"), 6000);

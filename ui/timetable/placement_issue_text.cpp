@@ -46,7 +46,7 @@ QString placement_issue_kind(const CheckIssue& issue) {
 }
 
 QString placement_issue_details(const ProjectAggregate& project, const OrderedMap<QString, LessonDisplay>& lessons,
-                                const CheckIssue& issue) {
+                                const CheckIssue& issue, const QString& moving_lesson_id) {
   QStringList lines{placement_issue_kind(issue), QStringLiteral("Megsértett feltétel: %1").arg(issue.description)};
   if (issue.rule_id) {
     if (const TimetableRule* rule = project.timetable_rules.find(*issue.rule_id)) {
@@ -63,6 +63,7 @@ QString placement_issue_details(const ProjectAggregate& project, const OrderedMa
   }
   QStringList cards;
   for (const QString& lesson_id : issue.lesson_card_ids) {
+    if (lesson_id == moving_lesson_id) continue;
     const LessonDisplay* lesson = lessons.find(lesson_id);
     if (!lesson) continue;
     cards.append(QStringLiteral("%1 (%2)").arg(lesson->subject, card_location(project, lesson_id)));

@@ -19,9 +19,10 @@ QString placement_issue_kind(const CheckIssue& issue);
 
 // The kind, the violated condition, the rule's name, the affected teachers, classes, groups
 // and rooms (each name once) and the linked or colliding cards with their places, one per
-// line; lines without content are left out.
+// line; lines without content are left out. The card being placed is not among the cards:
+// the box is about it, and its place is the one it leaves, not the one it collides at.
 QString placement_issue_details(const ProjectAggregate& project, const OrderedMap<QString, LessonDisplay>& lessons,
-                                const CheckIssue& issue);
+                                const CheckIssue& issue, const QString& moving_lesson_id);
 
 // The day of the column and the bell period of the row in the profile, joined by " · ";
 // empty parts are left out.

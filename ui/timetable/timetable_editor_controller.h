@@ -192,7 +192,7 @@ class TimetableEditorController : public QObject {
   void aggregate_density_changed(const QString& density);
   // The button that answered the box; nullptr without interactive prompts (no box opens).
   QAbstractButton* ask_editor_decision(ZorvekMessageBox& box);
-  QStringList placement_issue_blocks(const std::vector<CheckIssue>& issues) const;
+  QStringList placement_issue_blocks(const QString& lesson_id, const std::vector<CheckIssue>& issues) const;
   bool move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
                           const PlacementPreview& preview, bool warnings_confirmed);
   void clear_selection_after_placement(const GridTarget& old_cell, const GridTarget& new_cell);

@@ -31,7 +31,8 @@ TimetableFullViewChip::TimetableFullViewChip(QWidget* parent)
 
 void TimetableFullViewChip::set_summary(const QString& entity_kind, int count) {
   const EntityPresentation& presentation = entity_presentation(entity_kind);
-  const QString text = QStringLiteral("%1 aktív %2").arg(count).arg(presentation.chip_word);
+  const QString text = QStringLiteral("%1 aktív %2").arg(QString::number(count),
+                                                         presentation.chip_word);
   text_->setText(text);
   icon_->setPixmap(ZorvekIconRegistry::pixmap(presentation.icon, IconRole::Inline, QString(COLORS.teal_600), false, 18));
   setAccessibleName(QStringLiteral("Teljes %1nézet: %2").arg(case_folded(presentation.label), text));

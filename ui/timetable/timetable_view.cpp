@@ -21,7 +21,7 @@ namespace zorvek {
 
 namespace {
 
-const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. Mozgatás előtt oldja fel.");
+const QString LOCKED_DRAG_NOTICE = QStringLiteral("Az órakártya zárolva van. Mozgatás előtt oldd fel.");
 
 }  // namespace
 

@@ -387,7 +387,8 @@ void NewProjectStartWorkspace::refresh_conditional_route() {
 void NewProjectStartWorkspace::refresh_default_summary() {
   const int sites = answered(QStringLiteral("multiple_sites")) ? 2 : 1;
   const int branches = answered(QStringLiteral("multiple_branches")) ? 2 : 1;
-  structure_value_->setText(QStringLiteral("%1 feladatellátási hely · %2 intézményegység").arg(sites).arg(branches));
+  structure_value_->setText(QStringLiteral("%1 feladatellátási hely · %2 intézményegység")
+      .arg(QString::number(sites), QString::number(branches)));
   profile_value_->setText(different_schedules_selected() ? QStringLiteral("2 külön profil")
                                                          : QStringLiteral("1 közös profil"));
 }

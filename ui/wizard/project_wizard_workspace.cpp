@@ -190,7 +190,8 @@ QVBoxLayout* ProjectWizardWorkspace::page_shell(int step_number, const QString& 
   layout->setContentsMargins(30, 24, 30, 20);
   layout->setSpacing(16);
   auto* title = new QLabel(
-      QStringLiteral("%1. lépés – %2").arg(step_number).arg(QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
+      QStringLiteral("%1. lépés – %2").arg(QString::number(step_number),
+                                           QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
       content);
   title->setObjectName(QStringLiteral("WizardPageTitle"));
   title->setTextFormat(Qt::PlainText);
@@ -232,7 +233,8 @@ void ProjectWizardWorkspace::configure_route_presentation() {
   for (std::size_t position = 0; position < route_.size(); ++position) {
     const int index = route_[position];
     titles_[static_cast<std::size_t>(index)]->setText(
-        QStringLiteral("%1. lépés – %2").arg(position + 1).arg(QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(index)])));
+        QStringLiteral("%1. lépés – %2").arg(QString::number(position + 1),
+                                             QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(index)])));
   }
   footer_->create_button->setText(QStringLiteral("Projekt létrehozása"));
   footer_->create_button->setAccessibleDescription(

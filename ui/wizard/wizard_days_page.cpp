@@ -311,7 +311,7 @@ void ProjectWizardWorkspace::update_week_preview() {
   week_preview_->setText(QStringLiteral("Így váltakozik az A és B hét a tanév kezdetétől."));
   for (std::size_t n = 0; n < week_chips_.size(); ++n) {
     const QString letter = n % 2 == 0 ? first : second;
-    week_chips_[n]->setText(QStringLiteral("%1. hét\n%2").arg(n + 1).arg(letter));
+    week_chips_[n]->setText(QStringLiteral("%1. hét\n%2").arg(QString::number(n + 1), letter));
     week_chips_[n]->setProperty("weekKind", letter);
     week_chips_[n]->show();
     repolish(week_chips_[n]);

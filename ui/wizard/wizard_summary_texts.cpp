@@ -51,7 +51,7 @@ std::vector<LiveSummaryRow> live_summary_rows(const WizardDraftState& draft) {
   for (const WizardScheduleProfile& profile : used) profiles << profile.name;
   QStringList schedule;
   for (std::size_t i = 0; i < used.size() && i < 2; ++i) {
-    schedule << QStringLiteral("%1: 1–%2. óra").arg(used[i].name).arg(last_lesson_of(used[i]));
+    schedule << QStringLiteral("%1: 1–%2. óra").arg(used[i].name, QString::number(last_lesson_of(used[i])));
   }
   return {
       {QStringLiteral("institution"), trimmed_or_empty(draft.institution_name), {}},
@@ -60,9 +60,11 @@ std::vector<LiveSummaryRow> live_summary_rows(const WizardDraftState& draft) {
       {QStringLiteral("school_year"), draft.school_year, {}},
       {QStringLiteral("short_name"), trimmed_or_empty(draft.short_name), {}},
       {QStringLiteral("notes"), trimmed_or_empty(draft.notes), {}},
+      // What was set up, not which questions were answered: A/B weeks alone keep one branch
+      // at one site.
       {QStringLiteral("structure"),
-       draft.complex_institution ? QStringLiteral("Több intézményegység vagy feladatellátási hely")
-                                 : QStringLiteral("Egyszerű intézmény"),
+       draft.branches.size() > 1 || draft.sites.size() > 1 ? QStringLiteral("Több intézményegység vagy feladatellátási hely")
+                                                           : QStringLiteral("Egyszerű intézmény"),
        QString::number(draft.branches.size())},
       {QStringLiteral("sites"), sites.join(QStringLiteral(", ")), QString::number(draft.sites.size())},
       {QStringLiteral("profiles"), profiles.join(QStringLiteral(", ")), QString::number(used.size())},
@@ -77,15 +79,14 @@ std::pair<bool, QString> summary_banner_text(const DraftMessages& problems) {
     for (const auto& [key, message] : messages) {
       QString text = message;
       while (text.endsWith(u'.')) text.chop(1);
-      list << QStringLiteral("%1. lépés: %2").arg(step).arg(text);
+      list << QStringLiteral("%1. lépés: %2").arg(QString::number(step), text);
     }
   }
   if (list.isEmpty()) return {true, QStringLiteral("Minden kötelező adat megadva. A projekt létrehozható.")};
   const qsizetype count = list.size();
   const QString more = count > 3 ? QStringLiteral(" (és még %1)").arg(count - 3) : QString();
   return {false, QStringLiteral("Ellenőrzés szükséges: %1 ellenőrzendő beállítás maradt. %2%3.")
-                     .arg(count)
-                     .arg(list.mid(0, 3).join(QStringLiteral("; ")), more)};
+                     .arg(QString::number(count), list.mid(0, 3).join(QStringLiteral("; ")), more)};
 }
 
 std::array<QString, 4> summary_card_texts(const WizardDraftState& draft) {
@@ -125,9 +126,7 @@ std::array<QString, 4> summary_card_texts(const WizardDraftState& draft) {
     const auto lessons = std::count_if(profile.time_slots.begin(), profile.time_slots.end(),
                                        [](const WizardTimeSlot& s) { return s.slot_type == u"lesson"; });
     profiles << QStringLiteral("<b>●&nbsp; %1</b><br>%2 tanóra / nap&nbsp;&nbsp;·&nbsp;&nbsp;%3")
-                    .arg(escaped(profile.name))
-                    .arg(lessons)
-                    .arg(cycle_text(profile));
+                    .arg(escaped(profile.name), QString::number(lessons), cycle_text(profile));
   }
 
   QStringList days_blocks;

@@ -208,7 +208,7 @@ void CheckableComboField::update_summary() {
   } else if (labels.size() == 1) {
     summary = labels.first();
   } else {
-    summary = QStringLiteral("%1 %2 kiválasztva").arg(labels.size()).arg(noun_);
+    summary = QStringLiteral("%1 %2 kiválasztva").arg(QString::number(labels.size()), noun_);
   }
   lineEdit()->setText(summary);
   setToolTip(labels.isEmpty() ? summary : labels.join(QLatin1Char('\n')));

@@ -24,8 +24,9 @@ ZorvekTableFooter::ZorvekTableFooter(QWidget* parent, const QString& note)
 }
 
 void ZorvekTableFooter::set_count(int visible, int total, const QString& noun) {
-  const QString text = visible == total ? QStringLiteral("Összesen: %1 %2").arg(total).arg(noun)
-                                        : QStringLiteral("Találat: %1 / %2 %3").arg(visible).arg(total).arg(noun);
+  const QString text = visible == total ? QStringLiteral("Összesen: %1 %2").arg(QString::number(total), noun)
+                                        : QStringLiteral("Találat: %1 / %2 %3")
+                                            .arg(QString::number(visible), QString::number(total), noun);
   count_->setText(text);
   setAccessibleName(text);
 }

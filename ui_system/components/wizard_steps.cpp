@@ -32,7 +32,7 @@ WizardStepItem::WizardStepItem(int index_, const QString& title_text, const QStr
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setMinimumHeight(68);
-  setAccessibleName(QStringLiteral("%1. lépés: %2. %3").arg(index + 1).arg(title_text, subtitle_text));
+  setAccessibleName(QStringLiteral("%1. lépés: %2. %3").arg(QString::number(index + 1), title_text, subtitle_text));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 8, 10, 8);
   row->setSpacing(11);

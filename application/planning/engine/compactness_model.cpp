@@ -51,7 +51,8 @@ class ModelBuilder {
         if (core) found.push_back({class_day(shape.profile_id, target, shape.weekday, week), shape.orders});
       }
       for (const QString& teacher : card.all_teacher_ids()) {
-        found.push_back({bucket(u"t|%1|%2|%3|%4"_s.arg(shape.profile_id, teacher).arg(shape.weekday).arg(week),
+        found.push_back({bucket(u"t|%1|%2|%3|%4"_s.arg(shape.profile_id, teacher, QString::number(shape.weekday),
+                                                       week),
                                 {.kind = QualityBucket::Kind::TeacherDay}),
                          shape.orders});
       }
@@ -88,7 +89,7 @@ class ModelBuilder {
     const int days = std::max(1, planner_.session().grid(shape.profile_id).column_count());
     const auto units = weekly_units_.constFind(weekly);
     const int cap = units == weekly_units_.constEnd() ? 1 : std::max(1, (*units + days - 1) / days);
-    return bucket(u"s|%1|%2"_s.arg(weekly).arg(shape.weekday),
+    return bucket(u"s|%1|%2"_s.arg(weekly, QString::number(shape.weekday)),
                   {.kind = QualityBucket::Kind::SubjectDay, .daily_cap = cap});
   }
 
@@ -103,12 +104,12 @@ class ModelBuilder {
         if (weekdays.contains(day->weekday_key)) continue;
         weekdays.insert(day->weekday_key);
         const int day_bucket =
-            bucket(u"c|%1|%2|%3|%4"_s.arg(profile_id, target).arg(day->weekday_key).arg(week),
+            bucket(u"c|%1|%2|%3|%4"_s.arg(profile_id, target, QString::number(day->weekday_key), week),
                    {.kind = QualityBucket::Kind::ClassDay, .first_regular_order = first_regular, .week = week_bucket});
         model_.buckets[static_cast<std::size_t>(week_bucket)].days.push_back(day_bucket);
       }
     }
-    const QString day_key = u"c|%1|%2|%3|%4"_s.arg(profile_id, target).arg(weekday).arg(week);
+    const QString day_key = u"c|%1|%2|%3|%4"_s.arg(profile_id, target, QString::number(weekday), week);
     const auto found = buckets_.constFind(day_key);
     if (found != buckets_.constEnd()) return *found;
     // A weekday the profile's grid does not show: a day of its own, outside the week's balance.

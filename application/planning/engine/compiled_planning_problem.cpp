@@ -259,13 +259,14 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
       draft.unit.teaching_period_ids.push_back(period);
       const std::vector<GridCell> allowed = planner.policy_cells(member, cells);
       std::vector<MemberStart> starts;
-      const QString shape = u"%1|%2|%3|%4|%5"_s.arg(draft.unit.profile_id)
-                                .arg(card.duration_units)
-                                .arg(period.value_or(QString()), card.period_scope_kind,
-                                     card.teaching_period_id.value_or(QString()));
+      const QString shape = u"%1|%2|%3|%4|%5"_s.arg(draft.unit.profile_id,
+                                                    QString::number(card.duration_units), period.value_or(QString()),
+                                                    card.period_scope_kind,
+                                                    card.teaching_period_id.value_or(QString()));
       for (const auto& [cell, verdict] : principles.classify_candidates(member, allowed, draft.unit.profile_id)) {
         if (!verdict.allowed) continue;
-        const QString key = u"%1|%2|%3"_s.arg(shape).arg(cell.row).arg(cell.column);
+        const QString key = u"%1|%2|%3"_s.arg(shape, QString::number(cell.row),
+                                              QString::number(cell.column));
         auto known = shapes.find(key);
         if (known == shapes.end()) {
           std::optional<PlacementFact> resolved;
@@ -283,7 +284,8 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
         fact.card = &card;
         fact.week_mode = card.week_mode;
         fact.placement.lesson_card_id = member;
-        fact.placement.id = u"compiled:%1:%2:%3"_s.arg(member).arg(cell.row).arg(cell.column);
+        fact.placement.id = u"compiled:%1:%2:%3"_s.arg(member, QString::number(cell.row),
+                                                       QString::number(cell.column));
         fact.resolved_class_ids.reset();
         fact.class_resources.reset();
         const int penalty = principles.is_regular_lesson(member) ? verdict.student_penalty : 0;

@@ -120,7 +120,8 @@ std::map<QString, QStringList> IncrementalMoveOptimizer::placed_by_profile(const
 
 void IncrementalMoveOptimizer::run_move_stage(const QStringList& ids, const PlannerStrategy& preset, int stage_index,
                                               int stage_count) {
-  const QString stage_text = u"Mozgásos javítás %1/%2"_s.arg(stage_index + 1).arg(stage_count);
+  const QString stage_text = u"Mozgásos javítás %1/%2"_s.arg(QString::number(stage_index + 1),
+                                                             QString::number(stage_count));
   const int total = std::max(1, static_cast<int>(ids.size()));
   int tried = 0;
   // Profiles come out of the map in ascending id order (the ids are plain text).

@@ -233,9 +233,7 @@ BatchPlacementSkip batch_no_target_skip(PlanningWorkspace& detached, const QStri
                           .profile_id = profile_id,
                           .reason_code = code,
                           .detail = QStringLiteral("%1 cél ellenőrizve; a leggyakoribb akadály %2 célcellát érint. %3. %4")
-                                        .arg(structural)
-                                        .arg(count)
-                                        .arg(diagnostic, primary),
+                                        .arg(QString::number(structural), QString::number(count), diagnostic, primary),
                           .related_rule_ids = rule_ids,
                           .related_lesson_ids = lesson_ids};
   if (blocks_the_current_plan(code)) {

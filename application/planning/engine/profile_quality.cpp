@@ -208,7 +208,8 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
       changed = true;
     }
     report(shown_count(assignments, total), total,
-           partial_rescue ? RESCUE_STAGE : u"Minőségjavítás %1/%2"_s.arg(stage_number).arg(stages.size()));
+           partial_rescue ? RESCUE_STAGE : u"Minőségjavítás %1/%2"_s
+               .arg(QString::number(stage_number), QString::number(stages.size())));
     if (!changed && (strategy_.identifier == u"normal" || stage.identifier == u"deep")) break;
   }
 

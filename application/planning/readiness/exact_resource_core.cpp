@@ -199,7 +199,8 @@ class CoreModel {
           }
         }
         if (collides) continue;
-        const CpBoolVar variable = model.new_bool_var(u"resource_atom_%1_%2"_s.arg(n).arg(variables.size()));
+        const CpBoolVar variable = model.new_bool_var(u"resource_atom_%1_%2"_s
+            .arg(QString::number(n), QString::number(variables.size())));
         variables.push_back(variable);
         atom.candidate_references.push_back(variable.reference());
         if (key == current) current_variable = variable;
@@ -429,8 +430,8 @@ class CoreModel {
             .level = PlanningTestLevel::Red,
             .title_hu = u"Az órák közös erőforrásai nem ütemezhetők egyszerre"_s,
             .detail_hu = u"A részletes egzakt erőforráspróba bizonyítottan ellentmondó részhalmazt talált: %1 együtt "
-                         u"kezelendő órarendi egység, összesen %2 órakártya."_s.arg(core.size())
-                             .arg(affected.size()),
+                         u"kezelendő órarendi egység, összesen %2 órakártya."_s
+                             .arg(QString::number(core.size()), QString::number(affected.size())),
             .guidance_hu = u"A teljes órarendhez legalább az alábbi lehetőségek egyikét szükséges megvizsgálni: "_s +
                            suggestions.join(u"; vagy "_s) + u"."_s,
             .card_ids = sorted_distinct(affected + blocking),

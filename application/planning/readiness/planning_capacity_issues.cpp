@@ -77,9 +77,8 @@ class CapacityCheck {
           {.code = u"class_weekly_capacity_insufficient"_s,
            .what_happened_hu = u"%1: a heti óraszám nem fér el."_s.arg(class_record.name),
            .blocker_hu = u"%1 külön idősáv szükséges, de csak %2 aktív idősáv áll rendelkezésre (%3 hét)."_s
-                             .arg(demand.required)
-                             .arg(available)
-                             .arg(demand.week),
+                             .arg(QString::number(demand.required), QString::number(available),
+                                  demand.week),
            .guidance_hu = u"A tervező a kötelező párhuzamos kapcsolatot nem hagyja figyelmen kívül: a kapcsolat "
                           u"teljes egységét csak együtt helyezheti el. Pótold a hiányzó párhuzamos kapcsolatokat, "
                           u"vagy zárd ki a jelenleg nem kezelendő órakártyákat az órarendi elhelyezésből."_s,
@@ -117,9 +116,7 @@ class CapacityCheck {
         if (required > available) {
           QString blocker =
               u"%1 órányi foglalkozást kell elhelyezni, de a kötelező időablakok és tiltások után csak %2 idősáv "
-              u"marad (%3 hét)."_s.arg(required)
-                  .arg(available)
-                  .arg(week);
+              u"marad (%3 hét)."_s.arg(QString::number(required), QString::number(available), week);
           if (!contributing.isEmpty()) blocker += u" Érintett szabály: %1."_s.arg(rule_names(contributing));
           issues.push_back({.code = u"teacher_time_window_capacity_insufficient"_s,
                             .what_happened_hu = u"%1: a kötelező időablak túl szűk."_s.arg(teacher->name),
@@ -155,9 +152,8 @@ class CapacityCheck {
           {.code = u"teacher_time_window_capacity_insufficient"_s,
            .what_happened_hu = u"%1: a kötelező időablak túl szűk."_s.arg(teacher->name),
            .blocker_hu = u"%1 érintett foglalkozást kell elhelyezni, de csak %2 megfelelő idősáv marad (%3 hét). "
-                         u"Érintett szabály: %4."_s.arg(required)
-                             .arg(available)
-                             .arg(week, rule_names(contributing)),
+                         u"Érintett szabály: %4."_s.arg(QString::number(required), QString::number(available), week,
+                                                        rule_names(contributing)),
            .guidance_hu = u"Állítsd %1 „%2” szabályt ajánlottra, vagy bővítsd az engedélyezett idősávokat."_s.arg(
                hungarian_article(rule->name), rule->name),
            .card_ids = subset,

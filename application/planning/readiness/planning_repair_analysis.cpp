@@ -79,8 +79,8 @@ class RepairAnalysis {
          .code = u"mandatory_teacher_daily_minimum"_s,
          .title_hu = u"Kötelező tanári napi minimumok"_s,
          .reason_hu = u"%1 aktív szabály legalább 2, legfeljebb %2 órát követel meg minden olyan napon, amikor a tanár "
-                      u"tanít. Ez részleges terv készítésekor sok lehetséges elhelyezést kizárhat."_s.arg(rule_ids.size())
-                          .arg(highest),
+                      u"tanít. Ez részleges terv készítésekor sok lehetséges elhelyezést kizárhat."_s
+                          .arg(QString::number(rule_ids.size()), QString::number(highest)),
          .change_hu = u"A kijelölt szabályok kötelező helyett ajánlott erősségűek lesznek."_s,
          .action_kind = u"downgrade_rules"_s,
          .selectable = true,

@@ -168,14 +168,15 @@ std::optional<PlanningTestFinding> teacher_matching_finding(PlanningTestTerms& t
 
   QStringList suggestions;
   if (!unavailable_rule_ids.isEmpty()) {
-    suggestions.push_back(u"legalább %1 további tanári időpont engedélyezése (%2)"_s.arg(shortage).arg(
-        rule_names(project, unavailable_rule_ids)));
+    suggestions.push_back(u"legalább %1 további tanári időpont engedélyezése (%2)"_s
+        .arg(QString::number(shortage), rule_names(project, unavailable_rule_ids)));
   }
   if (!blocking_locks.isEmpty()) {
     const QStringList locks = sorted_distinct(QStringList(blocking_locks.begin(), blocking_locks.end()));
     QStringList labels;
     for (const QString& id : locks.mid(0, NAMED_LOCKS_LIMIT)) labels.push_back(lock_label(project, id));
-    suggestions.push_back(u"legalább %1 érintett zárolt óra áthelyezése: %2"_s.arg(shortage).arg(labels.join(u", "_s)));
+    suggestions.push_back(u"legalább %1 érintett zárolt óra áthelyezése: %2"_s
+        .arg(QString::number(shortage), labels.join(u", "_s)));
   }
   const QString guidance =
       suggestions.isEmpty()

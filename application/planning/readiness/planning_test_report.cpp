@@ -44,7 +44,8 @@ int PlanningTestReport::yellow_count() const {
 QString PlanningTestReport::summary_hu() const {
   switch (level()) {
     case PlanningTestLevel::Red:
-      return u"%1 bizonyított akadály és %2 szűk keresési feltétel található."_s.arg(red_count()).arg(yellow_count());
+      return u"%1 bizonyított akadály és %2 szűk keresési feltétel található."_s
+          .arg(QString::number(red_count()), QString::number(yellow_count()));
     case PlanningTestLevel::Yellow:
       return u"Nem található bizonyított ellentmondás, de %1 feltételnél nagyon kevés a tartalék."_s.arg(yellow_count());
     case PlanningTestLevel::Green:

@@ -157,9 +157,8 @@ void append_rule_minimum_findings(PlanningTestTerms& terms, const TimetableRule&
       if (required > available) {
         finding.level = PlanningTestLevel::Red;
         finding.title_hu = u"A heti teremminimumok meghaladják az óraszámot"_s;
-        finding.detail_hu = u"%1 %2 hetén %3 érintett óra van, miközben a teremminimumok összege %4."_s.arg(name, week)
-                                .arg(available)
-                                .arg(required);
+        finding.detail_hu = u"%1 %2 hetén %3 érintett óra van, miközben a teremminimumok összege %4."_s
+            .arg(name, week, QString::number(available), QString::number(required));
         finding.guidance_hu = u"Csökkentsd a minimumokat legalább %1 órával, vagy adj további órakártyát ehhez a "
                               u"tantárgyhoz."_s.arg(required - available);
       } else if (required == available && available > 0) {

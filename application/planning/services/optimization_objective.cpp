@@ -214,7 +214,8 @@ QString improvement_message_hu(const PlanningComparisonMetrics& before, const Pl
   for (const Tier& tier : tiers) {
     const int old_value = before.*tier.metric;
     const int new_value = after.*tier.metric;
-    if (new_value < old_value) fallen.push_back(u"%1: %2 → %3"_s.arg(tier.label).arg(old_value).arg(new_value));
+    if (new_value < old_value) fallen.push_back(u"%1: %2 → %3"_s.arg(tier.label, QString::number(old_value),
+                                                                     QString::number(new_value)));
   }
   if (fallen.isEmpty()) return u"Javított terv készült indokolatlanul sok változtatás nélkül."_s;
   return u"Javított terv készült: "_s + fallen.join(u"; "_s) + u'.';

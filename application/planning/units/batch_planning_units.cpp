@@ -160,7 +160,7 @@ QString BatchPlanningUnit::label() const {
   if (kind == u"parallel") return QStringLiteral("Párhuzamos egység · %1").arg(rule_name);
   if (kind == u"alternating") return QStringLiteral("Váltott heti közös hely · %1").arg(rule_name);
   if (lesson_ids.size() == 1) return rule_name;
-  return QStringLiteral("%1 órás összefüggő blokk · %2").arg(lesson_ids.size()).arg(rule_name);
+  return QStringLiteral("%1 órás összefüggő blokk · %2").arg(QString::number(lesson_ids.size()), rule_name);
 }
 
 std::pair<std::vector<BatchPlanningUnit>, QSet<QString>> batch_planning_units(

@@ -556,12 +556,8 @@ TeachingAssignmentsStructureCandidate::Identity TeachingAssignmentsStructureCand
 
 QString TeachingAssignmentsStructureCandidate::user_summary_hu() const {
   return QStringLiteral("%1. munkalap; fejléc: %2. sor; tanár/tantárgy oszlop: %3/%4; céloszlopok: %5; mintázott adatsorok: %6")
-      .arg(sheet_index + 1)
-      .arg(header_row)
-      .arg(teacher_column)
-      .arg(subject_column)
-      .arg(target_columns.size())
-      .arg(sampled_data_rows);
+      .arg(QString::number(sheet_index + 1), QString::number(header_row), QString::number(teacher_column),
+           QString::number(subject_column), QString::number(target_columns.size()), QString::number(sampled_data_rows));
 }
 
 QStringList candidate_summaries(const std::vector<TeachingAssignmentsStructureCandidate>& candidates) {

@@ -53,7 +53,7 @@ const std::array<std::pair<QString, QString>, 6>& week_keys() {
 }
 
 [[noreturn]] void refuse_row(qint64 row_number, const QString& reason) {
-  throw ValidationError(QStringLiteral("%1. sor: %2").arg(row_number).arg(reason));
+  throw ValidationError(QStringLiteral("%1. sor: %2").arg(QString::number(row_number), reason));
 }
 
 QString unknown_week_reason(const QString& week) {

@@ -94,9 +94,9 @@ TEST_F(ClassGroupServiceTest, GroupsKeepTheirSourceOrderAndAreUniqueWithinTheirB
   EXPECT_NO_THROW(service.add_group(new_group("9.A angol 1", {"k1", "k3"})));
 
   const std::vector<std::pair<GroupValues, const char*>> cases{
-      {{.name = "X", .code = "X", .group_type = "Egyéb ", .source_class_ids = {"k1"}}, "Válasszon érvényes csoporttípust."},
-      {{.name = "X", .code = "X", .group_type = "egyéb", .source_class_ids = {"k1"}}, "Válasszon érvényes csoporttípust."},
-      {{.name = "X", .code = "X"}, "Aktív csoporthoz legalább egy forrásosztályt válasszon."},
+      {{.name = "X", .code = "X", .group_type = "Egyéb ", .source_class_ids = {"k1"}}, "Válassz érvényes csoporttípust."},
+      {{.name = "X", .code = "X", .group_type = "egyéb", .source_class_ids = {"k1"}}, "Válassz érvényes csoporttípust."},
+      {{.name = "X", .code = "X"}, "Aktív csoporthoz legalább egy forrásosztályt válassz."},
       {{.name = "X", .code = "X", .active = false}, "A csoporthoz forrásosztály szükséges."},
       {{.name = "X", .code = "X", .source_class_ids = {"nope"}}, "A kiválasztott forrásosztály nem található."},
       {{.name = "X", .code = "X", .source_class_ids = {"k1"}, .subject_id = QString("nope")},

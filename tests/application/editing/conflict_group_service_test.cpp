@@ -8,7 +8,7 @@ namespace {
 
 using testing::OpenProject;
 
-const QString STALE = "Az előnézet óta az ütközési csoport megváltozott; frissítse az előnézetet.";
+const QString STALE = "Az előnézet óta az ütközési csoport megváltozott; frissítsd az előnézetet.";
 
 class ConflictGroupServiceTest : public ::testing::Test {
  protected:

@@ -66,7 +66,7 @@ TEST_F(LessonCardPlansTest, ACreationIsAddedRemovedAndAddedAgainUnderOneId) {
   EXPECT_TRUE(timetable.lifecycle_plan_is_current(plan));
   const LessonCard stored = timetable.apply_lesson_card_addition(plan);
   EXPECT_EQ(open.refused([&] { timetable.apply_lesson_card_addition(plan); }),
-            "Az órakártya közben már létrejött. Frissítse a nézetet.");
+            "Az órakártya közben már létrejött. Frissítsd a nézetet.");
   EXPECT_TRUE(timetable.apply_lesson_card_removal(plan));
   EXPECT_FALSE(project().lesson_cards.contains(stored.id));
   EXPECT_EQ(timetable.apply_lesson_card_addition(plan).id, stored.id);

@@ -104,7 +104,7 @@ TEST_F(ManualLessonCardServiceTest, ANewCardIsPreviewedWithoutWritingAndPublishe
   EXPECT_EQ(stored, preview);
   EXPECT_FALSE(project().placements.contains(stored.id));
   EXPECT_EQ(open.service.domain_revision(), revision + 1);
-  EXPECT_EQ(open.refused([&] { cards.apply_creation(preview); }), "Az órakártya közben már létrejött. Frissítse a nézetet.");
+  EXPECT_EQ(open.refused([&] { cards.apply_creation(preview); }), "Az órakártya közben már létrejött. Frissítsd a nézetet.");
   EXPECT_EQ(open.refused([&] { cards.preview_create(request, preview.id); }), "Az órakártya-azonosító már használatban van.");
 }
 

@@ -100,7 +100,7 @@ TEST_F(PlacementSnapshotsTest, AWholePlacementSetIsReplacedOnlyOverTheExpectedOn
   missing_one.pop_back();
   std::vector<Placement> one_more = live;
   one_more.push_back(Placement{.id = "x", .lesson_card_id = "c3", .teaching_day_id = "d5", .bell_period_id = "l3"});
-  const QString stale = "Az órarend az előnézet készítése óta megváltozott. Készítsen új automatikus tervet.";
+  const QString stale = "Az órarend az előnézet készítése óta megváltozott. Készíts új automatikus tervet.";
   EXPECT_EQ(open.refused([&] { timetable.apply_placement_snapshot(missing_one, desired); }), stale);
   EXPECT_EQ(open.refused([&] { timetable.apply_placement_snapshot(one_more, desired); }), stale);
 

@@ -41,7 +41,7 @@ TEST_F(RoomSchoolServiceTest, RoomRefusalsComeInTheirOrder) {
   live.owner.live_project().sites.mutable_at("s2").active = false;
   live.owner.live_project().rooms.mutable_at("r3").active = false;
   const std::vector<std::pair<RoomValues, const char*>> cases{
-      {{.name = "Új", .code = "U", .site_id = "nope"}, "Válasszon érvényes feladatellátási helyet."},
+      {{.name = "Új", .code = "U", .site_id = "nope"}, "Válassz érvényes feladatellátási helyet."},
       {{.name = "Új", .code = "U", .site_id = "s2"}, "Aktív teremhez aktív feladatellátási hely szükséges."},
       {{.name = "Új", .code = "U", .site_id = "s1", .capacity = -1}, "A terem kapacitása nem lehet negatív."},
       {{.name = "Új", .code = "U", .site_id = "s1", .home_class_id = QString()},

@@ -166,7 +166,7 @@ TEST_F(ScheduleProfileServiceTest, RemovingAReferencedOrUsedSlotOrDayIsRefused) 
 TEST_F(ScheduleProfileServiceTest, DeletionRefusalsComeInTheirOrder) {
   live.expect_refused([&] { service.delete_schedule_profile("pr1"); }, "Az aktuálisan használt profil nem törölhető.");
   live.expect_refused([&] { service.delete_schedule_profile("pr2"); },
-                      "A profilhoz intézménytípus kapcsolódik; előbb rendelje át.");
+                      "A profilhoz intézménytípus kapcsolódik; előbb rendeld át.");
   live.expect_refused([&] { service.set_schedule_profile_active("pr2", false); },
                       "Aktív intézménytípus által használt profil nem inaktiválható.");
 }
@@ -214,7 +214,7 @@ TEST_F(ScheduleProfileServiceTest, SettingsRefusalsChangeNothing) {
   live.expect_refused([&] { service.update_settings(no_name); }, "A „Projekt neve” mező nem lehet üres.");
   live.expect_refused([&] { service.update_settings(settings(2, 6)); },
                       "A tanítási napok csökkentése elhelyezett órákat érintene. Ebben a fejlesztési körben előbb "
-                      "helyezze vissza ezeket az Órakártyák panelre.");
+                      "helyezd vissza ezeket az Órakártyák panelre.");
   live.expect_refused([&] { service.update_settings(settings(5, 5)); },
                       "A napi óraszám csökkentése elhelyezett órákat érintene, ezért most nem alkalmazható.");
   live.owner.live_project().placements.erase("c4");

@@ -54,7 +54,7 @@ TEST(SettingsUpdateChecks, APlacementOnASwitchedOffDayAboveTheCountIsRefused) {
   project.teaching_days.mutable_at("d5").active = false;
   live.expect_refused([&] { service.update_settings(settings(2, 6)); },
                       "A tanítási napok csökkentése elhelyezett órákat érintene. Ebben a fejlesztési körben előbb "
-                      "helyezze vissza ezeket az Órakártyák panelre.");
+                      "helyezd vissza ezeket az Órakártyák panelre.");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(TeachingTaskServiceTest, AnUnlinkedSplitGroupStructureSaysSoAndAParallelT
   EXPECT_EQ(plan.after.structures.front().preset_code, "unlinked:custom");
   request.group_id.reset();
   EXPECT_EQ(refusal([&] { tasks.plan_teaching_task_creation(request); }),
-            "A párhuzamos vagy csoportbontásos feladathoz válasszon csoportot.");
+            "A párhuzamos vagy csoportbontásos feladathoz válassz csoportot.");
 }
 
 TEST_F(TeachingTaskServiceTest, PreserveReducesByTurningTheNewestCardPendingOrRemovingUnplacedCards) {
@@ -156,7 +156,7 @@ TEST_F(TeachingTaskServiceTest, PreserveReducesByTurningTheNewestCardPendingOrRe
   std::sort(ids.begin(), ids.end());
   for (int index = 0; index < 3; ++index) place(ids.at(index), QStringLiteral("d%1").arg(index + 1), "l4");
   EXPECT_EQ(refusal([&] { tasks.plan_teaching_task_edit(ids, physics("preserve", 4)); }),
-            "A heti óraszám csökkentéséhez nincs elegendő, biztonságosan eltávolítható órakártya. Előbb helyezze "
+            "A heti óraszám csökkentéséhez nincs elegendő, biztonságosan eltávolítható órakártya. Előbb helyezd "
             "vissza a felesleges kártyákat.");
   const TeachingTaskEditPlan to_eleven = tasks.plan_teaching_task_edit(ids, physics("preserve", 11));
   EXPECT_EQ(weights(to_eleven.after.cards), (QList<int>{2, 2, 2, 2, 2, 1}));

@@ -56,7 +56,7 @@ TEST_F(TimetableServiceTest, EveryRefusedTargetHasItsOwnMessage) {
       {"c", {1, 0}, std::nullopt, "A kiválasztott sor szünet vagy nem érvényes tanítási óra."},
       {"c", {7, 0}, std::nullopt, "A kiválasztott sor szünet vagy nem érvényes tanítási óra."},
       {"double", {6, 0}, std::nullopt, "Az órakártya teljes hossza nem fér el a kiválasztott kezdő idősávtól."},
-      {"any", {0, 0}, std::nullopt, "Az órakártya elhelyezéséhez válasszon tanítási időszakot."},
+      {"any", {0, 0}, std::nullopt, "Az órakártya elhelyezéséhez válassz tanítási időszakot."},
       {"any", {0, 0}, QString("elsewhere"), "A tanítási időszak nem a kiválasztott órarendi profilhoz tartozik."},
       {"any", {0, 0}, QString("never"), "A kiválasztott tanítási időszak nem található."},
       {"specific", {0, 0}, QString("autumn"), "Az órakártya csak a hozzá rendelt tanítási időszakban helyezhető el."},

@@ -242,7 +242,7 @@ TEST(ProjectIntegrityTest, RefusesPlansThatAreStaleAlteredOrUnsafe) {
   testing::live_project(fixture.service).check_state.last_error_count = 7;
   testing::live_project(fixture.service).teachers.mutable_at("t2").name = "Nagy Bálint";
   EXPECT_EQ(refusal([&] { service.apply_class_repair(plan); }),
-            u"A projekt a javítási terv óta megváltozott; ellenőrizze újra.");
+            u"A projekt a javítási terv óta megváltozott; ellenőrizd újra.");
   testing::live_project(fixture.service).teachers.mutable_at("t2").name = "Nagy Béla";
   EXPECT_TRUE(service.apply_class_repair(plan));
 }

@@ -344,7 +344,7 @@ TEST(GroupEditorDialog, ItsChecksKeepItOpenWithTheFirstProblem) {
   const Case cases[] = {
       {"  ", "X", true, {"k1"}, "Add meg a csoport nevét."},
       {"X", " ", true, {"k1"}, "Add meg a csoport rövidítését."},
-      {"X", "X", true, {}, "Aktív csoporthoz legalább egy forrásosztályt válasszon."},
+      {"X", "X", true, {}, "Aktív csoporthoz legalább egy forrásosztályt válassz."},
       {"X", "X", false, {}, ""},
       {"X", "X", true, {"k2"}, ""},
   };

@@ -178,7 +178,8 @@ TEST(SchoolWorkspacePage, TabsFollowTheSubsectionAndUnknownKeysChangeNothing) {
   section.tabs->button("travel")->click();
   EXPECT_EQ(section.stack->currentWidget(), section.travel_page);
   EXPECT_EQ(section.travel_page->session, school.session.get());
-  EXPECT_EQ(section.branches_page->session, nullptr) << "only the travel and profile pages get the session";
+  EXPECT_EQ(section.branches_page->session, school.session.get()) << "a branch's profile change is an undo step";
+  EXPECT_EQ(section.sites_page->session, nullptr) << "sites change no timetable";
   EXPECT_EQ(section.profiles_page->session, school.session.get());
 
   // A site added elsewhere shows up when its tab is shown again.

@@ -5,6 +5,7 @@
 #include "tests/support/built_demo_school.h"
 #include "tests/support/live_project.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/data_navigation.h"
 #include "ui/data/site_travel_time_editor_dialog.h"
 #include "ui/data/site_travel_times_page.h"
 #include "ui/rules/inline_notice.h"
@@ -168,6 +169,10 @@ TEST(SiteTravelTimesPage, TheSideMarginsWidenInTheWideMode) {
   EXPECT_EQ(page.layout()->contentsMargins(), QMargins(12, 14, 12, 14));
   page.apply_width_mode(1500);
   EXPECT_EQ(page.layout()->contentsMargins(), QMargins(22, 14, 22, 14));
+  page.apply_width_mode(1365);
+  EXPECT_TRUE(page.header->subtitle->isHidden()) << "a compact width keeps the title only";
+  page.apply_width_mode(1366);
+  EXPECT_FALSE(page.header->subtitle->isHidden());
 }
 
 TEST(SiteTravelTimeEditor, ThePreviewFollowsTheChoices) {

@@ -7,6 +7,7 @@
 #include "tests/support/built_demo_school.h"
 #include "tests/support/live_project.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/data_navigation.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/editor_frame.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
@@ -272,7 +273,9 @@ TEST(StructurePage, TheCompactWidthHidesTheSummaryAndRelations) {
   EXPECT_TRUE(page.table->isColumnHidden(3));
   EXPECT_EQ(page.table->columnWidth(0), 420);
   EXPECT_FALSE(page.details_toggle->isHidden());
+  EXPECT_TRUE(page.header->subtitle->isHidden()) << "like the other list pages, the title only";
   page.apply_width_mode(1366);
+  EXPECT_FALSE(page.header->subtitle->isHidden());
   EXPECT_FALSE(page.table->isColumnHidden(2));
   EXPECT_EQ(page.table->columnWidth(0), 360);
   EXPECT_EQ(page.table->columnWidth(1), 110);

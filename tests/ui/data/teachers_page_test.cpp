@@ -101,7 +101,8 @@ TEST(TeachersPage, DeletionIsRefusedForAReferencedTeacher) {
   ASSERT_TRUE(page.select_teacher("t1"));
   EXPECT_FALSE(page.delete_selected());
   EXPECT_EQ(page.notice->text(),
-            "A tanárhoz órakártyák kapcsolódnak, ezért nem törölhető véglegesen. Használd az Inaktiválás műveletet.");
+            "A tanárhoz órakártya, osztály, csoport vagy szabály kapcsolódik, ezért nem törölhető véglegesen. Használd az "
+            "Inaktiválás műveletet.");
   EXPECT_TRUE(school.service->project().teachers.contains("t1"));
   ASSERT_TRUE(page.select_teacher("t2"));
   EXPECT_TRUE(page.safe_delete_selected()) << "an unreferenced teacher is deleted";
@@ -110,7 +111,7 @@ TEST(TeachersPage, DeletionIsRefusedForAReferencedTeacher) {
   EXPECT_TRUE(page.safe_delete_selected()) << "a referenced active teacher is deactivated";
   EXPECT_FALSE(school.service->project().teachers.at("t1").active);
   EXPECT_FALSE(page.safe_delete_selected());
-  EXPECT_TRUE(page.notice->text().startsWith("A tanárhoz órakártyák kapcsolódnak és már inaktív."));
+  EXPECT_TRUE(page.notice->text().startsWith("A tanárhoz órakártya, osztály, csoport vagy szabály kapcsolódik, és már inaktív."));
 }
 
 TEST(TeachersPage, AvailabilitySavesThroughTheSessionAsOneUndoableStep) {

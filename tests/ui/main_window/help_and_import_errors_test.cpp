@@ -197,7 +197,7 @@ TEST_F(ImportErrorTest, WithoutPromptsTheMessageGoesToTheStatusBarOnOneLine) {
   MainWindow& window = make_window();
   window.show_import_error(std::make_exception_ptr(std::runtime_error("C:/Users/tanar/titkos.xlsx")));
   const QString message = QStringLiteral(
-      "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizze a fájl típusát és szerkezetét.");
+      "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizd a fájl típusát és szerkezetét.");
   EXPECT_EQ(status(), message);
   EXPECT_EQ(window.last_notice(), message);
   EXPECT_EQ(window.last_import_developer_detail(),

@@ -91,8 +91,8 @@ void tick_only(PlanningRepairDialog& dialog, const QString& code) {
   }
 }
 
-const QRegularExpression QUICK_STATUS(QStringLiteral("^Gyors órarendteszt kész · \\d+\\.\\d másodperc$"));
-const QRegularExpression DETAILED_STATUS(QStringLiteral("^Részletes órarendteszt kész · \\d+\\.\\d másodperc$"));
+const QRegularExpression QUICK_STATUS(QStringLiteral("^Gyors órarendteszt kész · \\d+,\\d mp$"));
+const QRegularExpression DETAILED_STATUS(QStringLiteral("^Részletes órarendteszt kész · \\d+,\\d mp$"));
 const QString UNTOUCHED = QStringLiteral("— érintetlen —");
 
 // Class k1 with the cards c1 to c8 of teacher t1 (c1 and c2 placed, c4 an afternoon card

@@ -488,7 +488,7 @@ TEST_F(FullView, ALockedCardSendsItsNoticeOncePerPress) {
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start + QPoint(30, 0));
   }
   ASSERT_EQ(blocked.count(), 2);
-  EXPECT_EQ(blocked.front().front().toString(), "Az órakártya zárolva van. Mozgatás előtt oldja fel.");
+  EXPECT_EQ(blocked.front().front().toString(), "Az órakártya zárolva van. Mozgatás előtt oldd fel.");
 }
 
 TEST_F(FullView, ADragNearTheEdgeScrollsAndTheWheelScrollsOnlyOverTheViewport) {

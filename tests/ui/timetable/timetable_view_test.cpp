@@ -246,7 +246,7 @@ TEST_F(WeekGrid, LockedCardDragShowsTheNoticeOncePerPress) {
   }
   QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start + QPoint(60, 0));
   ASSERT_EQ(blocked.count(), 1);
-  EXPECT_EQ(blocked.at(0).at(0).toString(), "Az órakártya zárolva van. Mozgatás előtt oldja fel.");
+  EXPECT_EQ(blocked.at(0).at(0).toString(), "Az órakártya zárolva van. Mozgatás előtt oldd fel.");
 }
 
 TEST_F(WeekGrid, PressOnTheLowestOfThreeCardsAtSixtyPercentSelectsIt) {

@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -319,6 +320,43 @@ TEST_F(ProjectWizard, APlannerFillsTheMainRoadAndCreatesAValidProject) {
   int saturdays = 0;
   for (const auto& [id, day] : project.teaching_days) saturdays += day.weekday_key == 6 && day.active ? 1 : 0;
   EXPECT_EQ(saturdays, 1);
+}
+
+TEST_F(ProjectWizard, APlaceholderLikeProfileNameIsShownAsTyped) {
+  ProjectWizardWorkspace wizard(nullptr, main_road(named_draft()));
+  wizard.show();
+  wizard.show_step(3);
+  wizard.profile_name_field()->selectAll();
+  QTest::keyClicks(wizard.profile_name_field(), QStringLiteral("Tagozat %2"));
+  ASSERT_EQ(wizard.draft.profiles[0].name, QStringLiteral("Tagozat %2"));
+  wizard.show_step(4);
+  const QString schedule = wizard.live_summary()->rows.value(QStringLiteral("schedule"))->value->text();
+  EXPECT_TRUE(schedule.startsWith(QStringLiteral("Tagozat %2: 1–"))) << schedule.toStdString();
+  bool card_names_it = false;
+  for (int index = 0; index < 4; ++index) {
+    const QString text = wizard.summary_card_text(index)->text();
+    card_names_it = card_names_it || text.contains(QStringLiteral("Tagozat %2</b>"));
+    EXPECT_FALSE(text.contains(QStringLiteral("Tagozat 7"))) << text.toStdString();
+  }
+  EXPECT_TRUE(card_names_it);
+}
+
+TEST_F(ProjectWizard, OnlyAlternatingWeeksKeepsTheInstitutionSimpleInTheSummary) {
+  NewProjectStartWorkspace start;
+  start.show();
+  start.institution_field()->setText(QStringLiteral("Példa Általános Iskola"));
+  QToolButton* weeks = start.questions().value(QStringLiteral("alternating_weeks"))->check;
+  QTest::mouseClick(weeks, Qt::LeftButton, {}, weeks->rect().center());
+  ASSERT_TRUE(weeks->isChecked());
+  QTest::mouseClick(start.primary_button(), Qt::LeftButton);
+  ASSERT_TRUE(start.result_draft.has_value());
+  ProjectWizardWorkspace wizard(nullptr, {.draft = *start.result_draft,
+                                          .start_step = start.detailed_start_step,
+                                          .active_steps = start.detailed_steps,
+                                          .setup_options = start.selected_setup_options()});
+  wizard.show_step(4);
+  EXPECT_EQ(wizard.live_summary()->rows.value(QStringLiteral("structure"))->value->text(),
+            QStringLiteral("Egyszerű intézmény"));
 }
 
 TEST_F(ProjectWizard, NarrowingToCompactHidesTheLiveSummaryAndWideningShowsIt) {

@@ -21,6 +21,7 @@ EditorDecisionProvider scripted_editor_decisions(ScriptedDecisions& decisions) {
           [&decisions](ZorvekMessageBox& box) -> QAbstractButton* {
             decisions.titles.append(box.windowTitle());
             decisions.texts.append(box.text());
+            decisions.details.append(box.detailedText());
             QStringList texts;
             if (const auto* decision_box = qobject_cast<DecisionBox*>(&box)) texts = decision_box->button_texts();
             decisions.buttons.push_back(texts);

@@ -26,6 +26,7 @@ struct ScriptedDecisions {
   QStringList titles;                  // the window title of every box asked, in order
   std::vector<QStringList> buttons;    // the button texts of every box asked
   QStringList texts;                   // the main text of every box asked
+  QStringList details;                 // the detailed text of every box asked
   QString screenshot_name;             // when set, the next box asked is saved under this name
   QPointer<ZorvekMessageBox> opened;   // the last box opened without holding up its caller
   QStringList opened_titles;

@@ -16,6 +16,8 @@
 #include "ui/timetable/timetable_view.h"
 #include "ui_system/components/banners.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QFrame>
 #include <QMimeData>
 #include <QStackedWidget>
@@ -184,6 +186,34 @@ TEST_F(PlacementDecisionButtons, WithoutPromptsNoBoxOpensAndADroppedPendingCardS
   EXPECT_TRUE(decisions.titles.isEmpty());
 }
 
+TEST_F(PlacementDecisionButtons, ADropOnAnOccupiedCellNamesTheLessonThereNotTheDraggedCardsOldPlace) {
+  school.add_card("a", {});
+  school.add_card("b", {.subject = "art"});
+  school.place("a", "d1", "l1");
+  school.place("b", "d2", "l3");
+  open_window();
+  TimetableEditorPage& page = *window->editor_page();
+  TimetableView& view = *page.view();
+  QCoreApplication::processEvents();
+  const GridTarget occupied = session().location_of("b");
+  ASSERT_TRUE(occupied);
+  decisions.answers = {"Mégse"};
+  QMimeData mime;
+  mime.setData(MIME_TYPE, lesson_drag_payload("a"));
+  const QPoint point = view.visualRect(page.grid_model()->index(occupied->row, occupied->column)).center();
+  QDragEnterEvent enter(point, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(view.viewport(), &enter);
+  QDragMoveEvent move(point, Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(view.viewport(), &move);
+  QDropEvent drop(QPointF(point), Qt::MoveAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(view.viewport(), &drop);
+  ASSERT_EQ(decisions.details.size(), 1);
+  const QString details = decisions.details.front();
+  EXPECT_TRUE(details.contains("Rajz (d2 · l3)")) << details.toStdString();
+  EXPECT_FALSE(details.contains("d1 · l1")) << "the dragged card's old place is not the conflict: " << details.toStdString();
+  EXPECT_EQ(session().project().placements.at("a").teaching_day_id, "d1") << "cancelled";
+}
+
 TEST(PlacementIssueText, DetailsNameEachEntityOnceAndPlaceTheLinkedCards) {
   testing::SessionSchool data;
   data.school.add_card("a", {});
@@ -194,7 +224,7 @@ TEST(PlacementIssueText, DetailsNameEachEntityOnceAndPlaceTheLinkedCards) {
   EditingSession& session = data.open();
   const CheckIssue found{.check_type = "teacher_time_overlap", .description = "Ütközik",
                          .affected_ids = {"t1", "t1", "nobody", "k1"}, .lesson_card_ids = {"a", "b", "gone"}};
-  EXPECT_EQ(placement_issue_details(session.project(), session.lessons(), found),
+  EXPECT_EQ(placement_issue_details(session.project(), session.lessons(), found, QString()),
             "Órakártya-ütközés\nMegsértett feltétel: Ütközik\nÉrintett tanár/osztály/csoport/terem: T1, K1\n"
             "Összekapcsolt vagy ütköző órák: Matematika (nincs elhelyezve); Matematika (elhelyezve)");
   EXPECT_EQ(placement_issue_kind(CheckIssue{.check_type = "x", .rule_id = QString("r")}), "Órarendi szabály");
