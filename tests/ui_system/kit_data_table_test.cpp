@@ -364,6 +364,42 @@ TEST_F(KitDataTable, RowMenuPutsOneSeparatorBeforeTheDangerEntries) {
   EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("delete"));
 }
 
+// Six columns whose least widths exceed a narrow table: the last column (the row buttons) is
+// reached by scrolling sideways, and a wide table fits every column without scrolling.
+TEST_F(KitDataTable, ColumnsThatDoNotFitScrollSidewaysAndFittingOnesStretch) {
+  QStandardItemModel model(3, 6);
+  model.setHorizontalHeaderLabels({"Név", "Rövid név", "Típus", "Férőhely", "Módosítva", ""});
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 6; ++column) model.setItem(row, column, new QStandardItem("Hosszú cellaszöveg"));
+  }
+  ZorvekDataTable table;
+  table.setModel(&model);
+  table.configure_presentation(-1, 5);
+  table.stretch_column(0);
+  for (int column = 1; column < 6; ++column) table.setColumnWidth(column, 140);
+  table.resize(480, 300);
+  table.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+  QCoreApplication::processEvents();
+
+  QScrollBar* bar = table.horizontalScrollBar();
+  EXPECT_GT(bar->maximum(), 0) << "the columns are wider than the table";
+  EXPECT_TRUE(bar->isVisible());
+  const int last_right = table.horizontalHeader()->sectionViewportPosition(5) + table.columnWidth(5);
+  EXPECT_GT(last_right, table.viewport()->width()) << "before scrolling the row buttons are beyond the edge";
+  table.setCurrentIndex(model.index(0, 0));
+  QTest::keyClick(&table, Qt::Key_End);
+  ASSERT_EQ(table.currentIndex().column(), 5);
+  const int scrolled_right = table.horizontalHeader()->sectionViewportPosition(5) + table.columnWidth(5);
+  EXPECT_LE(scrolled_right, table.viewport()->width()) << "scrolling brings the row buttons into view";
+  EXPECT_GE(table.columnWidth(0), 72) << "a stretched column keeps a legible width";
+
+  table.resize(1400, 300);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->maximum(), 0) << "fitting columns need no scrolling";
+  EXPECT_FALSE(bar->isVisible());
+}
+
 TEST_F(KitDataTable, FooterStatesTheCount) {
   const struct {
     int visible;

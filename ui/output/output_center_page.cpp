@@ -705,7 +705,14 @@ void OutputCenterPage::set_readiness(const OutputReadiness& readiness) {
         "Bekapcsolva kifejezetten engedélyezi az Excel-exportot a felsorolt órarendi és adatminőségi hibák "
         "ellenére. A jelölőnégyzetet az export előtt kézzel kell bejelölni."));
   }
-  if (!blocked) {
+  const int check_errors = readiness.check_errors.value_or(0);
+  if (!blocked && check_errors > 0) {
+    // The export may go ahead, but the page must not call the timetable sound beside the
+    // check's own count of errors.
+    state_title->setText(QStringLiteral("Az export indítható, de az ellenőrzés hibát talált"));
+    state_detail->setText(QStringLiteral("%1 óra exportálható. Az Ellenőrzések legutóbbi eredményében %2 hiba van.")
+                              .arg(QString::number(readiness.exportable_rows), QString::number(check_errors)));
+  } else if (!blocked) {
     state_title->setText(QStringLiteral("Minden kötelező ellenőrzés rendben"));
     state_detail->setText(QStringLiteral("%1 óra exportálható.").arg(readiness.exportable_rows));
   } else if (override_allowed) {

@@ -238,8 +238,11 @@ void AutomaticPlanningWorkspace::build_center_panel() {
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   table->setSelectionMode(QAbstractItemView::SingleSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // At a narrow window the columns scroll sideways rather than lose the last ones.
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  table->setTextElideMode(Qt::ElideRight);
   table->setWordWrap(false);
   table->verticalHeader()->hide();
   table->verticalHeader()->setDefaultSectionSize(36);
@@ -275,8 +278,7 @@ void AutomaticPlanningWorkspace::build_right_panel() {
                               "PlanningAdvisorSummary", right_panel);
   right_summary->setWordWrap(true);
   right_summary->setMinimumWidth(0);
-  right_summary->setMaximumHeight(68);
-  // A longer message is cut at its end, not at its first line (the whole text is the tooltip).
+  // The whole message wraps: a reason cut after three lines would hide why the plan stopped.
   right_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   right_summary->setSizePolicy(QSizePolicy::Ignored, right_summary->sizePolicy().verticalPolicy());
   right_summary->setAccessibleName(QStringLiteral("Eredmény összegzése"));
@@ -295,6 +297,9 @@ void AutomaticPlanningWorkspace::build_right_panel() {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setMouseTracking(true);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A long reason wraps onto more lines instead of ending in an ellipsis.
+    list->setWordWrap(true);
+    list->setResizeMode(QListView::Adjust);
     return list;
   };
   bottlenecks = make_list("PlanningBottlenecks", QStringLiteral("Legfontosabb szűk keresztmetszetek"));

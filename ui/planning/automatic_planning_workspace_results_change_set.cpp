@@ -2,6 +2,7 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "models/editing_session.h"
+#include "ui/planning/planning_check_counts.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui_system/components/buttons.h"
 
@@ -15,8 +16,12 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString before_after(int before, int after) { return QStringLiteral("%1 → %2")
-    .arg(QString::number(before), QString::number(after)); }
+const QString APPLY_AFTER_PREVIEW_HINT =
+    QStringLiteral("A terv az előnézet megnyitása után alkalmazható: nyisd meg az „Előnézet” gombbal.");
+
+QString before_after(int before, int after) {
+  return QStringLiteral("%1 → %2").arg(QString::number(before), QString::number(after));
+}
 
 QString status_label_of(const OptimizationResult& result) { return optimisation_status_label(result.status); }
 QString status_label_of(const RegenerationResult& result) { return regeneration_status_label(result.status); }
@@ -111,7 +116,9 @@ void AutomaticPlanningWorkspace::show_change_set_result(const Result* result, bo
   }
 
   const QStringList stats{
-      QStringLiteral("Kötelező hibák: %1").arg(before_after(before.mandatory_violations, after.mandatory_violations)),
+      QStringLiteral("Kötelező hibák: %1")
+          .arg(before_after(check_error_count(session.check_service(), change_set.before_placements),
+                            check_error_count(session.check_service(), change_set.after_placements))),
       QStringLiteral("Elhelyezetlen órák: %1").arg(before_after(before.unplaced_count, after.unplaced_count)),
       QStringLiteral("Súlyos eltérések: %1").arg(before_after(before.severe_deviations, after.severe_deviations)),
       QStringLiteral("Tanulói minőség: %1")
@@ -143,6 +150,9 @@ void AutomaticPlanningWorkspace::show_change_set_result(const Result* result, bo
   preview_button->setEnabled(current && !change_set.changes.empty());
   // A change set is applied only after its preview was opened.
   apply_button->setEnabled(current && previewed_run_id_ == change_set.run_id && !is_busy());
+  // A disabled button says why: the plan waits for its preview, not for another run.
+  const bool awaits_preview = current && !change_set.changes.empty() && previewed_run_id_ != change_set.run_id;
+  apply_button->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
   if (!current) {
     status_label->setText(QStringLiteral("Elavult eredmény"));
     set_advisor_summary(QStringLiteral("Elavult eredmény"),

@@ -45,6 +45,9 @@ const QStringList CATEGORIES{QStringLiteral("Ütközés"),     QStringLiteral("T
                              QStringLiteral("Utazási idő"), QStringLiteral("KRÉTA-export"),
                              QStringLiteral("Egyéb")};
 
+const QString STALE_RESULT_TEXT = QStringLiteral(
+    "A lista elavult: a projekt az ellenőrzés óta megváltozott. Futtasd újra az ellenőrzést.");
+
 const QStringList TEACHER_TRAVEL_TYPES{QStringLiteral("teacher_site_travel_time_missing"),
                                        QStringLiteral("teacher_site_travel_time_insufficient")};
 
@@ -302,13 +305,18 @@ void ChecksPage::rerun() {
     report_failure(QStringLiteral("Az ellenőrzés nem futott le"), std::current_exception());
     return;
   }
+  run_revision_ = service_.projects().domain_revision();
   last_run_ms_ = clock.elapsed();
   if (overlay) overlay->finish();
   refresh();
 }
 
 void ChecksPage::refresh() {
-  if (model->items() != service_.last_issues()) model->set_issues(service_.last_issues());
+  if (model->items() != service_.last_issues()) {
+    // A run made elsewhere (or a project taking the open one's place) was made just now.
+    model->set_issues(service_.last_issues());
+    run_revision_ = service_.projects().domain_revision();
+  }
   int errors = 0;
   int warnings = 0;
   int suggestions = 0;
@@ -330,6 +338,17 @@ void ChecksPage::refresh() {
     details->clear_selection();
   }
   sync_results_state();
+  show_currency();
+}
+
+void ChecksPage::show_currency() {
+  const bool stale =
+      service_.check_state().last_run_at && run_revision_ != service_.projects().domain_revision();
+  if (stale) {
+    notice->show_notice(STALE_RESULT_TEXT, QStringLiteral("info"));
+  } else if (notice->text() == STALE_RESULT_TEXT) {
+    notice->clear_notice();
+  }
 }
 
 void ChecksPage::apply_filters() {

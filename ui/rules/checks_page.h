@@ -79,6 +79,9 @@ class ChecksPage : public QWidget {
   // Takes the service's last findings when they changed, then recomputes counters, footer,
   // selection and the results state; it never runs the checks.
   void refresh();
+  // Says on the notice line whether the listed findings still describe the project: after an
+  // edit they may not, and the page asks for a rerun instead of passing them off as current.
+  void show_currency();
   void apply_width_mode(int width);
 
   // With prompts off no modal box opens: failures go to last_error and the notice line.
@@ -142,6 +145,8 @@ class ChecksPage : public QWidget {
   bool compact_ = false;
   QString last_error_;
   qint64 last_run_ms_ = 0;
+  // The project revision the listed findings were found at; none for a stored result.
+  std::optional<int> run_revision_;
 };
 
 }  // namespace zorvek

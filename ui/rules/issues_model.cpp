@@ -1,6 +1,7 @@
 #include "ui/rules/issues_model.h"
 
 #include "application/checks/check_type_labels.h"
+#include "domain/weekday_names.h"
 #include "ui_system/icons.h"
 
 #include <QFont>
@@ -20,7 +21,10 @@ QString IssuesModel::severity_label(const QString& severity) {
 
 QString IssuesModel::time_text(const CheckIssue& issue) {
   if (issue.start_time.isEmpty()) return QStringLiteral("—");
-  return issue.start_time + QChar(0x2013) + issue.end_time;
+  const QString hours = issue.start_time + QChar(0x2013) + issue.end_time;
+  // A time alone does not say which day's lesson it was.
+  const QString day = issue.weekday_key ? weekday_name(*issue.weekday_key) : QString();
+  return day.isEmpty() ? hours : day + QLatin1Char(' ') + hours;
 }
 
 QString IssuesModel::status_text(const CheckIssue& issue) {

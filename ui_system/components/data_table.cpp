@@ -17,6 +17,8 @@ namespace {
 constexpr int COMPACT_ROW = 44;
 constexpr int CARET_SIZE = 14;
 constexpr int CARET_RIGHT_GAP = 10;
+// A stretched column shrinks no further than this: a few letters and the ellipsis stay legible.
+constexpr int MINIMUM_COLUMN = 72;
 
 }  // namespace
 
@@ -73,7 +75,13 @@ ZorvekDataTable::ZorvekDataTable(QWidget* parent) : QTableView(parent) {
   // The toolkit starts with column 0 marked as sorted although no model has been sorted yet;
   // no column carries the caret until the table is sorted.
   header->setSortIndicator(-1, Qt::AscendingOrder);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Columns stretch and elide while they fit; when their least widths do not, the table
+  // scrolls sideways instead of cutting the columns at its right edge.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setTextElideMode(Qt::ElideRight);
+  header->setTextElideMode(Qt::ElideRight);
+  header->setMinimumSectionSize(MINIMUM_COLUMN);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setFocusPolicy(Qt::StrongFocus);
 }

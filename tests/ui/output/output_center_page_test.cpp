@@ -292,6 +292,20 @@ TEST(OutputCenterPage, TheCheckTilesShowTheLastRunOrADashBeforeAnyRun) {
             "3. Az Ellenőrzések legutóbbi eredményének error súlyosságú problémái.");
 }
 
+TEST(OutputCenterPage, TheTitleNeverCallsTheTimetableSoundBesideTheChecksErrors) {
+  std::optional<ProjectCheckState> state = ProjectCheckState{.last_run_at = QStringLiteral("2025-09-01T08:00:00+00:00"),
+                                                             .last_error_count = 3};
+  OutputCenterPage page({.check_state = [&state] { return state; }});
+  page.refresh({.snapshot = labelled_school(), .preflight = result_with({})});
+  EXPECT_EQ(tile(page, "errors"), "3");
+  EXPECT_EQ(page.state_title->text(), "Az export indítható, de az ellenőrzés hibát talált");
+  EXPECT_EQ(page.state_detail->text(), "12 óra exportálható. Az Ellenőrzések legutóbbi eredményében 3 hiba van.");
+
+  state->last_error_count = 0;
+  page.refresh({.snapshot = labelled_school(), .preflight = result_with({})});
+  EXPECT_EQ(page.state_title->text(), "Minden kötelező ellenőrzés rendben");
+}
+
 TEST(OutputCenterPage, WithoutAProjectOnlyTheBannerChangesAndExportIsDisabled) {
   OutputCenterPage page;
   ExportSnapshot snapshot = labelled_school();

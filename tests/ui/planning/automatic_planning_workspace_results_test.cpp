@@ -285,6 +285,8 @@ TEST_F(PlanningResultsTest, ACurrentChangeSetMustBePreviewedBeforeItIsApplied) {
   EXPECT_EQ(page->metric_tertiary->value->text(), QStringLiteral("1"));
   EXPECT_TRUE(page->preview_button->isEnabled());
   EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_TRUE(page->apply_button->toolTip().contains(QStringLiteral("előnézet megnyitása után")))
+      << "the disabled button says why";
   EXPECT_NE(page->status_label->text(), QStringLiteral("Elavult eredmény"));
 }
 
@@ -555,6 +557,26 @@ TEST_F(PlanningResultsTest, APartialRegenerationOffersItsPlanForPreviewWithItsAd
   EXPECT_EQ(page->advisor->item(0)->text(), QStringLiteral("Nincs szabad időpont · 1 kártya"));
   EXPECT_EQ(page->advisor->item(0)->data(Qt::UserRole).toStringList(), (QStringList{"cards", left_out}));
   EXPECT_TRUE(page->advisor_tabs->isVisibleTo(page.get()));
+}
+
+// The planner's own first tier adds principle violations to the check's errors; the page
+// shows the check's count, the one the checks page shows, before and after the plan.
+TEST_F(PlanningResultsTest, TheMandatoryErrorsOfAPlanAreTheChecksCount) {
+  ASSERT_GE(run->project().placements.size(), 3u);
+  page->set_mode(QStringLiteral("optimisation"));
+  PlanningChangeSet change_set = current_change_set(*page, run->project());
+  change_set.before_placements = placements_by_card(run->project().placements);
+  change_set.after_placements = change_set.before_placements;
+  change_set.before_metrics.mandatory_violations = 54;
+  change_set.after_metrics.mandatory_violations = 0;
+  page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved, .change_set = change_set};
+  page->refresh_result_view();
+
+  int check_errors = 0;
+  for (const CheckIssue& issue : run->school.session->check_service().run()) check_errors += issue.severity == u"error";
+  const QString expected = QStringLiteral("Kötelező hibák: %1 → %1").arg(check_errors);
+  EXPECT_TRUE(page->right_stats->text().contains(expected))
+      << page->right_stats->text().toStdString() << " / " << expected.toStdString();
 }
 
 TEST_F(PlanningResultsTest, AChangeSetModeWithoutAResultClearsTheViewAndWaits) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,39 @@ TEST(ChecksPage, AnotherProjectEmptiesTheList) {
   EXPECT_EQ(card_value(page, "warning"), "0");
   EXPECT_EQ(page.empty_title->text(), "Még nem futott ellenőrzés");
   EXPECT_FALSE(page.selected_issue());
+}
+
+// Two lessons of T1 in the same Monday slot: the full check finds a teacher overlap error.
+struct OverlapSchool : SessionSchool {
+  OverlapSchool() {
+    school.add_card("c1", {.room = "r1"});
+    school.place("c1", "d1", "l1");
+    school.add_card("c2", {.room = "r2"});
+    school.place("c2", "d1", "l1");
+  }
+};
+
+TEST(ChecksPage, TheTimeOfAFindingNamesItsDayAndAnEditMarksTheListOutOfDate) {
+  OverlapSchool school;
+  ChecksPage page(school.open().check_service());
+  page.set_interactive_prompts(false);
+  page.resize(1366, 700);
+  page.show();
+  QTest::mouseClick(page.run_button, Qt::LeftButton);
+  ASSERT_GE(page.model->rowCount(), 1);
+  const QString time = page.model->index(0, 5).data().toString();
+  EXPECT_TRUE(time.startsWith("Hétfő ")) << time.toStdString();
+  EXPECT_TRUE(time.contains(QChar(0x2013))) << time.toStdString();
+  EXPECT_TRUE(page.notice->text().isEmpty());
+
+  ProjectAggregate edited = school.service->project();
+  edited.metadata.notes = QStringLiteral("Átnevezés előtt");
+  school.service->publish_candidate(edited);
+  page.refresh();
+  EXPECT_TRUE(page.notice->text().startsWith("A lista elavult")) << page.notice->text().toStdString();
+
+  QTest::mouseClick(page.run_button, Qt::LeftButton);
+  EXPECT_TRUE(page.notice->text().isEmpty()) << page.notice->text().toStdString();
 }
 
 TEST(ChecksPage, FiltersAndSearchHideRowsAndSayWhy) {
