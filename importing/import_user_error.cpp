@@ -1,6 +1,7 @@
 #include "importing/import_user_error.h"
 
 #include "domain/errors.h"
+#include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/import_errors.h"
 #include "importing/import_limits.h"
 
@@ -321,6 +322,13 @@ ImportUserError format_import_user_error(std::exception_ptr error,
       }
     } catch (...) {
     }
+  }
+  // A cell whose text no project can store is named where it stands.
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const XlsxCellTextError& cell) {
+    result.message = cell.user_message();
+  } catch (...) {
   }
   QStringList lines{QStringLiteral("diagnostic_code=%1").arg(failure.code),
                     QStringLiteral("message_key=%1").arg(failure.message_key)};

@@ -1,4 +1,5 @@
 #include "domain/errors.h"
+#include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_review_session.h"
@@ -143,6 +144,10 @@ TEST(ImportUserErrors, EveryRefusalOfTheImportSaysItsOwnCauseAndWhatToDo) {
   EXPECT_EQ(beyond.title, QStringLiteral("Túl sok oszlop a munkalapon"));
   EXPECT_TRUE(beyond.message.startsWith(QStringLiteral("A(z) 2. munkalap SU7 cellájában adat áll"))) << beyond.message.toStdString();
   EXPECT_TRUE(beyond.developer_detail.startsWith(QStringLiteral("diagnostic_code=column_limit_exceeded\n")));
+  // So is a cell whose text the project could not store.
+  const ImportUserError unstorable =
+      format_import_user_error(std::make_exception_ptr(XlsxCellTextError(QStringLiteral("Tanárok"), QStringLiteral("B2"))));
+  EXPECT_TRUE(unstorable.message.contains(QStringLiteral("„Tanárok” munkalap B2 cellájában"))) << unstorable.message.toStdString();
 }
 
 TEST(ImportUserErrors, AnUnknownSourceNamesTheChosenSourceAndTheInspectionSummary) {

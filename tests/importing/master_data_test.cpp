@@ -194,6 +194,20 @@ TEST_F(MasterDataParser, NeverEvaluatesFormulasAndChecksIdentifiers) {
   EXPECT_EQ(result.diagnostics.size(), 5u);
 }
 
+TEST_F(MasterDataParser, MarksNamesTheProjectCouldNotStoreOnTheirRows) {
+  const XlsxFileEvidence evidence = written({{QStringLiteral("Tanár neve"), QStringLiteral("Munkakör")},
+                                             {QString(201, u'a'), QStringLiteral("tanár")},
+                                             {QString(200, u'b'), QStringLiteral("tanár")},
+                                             {QStringLiteral("Kiss\u007FAnna"), QStringLiteral("tanár")},
+                                             {QStringLiteral("Nagy\u0090Béla"), QStringLiteral("tanár")}});
+  const MasterDataParseResult result = parse_master_data(evidence, TEACHERS_V1);
+  ASSERT_EQ(result.records.size(), 4u);
+  EXPECT_EQ(codes_of(result.records[0].diagnostics), QStringList{"text_too_long"});
+  EXPECT_TRUE(result.records[1].diagnostics.empty());
+  EXPECT_EQ(codes_of(result.records[2].diagnostics), QStringList{"value_invalid"});
+  EXPECT_EQ(codes_of(result.records[3].diagnostics), QStringList{"value_invalid"});
+}
+
 TEST_F(MasterDataParser, WarnsOfGroupTypesOutsideTheFive) {
   const XlsxFileEvidence evidence = written({{QStringLiteral("Csoport neve"), QStringLiteral("Csoport típusa")},
                                              {QStringLiteral("9.a angol"), QStringLiteral("Nyelvi")},

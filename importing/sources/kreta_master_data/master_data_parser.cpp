@@ -6,6 +6,7 @@
 #include "importing/import_errors.h"
 #include "importing/normalization.h"
 #include "importing/sources/kreta_master_data/master_data_recognizer.h"
+#include "importing/validation.h"
 #include "importing/value_parsing.h"
 
 #include <QHash>
@@ -132,6 +133,13 @@ ParsedRecord parse_row(const MasterDataSourceContract& contract, const std::vect
     } else {
       const QString display = normalize_text(value).display;
       parsed = display;
+      // A name the project could not store is marked on its row here, so that the review
+      // shows it instead of the commit refusing the whole import.
+      if (field == QStringLiteral("name") || field == QStringLiteral("short_name")) {
+        for (ImportDiagnostic& item : StorableNameRule().validate(parsed, {.source_row_id = row_id, .field_key = field})) {
+          diagnostics.push_back(std::move(item));
+        }
+      }
       if (field == QStringLiteral("group_type") && normalize_import_group_type(display).used_fallback) {
         diagnostics.push_back(field_finding(DiagnosticCode::GroupTypeNormalized, Severity::Warning,
                                             "import.group_type.normalized_to_other", field, row_id));

@@ -83,6 +83,11 @@ TEST_F(PlanningProcessChildTest, AFinishedRunSendsItsProgressThenExactlyOneCompl
   ASSERT_TRUE(sent);
   FeasibilityResult in_process = FeasibilityService().run(asked.snapshot, {.budget = asked.budget});
   in_process.elapsed_ms = sent->elapsed_ms;
+  // The compactness search runs in time slices, so how many neighbourhood states it visits
+  // depends on the machine's load; the plan it keeps is compared below, position by position.
+  in_process.lns_neighborhoods = sent->lns_neighborhoods;
+  in_process.lns_states = sent->lns_states;
+  in_process.lns_improvements = sent->lns_improvements;
   EXPECT_EQ(*sent, in_process);
   ASSERT_TRUE(sent->witness_plan && in_process.witness_plan);
   EXPECT_EQ(planned_positions(*sent->witness_plan), planned_positions(*in_process.witness_plan));
