@@ -112,17 +112,15 @@ void BranchSiteService::edit_education_branch(const QString& branch_id, const Br
   changed.schedule_profile_id = values.profile_id;
   changed.notes = values.notes.trimmed();
   changed.active = active;
+  changed.updated_at = utc_now();
   ProjectAggregate candidate = live;
+  candidate.education_branches.insert_or_assign(branch_id, changed);
   std::erase_if(candidate.education_branch_sites,
                 [&](const EducationBranchSite& link) { return link.education_branch_id == branch_id; });
   for (const QString& site_id : clean.site_ids) {
     candidate.education_branch_sites.push_back({branch_id, site_id, site_id == clean.site_ids.front()});
   }
   sort_branch_site_links(candidate.education_branch_sites);
-  // An unchanged save writes nothing, so it leaves no undo step and no new time stamp.
-  if (changed == current && candidate.education_branch_sites == live.education_branch_sites) return;
-  changed.updated_at = utc_now();
-  candidate.education_branches.insert_or_assign(branch_id, changed);
   master_data_.commit_candidate(std::move(candidate));
 }
 

@@ -50,5 +50,5 @@ execute_process(COMMAND "${DEVTOOL}" import-timetable "${WORK}/ervenyessegi.xlsx
   RESULT_VARIABLE status OUTPUT_VARIABLE read ERROR_VARIABLE read_error)
 expect_match("${read}" "^lessons: [1-9][0-9]*\n")
 if(NOT status EQUAL 0)
-  expect_match("${read_error}" "^Importálás előtt rendelje hozzá minden csoporthoz a forrásosztályait.")
+  expect_match("${read_error}" "^Importálás előtt rendeld hozzá minden csoporthoz a forrásosztályait.")
 endif()

@@ -30,7 +30,9 @@ const TightSchool& school_1400() {
 
 void expect_no_check_error(const ProjectAggregate& planted) {
   EXPECT_EQ(planted.placements.size(), planted.lesson_cards.size());
-  CheckService checks(DetachedProjectOwner(planted, 1));
+  // The service reads through the owner for as long as it lives, so the owner outlives it.
+  const DetachedProjectOwner owner(planted, 1);
+  CheckService checks(owner);
   std::map<QString, int> errors;
   for (const CheckIssue& issue : checks.run()) {
     if (issue.severity != u"error") continue;
