@@ -9,6 +9,7 @@
 // subject titles, where every pair of them frames a table (goal well under 1 s each).
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
+#include "bench/assignment_matrix_workbook.h"
 #include "bench/largest_demo_school.h"
 #include "data/project_factory.h"
 #include "importing/services/teaching_assignment_commit.h"
@@ -58,66 +59,11 @@ const TeachingAssignmentImportScope& scope() {
 const QString& workbook() {
   static QTemporaryDir folder;
   static const QString path = [] {
-    const ProjectAggregate& project = school();
-    std::vector<std::pair<QString, QString>> columns;  // class name, group name
-    for (const auto& [class_id, school_class] : project.classes) {
-      if (!school_class.active || school_class.site_id != scope().site_id ||
-          project.class_branch_id(class_id) != scope().education_branch_id) {
-        continue;
-      }
-      columns.emplace_back(school_class.name, QString());
-      for (const auto& [group_id, group] : project.groups) {
-        const QStringList sources = group.source_class_ids.isEmpty() ? QStringList{group.class_id} : group.source_class_ids;
-        if (group.active && sources.front() == class_id) columns.emplace_back(school_class.name, group.name);
-      }
-    }
-    std::vector<QString> teachers;
-    for (const auto& [id, teacher] : project.teachers) {
-      if (teacher.active) teachers.push_back(teacher.name);
-    }
-    std::vector<QString> subjects;
-    for (const auto& [id, subject] : project.subjects) {
-      if (subject.active) subjects.push_back(subject.name);
-    }
     const QString file = folder.filePath(QStringLiteral("tantargyfelosztas.xlsx"));
-    lxw_workbook* book = workbook_new(QFile::encodeName(file).constData());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Tantárgyfelosztás");
-    const auto text = [&](lxw_row_t row, lxw_col_t column, const QString& value) {
-      worksheet_write_string(sheet, row, column, value.toUtf8().constData(), nullptr);
-    };
-    const auto first = static_cast<lxw_col_t>(3);
-    const auto total = static_cast<lxw_col_t>(first + columns.size());
-    text(2, 0, QStringLiteral("Tanár"));
-    text(2, 1, QStringLiteral("Tantárgy"));
-    text(2, total, QStringLiteral("Összesen"));
-    text(0, total, QStringLiteral("Osztály"));
-    text(1, total, QStringLiteral("Csoport"));
-    std::size_t start = 0;
-    for (std::size_t index = 0; index <= columns.size(); ++index) {
-      if (index == columns.size() || (index > 0 && columns[index].first != columns[index - 1].first)) {
-        const auto from = static_cast<lxw_col_t>(first + start);
-        const auto to = static_cast<lxw_col_t>(first + index - 1);
-        if (to > from) {
-          worksheet_merge_range(sheet, 0, from, 0, to, columns[start].first.toUtf8().constData(), nullptr);
-        } else {
-          text(0, from, columns[start].first);
-        }
-        start = index;
-      }
-      if (index < columns.size() && !columns[index].second.isEmpty()) text(1, static_cast<lxw_col_t>(first + index), columns[index].second);
-    }
-    const int rows = CELLS / CELLS_PER_ROW;
-    if (static_cast<std::size_t>(rows) > teachers.size() * subjects.size()) throw std::logic_error("too few teacher rows");
-    for (int row = 0; row < rows; ++row) {
-      const auto sheet_row = static_cast<lxw_row_t>(3 + row);
-      text(sheet_row, 0, teachers[static_cast<std::size_t>(row) % teachers.size()]);
-      text(sheet_row, 1, subjects[(static_cast<std::size_t>(row) / teachers.size()) % subjects.size()]);
-      for (int cell = 0; cell < CELLS_PER_ROW; ++cell) {
-        const std::size_t column = (static_cast<std::size_t>(row) * 7 + static_cast<std::size_t>(cell) * 13) % columns.size();
-        worksheet_write_number(sheet, sheet_row, static_cast<lxw_col_t>(first + column), cell % 3 == 0 ? 1.5 : 2.0, nullptr);
-      }
-    }
-    if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("workbook_close");
+    bench::write_assignment_matrix(file, school(), bench::assignment_matrix_columns(school(), scope()),
+                                   CELLS / CELLS_PER_ROW, CELLS_PER_ROW, [](int row, int cell, std::size_t count) {
+                                     return (static_cast<std::size_t>(row) * 7 + static_cast<std::size_t>(cell) * 13) % count;
+                                   });
     return file;
   }();
   return path;
