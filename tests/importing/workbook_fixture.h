@@ -1,10 +1,13 @@
 #pragma once
 
+#include "importing/import_errors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +17,16 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace zorvek::test {
+
+// The message of the import refusal that call ends in, or an empty text when it succeeds.
+inline QString refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ImportCoreError& error) {
+    return error.message();
+  }
+  return QString();
+}
 
 // One archive member. Deflated or stored from `data`; or, in raw mode, `data` is written as
 // the member's compressed bytes with the declared checksum and size given here, so that a

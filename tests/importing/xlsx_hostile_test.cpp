@@ -23,14 +23,7 @@ const QByteArray SHEET_START =
     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension ref=\"A1:B2\"/><sheetData>";
 const QByteArray SHEET_END = "</sheetData></worksheet>";
 
-QString refusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ImportCoreError& error) {
-    return error.message();
-  }
-  return QString();
-}
+using test::refusal;
 
 // A one-sheet workbook ("Tanárok") whose sheet data is given, and a shared-strings table of
 // the given items when there are any.

@@ -23,14 +23,7 @@ std::vector<ZipMember> small_workbook() {
 }
 
 // The refusal that a call raises, as "code: key"; empty when it raises nothing.
-QString refusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ImportCoreError& error) {
-    return error.message();
-  }
-  return QString();
-}
+using test::refusal;
 
 class Preflight : public ::testing::Test {
  protected:

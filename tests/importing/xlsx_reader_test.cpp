@@ -13,14 +13,7 @@ namespace {
 using test::SheetSpec;
 using test::ZipMember;
 
-QString refusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ImportCoreError& error) {
-    return error.message();
-  }
-  return QString();
-}
+using test::refusal;
 
 class Reader : public ::testing::Test {
  protected:
