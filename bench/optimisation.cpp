@@ -1,23 +1,30 @@
 // The optimisation mode of automatic planning on the largest demonstration school, fully
 // placed by the placement service first: the cost of judging one candidate as the
 // optimiser's acceptance test judges every trial state (the full placement check of the
-// whole timetable plus its objective), and one optimisation run at the normal budget with
-// the objective before and after. Target: the run ends within the normal budget's hard
-// limit of 80 s; the candidate cost bounds how many trials that leaves.
+// whole timetable plus its objective), and one optimisation run at every depth with the
+// objective before and after and the run's resident peak. Targets: each run ends within
+// its budget's hard limit (80 s at normal), peak memory under 1 GB; the candidate cost
+// bounds how many trials that leaves. The kernel's high-water mark is reset before each run,
+// after the memory freed by the run before has been handed back; the highest of the runs'
+// peaks is printed once at the end.
 
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/optimization_acceptance.h"
 #include "application/planning/services/optimization_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "bench/placed_largest_demo_school.h"
+#include "bench/resident_peak.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace zorvek {
 namespace {
+
+double highest_peak_mb = 0.0;
 
 const ProjectAggregate& school() {
   static const ProjectAggregate project = placed_largest_demo_school();
@@ -69,13 +76,16 @@ void BM_CandidateJudgement(benchmark::State& state) {
 }
 BENCHMARK(BM_CandidateJudgement)->Unit(benchmark::kMillisecond);
 
-void BM_OptimisationRun(benchmark::State& state) {
+void run_optimisation(benchmark::State& state, const SearchBudget& budget) {
   const PlanningSnapshot snapshot = whole_school();
   OptimizationResult result;
+  bench::reset_resident_peak();
   for (auto _ : state) {
-    result = OptimizationService().run(snapshot, {.settings = make_optimisation_settings({})});
+    result = OptimizationService().run(snapshot, {.settings = make_optimisation_settings({.budget = budget})});
     benchmark::DoNotOptimize(result);
   }
+  const double peak = bench::resident_peak_mb();
+  highest_peak_mb = std::max(highest_peak_mb, peak);
   // Both timetables judged as the run judges them.
   const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(snapshot.project, snapshot.context);
   const TimetablePrinciplesEvaluator principles(workspace->project());
@@ -99,10 +109,31 @@ void BM_OptimisationRun(benchmark::State& state) {
   state.counters["changed"] = result.change_set ? static_cast<double>(result.change_set->changed_card_ids.size()) : 0.0;
   state.counters["explored"] = result.explored_states;
   state.counters["run_s"] = result.elapsed_ms / 1000.0;
+  state.counters["peak_mb"] = peak;
 }
-BENCHMARK(BM_OptimisationRun)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+void register_runs() {
+  for (const QString& preset :
+       {QStringLiteral("quick"), QStringLiteral("normal"), QStringLiteral("thorough"), QStringLiteral("very_thorough")}) {
+    const SearchBudget budget = *search_budget_preset(preset);
+    const std::string name = "BM_OptimisationRun/" + preset.toStdString();
+    benchmark::RegisterBenchmark(name.c_str(), [budget](benchmark::State& state) {
+      run_optimisation(state, budget);
+    })->Unit(benchmark::kSecond)->Iterations(1);
+  }
+}
+
 }  // namespace zorvek
 
-BENCHMARK_MAIN();
+// The runs are registered here, not during static initialisation: the catalogue of schools
+// is itself a static of another library and may not exist yet then.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  zorvek::register_runs();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("peak_memory_mb: %.0f\n", zorvek::highest_peak_mb);
+  return 0;
+}

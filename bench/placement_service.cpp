@@ -1,7 +1,7 @@
 // The placement service of automatic planning on every demonstration school with every
-// unlocked placement taken off, at the quick, normal and thorough budgets, as `zorvek-devtool plan
-// --clear` runs it: the share of the eligible cards placed, the run's own time and the
-// teacher gaps of the resulting timetable. Targets: the first school fully placed at quick,
+// unlocked placement taken off, at every depth from quick to very thorough, as
+// `zorvek-devtool plan --clear` runs it: the share of the eligible cards placed, the run's
+// own time and the teacher gaps of the resulting timetable. Targets: the first school fully placed at quick,
 // the largest fully placed at normal well inside its 80 s, peak memory under 1 GB. Each run
 // reports its own resident peak (the kernel's high-water mark is reset before it, after the
 // memory freed by the run before has been handed back); the process's peak, the highest of
@@ -68,7 +68,8 @@ void run_placement(benchmark::State& state, const QString& key, const SearchBudg
 
 void register_runs() {
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    for (const QString& preset : {QStringLiteral("quick"), QStringLiteral("normal"), QStringLiteral("thorough")}) {
+    for (const QString& preset : {QStringLiteral("quick"), QStringLiteral("normal"), QStringLiteral("thorough"),
+                                  QStringLiteral("very_thorough")}) {
       const SearchBudget budget = *search_budget_preset(preset);
       const std::string name = "BM_PlacementService/" + descriptor.key.toStdString() + "/" + preset.toStdString();
       benchmark::RegisterBenchmark(name.c_str(), [key = descriptor.key, budget](benchmark::State& state) {

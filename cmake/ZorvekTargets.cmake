@@ -1,5 +1,6 @@
 # Shared helpers that give every library, test suite and benchmark the same settings.
 include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/ZorvekLayerTable.cmake")
 
 function(zorvek_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -35,15 +36,19 @@ function(zorvek_folder_sources out_var)
   set(${out_var} ${files} PARENT_SCOPE)
 endfunction()
 
-# zorvek_add_library(<name> [LINKS <targets>...] [PRIVATE_LINKS <targets>...])
+# zorvek_add_library(<name> [LOG_CATEGORY <name>] [LINKS <targets>...] [PRIVATE_LINKS <targets>...])
 # Builds every .cpp of the calling folder (sub-folders with a CMakeLists.txt of their own
 # excepted) into one library whose include root is the repository root, so that headers are
 # included as "domain/records.h". LINKS are the layers and libraries that the library's
-# headers expose to its users; PRIVATE_LINKS are used by its .cpp files only.
+# headers expose to its users; PRIVATE_LINKS are used by its .cpp files only. These links are
+# the library's one declaration of its dependencies: the layer table is written from them.
+# A library that links zorvek_local_logging logs under a category of its own
+# (local_logging/library_logger.h): LOG_CATEGORY, by default "zorvek_v2." and the folder with
+# dots, such as "zorvek_v2.application.updates".
 # A sub-folder that forms a layer of its own holds a CMakeLists.txt that the parent folder
 # adds; its target is named after the folder (application/project gives zorvek_project).
 function(zorvek_add_library name)
-  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LOG_CATEGORY" "LINKS;PRIVATE_LINKS" ${ARGN})
   zorvek_folder_sources(sources cpp)
   zorvek_folder_sources(headers h)
   if(NOT sources)
@@ -58,6 +63,14 @@ function(zorvek_add_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINKS})
+  # A library that links the log names the category of its records.
+  if(zorvek_local_logging IN_LIST ARG_LINKS OR zorvek_local_logging IN_LIST ARG_PRIVATE_LINKS)
+    if(NOT ARG_LOG_CATEGORY)
+      file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+      string(REPLACE "/" "." ARG_LOG_CATEGORY "zorvek_v2.${folder}")
+    endif()
+    target_compile_definitions(${name} PRIVATE "ZORVEK_LOG_CATEGORY=\"${ARG_LOG_CATEGORY}\"")
+  endif()
   zorvek_warnings(${name})
 endfunction()
 

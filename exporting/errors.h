@@ -29,6 +29,14 @@ class ExportBlockedError : public ExportError {
   ExportPreflightResult preflight_;
 };
 
+// A plan that the output core cannot carry out, such as a kind without a file writer. Its code
+// is the one that failed results have always recorded for such a plan.
+class ExportPlanError : public ExportError {
+ public:
+  using ExportError::ExportError;
+  QString code() const override { return QStringLiteral("invalid_argument"); }
+};
+
 // The user asked to stop. Raised before the finished file is published, so the target stays
 // as it was.
 class ExportCancelledError : public ExportError {

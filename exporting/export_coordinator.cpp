@@ -10,7 +10,6 @@
 #include <QThread>
 
 #include <exception>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -63,7 +62,7 @@ ExportResult ExportCoordinator::execute(const ExportSnapshot& snapshot, const Ex
     case ExportKind::Print:
       break;
   }
-  throw std::invalid_argument("Ehhez a kimenettípushoz nincs fájlíró adapter.");
+  throw ExportPlanError(QStringLiteral("Ehhez a kimenettípushoz nincs fájlíró adapter."));
 }
 
 }  // namespace zorvek

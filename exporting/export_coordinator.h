@@ -36,7 +36,7 @@ class ExportCoordinator {
 
   // Produces the output: ExportCancelledError when cancelled (before anything, or from the
   // writer), ExportBlockedError when the preflight does not allow the plan (a stale snapshot
-  // even with an override), std::invalid_argument for a kind without a file writer; the
+  // even with an override), ExportPlanError for a kind without a file writer; the
   // writers' own errors pass through unchanged. `logo_path` is the image that a PDF's headers
   // show when the layout asks for the logo.
   ExportResult execute(const ExportSnapshot& snapshot, const ExportPlan& plan,

@@ -1,6 +1,6 @@
 #include "local_logging/log_folder.h"
 
-#include "application/project/data_folder.h"
+#include "local_logging/data_folder.h"
 
 #include <QDir>
 

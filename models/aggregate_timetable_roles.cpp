@@ -1,6 +1,6 @@
 // The roles, the interaction state and drag and drop of the full-view model.
 
-#include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "models/aggregate_timetable_model.h"
 #include "models/full_view_colors.h"
 #include "models/lesson_drag_data.h"
@@ -352,10 +352,8 @@ bool AggregateTimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction
   if (!target) return false;
   try {
     return session_.move_lesson(*lesson_id_from_drag_data(data), target);
-  } catch (const ZorvekError& error) {
-    emit session_.placementBlocked(error.message());
-  } catch (const std::exception& error) {
-    emit session_.placementBlocked(QString::fromUtf8(error.what()));
+  } catch (...) {
+    emit session_.placementBlocked(user_failure_text(std::current_exception()));
   }
   return false;
 }

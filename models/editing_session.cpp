@@ -2,6 +2,7 @@
 
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "exporting/kreta_readiness.h"
 #include "models/preview_executor.h"
 #include "persistence/sqlite_project_repository.h"
@@ -212,10 +213,8 @@ void EditingSession::run_command_step(const std::function<void()>& step) {
   try {
     step();
     return;
-  } catch (const ZorvekError& error) {
-    last_command_step_failure_ = error.message();
-  } catch (const std::exception& error) {
-    last_command_step_failure_ = QString::fromUtf8(error.what());
+  } catch (...) {
+    last_command_step_failure_ = user_failure_text(std::current_exception());
   }
   emit placementBlocked(last_command_step_failure_);
   ++failed_command_steps_;

@@ -1,8 +1,8 @@
 #include "models/lesson_card_model.h"
 
 #include "application/timetable/timetable_view_state.h"
-#include "domain/errors.h"
 #include "domain/folded_text.h"
+#include "domain/user_failure_text.h"
 #include "models/lesson_drag_data.h"
 #include "models/editing_session.h"
 
@@ -526,10 +526,8 @@ bool LessonCardModel::dropMimeData(const QMimeData* data, Qt::DropAction /*actio
   if (!id) return false;
   try {
     return session_.move_lesson(*id, std::nullopt);
-  } catch (const ZorvekError& error) {
-    emit session_.placementBlocked(error.message());
-  } catch (const std::exception& error) {
-    emit session_.placementBlocked(QString::fromUtf8(error.what()));
+  } catch (...) {
+    emit session_.placementBlocked(user_failure_text(std::current_exception()));
   }
   return false;
 }

@@ -3,17 +3,12 @@
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/units/global_candidate_domains.h"
 #include "application/planning/workspace/batch_records.h"
+#include "domain/user_failure_text.h"
 
 #include <exception>
 #include <utility>
 
 namespace zorvek {
-
-namespace {
-
-QString error_text(const std::exception& error) { return QString::fromUtf8(error.what()); }
-
-}  // namespace
 
 DomainPreparationWorker::DomainPreparationWorker(DomainPreparationRequest request)
     : reporter(std::make_unique<DomainPreparationSignals>()), request_(std::move(request)) {
@@ -41,10 +36,8 @@ void DomainPreparationWorker::run() {
     emit reporter->completed(generation, request_.key, domains);
   } catch (const BatchPlanningCancelled&) {
     emit reporter->cancelled(generation);
-  } catch (const std::exception& error) {
-    emit reporter->failed(generation, error_text(error));
   } catch (...) {
-    emit reporter->failed(generation, QStringLiteral("ismeretlen hiba"));
+    emit reporter->failed(generation, user_failure_text(std::current_exception()));
   }
 }
 
@@ -101,10 +94,8 @@ void PlanningWorker::run() {
     emit reporter->completed(generation, mode, *result);
   } catch (const BatchPlanningCancelled&) {
     emit reporter->cancelled(generation);
-  } catch (const std::exception& error) {
-    emit reporter->failed(generation, failure_prefix + error_text(error));
   } catch (...) {
-    emit reporter->failed(generation, failure_prefix + QStringLiteral("ismeretlen hiba"));
+    emit reporter->failed(generation, failure_prefix + user_failure_text(std::current_exception()));
   }
 }
 

@@ -1,7 +1,7 @@
 #include "models/timetable_model.h"
 
 #include "application/planning/workspace/profile_grid.h"
-#include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "models/lesson_drag_data.h"
 #include "models/editing_session.h"
 
@@ -314,10 +314,8 @@ bool TimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
   const QString id = *lesson_id_from_drag_data(data);
   try {
     return session_.move_lesson(id, GridCell{.row = parent.row(), .column = parent.column()});
-  } catch (const ZorvekError& error) {
-    emit session_.placementBlocked(error.message());
-  } catch (const std::exception& error) {
-    emit session_.placementBlocked(QString::fromUtf8(error.what()));
+  } catch (...) {
+    emit session_.placementBlocked(user_failure_text(std::current_exception()));
   }
   return false;
 }

@@ -230,19 +230,40 @@ class Row {
   QList<QByteArray> owned_names_;
 };
 
-// What one query reads: the columns named in `columns`, those of `if_present` only when the
-// table has them (older layouts lack them), in the order of `clause`.
+// The columns every entity row carries: its id and the two time stamps of its record.
+constexpr std::initializer_list<const char*> ENTITY_COLUMNS = {"id", "created_at", "updated_at"};
+constexpr bool WITH_ENTITY_COLUMNS = true;
+
+// What one query reads: the entity columns when `entity_columns` is set, the columns named
+// in `columns`, those of `if_present` only when the table has them (older layouts lack them),
+// in the order of `clause`.
 struct Select {
   const char* table;
   std::initializer_list<const char*> columns;
   std::initializer_list<const char*> if_present = {};
   const char* clause = "";
+  bool entity_columns = false;
 };
+
+// An entity record with the columns every entity row carries read into it; the record's
+// own columns are read by the caller.
+template <class Entity>
+Entity with_entity_columns(const Row& row, Entity entity) {
+  entity.id = row.text("id");
+  entity.created_at = row.stamp("created_at");
+  entity.updated_at = row.stamp("updated_at");
+  return entity;
+}
 
 // The prepared query and the names of the columns it selects, in order.
 std::pair<Statement, std::vector<const char*>> prepare_select(Connection& connection,
                                                               const Select& select) {
-  std::vector<const char*> selected(select.columns);
+  std::vector<const char*> selected;
+  selected.reserve(ENTITY_COLUMNS.size() + select.columns.size() + select.if_present.size());
+  if (select.entity_columns) {
+    for (const char* column : ENTITY_COLUMNS) selected.push_back(column);
+  }
+  for (const char* column : select.columns) selected.push_back(column);
   if (select.if_present.size() > 0) {
     const QStringList present = connection.column_names(QString::fromLatin1(select.table));
     for (const char* column : select.if_present) {
@@ -303,25 +324,23 @@ QHash<QString, QStringList> optional_card_links(Connection& connection, const ch
 }
 
 void read_header(Connection& connection, ProjectAggregate& project) {
-  const bool found = read_single_row(
-      connection,
-      {"project",
-       {"id", "institution_name", "display_name", "school_year", "state", "created_at",
-        "updated_at", "application_version", "notes", "ab_week_enabled",
-        "selected_schedule_profile_id"}},
+  const bool found = read_single_row(connection,
+                                     {"project",
+                                      {"institution_name", "display_name", "school_year", "state",
+                                       "application_version", "notes", "ab_week_enabled",
+                                       "selected_schedule_profile_id"},
+                                      {},
+                                      "", WITH_ENTITY_COLUMNS},
       [&](const Row& row) {
-        project.metadata = ProjectMetadata{
-            .id = row.text("id"),
+        project.metadata = with_entity_columns(row, ProjectMetadata{
             .institution_name = row.text("institution_name"),
             .display_name = row.text("display_name"),
             .school_year = row.text("school_year"),
             .state = row.text("state"),
-            .created_at = row.stamp("created_at"),
-            .updated_at = row.stamp("updated_at"),
             .application_version = row.text("application_version"),
             .notes = row.text("notes"),
             .ab_week_enabled = row.flag("ab_week_enabled"),
-        };
+        });
         // The aggregate's validation refuses a missing selection.
         project.selected_schedule_profile_id =
             row.optional_text("selected_schedule_profile_id").value_or(QString());
@@ -376,21 +395,18 @@ void read_import_mapping(Connection& connection, ProjectAggregate& project) {
 
 void read_institution_and_sites(Connection& connection, ProjectAggregate& project,
                                 bool allow_legacy) {
-  read_single_row(
-      connection,
-      {"institutions",
-       {"id", "name", "short_name", "notes", "created_at", "updated_at"},
-       {"om_identifier"}},
+  read_single_row(connection,
+                  {"institutions",
+                   {"name", "short_name", "notes"},
+                   {"om_identifier"},
+                   "", WITH_ENTITY_COLUMNS},
       [&](const Row& row) {
-        project.institution = Institution{
-            .id = row.text("id"),
+        project.institution = with_entity_columns(row, Institution{
             .name = row.text("name"),
             .short_name = row.text("short_name"),
             .om_identifier = row.text_or("om_identifier", QString()),
             .notes = row.text("notes"),
-            .created_at = row.stamp("created_at"),
-            .updated_at = row.stamp("updated_at"),
-        };
+        });
       });
   if (!project.institution) {
     throw InvalidProjectFileError(QStringLiteral("Az intézményi szerkezet hiányzik."));
@@ -398,13 +414,12 @@ void read_institution_and_sites(Connection& connection, ProjectAggregate& projec
 
   for_each_row(connection,
                {"sites",
-                {"id", "institution_id", "name", "short_name", "address", "notes", "active",
-                 "sort_order", "created_at", "updated_at"},
+                {"institution_id", "name", "short_name", "address", "notes", "active",
+                 "sort_order"},
                 {},
-                "ORDER BY sort_order, name"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 Site site{
-                     .id = row.text("id"),
+                 Site site = with_entity_columns(row, Site{
                      .institution_id = row.text("institution_id"),
                      .name = row.text("name"),
                      .short_name = row.text("short_name"),
@@ -412,9 +427,7 @@ void read_institution_and_sites(Connection& connection, ProjectAggregate& projec
                      .notes = row.text("notes"),
                      .active = row.flag("active"),
                      .sort_order = row.integer("sort_order"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
-                 };
+                 });
                  project.sites.insert_or_assign(site.id, site);
                });
 
@@ -426,18 +439,15 @@ void read_institution_and_sites(Connection& connection, ProjectAggregate& projec
   }
   for_each_row(connection,
                {"site_travel_times",
-                {"id", "from_site_id", "to_site_id", "travel_minutes", "created_at", "updated_at"},
+                {"from_site_id", "to_site_id", "travel_minutes"},
                 {},
-                "ORDER BY from_site_id, to_site_id, id"},
+                "ORDER BY from_site_id, to_site_id, id", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 SiteTravelTime time{
-                     .id = row.text("id"),
+                 SiteTravelTime time = with_entity_columns(row, SiteTravelTime{
                      .from_site_id = row.text("from_site_id"),
                      .to_site_id = row.text("to_site_id"),
                      .travel_minutes = row.integer("travel_minutes"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
-                 };
+                 });
                  project.site_travel_times.insert_or_assign(time.id, time);
                });
 }
@@ -445,16 +455,16 @@ void read_institution_and_sites(Connection& connection, ProjectAggregate& projec
 constexpr std::initializer_list<const char*> STRENGTHS = {"off", "normal", "strong"};
 
 void read_calendar(Connection& connection, ProjectAggregate& project) {
-  for_each_row(
-      connection,
-      {"schedule_profiles",
-       {"id", "institution_id", "name", "short_name", "week_cycle_mode", "first_week_type", "notes",
-        "active", "sort_order", "created_at", "updated_at"},
-       {"afternoon_start_period_id", "regular_zero_period_policy", "latest_periods_by_grade_json",
-        "latest_period_unknown", "latest_period_grade_1_4", "latest_period_grade_5_8",
-        "latest_period_grade_9_12", "student_gap_strength", "weekly_distribution_strength",
-        "placement_preservation_strength"},
-       "ORDER BY sort_order, name"},
+  for_each_row(connection,
+               {"schedule_profiles",
+                {"institution_id", "name", "short_name", "week_cycle_mode", "first_week_type",
+                 "notes", "active", "sort_order"},
+                {"afternoon_start_period_id", "regular_zero_period_policy",
+                 "latest_periods_by_grade_json", "latest_period_unknown",
+                 "latest_period_grade_1_4", "latest_period_grade_5_8", "latest_period_grade_9_12",
+                 "student_gap_strength", "weekly_distribution_strength",
+                 "placement_preservation_strength"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
       [&](const Row& row) {
         std::optional<std::vector<int>> grades = latest_periods_by_grade(row.statement());
         if (!grades) {
@@ -466,8 +476,7 @@ void read_calendar(Connection& connection, ProjectAggregate& project) {
           refuse_stored_value("schedule_profiles.latest_period_unknown: "
                               "Az ismeretlen évfolyam legkésőbbi órájának tárolt értéke sérült.");
         }
-        ScheduleProfile profile{
-            .id = row.text("id"),
+        ScheduleProfile profile = with_entity_columns(row, ScheduleProfile{
             .institution_id = row.text("institution_id"),
             .name = row.text("name"),
             .short_name = row.text("short_name"),
@@ -488,43 +497,36 @@ void read_calendar(Connection& connection, ProjectAggregate& project) {
             .notes = row.text("notes"),
             .active = row.flag("active"),
             .sort_order = row.integer("sort_order"),
-            .created_at = row.stamp("created_at"),
-            .updated_at = row.stamp("updated_at"),
-        };
+        });
         project.schedule_profiles.insert_or_assign(profile.id, profile);
       });
 
   for_each_row(connection,
                {"teaching_periods",
-                {"id", "name", "schedule_profile_id", "short_name", "start_date", "end_date",
-                 "sort_order", "created_at", "updated_at"},
+                {"name", "schedule_profile_id", "short_name", "start_date", "end_date",
+                 "sort_order"},
                 {},
-                "ORDER BY sort_order, name, id"},
+                "ORDER BY sort_order, name, id", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 TeachingPeriod period{
-                     .id = row.text("id"),
+                 TeachingPeriod period = with_entity_columns(row, TeachingPeriod{
                      .name = row.text("name"),
                      .schedule_profile_id = row.text("schedule_profile_id"),
                      .short_name = row.text("short_name"),
                      .start_date = row.optional_text("start_date"),
                      .end_date = row.optional_text("end_date"),
                      .sort_order = row.integer("sort_order"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
-                 };
+                 });
                  project.teaching_periods.insert_or_assign(period.id, period);
                });
 
   for_each_row(connection,
                {"education_branches",
-                {"id", "institution_id", "name", "short_name", "branch_type", "grade_from",
-                 "grade_to", "grade_label", "schedule_profile_id", "notes", "active", "sort_order",
-                 "created_at", "updated_at"},
+                {"institution_id", "name", "short_name", "branch_type", "grade_from", "grade_to",
+                 "grade_label", "schedule_profile_id", "notes", "active", "sort_order"},
                 {},
-                "ORDER BY sort_order, name"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 EducationBranch branch{
-                     .id = row.text("id"),
+                 EducationBranch branch = with_entity_columns(row, EducationBranch{
                      .institution_id = row.text("institution_id"),
                      .name = row.text("name"),
                      .short_name = row.text("short_name"),
@@ -536,9 +538,7 @@ void read_calendar(Connection& connection, ProjectAggregate& project) {
                      .notes = row.text("notes"),
                      .active = row.flag("active"),
                      .sort_order = row.integer("sort_order"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
-                 };
+                 });
                  project.education_branches.insert_or_assign(branch.id, branch);
                });
 
@@ -559,41 +559,33 @@ void read_calendar(Connection& connection, ProjectAggregate& project) {
 void read_master_data(Connection& connection, ProjectAggregate& project) {
   for_each_row(connection,
                {"teachers",
-                {"id", "name", "specialty", "email", "active", "created_at", "updated_at",
-                 "sort_order"},
+                {"name", "specialty", "email", "active", "sort_order"},
                 {"color_mode", "color_value"},
-                "ORDER BY sort_order, name"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 Teacher teacher = normalized_teacher({
-                     .id = row.text("id"),
+                 Teacher teacher = normalized_teacher(with_entity_columns(row, Teacher{
                      .name = row.text("name"),
                      .specialty = row.text("specialty"),
                      .email = row.text("email"),
                      .active = row.flag("active"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
                      .sort_order = row.integer("sort_order"),
                      .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
                      .color_value = row.text_or("color_value", QString()),
-                 });
+                 }));
                  project.teachers.insert_or_assign(teacher.id, teacher);
                });
 
   for_each_row(connection,
                {"classes",
-                {"id", "name", "code", "active", "created_at", "updated_at", "sort_order",
-                 "grade_label", "site_id", "homeroom_teacher_id", "student_count", "notes",
-                 "education_branch_id"},
+                {"name", "code", "active", "sort_order", "grade_label", "site_id",
+                 "homeroom_teacher_id", "student_count", "notes", "education_branch_id"},
                 {"color_mode", "color_value"},
-                "ORDER BY sort_order, name"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 NamedEntity entity = normalized_named_entity({
-                     .id = row.text("id"),
+                 NamedEntity entity = normalized_named_entity(with_entity_columns(row, NamedEntity{
                      .name = row.text("name"),
                      .code = row.text("code"),
                      .active = row.flag("active"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
                      .sort_order = row.integer("sort_order"),
                      .grade_label = row.text("grade_label"),
                      .site_id = row.optional_text("site_id").value_or(QString()),
@@ -602,7 +594,7 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                      .notes = row.text("notes"),
                      .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
                      .color_value = row.text_or("color_value", QString()),
-                 });
+                 }));
                  project.class_branch_assignments.insert_or_assign(entity.id,
                                                                    row.text("education_branch_id"));
                  project.classes.insert_or_assign(entity.id, entity);
@@ -610,34 +602,30 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
 
   for_each_row(connection,
                {"subjects",
-                {"id", "name", "code", "active", "created_at", "updated_at", "sort_order"},
+                {"name", "code", "active", "sort_order"},
                 {"color_mode", "color_value"},
-                "ORDER BY sort_order, name"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
                  // A subject keeps no class-only field.
-                 NamedEntity entity = normalized_named_entity({
-                     .id = row.text("id"),
+                 NamedEntity entity = normalized_named_entity(with_entity_columns(row, NamedEntity{
                      .name = row.text("name"),
                      .code = row.text("code"),
                      .active = row.flag("active"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
                      .sort_order = row.integer("sort_order"),
                      .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
                      .color_value = row.text_or("color_value", QString()),
-                 });
+                 }));
                  project.subjects.insert_or_assign(entity.id, entity);
                });
 
   for_each_row(connection,
                {"rooms",
-                {"id", "name", "code", "site_id", "room_type", "capacity", "active", "notes",
-                 "created_at", "updated_at", "sort_order"},
+                {"name", "code", "site_id", "room_type", "capacity", "active", "notes",
+                 "sort_order"},
                 {"home_class_id"},
-                "ORDER BY sort_order, name"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 Room room{
-                     .id = row.text("id"),
+                 Room room = with_entity_columns(row, Room{
                      .name = row.text("name"),
                      .code = row.text("code"),
                      .site_id = row.optional_text("site_id").value_or(QString()),
@@ -645,11 +633,9 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                      .capacity = row.optional_integer("capacity"),
                      .active = row.flag("active"),
                      .notes = row.text("notes"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
                      .sort_order = row.integer("sort_order"),
                      .home_class_id = row.optional_text_or_null("home_class_id"),
-                 };
+                 });
                  project.rooms.insert_or_assign(room.id, room);
                });
   normalize_room_sites(project);  // every room's stored site as its entry
@@ -659,26 +645,23 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                     "ORDER BY group_id, sort_order, class_id");
   for_each_row(connection,
                {"groups",
-                {"id", "class_id", "name", "code", "active", "created_at", "updated_at",
-                 "sort_order", "group_type", "subject_id", "teacher_id", "student_count", "notes"},
+                {"class_id", "name", "code", "active", "sort_order", "group_type", "subject_id",
+                 "teacher_id", "student_count", "notes"},
                 {},
-                "ORDER BY sort_order, name"},
+                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 Group group{
-                     .id = row.text("id"),
+                 Group group = with_entity_columns(row, Group{
                      .class_id = row.text("class_id"),
                      .name = row.text("name"),
                      .code = row.text("code"),
                      .active = row.flag("active"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
                      .sort_order = row.integer("sort_order"),
                      .group_type = row.text("group_type"),
                      .subject_id = row.optional_text("subject_id"),
                      .teacher_id = row.optional_text("teacher_id"),
                      .student_count = row.optional_integer("student_count"),
                      .notes = row.text("notes"),
-                 };
+                 });
                  group.source_class_ids = source_classes.value(group.id, QStringList{group.class_id});
                  project.groups.insert_or_assign(group.id, group);
                });
@@ -702,14 +685,12 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
 
   for_each_row(connection,
                {"bell_periods",
-                {"id", "schedule_profile_id", "slot_type", "lesson_number", "period_index",
-                 "timetable_row", "label", "start_time", "end_time", "sort_order", "created_at",
-                 "updated_at"},
+                {"schedule_profile_id", "slot_type", "lesson_number", "period_index",
+                 "timetable_row", "label", "start_time", "end_time", "sort_order"},
                 {"active"},
-                "ORDER BY schedule_profile_id, sort_order"},
+                "ORDER BY schedule_profile_id, sort_order", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 BellPeriod slot{
-                     .id = row.text("id"),
+                 BellPeriod slot = with_entity_columns(row, BellPeriod{
                      .schedule_profile_id = row.text("schedule_profile_id"),
                      .slot_type = row.text("slot_type"),
                      .lesson_number = row.optional_integer("lesson_number"),
@@ -720,9 +701,7 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                      .end_time = row.text("end_time"),
                      .sort_order = row.integer("sort_order"),
                      .active = row.flag_or("active", true),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
-                 };
+                 });
                  project.bell_periods.insert_or_assign(slot.id, slot);
                });
 }
@@ -755,19 +734,16 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
       optional_card_links(connection, "lesson_card_classes", "class_id");
   const QHash<QString, QStringList> rooms =
       optional_card_links(connection, "lesson_card_rooms", "room_id");
-  for_each_row(
-      connection,
-      {"lesson_cards",
-       {"id", "subject_id", "teacher_id", "class_id", "group_id", "room_id", "colour_key",
-        "duration_units", "week_mode", "period_scope_kind", "teaching_period_id",
-        "weekly_weight_half_units", "import_contract_kind", "import_contract_version",
-        "import_assignment_hmac", "import_unit_index", "title_override", "notes", "created_at",
-        "updated_at"},
-       {"counts_towards_class_daily_max", "is_locked", "planning_enabled"},
-       "ORDER BY created_at, id"},
+  for_each_row(connection,
+               {"lesson_cards",
+                {"subject_id", "teacher_id", "class_id", "group_id", "room_id", "colour_key",
+                 "duration_units", "week_mode", "period_scope_kind", "teaching_period_id",
+                 "weekly_weight_half_units", "import_contract_kind", "import_contract_version",
+                 "import_assignment_hmac", "import_unit_index", "title_override", "notes"},
+                {"counts_towards_class_daily_max", "is_locked", "planning_enabled"},
+                "ORDER BY created_at, id", WITH_ENTITY_COLUMNS},
       [&](const Row& row) {
-        LessonCard card{
-            .id = row.text("id"),
+        LessonCard card = with_entity_columns(row, LessonCard{
             .subject_id = row.text("subject_id"),
             .teacher_id = row.text("teacher_id"),
             .class_id = row.text("class_id"),
@@ -788,9 +764,7 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
             .counts_towards_class_daily_max = row.flag_or("counts_towards_class_daily_max", true),
             .is_locked = row.flag_or("is_locked", false),
             .planning_enabled = row.flag_or("planning_enabled", true),
-            .created_at = row.stamp("created_at"),
-            .updated_at = row.stamp("updated_at"),
-        };
+        });
         card.teacher_ids = teachers.value(card.id, QStringList{card.teacher_id});
         card.class_ids = classes.value(card.id, QStringList{card.class_id});
         card.room_ids = rooms.value(card.id, card.room_id ? QStringList{*card.room_id} : QStringList{});
@@ -805,21 +779,18 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
 
   for_each_row(connection,
                {"placements",
-                {"id", "lesson_card_id", "teaching_day_id", "bell_period_id", "stack_order",
-                 "teaching_period_id", "created_at", "updated_at"},
+                {"lesson_card_id", "teaching_day_id", "bell_period_id", "stack_order",
+                 "teaching_period_id"},
                 {},
-                "ORDER BY teaching_day_id, bell_period_id, stack_order"},
+                "ORDER BY teaching_day_id, bell_period_id, stack_order", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 Placement placement{
-                     .id = row.text("id"),
+                 Placement placement = with_entity_columns(row, Placement{
                      .lesson_card_id = row.text("lesson_card_id"),
                      .teaching_day_id = row.text("teaching_day_id"),
                      .bell_period_id = row.text("bell_period_id"),
                      .stack_order = row.integer("stack_order"),
                      .teaching_period_id = row.optional_text("teaching_period_id"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
-                 };
+                 });
                  const QString card_id = placement.lesson_card_id;
                  project.placements.insert_or_assign(card_id, std::move(placement));
                });
@@ -827,13 +798,12 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
   if (connection.has_table(QStringLiteral("lesson_structures"))) {
     for_each_row(connection,
                  {"lesson_structures",
-                  {"id", "display_name", "mode", "required_weekly_weight_half_units", "preset_code",
-                   "template_code", "preferred_time_window", "created_at", "updated_at"},
+                  {"display_name", "mode", "required_weekly_weight_half_units", "preset_code",
+                   "template_code", "preferred_time_window"},
                   {},
-                  "ORDER BY created_at, id"},
+                  "ORDER BY created_at, id", WITH_ENTITY_COLUMNS},
                  [&](const Row& row) {
-                   LessonStructure structure{
-                       .id = row.text("id"),
+                   LessonStructure structure = with_entity_columns(row, LessonStructure{
                        .display_name = row.text("display_name"),
                        .mode = row.text("mode"),
                        .required_weekly_weight_half_units =
@@ -841,22 +811,19 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
                        .preset_code = row.optional_text("preset_code"),
                        .template_code = row.text("template_code"),
                        .preferred_time_window = row.text("preferred_time_window"),
-                       .created_at = row.stamp("created_at"),
-                       .updated_at = row.stamp("updated_at"),
-                   };
+                   });
                    project.lesson_structures.insert_or_assign(structure.id, structure);
                  });
   }
   if (connection.has_table(QStringLiteral("lesson_structure_occurrences"))) {
     for_each_row(connection,
                  {"lesson_structure_occurrences",
-                  {"id", "structure_id", "lesson_card_id", "sort_order", "duration_units",
-                   "weekly_weight_half_units", "label", "active", "created_at", "updated_at"},
+                  {"structure_id", "lesson_card_id", "sort_order", "duration_units",
+                   "weekly_weight_half_units", "label", "active"},
                   {},
-                  "ORDER BY structure_id, sort_order, id"},
+                  "ORDER BY structure_id, sort_order, id", WITH_ENTITY_COLUMNS},
                  [&](const Row& row) {
-                   LessonStructureOccurrence occurrence{
-                       .id = row.text("id"),
+                   LessonStructureOccurrence occurrence = with_entity_columns(row, LessonStructureOccurrence{
                        .structure_id = row.text("structure_id"),
                        .lesson_card_id = row.text("lesson_card_id"),
                        .sort_order = row.integer("sort_order"),
@@ -864,9 +831,7 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
                        .weekly_weight_half_units = row.integer("weekly_weight_half_units"),
                        .label = row.text("label"),
                        .active = row.flag("active"),
-                       .created_at = row.stamp("created_at"),
-                       .updated_at = row.stamp("updated_at"),
-                   };
+                   });
                    project.lesson_structure_occurrences.insert_or_assign(occurrence.id, occurrence);
                  });
   }
@@ -889,30 +854,26 @@ void read_rules_and_checks(Connection& connection, ProjectAggregate& project) {
 
   for_each_row(connection,
                {"timetable_rules",
-                {"id", "name", "rule_type", "requirement_level", "config_json", "active",
-                 "priority", "config_version", "notes", "created_at", "updated_at"},
+                {"name", "rule_type", "requirement_level", "config_json", "active", "priority",
+                 "config_version", "notes"},
                 {},
-                "ORDER BY priority, name, id"},
+                "ORDER BY priority, name, id", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
                  std::optional<QJsonObject> config = decode_rule_config(row.text("config_json"));
                  if (!config) row.refuse("config_json", "is not a JSON object of whole numbers");
-                 const QString id = row.text("id");
-                 TimetableRule rule{
-                     .id = id,
+                 TimetableRule rule = with_entity_columns(row, TimetableRule{
                      .name = row.text("name"),
                      .rule_type = row.text("rule_type"),
                      .requirement_level = row.text("requirement_level"),
                      .config = std::move(*config),
-                     .targets = RuleTargets{teachers.value(id), classes.value(id),
-                                            groups.value(id), subjects.value(id), rooms.value(id),
-                                            profiles.value(id)},
                      .active = row.flag("active"),
                      .priority = row.integer("priority"),
                      .config_version = row.integer("config_version"),
                      .notes = row.text("notes"),
-                     .created_at = row.stamp("created_at"),
-                     .updated_at = row.stamp("updated_at"),
-                 };
+                 });
+                 const QString id = rule.id;
+                 rule.targets = RuleTargets{teachers.value(id), classes.value(id), groups.value(id),
+                                            subjects.value(id), rooms.value(id), profiles.value(id)};
                  project.timetable_rules.insert_or_assign(id, std::move(rule));
                });
 

@@ -1,11 +1,10 @@
 #include "persistence/schema_verification.h"
 
 #include "domain/errors.h"
-#include "persistence/new_schema.h"
+#include "persistence/schema_reference.h"
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,37 +13,6 @@
 namespace zorvek {
 
 namespace {
-
-struct SchemaObject {
-  QByteArray type;
-  QByteArray name;
-  QByteArray table;
-  std::optional<QByteArray> sql;  // none for the indexes SQLite makes for keys
-
-  bool operator==(const SchemaObject&) const = default;
-};
-
-QByteArray bytes_at(const Statement& statement, int column) {
-  const QByteArray bytes = statement.blob_at(column);
-  return bytes.isNull() ? QByteArray("") : bytes;
-}
-
-std::vector<SchemaObject> schema_objects(Connection& connection) {
-  Statement statement =
-      connection.prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name");
-  std::vector<SchemaObject> objects;
-  while (statement.step()) {
-    objects.push_back({bytes_at(statement, 0), bytes_at(statement, 1), bytes_at(statement, 2),
-                       statement.is_null(3) ? std::nullopt
-                                            : std::optional<QByteArray>(bytes_at(statement, 3))});
-  }
-  return objects;
-}
-
-QByteArray text_encoding(Connection& connection) {
-  Statement statement = connection.prepare("PRAGMA encoding");
-  return statement.step() ? bytes_at(statement, 0) : QByteArray();
-}
 
 // Index just past a quoted string or identifier that opens at `open`; a doubled closing
 // quote inside stands for itself.
@@ -134,19 +102,14 @@ struct TableChecks {
 };
 
 struct CanonicalSchema {
-  std::vector<SchemaObject> objects;
-  QByteArray encoding;
+  const SchemaReference* reference = nullptr;
   std::vector<TableChecks> checks;
 };
 
 const CanonicalSchema& canonical_schema() {
   static const CanonicalSchema schema = [] {
-    CanonicalSchema built;
-    read_new_schema_template([&](Connection& connection) {
-      built.objects = schema_objects(connection);
-      built.encoding = text_encoding(connection);
-    });
-    for (const SchemaObject& object : built.objects) {
+    CanonicalSchema built{.reference = &current_schema_reference(), .checks = {}};
+    for (const SchemaObject& object : built.reference->objects) {
       if (object.type != "table" || !object.sql) {
         continue;
       }
@@ -177,11 +140,12 @@ const CanonicalSchema& canonical_schema() {
 
 void verify_current_schema(Connection& connection) {
   const char* const differs = "A projektfájl sérült vagy nem ZORVEK Ridevuz formátumú.";
-  const CanonicalSchema& expected = canonical_schema();
-  if (text_encoding(connection) != expected.encoding) {
+  const SchemaReference& expected = *canonical_schema().reference;
+  const SchemaReference file = read_schema_reference(connection);
+  if (file.encoding != expected.encoding) {
     refuse(differs, "the file's text encoding is not " + expected.encoding.toStdString());
   }
-  const std::vector<SchemaObject> found = schema_objects(connection);
+  const std::vector<SchemaObject>& found = file.objects;
   if (found == expected.objects) {
     return;
   }

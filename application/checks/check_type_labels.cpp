@@ -19,6 +19,7 @@ constexpr std::pair<QStringView, QStringView> BUILTIN_CHECK_TYPE_LABELS[] = {
     {u"kreta_export_kreta_duplicate_display_name", u"Azonos megjelenített név"},
     {u"kreta_export_kreta_validity_missing", u"Hiányzó érvényesség"},
     {u"kreta_export_kreta_validity_unusual", u"Eltérő érvényesség"},
+    {u"kreta_export_kreta_multi_slot_expanded", u"Többidősávos blokk sorokra bontása"},
     {u"lesson_structure_orphan_occurrence", u"Árva órastruktúra-alkalom"},
     {u"lesson_structure_missing_card", u"Hiányzó órakártya az órastruktúrában"},
     {u"lesson_structure_card_mismatch", u"Órakártya és órastruktúra eltérése"},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/errors.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -7,17 +9,20 @@
 #include <QStringView>
 
 #include <optional>
-#include <stdexcept>
 
 namespace zorvek {
 
 // Raised by RuleConfig when a stored configuration value is missing or of the wrong shape.
 // Validation keeps such rules out of edited projects, but a damaged file can still carry
-// one; the rule evaluation turns it into a finding that names the rule.
-class DamagedRuleConfig : public std::runtime_error {
+// one: damaged data, so one of the project's own errors. The rule evaluation turns it into a
+// finding that names the rule; elsewhere it reads like any other data the program cannot use.
+class DamagedRuleConfig : public ZorvekError {
  public:
   explicit DamagedRuleConfig(const QString& key)
-      : std::runtime_error("damaged rule configuration: " + key.toStdString()), key_(key) {}
+      : ZorvekError(QStringLiteral("Egy szabály beállítása sérült („%1”), ezért a szabály nem értékelhető. "
+                                   "Nyisd meg és mentsd újra a szabályt.")
+                        .arg(key)),
+        key_(key) {}
   const QString& key() const { return key_; }
 
  private:

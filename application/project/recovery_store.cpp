@@ -1,7 +1,7 @@
 #include "application/project/recovery_store.h"
 
-#include "application/project/data_folder.h"
 #include "domain/errors.h"
+#include "local_logging/data_folder.h"
 #include "persistence/atomic_file.h"
 #include "persistence/file_failure.h"
 #include "persistence/project_repository.h"

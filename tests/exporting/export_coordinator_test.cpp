@@ -111,8 +111,9 @@ TEST(ExportCoordinator, APdfIsWrittenWithoutAPreflightSummaryAndAPrintPlanHasNoW
   try {
     coordinator.execute(taken, plan_for(taken, ExportKind::Print, {}));
     FAIL() << "printed";
-  } catch (const std::invalid_argument& refusal) {
-    EXPECT_STREQ(refusal.what(), "Ehhez a kimenettípushoz nincs fájlíró adapter.");
+  } catch (const ExportPlanError& refusal) {
+    EXPECT_EQ(refusal.message(), QStringLiteral("Ehhez a kimenettípushoz nincs fájlíró adapter."));
+    EXPECT_EQ(refusal.code(), QStringLiteral("invalid_argument"));
   }
 }
 

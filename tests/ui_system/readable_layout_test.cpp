@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -174,6 +176,69 @@ TEST_F(ReadableLayout, ButtonsOverEachOtherOrOutsideThePageAreNamed) {
   ASSERT_EQ(cut.size(), 1);
   EXPECT_TRUE(cut.front().startsWith(QStringLiteral("„Kapcsolatokkal együtt törlés” 200x"))) << cut.front().toStdString();
   EXPECT_TRUE(cut.front().contains(QStringLiteral(" kilóg (QWidget 900x400, a gomb itt: 800,10)"))) << cut.front().toStdString();
+}
+
+// A page in a scroll area that cannot scroll sideways loses what lies past its viewport's right
+// edge; the same page in one that can scroll keeps it within reach.
+TEST_F(ReadableLayout, WhatAScrollAreaCannotScrollToIsNamed) {
+  auto* area = new QScrollArea(&host);
+  area->setGeometry(0, 0, 400, 300);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* content = new QWidget();
+  content->setMinimumSize(600, 200);
+  auto* button = new QPushButton(QStringLiteral("Intézményegység hozzáadása"), content);
+  button->setGeometry(450, 10, 140, 30);
+  area->setWidget(content);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  const QStringList cut = testing::unreachable_content(host);
+  ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+  EXPECT_TRUE(cut.front().startsWith(QStringLiteral("„Intézményegység hozzáadása” 140x")))
+      << cut.front().toStdString();
+
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->resize(400, 300 - 1);  // the area sets its scroll range when it is laid out
+  QCoreApplication::processEvents();
+  EXPECT_EQ(testing::unreachable_content(host), QStringList());
+}
+
+TEST_F(ReadableLayout, ColumnsPastATableThatCannotScrollSidewaysAreNamed) {
+  QStandardItemModel model(2, 3);
+  model.setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Típus"), QStringLiteral("Műveletek")});
+  auto* table = new QTableView(&host);
+  table->setModel(&model);
+  table->setGeometry(0, 0, 360, 200);
+  for (int column = 0; column < 3; ++column) table->setColumnWidth(column, 150);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  const QStringList cut = testing::unreachable_content(host);
+  ASSERT_EQ(cut.size(), 1) << cut.join(u'\n').toStdString();
+  EXPECT_TRUE(cut.front().startsWith(QStringLiteral("QHeaderView oszlop 2 „Műveletek”"))) << cut.front().toStdString();
+
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  table->resize(360, 200 - 1);  // the table sets its scroll range when it is laid out
+  QCoreApplication::processEvents();
+  EXPECT_EQ(testing::unreachable_content(host), QStringList());
+}
+
+TEST_F(ReadableLayout, TabsThatTheirBarShortensAreNamed) {
+  auto* bar = new QTabBar(&host);
+  for (const char* text : {"Alapadatok", "Intézményi szerkezet", "Feladatellátási helyek"}) {
+    bar->addTab(QString::fromUtf8(text));
+  }
+  bar->setElideMode(Qt::ElideRight);
+  bar->setUsesScrollButtons(false);
+  bar->setGeometry(0, 0, 860, 40);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  EXPECT_EQ(testing::unreachable_content(host), QStringList());
+
+  bar->setGeometry(0, 0, 240, 40);
+  const QStringList cut = testing::unreachable_content(host);
+  EXPECT_FALSE(cut.isEmpty());
+  for (const QString& line : cut) EXPECT_TRUE(line.startsWith(QStringLiteral("fül „"))) << line.toStdString();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ int run_check(const QStringList& operands) {
       if (issue.suppressed) ++suppressed;
     }
     for (const QStringView severity : SEVERITIES) {
-      print_line(QStringLiteral("%1: %2").arg(severity).arg(by_severity[severity.toString()]));
+      print_line(QStringLiteral("%1: %2").arg(severity, QString::number(by_severity[severity.toString()])));
     }
     print_line(QStringLiteral("suppressed: %1").arg(suppressed));
     print_line(QStringLiteral("signature: %1").arg(checks.check_state().last_run_signature));

@@ -70,14 +70,14 @@ int run_import_assignments(const QStringList& operands) {
                    .arg(creates.group));
     for (const TeachingAssignmentDecisionGroup& group : session.manual_decision_groups()) {
       print_line(QStringLiteral("decision %1 %2: %3")
-                     .arg(assignment_entity_type_text(group.entity_type), group.code)
-                     .arg(group.source_cell_ids.size()));
+                     .arg(assignment_entity_type_text(group.entity_type), group.code,
+                          QString::number(group.source_cell_ids.size())));
     }
 
     const LessonCardImportPlan plan = session.build_card_plan();
     std::map<QString, int> mutations;
     for (const LessonCardMutation& mutation : plan.card_mutations) ++mutations[lesson_card_mutation_kind_text(mutation.kind)];
-    for (const auto& [kind, count] : mutations) print_line(QStringLiteral("plan %1: %2").arg(kind).arg(count));
+    for (const auto& [kind, count] : mutations) print_line(QStringLiteral("plan %1: %2").arg(kind, QString::number(count)));
     for (const LessonCardPlanBlocker& blocker : plan.blockers) print_line(QStringLiteral("blocker: %1").arg(blocker.code));
 
     const int revision = projects.domain_revision();

@@ -49,12 +49,12 @@ int run_import(const QStringList& operands) {
     }
     std::map<QString, int> statuses;
     for (const MasterDataReviewRow& row : session.row_plans()) ++statuses[review_row_status_text(row.status)];
-    for (const auto& [status, count] : statuses) print_line(QStringLiteral("rows %1: %2").arg(status).arg(count));
+    for (const auto& [status, count] : statuses) print_line(QStringLiteral("rows %1: %2").arg(status, QString::number(count)));
 
     const ImportPlan plan = session.build_plan();
     std::map<QString, int> operations;
     for (const PlannedOperation& operation : plan.operations) ++operations[operation_kind_text(operation.kind)];
-    for (const auto& [kind, count] : operations) print_line(QStringLiteral("plan %1: %2").arg(kind).arg(count));
+    for (const auto& [kind, count] : operations) print_line(QStringLiteral("plan %1: %2").arg(kind, QString::number(count)));
 
     const int revision = projects.domain_revision();
     MasterDataImportCommitAdapter adapter(projects, session);

@@ -13,7 +13,7 @@ int run_info(const QStringList& operands) {
     const ProjectSummary summary = repository.read_summary(operands.at(0));
     const ProjectAggregate project = repository.load(operands.at(0));
     const auto count = [](const char* label, std::size_t value) {
-      print_line(QStringLiteral("%1: %2").arg(QLatin1String(label)).arg(value));
+      print_line(QStringLiteral("%1: %2").arg(QLatin1String(label), QString::number(value)));
     };
     count("schema_version", static_cast<std::size_t>(summary.schema_version));
     count("classes", project.classes.size());

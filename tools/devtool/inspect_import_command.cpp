@@ -34,7 +34,7 @@ int run_inspect_import(const QStringList& operands) {
     const DetectionResult detection = build_wave_c_source_registry().detect(descriptor);
     print_line(QStringLiteral("detection: %1").arg(detection_status_text(detection.status)));
     for (const RecognitionCandidate& candidate : detection.candidates) {
-      print_line(QStringLiteral("candidate: %1 %2").arg(contract_text(candidate.source_contract)).arg(candidate.score, 0, 'f', 3));
+      print_line(QStringLiteral("candidate: %1 %2").arg(contract_text(candidate.source_contract), QString::number(candidate.score, 'f', 3)));
     }
     if (!detection.matched || detection.status != DetectionStatus::Matched) return 0;
     const SourceContractId matched = detection.matched->source_contract;
@@ -43,11 +43,11 @@ int run_inspect_import(const QStringList& operands) {
                                        [&](const MasterDataSourceContract& c) { return c.contract_id == matched; });
     if (contract == ALL_MASTER_DATA_CONTRACTS.end()) return 0;
     const MasterDataParseResult parsed = parse_master_data(evidence, *contract);
-    print_line(QStringLiteral("sheet: %1 header_row: %2").arg(parsed.sheet_name).arg(parsed.header_row));
+    print_line(QStringLiteral("sheet: %1 header_row: %2").arg(parsed.sheet_name, QString::number(parsed.header_row)));
     print_line(QStringLiteral("records: %1").arg(parsed.records.size()));
     std::map<QString, int> by_code;
     for (const ImportDiagnostic& item : parsed.diagnostics) ++by_code[item.code + u' ' + severity_text(item.severity)];
-    for (const auto& [code, count] : by_code) print_line(QStringLiteral("diagnostic %1: %2").arg(code).arg(count));
+    for (const auto& [code, count] : by_code) print_line(QStringLiteral("diagnostic %1: %2").arg(code, QString::number(count)));
     return 0;
   });
 }

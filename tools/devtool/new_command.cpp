@@ -71,7 +71,7 @@ int run_new(const QStringList& operands) {
                                            .application_version = QString::fromLatin1(PROGRAM_VERSION),
                                        },
                                        write_week);
-    print_line(QStringLiteral("%1: schema %2").arg(path).arg(version));
+    print_line(QStringLiteral("%1: schema %2").arg(path, QString::number(version)));
     return 0;
   });
 }

@@ -596,8 +596,8 @@ class TightSchoolBuilder {
     for (std::size_t pool = 0; pool < pools.size(); ++pool) {
       const auto& [name, type, capacity] = pools[pool];
       for (int k = 0; k < pool_sizes_[pool]; ++k) {
-        add_room(QStringLiteral("%1 %2").arg(QString::fromUtf16(name)).arg(k + 1), QString::fromUtf16(type), capacity,
-                 std::nullopt);
+        add_room(QStringLiteral("%1 %2").arg(QString::fromUtf16(name), QString::number(k + 1)), QString::fromUtf16(type),
+                 capacity, std::nullopt);
       }
     }
   }
@@ -641,7 +641,7 @@ class TightSchoolBuilder {
     const bool mixed = title_of(activity) != subject_name(part.subject).toLower();
     QString name = activity.kind == ActivityKind::GradeCard
                        ? QStringLiteral("%1 %2").arg(audience_label(activity), title_of(activity))
-                       : QStringLiteral("%1 %2 %3. csoport").arg(audience_label(activity), title_of(activity)).arg(part_index + 1);
+                       : QStringLiteral("%1 %2 %3. csoport").arg(audience_label(activity), title_of(activity), QString::number(part_index + 1));
     if (mixed) name += QStringLiteral(" (%1)").arg(subject_name(part.subject).toLower());
     const QString group_id = id("group", name);
     if (project_.groups.contains(group_id)) throw std::logic_error("two generated groups share a name");
@@ -650,7 +650,7 @@ class TightSchoolBuilder {
     Group group{.id = group_id,
                 .class_id = at(class_ids_, activity.classes.front()),
                 .name = name,
-                .code = QStringLiteral("%1 %2%3").arg(audience_label(activity), code_of(activity)).arg(part_index + 1),
+                .code = QStringLiteral("%1 %2%3").arg(audience_label(activity), code_of(activity), QString::number(part_index + 1)),
                 .created_at = stamp_,
                 .updated_at = stamp_,
                 .sort_order = static_cast<int>(project_.groups.size()),
@@ -707,7 +707,7 @@ class TightSchoolBuilder {
         case ActivityKind::Whole:
         case ActivityKind::WeekPair:
           for (std::size_t k = 0; k < activity.parts.size(); ++k) {
-            place(card(QStringLiteral("%1:%2").arg(key).arg(k), activity, activity.parts[k], lesson.rooms[k], std::nullopt),
+            place(card(QStringLiteral("%1:%2").arg(key, QString::number(k)), activity, activity.parts[k], lesson.rooms[k], std::nullopt),
                   lesson.day, lesson.period);
           }
           break;
@@ -844,7 +844,7 @@ class TightSchoolBuilder {
     }
     for (const auto& [key, classes] : afternoons) {
       const auto& [day, first] = key;
-      add_rule(QStringLiteral("Délután zárva: %1 %2. órától").arg(weekday_name(day)).arg(first),
+      add_rule(QStringLiteral("Délután zárva: %1 %2. órától").arg(weekday_name(day), QString::number(first)),
                QStringLiteral("teacher_unavailable_time"), time_config(day, first, PERIODS - 1),
                {.classes = classes, .schedule_profiles = profile});
     }
@@ -900,7 +900,7 @@ class TightSchoolBuilder {
     for (std::size_t t = 0; t < teachers_.size(); ++t) {
       const int days = std::popcount(teachers_[t].days);
       if (days >= DAYS) continue;
-      add_rule(QStringLiteral("%1: legfeljebb %2 tanítási nap").arg(project_.teachers.at(teacher_ids_[t]).name).arg(days),
+      add_rule(QStringLiteral("%1: legfeljebb %2 tanítási nap").arg(project_.teachers.at(teacher_ids_[t]).name, QString::number(days)),
                QStringLiteral("teacher_weekly_days_max"), {{QStringLiteral("max_days_per_week"), days}},
                {.teachers = {teacher_ids_[t]}});
     }
@@ -991,8 +991,8 @@ class TightSchoolBuilder {
         if (afternoons.empty()) continue;
         const auto [day, first] = afternoons[static_cast<std::size_t>(random_.below(static_cast<int>(afternoons.size())))];
         add_rule(QStringLiteral("%1 nem használható: %2 %3. órától")
-                     .arg(project_.rooms.at(room_ids_[static_cast<std::size_t>(room)]).name, weekday_name(day))
-                     .arg(first),
+                     .arg(project_.rooms.at(room_ids_[static_cast<std::size_t>(room)]).name, weekday_name(day),
+                          QString::number(first)),
                  QStringLiteral("room_unavailable_time"), time_config(day, first, PERIODS - 1),
                  {.rooms = {room_ids_[static_cast<std::size_t>(room)]}, .schedule_profiles = profile});
       }

@@ -1,8 +1,8 @@
 #include "ui/data/class_scheduling_dialog.h"
 
+#include "domain/user_failure_text.h"
 #include "models/editing_session.h"
 #include "ui/data/editor_frame.h"
-#include "ui/rules/inline_notice.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QPushButton>
@@ -50,7 +50,7 @@ void ClassSchedulingDialog::save() {
   try {
     session.set_class_constraints(class_id, editor->payload());
   } catch (...) {
-    invalid(failure_message(std::current_exception()));
+    invalid(user_failure_text(std::current_exception()));
     return;
   }
   accept();

@@ -3,9 +3,9 @@
 #include "application/project/project_service.h"
 #include "domain/errors.h"
 #include "domain/student_conflict_pairs.h"
+#include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
-#include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -340,10 +340,10 @@ bool ConflictGroupEditorDialog::build_plan(ConflictGroupPlan& built) {
                                                    .notes = current.notes, .active = current.active})
                   : service_.plan_create(current.name, current.group_ids, current.notes, current.active);
   } catch (const ZorvekError&) {
-    show_error(failure_message(std::current_exception()));
+    show_error(user_failure_text(std::current_exception()));
     return false;
   } catch (const std::invalid_argument&) {
-    show_error(failure_message(std::current_exception()));
+    show_error(user_failure_text(std::current_exception()));
     return false;
   }
   if (!built.contradictions.isEmpty()) {
@@ -390,7 +390,7 @@ void ConflictGroupEditorDialog::deactivate_from_final_member() {
     plan = service_.plan_edit(rule_->id, {.name = rule_->name, .group_ids = stored_members_, .notes = rule_->notes,
                                           .active = false});
   } catch (...) {
-    show_error(failure_message(std::current_exception()));
+    show_error(user_failure_text(std::current_exception()));
     return;
   }
   accept();
@@ -414,7 +414,7 @@ void ConflictGroupEditorDialog::delete_from_final_member() {
   try {
     plan = service_.plan_delete(rule_->id);
   } catch (...) {
-    show_error(failure_message(std::current_exception()));
+    show_error(user_failure_text(std::current_exception()));
     return;
   }
   accept();

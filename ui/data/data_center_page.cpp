@@ -81,6 +81,11 @@ DataCenterPage::DataCenterPage(ProjectService& project_service_, MasterDataServi
                        .create = [this] { return school_page->create_current_entity(); }});
   place_pages();
 
+  connect(navigation, &DataSecondaryNavigation::importCenterRequested, this, &DataCenterPage::importCenterRequested);
+  connect(stack, &QStackedWidget::currentChanged, this,
+          [this] { run_guarded("DataCenterPage::page sizes", [this] { size_by_current_page(); }); });
+  size_by_current_page();
+
   connect(navigation, &DataSecondaryNavigation::sectionRequested, this, [this](const QString& key) {
     run_guarded("DataCenterPage::section", [&] { show_section(key); });
   });
@@ -134,6 +139,16 @@ void DataCenterPage::place_pages() {
   }
   stack->addWidget(no_project_page);
   if (current != nullptr && stack->indexOf(current) >= 0) stack->setCurrentWidget(current);
+  size_by_current_page();
+}
+
+void DataCenterPage::size_by_current_page() {
+  // Only the shown section decides how narrow the data center can be: a hidden page laid out
+  // for another width would otherwise keep the whole window wider than the screen.
+  for (int index = 0; index < stack->count(); ++index) {
+    const QSizePolicy::Policy policy = index == stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    stack->widget(index)->setSizePolicy(policy, policy);
+  }
 }
 
 void DataCenterPage::set_lesson_cards_page(LessonCardManagerPage* page) {

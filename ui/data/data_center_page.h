@@ -96,6 +96,7 @@ class DataCenterPage : public QWidget {
   void sectionChanged(const QString& key);
   void masterImportRequested(const MasterDataSourceContract& contract);
   void ttfImportRequested();
+  void importCenterRequested();
 
  private:
   struct Section {
@@ -112,6 +113,7 @@ class DataCenterPage : public QWidget {
   void install_import_button(const QString& key, MasterDataFilterBar* filters, QWidget* new_button);
   // Puts each page into the stack in section order, the no-project page last.
   void place_pages();
+  void size_by_current_page();
   const Section* section(const QString& key) const;
   QString selected_navigation_key() const;
 

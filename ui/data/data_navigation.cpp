@@ -1,5 +1,6 @@
 #include "ui/data/data_navigation.h"
 
+#include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 
@@ -87,6 +88,15 @@ DataSecondaryNavigation::DataSecondaryNavigation(QWidget* parent) : QFrame(paren
     connect(button, &QToolButton::clicked, this, [this, key = item.key] { emit sectionRequested(key); });
   }
   row_->addStretch(1);
+  auto* import_center = new SecondaryButton(QStringLiteral("Importközpont"), this);
+  import_center->setObjectName(QStringLiteral("DataImportCenterButton"));
+  import_center->set_icon_kind(QStringLiteral("import"));
+  import_center->setAccessibleDescription(
+      QStringLiteral("KRÉTA törzsadatok, tantárgyfelosztás vagy beillesztett táblázat betöltése az Importközpontban"));
+  import_center->setToolTip(QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
+  row_->addWidget(import_center);
+  import_center_button = import_center;
+  connect(import_center, &QPushButton::clicked, this, &DataSecondaryNavigation::importCenterRequested);
   select(QStringLiteral("teachers"));
   apply_width_mode(1600);
 }

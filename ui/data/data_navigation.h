@@ -15,6 +15,7 @@
 #include <array>
 
 class QHBoxLayout;
+class QPushButton;
 
 namespace zorvek {
 
@@ -53,8 +54,8 @@ class DataNavButton : public QToolButton {
   void apply_state(bool checked);
 };
 
-// The data center's section bar: the seven section buttons and, while the lesson cards are
-// shown, the action widgets at its right end. A click only asks for the section; the owner
+// The data center's section bar: the seven section buttons, the way to the import center at
+// its right end and, while the lesson cards are shown, the action widgets beside it. A click only asks for the section; the owner
 // calls select(), so exactly one button stays checked.
 class DataSecondaryNavigation : public QFrame {
   Q_OBJECT
@@ -75,9 +76,12 @@ class DataSecondaryNavigation : public QFrame {
   QHash<QString, DataNavButton*> buttons;
   QList<QWidget*> action_widgets;
   QWidget* action_widget = nullptr;
+  // With a project open, the one control that leads to the import center.
+  QPushButton* import_center_button = nullptr;
 
  signals:
   void sectionRequested(const QString& key);
+  void importCenterRequested();
 
  private:
   void sync_action_visibility();

@@ -3,7 +3,8 @@
 #include "application/editing/group_link_planner.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
-#include "local_logging/local_logging.h"
+#include "domain/user_failure_text.h"
+#include "local_logging/library_logger.h"
 #include "models/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
@@ -341,12 +342,12 @@ void GroupParallelDialog::save() {
   try {
     session.set_group_scheduling_constraints(group_id, placement, partners->selected_ids(), editor->payload());
   } catch (const ZorvekError&) {
-    invalid(failure_message(std::current_exception()));
+    invalid(user_failure_text(std::current_exception()));
     return;
   } catch (...) {
     // Not a refusal of the settings but a fault: it goes to the diagnostics log with its
     // causes, and the person gets a way forward instead of the fault's own text.
-    log_failure(*unit_logger(), spdlog::level::err, QStringLiteral("A csoport órarendi beállításainak mentése sikertelen."),
+    log_failure(*library_logger(), spdlog::level::err, QStringLiteral("A csoport órarendi beállításainak mentése sikertelen."),
                 std::current_exception());
     invalid(QStringLiteral("A beállításokat most nem sikerült menteni. Zárd be ezt az ablakot, majd próbáld meg újra."));
     return;

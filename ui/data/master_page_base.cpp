@@ -1,5 +1,6 @@
 #include "ui/data/master_page_base.h"
 
+#include "domain/user_failure_text.h"
 #include "models/editing_session.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
@@ -256,7 +257,7 @@ bool MasterPageBase::write_profile_edit(EditingSession* session, const QString& 
 }
 
 void MasterPageBase::report_error(const QString& title, std::exception_ptr error) {
-  last_error = failure_message(error);
+  last_error = user_failure_text(error);
   show_notice(QStringLiteral("%1: %2").arg(title, last_error), QStringLiteral("error"));
   if (!interactive_prompts) return;
   ZorvekMessageBox box(this, QStringLiteral("warning"));

@@ -1,6 +1,7 @@
 #include "ui/data/school_basics_page.h"
 
 #include "application/editing/master_data_service.h"
+#include "domain/user_failure_text.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/school_basics_editor_dialog.h"
 #include "ui/rules/inline_notice.h"
@@ -192,7 +193,7 @@ bool SchoolBasicsPage::edit_basics() {
     RoomSchoolService(*service).update_school_basics(typed);
   } catch (...) {
     draft = typed;
-    last_refusal_ = failure_message(std::current_exception());
+    last_refusal_ = user_failure_text(std::current_exception());
     notice->show_notice(QStringLiteral("Az alapadatok nem menthetők: %1").arg(last_refusal_), QStringLiteral("error"));
     refresh();
     return false;

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace zorvek {
@@ -147,8 +148,10 @@ void SchoolWorkspacePage::apply_width_mode(int width) {
     QPushButton* button = tabs->button(KEYS[index]);
     button->setText(compact ? labels.short_label : labels.full);
     button->setAccessibleName(labels.full);
-    button->setMinimumWidth(compact ? 92 : 132);
-    button->setMaximumWidth(compact ? 150 : 220);
+    // Never narrower than its label: the row of tabs gives up its free space first.
+    button->setMaximumWidth(QWIDGETSIZE_MAX);
+    button->setMinimumWidth(std::max(compact ? 92 : 132, button->sizeHint().width()));
+    button->setMaximumWidth(std::max(compact ? 150 : 220, button->minimumWidth()));
   }
   tabs_shell->setMaximumWidth(compact ? 760 : 980);
   basics_page->apply_width_mode(width);

@@ -2,6 +2,7 @@
 
 #include "application/editing/project_settings_form.h"
 #include "application/editing/schedule_profile_service.h"
+#include "domain/user_failure_text.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -212,7 +213,7 @@ void SettingsDialog::save() {
 }
 
 void SettingsDialog::report(std::exception_ptr error) {
-  last_error_ = failure_message(error);
+  last_error_ = user_failure_text(error);
   notice->show_notice(QStringLiteral("A beállítás nem alkalmazható: %1").arg(last_error_), QStringLiteral("error"));
   if (!interactive_prompts_) return;
   ZorvekMessageBox box(this, QStringLiteral("warning"));

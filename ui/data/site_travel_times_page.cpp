@@ -2,6 +2,7 @@
 
 #include "application/editing/master_data_service.h"
 #include "domain/text_rules.h"
+#include "domain/user_failure_text.h"
 #include "models/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
@@ -184,7 +185,7 @@ bool SiteTravelTimesPage::edit_cell(int row, int column) {
   try {
     session->set_site_travel_time(from.id, to.id, dialog.result_value(), dialog.copy_reverse->isChecked());
   } catch (...) {
-    refusal = failure_message(std::current_exception());
+    refusal = user_failure_text(std::current_exception());
   }
   disconnect(watch);
   if (!refusal.isEmpty()) {

@@ -1,10 +1,10 @@
 #include "ui/data/subject_scheduling_dialog.h"
 
 #include "application/editing/entity_constraint_planner.h"
+#include "domain/user_failure_text.h"
 #include "models/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
-#include "ui/rules/inline_notice.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -218,7 +218,7 @@ void SubjectSchedulingDialog::save() {
   try {
     session.set_subject_constraints(subject_id, settings);
   } catch (...) {
-    invalid(failure_message(std::current_exception()));
+    invalid(user_failure_text(std::current_exception()));
     return;
   }
   accept();

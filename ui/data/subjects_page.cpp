@@ -26,6 +26,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zorvek {
 
 SubjectsPage::SubjectsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
@@ -374,7 +376,11 @@ void SubjectsPage::apply_width_mode(int width) {
   header->set_compact(compact_);
   header->setMinimumWidth(compact_ ? 210 : 330);
   search->setMinimumWidth(compact_ ? 160 : 260);
-  new_button->setMinimumWidth(compact_ ? 120 : 124);
+  // Never narrower than its label and icon need.
+  new_button->setMinimumWidth(std::max(compact_ ? 120 : 124, new_button->sizeHint().width()));
+  // Below the wide width the name gives up room so that the relationships column keeps its
+  // whole header beside the details panel.
+  table->setColumnWidth(0, responsive_policy.is_wide(width) ? 320 : 220);
   table->setColumnHidden(3, compact_);
   table->set_compact_rows(compact_);
   if (selected_item()) refresh_details();

@@ -2,6 +2,7 @@
 
 #include "application/editing/master_data_service.h"
 #include "domain/folded_text.h"
+#include "domain/user_failure_text.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/teacher_edit_dialog.h"
@@ -148,7 +149,7 @@ bool TeachersDialog::run_editor(TeacherEditDialog& editor) {
 }
 
 void TeachersDialog::report(const QString& title, std::exception_ptr error, bool information) {
-  last_error_ = failure_message(error);
+  last_error_ = user_failure_text(error);
   notice->show_notice(QStringLiteral("%1: %2").arg(title, last_error_), QStringLiteral("error"));
   if (!interactive_prompts_) return;
   ZorvekMessageBox box(this, information ? QStringLiteral("info") : QStringLiteral("warning"));

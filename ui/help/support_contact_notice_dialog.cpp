@@ -86,7 +86,8 @@ void CopyableEmailLabel::keyPressEvent(QKeyEvent* event) {
   QLabel::keyPressEvent(event);
 }
 
-SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QString& support_address)
+SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QString& support_address,
+                                                       const QString& contact_page)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), support_address_(support_address) {
   setObjectName(QStringLiteral("ZorvekSupportContactNoticeDialog"));
   setModal(true);
@@ -197,16 +198,21 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
     email_column->addWidget(copy_feedback);
     panel_layout->addLayout(email_column, 1);
     body_layout->addWidget(email_panel);
+    body_layout->addWidget(wrapped_label(
+        QStringLiteral("E-mailben képernyőképet, exportfájlt vagy akár az érintett órarendprojektet is csatolhatod, "
+                       "így sok esetben gyorsabban és pontosabban tudunk segíteni."),
+        body_name, body));
+    body_layout->addWidget(wrapped_label(
+        QStringLiteral("Telefonos megkeresésekre nem minden esetben tudunk azonnal reagálni, ezért segítségkéréshez "
+                       "elsősorban az e-mailes kapcsolatfelvételt javasoljuk."),
+        body_name, body));
+  } else if (!contact_page.isEmpty()) {
+    // A build without an address must not ask for an e-mail; its contact page is the way.
+    body_layout->addWidget(wrapped_label(
+        QStringLiteral("Kérdés, beállítási segítség, észrevétel vagy javaslat esetén a Súgó menü Névjegy ablakában "
+                       "a Kapcsolat gomb a kapcsolati oldalunkra visz."),
+        QStringLiteral("ZorvekSupportContactPrompt"), body));
   }
-
-  body_layout->addWidget(wrapped_label(
-      QStringLiteral("E-mailben képernyőképet, exportfájlt vagy akár az érintett órarendprojektet is csatolhatod, így "
-                     "sok esetben gyorsabban és pontosabban tudunk segíteni."),
-      body_name, body));
-  body_layout->addWidget(wrapped_label(
-      QStringLiteral("Telefonos megkeresésekre nem minden esetben tudunk azonnal reagálni, ezért segítségkéréshez "
-                     "elsősorban az e-mailes kapcsolatfelvételt javasoljuk."),
-      body_name, body));
   body_layout->addStretch(1);
   scroll->setWidget(body);
   content_layout->addWidget(scroll, 1);

@@ -36,9 +36,11 @@ class SupportContactNoticeDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Without a support address (a build that names none) the address panel and the line that
-  // introduces it are left out; email_label and copy_feedback then stay null.
-  explicit SupportContactNoticeDialog(QWidget* parent, const QString& support_address = support_email());
+  // Without a support address (a build that names none) every line about e-mail is left out
+  // and email_label and copy_feedback stay null; the notice then points to the contact page of
+  // the about dialog when the build names one.
+  explicit SupportContactNoticeDialog(QWidget* parent, const QString& support_address = support_email(),
+                                      const QString& contact_page = contact_url());
 
   QFrame* card = nullptr;
   QLabel* title = nullptr;

@@ -63,6 +63,10 @@ void ImportWizardMetricCard::set_metric(const QString& caption_text, qint64 coun
   draw_icon(count > 0);
   repolish(icon);
   repolish(this);
+  // The value's colour comes from a rule on the card's tone, which a polish of the card alone
+  // does not carry down to its labels.
+  repolish(value);
+  repolish(caption);
 }
 
 void ImportWizardMetricCard::apply_height_mode(bool compact) {

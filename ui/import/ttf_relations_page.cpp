@@ -245,7 +245,7 @@ void TtfRelationsPage::apply_entity(const QString& source_cell_id, AssignmentEnt
   try {
     session_.set_resolution(source_cell_id, type, target_id);
   } catch (const ZorvekError& error) {
-    emit requestFailed(QString::fromUtf8(error.what()));
+    emit requestFailed(error.message());
     return;
   }
   decision_recorded();
@@ -279,7 +279,7 @@ void TtfRelationsPage::create_logical_class(const QString& source_cell_id, const
   try {
     class_id = session_.create_logical_class(name);
   } catch (const ZorvekError& error) {
-    emit requestFailed(QString::fromUtf8(error.what()));
+    emit requestFailed(error.message());
     return;
   }
   QStringList draft = shown_ids;
@@ -299,7 +299,7 @@ void TtfRelationsPage::confirm_group(const QString& source_cell_id, const QStrin
   try {
     session_.set_group_source_classes(source_cell_id, shown_ids);
   } catch (const ZorvekError& error) {
-    emit requestFailed(QString::fromUtf8(error.what()));
+    emit requestFailed(error.message());
     return;
   }
   group_drafts_.erase(source_cell_id);
@@ -313,7 +313,7 @@ void TtfRelationsPage::exclude(const QString& source_cell_id) {
   try {
     for (const QString& cell : cells) session_.set_skipped(cell);
   } catch (const ZorvekError& error) {
-    emit requestFailed(QString::fromUtf8(error.what()));
+    emit requestFailed(error.message());
     return;
   }
   group_drafts_.erase(source_cell_id);

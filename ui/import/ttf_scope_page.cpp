@@ -276,7 +276,7 @@ void TtfScopePage::scope_changed() {
     try {
       session_.set_scope(branch_id, site_id);
     } catch (const ZorvekError& error) {
-      emit requestFailed(QString::fromUtf8(error.what()));
+      emit requestFailed(error.message());
       return;
     }
     emit reviewChanged();
@@ -314,7 +314,7 @@ void TtfScopePage::batch_choice_changed(int index) {
       session_.select_reimport_batch(value);
     }
   } catch (const ZorvekError& error) {
-    emit requestFailed(QString::fromUtf8(error.what()));
+    emit requestFailed(error.message());
     return;
   }
   batch_choice_card->hide();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace zorvek {
 namespace {
@@ -199,11 +200,13 @@ void TeachingTaskEditDialog::build_fields() {
   for (const auto& [text, value] : {std::pair{"Meglévő A/B-elosztás megtartása", "preserve"},
                                    {"Minden héten", "every"}, {"Csak A héten", "A"}, {"Csak B héten", "B"},
                                    {"Függő – elhelyezéskor A/B választás", "pending"}}) {
+    // A new task has no A/B split to keep.
+    if (create_mode() && value == std::string_view("preserve")) continue;
     week_strategy->addItem(QString::fromUtf8(text), QString::fromLatin1(value));
   }
   const std::optional<QString> shared_week = common_week_mode();
   week_strategy->setCurrentIndex(shared_week ? std::max(0, week_strategy->findData(*shared_week)) : 0);
-  week_strategy->setVisible(!create_mode());
+  week_strategy->setVisible(!create_mode() || offers_week_choice());
 
   weekly_weight = new ComboField(this);
   if (initial_weekly_total_ < 1 || initial_weekly_total_ > 80) {
@@ -259,7 +262,7 @@ QWidget* TeachingTaskEditDialog::build_form_card() {
   add(QStringLiteral("Heti óraszám *"), weekly_weight);
   add(QStringLiteral("Foglalkozás típusa *"), class_daily_load);
   add(QStringLiteral("Tervezési részvétel"), planning_enabled);
-  if (!create_mode()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
+  if (!create_mode() || offers_week_choice()) add(QStringLiteral("Hetek elosztása *"), week_strategy);
   auto* room_box = new QWidget(card);
   auto* room_layout = new QVBoxLayout(room_box);
   room_layout->setContentsMargins(0, 0, 0, 0);

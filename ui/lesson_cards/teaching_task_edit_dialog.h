@@ -128,8 +128,11 @@ class TeachingTaskEditDialog : public QDialog {
   QString current_week_strategy() const;
   // The week mode shared by every selected card, if they share one.
   std::optional<QString> common_week_mode() const;
-  // A copy of a task taught in week A, B or a week still to be chosen keeps that week.
-  std::optional<QString> copied_week_mode() const;
+  // The week that a new task's cards keep instead of every week: a copy's week A, B or one
+  // still to be chosen, or the week chosen for a new task of an A/B project.
+  std::optional<QString> fixed_week_mode() const;
+  // A new task (not a copy) of a project with an A/B week cycle may be taught in one week only.
+  bool offers_week_choice() const;
 
   const ProjectAggregate& project_;
   TeachingTaskDialogOptions options_;

@@ -68,11 +68,19 @@ std::optional<QString> TeachingTaskEditDialog::common_week_mode() const {
   return first;
 }
 
-std::optional<QString> TeachingTaskEditDialog::copied_week_mode() const {
-  if (!copy_mode()) return std::nullopt;
-  const QString& strategy = options_.prefill_request->week_strategy;
+std::optional<QString> TeachingTaskEditDialog::fixed_week_mode() const {
+  if (!create_mode()) return std::nullopt;
+  const QString strategy = copy_mode()              ? options_.prefill_request->week_strategy
+                           : offers_week_choice() ? current_week_strategy()
+                                                  : QString();
   if (strategy == u"A" || strategy == u"B" || strategy == u"pending") return strategy;
   return std::nullopt;
+}
+
+bool TeachingTaskEditDialog::offers_week_choice() const {
+  if (!create_mode() || copy_mode()) return false;
+  return std::any_of(project_.schedule_profiles.begin(), project_.schedule_profiles.end(),
+                     [](const auto& entry) { return entry.second.week_cycle_mode == u"AB"; });
 }
 
 QStringList TeachingTaskEditDialog::selected_class_ids() const {
@@ -185,7 +193,7 @@ void TeachingTaskEditDialog::home_room_toggled(bool checked) {
 
 int TeachingTaskEditDialog::distribution_half_units() const {
   const int h = weekly_half_units();
-  if (create_mode()) return copied_week_mode() ? 2 * h : h;
+  if (create_mode()) return fixed_week_mode() ? 2 * h : h;
   QString strategy = current_week_strategy();
   if (strategy == u"preserve") {
     if (const std::optional<QString> shared = common_week_mode()) {
@@ -201,7 +209,7 @@ int TeachingTaskEditDialog::distribution_half_units() const {
 }
 
 void TeachingTaskEditDialog::sync_distribution_visibility() {
-  const bool structured = (create_mode() && !copied_week_mode()) || structure_.has_value();
+  const bool structured = (create_mode() && !fixed_week_mode()) || structure_.has_value();
   distribution_card->setVisible(structured && distribution_half_units() % 2 == 0);
 }
 
@@ -284,9 +292,13 @@ void TeachingTaskEditDialog::refresh_projection() {
   QString text;
   if (create_mode()) {
     const QList<int> durations = distribution->durations();
-    if (copied_week_mode()) {
-      text = QStringLiteral("A másolat órakártyái a forrás hétbeosztását (%1) tartják meg, struktúrán kívül.")
-                 .arg(*copied_week_mode() == u"pending" ? QStringLiteral("függő hét") : *copied_week_mode() + QStringLiteral(" hét"));
+    if (const std::optional<QString> week = fixed_week_mode()) {
+      const QString named = *week == u"pending" ? QStringLiteral("függő hét") : *week + QStringLiteral(" hét");
+      text = copy_mode()
+                 ? QStringLiteral("A másolat órakártyái a forrás hétbeosztását (%1) tartják meg, struktúrán kívül.").arg(named)
+                 : QStringLiteral("Az új órakártyák hétbeosztása: %1, struktúrán kívül. A heti óraszám a két hét "
+                                  "átlagát jelenti.")
+                       .arg(named);
     } else if (!durations.isEmpty()) {
       text = QStringLiteral("A rendszer egyetlen visszavonható lépésben létrehoz: %1.").arg(distribution_summary(durations));
       if (is_parallel_template()) {
@@ -327,7 +339,7 @@ QStringList TeachingTaskEditDialog::missing_required_fields() const {
 
 bool TeachingTaskEditDialog::distribution_valid() const {
   if (!create_mode() && !structure_) return true;
-  if (create_mode() && (weekly_half_units() % 2 != 0 || copied_week_mode())) return true;
+  if (create_mode() && (weekly_half_units() % 2 != 0 || fixed_week_mode())) return true;
   return distribution->is_valid();
 }
 
@@ -367,7 +379,7 @@ void TeachingTaskEditDialog::submit_requested() {
 
 TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
   const int h = weekly_half_units();
-  const bool structured = (create_mode() && !copied_week_mode()) || structure_.has_value();
+  const bool structured = (create_mode() && !fixed_week_mode()) || structure_.has_value();
   const bool parallel = is_parallel_template();
   QStringList teachers;
   if (const std::optional<QString> primary = data_id(teacher)) teachers << *primary;
@@ -380,7 +392,7 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
       .class_id = data_id(school_class).value_or(QString()),
       .group_id = data_id(group),
       .week_strategy = !create_mode()       ? current_week_strategy()
-                       : copied_week_mode() ? *copied_week_mode()
+                       : fixed_week_mode() ? *fixed_week_mode()
                        : h % 2 != 0         ? QStringLiteral("auto")
                                             : QStringLiteral("every"),
       .weekly_weight_half_units = h,

@@ -90,9 +90,9 @@ bool MainWindow::open_guided_manual_clipboard(const SourceContractId& contract) 
 
 void MainWindow::guided_step_imported(const SourceContractId& contract) {
   show_import_center();
-  import_center_->show_manual_journey();
-  import_center_->complete_manual_step(contract);
-  const ManualImportJourney& journey = *import_center_->manual_journey;
+  import_center()->show_manual_journey();
+  import_center()->complete_manual_step(contract);
+  const ManualImportJourney& journey = *import_center()->manual_journey;
   show_status(journey.showing_completion()
                   ? QStringLiteral("Kézi adatbevitel · Az öt lépés elkészült")
                   : QStringLiteral("Kézi adatbevitel · Következő: %1").arg(journey.current_title()),
@@ -108,19 +108,19 @@ bool MainWindow::refresh_guided_manual_entries(const SourceContractId& contract)
   if (section.isEmpty()) return false;
   const std::vector<ManualEntry> rows =
       has_active_project_ ? guided_entry_rows(project_service_->project(), section) : std::vector<ManualEntry>{};
-  return import_center_->set_manual_entries(contract, rows);
+  return import_center()->set_manual_entries(contract, rows);
 }
 
 bool MainWindow::create_guided_manual_entry(const SourceContractId& contract) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*data_center_, section);
+  const GuidedPageOperations operations = section_operations(*data_center(), section);
   const bool created = operations.create && operations.create();
   refresh_guided_manual_entries(contract);
   if (created) {
-    import_center_->mark_manual_change(contract);
+    import_center()->mark_manual_change(contract);
     show_status(QStringLiteral("Kézi adatbevitel · Új %1 elem rögzítve")
-                    .arg(import_center_->manual_journey->current_title().toCaseFolded()),
+                    .arg(import_center()->manual_journey->current_title().toCaseFolded()),
                 5000);
   }
   return created;
@@ -129,13 +129,13 @@ bool MainWindow::create_guided_manual_entry(const SourceContractId& contract) {
 bool MainWindow::change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*data_center_, section);
+  const GuidedPageOperations operations = section_operations(*data_center(), section);
   if (!operations.page || !operations.select) return false;
   operations.refresh(entity_id);
   if (!operations.select(entity_id)) return false;
   const bool changed = remove ? operations.safe_delete_selected() : operations.edit_selected();
   refresh_guided_manual_entries(contract);
-  if (changed) import_center_->mark_manual_change(contract);
+  if (changed) import_center()->mark_manual_change(contract);
   return changed;
 }
 
@@ -149,7 +149,7 @@ bool MainWindow::delete_guided_manual_entry(const SourceContractId& contract, co
 
 bool MainWindow::show_teaching_task_manager() {
   if (!show_lesson_card_manager()) return false;
-  LessonCardManagerPage* manager = data_center_->lesson_cards;
+  LessonCardManagerPage* manager = data_center()->lesson_cards;
   if (manager) {
     if (manager->create_button && manager->create_button->isVisible() && manager->create_button->isEnabled()) {
       manager->create_button->setFocus();

@@ -53,18 +53,16 @@ QWidget* MainWindow::build_import_center() {
           request([this] { show_saved_mappings(); }));
   connect(page->content_stack, &QStackedWidget::currentChanged, this,
           request([this](int) { sync_global_status_visibility(); }));
-  connect(pages_, &QStackedWidget::currentChanged, this,
-          request([this](int) { sync_global_status_visibility(); }));
   return page;
 }
 
 void MainWindow::sync_global_status_visibility() {
   // The manual entry carries its own step line; the window's status bar would repeat it. The
-  // embedded import wizard hides the bar for its whole run.
+  // embedded import wizard hides the bar for its whole run, and so do the new-project pages.
   if (embedded_import_wizard_) return;
   const bool journey_shown =
       pages_->currentWidget() == import_center_ && import_center_->content_stack->currentWidget() == import_center_->manual_journey;
-  statusBar()->setVisible(!journey_shown);
+  statusBar()->setVisible(!journey_shown && !wizard_workspace_);
 }
 
 void MainWindow::restore_ttf_import_origin() {
@@ -80,7 +78,7 @@ void MainWindow::restore_ttf_import_origin() {
     return;
   }
   show_import_center();
-  import_center_->show_start_path(QStringLiteral("start"));
+  import_center()->show_start_path(QStringLiteral("start"));
 }
 
 }  // namespace zorvek

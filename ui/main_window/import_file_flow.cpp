@@ -285,7 +285,7 @@ bool MainWindow::clear_undo_after_external_project_change(int revision_before) {
 
 void MainWindow::open_imported_data_section(const QString& section) {
   show_data_center();
-  data_center_->show_section(section);
+  data_center()->show_section(section);
 }
 
 }  // namespace zorvek

@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace zorvek {
 
 namespace {
@@ -151,23 +153,23 @@ void MainWindow::build_pages() {
   start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
                                                     *project_service_, pages_);
   project_required_page_ = new DataCenterNoProjectPage(pages_);
-  // The workspaces whose parts of the program come later, in stack order; a lazy one holds an
-  // empty placeholder until it is first read.
+  pages_->addWidget(start_center_);
+  pages_->addWidget(project_required_page_);
+  // The workspaces that follow, in stack order. A lazy one holds an empty placeholder until it
+  // is first read or shown: building them all would hold the first paint back by far more than
+  // the start center takes.
   const struct {
     PageIndex index;
     const char* name;
-    bool lazy;
-  } later_pages[] = {{ImportCenterIndex, "Importközpont", false},
-                     {DataCenterIndex, "Adatközpont", false},
-                     {RelationshipsIndex, "Kapcsolatok és órarendi szabályok", false},
-                     {ChecksIndex, "Problémaközpont", false},
-                     {OutputCenterIndex, "LazyOutputCenter", true},
-                     {PrintingCenterIndex, "LazyPrintingCenter", true},
-                     {EditorIndex, "Órarendszerkesztő", false},
-                     {OverviewIndex, "Órarendi áttekintés", false},
-                     {AutomaticPlanningIndex, "LazyAutomaticPlanning", true}};
-  pages_->addWidget(start_center_);
-  pages_->addWidget(project_required_page_);
+  } later_pages[] = {{ImportCenterIndex, "LazyImportCenter"},
+                     {DataCenterIndex, "LazyDataCenter"},
+                     {RelationshipsIndex, "LazyRelationships"},
+                     {ChecksIndex, "LazyChecks"},
+                     {OutputCenterIndex, "LazyOutputCenter"},
+                     {PrintingCenterIndex, "LazyPrintingCenter"},
+                     {EditorIndex, nullptr},
+                     {OverviewIndex, nullptr},
+                     {AutomaticPlanningIndex, "LazyAutomaticPlanning"}};
   for (const auto& later : later_pages) {
     QWidget* page = nullptr;
     if (later.index == EditorIndex) {
@@ -180,19 +182,12 @@ void MainWindow::build_pages() {
         view_controls_->setVisible(pages_->currentWidget() == editor);
       });
       page = editor;
-    } else if (later.index == ChecksIndex) {
-      page = build_checks_page();
-    } else if (later.index == RelationshipsIndex) {
-      page = build_relationships_page();
-    } else if (later.index == ImportCenterIndex) {
-      page = build_import_center();
-    } else if (later.index == DataCenterIndex) {
-      page = build_data_center();
-    } else if (later.lazy) {
+    } else if (later.index == OverviewIndex) {
+      page = new UnavailablePage(QStringLiteral("Órarendi áttekintés"), pages_);
+    } else {
       page = new QWidget(pages_);
       page->setObjectName(QString::fromLatin1(later.name));
-    } else {
-      page = new UnavailablePage(QString::fromUtf8(later.name), pages_);
+      unbuilt_pages_.set(later.index);
     }
     pages_->insertWidget(later.index, page);
   }
@@ -201,43 +196,85 @@ void MainWindow::build_pages() {
 QWidget* MainWindow::page(PageIndex index) const { return pages_->widget(index); }
 
 QWidget* MainWindow::lazy_page(PageIndex index) {
-  QPointer<QWidget>& member = index == OutputCenterIndex     ? output_center_
-                              : index == PrintingCenterIndex ? printing_center_
-                                                             : automatic_planning_workspace_;
-  if (member) return member;
-  QWidget* built = nullptr;
-  if (index == OutputCenterIndex) {
-    built = build_output_center_page();
-  } else if (index == PrintingCenterIndex) {
-    built = build_printing_center_page();
-  } else {
-    auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
-                                                     pages_);
-    connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
-            [this] { run_guarded("MainWindow::planning_return", [this] { show_editor(); }); });
-    connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
-            [this](const QString& kind, const QString& id) {
-              run_guarded("MainWindow::planning_navigation",
-                          [&] { editor_->open_automatic_planning_target(kind, id); });
-            });
-    connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
-      run_guarded("MainWindow::planning_applied", [&] { editor_->automatic_planning_applied(count, class_ids); });
-    });
-    hook_parallel_overview(workspace);
-    workspace->apply_width_mode(pages_->width());
-    built = workspace;
-  }
   QWidget* placeholder = pages_->widget(index);
+  if (!unbuilt_pages_.test(index)) return placeholder;
+  QWidget* built = build_lazy_page(index);
   const bool was_current = pages_->currentWidget() == placeholder;
   pages_->removeWidget(placeholder);
   pages_->insertWidget(index, built);
   if (was_current) pages_->setCurrentWidget(built);
   placeholder->deleteLater();
-  member = built;
+  unbuilt_pages_.reset(index);
   return built;
 }
 
+QWidget* MainWindow::build_lazy_page(PageIndex index) {
+  switch (index) {
+    case ImportCenterIndex:
+      return build_import_center();
+    case DataCenterIndex:
+      return build_data_center();
+    case RelationshipsIndex:
+      return build_relationships_page();
+    case ChecksIndex:
+      return build_checks_page();
+    case OutputCenterIndex:
+      output_center_ = build_output_center_page();
+      return output_center_;
+    case PrintingCenterIndex:
+      printing_center_ = build_printing_center_page();
+      return printing_center_;
+    case AutomaticPlanningIndex:
+      automatic_planning_workspace_ = build_automatic_planning_page();
+      return automatic_planning_workspace_;
+    default:
+      throw std::logic_error("the page is not built on first use");
+  }
+}
+
+QWidget* MainWindow::build_automatic_planning_page() {
+  auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
+                                                   pages_);
+  connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
+          [this] { run_guarded("MainWindow::planning_return", [this] { show_editor(); }); });
+  connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
+          [this](const QString& kind, const QString& id) {
+            run_guarded("MainWindow::planning_navigation", [&] { editor_->open_automatic_planning_target(kind, id); });
+          });
+  connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
+    run_guarded("MainWindow::planning_applied", [&] { editor_->automatic_planning_applied(count, class_ids); });
+  });
+  hook_parallel_overview(workspace);
+  workspace->apply_width_mode(pages_->width());
+  return workspace;
+}
+
 QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
+
+DataCenterPage* MainWindow::data_center() {
+  lazy_page(DataCenterIndex);
+  return data_center_;
+}
+
+ChecksPage* MainWindow::checks_page() {
+  lazy_page(ChecksIndex);
+  return checks_page_;
+}
+
+RelationshipsWorkspace* MainWindow::relationships_workspace() {
+  lazy_page(RelationshipsIndex);
+  return relationships_workspace_;
+}
+
+RelationshipsPage* MainWindow::relationships_page() {
+  lazy_page(RelationshipsIndex);
+  return relationships_page_;
+}
+
+ImportCenterPage* MainWindow::import_center() {
+  lazy_page(ImportCenterIndex);
+  return import_center_;
+}
 
 void MainWindow::guarded(const QString& title, const std::function<void()>& body) {
   try {

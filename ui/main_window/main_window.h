@@ -26,6 +26,7 @@
 #include <QVariantMap>
 
 #include <any>
+#include <bitset>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -50,6 +51,7 @@ class DataCenterNoProjectPage;
 class DataCenterPage;
 class ImportCenterPage;
 class LessonCardCommands;
+class LessonCardManagerPage;
 class ContextualHelpDialog;
 class OutputCenterPage;
 class PrintingCenterPage;
@@ -156,14 +158,18 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QStackedWidget* pages() const { return pages_; }
   start_center::StartCenterPage* start_center() const { return start_center_; }
   DataCenterNoProjectPage* project_required_page() const { return project_required_page_; }
-  DataCenterPage* data_center() const { return data_center_; }
-  ChecksPage* checks_page() const { return checks_page_; }
-  RelationshipsPage* relationships_page() const { return relationships_page_; }
-  RelationshipsWorkspace* relationships_workspace() const { return relationships_workspace_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
+  // The widget at a page index: a lazy page that has not been read yet is an empty placeholder.
   QWidget* page(PageIndex index) const;
-  // The pages built on first use: the first read builds the page in its placeholder's place.
+  // The workspaces other than the start center, the editor and the overview are built on first
+  // use, so that the window paints without them: the first read (or the first show) builds the
+  // page, wired to the window, in its placeholder's place.
+  bool page_built(PageIndex index) const { return !unbuilt_pages_.test(index); }
+  DataCenterPage* data_center();
+  ChecksPage* checks_page();
+  RelationshipsPage* relationships_page();
+  RelationshipsWorkspace* relationships_workspace();
   OutputCenterPage* output_center();
   PrintingCenterPage* printing_center();
   QWidget* automatic_planning_workspace();
@@ -286,8 +292,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool show_saved_mappings();
   // The data-center section of a saved mapping's target type; an unknown type does nothing.
   void open_mapping_target(const QString& target_type, const QString& target_id);
-  // The import center page, hosted in the page stack for the window's whole life.
-  ImportCenterPage* import_center() const { return import_center_; }
+  // The import center page, built on first use and then hosted in the page stack for the
+  // window's whole life.
+  ImportCenterPage* import_center();
   // The teaching-assignment wizard while it runs as a page of the window, else none.
   QWidget* embedded_import_wizard() const { return embedded_import_wizard_; }
   // Clears the undo history when the open project was replaced since `revision_before`; a
@@ -297,7 +304,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The output flows (window_output*.cpp): each takes one snapshot of the open project when it
   // starts, describes its output with one plan and never writes the project. Failures are
   // reported in the status bar (or on the wizard's result step); only a produced file or
-  // folder that cannot be opened shows a box.
+  // folder that the user asked to open and that cannot be opened shows a box.
   ExportCoordinator& export_coordinator() const { return *export_coordinator_; }
   ExportSnapshot export_snapshot() const;
   // The KRÉTA readiness of a validity period and profile (empty: the snapshot's).
@@ -315,6 +322,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   std::any run_output_worker(const QString& title, BackgroundTask task);
   bool open_export_result(const QString& path);
   bool open_export_result_folder(const QString& path);
+  // Opens a file that an output has just written. The output has already succeeded: a system
+  // with no program for the file gets a notice naming the file's folder, never an error box.
+  bool open_finished_output(const QString& path);
   // The export wizard over one snapshot, opened window-modally without waiting; an open dialog
   // of the window is raised and returned instead. None without a project.
   QDialog* open_export_wizard(ExportKind kind = ExportKind::HumanXlsx,
@@ -410,11 +420,15 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
  private:
   void build_pages();
+  // Builds a lazy page for its index (std::logic_error for another index).
+  QWidget* build_lazy_page(PageIndex index);
   // The checks page over the session's check service, with its jumps wired to the editor.
   ChecksPage* build_checks_page();
   // The data center with the lesson-card manager embedded, and the status line of the section
   // it shows (window_data_center.cpp).
   DataCenterPage* build_data_center();
+  // The planning page with its return, jumps and applied plans wired to the editor.
+  QWidget* build_automatic_planning_page();
   QString data_center_status() const;
   // The data center's list of the teacher, class, group, subject or room with it selected;
   // false for an id of none of them.
@@ -433,8 +447,14 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void sync_controls_toggle_visibility();
   void apply_controls_toggle_width_mode(int window_width);
   void connect_requests();
+  // The card shelves' way into the lesson-card manager, and the manager's own requests, wired
+  // when the data center that holds it is built (window_lesson_cards.cpp).
   void connect_lesson_card_requests();
+  void connect_lesson_card_manager(LessonCardManagerPage* manager);
+  // The lesson commands of the card shelves, the week grid and the full view, and those of the
+  // lesson-card manager once it is built (window_lesson_command_wiring.cpp).
   void connect_lesson_commands();
+  void connect_manager_lesson_commands(LessonCardManagerPage* manager);
   void create_shortcuts();
   QWidget* lazy_page(PageIndex index);
   void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
@@ -545,6 +565,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Where a cancelled or refused teaching-assignment import returns, during such an import.
   QPointer<QWidget> ttf_import_return_page_;
   ImportCenterPage* import_center_ = nullptr;
+  // The lazy pages whose placeholder still stands in the stack.
+  std::bitset<PAGE_COUNT> unbuilt_pages_;
   QAction* action_save_ = nullptr;
   QAction* action_print_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;

@@ -4,6 +4,8 @@
 #include "application/project/recovery_store.h"
 #include "data/project_factory.h"
 #include "domain/errors.h"
+#include "ui/import/import_center_page.h"
+#include "ui/import/manual_import_journey.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/school_year.h"
 #include "ui/timetable/timetable_editor_controller.h"
@@ -27,9 +29,10 @@ template <class Screen>
 int run_in_page_stack(MainWindow& window, Screen& screen, bool keep_page) {
   QStackedWidget* pages = window.pages();
   const int previous = pages->currentIndex();
+  // Set before the page shows, so the window keeps its status bar hidden from the first paint.
+  window.set_wizard_workspace(&screen);
   const int index = pages->addWidget(&screen);
   pages->setCurrentIndex(index);
-  window.set_wizard_workspace(&screen);
   const QMetaObject::Connection stay = QObject::connect(pages, &QStackedWidget::currentChanged, &screen, [pages, &screen] {
     if (pages->currentWidget() != &screen) pages->setCurrentWidget(&screen);
   });
@@ -68,12 +71,16 @@ std::optional<ProjectAggregate> project_from_wizard(MainWindow& window) {
   return created;
 }
 
+// The way back to data loading after the wizard: the data center's "Importközpont".
+const QString LATER_ROUTE = QStringLiteral("Később: Adatok → Importközpont");
+
 // After the wizard's project opened: how its data will be loaded. Cancelling stays on the
 // editor.
 void follow_data_path(MainWindow& window) {
   NewProjectStartWorkspace data(window.pages(), true, true);
   if (run_in_page_stack(window, data, false) != QDialog::Accepted || !data.selected_mode) return;
-  if (*data.selected_mode == u"ttf") {
+  const QString mode = *data.selected_mode;
+  if (mode == u"ttf") {
     // The picker stays a page while the import runs: a cancelled or refused import returns to it.
     QStackedWidget* pages = window.pages();
     pages->addWidget(&data);
@@ -83,11 +90,15 @@ void follow_data_path(MainWindow& window) {
     window.show_editor();
     if (!imported) {
       window.statusBar()->showMessage(
-          QStringLiteral("A projektalap elkészült, a TTF kiválasztása megszakadt · Később: Projekt → Adatbetöltés…"), 7000);
+          QStringLiteral("A projektalap elkészült, a TTF kiválasztása megszakadt · %1").arg(LATER_ROUTE), 7000);
     }
-  } else {
-    window.show_data_center();
+    return;
   }
+  // The other path, "quick", is the import center's guided entry, one data type at a time.
+  window.show_import_center();
+  window.import_center()->show_start_path(mode);
+  const ManualImportJourney& journey = *window.import_center()->manual_journey;
+  window.show_manual_step_status(journey.current_step() + 1, journey.current_title());
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "application/project/project_summary_service.h"
 #include "application/project/recent_projects.h"
 #include "application/project/settings_store.h"
+#include "domain/user_failure_text.h"
 #include "local_logging/local_logging.h"
 #include "local_logging/redaction.h"
-#include "ui/main_window/failure_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/timetable/timetable_editor_controller.h"
 
@@ -46,7 +46,7 @@ void MainWindow::perform_autosave() {
   } catch (...) {
     const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
     log_failure(*unit_logger(), spdlog::level::err, QStringLiteral("Autosave failed"), std::current_exception());
-    last_notice_ = failure_text(std::current_exception()) +
+    last_notice_ = user_failure_text(std::current_exception()) +
                    QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");
     // Without prompts the warning must not block a headless run.
     if (interactive_prompts_) {

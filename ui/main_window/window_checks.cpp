@@ -12,6 +12,7 @@ namespace zorvek {
 ChecksPage* MainWindow::build_checks_page() {
   checks_page_ = new ChecksPage(session_->check_service(), pages_);
   checks_page_->set_interactive_prompts(interactive_prompts_);
+  checks_page_->apply_width_mode(width());
   const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(checks_page_, &ChecksPage::jumpRequested, this, [this, failure](const CheckIssue& issue) {
     guarded(failure, [this, issue] {

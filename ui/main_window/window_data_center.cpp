@@ -22,6 +22,8 @@ DataCenterPage* MainWindow::build_data_center() {
   data_center_ = new DataCenterPage(*project_service_, session_->master_data_service(), session_.get(),
                                     interactive_prompts_, pages_);
   data_center_->set_lesson_cards_page(new LessonCardManagerPage(*session_));
+  connect_lesson_card_manager(data_center_->lesson_cards);
+  data_center_->apply_width_mode(width());
   const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(data_center_, &DataCenterPage::newProjectRequested, this,
           [this, failure] { guarded(failure, [this] { new_project(); }); });
@@ -40,6 +42,8 @@ DataCenterPage* MainWindow::build_data_center() {
   connect(data_center_, &DataCenterPage::ttfImportRequested, this, [this] {
     guarded(QStringLiteral("Az import nem sikerült"), [this] { open_teaching_assignments_import(); });
   });
+  connect(data_center_, &DataCenterPage::importCenterRequested, this,
+          [this, failure] { guarded(failure, [this] { run_command(QStringLiteral("import")); }); });
   return data_center_;
 }
 
@@ -52,6 +56,7 @@ bool MainWindow::show_site_travel_times() {
 }
 
 bool MainWindow::show_master_data_entity(const QString& entity_id) {
+  data_center();
   const ProjectAggregate& project = session_->project();
   const auto select = [this](const char* section, auto select_in_page) {
     return data_center_->show_section(QString::fromLatin1(section)) && select_in_page();
@@ -73,7 +78,7 @@ bool MainWindow::show_master_data_entity(const QString& entity_id) {
 }
 
 QString MainWindow::data_center_status() const {
-  const QString section = data_center_->current_section();
+  const QString section = data_center_ ? data_center_->current_section() : QString();
   if (section.isEmpty()) return QStringLiteral("Adatok · Nincs megnyitott projekt");
   if (section == u"lesson_cards") return QStringLiteral("Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés");
   for (const DataNavItem& item : DataSecondaryNavigation::items()) {

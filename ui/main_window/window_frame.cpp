@@ -42,6 +42,7 @@ const QString EDITOR_STATUS = QStringLiteral(
 void MainWindow::show_page(PageIndex index, const QString& context, const QString& navigation,
                                      const QString& status) {
   toolbar_->hide();
+  lazy_page(index);
   pages_->setCurrentIndex(index);
   current_context_ = context;
   header_->select_navigation(navigation);
@@ -106,7 +107,7 @@ bool MainWindow::show_start_center() {
 }
 
 bool MainWindow::show_data_center() {
-  data_center_->refresh(has_active_project_);
+  data_center()->refresh(has_active_project_);
   show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
   return true;
 }
@@ -116,13 +117,13 @@ bool MainWindow::show_lesson_card_manager() {
     show_start_center();
     return false;
   }
-  data_center_->show_section(QStringLiteral("lesson_cards"));
+  data_center()->show_section(QStringLiteral("lesson_cards"));
   show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
   return true;
 }
 
 bool MainWindow::show_import_center() {
-  import_center_->refresh(has_active_project_);
+  import_center()->refresh(has_active_project_);
   show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
             QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
   return true;
@@ -135,7 +136,7 @@ bool MainWindow::show_relationships() {
   }
   show_page(RelationshipsIndex, QStringLiteral("Kapcsolatok"), QStringLiteral("Kapcsolatok"),
             QStringLiteral("Kapcsolatok · Órarendi szabályok"));
-  relationships_workspace_->refresh();
+  relationships_workspace()->refresh();
   return true;
 }
 
@@ -144,7 +145,7 @@ bool MainWindow::show_checks() {
     show_start_center();
     return false;
   }
-  checks_page_->refresh();
+  checks_page()->refresh();
   show_page(ChecksIndex, QStringLiteral("Ellenőrzések"), QStringLiteral("Ellenőrzések"),
             QStringLiteral("Ellenőrzések · Problémaközpont"));
   return true;
@@ -152,7 +153,7 @@ bool MainWindow::show_checks() {
 
 bool MainWindow::show_checks_and_run() {
   if (!show_checks()) return false;
-  checks_page_->rerun();
+  checks_page()->rerun();
   return true;
 }
 
@@ -203,9 +204,10 @@ void MainWindow::apply_responsive_mode() {
   header_->apply_width_mode(window_width);
   toolbar_->set_window_width(window_width);
   start_center_->apply_width_mode(window_width);
-  data_center_->apply_width_mode(window_width);
-  checks_page_->apply_width_mode(window_width);
-  relationships_workspace_->apply_width_mode(window_width);
+  // A page not built yet takes the width when it is.
+  if (data_center_) data_center_->apply_width_mode(window_width);
+  if (checks_page_) checks_page_->apply_width_mode(window_width);
+  if (relationships_workspace_) relationships_workspace_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
   apply_output_width_mode(window_width);
@@ -322,6 +324,9 @@ void MainWindow::connect_requests() {
   connect(header_, &AppHeader::profileChanged, this, [this, failure](const QString& profile_id) {
     guarded(failure, [this, profile_id] { change_view_profile(profile_id); });
   });
+  // The status bar follows every page change, also before the import center is built.
+  connect(pages_, &QStackedWidget::currentChanged, this,
+          request(QStringLiteral("Az import nem sikerült"), [this] { sync_global_status_visibility(); }));
   connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
   connect(session_.get(), &EditingSession::projectStateChanged, this,
           request(failure, [this] { update_project_header(); }));

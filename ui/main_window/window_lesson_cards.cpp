@@ -1,9 +1,8 @@
-// The main window's connections to the lesson-card manager page. The page's lesson commands
-// (create, edit, copy, delete, bulk edit, teaching tasks, structures, the jump) reach the
-// window's lesson commands once those exist; until then those requests go nowhere.
+// The main window's connections to the lesson-card manager page: the card shelf's way into it,
+// and, once the data center that holds it is built, its way back, its failures, its group
+// settings and its lesson commands.
 #include "ui/data/group_parallel_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
-#include "ui/data/data_center_page.h"
 #include "ui/main_window/main_window.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -14,7 +13,14 @@ namespace zorvek {
 
 void MainWindow::connect_lesson_card_requests() {
   const QString failure = QStringLiteral("A művelet nem sikerült");
-  LessonCardManagerPage* manager = data_center_->lesson_cards;
+  if (auto* editor = qobject_cast<TimetableEditorPage*>(pages_->widget(EditorIndex))) {
+    connect(editor->panel(), &LessonCardPanel::manageRequested, this,
+            [this, failure] { guarded(failure, [this] { show_lesson_card_manager(); }); });
+  }
+}
+
+void MainWindow::connect_lesson_card_manager(LessonCardManagerPage* manager) {
+  const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(manager, &LessonCardManagerPage::backRequested, this,
           [this, failure] { guarded(failure, [this] { show_editor(); }); });
   connect(manager, &LessonCardManagerPage::actionFailed, this,
@@ -25,10 +31,7 @@ void MainWindow::connect_lesson_card_requests() {
     GroupParallelDialog dialog(session(), group_id, parent, partner_ids);
     return dialog.exec() == QDialog::Accepted;
   };
-  if (auto* editor = qobject_cast<TimetableEditorPage*>(pages_->widget(EditorIndex))) {
-    connect(editor->panel(), &LessonCardPanel::manageRequested, this,
-            [this, failure] { guarded(failure, [this] { show_lesson_card_manager(); }); });
-  }
+  connect_manager_lesson_commands(manager);
 }
 
 }  // namespace zorvek

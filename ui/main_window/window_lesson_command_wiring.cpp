@@ -15,25 +15,31 @@
 
 namespace zorvek {
 
+namespace {
+
+// A slot that runs one lesson command of `commands` on the id (QString) or ids (QStringList)
+// it is given, under `guard`, which reports a failure under `title`.
+template <class Argument, class Guard, class Command>
+auto command_slot(Guard guard, LessonCardCommands* commands, const QString& title, Command command) {
+  return [guard, commands, title, command](const Argument& ids) {
+    guard(title, [&] { (void)(commands->*command)(ids); });
+  };
+}
+
+}  // namespace
+
 void MainWindow::connect_lesson_commands() {
   LessonCardCommands* commands = lesson_commands_.get();
-  const auto card_command = [this, commands](const QString& title, auto command) {
-    return [this, commands, title, command](const QString& id) {
-      guarded(title, [&] { (void)(commands->*command)(id); });
-    };
-  };
-  const auto cards_command = [this, commands](const QString& title, auto command) {
-    return [this, commands, title, command](const QStringList& ids) {
-      guarded(title, [&] { (void)(commands->*command)(ids); });
-    };
-  };
+  const auto guard = [this](const QString& title, const std::function<void()>& body) { guarded(title, body); };
   const auto create = [this, commands] {
     guarded(QStringLiteral("Az órakártya nem hozható létre"), [commands] { commands->create_lesson(); });
   };
-  const auto edit = card_command(QStringLiteral("Az órakártya nem módosítható"), &LessonCardCommands::edit_lesson);
-  const auto duplicate =
-      card_command(QStringLiteral("Az órakártya nem másolható"), &LessonCardCommands::duplicate_lesson);
-  const auto remove = card_command(QStringLiteral("Az órakártya nem törölhető"), &LessonCardCommands::delete_lesson);
+  const auto edit = command_slot<QString>(guard, commands, QStringLiteral("Az órakártya nem módosítható"),
+                                 &LessonCardCommands::edit_lesson);
+  const auto duplicate = command_slot<QString>(guard, commands, QStringLiteral("Az órakártya nem másolható"),
+                                      &LessonCardCommands::duplicate_lesson);
+  const auto remove = command_slot<QString>(guard, commands, QStringLiteral("Az órakártya nem törölhető"),
+                                   &LessonCardCommands::delete_lesson);
 
   std::vector<LessonCardPanel*> panels;
   if (auto* editor = qobject_cast<TimetableEditorPage*>(pages_->widget(EditorIndex))) {
@@ -50,31 +56,47 @@ void MainWindow::connect_lesson_commands() {
     connect(panel, &LessonCardPanel::duplicateRequested, this, duplicate);
     connect(panel, &LessonCardPanel::deleteRequested, this, remove);
   }
+}
 
-  LessonCardManagerPage* manager = data_center_->lesson_cards;
-  connect(manager, &LessonCardManagerPage::createRequested, this, create);
-  connect(manager, &LessonCardManagerPage::editRequested, this, edit);
-  connect(manager, &LessonCardManagerPage::duplicateRequested, this, duplicate);
-  connect(manager, &LessonCardManagerPage::deleteRequested, this, remove);
+void MainWindow::connect_manager_lesson_commands(LessonCardManagerPage* manager) {
+  LessonCardCommands* commands = lesson_commands_.get();
+  const auto guard = [this](const QString& title, const std::function<void()>& body) { guarded(title, body); };
+  connect(manager, &LessonCardManagerPage::createRequested, this, [this, commands] {
+    guarded(QStringLiteral("Az órakártya nem hozható létre"), [commands] { commands->create_lesson(); });
+  });
+  connect(manager, &LessonCardManagerPage::editRequested, this,
+          command_slot<QString>(guard, commands, QStringLiteral("Az órakártya nem módosítható"),
+                       &LessonCardCommands::edit_lesson));
+  connect(manager, &LessonCardManagerPage::duplicateRequested, this,
+          command_slot<QString>(guard, commands, QStringLiteral("Az órakártya nem másolható"),
+                       &LessonCardCommands::duplicate_lesson));
+  connect(manager, &LessonCardManagerPage::deleteRequested, this,
+          command_slot<QString>(guard, commands, QStringLiteral("Az órakártya nem törölhető"),
+                       &LessonCardCommands::delete_lesson));
   connect(manager, &LessonCardManagerPage::bulkEditRequested, this,
-          cards_command(QStringLiteral("Az órakártyák nem módosíthatók"), &LessonCardCommands::bulk_edit_lessons));
+          command_slot<QStringList>(guard, commands, QStringLiteral("Az órakártyák nem módosíthatók"),
+                       &LessonCardCommands::bulk_edit_lessons));
   connect(manager, &LessonCardManagerPage::createTaskRequested, this, [this, commands](const QString& teacher_id) {
     guarded(QStringLiteral("A tanítási feladat nem hozható létre"), [&] { commands->create_teaching_task(teacher_id); });
   });
   connect(manager, &LessonCardManagerPage::duplicateTaskRequested, this,
-          cards_command(QStringLiteral("A tanítási feladat nem hozható létre"),
-                        &LessonCardCommands::duplicate_teaching_task));
+          command_slot<QStringList>(guard, commands, QStringLiteral("A tanítási feladat nem hozható létre"),
+                       &LessonCardCommands::duplicate_teaching_task));
   connect(manager, &LessonCardManagerPage::taskEditRequested, this,
-          cards_command(QStringLiteral("A tanítási feladat nem módosítható"), &LessonCardCommands::edit_teaching_task));
+          command_slot<QStringList>(guard, commands, QStringLiteral("A tanítási feladat nem módosítható"),
+                       &LessonCardCommands::edit_teaching_task));
   connect(manager, &LessonCardManagerPage::deleteTaskRequested, this, [this, commands](const QStringList& ids) {
     guarded(QStringLiteral("A tanítási feladat nem törölhető"), [&] { commands->delete_teaching_task(ids); });
   });
   connect(manager, &LessonCardManagerPage::createStructureRequested, this,
-          cards_command(QStringLiteral("Az órastruktúra nem hozható létre"),
-                        &LessonCardCommands::create_structure_from_cards));
+          command_slot<QStringList>(guard, commands, QStringLiteral("Az órastruktúra nem hozható létre"),
+                       &LessonCardCommands::create_structure_from_cards));
 }
 
-void MainWindow::lesson_cards_changed() { data_center_->lesson_cards->refresh(); }
+// A data center not built yet shows the cards as they are when it is.
+void MainWindow::lesson_cards_changed() {
+  if (data_center_) data_center_->lesson_cards->refresh();
+}
 
 void MainWindow::show_placed_lessons(const std::vector<Placement>& placements, const QString& message) {
   timetable_editor().show_placements_in_editor(placements, message);

@@ -1,8 +1,7 @@
 // How the main window presents notices and expected failures.
-#include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "importing/import_errors.h"
 #include "local_logging/local_logging.h"
-#include "ui/main_window/failure_text.h"
 #include "ui/main_window/main_window.h"
 
 #include <QStatusBar>
@@ -12,29 +11,9 @@
 
 namespace zorvek {
 
-namespace {
-
-// Any other failure is a fault of the program: its text was never written for the user and
-// may be English or empty, so the box says so in general terms and the log keeps the detail.
-const QString PROGRAM_FAULT =
-    QStringLiteral("Váratlan programhiba történt. A részleteket a diagnosztikai napló tartalmazza.");
-
-}  // namespace
-
-QString failure_text(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ZorvekError& failure) {
-    return failure.message();
-  } catch (...) {
-    return PROGRAM_FAULT;
-  }
-  return PROGRAM_FAULT;
-}
-
 void MainWindow::show_error(const QString& title, std::exception_ptr error) {
   log_failure(*unit_logger(), spdlog::level::err, title, error);
-  last_notice_ = failure_text(error);
+  last_notice_ = user_failure_text(error);
   if (interactive_prompts_) {
     dialogs_.notify(this, QMessageBox::Critical, title, last_notice_);
   } else {

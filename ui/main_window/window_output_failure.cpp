@@ -1,10 +1,8 @@
 #include "ui/main_window/window_output_failure.h"
 
 #include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "exporting/errors.h"
-#include "ui/main_window/failure_text.h"
-
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -24,11 +22,8 @@ OutputFailure describe_output_failure(std::exception_ptr error) {
     return {.message = invalid.message(), .code = QStringLiteral("invalid_argument")};
   } catch (const ZorvekError& other) {
     return {.message = other.message(), .code = QStringLiteral("export_failed")};
-  } catch (const std::invalid_argument& invalid) {
-    // The output core's refusals of a plan it cannot carry out are worded for the user.
-    return {.message = QString::fromUtf8(invalid.what()), .code = QStringLiteral("invalid_argument")};
   } catch (...) {
-    return {.message = failure_text(std::current_exception()), .code = QStringLiteral("program_fault")};
+    return {.message = user_failure_text(std::current_exception()), .code = QStringLiteral("program_fault")};
   }
 }
 

@@ -101,7 +101,7 @@ void MainWindow::start_kreta_export(const QDate& validity_start, const QDate& va
     show_status(QStringLiteral("A KRÉTA-nak szánt XLSX elkészült: %1").arg(result.actual_output_path.value_or(QString())),
                 7000);
     if (result.success && result.actual_output_path && !result.actual_output_path->isEmpty()) {
-      open_export_result(*result.actual_output_path);
+      open_finished_output(*result.actual_output_path);
     }
   } catch (const ExportCancelledError&) {
     show_status(QStringLiteral("Az export megszakítva; a célfájl változatlan maradt."), 5000);
@@ -129,6 +129,21 @@ bool MainWindow::open_export_result_folder(const QString& path) {
     return true;
   } catch (const OutputFileError&) {
     show_error(QStringLiteral("A kimeneti mappa nem nyitható meg"), std::current_exception());
+    return false;
+  }
+}
+
+bool MainWindow::open_finished_output(const QString& path) {
+  try {
+    open_output_file(path, *output_opener_);
+    return true;
+  } catch (const OutputFileError& failure) {
+    unit_logger()->info("A finished output was not opened: {}", failure.message().toStdString());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    info_notice(QStringLiteral("A kimenet elkészült"),
+                QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1 · Innen "
+                               "megnyithatod egy arra alkalmas programmal.")
+                    .arg(folder));
     return false;
   }
 }

@@ -43,6 +43,9 @@ QString aggregate_word(const QString& aggregate_mode) {
   return UNKNOWN;
 }
 
+// The weeks in a file name: the export wizard's "A-B" for both, the week's letter otherwise.
+QString week_word(WeekSelection week) { return week == WeekSelection::Both ? QStringLiteral("A-B") : value_text(week); }
+
 }  // namespace
 
 QString kreta_output_file_name(const ExportSnapshot& snapshot, const QString& profile_id, const QDate& start,
@@ -65,7 +68,7 @@ QString print_center_pdf_name(const ExportSnapshot& snapshot, TimetableScope sco
                      a3 ? all : scope_word(scope),
                      a3 || selected_ids.size() != 1 ? all : safe_filename_component(selected_ids.front()),
                      a3 ? aggregate_word(aggregate_mode) : QStringLiteral("EGYENI"),
-                     value_text(week),
+                     week_word(week),
                      paper_size}
              .join(u'_') +
          QStringLiteral(".pdf");

@@ -63,7 +63,7 @@ void MainWindow::execute_print_center_request(ExportKind kind, const PrintCenter
           }));
       record_output(result, ExportKind::Pdf);
       if (result.actual_output_path && !result.actual_output_path->isEmpty()) {
-        open_export_result(*result.actual_output_path);
+        open_finished_output(*result.actual_output_path);
       }
       message = QStringLiteral("A PDF elkészült: %1").arg(result.actual_output_path.value_or(QString()));
     }

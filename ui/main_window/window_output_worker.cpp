@@ -3,6 +3,7 @@
 #include "exporting/errors.h"
 #include "ui/main_window/main_window.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/message_box_layout.h"
 
 #include <QPointer>
 #include <QProgressDialog>
@@ -34,6 +35,7 @@ std::any MainWindow::run_output_worker(const QString& title, BackgroundTask task
   auto* cancel = new QPushButton(QStringLiteral("Megszakítás"), progress);
   progress->setObjectName(QStringLiteral("OutputProgressDialog"));
   progress->setWindowTitle(QStringLiteral("ZORVEK kiadás"));
+  progress->setMinimumWidth(title_bar_width(*progress));
   progress->setLabelText(title);
   progress->setAccessibleName(title);
   progress->setRange(0, 0);

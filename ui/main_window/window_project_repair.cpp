@@ -28,7 +28,7 @@ bool MainWindow::offer_project_repair(const ProjectIntegrityReport& report) {
   const RepairChoice choice = dialogs_.lesson_commands.repair_project(this, report, clears_undo_history);
   if (choice.open_data_requested) {
     show_data_center();
-    data_center_->show_section(QStringLiteral("classes"));
+    data_center()->show_section(QStringLiteral("classes"));
     return false;
   }
   if (!choice.candidate) return false;

@@ -23,6 +23,7 @@ QWidget* MainWindow::build_relationships_page() {
   relationships_workspace_ =
       new RelationshipsWorkspace(relationships_page_, session_->conflict_group_service(), *project_service_,
                                  &session_->check_service(), session_.get(), interactive_prompts_, pages_);
+  relationships_workspace_->apply_width_mode(width());
   const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(relationships_workspace_, &RelationshipsWorkspace::changed, this,
           [this, failure] { guarded(failure, [this] { domain_edited(); }); });
@@ -40,7 +41,7 @@ QWidget* MainWindow::build_relationships_page() {
             guarded(failure, [this, &rule_id] {
               const TimetableRule* group = session_->project().timetable_rules.find(rule_id);
               if (!show_checks() || group == nullptr) return;
-              checks_page_->search->setText(group->name);
+              checks_page()->search->setText(group->name);
             });
           });
   return relationships_workspace_;
@@ -48,7 +49,7 @@ QWidget* MainWindow::build_relationships_page() {
 
 void MainWindow::show_rule(const QString& rule_id) {
   if (!show_relationships()) return;
-  relationships_workspace_->refresh(rule_id);
+  relationships_workspace()->refresh(rule_id);
 }
 
 void MainWindow::hook_parallel_overview(AutomaticPlanningWorkspace* workspace) {

@@ -1,8 +1,8 @@
 #include "ui/output/output_center_page.h"
 
 #include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "ui/output/export_wizard_dialog.h"
-#include "ui/output/output_failure_text.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -589,7 +589,7 @@ std::optional<ExportPreflightResult> OutputCenterPage::ask_preflight() {
 }
 
 void OutputCenterPage::show_provider_failure(std::exception_ptr error) {
-  provider_failure_ = output_failure_text(error);
+  provider_failure_ = user_failure_text(error);
   qCritical().noquote() << "OutputCenterPage provider" << provider_failure_;
   {
     const QSignalBlocker blocker(override_box);
@@ -865,7 +865,7 @@ void OutputCenterPage::request_export() {
     request_failure_banner->hide();
     emit exportRequested(start, end, override_box->isChecked(), selected_profile_id());
   } catch (...) {
-    request_failure_banner->setText(output_failure_text(std::current_exception()));
+    request_failure_banner->setText(user_failure_text(std::current_exception()));
     request_failure_banner->show();
     qCritical().noquote() << "OutputCenterPage export request" << request_failure_banner->text();
   }

@@ -1,7 +1,7 @@
 #include "ui/output/printing_center_page.h"
 
+#include "domain/user_failure_text.h"
 #include "domain/weekday_names.h"
-#include "ui/output/output_failure_text.h"
 #include "ui_system/components/badges.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
@@ -777,7 +777,7 @@ void PrintingCenterPage::request(bool individual, ExportKind kind) {
     request_failure_banner->hide();
     emit outputRequested(kind, built);
   } catch (...) {
-    request_failure_banner->setText(output_failure_text(std::current_exception()));
+    request_failure_banner->setText(user_failure_text(std::current_exception()));
     request_failure_banner->show();
     qCritical().noquote() << "PrintingCenterPage output request" << request_failure_banner->text();
   }

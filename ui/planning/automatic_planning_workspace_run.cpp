@@ -7,6 +7,7 @@
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/services/global_domain_preparation.h"
 #include "domain/errors.h"
+#include "domain/user_failure_text.h"
 #include "models/editing_session.h"
 #include "models/timetable_model.h"
 #include "ui/planning/automatic_planning_workspace.h"
@@ -376,8 +377,8 @@ void AutomaticPlanningWorkspace::start_run() {
     try {
       process_runtime_->start(generation, mode_, run_snapshot, budget, run_protection, run_settings);
       workers_[generation] = StartedWork{};
-    } catch (const std::exception& error) {
-      QString reason = QString::fromUtf8(error.what());
+    } catch (...) {
+      QString reason = user_failure_text(std::current_exception());
       if (!reason.startsWith(text(START_FAILED_PREFIX))) reason.prepend(text(START_FAILED_PREFIX));
       run_failed(generation, reason);
     }

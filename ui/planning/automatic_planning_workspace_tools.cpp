@@ -8,6 +8,7 @@
 #include "application/planning/readiness/planning_test_analysis.h"
 #include "application/planning/services/planning_change_set.h"
 #include "domain/sorted_texts.h"
+#include "domain/user_failure_text.h"
 #include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_repair_dialog.h"
@@ -101,8 +102,9 @@ void AutomaticPlanningWorkspace::connect_tools_controls() {
     run_guarded("AutomaticPlanningWorkspace::test_button", [this] {
       try {
         show_planning_test();
-      } catch (const std::exception& error) {
-        status_label->setText(QStringLiteral("Az órarendteszt nem készült el: %1").arg(QString::fromUtf8(error.what())));
+      } catch (...) {
+        status_label->setText(
+            QStringLiteral("Az órarendteszt nem készült el: %1").arg(user_failure_text(std::current_exception())));
         throw;
       }
     });

@@ -4,6 +4,7 @@
 #include "application/checks/check_type_labels.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
+#include "domain/user_failure_text.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/issue_entity_names.h"
 #include "ui/rules/issues_table_delegate.h"
@@ -518,7 +519,7 @@ void ChecksPage::toggle_suppression(const CheckIssue& issue) {
 }
 
 void ChecksPage::report_failure(const QString& title, std::exception_ptr error) {
-  last_error_ = failure_message(error);
+  last_error_ = user_failure_text(error);
   notice->show_notice(QStringLiteral("%1: %2").arg(title, last_error_), QStringLiteral("error"));
   if (interactive_prompts_) {
     ZorvekMessageBox box(this, QStringLiteral("warning"));

@@ -1,22 +1,11 @@
 #include "ui/rules/inline_notice.h"
 
-#include "domain/errors.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 
 #include <QTimer>
 
 namespace zorvek {
-
-QString failure_message(std::exception_ptr error) {
-  try {
-    if (error) std::rethrow_exception(error);
-  } catch (const ZorvekError& failure) {
-    return failure.message();
-  } catch (...) {
-  }
-  return QStringLiteral("Váratlan programhiba történt. A részleteket a diagnosztikai napló tartalmazza.");
-}
 
 InlineNotice::InlineNotice(QWidget* parent) : QLabel(parent), timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("DataInlineNotice"));

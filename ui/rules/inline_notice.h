@@ -3,15 +3,9 @@
 #include <QLabel>
 #include <QString>
 
-#include <exception>
-
 class QTimer;
 
 namespace zorvek {
-
-// The text that a page shows for a failure: the Hungarian message of the program's own
-// errors, a general message about a program fault for any other.
-QString failure_message(std::exception_ptr error);
 
 // The notice line of a list page (object name "DataInlineNotice"): its `tone` ("error",
 // "info", "success") selects the look. Error and information notices stay until replaced or

@@ -5,8 +5,8 @@
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/rule_validation.h"
+#include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
-#include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -663,7 +663,7 @@ bool RuleWizardDialog::check_summary() {
     summary->setText(lines.join(u'\n'));
     return true;
   } catch (const ZorvekError&) {
-    error_label->setText(failure_message(std::current_exception()));
+    error_label->setText(user_failure_text(std::current_exception()));
     error_label->show();
     return false;
   }

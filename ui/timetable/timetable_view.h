@@ -38,8 +38,6 @@ class TimetableView : public QTableView {
   Q_OBJECT
 
  public:
-  static constexpr int EMPTY_ROW_HEIGHT = 36;
-
   using CellMenu = TimetableCellMenu;
 
   TimetableView(EditingSession& session, TimetableModel* model, QWidget* parent = nullptr,

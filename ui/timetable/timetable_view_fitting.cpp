@@ -63,41 +63,30 @@ void TimetableView::fit_columns_for_zoom() {
 void TimetableView::resize_rows() {
   const int rows = model_->rowCount();
   const int columns = model_->columnCount();
-  struct RowNeed {
-    bool lesson_row = true;
-    int largest_stack = 0;
-  };
-  std::vector<RowNeed> needs(static_cast<std::size_t>(std::max(0, rows)));
+  std::vector<int> largest_stacks(static_cast<std::size_t>(std::max(0, rows)), -1);
   int lesson_rows = 0;
-  int used_rows = 0;
   for (int row = 0; row < rows; ++row) {
-    RowNeed& need = needs[static_cast<std::size_t>(row)];
-    need.lesson_row = !cell_is_break(model_->index(row, 0));
-    setRowHidden(row, !need.lesson_row);
-    if (!need.lesson_row) continue;
+    const bool lesson_row = !cell_is_break(model_->index(row, 0));
+    setRowHidden(row, !lesson_row);
+    if (!lesson_row) continue;
     ++lesson_rows;
+    int& largest = largest_stacks[static_cast<std::size_t>(row)];
+    largest = 0;
     for (int column = 0; column < columns; ++column) {
-      need.largest_stack = std::max(need.largest_stack, static_cast<int>(cell_lessons(model_->index(row, column)).size()));
+      largest = std::max(largest, static_cast<int>(cell_lessons(model_->index(row, column)).size()));
     }
-    if (need.largest_stack > 0) ++used_rows;
   }
-  // With no card anywhere no row counts as empty: all share the height alike.
-  const int empty_rows = used_rows == 0 ? 0 : lesson_rows - used_rows;
+  // Every lesson row takes the same share of the viewport, whether it holds cards or not: a
+  // drop that fills an empty row or empties a full one moves no other row under the pointer.
+  // Only a stack taller than the share makes its own row grow.
   const double z = zoom_factor();
-  const int empty_height = zoom_pixels(EMPTY_ROW_HEIGHT * z);
-  const int normal_count = std::max(1, lesson_rows - empty_rows);
-  const int available = std::max(0, viewport()->height() - empty_rows * empty_height);
-  const int normal_height =
-      std::max(zoom_pixels(54 * z), zoom_pixels(std::floor(available / static_cast<double>(normal_count)) * z));
+  const int share = std::max(zoom_pixels(54 * z),
+                             zoom_pixels(std::floor(viewport()->height() / static_cast<double>(std::max(1, lesson_rows))) * z));
   for (int row = 0; row < rows; ++row) {
-    const RowNeed& need = needs[static_cast<std::size_t>(row)];
-    if (!need.lesson_row) continue;
-    if (used_rows > 0 && need.largest_stack == 0) {
-      setRowHeight(row, empty_height);
-    } else {
-      const int stack = static_cast<int>(std::floor(timetable_stack_height(need.largest_stack, z))) + zoom_pixels(4 * z);
-      setRowHeight(row, std::max(normal_height, stack));
-    }
+    const int largest = largest_stacks[static_cast<std::size_t>(row)];
+    if (largest < 0) continue;
+    const int stack = static_cast<int>(std::floor(timetable_stack_height(largest, z))) + zoom_pixels(4 * z);
+    setRowHeight(row, std::max(share, stack));
   }
 }
 

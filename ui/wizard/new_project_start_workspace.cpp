@@ -34,7 +34,7 @@ struct QuestionSpec {
   const char* icon;
 };
 
-const std::array<QuestionSpec, 4> QUESTIONS{{
+const std::array<QuestionSpec, 5> QUESTIONS{{
     {"multiple_sites", "Több feladatellátási helyen tanítunk",
      "Az oktatás több feladatellátási helyen folyik, amelyekhez külön termek tartozhatnak.", "rooms"},
     {"multiple_branches", "Több intézményegység működik",
@@ -43,6 +43,10 @@ const std::array<QuestionSpec, 4> QUESTIONS{{
      "Egyes feladatellátási helyek vagy intézményegységek tanórái eltérő időpontokban kezdődnek.", "timetable"},
     {"alternating_weeks", "Váltakozó A/B heti rendet használunk", "Az A és B tanítási hét órarendje eltér egymástól.",
      "calendar"},
+    // The step wizard shows its teaching-periods card only when this is answered "Igen".
+    {"multiple_teaching_periods", "Félévenként külön órarendet készítünk",
+     "Az első és a második félév órarendje eltér; a félévváltás napját a következő lépésekben adhatod meg.",
+     "squares-four"},
 }};
 
 const QString ASSURANCE = QStringLiteral(
@@ -341,7 +345,7 @@ bool NewProjectStartWorkspace::needs_detailed_setup() const {
 QSet<QString> NewProjectStartWorkspace::selected_setup_options() const {
   QSet<QString> options;
   for (const QString& option : {QStringLiteral("multiple_sites"), QStringLiteral("multiple_branches"),
-                                QStringLiteral("alternating_weeks")}) {
+                                QStringLiteral("alternating_weeks"), QStringLiteral("multiple_teaching_periods")}) {
     if (answered(option)) options.insert(option);
   }
   if (different_schedules_selected()) options.insert(QStringLiteral("different_schedules"));
@@ -363,6 +367,8 @@ WizardDraftState NewProjectStartWorkspace::build_draft() const {
     first.week_cycle_mode = QStringLiteral("AB");
     first.first_week_type = QStringLiteral("A");
   }
+  // Two halves of the school year, split where the school year's second half usually begins.
+  if (answered(QStringLiteral("multiple_teaching_periods"))) draft.set_multiple_teaching_periods(true);
   if (answered(QStringLiteral("multiple_sites"))) draft.add_site(QStringLiteral("2. feladatellátási hely"));
   if (answered(QStringLiteral("multiple_branches"))) draft.add_branch();
   if (different_schedules_selected()) draft.set_separate_profiles(true);

@@ -27,7 +27,7 @@ class StartPathCard;
 // The school year that a new project starts with; the basics page preselects it.
 QString suggested_school_year();
 
-// The first screen of a new project: the basics and four yes/no questions, handed back as a
+// The first screen of a new project: the basics and five yes/no questions, handed back as a
 // draft for the step wizard; in its data-only mode, the chooser of how the new project's data
 // will be loaded. It writes nothing; the caller reads the results after exec returns.
 class NewProjectStartWorkspace : public QDialog {
@@ -43,7 +43,8 @@ class NewProjectStartWorkspace : public QDialog {
   int exec() override;
   void apply_width_mode(int width);
   // "multiple_sites", "multiple_branches", "different_schedules" (only with several
-  // branches) and "alternating_weeks", for the questions answered "Igen".
+  // branches), "alternating_weeks" and "multiple_teaching_periods", for the questions
+  // answered "Igen".
   QSet<QString> selected_setup_options() const;
 
   bool requires_detailed_setup = false;

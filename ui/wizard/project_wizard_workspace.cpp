@@ -425,11 +425,14 @@ void ProjectWizardWorkspace::apply_width_mode(int width) {
   };
   const Frame frame = compact ? Frame{200, 210, 286, 300, 52, 10, 8, 9}
                       : wide  ? Frame{270, 286, 450, 470, 68, 24, 14, 16}
-                              : Frame{220, 232, 330, 352, 56, 16, 10, 12};
+                              : Frame{220, 232, 300, 320, 56, 16, 10, 12};
   rail_->setMinimumWidth(frame.rail_min);
   rail_->setMaximumWidth(frame.rail_max);
-  live_summary_->setMinimumWidth(frame.summary_min);
-  live_summary_->setMaximumWidth(frame.summary_max);
+  // Just above the wide threshold the full summary would leave the page too little room for
+  // the structure tables: it narrows with the window down to 380 px.
+  const int summary_max = wide ? std::clamp(width - 1150, 380, frame.summary_max) : frame.summary_max;
+  live_summary_->setMinimumWidth(std::min(frame.summary_min, summary_max));
+  live_summary_->setMaximumWidth(summary_max);
   live_summary_->set_row_minimum_height(frame.row_height);
   body_->setContentsMargins(frame.margin_h, frame.margin_v, frame.margin_h, frame.margin_v);
   body_->setSpacing(frame.spacing);
@@ -463,10 +466,9 @@ void ProjectWizardWorkspace::apply_width_mode(int width) {
     table->horizontalHeaderItem(0)->setText(wide || table == site_table_ ? QStringLiteral("Megnevezés") : QStringLiteral("Név"));
     fit_structure_table(table);
   }
-  branch_table_->setColumnWidth(4, wide ? 310 : 300);
-  branch_table_->setColumnWidth(6, wide ? 88 : 86);
+  wide_ = wide;
+  fit_branch_columns();
   site_table_->setColumnWidth(3, wide ? 76 : 70);
-  site_table_->setColumnWidth(4, wide ? 82 : 86);
   days_info_->setVisible(wide && !period_only_days_);
   days_profile_->setMinimumWidth(wide ? 260 : 220);
   for (QCheckBox* box : weekdays_) box->setMinimumHeight(wide ? 48 : 44);

@@ -142,6 +142,7 @@ class ProjectWizardWorkspace : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -183,6 +184,7 @@ class ProjectWizardWorkspace : public QDialog {
   void remove_branch(int row);
   void profile_assigned();
   void fit_structure_table(QTableWidget* table);
+  void fit_branch_columns();
 
   // Days and profiles pages.
   void build_days_page();
@@ -257,6 +259,7 @@ class ProjectWizardWorkspace : public QDialog {
   QLabel* profile_status_ = nullptr;
   WizardSectionCard* explainer_ = nullptr;
   int structure_row_height_ = 58;
+  bool wide_ = false;
 
   ComboField* days_profile_ = nullptr;
   QWidget* days_profile_bar_ = nullptr;

@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/flow_layout.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -81,6 +82,9 @@ void configure_structure_table(QTableWidget* table, const std::map<int, int>& wi
   table->setMinimumHeight(100);
   table->setMaximumHeight(276);
 }
+
+// Room for a row's edit and delete buttons beside the cell's own margins.
+constexpr int ROW_ACTIONS_WIDTH = 92;
 
 QString grades_text(const WizardBranch& branch) {
   if (!branch.grade_label.isEmpty()) return branch.grade_label;
@@ -238,6 +242,10 @@ void ProjectWizardWorkspace::build_structure_page() {
   configure_structure_table(branch_table_, {{2, 200}, {4, 310}, {5, 190}, {6, 88}});
   branch_table_->setColumnHidden(1, true);
   branch_table_->setColumnHidden(3, true);
+  // The columns narrow with the page (fit_branch_columns); only where even their least widths
+  // do not fit does the table scroll sideways instead of cutting its row actions.
+  branch_table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  branch_table_->viewport()->installEventFilter(this);
   branch_page->layout()->addWidget(branch_table_);
   structure_tabs_->addTab(branch_page, QStringLiteral("Intézményegységek"));
 
@@ -263,7 +271,7 @@ void ProjectWizardWorkspace::build_structure_page() {
   site_table_->setAccessibleName(QStringLiteral("Feladatellátási helyek táblázata"));
   site_table_->setHorizontalHeaderLabels({QStringLiteral("Megnevezés"), QStringLiteral("Rövid név"), QStringLiteral("Cím"),
                                           QStringLiteral("Aktív"), QStringLiteral("Műveletek")});
-  configure_structure_table(site_table_, {{3, 76}, {4, 82}});
+  configure_structure_table(site_table_, {{3, 76}, {4, ROW_ACTIONS_WIDTH}});
   site_table_->setColumnHidden(1, true);
   site_table_->setColumnHidden(2, true);
   site_page->layout()->addWidget(site_table_);
@@ -273,14 +281,23 @@ void ProjectWizardWorkspace::build_structure_page() {
 
   auto* mode_bar = new QFrame(content);
   mode_bar->setObjectName(QStringLiteral("WizardProfileMode"));
-  auto* mode_row = new QHBoxLayout(mode_bar);
-  mode_row->setContentsMargins(14, 10, 14, 10);
+  // The title with its help and status, and the two choices: side by side where the page is
+  // wide enough, the choices on a row of their own where it is not.
+  auto* mode_flow = new FlowLayout(mode_bar, 14, 8);
+  mode_flow->setContentsMargins(14, 10, 14, 10);
+  auto* mode_lead = new QWidget(mode_bar);
+  auto* mode_row = new QHBoxLayout(mode_lead);
+  mode_row->setContentsMargins(0, 0, 0, 0);
   mode_row->setSpacing(14);
-  auto* mode_title = new QLabel(QStringLiteral("Órarendi profilok"), mode_bar);
+  auto* mode_choices = new QWidget(mode_bar);
+  auto* choice_row = new QHBoxLayout(mode_choices);
+  choice_row->setContentsMargins(0, 0, 0, 0);
+  choice_row->setSpacing(14);
+  auto* mode_title = new QLabel(QStringLiteral("Órarendi profilok"), mode_lead);
   mode_title->setObjectName(QStringLiteral("WizardProfileModeTitle"));
   mode_row->addWidget(mode_title);
   auto* help = new IconButton(QStringLiteral("help"), QStringLiteral("Az órarendi profilok közös és eltérő módjának magyarázata"),
-                              mode_bar, QStringLiteral("ghost"), true);
+                              mode_lead, QStringLiteral("ghost"), true);
   help->setObjectName(QStringLiteral("WizardProfileHelp"));
   help->setToolTip(QStringLiteral("Mi a különbség a profilbeállítások között?"));
   help->setAccessibleDescription(
@@ -314,22 +331,23 @@ void ProjectWizardWorkspace::build_structure_page() {
   help->setMenu(menu);
   help->setPopupMode(QToolButton::InstantPopup);
   mode_row->addWidget(help);
-  profile_status_ = new QLabel(mode_bar);
+  profile_status_ = new QLabel(mode_lead);
   profile_status_->setObjectName(QStringLiteral("WizardProfileModeStatus"));
   mode_row->addWidget(profile_status_);
-  mode_row->addStretch();
-  shared_radio_ = new QRadioButton(QStringLiteral("Közös profil minden intézményegységnél"), mode_bar);
+  shared_radio_ = new QRadioButton(QStringLiteral("Közös profil minden intézményegységnél"), mode_choices);
   shared_radio_->setToolTip(QStringLiteral("Minden intézményegység azonos órarendi profilt használ."));
-  separate_radio_ = new QRadioButton(QStringLiteral("Eltérő profilok intézményegységenként"), mode_bar);
+  separate_radio_ = new QRadioButton(QStringLiteral("Eltérő profilok intézményegységenként"), mode_choices);
   separate_radio_->setToolTip(QStringLiteral("Az egyes intézményegységek eltérő órarendi profilt használhatnak."));
   auto* group = new QButtonGroup(mode_bar);
   for (QRadioButton* radio : {shared_radio_, separate_radio_}) {
     radio->setAccessibleDescription(radio->toolTip());
     radio->setFocusPolicy(Qt::TabFocus);
     group->addButton(radio);
-    mode_row->addWidget(radio);
+    choice_row->addWidget(radio);
   }
   shared_radio_->setChecked(true);
+  mode_flow->addWidget(mode_lead);
+  mode_flow->addWidget(mode_choices);
   layout->addWidget(mode_bar);
 
   explainer_ = new WizardSectionCard(QStringLiteral("Hogyan működnek az oktatási egységek?"), QStringLiteral("info"), content);
@@ -424,6 +442,7 @@ void ProjectWizardWorkspace::profile_mode_changed() {
 void ProjectWizardWorkspace::set_profile_mode_status() {
   const bool separate = draft.separate_profiles;
   branch_table_->setColumnHidden(5, !separate);
+  fit_branch_columns();
   if (separate) {
     profile_status_->setText(QStringLiteral("%1 külön profil").arg(draft.used_profiles().size()));
     profile_status_->setToolTip(
@@ -502,6 +521,7 @@ void ProjectWizardWorkspace::refresh_structure_tables() {
             [this] { run_guarded("wizard branch type", [this] { sync_structure(); }); });
     branch_table_->setCellWidget(row, 2, type);
     auto* site = new ComboField(branch_table_, true);
+    site->set_elide_text(true);
     int shown = -1;
     for (std::size_t i = 0; i < draft.sites.size(); ++i) {
       site->addItem(draft.sites[i].name, draft.sites[i].id);
@@ -518,6 +538,7 @@ void ProjectWizardWorkspace::refresh_structure_tables() {
     });
     branch_table_->setCellWidget(row, 4, site);
     auto* profile = new ComboField(branch_table_, true);
+    profile->set_elide_text(true);
     for (const WizardScheduleProfile& p : draft.profiles) profile->addItem(p.name, p.id);
     const int profile_index = profile->findData(branch.schedule_profile_id);
     profile->setCurrentIndex(profile_index >= 0 ? profile_index : 0);
@@ -535,6 +556,44 @@ void ProjectWizardWorkspace::refresh_structure_tables() {
   fit_structure_table(site_table_);
   fit_structure_table(branch_table_);
   loading_ = was_loading;
+}
+
+void ProjectWizardWorkspace::fit_branch_columns() {
+  // The type, site and profile columns take their full widths while the name keeps at least
+  // NAME_LEAST; on a narrower page they give up their widths evenly down to their least ones.
+  constexpr int NAME_LEAST = 110;
+  struct Column {
+    int index, full, least;
+  };
+  // The site and profile fields shorten their names, the type field shows the start of what
+  // is typed; each has the whole text in its tooltip.
+  std::vector<Column> columns{{2, 200, 170}, {4, wide_ ? 310 : 300, 170}};
+  if (!branch_table_->isColumnHidden(5)) columns.push_back({5, 190, 150});
+  const int actions = ROW_ACTIONS_WIDTH;
+  branch_table_->setColumnWidth(6, actions);
+  int full = NAME_LEAST + actions;
+  int slack = 0;
+  for (const Column& column : columns) {
+    full += column.full;
+    slack += column.full - column.least;
+  }
+  const int shortfall = std::clamp(full - branch_table_->viewport()->width(), 0, slack);
+  for (const Column& column : columns) {
+    const int give = slack == 0 ? 0 : (column.full - column.least) * shortfall / slack;
+    branch_table_->setColumnWidth(column.index, column.full - give);
+  }
+  // A name column that would fall below its least width keeps it, and the table scrolls.
+  QHeaderView* header = branch_table_->horizontalHeader();
+  const bool too_narrow = full - shortfall > branch_table_->viewport()->width();
+  header->setSectionResizeMode(0, too_narrow ? QHeaderView::Fixed : QHeaderView::Stretch);
+  if (too_narrow) branch_table_->setColumnWidth(0, NAME_LEAST);
+}
+
+bool ProjectWizardWorkspace::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == branch_table_->viewport()) {
+    run_guarded("wizard branch columns", [this] { fit_branch_columns(); });
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void ProjectWizardWorkspace::fit_structure_table(QTableWidget* table) {

@@ -42,7 +42,6 @@ void ProjectWizardWorkspace::build_summary_page() {
     const QString title = QString::fromUtf8(cards[i].title);
     auto* card = new WizardSectionCard(title, QString::fromLatin1(cards[i].icon), content);
     card->setObjectName(QStringLiteral("WizardSummaryReviewCard"));
-    card->setMaximumHeight(210);
     auto* edit = new QToolButton(card);
     edit->setObjectName(QStringLiteral("WizardSummaryEdit"));
     edit->setIcon(zorvek_icon(QStringLiteral("edit")));

@@ -1,5 +1,6 @@
 #include "ui_system/components/combo_fields.h"
 
+#include "ui_system/components/elided_text.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/field_properties.h"
 #include "ui_system/icons.h"
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -75,6 +78,29 @@ bool ComboField::event(QEvent* event) {
     keep_field_height(this);
   }
   return handled;
+}
+
+void ComboField::set_elide_text(bool elide) {
+  elide_text_ = elide;
+  setProperty(ELIDED_TEXT_PROPERTY, elide);
+  update();
+}
+
+void ComboField::paintEvent(QPaintEvent* event) {
+  if (!elide_text_ || isEditable()) {
+    QComboBox::paintEvent(event);
+    return;
+  }
+  // The toolkit's own painting, with the label shortened to the edit field's width.
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  if (!option.currentIcon.isNull()) field.setLeft(field.left() + option.iconSize.width() + 4);
+  option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, std::max(0, field.width() - 2));
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void ComboField::resizeEvent(QResizeEvent* event) {

@@ -24,6 +24,9 @@ class ComboField : public QComboBox {
   void set_invalid(bool invalid, const QString& message = QString());
   void set_read_only(bool read_only);
   bool is_read_only() const { return read_only_; }
+  // A field in a narrow place (a table cell) shows its current text shortened with an
+  // ellipsis, the whole text in its tooltip, instead of cutting it at its caret.
+  void set_elide_text(bool elide);
 
   void showPopup() override;
 
@@ -33,6 +36,7 @@ class ComboField : public QComboBox {
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void sync_tooltip();
@@ -40,6 +44,7 @@ class ComboField : public QComboBox {
 
   QLabel* caret_;
   bool read_only_ = false;
+  bool elide_text_ = false;
 };
 
 // One row of a checkable combo field.

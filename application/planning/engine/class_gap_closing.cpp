@@ -17,24 +17,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString CLOSING_STAGE = u"A tanulói lyukasórák zárása a kötelező szabály szerint"_s;
+const QString CLOSING_STAGE = u"A tanulói lyukasórák zárása és a tanári napi minimumok teljesítése"_s;
 const QString CLOSING_MESSAGE = u"Lyukasóra zárása"_s;
 
 // The slice of the run the closing may take, per 800 units: every card it keeps in place is
 // one the authoritative check need not take back and the coverage repair need not find a
 // place for again, which costs far more.
+// The closing ends as soon as those rules hold, so a limit that a loaded machine needs costs
+// nothing where it does not.
 double closing_time_limit_s(const QString& strategy, std::size_t units) {
   const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
-  if (strategy == u"quick") return 1.0 * scale;
-  if (strategy == u"normal") return 2.5 * scale;
-  return 5.0 * scale;
+  if (strategy == u"quick") return 2.0 * scale;
+  if (strategy == u"normal") return 5.0 * scale;
+  return 8.0 * scale;
 }
 int closing_iteration_limit(const QString& strategy) {
   if (strategy == u"quick") return 2'000'000;
   if (strategy == u"normal") return 6'000'000;
   return 12'000'000;
 }
-constexpr double CLOSING_TIME_SHARE = 0.2;
+constexpr double CLOSING_TIME_SHARE = 0.3;
 // Tries: each starts from the plan the last accepted one left, keeps the cards named in the
 // earlier tries' new errors in place, and takes an equal share of the time left.
 constexpr int CLOSING_ROUNDS = 4;
@@ -57,6 +59,11 @@ int class_gap_excess(const PlacementPreview& preview) {
   return excess;
 }
 
+// What the compiled measures count of the same rules.
+int mandatory_measures(const CompactnessMeasures& measures) {
+  return measures[HardLimitTier] + measures[TeacherMinimumTier] + measures[ClassGapLimitTier];
+}
+
 QSet<QString> other_error_fingerprints(const PlacementPreview& preview) {
   QSet<QString> fingerprints;
   for (const CheckIssue& issue : preview.errors) {
@@ -67,13 +74,13 @@ QSet<QString> other_error_fingerprints(const PlacementPreview& preview) {
 
 }  // namespace
 
-void IncrementalPlacementPlanner::close_mandatory_class_gaps(const QStringList& frontier_ids,
-                                                             std::vector<PlannedAssignment>& assignments, int total) {
+void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& frontier_ids,
+                                                         std::vector<PlannedAssignment>& assignments, int total) {
   const bool ruled = std::any_of(session_.active_rules().begin(), session_.active_rules().end(), [](const TimetableRule& rule) {
-    return rule.rule_type == CLASS_GAP_CHECK_TYPE && rule.requirement_level == u"mandatory";
+    return is_whole_plan_rule_type(rule.rule_type) && rule.requirement_level == u"mandatory";
   });
   if (!ruled || stop_requested()) return;
-  if (class_gap_excess(evaluate_whole_plan()) == 0) return;
+  if (whole_plan_excess(evaluate_whole_plan()) == 0) return;
   report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
   double limit_s = closing_time_limit_s(strategy_.identifier, static_cast<std::size_t>(frontier_ids.size()));
   if (options_.remaining_time_s) {
@@ -87,7 +94,7 @@ void IncrementalPlacementPlanner::close_mandatory_class_gaps(const QStringList& 
   QSet<QString> kept_in_place;
   for (int round = 0; round < CLOSING_ROUNDS && !stop_requested(); ++round) {
     const PlacementPreview entry = evaluate_whole_plan();
-    const int excess = class_gap_excess(entry);
+    const int excess = whole_plan_excess(entry);
     if (excess == 0) return;
     const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
     if (!problem || stop_requested()) return;
@@ -112,10 +119,11 @@ void IncrementalPlacementPlanner::close_mandatory_class_gaps(const QStringList& 
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
          .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
          .frozen = frozen,
-         .seed = static_cast<std::uint64_t>(round + 1)});
+         .seed = static_cast<std::uint64_t>(round + 1),
+         .mandatory_only = true});
     ++lns_neighborhoods;
     lns_states += found.iterations;
-    if (found.after[ClassGapTier] >= found.before[ClassGapTier]) continue;
+    if (mandatory_measures(found.after) >= mandatory_measures(found.before)) continue;
     const OrderedMap<QString, Placement> baseline = session_.placements();
     const QSet<QString> allowed = other_error_fingerprints(entry);
     const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, found.starts);
@@ -132,7 +140,7 @@ void IncrementalPlacementPlanner::close_mandatory_class_gaps(const QStringList& 
         if (unit_of.contains(id)) kept_in_place.insert(id);
       }
     }
-    if (!new_error && class_gap_excess(plan) < excess && whole_plan_excess(plan) < whole_plan_excess(entry)) {
+    if (!new_error && whole_plan_excess(plan) < excess && class_gap_excess(plan) <= class_gap_excess(entry)) {
       record_compiled_starts(*problem, changed, found.starts, CLOSING_MESSAGE, assignments);
       ++lns_improvements;
       report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);

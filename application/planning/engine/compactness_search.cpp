@@ -14,7 +14,9 @@ namespace {
 // How much one unit of each measure weighs in the annealing: the earlier measures dominate,
 // so that a move rarely buys a later measure with an earlier one, and the best state is
 // chosen measure by measure anyway.
-constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{400, 400, 20, 20, 25, 8};
+// A limit broken that the construction keeps weighs so much that the search almost never breaks one: the other
+// mandatory measures are what it trades.
+constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{20000, 400, 400, 400, 400, 20, 20, 25, 8};
 // The annealing's temperature falls from the first to the second over the iterations.
 // Warm enough at the end to trade a crowded day or a teacher gap for another: the best state
 // is kept, so a warm search loses nothing and leaves fewer local optima behind.
@@ -28,6 +30,17 @@ int gaps_of(std::uint32_t orders) {
   const int lowest = std::countr_zero(orders);
   const int highest = 31 - std::countl_zero(orders);
   return highest - lowest + 1 - std::popcount(orders);
+}
+
+int longest_run_of(std::uint32_t orders) {
+  int longest = 0;
+  while (orders != 0) {
+    orders >>= std::countr_zero(orders);
+    const int run = std::countr_one(orders);
+    longest = std::max(longest, run);
+    orders = run >= 32 ? 0 : orders >> run;
+  }
+  return longest;
 }
 
 CompactnessMeasures added(CompactnessMeasures left, const CompactnessMeasures& right) {
@@ -105,7 +118,7 @@ class CompactnessSearch {
     for (; iteration < limits_.iteration_limit; ++iteration) {
       if (iteration % 512 == 0) {
         if (limits_.should_stop && limits_.should_stop()) break;
-        if (result.after == CompactnessMeasures{}) break;
+        if (settled(result.after)) break;
         double progress = static_cast<double>(iteration) / limits_.iteration_limit;
         if (limits_.time_limit_s > 0.0) {
           const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -145,6 +158,13 @@ class CompactnessSearch {
     int from;
     int to;
   };
+
+  // Nothing left to improve on the tiers the walk weighs.
+  bool settled(const CompactnessMeasures& measures) const {
+    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
+    return std::all_of(measures.begin(), measures.begin() + static_cast<std::ptrdiff_t>(tiers),
+                       [](int value) { return value == 0; });
+  }
 
   bool frozen(int unit) const {
     if (pinned_[static_cast<std::size_t>(unit)] != 0) return true;
@@ -356,6 +376,21 @@ class CompactnessSearch {
       case QualityBucket::Kind::TeacherDay:
         state.cost[TeacherGapTier] = gaps_of(state.orders);
         break;
+      case QualityBucket::Kind::TeacherMinimumDay:
+        state.cost[TeacherMinimumTier] = state.lessons == 0 ? 0 : std::max(0, model.limit - state.lessons);
+        break;
+      case QualityBucket::Kind::TeacherWeekDays:
+        state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
+        break;
+      case QualityBucket::Kind::ClassDailyMaxDay:
+        state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
+        break;
+      case QualityBucket::Kind::TeacherConsecutiveDay:
+        state.cost[HardLimitTier] = std::max(0, longest_run_of(state.orders) - model.limit);
+        break;
+      case QualityBucket::Kind::ClassGapLimitDay:
+        state.cost[ClassGapLimitTier] = std::max(0, gaps_of(state.orders) - model.limit);
+        break;
       case QualityBucket::Kind::SubjectDay: {
         int adjacent = 0;
         for (std::size_t k = 1; k < state.spans.size(); ++k) adjacent += state.spans[k].first == state.spans[k - 1].second + 1;
@@ -388,9 +423,10 @@ class CompactnessSearch {
     return sum;
   }
 
-  static long long weigh(const CompactnessMeasures& measures) {
+  long long weigh(const CompactnessMeasures& measures) const {
     long long weighted = 0;
-    for (std::size_t tier = 0; tier < measures.size(); ++tier) {
+    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : measures.size();
+    for (std::size_t tier = 0; tier < tiers; ++tier) {
       weighted += static_cast<long long>(measures[tier]) * TIER_WEIGHTS[tier];
     }
     return weighted;

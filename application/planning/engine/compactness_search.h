@@ -12,11 +12,22 @@ namespace zorvek {
 class IncrementalPlacementPlanner;
 
 // The measures of a timetable's compactness in the order in which the plan's quality ranks
-// them: class gaps, late starts of class days, uneven daily loads of a class's week, the
+// them, after three that mandatory rules ask for and the compiled moves do not keep by
+// themselves, counted as the check counts them (the limits that the construction never
+// breaks: the days of a teacher's week beyond a weekly maximum, the lessons of a teacher's
+// longest run beyond a consecutive maximum, the lessons of a class's day beyond a daily
+// maximum; the lessons a teacher's day lacks for a daily minimum, a
+// day without lessons lacking none; the empty lessons of a students' day beyond a gap
+// limit):
+// class gaps, late starts of class days, uneven daily loads of a class's week, the
 // principles' charge for late and overlong days, lessons of one subject crowding a class's
-// day, and teacher gaps. They follow the plan quality's definitions on the lesson orders
-// of the profiles; the recommended rules' warnings are left to the check service.
+// day, and teacher gaps. These follow the plan quality's definitions on the lesson orders of
+// the profiles; the recommended rules' warnings are left to the check service. A search that
+// brings the first two to zero leaves the final check nothing of those rules to take back.
 enum CompactnessTier : std::uint8_t {
+  HardLimitTier,
+  TeacherMinimumTier,
+  ClassGapLimitTier,
   ClassGapTier,
   LateStartTier,
   WeeklyBalanceTier,
@@ -26,6 +37,8 @@ enum CompactnessTier : std::uint8_t {
   TIER_COUNT
 };
 using CompactnessMeasures = std::array<int, TIER_COUNT>;
+// The leading tiers that mandatory rules ask for.
+inline constexpr std::size_t MANDATORY_TIER_COUNT = ClassGapLimitTier + 1;
 
 // What a start (or a lesson that never moves) adds to one bucket: the lesson orders it covers
 // as bits (order 0 is the lowest bit).
@@ -35,10 +48,27 @@ struct QualityContribution {
 };
 
 // One thing the measures are counted on: a class's day (its core lessons), a teacher's day,
-// a class's subject on a day, or a class's week (its days' loads).
+// a class's subject on a day, a class's week (its days' loads), or what one mandatory rule
+// counts, as the check counts it: a teacher's day under a daily minimum or a consecutive
+// maximum, a teacher's week under a weekly days maximum (its "orders" are the weekdays
+// taught), a class's day under a daily maximum, a students' partition's day under a gap
+// limit (in the check's lesson orders).
 struct QualityBucket {
-  enum class Kind : std::uint8_t { ClassDay, TeacherDay, SubjectDay, ClassWeek };
+  enum class Kind : std::uint8_t {
+    ClassDay,
+    TeacherDay,
+    SubjectDay,
+    ClassWeek,
+    TeacherMinimumDay,
+    TeacherConsecutiveDay,
+    TeacherWeekDays,
+    ClassDailyMaxDay,
+    ClassGapLimitDay
+  };
   Kind kind = Kind::ClassDay;
+  int limit = 0;                // the rule's: the lessons a day with any must hold, the run or
+                                // the lessons a day may have, the days a week may have, the
+                                // empty lessons a day may have
   int first_regular_order = 0;  // class day: a lesson before it is a late start
   int daily_cap = 1;            // subject day: the lessons a day that the weekly hours need
   int week = -1;                // class day: its class week
@@ -73,6 +103,9 @@ struct CompactnessSearchLimits {
   std::function<bool()> should_stop{};  // asked every few hundred iterations
   std::vector<char> frozen{};           // per unit: never moved (empty: none)
   std::uint64_t seed = 1;
+  // The walk weighs the mandatory tiers alone, so that no quality measure holds a move back
+  // that mends a mandatory one (the best state is still chosen on every measure in order).
+  bool mandatory_only = false;
 };
 
 // Moves the placed units of the problem to make the week more compact, never onto a clash

@@ -21,6 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Rounds of placing what is left by ejection chains, mending the rules judged on the whole
+// plan and the authoritative check.
+constexpr int MENDING_ROUNDS = 6;
+
 PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
                                        const QString& title) {
   return {.lesson_id = lesson_id,
@@ -250,14 +254,11 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   frontier_phase(sorted_distinct(terminal_open));
   run_deep_repair(finishing);
 
-  if (!state.assignments.empty() && !stop_requested()) {
-    close_mandatory_class_gaps(schedulable_ids, state.assignments, state.total);
-  }
-
   // The authoritative check: the whole placement set, evaluated once per repetition; every
   // planned card named in an error leaves together with its linked unit. A students' day
   // with too many empty lessons loses only the lessons beyond its longest lawful stretch.
-  if (!state.assignments.empty() && !stop_requested()) {
+  const auto authoritative_check = [&] {
+    if (state.assignments.empty() || stop_requested()) return;
     report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
     const LessonSlotOrder slot_order(project, false);
     const std::size_t repetitions = state.assignments.size() + 1;
@@ -305,6 +306,44 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
       }
       if (!removed_any) break;
     }
+  };
+
+  // What the construction left is placed by ejection chains before the rules judged on the
+  // whole plan are mended, so that the mending works on the fuller timetable; then the check.
+  // The cards it takes back, and what the chains find from the new timetable, get the same
+  // again while a round ends with more cards placed.
+  // A round that ends with fewer cards than it began with (the mending ran out of time and the
+  // check took whole days back) gives way to the plan it began with, checked.
+  const auto placed_count = [&] { return static_cast<int>(state.assignments.size()); };
+  struct Kept {
+    OrderedMap<QString, Placement> placements;
+    ConstructionState state;
+    DeferredByProfile deferred_by_profile;
+  };
+  const auto keep = [&] { return Kept{session_.placements(), state, deferred_by_profile}; };
+  const auto restore = [&](const Kept& kept) {
+    session_.restore_placements(kept.placements);
+    state = kept.state;
+    deferred_by_profile = kept.deferred_by_profile;
+  };
+  for (int round = 0; round < MENDING_ROUNDS; ++round) {
+    if (state.assignments.empty() || stop_requested()) break;
+    const int before = placed_count();
+    const Kept entry = keep();
+    repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile, state.completed,
+                       state.total, /*whole_plan_rules_follow=*/true);
+    if (round > 0 && placed_count() <= before) break;
+    if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
+    authoritative_check();
+    if (placed_count() > before) continue;
+    if (placed_count() < before) {
+      const Kept mended = keep();
+      restore(entry);
+      // Only the first round began with a plan that no check has seen.
+      if (round == 0) authoritative_check();
+      if (placed_count() < static_cast<int>(mended.state.assignments.size())) restore(mended);
+    }
+    break;
   }
 
   run_finishing_phases(finishing);

@@ -32,6 +32,11 @@ constexpr int GLOBAL_FRONTIER_MIN_SIZE = 32;
 constexpr double GLOBAL_BALANCE_ATTEMPT_S = 12.0;
 constexpr double SECOND_ATTEMPT_MIN_S = 5.0;
 constexpr int FIRST_ATTEMPT_LOAD_SPREAD = 2;
+// The re-solve models the whole timetable and stops at its first complete plan, hinted with
+// the current one. Every further solver worker holds a copy of that whole model with its own
+// clauses, which on the largest schools took the run past a gigabyte, and finds the first
+// plan hardly sooner.
+constexpr int GLOBAL_BALANCE_WORKERS = 1;
 
 std::pair<int, int> balance_limits(const QString& identifier) {  // (tried, accepted)
   return identifier == u"deep" ? std::pair{240, 40} : std::pair{96, 12};
@@ -282,7 +287,7 @@ void IncrementalPlacementPlanner::improve_global_daily_balance(std::vector<Plann
                                  .preferred_placements = std::move(preferred),
                                  .construction_time_limit_s = attempt_limit,
                                  .allow_partial = false,
-                                 .search_workers = strategy_.solver_workers,
+                                 .search_workers = GLOBAL_BALANCE_WORKERS,
                                  .require_first_period_start = true,
                                  .allowed_student_gap_positions = mandatory_student_gap_positions(project),
                                  .maximum_student_daily_load_spread = FIRST_ATTEMPT_LOAD_SPREAD,

@@ -1,3 +1,4 @@
+#include "application/checks/check_type_labels.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/ejection_search.h"
 #include "application/planning/engine/incremental_planner.h"
@@ -35,7 +36,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
                                                      std::vector<PlannedAssignment>& assignments,
                                                      std::vector<PlanningDeferral>& deferrals,
                                                      DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
-                                                     int total) {
+                                                     int total, bool whole_plan_rules_follow) {
   if (stop_requested()) return;
   const OrderedMap<QString, Placement> baseline = session_.placements();
   const auto placed_frontier = [&](const OrderedMap<QString, Placement>& placements) {
@@ -73,11 +74,14 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   for (const CompiledUnit* unit : changed) {
     for (const QString& id : unit->lesson_ids) unit_of.insert(id, unit);
   }
+  const auto tolerated = [&](const CheckIssue& issue) {
+    return allowed.contains(issue.fingerprint) || (whole_plan_rules_follow && is_whole_plan_rule_type(issue.check_type));
+  };
   // A unit named in a new error leaves the grid.
   bool clean = false;
   for (int round = 0; round < VALIDATION_ROUNDS; ++round) {
     const PlacementPreview preview = evaluate_whole_plan();
-    if (errors_within(preview, allowed)) {
+    if (std::all_of(preview.errors.begin(), preview.errors.end(), tolerated)) {
       clean = true;
       break;
     }
@@ -85,7 +89,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
     for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
     bool removed = false;
     for (const CheckIssue& issue : preview.errors) {
-      if (allowed.contains(issue.fingerprint)) continue;
+      if (tolerated(issue)) continue;
       QStringList cards = issue.lesson_card_ids;
       for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
       for (const QString& id : cards) {

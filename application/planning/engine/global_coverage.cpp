@@ -36,6 +36,8 @@ constexpr double SHORTEST_COVERAGE_SOLVE_S = 0.25;
 // The largest frontier modelled whole by the coverage repair: its candidate domains and
 // model still build in seconds and fit in memory.
 constexpr qsizetype WHOLE_TIMETABLE_MODEL_LIMIT = 1500;
+// The whole timetable is modelled only when at least one card in this many is missing.
+constexpr qsizetype WHOLE_TIMETABLE_MISSING_SHARE = 20;
 
 // A neighbourhood as a solve sees it: its cards and where the freed ones stand. A later pass
 // that meets the same neighbourhood unchanged would repeat a failed solve, so it skips it.
@@ -99,11 +101,15 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
     }
     return;
   }
-  // Where the whole timetable makes a model of sensible size, one exact solve over all of it,
-  // hinted with everything the construction placed, mostly completes the plan at once, far
-  // sooner than the neighbourhoods below; its partial follow-up stops as soon as it proves
-  // that no more cards fit. Whatever it leaves, the neighbourhoods still repair.
-  if (strategy_.identifier != u"quick" && frontier_ids.size() <= WHOLE_TIMETABLE_MODEL_LIMIT) {
+  // Where the whole timetable makes a model of sensible size and the construction left many
+  // cards out, one exact solve over all of it, hinted with everything the construction placed,
+  // mostly completes the plan at once, far sooner than the neighbourhoods below; its partial
+  // follow-up stops as soon as it proves that no more cards fit. Whatever it leaves, the
+  // neighbourhoods still repair. With only a few cards left, building the whole timetable's
+  // candidates alone takes longer than the neighbourhoods around those few.
+  const qsizetype missing = frontier_ids.size() - static_cast<qsizetype>(assignments.size());
+  if (strategy_.identifier != u"quick" && frontier_ids.size() <= WHOLE_TIMETABLE_MODEL_LIMIT &&
+      missing * WHOLE_TIMETABLE_MISSING_SHARE >= frontier_ids.size()) {
     if (const std::optional<double> time_limit = solve_time(strategy_.global_repair_time_limit_s)) {
       cover_cards(frontier_ids, assigned_ids(), *time_limit, /*exact_first=*/true, assignments, deferrals,
                   deferred_by_profile, completed, total);

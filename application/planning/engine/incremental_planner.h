@@ -281,10 +281,12 @@ class IncrementalPlacementPlanner {
   // try), within a short slice of the run's time. The whole plan is then checked: cards named
   // in a new error go back off the grid with their linked unit, and the result is taken only
   // when more cards are placed and no new error remains; then the lists follow it. Otherwise
-  // the workspace is as it was.
+  // the workspace is as it was. Before the rules judged on the whole plan are mended (the
+  // construction's own repair), their findings are left to that mending and to the
+  // authoritative check after it.
   void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
-                          QSet<QString>& completed, int total);
+                          QSet<QString>& completed, int total, bool whole_plan_rules_follow = false);
   // The placed cards of the frontier moved and traded on the compiled problem towards fewer
   // class gaps, late starts, uneven weeks, crowded subject days and teacher gaps (bit
   // operations, no preview per try), within a slice of the run's time. The whole plan is then
@@ -293,13 +295,14 @@ class IncrementalPlacementPlanner {
   // the workspace is as it was. A run with preferred placements (a regeneration) skips it.
   void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total);
   // Before the authoritative check: students' days with more empty lessons than a mandatory
-  // rule allows are closed by moving and trading the run's placed cards on the compiled
-  // problem (bit operations), within a short slice of the run's time. The result is taken
-  // when the whole plan breaks the limit by less and shows no other error it did not show
-  // before; cards named in such an error keep their place in another try. Otherwise the
-  // workspace is as it was.
-  void close_mandatory_class_gaps(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
-                                  int total);
+  // rule allows, and teachers' days with fewer lessons than a mandatory daily minimum, are
+  // mended by moving and trading the run's placed cards on the compiled problem (bit
+  // operations), within a short slice of the run's time. The result is taken when the whole
+  // plan breaks those rules by less, has no more class gaps over the limit, and shows no
+  // other error it did not show before; cards named in such an error keep their place in
+  // another try. Otherwise the workspace is as it was.
+  void close_whole_plan_rules(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+                              int total);
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);

@@ -105,13 +105,6 @@ inline QJsonValue optional_json(const std::optional<int>& value) {
 inline QJsonValue optional_json(const std::optional<double>& value) {
   return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
-// The JSON of an optional record through its `to_json`: null for none (the reader's side is
-// JsonFields::optional_record).
-template <class Record>
-QJsonValue optional_record_json(const std::optional<Record>& record) {
-  return record ? QJsonValue(to_json(*record)) : QJsonValue(QJsonValue::Null);
-}
-
 // The JSON list of records written by `write`.
 template <class Items, class Write>
 QJsonArray json_list(const Items& items, Write write) {

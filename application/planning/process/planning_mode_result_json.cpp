@@ -1,41 +1,15 @@
 #include "application/planning/process/planning_mode_result_json.h"
 
-#include "application/planning/process/planning_json_fields.h"
+#include "application/planning/process/json_record_description.h"
 #include "application/planning/process/planning_record_json.h"
 #include "application/planning/process/planning_result_json.h"
 
-#include <QJsonArray>
-
 #include <array>
-#include <limits>
+#include <tuple>
 
 namespace zorvek {
 
 namespace {
-
-QJsonArray texts_json(const QStringList& texts) { return QJsonArray::fromStringList(texts); }
-
-template <class Record>
-QJsonArray records_json(const std::vector<Record>& records) {
-  return json_list(records, [](const Record& record) { return to_json(record); });
-}
-
-QJsonArray integers_json(const std::vector<int>& values) {
-  return json_list(values, [](int value) { return QJsonValue(value); });
-}
-
-std::optional<int> integer_from_json(const QJsonValue& value) {
-  const auto whole = json_whole_number(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-  if (!whole) return std::nullopt;
-  return static_cast<int>(*whole);
-}
-
-std::optional<QStringList> texts_from_json(const QJsonValue& value) {
-  JsonFields fields(QJsonObject{{"texts", value}});
-  QStringList texts = fields.texts("texts");
-  if (!fields.ok()) return std::nullopt;
-  return texts;
-}
 
 constexpr std::array OPTIMISATION_STATUSES{OptimisationStatus::Improved,  OptimisationStatus::NoBetterPlan,
                                            OptimisationStatus::NotProven, OptimisationStatus::Cancelled,
@@ -46,237 +20,134 @@ constexpr std::array REGENERATION_STATUSES{RegenerationStatus::Complete,  Regene
                                            RegenerationStatus::Cancelled, RegenerationStatus::Stale,
                                            RegenerationStatus::InvalidConfiguration};
 
-template <class Status, std::size_t N, class Value>
-std::optional<Status> status_of(const std::array<Status, N>& statuses, Value value_of, const QString& text) {
-  for (Status status : statuses) {
-    if (value_of(status) == text) return status;
-  }
-  return std::nullopt;
-}
+constexpr auto PLANNING_COMPARISON_METRICS_FIELDS = std::tuple{
+    json_field("placed_count", &PlanningComparisonMetrics::placed_count),
+    json_field("unplaced_count", &PlanningComparisonMetrics::unplaced_count),
+    json_field("mandatory_violations", &PlanningComparisonMetrics::mandatory_violations),
+    json_field("soft_quality_penalty", &PlanningComparisonMetrics::soft_quality_penalty),
+    json_field("changed_placements", &PlanningComparisonMetrics::changed_placements),
+    json_field("protected_placements", &PlanningComparisonMetrics::protected_placements),
+    json_field("outside_scope_changes", &PlanningComparisonMetrics::outside_scope_changes),
+    json_field("broken_compound_units", &PlanningComparisonMetrics::broken_compound_units),
+    json_field("class_gaps", &PlanningComparisonMetrics::class_gaps),
+    json_field("leading_empty_class_periods", &PlanningComparisonMetrics::leading_empty_class_periods),
+    json_field("overlong_class_days", &PlanningComparisonMetrics::overlong_class_days),
+    json_field("same_subject_clustering", &PlanningComparisonMetrics::same_subject_clustering),
+    json_field("weekly_imbalance", &PlanningComparisonMetrics::weekly_imbalance),
+    json_field("teacher_gaps", &PlanningComparisonMetrics::teacher_gaps),
+    json_field("severe_deviations", &PlanningComparisonMetrics::severe_deviations),
+    json_field("student_quality_penalty", &PlanningComparisonMetrics::student_quality_penalty),
+    json_field("teacher_quality_penalty", &PlanningComparisonMetrics::teacher_quality_penalty),
+    json_field("room_travel_penalty", &PlanningComparisonMetrics::room_travel_penalty),
+    json_field("recommended_penalty", &PlanningComparisonMetrics::recommended_penalty),
+    json_field("emergency_placements", &PlanningComparisonMetrics::emergency_placements),
+    json_field("rule_contradictions", &PlanningComparisonMetrics::rule_contradictions),
+    json_field("maximum_student_penalty", &PlanningComparisonMetrics::maximum_student_penalty),
+    json_field("student_minimax_penalty", &PlanningComparisonMetrics::student_minimax_penalty)};
+
+constexpr auto PLACEMENT_CHANGE_FIELDS = std::tuple{
+    json_field("card_id", &PlacementChange::card_id),
+    json_field("atomic_unit_id", &PlacementChange::atomic_unit_id),
+    json_field("change_type", &PlacementChange::change_type),
+    json_field("before", &PlacementChange::before, json_optional_record(placement_from_json)),
+    json_field("after", &PlacementChange::after, json_optional_record(placement_from_json)),
+    json_field("reason_hu", &PlacementChange::reason_hu)};
+
+constexpr auto PLANNING_CHANGE_SET_FIELDS = std::tuple{
+    json_field("run_id", &PlanningChangeSet::run_id),
+    json_field("mode", &PlanningChangeSet::mode),
+    json_field("source_snapshot_fingerprint", &PlanningChangeSet::source_snapshot_fingerprint),
+    json_field("scope_fingerprint", &PlanningChangeSet::scope_fingerprint),
+    json_field("protection_fingerprint", &PlanningChangeSet::protection_fingerprint),
+    json_field("settings_fingerprint", &PlanningChangeSet::settings_fingerprint),
+    json_field("before_placements", &PlanningChangeSet::before_placements, json_list_of(placement_from_json)),
+    json_field("after_placements", &PlanningChangeSet::after_placements, json_list_of(placement_from_json)),
+    json_field("changes", &PlanningChangeSet::changes, json_list_of(placement_change_from_json)),
+    json_field("changed_card_ids", &PlanningChangeSet::changed_card_ids),
+    json_field("changed_atomic_unit_ids", &PlanningChangeSet::changed_atomic_unit_ids),
+    json_field("protected_card_ids", &PlanningChangeSet::protected_card_ids),
+    json_field("outside_fixed_card_ids", &PlanningChangeSet::outside_fixed_card_ids),
+    json_field("before_metrics", &PlanningChangeSet::before_metrics, json_record(planning_comparison_metrics_from_json)),
+    json_field("after_metrics", &PlanningChangeSet::after_metrics, json_record(planning_comparison_metrics_from_json)),
+    json_field("explored_states", &PlanningChangeSet::explored_states),
+    json_field("elapsed_ms", &PlanningChangeSet::elapsed_ms),
+    json_field("resolved_scope", &PlanningChangeSet::resolved_scope, json_record(materialized_planning_scope_from_json))};
+
+constexpr auto MATERIALIZED_MOVABLE_SCOPE_FIELDS = std::tuple{
+    json_field("scope_card_ids", &MaterializedMovableScope::scope_card_ids),
+    json_field("placed_card_ids", &MaterializedMovableScope::placed_card_ids),
+    json_field("unplaced_card_ids", &MaterializedMovableScope::unplaced_card_ids),
+    json_field("movable_card_ids", &MaterializedMovableScope::movable_card_ids),
+    json_field("protected_card_ids", &MaterializedMovableScope::protected_card_ids),
+    json_field("outside_fixed_card_ids", &MaterializedMovableScope::outside_fixed_card_ids),
+    json_field("atomic_units", &MaterializedMovableScope::atomic_units),
+    json_field("closure_added_card_ids", &MaterializedMovableScope::closure_added_card_ids),
+    json_field("closure_required", &MaterializedMovableScope::closure_required),
+    json_field("scope_fingerprint", &MaterializedMovableScope::scope_fingerprint),
+    json_field("protection_fingerprint", &MaterializedMovableScope::protection_fingerprint),
+    json_field("source_scope", &MaterializedMovableScope::source_scope, json_optional_record(materialized_planning_scope_from_json)),
+    json_field("requested_card_ids", &MaterializedMovableScope::requested_card_ids),
+    json_field("swap_partner_card_ids", &MaterializedMovableScope::swap_partner_card_ids)};
+
+constexpr auto OPTIMIZATION_RESULT_FIELDS = std::tuple{
+    json_field("status", &OptimizationResult::status, json_enum(OPTIMISATION_STATUSES, optimisation_status_value)),
+    json_field("snapshot_fingerprint", &OptimizationResult::snapshot_fingerprint),
+    json_field("movable_scope", &OptimizationResult::movable_scope, json_record(materialized_movable_scope_from_json)),
+    json_field("change_set", &OptimizationResult::change_set, json_optional_record(planning_change_set_from_json)),
+    json_field("advisor", &OptimizationResult::advisor, json_list_of(advisor_suggestion_from_json)),
+    json_field("explored_states", &OptimizationResult::explored_states),
+    json_field("elapsed_ms", &OptimizationResult::elapsed_ms),
+    json_field("message_hu", &OptimizationResult::message_hu),
+    json_field("baseline_metrics", &OptimizationResult::baseline_metrics, json_optional_record(planning_comparison_metrics_from_json)),
+    json_field("baseline_scored_warning_count", &OptimizationResult::baseline_scored_warning_count),
+    json_field("result_scored_warning_count", &OptimizationResult::result_scored_warning_count)};
+
+constexpr auto REGENERATION_RESULT_FIELDS = std::tuple{
+    json_field("status", &RegenerationResult::status, json_enum(REGENERATION_STATUSES, regeneration_status_value)),
+    json_field("snapshot_fingerprint", &RegenerationResult::snapshot_fingerprint),
+    json_field("movable_scope", &RegenerationResult::movable_scope, json_record(materialized_movable_scope_from_json)),
+    json_field("change_set", &RegenerationResult::change_set, json_optional_record(planning_change_set_from_json)),
+    json_field("advisor", &RegenerationResult::advisor, json_list_of(advisor_suggestion_from_json)),
+    json_field("explored_states", &RegenerationResult::explored_states),
+    json_field("elapsed_ms", &RegenerationResult::elapsed_ms),
+    json_field("message_hu", &RegenerationResult::message_hu)};
 
 }  // namespace
 
-QJsonObject to_json(const PlanningComparisonMetrics& metrics) {
-  return {{"placed_count", metrics.placed_count},
-          {"unplaced_count", metrics.unplaced_count},
-          {"mandatory_violations", metrics.mandatory_violations},
-          {"soft_quality_penalty", metrics.soft_quality_penalty},
-          {"changed_placements", metrics.changed_placements},
-          {"protected_placements", metrics.protected_placements},
-          {"outside_scope_changes", metrics.outside_scope_changes},
-          {"broken_compound_units", metrics.broken_compound_units},
-          {"class_gaps", metrics.class_gaps},
-          {"leading_empty_class_periods", metrics.leading_empty_class_periods},
-          {"overlong_class_days", metrics.overlong_class_days},
-          {"same_subject_clustering", metrics.same_subject_clustering},
-          {"weekly_imbalance", metrics.weekly_imbalance},
-          {"teacher_gaps", metrics.teacher_gaps},
-          {"severe_deviations", metrics.severe_deviations},
-          {"student_quality_penalty", metrics.student_quality_penalty},
-          {"teacher_quality_penalty", metrics.teacher_quality_penalty},
-          {"room_travel_penalty", metrics.room_travel_penalty},
-          {"recommended_penalty", metrics.recommended_penalty},
-          {"emergency_placements", metrics.emergency_placements},
-          {"rule_contradictions", metrics.rule_contradictions},
-          {"maximum_student_penalty", metrics.maximum_student_penalty},
-          {"student_minimax_penalty", integers_json(metrics.student_minimax_penalty)}};
-}
+QJsonObject to_json(const PlanningComparisonMetrics& record) { return write_json_fields(record, PLANNING_COMPARISON_METRICS_FIELDS); }
 
 std::optional<PlanningComparisonMetrics> planning_comparison_metrics_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  PlanningComparisonMetrics metrics{
-      .placed_count = fields.integer("placed_count"),
-      .unplaced_count = fields.integer("unplaced_count"),
-      .mandatory_violations = fields.integer("mandatory_violations"),
-      .soft_quality_penalty = fields.integer("soft_quality_penalty"),
-      .changed_placements = fields.integer("changed_placements"),
-      .protected_placements = fields.integer("protected_placements"),
-      .outside_scope_changes = fields.integer("outside_scope_changes"),
-      .broken_compound_units = fields.integer("broken_compound_units"),
-      .class_gaps = fields.integer("class_gaps"),
-      .leading_empty_class_periods = fields.integer("leading_empty_class_periods"),
-      .overlong_class_days = fields.integer("overlong_class_days"),
-      .same_subject_clustering = fields.integer("same_subject_clustering"),
-      .weekly_imbalance = fields.integer("weekly_imbalance"),
-      .teacher_gaps = fields.integer("teacher_gaps"),
-      .severe_deviations = fields.integer("severe_deviations"),
-      .student_quality_penalty = fields.integer("student_quality_penalty"),
-      .teacher_quality_penalty = fields.integer("teacher_quality_penalty"),
-      .room_travel_penalty = fields.integer("room_travel_penalty"),
-      .recommended_penalty = fields.integer("recommended_penalty"),
-      .emergency_placements = fields.integer("emergency_placements"),
-      .rule_contradictions = fields.integer("rule_contradictions"),
-      .maximum_student_penalty = fields.integer("maximum_student_penalty"),
-      .student_minimax_penalty = fields.list("student_minimax_penalty", integer_from_json)};
-  if (!fields.ok()) return std::nullopt;
-  return metrics;
+  return read_json_fields<PlanningComparisonMetrics>(value, PLANNING_COMPARISON_METRICS_FIELDS);
 }
 
-QJsonObject to_json(const PlacementChange& change) {
-  return {{"card_id", change.card_id},
-          {"atomic_unit_id", change.atomic_unit_id},
-          {"change_type", change.change_type},
-          {"before", optional_record_json(change.before)},
-          {"after", optional_record_json(change.after)},
-          {"reason_hu", change.reason_hu}};
-}
+QJsonObject to_json(const PlacementChange& record) { return write_json_fields(record, PLACEMENT_CHANGE_FIELDS); }
 
 std::optional<PlacementChange> placement_change_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  PlacementChange change{.card_id = fields.text("card_id"),
-                         .atomic_unit_id = fields.text("atomic_unit_id"),
-                         .change_type = fields.text("change_type"),
-                         .before = fields.optional_record("before", placement_from_json),
-                         .after = fields.optional_record("after", placement_from_json),
-                         .reason_hu = fields.text("reason_hu")};
-  if (!fields.ok()) return std::nullopt;
-  return change;
+  return read_json_fields<PlacementChange>(value, PLACEMENT_CHANGE_FIELDS);
 }
 
-QJsonObject to_json(const PlanningChangeSet& change_set) {
-  return {{"run_id", change_set.run_id},
-          {"mode", change_set.mode},
-          {"source_snapshot_fingerprint", change_set.source_snapshot_fingerprint},
-          {"scope_fingerprint", change_set.scope_fingerprint},
-          {"protection_fingerprint", change_set.protection_fingerprint},
-          {"settings_fingerprint", change_set.settings_fingerprint},
-          {"before_placements", records_json(change_set.before_placements)},
-          {"after_placements", records_json(change_set.after_placements)},
-          {"changes", records_json(change_set.changes)},
-          {"changed_card_ids", texts_json(change_set.changed_card_ids)},
-          {"changed_atomic_unit_ids", texts_json(change_set.changed_atomic_unit_ids)},
-          {"protected_card_ids", texts_json(change_set.protected_card_ids)},
-          {"outside_fixed_card_ids", texts_json(change_set.outside_fixed_card_ids)},
-          {"before_metrics", to_json(change_set.before_metrics)},
-          {"after_metrics", to_json(change_set.after_metrics)},
-          {"explored_states", change_set.explored_states},
-          {"elapsed_ms", change_set.elapsed_ms},
-          {"resolved_scope", to_json(change_set.resolved_scope)}};
-}
+QJsonObject to_json(const PlanningChangeSet& record) { return write_json_fields(record, PLANNING_CHANGE_SET_FIELDS); }
 
 std::optional<PlanningChangeSet> planning_change_set_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  PlanningChangeSet change_set{
-      .run_id = fields.text("run_id"),
-      .mode = fields.text("mode"),
-      .source_snapshot_fingerprint = fields.text("source_snapshot_fingerprint"),
-      .scope_fingerprint = fields.text("scope_fingerprint"),
-      .protection_fingerprint = fields.text("protection_fingerprint"),
-      .settings_fingerprint = fields.text("settings_fingerprint"),
-      .before_placements = fields.list("before_placements", placement_from_json),
-      .after_placements = fields.list("after_placements", placement_from_json),
-      .changes = fields.list("changes", placement_change_from_json),
-      .changed_card_ids = fields.texts("changed_card_ids"),
-      .changed_atomic_unit_ids = fields.texts("changed_atomic_unit_ids"),
-      .protected_card_ids = fields.texts("protected_card_ids"),
-      .outside_fixed_card_ids = fields.texts("outside_fixed_card_ids"),
-      .before_metrics = fields.record("before_metrics", planning_comparison_metrics_from_json),
-      .after_metrics = fields.record("after_metrics", planning_comparison_metrics_from_json),
-      .explored_states = fields.integer("explored_states"),
-      .elapsed_ms = fields.real("elapsed_ms"),
-      .resolved_scope = fields.record("resolved_scope", materialized_planning_scope_from_json)};
-  if (!fields.ok()) return std::nullopt;
-  return change_set;
+  return read_json_fields<PlanningChangeSet>(value, PLANNING_CHANGE_SET_FIELDS);
 }
 
-QJsonObject to_json(const MaterializedMovableScope& scope) {
-  return {{"scope_card_ids", texts_json(scope.scope_card_ids)},
-          {"placed_card_ids", texts_json(scope.placed_card_ids)},
-          {"unplaced_card_ids", texts_json(scope.unplaced_card_ids)},
-          {"movable_card_ids", texts_json(scope.movable_card_ids)},
-          {"protected_card_ids", texts_json(scope.protected_card_ids)},
-          {"outside_fixed_card_ids", texts_json(scope.outside_fixed_card_ids)},
-          {"atomic_units", json_list(scope.atomic_units, [](const QStringList& unit) { return texts_json(unit); })},
-          {"closure_added_card_ids", texts_json(scope.closure_added_card_ids)},
-          {"closure_required", scope.closure_required},
-          {"scope_fingerprint", scope.scope_fingerprint},
-          {"protection_fingerprint", scope.protection_fingerprint},
-          {"source_scope", optional_record_json(scope.source_scope)},
-          {"requested_card_ids", texts_json(scope.requested_card_ids)},
-          {"swap_partner_card_ids", texts_json(scope.swap_partner_card_ids)}};
-}
+QJsonObject to_json(const MaterializedMovableScope& record) { return write_json_fields(record, MATERIALIZED_MOVABLE_SCOPE_FIELDS); }
 
 std::optional<MaterializedMovableScope> materialized_movable_scope_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  MaterializedMovableScope scope{
-      .scope_card_ids = fields.texts("scope_card_ids"),
-      .placed_card_ids = fields.texts("placed_card_ids"),
-      .unplaced_card_ids = fields.texts("unplaced_card_ids"),
-      .movable_card_ids = fields.texts("movable_card_ids"),
-      .protected_card_ids = fields.texts("protected_card_ids"),
-      .outside_fixed_card_ids = fields.texts("outside_fixed_card_ids"),
-      .atomic_units = fields.list("atomic_units", texts_from_json),
-      .closure_added_card_ids = fields.texts("closure_added_card_ids"),
-      .closure_required = fields.boolean("closure_required"),
-      .scope_fingerprint = fields.text("scope_fingerprint"),
-      .protection_fingerprint = fields.text("protection_fingerprint"),
-      .source_scope = fields.optional_record("source_scope", materialized_planning_scope_from_json),
-      .requested_card_ids = fields.texts("requested_card_ids"),
-      .swap_partner_card_ids = fields.texts("swap_partner_card_ids")};
-  if (!fields.ok()) return std::nullopt;
-  return scope;
+  return read_json_fields<MaterializedMovableScope>(value, MATERIALIZED_MOVABLE_SCOPE_FIELDS);
 }
 
-QJsonObject to_json(const OptimizationResult& result) {
-  return {{"status", optimisation_status_value(result.status)},
-          {"snapshot_fingerprint", result.snapshot_fingerprint},
-          {"movable_scope", to_json(result.movable_scope)},
-          {"change_set", optional_record_json(result.change_set)},
-          {"advisor", records_json(result.advisor)},
-          {"explored_states", result.explored_states},
-          {"elapsed_ms", result.elapsed_ms},
-          {"message_hu", result.message_hu},
-          {"baseline_metrics",
-           optional_record_json(result.baseline_metrics)},
-          {"baseline_scored_warning_count", result.baseline_scored_warning_count},
-          {"result_scored_warning_count", result.result_scored_warning_count}};
-}
+QJsonObject to_json(const OptimizationResult& record) { return write_json_fields(record, OPTIMIZATION_RESULT_FIELDS); }
 
 std::optional<OptimizationResult> optimization_result_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  const auto status = status_of(OPTIMISATION_STATUSES, optimisation_status_value, fields.text("status"));
-  if (!status) fields.fail();
-  OptimizationResult result{
-      .status = status.value_or(OptimisationStatus::NotProven),
-      .snapshot_fingerprint = fields.text("snapshot_fingerprint"),
-      .movable_scope = fields.record("movable_scope", materialized_movable_scope_from_json),
-      .change_set = fields.optional_record("change_set", planning_change_set_from_json),
-      .advisor = fields.list("advisor", advisor_suggestion_from_json),
-      .explored_states = fields.integer("explored_states"),
-      .elapsed_ms = fields.real("elapsed_ms"),
-      .message_hu = fields.text("message_hu"),
-      .baseline_metrics = fields.optional_record("baseline_metrics", planning_comparison_metrics_from_json),
-      .baseline_scored_warning_count = fields.integer("baseline_scored_warning_count"),
-      .result_scored_warning_count = fields.integer("result_scored_warning_count")};
-  if (!fields.ok()) return std::nullopt;
-  return result;
+  return read_json_fields<OptimizationResult>(value, OPTIMIZATION_RESULT_FIELDS);
 }
 
-QJsonObject to_json(const RegenerationResult& result) {
-  return {{"status", regeneration_status_value(result.status)},
-          {"snapshot_fingerprint", result.snapshot_fingerprint},
-          {"movable_scope", to_json(result.movable_scope)},
-          {"change_set", optional_record_json(result.change_set)},
-          {"advisor", records_json(result.advisor)},
-          {"explored_states", result.explored_states},
-          {"elapsed_ms", result.elapsed_ms},
-          {"message_hu", result.message_hu}};
-}
+QJsonObject to_json(const RegenerationResult& record) { return write_json_fields(record, REGENERATION_RESULT_FIELDS); }
 
 std::optional<RegenerationResult> regeneration_result_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  const auto status = status_of(REGENERATION_STATUSES, regeneration_status_value, fields.text("status"));
-  if (!status) fields.fail();
-  RegenerationResult result{.status = status.value_or(RegenerationStatus::NotProven),
-                            .snapshot_fingerprint = fields.text("snapshot_fingerprint"),
-                            .movable_scope = fields.record("movable_scope", materialized_movable_scope_from_json),
-                            .change_set = fields.optional_record("change_set", planning_change_set_from_json),
-                            .advisor = fields.list("advisor", advisor_suggestion_from_json),
-                            .explored_states = fields.integer("explored_states"),
-                            .elapsed_ms = fields.real("elapsed_ms"),
-                            .message_hu = fields.text("message_hu")};
-  if (!fields.ok()) return std::nullopt;
-  return result;
+  return read_json_fields<RegenerationResult>(value, REGENERATION_RESULT_FIELDS);
 }
 
 }  // namespace zorvek

@@ -132,7 +132,7 @@ PlanningChildMessages::PlanningChildMessages(const PlanningProcessRequest& reque
 bool PlanningChildMessages::send(const QString& kind, const QJsonValue& payload) {
   const QByteArray body = planning_message_json(planning_process_message(kind, generation_, mode_, payload));
   if (body.size() > MAX_PLANNING_MESSAGE_BYTES) {
-    throw std::length_error("A tervezés eredménye túl nagy ahhoz, hogy a tervezőfolyamat átadja.");
+    throw PlanningMessageTooLargeError();
   }
   return connection_.send(planning_frame(body));
 }

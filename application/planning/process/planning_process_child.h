@@ -3,6 +3,7 @@
 #include "application/planning/process/planning_process_pipes.h"
 #include "application/planning/process/planning_process_request.h"
 #include "application/planning/services/search_control.h"
+#include "domain/errors.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -30,6 +31,14 @@ bool is_planning_child_command_line(int argc, char** argv);
 // process ends it at once with exit code 2 and no message.
 int run_planning_child(int argc, char** argv);
 
+// A message of the run is longer than the receiver accepts: the run reports this failure
+// instead of leaving the receiver an unreadable frame.
+class PlanningMessageTooLargeError : public ZorvekError {
+ public:
+  PlanningMessageTooLargeError()
+      : ZorvekError(QStringLiteral("A tervezés eredménye túl nagy ahhoz, hogy a tervezőfolyamat átadja.")) {}
+};
+
 // The messages of one run in the child, from the run's thread and the solver's watcher
 // thread alike: each built whole and sent as one frame.
 class PlanningChildMessages {
@@ -41,8 +50,7 @@ class PlanningChildMessages {
                         PlanningMessageConnection& connection);
 
   // Sends one message of the run; false when the other end is gone. Raises
-  // std::length_error for a message longer than the receiver accepts, so that the run
-  // reports a failure instead of leaving the receiver an unreadable frame.
+  // PlanningMessageTooLargeError for a message longer than the receiver accepts.
   bool send(const QString& kind, const QJsonValue& payload = QJsonValue(QJsonValue::Null));
   // The progress callback of the services: dropped once cancellation is asked for and
   // within 0.05 s of the last sent report (a done-equals-total report excepted).

@@ -1,394 +1,233 @@
 #include "application/planning/process/planning_result_json.h"
 
-#include "application/planning/process/planning_json_fields.h"
+#include "application/planning/process/json_record_description.h"
 #include "application/planning/process/planning_record_json.h"
 
-#include <QJsonArray>
-
 #include <array>
+#include <tuple>
 
 namespace zorvek {
 
 namespace {
-
-QJsonArray texts_json(const QStringList& texts) { return QJsonArray::fromStringList(texts); }
-
-template <class Record>
-QJsonArray records_json(const std::vector<Record>& records) {
-  return json_list(records, [](const Record& record) { return to_json(record); });
-}
 
 constexpr std::array FEASIBILITY_STATUSES{FeasibilityStatus::Feasible,  FeasibilityStatus::PartiallyFeasible,
                                           FeasibilityStatus::Infeasible, FeasibilityStatus::NotProven,
                                           FeasibilityStatus::Cancelled,  FeasibilityStatus::Stale,
                                           FeasibilityStatus::InvalidConfiguration};
 
-std::optional<FeasibilityStatus> feasibility_status_of(const QString& value) {
-  for (FeasibilityStatus status : FEASIBILITY_STATUSES) {
-    if (feasibility_status_value(status) == value) return status;
-  }
-  return std::nullopt;
-}
+constexpr auto GRID_CELL_FIELDS = std::tuple{
+    json_field("row", &GridCell::row),
+    json_field("column", &GridCell::column)};
 
-std::optional<GridCell> grid_cell_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  GridCell cell{.row = fields.integer("row"), .column = fields.integer("column")};
-  if (!fields.ok()) return std::nullopt;
-  return cell;
-}
+constexpr auto LESSON_CARD_FIELDS = std::tuple{
+    json_field("id", &LessonCard::id),
+    json_field("subject_id", &LessonCard::subject_id),
+    json_field("teacher_id", &LessonCard::teacher_id),
+    json_field("class_id", &LessonCard::class_id),
+    json_field("group_id", &LessonCard::group_id),
+    json_field("room_id", &LessonCard::room_id),
+    json_field("colour_key", &LessonCard::colour_key),
+    json_field("duration_units", &LessonCard::duration_units),
+    json_field("week_mode", &LessonCard::week_mode),
+    json_field("period_scope_kind", &LessonCard::period_scope_kind),
+    json_field("teaching_period_id", &LessonCard::teaching_period_id),
+    json_field("weekly_weight_half_units", &LessonCard::weekly_weight_half_units),
+    json_field("import_contract_kind", &LessonCard::import_contract_kind),
+    json_field("import_contract_version", &LessonCard::import_contract_version),
+    json_field("import_assignment_hmac", &LessonCard::import_assignment_hmac),
+    json_field("import_unit_index", &LessonCard::import_unit_index),
+    json_field("title_override", &LessonCard::title_override),
+    json_field("notes", &LessonCard::notes),
+    json_field("counts_towards_class_daily_max", &LessonCard::counts_towards_class_daily_max),
+    json_field("is_locked", &LessonCard::is_locked),
+    json_field("planning_enabled", &LessonCard::planning_enabled),
+    json_field("created_at", &LessonCard::created_at),
+    json_field("updated_at", &LessonCard::updated_at),
+    json_field("teacher_ids", &LessonCard::teacher_ids),
+    json_field("room_ids", &LessonCard::room_ids),
+    json_field("class_ids", &LessonCard::class_ids)};
+
+constexpr auto PLACEMENT_FIELDS = std::tuple{
+    json_field("id", &Placement::id),
+    json_field("lesson_card_id", &Placement::lesson_card_id),
+    json_field("teaching_day_id", &Placement::teaching_day_id),
+    json_field("bell_period_id", &Placement::bell_period_id),
+    json_field("stack_order", &Placement::stack_order),
+    json_field("teaching_period_id", &Placement::teaching_period_id),
+    json_field("created_at", &Placement::created_at),
+    json_field("updated_at", &Placement::updated_at)};
+
+constexpr auto CHECK_ISSUE_FIELDS = std::tuple{
+    json_field("fingerprint", &CheckIssue::fingerprint),
+    json_field("check_type", &CheckIssue::check_type),
+    json_field("severity", &CheckIssue::severity),
+    json_field("category", &CheckIssue::category),
+    json_field("description", &CheckIssue::description),
+    json_field("affected_ids", &CheckIssue::affected_ids),
+    json_field("placement_ids", &CheckIssue::placement_ids),
+    json_field("lesson_card_ids", &CheckIssue::lesson_card_ids),
+    json_field("teaching_day_ids", &CheckIssue::teaching_day_ids),
+    json_field("bell_period_ids", &CheckIssue::bell_period_ids),
+    json_field("rule_id", &CheckIssue::rule_id),
+    json_field("related_rule_ids", &CheckIssue::related_rule_ids),
+    json_field("weekday_key", &CheckIssue::weekday_key),
+    json_field("start_time", &CheckIssue::start_time),
+    json_field("end_time", &CheckIssue::end_time),
+    json_field("violation_value", &CheckIssue::violation_value),
+    json_field("effective_weight", &CheckIssue::effective_weight),
+    json_field("quality_penalty", &CheckIssue::quality_penalty),
+    json_field("suppressed", &CheckIssue::suppressed),
+    json_field("suppression_reason", &CheckIssue::suppression_reason)};
+
+constexpr auto BATCH_PLACEMENT_ITEM_FIELDS = std::tuple{
+    json_field("lesson_id", &BatchPlacementItem::lesson_id),
+    json_field("profile_id", &BatchPlacementItem::profile_id),
+    json_field("target", &BatchPlacementItem::target, json_described<GridCell>(GRID_CELL_FIELDS)),
+    json_field("status", &BatchPlacementItem::status),
+    json_field("message", &BatchPlacementItem::message),
+    json_field("connection_label", &BatchPlacementItem::connection_label),
+    json_field("connection_id", &BatchPlacementItem::connection_id),
+    json_field("teaching_period_id", &BatchPlacementItem::teaching_period_id)};
+
+constexpr auto BATCH_PLACEMENT_SKIP_FIELDS = std::tuple{
+    json_field("lesson_id", &BatchPlacementSkip::lesson_id),
+    json_field("profile_id", &BatchPlacementSkip::profile_id),
+    json_field("reason", &BatchPlacementSkip::reason),
+    json_field("reason_code", &BatchPlacementSkip::reason_code),
+    json_field("title", &BatchPlacementSkip::title),
+    json_field("guidance", &BatchPlacementSkip::guidance),
+    json_field("detail", &BatchPlacementSkip::detail),
+    json_field("related_rule_ids", &BatchPlacementSkip::related_rule_ids),
+    json_field("related_lesson_ids", &BatchPlacementSkip::related_lesson_ids),
+    json_field("target_kind", &BatchPlacementSkip::target_kind),
+    json_field("target_id", &BatchPlacementSkip::target_id)};
+
+constexpr auto BATCH_PLACEMENT_PLAN_FIELDS = std::tuple{
+    json_field("expected_cards", &BatchPlacementPlan::expected_cards, json_list_of(lesson_card_from_json)),
+    json_field("before_placements", &BatchPlacementPlan::before_placements, json_list_of(placement_from_json)),
+    json_field("after_placements", &BatchPlacementPlan::after_placements, json_list_of(placement_from_json)),
+    json_field("items", &BatchPlacementPlan::items, json_list_of(batch_placement_item_from_json)),
+    json_field("skipped", &BatchPlacementPlan::skipped, json_list_of(batch_placement_skip_from_json)),
+    json_field("profile_id", &BatchPlacementPlan::profile_id),
+    json_field("scope", &BatchPlacementPlan::scope),
+    json_field("issues", &BatchPlacementPlan::issues, json_list_of(check_issue_from_json)),
+    json_field("snapshot_fingerprint", &BatchPlacementPlan::snapshot_fingerprint),
+    json_field("resolved_scope", &BatchPlacementPlan::resolved_scope, json_optional_record(materialized_planning_scope_from_json))};
+
+constexpr auto BOTTLENECK_EVIDENCE_FIELDS = std::tuple{
+    json_field("category", &BottleneckEvidence::category),
+    json_field("title_hu", &BottleneckEvidence::title_hu),
+    json_field("explanation_hu", &BottleneckEvidence::explanation_hu),
+    json_field("affected_card_ids", &BottleneckEvidence::affected_card_ids),
+    json_field("exclusion_count", &BottleneckEvidence::exclusion_count),
+    json_field("severity", &BottleneckEvidence::severity),
+    json_field("target_kind", &BottleneckEvidence::target_kind),
+    json_field("target_id", &BottleneckEvidence::target_id),
+    json_field("guidance_hu", &BottleneckEvidence::guidance_hu),
+    json_field("detail_hu", &BottleneckEvidence::detail_hu)};
+
+constexpr auto ADVISOR_SUGGESTION_FIELDS = std::tuple{
+    json_field("title_hu", &AdvisorSuggestion::title_hu),
+    json_field("explanation_hu", &AdvisorSuggestion::explanation_hu),
+    json_field("affected_card_ids", &AdvisorSuggestion::affected_card_ids),
+    json_field("exclusion_count", &AdvisorSuggestion::exclusion_count),
+    json_field("severity", &AdvisorSuggestion::severity),
+    json_field("confidence", &AdvisorSuggestion::confidence),
+    json_field("target_kind", &AdvisorSuggestion::target_kind),
+    json_field("target_id", &AdvisorSuggestion::target_id),
+    json_field("expected_impact_hu", &AdvisorSuggestion::expected_impact_hu)};
+
+constexpr auto FEASIBILITY_BREAKDOWN_FIELDS = std::tuple{
+    json_field("eligible_total", &FeasibilityBreakdown::eligible_total),
+    json_field("planned_now", &FeasibilityBreakdown::planned_now),
+    json_field("remaining_after_apply", &FeasibilityBreakdown::remaining_after_apply),
+    json_field("manual_decision_required", &FeasibilityBreakdown::manual_decision_required),
+    json_field("configuration_required", &FeasibilityBreakdown::configuration_required),
+    json_field("dependency_waiting", &FeasibilityBreakdown::dependency_waiting),
+    json_field("no_target_found", &FeasibilityBreakdown::no_target_found),
+    json_field("search_unresolved", &FeasibilityBreakdown::search_unresolved),
+    json_field("locked_excluded", &FeasibilityBreakdown::locked_excluded)};
+
+constexpr auto FEASIBILITY_RESULT_FIELDS = std::tuple{
+    json_field("status", &FeasibilityResult::status, json_enum(FEASIBILITY_STATUSES, feasibility_status_value)),
+    json_field("snapshot_fingerprint", &FeasibilityResult::snapshot_fingerprint),
+    json_field("scope", &FeasibilityResult::scope, json_record(materialized_planning_scope_from_json)),
+    json_field("witness_plan", &FeasibilityResult::witness_plan, json_optional_record(batch_placement_plan_from_json)),
+    json_field("evidence", &FeasibilityResult::evidence, json_list_of(bottleneck_evidence_from_json)),
+    json_field("advisor", &FeasibilityResult::advisor, json_list_of(advisor_suggestion_from_json)),
+    json_field("explored_states", &FeasibilityResult::explored_states),
+    json_field("elapsed_ms", &FeasibilityResult::elapsed_ms),
+    json_field("message_hu", &FeasibilityResult::message_hu),
+    json_field("breakdown", &FeasibilityResult::breakdown, json_record(feasibility_breakdown_from_json)),
+    json_field("backtracks", &FeasibilityResult::backtracks),
+    json_field("nogood_hits", &FeasibilityResult::nogood_hits),
+    json_field("propagated_values", &FeasibilityResult::propagated_values),
+    json_field("backjumps", &FeasibilityResult::backjumps),
+    json_field("conflict_edges", &FeasibilityResult::conflict_edges),
+    json_field("lns_neighborhoods", &FeasibilityResult::lns_neighborhoods),
+    json_field("lns_states", &FeasibilityResult::lns_states),
+    json_field("lns_improvements", &FeasibilityResult::lns_improvements)};
 
 }  // namespace
 
-QJsonObject to_json(const LessonCard& card) {
-  return {{"id", card.id},
-          {"subject_id", card.subject_id},
-          {"teacher_id", card.teacher_id},
-          {"class_id", card.class_id},
-          {"group_id", optional_json(card.group_id)},
-          {"room_id", optional_json(card.room_id)},
-          {"colour_key", card.colour_key},
-          {"duration_units", card.duration_units},
-          {"week_mode", card.week_mode},
-          {"period_scope_kind", card.period_scope_kind},
-          {"teaching_period_id", optional_json(card.teaching_period_id)},
-          {"weekly_weight_half_units", optional_json(card.weekly_weight_half_units)},
-          {"import_contract_kind", optional_json(card.import_contract_kind)},
-          {"import_contract_version", optional_json(card.import_contract_version)},
-          {"import_assignment_hmac", optional_json(card.import_assignment_hmac)},
-          {"import_unit_index", optional_json(card.import_unit_index)},
-          {"title_override", card.title_override},
-          {"notes", card.notes},
-          {"counts_towards_class_daily_max", card.counts_towards_class_daily_max},
-          {"is_locked", card.is_locked},
-          {"planning_enabled", card.planning_enabled},
-          {"created_at", card.created_at},
-          {"updated_at", card.updated_at},
-          {"teacher_ids", texts_json(card.teacher_ids)},
-          {"room_ids", texts_json(card.room_ids)},
-          {"class_ids", texts_json(card.class_ids)}};
-}
+QJsonObject to_json(const LessonCard& record) { return write_json_fields(record, LESSON_CARD_FIELDS); }
 
 std::optional<LessonCard> lesson_card_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  LessonCard card{.id = fields.text("id"),
-                  .subject_id = fields.text("subject_id"),
-                  .teacher_id = fields.text("teacher_id"),
-                  .class_id = fields.text("class_id"),
-                  .group_id = fields.optional_text("group_id"),
-                  .room_id = fields.optional_text("room_id"),
-                  .colour_key = fields.text("colour_key"),
-                  .duration_units = fields.integer("duration_units"),
-                  .week_mode = fields.text("week_mode"),
-                  .period_scope_kind = fields.text("period_scope_kind"),
-                  .teaching_period_id = fields.optional_text("teaching_period_id"),
-                  .weekly_weight_half_units = fields.optional_integer("weekly_weight_half_units"),
-                  .import_contract_kind = fields.optional_text("import_contract_kind"),
-                  .import_contract_version = fields.optional_integer("import_contract_version"),
-                  .import_assignment_hmac = fields.optional_text("import_assignment_hmac"),
-                  .import_unit_index = fields.optional_integer("import_unit_index"),
-                  .title_override = fields.text("title_override"),
-                  .notes = fields.text("notes"),
-                  .counts_towards_class_daily_max = fields.boolean("counts_towards_class_daily_max"),
-                  .is_locked = fields.boolean("is_locked"),
-                  .planning_enabled = fields.boolean("planning_enabled"),
-                  .created_at = fields.text("created_at"),
-                  .updated_at = fields.text("updated_at"),
-                  .teacher_ids = fields.texts("teacher_ids"),
-                  .room_ids = fields.texts("room_ids"),
-                  .class_ids = fields.texts("class_ids")};
-  if (!fields.ok()) return std::nullopt;
-  return card;
+  return read_json_fields<LessonCard>(value, LESSON_CARD_FIELDS);
 }
 
-QJsonObject to_json(const Placement& placement) {
-  return {{"id", placement.id},
-          {"lesson_card_id", placement.lesson_card_id},
-          {"teaching_day_id", placement.teaching_day_id},
-          {"bell_period_id", placement.bell_period_id},
-          {"stack_order", placement.stack_order},
-          {"teaching_period_id", optional_json(placement.teaching_period_id)},
-          {"created_at", placement.created_at},
-          {"updated_at", placement.updated_at}};
-}
+QJsonObject to_json(const Placement& record) { return write_json_fields(record, PLACEMENT_FIELDS); }
 
 std::optional<Placement> placement_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  Placement placement{.id = fields.text("id"),
-                      .lesson_card_id = fields.text("lesson_card_id"),
-                      .teaching_day_id = fields.text("teaching_day_id"),
-                      .bell_period_id = fields.text("bell_period_id"),
-                      .stack_order = fields.integer("stack_order"),
-                      .teaching_period_id = fields.optional_text("teaching_period_id"),
-                      .created_at = fields.text("created_at"),
-                      .updated_at = fields.text("updated_at")};
-  if (!fields.ok()) return std::nullopt;
-  return placement;
+  return read_json_fields<Placement>(value, PLACEMENT_FIELDS);
 }
 
-QJsonObject to_json(const CheckIssue& issue) {
-  return {{"fingerprint", issue.fingerprint},
-          {"check_type", issue.check_type},
-          {"severity", issue.severity},
-          {"category", issue.category},
-          {"description", issue.description},
-          {"affected_ids", texts_json(issue.affected_ids)},
-          {"placement_ids", texts_json(issue.placement_ids)},
-          {"lesson_card_ids", texts_json(issue.lesson_card_ids)},
-          {"teaching_day_ids", texts_json(issue.teaching_day_ids)},
-          {"bell_period_ids", texts_json(issue.bell_period_ids)},
-          {"rule_id", optional_json(issue.rule_id)},
-          {"related_rule_ids", texts_json(issue.related_rule_ids)},
-          {"weekday_key", optional_json(issue.weekday_key)},
-          {"start_time", issue.start_time},
-          {"end_time", issue.end_time},
-          {"violation_value", issue.violation_value},
-          {"effective_weight", issue.effective_weight},
-          {"quality_penalty", issue.quality_penalty},
-          {"suppressed", issue.suppressed},
-          {"suppression_reason", issue.suppression_reason}};
-}
+QJsonObject to_json(const CheckIssue& record) { return write_json_fields(record, CHECK_ISSUE_FIELDS); }
 
 std::optional<CheckIssue> check_issue_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  CheckIssue issue{.fingerprint = fields.text("fingerprint"),
-                   .check_type = fields.text("check_type"),
-                   .severity = fields.text("severity"),
-                   .category = fields.text("category"),
-                   .description = fields.text("description"),
-                   .affected_ids = fields.texts("affected_ids"),
-                   .placement_ids = fields.texts("placement_ids"),
-                   .lesson_card_ids = fields.texts("lesson_card_ids"),
-                   .teaching_day_ids = fields.texts("teaching_day_ids"),
-                   .bell_period_ids = fields.texts("bell_period_ids"),
-                   .rule_id = fields.optional_text("rule_id"),
-                   .related_rule_ids = fields.texts("related_rule_ids"),
-                   .weekday_key = fields.optional_integer("weekday_key"),
-                   .start_time = fields.text("start_time"),
-                   .end_time = fields.text("end_time"),
-                   .violation_value = fields.integer("violation_value"),
-                   .effective_weight = fields.integer("effective_weight"),
-                   .quality_penalty = fields.integer("quality_penalty"),
-                   .suppressed = fields.boolean("suppressed"),
-                   .suppression_reason = fields.text("suppression_reason")};
-  if (!fields.ok()) return std::nullopt;
-  return issue;
+  return read_json_fields<CheckIssue>(value, CHECK_ISSUE_FIELDS);
 }
 
-QJsonObject to_json(const BatchPlacementItem& item) {
-  return {{"lesson_id", item.lesson_id},
-          {"profile_id", item.profile_id},
-          {"target", QJsonObject{{"row", item.target.row}, {"column", item.target.column}}},
-          {"status", item.status},
-          {"message", item.message},
-          {"connection_label", item.connection_label},
-          {"connection_id", item.connection_id},
-          {"teaching_period_id", optional_json(item.teaching_period_id)}};
-}
+QJsonObject to_json(const BatchPlacementItem& record) { return write_json_fields(record, BATCH_PLACEMENT_ITEM_FIELDS); }
 
 std::optional<BatchPlacementItem> batch_placement_item_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  BatchPlacementItem item{.lesson_id = fields.text("lesson_id"),
-                          .profile_id = fields.text("profile_id"),
-                          .target = fields.record("target", grid_cell_from_json),
-                          .status = fields.text("status"),
-                          .message = fields.text("message"),
-                          .connection_label = fields.text("connection_label"),
-                          .connection_id = fields.text("connection_id"),
-                          .teaching_period_id = fields.optional_text("teaching_period_id")};
-  if (!fields.ok()) return std::nullopt;
-  return item;
+  return read_json_fields<BatchPlacementItem>(value, BATCH_PLACEMENT_ITEM_FIELDS);
 }
 
-QJsonObject to_json(const BatchPlacementSkip& skip) {
-  return {{"lesson_id", skip.lesson_id},
-          {"profile_id", skip.profile_id},
-          {"reason", skip.reason},
-          {"reason_code", skip.reason_code},
-          {"title", skip.title},
-          {"guidance", skip.guidance},
-          {"detail", skip.detail},
-          {"related_rule_ids", texts_json(skip.related_rule_ids)},
-          {"related_lesson_ids", texts_json(skip.related_lesson_ids)},
-          {"target_kind", skip.target_kind},
-          {"target_id", skip.target_id}};
-}
+QJsonObject to_json(const BatchPlacementSkip& record) { return write_json_fields(record, BATCH_PLACEMENT_SKIP_FIELDS); }
 
 std::optional<BatchPlacementSkip> batch_placement_skip_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  BatchPlacementSkip skip{.lesson_id = fields.text("lesson_id"),
-                          .profile_id = fields.text("profile_id"),
-                          .reason = fields.text("reason"),
-                          .reason_code = fields.text("reason_code"),
-                          .title = fields.text("title"),
-                          .guidance = fields.text("guidance"),
-                          .detail = fields.text("detail"),
-                          .related_rule_ids = fields.texts("related_rule_ids"),
-                          .related_lesson_ids = fields.texts("related_lesson_ids"),
-                          .target_kind = fields.text("target_kind"),
-                          .target_id = fields.text("target_id")};
-  if (!fields.ok()) return std::nullopt;
-  return skip;
+  return read_json_fields<BatchPlacementSkip>(value, BATCH_PLACEMENT_SKIP_FIELDS);
 }
 
-QJsonObject to_json(const BatchPlacementPlan& plan) {
-  return {{"expected_cards", records_json(plan.expected_cards)},
-          {"before_placements", records_json(plan.before_placements)},
-          {"after_placements", records_json(plan.after_placements)},
-          {"items", records_json(plan.items)},
-          {"skipped", records_json(plan.skipped)},
-          {"profile_id", plan.profile_id},
-          {"scope", plan.scope},
-          {"issues", records_json(plan.issues)},
-          {"snapshot_fingerprint", plan.snapshot_fingerprint},
-          {"resolved_scope", optional_record_json(plan.resolved_scope)}};
-}
+QJsonObject to_json(const BatchPlacementPlan& record) { return write_json_fields(record, BATCH_PLACEMENT_PLAN_FIELDS); }
 
 std::optional<BatchPlacementPlan> batch_placement_plan_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  BatchPlacementPlan plan{.expected_cards = fields.list("expected_cards", lesson_card_from_json),
-                          .before_placements = fields.list("before_placements", placement_from_json),
-                          .after_placements = fields.list("after_placements", placement_from_json),
-                          .items = fields.list("items", batch_placement_item_from_json),
-                          .skipped = fields.list("skipped", batch_placement_skip_from_json),
-                          .profile_id = fields.text("profile_id"),
-                          .scope = fields.text("scope"),
-                          .issues = fields.list("issues", check_issue_from_json),
-                          .snapshot_fingerprint = fields.text("snapshot_fingerprint"),
-                          .resolved_scope =
-                              fields.optional_record("resolved_scope", materialized_planning_scope_from_json)};
-  if (!fields.ok()) return std::nullopt;
-  return plan;
+  return read_json_fields<BatchPlacementPlan>(value, BATCH_PLACEMENT_PLAN_FIELDS);
 }
 
-QJsonObject to_json(const BottleneckEvidence& evidence) {
-  return {{"category", evidence.category},
-          {"title_hu", evidence.title_hu},
-          {"explanation_hu", evidence.explanation_hu},
-          {"affected_card_ids", texts_json(evidence.affected_card_ids)},
-          {"exclusion_count", evidence.exclusion_count},
-          {"severity", evidence.severity},
-          {"target_kind", evidence.target_kind},
-          {"target_id", evidence.target_id},
-          {"guidance_hu", evidence.guidance_hu},
-          {"detail_hu", evidence.detail_hu}};
-}
+QJsonObject to_json(const BottleneckEvidence& record) { return write_json_fields(record, BOTTLENECK_EVIDENCE_FIELDS); }
 
 std::optional<BottleneckEvidence> bottleneck_evidence_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  BottleneckEvidence evidence{.category = fields.text("category"),
-                              .title_hu = fields.text("title_hu"),
-                              .explanation_hu = fields.text("explanation_hu"),
-                              .affected_card_ids = fields.texts("affected_card_ids"),
-                              .exclusion_count = fields.integer("exclusion_count"),
-                              .severity = fields.text("severity"),
-                              .target_kind = fields.text("target_kind"),
-                              .target_id = fields.text("target_id"),
-                              .guidance_hu = fields.text("guidance_hu"),
-                              .detail_hu = fields.text("detail_hu")};
-  if (!fields.ok()) return std::nullopt;
-  return evidence;
+  return read_json_fields<BottleneckEvidence>(value, BOTTLENECK_EVIDENCE_FIELDS);
 }
 
-QJsonObject to_json(const AdvisorSuggestion& suggestion) {
-  return {{"title_hu", suggestion.title_hu},
-          {"explanation_hu", suggestion.explanation_hu},
-          {"affected_card_ids", texts_json(suggestion.affected_card_ids)},
-          {"exclusion_count", suggestion.exclusion_count},
-          {"severity", suggestion.severity},
-          {"confidence", suggestion.confidence},
-          {"target_kind", suggestion.target_kind},
-          {"target_id", suggestion.target_id},
-          {"expected_impact_hu", suggestion.expected_impact_hu}};
-}
+QJsonObject to_json(const AdvisorSuggestion& record) { return write_json_fields(record, ADVISOR_SUGGESTION_FIELDS); }
 
 std::optional<AdvisorSuggestion> advisor_suggestion_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  AdvisorSuggestion suggestion{.title_hu = fields.text("title_hu"),
-                               .explanation_hu = fields.text("explanation_hu"),
-                               .affected_card_ids = fields.texts("affected_card_ids"),
-                               .exclusion_count = fields.integer("exclusion_count"),
-                               .severity = fields.text("severity"),
-                               .confidence = fields.text("confidence"),
-                               .target_kind = fields.text("target_kind"),
-                               .target_id = fields.text("target_id"),
-                               .expected_impact_hu = fields.text("expected_impact_hu")};
-  if (!fields.ok()) return std::nullopt;
-  return suggestion;
+  return read_json_fields<AdvisorSuggestion>(value, ADVISOR_SUGGESTION_FIELDS);
 }
 
-QJsonObject to_json(const FeasibilityBreakdown& breakdown) {
-  return {{"eligible_total", breakdown.eligible_total},
-          {"planned_now", breakdown.planned_now},
-          {"remaining_after_apply", breakdown.remaining_after_apply},
-          {"manual_decision_required", breakdown.manual_decision_required},
-          {"configuration_required", breakdown.configuration_required},
-          {"dependency_waiting", breakdown.dependency_waiting},
-          {"no_target_found", breakdown.no_target_found},
-          {"search_unresolved", breakdown.search_unresolved},
-          {"locked_excluded", breakdown.locked_excluded}};
-}
+QJsonObject to_json(const FeasibilityBreakdown& record) { return write_json_fields(record, FEASIBILITY_BREAKDOWN_FIELDS); }
 
 std::optional<FeasibilityBreakdown> feasibility_breakdown_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  FeasibilityBreakdown breakdown{.eligible_total = fields.integer("eligible_total"),
-                                 .planned_now = fields.integer("planned_now"),
-                                 .remaining_after_apply = fields.integer("remaining_after_apply"),
-                                 .manual_decision_required = fields.integer("manual_decision_required"),
-                                 .configuration_required = fields.integer("configuration_required"),
-                                 .dependency_waiting = fields.integer("dependency_waiting"),
-                                 .no_target_found = fields.integer("no_target_found"),
-                                 .search_unresolved = fields.integer("search_unresolved"),
-                                 .locked_excluded = fields.integer("locked_excluded")};
-  if (!fields.ok()) return std::nullopt;
-  return breakdown;
+  return read_json_fields<FeasibilityBreakdown>(value, FEASIBILITY_BREAKDOWN_FIELDS);
 }
 
-QJsonObject to_json(const FeasibilityResult& result) {
-  return {{"status", feasibility_status_value(result.status)},
-          {"snapshot_fingerprint", result.snapshot_fingerprint},
-          {"scope", to_json(result.scope)},
-          {"witness_plan",
-           optional_record_json(result.witness_plan)},
-          {"evidence", records_json(result.evidence)},
-          {"advisor", records_json(result.advisor)},
-          {"explored_states", result.explored_states},
-          {"elapsed_ms", result.elapsed_ms},
-          {"message_hu", result.message_hu},
-          {"breakdown", to_json(result.breakdown)},
-          {"backtracks", result.backtracks},
-          {"nogood_hits", result.nogood_hits},
-          {"propagated_values", result.propagated_values},
-          {"backjumps", result.backjumps},
-          {"conflict_edges", result.conflict_edges},
-          {"lns_neighborhoods", result.lns_neighborhoods},
-          {"lns_states", result.lns_states},
-          {"lns_improvements", result.lns_improvements}};
-}
+QJsonObject to_json(const FeasibilityResult& record) { return write_json_fields(record, FEASIBILITY_RESULT_FIELDS); }
 
 std::optional<FeasibilityResult> feasibility_result_from_json(const QJsonValue& value) {
-  JsonFields fields(value);
-  const std::optional<FeasibilityStatus> status = feasibility_status_of(fields.text("status"));
-  if (!status) fields.fail();
-  FeasibilityResult result{.status = status.value_or(FeasibilityStatus::NotProven),
-                           .snapshot_fingerprint = fields.text("snapshot_fingerprint"),
-                           .scope = fields.record("scope", materialized_planning_scope_from_json),
-                           .witness_plan = fields.optional_record("witness_plan", batch_placement_plan_from_json),
-                           .evidence = fields.list("evidence", bottleneck_evidence_from_json),
-                           .advisor = fields.list("advisor", advisor_suggestion_from_json),
-                           .explored_states = fields.integer("explored_states"),
-                           .elapsed_ms = fields.real("elapsed_ms"),
-                           .message_hu = fields.text("message_hu"),
-                           .breakdown = fields.record("breakdown", feasibility_breakdown_from_json),
-                           .backtracks = fields.integer("backtracks"),
-                           .nogood_hits = fields.integer("nogood_hits"),
-                           .propagated_values = fields.integer("propagated_values"),
-                           .backjumps = fields.integer("backjumps"),
-                           .conflict_edges = fields.integer("conflict_edges"),
-                           .lns_neighborhoods = fields.integer("lns_neighborhoods"),
-                           .lns_states = fields.integer("lns_states"),
-                           .lns_improvements = fields.integer("lns_improvements")};
-  if (!fields.ok()) return std::nullopt;
-  return result;
+  return read_json_fields<FeasibilityResult>(value, FEASIBILITY_RESULT_FIELDS);
 }
 
 }  // namespace zorvek

@@ -35,7 +35,7 @@ struct OptimizationObjectiveKey {
 // The lexicographic objective of one proposal of the optimisation and regeneration modes,
 // with the figures carried only for reporting beside those of the key.
 struct OptimizationObjectiveVector {
-  int mandatory_violations = 0;  // check errors plus mandatory principle violations
+  int mandatory_violations = 0;  // errors of the full check
   int placed_count = 0;
   int soft_quality_penalty = 0;
   int changed_atomic_units = 0;   // each changed unit weighted by its preservation weight
@@ -101,11 +101,12 @@ struct JudgedTimetable {
   PlacementPreview check{};
   TimetablePlanQuality quality{};
 
-  // The check errors and the principles' mandatory violations together: the first tier of
-  // both the objective and the comparison figures.
-  int mandatory_violations() const {
-    return static_cast<int>(check.errors.size()) + quality.principle_mandatory_violations;
-  }
+  // The full check's errors: the first tier of both the objective and the comparison
+  // figures. The check is the one judge of what breaks a mandatory rule; the principles'
+  // own count of refused placements disagrees with it (a second physical education lesson of
+  // a day, which no check refuses, counts there), and a run that counted it would start from
+  // errors that the check does not see and claim to repair them.
+  int mandatory_violations() const { return static_cast<int>(check.errors.size()); }
 };
 
 // Puts the placements onto the workspace (when they differ from what it holds) and judges

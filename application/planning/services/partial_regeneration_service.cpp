@@ -134,212 +134,347 @@ RegenerationResult PartialRegenerationService::stopped(const PlanningSnapshot& s
                         u"bizonyított."_s};
 }
 
-RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snapshot,
-                                                   const PlanningModeRunOptions& options) const {
+namespace {
+
+using Exit = std::optional<RegenerationResult>;
+
+// What one stage of a run ends with, and what the comparison between stages reads.
+struct RegenerationStage {
+  RegenerationResult result{};
+  bool searched = false;              // the planner ran
+  OptimizationObjectiveKey key{};     // of the proposal, when the stage has one
+};
+
+// One regeneration run: what its stages build, in the order they build it, and the stages
+// themselves. Each stage either leaves its part in the run or returns the run's result.
+class RegenerationRun {
+ public:
+  // The stage's budget bounds the search; the change set carries the run's own settings.
+  RegenerationRun(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options,
+                  const SearchBudget& stage_budget)
+      : snapshot_(snapshot),
+        options_(options),
+        settings_(with_scope_closure(options.settings)),
+        control_(stage_budget, options.cancel_event, options.clock),
+        scope_(selected_card_swap_neighbourhood(
+            snapshot, materialize_movable_scope(snapshot, options.protection, /*accept_scope_closure=*/true),
+            settings_)) {}
+
+  RegenerationStage run() {
+    if (Exit exit = admit()) return {.result = std::move(*exit)};
+    if (Exit exit = judge_start()) return {.result = std::move(*exit)};
+    if (Exit exit = free_targets()) return {.result = std::move(*exit)};
+    if (Exit exit = plan()) return {.result = std::move(*exit), .searched = true};
+    if (Exit exit = judge_plan()) return {.result = std::move(*exit), .searched = true};
+    RegenerationResult decided = decide();
+    return {.result = std::move(decided), .searched = true, .key = proposed_key_};
+  }
+
+ private:
   // A linked unit is always re-planned whole, so the closure is part of every run, and of
   // the settings fingerprint that its change set carries.
-  OptimisationSettings settings = options.settings;
-  settings.accept_scope_closure = true;
-  const SearchBudget& budget = settings.budget;
-  const CancellationEvent& event = options.cancel_event;
-  const SearchControl control(budget, event, options.clock);
-  const ProjectAggregate& project = snapshot.project;
-  const MaterializedMovableScope scope = selected_card_swap_neighbourhood(
-      snapshot, materialize_movable_scope(snapshot, options.protection, /*accept_scope_closure=*/true), settings);
-  const auto result = [&](RegenerationStatus status, const QString& message, int explored = 0) {
-    return RegenerationResult{.status = status,
-                              .snapshot_fingerprint = snapshot.fingerprint,
-                              .movable_scope = scope,
-                              .explored_states = explored,
-                              .elapsed_ms = control.elapsed_ms(),
-                              .message_hu = message};
-  };
-  const auto report = [&](int done, int total, const QString& stage) {
-    if (options.progress) options.progress(done, total, stage);
-  };
-
-  QStringList targets = sorted_distinct(scope.movable_card_ids + scope.unplaced_card_ids);
-  report(0, static_cast<int>(targets.size()), u"Az érintett órák előkészítése"_s);
-  if (event.is_set()) return cancelled(snapshot, scope, control);
-  if (targets.isEmpty()) return result(RegenerationStatus::NoPlan, u"A hatókörben nincs újratervezhető órakártya."_s);
-  if (budget.state_limit <= 0 || budget.max_cards <= 0 || targets.size() > budget.max_cards) {
-    const bool over = budget.max_cards > 0 && targets.size() > budget.max_cards;
-    return result(RegenerationStatus::NotProven,
-                  over ? u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s
-                       : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült új terv."_s);
+  static OptimisationSettings with_scope_closure(OptimisationSettings settings) {
+    settings.accept_scope_closure = true;
+    return settings;
   }
 
-  const OrderedMap<QString, Placement> before = project.placements;
-  const std::unique_ptr<PlanningWorkspace> evaluator = detached_planning_workspace(project, snapshot.context);
-  const PlacementPreview baseline_check =
-      evaluator->checks().evaluate_placement_snapshot(evaluator->ordered_placements());
+  RegenerationResult result(RegenerationStatus status, const QString& message, int explored = 0) const {
+    return {.status = status,
+            .snapshot_fingerprint = snapshot_.fingerprint,
+            .movable_scope = scope_,
+            .explored_states = explored,
+            .elapsed_ms = control_.elapsed_ms(),
+            .message_hu = message};
+  }
+  RegenerationResult cancelled() const { return PartialRegenerationService::cancelled(snapshot_, scope_, control_); }
+  bool cancel_requested() const { return options_.cancel_event.is_set(); }
+  void report(int done, int total, const QString& stage) const {
+    if (options_.progress) options_.progress(done, total, stage);
+  }
 
-  const QSet<QString> movable(scope.movable_card_ids.begin(), scope.movable_card_ids.end());
-  QStringList seeds;
-  for (const CheckIssue& error : baseline_check.errors) {
-    for (const QString& id : error.lesson_card_ids) {
-      if (movable.contains(id)) seeds.push_back(id);
+  // The targets and whether the budget admits them.
+  Exit admit() {
+    const SearchBudget& budget = control_.budget();
+    targets_ = sorted_distinct(scope_.movable_card_ids + scope_.unplaced_card_ids);
+    report(0, static_cast<int>(targets_.size()), u"Az érintett órák előkészítése"_s);
+    if (cancel_requested()) return cancelled();
+    if (targets_.isEmpty()) return result(RegenerationStatus::NoPlan, u"A hatókörben nincs újratervezhető órakártya."_s);
+    if (budget.state_limit <= 0 || budget.max_cards <= 0 || targets_.size() > budget.max_cards) {
+      const bool over = budget.max_cards > 0 && targets_.size() > budget.max_cards;
+      return result(RegenerationStatus::NotProven,
+                    over ? u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s
+                         : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült új terv."_s);
     }
-  }
-  seeds = sorted_distinct(seeds);
-  if (!seeds.isEmpty() && !settings.full_regeneration) {
-    targets = repair_neighbourhood(project, scope, seeds);
-    report(0, static_cast<int>(targets.size()), u"Az új kapcsolatokhoz szükséges órák átrendezése"_s);
-  }
-  for (const CheckIssue& error : baseline_check.errors) {
-    if (error.check_type == CAPACITY_CHECK_TYPE) return result(RegenerationStatus::InvalidConfiguration, error.description);
+    return std::nullopt;
   }
 
-  std::unique_ptr<PlanningWorkspace> working;
-  try {
-    ProjectAggregate freed = project;
-    for (const QString& id : targets) freed.placements.erase(id);
-    freed.validate();
-    working = detached_planning_workspace(freed, snapshot.context);
-  } catch (const ZorvekError&) {
-    working.reset();
-  } catch (const std::invalid_argument&) {
-    working.reset();
+  // The full check of the starting timetable; its errors on movable cards narrow the targets
+  // to the cards around them unless the run is a full regeneration.
+  Exit judge_start() {
+    before_ = snapshot_.project.placements;
+    evaluator_ = detached_planning_workspace(snapshot_.project, snapshot_.context);
+    baseline_check_ = evaluator_->checks().evaluate_placement_snapshot(evaluator_->ordered_placements());
+
+    const QSet<QString> movable(scope_.movable_card_ids.begin(), scope_.movable_card_ids.end());
+    QStringList seeds;
+    for (const CheckIssue& error : baseline_check_.errors) {
+      for (const QString& id : error.lesson_card_ids) {
+        if (movable.contains(id)) seeds.push_back(id);
+      }
+    }
+    seeds = sorted_distinct(seeds);
+    if (!seeds.isEmpty() && !settings_.full_regeneration) {
+      targets_ = repair_neighbourhood(snapshot_.project, scope_, seeds);
+      report(0, static_cast<int>(targets_.size()), u"Az új kapcsolatokhoz szükséges órák átrendezése"_s);
+    }
+    for (const CheckIssue& error : baseline_check_.errors) {
+      if (error.check_type == CAPACITY_CHECK_TYPE) {
+        return result(RegenerationStatus::InvalidConfiguration, error.description);
+      }
+    }
+    return std::nullopt;
   }
-  if (!working) {
+
+  // The planner's working copy: the project without the targets' placements.
+  Exit free_targets() {
+    try {
+      ProjectAggregate freed = snapshot_.project;
+      for (const QString& id : targets_) freed.placements.erase(id);
+      freed.validate();
+      working_ = detached_planning_workspace(freed, snapshot_.context);
+    } catch (const ZorvekError&) {
+      working_.reset();
+    } catch (const std::invalid_argument&) {
+      working_.reset();
+    }
+    if (working_) return std::nullopt;
     return result(RegenerationStatus::InvalidConfiguration,
-                  u"A tervezés a projekt egyik hibás beállítása miatt nem indítható. Nyisd meg az Ellenőrzések oldalt "
-                  u"a részletekhez."_s);
+                  u"A tervezés a projekt egyik hibás beállítása miatt nem indítható. Nyisd meg az Ellenőrzések "
+                  u"oldalt a részletekhez."_s);
   }
 
-  // The exact construction of very large frontiers pays off only when something is new.
-  const PlanningDepthSettings depth = planning_depth_settings(budget);
-  const bool large_global = depth.large_global_construction &&
-                            std::any_of(targets.begin(), targets.end(),
-                                        [&](const QString& id) { return !before.contains(id); });
-  PlannerOptions planner_options{
-      .should_stop = [&control] { return control.search_should_stop(); },
-      .is_cancelled = [event] { return event.is_set(); },
-      .remaining_time_s = [&control] { return control.remaining_s(); },
-      .progress = options.progress,
-      .max_explored_targets = budget.state_limit,
-      .improve_quality = settings.full_regeneration || baseline_check.errors.empty(),
-      .prepared_global_domains = snapshot.prepared_global_domains,
-      .large_global_construction = large_global,
-      .global_construction_time_limit_s = depth.global_construction_time_limit_s,
-  };
-  for (const QString& id : targets) {
-    if (const Placement* start = before.find(id)) {
-      planner_options.preferred_period_ids.emplace(id, start->teaching_period_id);
-      planner_options.preferred_placements.emplace(id, *start);
+  // The construction planner over the targets, each card's former cell tried first.
+  Exit plan() {
+    const SearchBudget& budget = control_.budget();
+    const CancellationEvent& event = options_.cancel_event;
+    // The exact construction of very large frontiers pays off only when something is new.
+    const PlanningDepthSettings depth = planning_depth_settings(budget);
+    const bool large_global = depth.large_global_construction &&
+                              std::any_of(targets_.begin(), targets_.end(),
+                                          [&](const QString& id) { return !before_.contains(id); });
+    PlannerOptions planner_options{
+        .should_stop = [this] { return control_.search_should_stop(); },
+        .is_cancelled = [event] { return event.is_set(); },
+        .remaining_time_s = [this] { return control_.remaining_s(); },
+        .progress = options_.progress,
+        .max_explored_targets = budget.state_limit,
+        .improve_quality = settings_.full_regeneration || baseline_check_.errors.empty(),
+        .prepared_global_domains = snapshot_.prepared_global_domains,
+        .large_global_construction = large_global,
+        .global_construction_time_limit_s = depth.global_construction_time_limit_s,
+    };
+    for (const QString& id : targets_) {
+      if (const Placement* start = before_.find(id)) {
+        planner_options.preferred_period_ids.emplace(id, start->teaching_period_id);
+        planner_options.preferred_placements.emplace(id, *start);
+      }
     }
+    IncrementalPlacementPlanner planner(*working_, depth.strategy, std::move(planner_options));
+    outcome_ = planner.run(targets_);
+    if (cancel_requested()) return cancelled();
+    // Work finished past the hard limit is dropped: the run's time was promised to the user.
+    if (control_.hard_deadline_reached()) {
+      return PartialRegenerationService::stopped(snapshot_, scope_, control_, outcome_.explored_targets);
+    }
+    return std::nullopt;
   }
-  IncrementalPlacementPlanner planner(*working, depth.strategy, std::move(planner_options));
-  const IncrementalPlanOutcome outcome = planner.run(targets);
-  const int explored = outcome.explored_targets;
-  if (event.is_set()) return cancelled(snapshot, scope, control);
-  // Work finished past the hard limit is dropped: the run's time was promised to the user.
-  if (control.hard_deadline_reached()) return stopped(snapshot, scope, control, explored);
 
-  // One evaluator measures both timetables; it reads the evaluator workspace's project,
-  // which holds the starting placements and then the proposal.
-  const TimetablePrinciplesEvaluator principles(evaluator->project());
-  const JudgedTimetable baseline{.placements = before,
-                                 .check = baseline_check,
-                                 .quality = principles.plan_quality(before, baseline_check.warnings)};
-  const ObjectiveFrame frame(evaluator->project(), scope);
-  const OptimizationObjectiveKey baseline_key = optimisation_objective(frame, before, baseline).key();
-  const auto judged = [&](const OrderedMap<QString, Placement>& after) {
-    JudgedTimetable proposal = judge_timetable(*evaluator, principles, after);
-    OptimizationObjectiveKey key = optimisation_objective(frame, before, proposal).key();
-    const bool keeps_placed = std::all_of(scope.placed_card_ids.begin(), scope.placed_card_ids.end(),
-                                          [&](const QString& id) { return after.contains(id); });
+  // The planner's timetable judged against the start; when it is no valid proposal, the
+  // checked part of it that is.
+  Exit judge_plan() {
+    // One evaluator measures both timetables; it reads the evaluator workspace's project,
+    // which holds the starting placements and then the proposal.
+    principles_.emplace(evaluator_->project());
+    baseline_ = JudgedTimetable{.placements = before_,
+                                .check = baseline_check_,
+                                .quality = principles_->plan_quality(before_, baseline_check_.warnings)};
+    frame_.emplace(evaluator_->project(), scope_);
+    baseline_key_ = optimisation_objective(*frame_, before_, baseline_).key();
+    judge(proposal_from(working_->placements(), before_, scope_.movable_card_ids));
+    if (cancel_requested()) return cancelled();
+
+    // A search that ended without a valid timetable still offers what it placed, checked: the
+    // cards it left out or that break a rule keep or regain their starting cells, and the
+    // advice says why the rest stays out.
+    if (!valid_) {
+      const RegenerationPartialResult rest = best_valid_partial_regeneration(
+          *working_, before_, targets_, scope_.atomic_units, baseline_check_.errors, outcome_.deferrals,
+          [this] { return control_.finalization_should_abort(); });
+      if (cancel_requested()) return cancelled();
+      advice_ = rank_advisor_suggestions(evidence_from_plan(BatchPlacementPlan{.skipped = rest.skips}));
+      judge(proposal_from(working_->placements(), before_, scope_.movable_card_ids));
+      // Back where it started is no proposal.
+      partial_ = !changed_placement_ids(before_, after_).isEmpty();
+      valid_ = valid_ && partial_;
+    }
+    return std::nullopt;
+  }
+
+  // Judges `after` as the proposal: its check, quality and key, and whether it may be offered.
+  void judge(OrderedMap<QString, Placement> after) {
+    after_ = std::move(after);
+    proposal_ = judge_timetable(*evaluator_, *principles_, after_);
+    proposed_key_ = optimisation_objective(*frame_, before_, proposal_).key();
+    const bool keeps_placed = std::all_of(scope_.placed_card_ids.begin(), scope_.placed_card_ids.end(),
+                                          [&](const QString& id) { return after_.contains(id); });
     const bool keeps_fixed =
-        std::none_of(scope.protected_card_ids.begin(), scope.protected_card_ids.end(),
-                     [&](const QString& id) { return placement_differs(before, after, id); }) &&
-        std::none_of(scope.outside_fixed_card_ids.begin(), scope.outside_fixed_card_ids.end(),
-                     [&](const QString& id) { return placement_differs(before, after, id); });
-    const bool valid =
-        proposal.check.errors.empty() &&
-        proposal.quality.principle_mandatory_violations <= baseline.quality.principle_mandatory_violations &&
-        keeps_placed && after.size() >= before.size() && keeps_fixed &&
-        frame.distinct_unit_count(changed_placement_ids(before, after)) <= settings.change_budget &&
-        !(key > baseline_key) &&
-        // The session applies a change set only when its own quality key does not grow, so a
-        // proposal that it would refuse is no proposal.
-        !(change_set_quality_key(baseline.check, baseline.quality) <
-          change_set_quality_key(proposal.check, proposal.quality));
-    return std::make_tuple(std::move(proposal), std::move(key), valid);
-  };
-  OrderedMap<QString, Placement> after = proposal_from(working->placements(), before, scope.movable_card_ids);
-  auto [proposal, proposed_key, valid] = judged(after);
-  if (event.is_set()) return cancelled(snapshot, scope, control);
-
-  // A search that ended without a valid timetable still offers what it placed, checked: the
-  // cards it left out or that break a rule keep or regain their starting cells, and the
-  // advice says why the rest stays out.
-  std::vector<AdvisorSuggestion> advice;
-  bool partial = false;
-  if (!valid) {
-    const RegenerationPartialResult rest = best_valid_partial_regeneration(
-        *working, before, targets, scope.atomic_units, baseline_check.errors, outcome.deferrals,
-        [&control] { return control.finalization_should_abort(); });
-    if (event.is_set()) return cancelled(snapshot, scope, control);
-    advice = rank_advisor_suggestions(evidence_from_plan(BatchPlacementPlan{.skipped = rest.skips}));
-    after = proposal_from(working->placements(), before, scope.movable_card_ids);
-    std::tie(proposal, proposed_key, valid) = judged(after);
-    // Back where it started is no proposal.
-    partial = !changed_placement_ids(before, after).isEmpty();
-    valid = valid && partial;
+        std::none_of(scope_.protected_card_ids.begin(), scope_.protected_card_ids.end(),
+                     [&](const QString& id) { return placement_differs(before_, after_, id); }) &&
+        std::none_of(scope_.outside_fixed_card_ids.begin(), scope_.outside_fixed_card_ids.end(),
+                     [&](const QString& id) { return placement_differs(before_, after_, id); });
+    valid_ = proposal_.check.errors.empty() && keeps_placed && after_.size() >= before_.size() && keeps_fixed &&
+             frame_->distinct_unit_count(changed_placement_ids(before_, after_)) <= settings_.change_budget &&
+             !(proposed_key_ > baseline_key_) &&
+             // The session applies a change set only when its own quality key does not grow, so a
+             // proposal that it would refuse is no proposal.
+             !(change_set_quality_key(baseline_.check, baseline_.quality) <
+               change_set_quality_key(proposal_.check, proposal_.quality));
   }
 
-  const double elapsed_ms = control.elapsed_ms();
-  if (!valid) {
-    const bool bounded = outcome.timed_out || outcome.state_exhausted || control.timed_out();
-    RegenerationResult refused =
-        result(bounded ? RegenerationStatus::NotProven : RegenerationStatus::NoPlan,
-               u"Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan visszahelyezni; a projekt "
-               u"változatlan."_s,
-               explored);
-    refused.elapsed_ms = elapsed_ms;
-    refused.advisor = std::move(advice);
-    return refused;
+  // The result of a judged proposal: refused, no better than the start, or a change set.
+  RegenerationResult decide() {
+    const int explored = outcome_.explored_targets;
+    const double elapsed_ms = control_.elapsed_ms();
+    const auto without_plan = [&](RegenerationStatus status, const QString& message) {
+      RegenerationResult refused = result(status, message, explored);
+      refused.elapsed_ms = elapsed_ms;
+      refused.advisor = std::move(advice_);
+      return refused;
+    };
+    if (!valid_ || (!complete() && !(proposed_key_ < baseline_key_))) keep_start_when_offerable();
+    if (!valid_) {
+      const bool bounded = outcome_.timed_out || outcome_.state_exhausted || control_.timed_out();
+      return without_plan(bounded ? RegenerationStatus::NotProven : RegenerationStatus::NoPlan,
+                          u"Az időkeretben nem sikerült minden korábban elhelyezett kártyát szabályosan "
+                          u"visszahelyezni; a projekt változatlan."_s);
+    }
+
+    if (!complete() && !(proposed_key_ < baseline_key_)) {
+      return without_plan(RegenerationStatus::NoPlan, u"Nem készült a kiindulónál jobb alkalmazható terv."_s);
+    }
+    PlanningChangeSet change_set = build_planning_change_set(u"regeneration"_s, snapshot_, scope_, settings_, *frame_,
+                                                             baseline_, proposal_, explored, elapsed_ms);
+    RegenerationResult improved = result(complete() ? RegenerationStatus::Complete : RegenerationStatus::ImprovedScope,
+                                         success_message(), explored);
+    improved.elapsed_ms = elapsed_ms;
+    improved.change_set = std::move(change_set);
+    improved.advisor = std::move(advice_);
+    return improved;
   }
 
   // A partial result is no complete regeneration, even when every card has a place again.
-  const bool complete = !partial && std::all_of(targets.begin(), targets.end(),
-                                                [&](const QString& id) { return after.contains(id); });
-  if (!complete && !(proposed_key < baseline_key)) {
-    RegenerationResult no_plan =
-        result(RegenerationStatus::NoPlan, u"Nem készült a kiindulónál jobb alkalmazható terv."_s, explored);
-    no_plan.elapsed_ms = elapsed_ms;
-    no_plan.advisor = std::move(advice);
-    return no_plan;
+  bool complete() const {
+    return !partial_ && std::all_of(targets_.begin(), targets_.end(), [&](const QString& id) { return after_.contains(id); });
   }
-  PlanningChangeSet change_set = build_planning_change_set(u"regeneration"_s, snapshot, scope, settings, frame,
-                                                           baseline, proposal, explored, elapsed_ms);
 
-  const int repaired = baseline_key.tiers[0] - proposed_key.tiers[0];
-  const QString emergency_note =
-      proposal.quality.emergency_card_ids.isEmpty()
-          ? QString()
-          : u" Kényszermegoldás: a választott idő alatt nem találtunk megfelelő normál időpontot."_s;
-  QString message;
-  if (repaired > 0) {
-    message = u"%1 kötelező hibát kijavított; minden korábban elhelyezett érintett kártya elhelyezve maradt, a védett "
-              u"és a hatókörön kívüli elhelyezések változatlanok."_s.arg(repaired);
-  } else if (!scope.swap_partner_card_ids.isEmpty()) {
-    message = u"A kijelölt órakártyák helyet kaptak; csak a szükséges cserepartnerek mozdulhattak, a többi elhelyezés "
-              u"változatlan maradt."_s;
-  } else {
-    message = u"Minden korábban elhelyezett érintett kártya elhelyezve maradt; a védett és a hatókörön kívüli "
-              u"elhelyezések változatlanok."_s;
+  // A search that found nothing better still ends with a plan: the starting timetable, when
+  // it breaks no rule and holds every target, is the proposal that changes nothing.
+  void keep_start_when_offerable() {
+    const bool offerable = baseline_check_.errors.empty() &&
+                           std::all_of(targets_.begin(), targets_.end(), [&](const QString& id) { return before_.contains(id); });
+    if (!offerable) return;
+    after_ = before_;
+    proposal_ = baseline_;
+    proposed_key_ = baseline_key_;
+    valid_ = true;
+    partial_ = false;
+    advice_.clear();
   }
-  if (partial) {
-    message = u"A keresés nem készített teljes, szabályos tervet; az eddig elhelyezett órák ellenőrzött része "
-              u"alkalmazható. A korábban elhelyezett, újra nem tervezett órák a helyükön maradnak."_s;
+
+  QString success_message() const {
+    if (partial_) {
+      return u"A keresés nem készített teljes, szabályos tervet; az eddig elhelyezett órák ellenőrzött része "
+             u"alkalmazható. A korábban elhelyezett, újra nem tervezett órák a helyükön maradnak."_s +
+             emergency_note();
+    }
+    const int repaired = baseline_key_.tiers[0] - proposed_key_.tiers[0];
+    if (repaired > 0) {
+      return u"%1 kötelező hibát kijavított; minden korábban elhelyezett érintett kártya elhelyezve maradt, a "
+             u"védett és a hatókörön kívüli elhelyezések változatlanok."_s.arg(repaired) +
+             emergency_note();
+    }
+    if (!scope_.swap_partner_card_ids.isEmpty()) {
+      return u"A kijelölt órakártyák helyet kaptak; csak a szükséges cserepartnerek mozdulhattak, a többi elhelyezés "
+             u"változatlan maradt."_s +
+             emergency_note();
+    }
+    return u"Minden korábban elhelyezett érintett kártya elhelyezve maradt; a védett és a hatókörön kívüli "
+           u"elhelyezések változatlanok."_s +
+           emergency_note();
   }
-  RegenerationResult improved = result(complete ? RegenerationStatus::Complete : RegenerationStatus::ImprovedScope,
-                                       message + emergency_note, explored);
-  improved.elapsed_ms = elapsed_ms;
-  improved.change_set = std::move(change_set);
-  improved.advisor = std::move(advice);
-  return improved;
+
+  QString emergency_note() const {
+    return proposal_.quality.emergency_card_ids.isEmpty()
+               ? QString()
+               : u" Kényszermegoldás: a választott idő alatt nem találtunk megfelelő normál időpontot."_s;
+  }
+
+  const PlanningSnapshot& snapshot_;
+  const PlanningModeRunOptions& options_;
+  const OptimisationSettings settings_;
+  const SearchControl control_;
+  const MaterializedMovableScope scope_;
+  QStringList targets_{};
+  OrderedMap<QString, Placement> before_{};
+  std::unique_ptr<PlanningWorkspace> evaluator_{};  // full checks only
+  PlacementPreview baseline_check_{};
+  std::unique_ptr<PlanningWorkspace> working_{};  // the planner's
+  IncrementalPlanOutcome outcome_{};
+  std::optional<TimetablePrinciplesEvaluator> principles_{};
+  std::optional<ObjectiveFrame> frame_{};
+  JudgedTimetable baseline_{};
+  OptimizationObjectiveKey baseline_key_{};
+  OrderedMap<QString, Placement> after_{};
+  JudgedTimetable proposal_{};
+  OptimizationObjectiveKey proposed_key_{};
+  bool valid_ = false;
+  bool partial_ = false;
+  std::vector<AdvisorSuggestion> advice_{};
+};
+
+// More cards placed, then the smaller objective: a stage without a plan never wins.
+bool ends_better(const RegenerationStage& candidate, const RegenerationStage& kept) {
+  if (!candidate.result.change_set) return false;
+  if (!kept.result.change_set) return true;
+  const std::size_t placed = candidate.result.change_set->after_placements.size();
+  const std::size_t kept_placed = kept.result.change_set->after_placements.size();
+  if (placed != kept_placed) return placed > kept_placed;
+  return candidate.key < kept.key;
+}
+
+// A deeper budget first makes the whole run of the next shallower one within that one's own
+// limits and then a run of its own in the time left, and keeps the better ending: so a
+// deeper run never ends worse than a shallower one, whatever its own search meets.
+RegenerationStage run_at_depth(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options,
+                               const SearchBudget& budget) {
+  const std::optional<SearchBudget> shallower = shallower_stage_budget(budget);
+  if (!shallower) return RegenerationRun(snapshot, options, budget).run();
+  const double started = options.clock();
+  RegenerationStage first = run_at_depth(snapshot, options, *shallower);
+  // Before any search the answer is the same at every depth.
+  if (!first.searched || first.result.status == RegenerationStatus::Cancelled) return first;
+  RegenerationStage second = RegenerationRun(snapshot, options, budget_after_stage(budget, options.clock() - started)).run();
+  if (second.result.status == RegenerationStatus::Cancelled) return second;
+  RegenerationStage kept = ends_better(second, first) ? std::move(second) : std::move(first);
+  kept.result.elapsed_ms = (options.clock() - started) * 1000.0;
+  return kept;
+}
+
+}  // namespace
+
+RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snapshot,
+                                                   const PlanningModeRunOptions& options) const {
+  return run_at_depth(snapshot, options, options.settings.budget).result;
 }
 
 }  // namespace zorvek

@@ -23,6 +23,25 @@ std::pair<bool, double> large_global_construction_settings(const SearchBudget& b
   return {enabled, std::min(240.0, std::max(120.0, 0.25 * hard))};
 }
 
+std::optional<SearchBudget> shallower_stage_budget(const SearchBudget& budget) {
+  std::optional<SearchBudget> shallower;
+  const PlanningDepth depth = planning_depth(budget);
+  if (depth == PlanningDepth::Thorough) shallower = SearchBudget::normal();
+  if (depth == PlanningDepth::VeryThorough) shallower = SearchBudget::thorough();
+  if (!shallower || !budget.hard_time_limit_s || budget.max_cards < shallower->max_cards ||
+      *budget.hard_time_limit_s < 2.0 * *shallower->hard_time_limit_s) {
+    return std::nullopt;
+  }
+  return shallower;
+}
+
+SearchBudget budget_after_stage(SearchBudget budget, double spent_s) {
+  if (!budget.hard_time_limit_s) return budget;
+  budget.hard_time_limit_s = std::max(0.0, *budget.hard_time_limit_s - spent_s);
+  if (budget.soft_time_limit_s) budget.soft_time_limit_s = std::min(*budget.soft_time_limit_s, *budget.hard_time_limit_s);
+  return budget;
+}
+
 bool prepares_global_domains(PlanningDepth depth) {
   return depth == PlanningDepth::Thorough || depth == PlanningDepth::VeryThorough;
 }

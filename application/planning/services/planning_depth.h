@@ -34,6 +34,14 @@ PlanningDepthSettings planning_depth_settings(const SearchBudget& budget);
 // limit, at least 120 s and at most 240 s.
 std::pair<bool, double> large_global_construction_settings(const SearchBudget& budget);
 
+// The preset whose whole run a deeper run makes first, so that it never ends worse than a
+// shallower one: normal before thorough, thorough before very thorough; none for a budget
+// without room for a second stage as long again.
+std::optional<SearchBudget> shallower_stage_budget(const SearchBudget& budget);
+
+// The budget of a later stage: the time that the stages before spent taken off its limits.
+SearchBudget budget_after_stage(SearchBudget budget, double spent_s);
+
 // Whether runs of the depth build global domains ahead at all: thorough and very thorough.
 bool prepares_global_domains(PlanningDepth depth);
 

@@ -81,9 +81,14 @@ TEST(IssueFingerprintTest, AFindingWithoutFactsHasNoWeekdayAndAnEmptyInterval) {
 TEST(CheckTypeLabelTest, LabelsComeFromBothTablesAndUnknownTypesGetTheFallback) {
   EXPECT_EQ(check_type_display_name("  teacher_time_overlap  "), "Tanári időütközés");
   EXPECT_EQ(check_type_display_name("teacher_daily_max"), "Tanár napi maximuma");
-  EXPECT_EQ(check_type_display_name("kreta_export_kreta_multi_slot_expanded"), "Egyéb ellenőrzés");
   EXPECT_EQ(check_type_display_name("group_before_source_classes_finished"), "Egyéb ellenőrzés");
-  EXPECT_EQ(user_facing_check_type_labels().size(), 85);
+  EXPECT_EQ(user_facing_check_type_labels().size(), 86);
+  // Every export-readiness finding that the full run reports is named by its own label.
+  for (const QStringView code : KRETA_CHECK_ISSUE_CODES) {
+    EXPECT_NE(check_type_display_name(QStringLiteral("kreta_export_") + code.toString()),
+              UNKNOWN_CHECK_TYPE_LABEL.toString())
+        << code.toString().toStdString();
+  }
   for (const QStringView type : RULE_TYPES) {
     EXPECT_NE(std::find(REALTIME_RULE_TYPES.begin(), REALTIME_RULE_TYPES.end(), type), REALTIME_RULE_TYPES.end());
   }

@@ -103,5 +103,58 @@ TEST(CompactnessSearchTest, AStartingClashKeepsTheClashingUnitsWhereTheyAre) {
   EXPECT_TRUE(result.improved());
 }
 
+// One teacher (resource 0) with three lessons that may go to any of rows 0-2 of days 0 and 1:
+// one alone on day 0, two on day 1. A mandatory minimum of two lessons a taught day and a
+// maximum of one day a week both ask for the three lessons to share a day.
+TEST(CompactnessSearchTest, ALoneLessonBelowTheTeachersDailyMinimumJoinsTheTeachersOtherDay) {
+  constexpr int ROWS = 3;
+  CompiledPlanningProblem problem{.fixed = std::vector<SlotMask>(1)};
+  const std::pair<int, int> placed[] = {{0, 0}, {1, 0}, {1, 1}};  // (day, row)
+  for (const auto& [day, row] : placed) {
+    CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1-%2").arg(day).arg(row)}, .resources = {0}};
+    for (int column = 0; column < 2; ++column) {
+      for (int order = 0; order < ROWS; ++order) {
+        if (column == day && order == row) unit.placed_start = static_cast<int>(unit.starts.size());
+        unit.starts.push_back({.cell = {.row = order, .column = column}, .masks = {segment(column * ROWS + order)}});
+      }
+    }
+    problem.units.push_back(std::move(unit));
+  }
+  // Buckets: the teacher's day 0 and day 1 under the minimum, then the week under the maximum.
+  CompactnessModel model{.buckets = {{.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                                     {.kind = QualityBucket::Kind::TeacherMinimumDay, .limit = 2},
+                                     {.kind = QualityBucket::Kind::TeacherWeekDays, .limit = 1}}};
+  for (const CompiledUnit& unit : problem.units) {
+    auto& per_start = model.contributions.emplace_back();
+    for (const CompiledStart& start : unit.starts) {
+      per_start.push_back({{.bucket = start.cell.column, .orders = std::uint32_t{1} << start.cell.row},
+                           {.bucket = 2, .orders = std::uint32_t{1} << start.cell.column}});
+    }
+  }
+  const CompactnessSearchResult result =
+      compactness_search(problem, model, {.iteration_limit = 2000, .mandatory_only = true});
+  EXPECT_EQ(result.before[TeacherMinimumTier], 1);
+  EXPECT_EQ(result.before[HardLimitTier], 1);
+  EXPECT_EQ(result.after[TeacherMinimumTier], 0);
+  EXPECT_EQ(result.after[HardLimitTier], 0);
+  const auto day_of = [&](int start) { return problem.units.front().starts[static_cast<std::size_t>(start)].cell.column; };
+  EXPECT_EQ(day_of(result.starts[0]), day_of(result.starts[1]));
+  EXPECT_EQ(day_of(result.starts[1]), day_of(result.starts[2]));
+}
+
+// A students' day under a gap limit of one counts only the empty lessons beyond it: lessons at
+// orders 0 and 3 leave two, one too many, and closing one of them is enough.
+TEST(CompactnessSearchTest, AStudentsDayOverItsGapLimitIsMendedToTheLimit) {
+  const CompiledPlanningProblem problem{.units = {unit_at({0}, {0}, 0), unit_at({1}, {1, 2, 3}, 2)},
+                                        .fixed = std::vector<SlotMask>(2)};
+  const CompactnessModel model =
+      model_of(problem, {{.kind = QualityBucket::Kind::ClassGapLimitDay, .limit = 1}}, {{0}, {0}});
+  const CompactnessSearchResult result =
+      compactness_search(problem, model, {.iteration_limit = 2000, .mandatory_only = true});
+  EXPECT_EQ(result.before[ClassGapLimitTier], 1);
+  EXPECT_EQ(result.after[ClassGapLimitTier], 0);
+  EXPECT_NE(result.starts[1], 2);
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -211,3 +211,52 @@ TEST_F(PartialRegenerationServiceTest, ARegenerationThatEndsIncompleteOffersItsC
 
 }  // namespace
 }  // namespace zorvek
+
+namespace zorvek {
+namespace {
+
+// Two physical education lessons of one class on one day: the timetable principles refuse
+// such a placement, but no check does, so the starting timetable breaks no mandatory rule.
+// The run starts from the check's count and repairs nothing that the check did not find.
+TEST_F(PartialRegenerationServiceTest, TheStartingObjectiveCountsTheMandatoryViolationsOfTheCheck) {
+  testing::put(school.project.subjects, NamedEntity{.id = "pe", .name = "Testnevelés", .code = "TES"});
+  one_lesson_a_day();
+  placed("pe1", {.teacher = "t2", .subject = "pe"}, "d1", "l2");
+  placed("pe2", {.teacher = "t2", .subject = "pe"}, "d1", "l4");
+  const PlanningSnapshot frozen = snapshot();
+
+  PlanningWorkspace judged(live);
+  const TimetablePrinciplesEvaluator principles(judged.project());
+  const JudgedTimetable start = judge_timetable(judged, principles, live.placements);
+  ASSERT_TRUE(start.check.errors.empty());
+  ASSERT_GT(start.quality.principle_mandatory_violations, 0) << "the principles and the check disagree here";
+  const ObjectiveFrame frame(judged.project(), materialize_movable_scope(frozen, {}, true));
+  EXPECT_EQ(optimisation_objective(frame, live.placements, start).mandatory_violations, 0);
+
+  const RegenerationResult result =
+      run(frozen, {.settings = make_optimisation_settings({.full_regeneration = true})});
+  ASSERT_TRUE(result.change_set.has_value()) << result.message_hu.toStdString();
+  EXPECT_EQ(result.change_set->before_metrics.mandatory_violations, 0);
+  EXPECT_EQ(result.change_set->after_metrics.mandatory_violations, 0);
+  EXPECT_FALSE(result.message_hu.contains("kötelező hibát kijavított")) << result.message_hu.toStdString();
+}
+
+// A full regeneration whose search ends before it has anything better still ends with a plan:
+// the starting timetable, unchanged, with every card in its cell.
+TEST_F(PartialRegenerationServiceTest, AFullRegenerationThatFindsNothingBetterKeepsItsStartingPlan) {
+  one_lesson_a_day();
+  SearchBudget budget = SearchBudget::quick();
+  budget.state_limit = 1;  // one target of the ten
+  const PlanningSnapshot frozen = snapshot();
+  const RegenerationResult result =
+      run(frozen, {.settings = make_optimisation_settings({.budget = budget, .full_regeneration = true})});
+
+  ASSERT_EQ(result.status, RegenerationStatus::Complete) << result.message_hu.toStdString();
+  ASSERT_TRUE(result.change_set.has_value());
+  EXPECT_TRUE(result.change_set->changes.empty());
+  EXPECT_EQ(result.change_set->after_placements, result.change_set->before_placements);
+  EXPECT_EQ(result.change_set->after_placements.size(), live.placements.size());
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -4,6 +4,7 @@
 #include "application/project/demo_catalog.h"
 #include "models/editing_session.h"
 #include "tests/support/built_demo_school.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/classes_page.h"
 #include "ui/data/data_center_no_project_page.h"
@@ -235,16 +236,46 @@ TEST(DataCenterPage, EverySectionPicturedAtTwoWidths) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
   page.refresh(true);
   for (int width : {1600, 1300}) {
-    page.resize(width, 900);
+    // The width mode first: it may change what the page needs, and the picture must be of
+    // the width it is named after.
     page.apply_width_mode(width);
+    page.resize(width, 900);
     for (const QString& key : page.section_keys()) {
       ASSERT_TRUE(page.show_section(key));
       save_screenshot(page, QStringLiteral("data_center_%1_%2").arg(key).arg(width));
+      EXPECT_EQ(page.width(), width) << key.toStdString();
     }
   }
   page.refresh(false);
   page.resize(1300, 900);
   save_screenshot(page, "data_center_no_project");
+}
+
+// Every section as the window shows it on a laptop and on a full HD screen: nothing is cut,
+// also inside the scrolling pages, the tables and the tab rows.
+TEST(DataCenterPage, EverySectionIsWholeOnBothScreens) {
+  install_application_theme();
+  DataCenter center;
+  REQUIRE_DEMO(center);
+  DataCenterPage& page = *center.page;
+  center.embed();
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  page.refresh(true);
+  const QStringList keys = page.section_keys();
+  EXPECT_EQ(keys.size(), 7);
+  for (const QString& key : keys) {
+    ASSERT_TRUE(page.show_section(key));
+    check_page_at_screen_sizes(page, QStringLiteral("data_center_screen_%1").arg(key), [&page, &key](QSize screen) {
+      page.apply_width_mode(screen.width());
+      // The page lays itself out for the width mode before the window gives it the screen.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      // The window's header and status bar take the rest of the screen's height.
+      page.resize(screen.width(), screen.height() - 120);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      EXPECT_EQ(page.width(), screen.width()) << key.toStdString() << ": the data center needs more than the screen";
+    });
+  }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(SupportContactNotice, WithoutASupportAddressTheAddressPanelIsLeftOut) {
   QWidget owner;
   owner.resize(1280, 800);
   owner.show();
-  SupportContactNoticeDialog notice(&owner, QString());
+  SupportContactNoticeDialog notice(&owner, QString(), QString());
   notice.show();
   EXPECT_EQ(notice.email_label, nullptr);
   EXPECT_EQ(notice.copy_feedback, nullptr);
@@ -122,6 +122,30 @@ TEST(SupportContactNotice, WithoutASupportAddressTheAddressPanelIsLeftOut) {
   EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("ZorvekSupportContactPrompt")), nullptr);
   EXPECT_NE(notice.acknowledge_button, nullptr);
   EXPECT_TRUE(notice.isVisible());
+}
+
+TEST(SupportContactNotice, OnlyANoticeWithAnAddressAsksForAnEmail) {
+  testing::install_application_theme();
+  QWidget owner;
+  owner.resize(1280, 800);
+  owner.show();
+  const struct {
+    QString address;
+    QString contact_page;
+    bool asks_for_email;
+    bool names_contact_page;
+  } cases[] = {{ADDRESS, QString(), true, false},
+               {QString(), QStringLiteral("https://zorvek.example/kapcsolat"), false, true},
+               {QString(), QString(), false, false}};
+  for (const auto& c : cases) {
+    SupportContactNoticeDialog notice(&owner, c.address, c.contact_page);
+    notice.show();
+    QStringList texts;
+    for (const QLabel* label : notice.findChildren<QLabel*>()) texts << label->text();
+    const QString all = texts.join(u'\n');
+    EXPECT_EQ(all.contains(QStringLiteral("e-mail"), Qt::CaseInsensitive), c.asks_for_email) << all.toStdString();
+    EXPECT_EQ(all.contains(QStringLiteral("Kapcsolat gomb")), c.names_contact_page) << all.toStdString();
+  }
 }
 
 }  // namespace

@@ -198,5 +198,30 @@ TEST(TeachingTaskEditDialog, ACopyKeepsTheWeekOfItsSource) {
   EXPECT_TRUE(request.occurrence_durations.isEmpty());
 }
 
+TEST(TeachingTaskEditDialog, ANewTaskOfAnABProjectMayBeTaughtInOneWeekOnly) {
+  TaskSchool task;
+  {
+    TeachingTaskEditDialog single(task.school.project, {}, nullptr, {.create_mode = true, .teacher_id = "t1"});
+    EXPECT_TRUE(single.week_strategy->isHidden()) << "a project without A/B weeks has nothing to choose";
+  }
+  ScheduleProfile& profile = task.school.project.schedule_profiles.mutable_at("p");
+  profile.week_cycle_mode = "AB";
+  profile.first_week_type = "A";
+  TeachingTaskEditDialog dialog(task.school.project, {}, nullptr, {.create_mode = true, .teacher_id = "t1"});
+  dialog.show();
+  ASSERT_TRUE(dialog.week_strategy->isVisible());
+  EXPECT_EQ(dialog.week_strategy->findData("preserve"), -1) << "a new task has no split to keep";
+  EXPECT_EQ(dialog.request().week_strategy, "every");
+  choose(dialog.week_strategy, "A");
+  dialog.weekly_weight->setCurrentIndex(dialog.weekly_weight->findData(1));
+  EXPECT_TRUE(dialog.distribution_card->isHidden());
+  EXPECT_TRUE(dialog.submit->isEnabled());
+  EXPECT_TRUE(dialog.projection->text().startsWith("Az új órakártyák hétbeosztása: A hét")) << dialog.projection->text().toStdString();
+  const TeachingTaskEditRequest request = dialog.request();
+  EXPECT_EQ(request.week_strategy, "A");
+  EXPECT_EQ(request.weekly_weight_half_units, 1);
+  EXPECT_TRUE(request.occurrence_durations.isEmpty());
+}
+
 }  // namespace
 }  // namespace zorvek::testing

@@ -4,8 +4,12 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "ui/rules/checks_page.h"
 #include "ui/rules/issues_model.h"
+#include "ui_system/components/app_header.h"
+#include "ui_system/components/buttons.h"
 
 #include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
 
 namespace zorvek::testing {
 namespace {
@@ -41,6 +45,32 @@ TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
   emit window.checks_page()->entityRequested(placements.begin()->first);
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
+}
+
+TEST_F(ChecksHookupTest, EveryKretaExportFindingIsNamedByItsOwnType) {
+  MainWindow& window = make_window();
+  // The school of two profiles, whose laboratory blocks are double lessons.
+  ASSERT_TRUE(window.open_demo_project(QStringLiteral("combined_school")));
+  window.show();
+  QTest::mouseClick(window.header()->button(QStringLiteral("Ellenőrzések")), Qt::LeftButton);
+  ChecksPage* page = window.checks_page();
+  ASSERT_EQ(window.pages()->currentWidget(), page);
+  QTest::mouseClick(page->run_button, Qt::LeftButton);
+  // Every finding of the run, whatever the page's filters show.
+  const QAbstractItemModel* shown = page->model;
+  int export_rows = 0;
+  bool blocks_named = false;
+  for (int row = 0; row < shown->rowCount(); ++row) {
+    const QString type = shown->index(row, 1).data().toString();
+    if (shown->index(row, 2).data().toString() != u"KRÉTA-export") continue;
+    ++export_rows;
+    EXPECT_NE(type, QStringLiteral("Egyéb ellenőrzés")) << shown->index(row, 3).data().toString().toStdString();
+    if (shown->index(row, 3).data().toString().startsWith(u"A többperiódusos blokkok")) {
+      blocks_named = type == u"Többidősávos blokk sorokra bontása";
+    }
+  }
+  EXPECT_GT(export_rows, 0);
+  EXPECT_TRUE(blocks_named) << "the laboratory blocks become rows of their own in the workbook";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ui/data/subjects_page.h"
 #include "ui/data/teacher_edit_dialog.h"
 #include "ui/data/teachers_page.h"
+#include "ui/import/import_center_page.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/main_window/unavailable_page.h"
@@ -27,12 +28,15 @@
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "models/timetable_model.h"
+#include "ui_system/components/app_header.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QAction>
 #include <QSet>
+#include <QTest>
+#include <QToolButton>
 #include <QStackedWidget>
 
 namespace zorvek::testing {
@@ -116,6 +120,29 @@ TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
   center->ttf_import_button->click();
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
   EXPECT_EQ(window.pages()->currentWidget(), center) << "the data center stays";
+}
+
+TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) {
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  window.show();
+  QTest::mouseClick(window.header()->button(QStringLiteral("Adatok")), Qt::LeftButton);
+  ASSERT_EQ(window.pages()->currentWidget(), window.data_center());
+  // Whatever section shows, one visible control leads on.
+  for (const QString& section : {QStringLiteral("teachers"), QStringLiteral("lesson_cards")}) {
+    QTest::mouseClick(window.data_center()->navigation->buttons.value(section), Qt::LeftButton);
+    QList<QAbstractButton*> routes;
+    for (QAbstractButton* button : window.data_center()->findChildren<QAbstractButton*>()) {
+      if (button->isVisible() && button->text() == u"Importközpont") routes << button;
+    }
+    ASSERT_EQ(routes.size(), 1) << section.toStdString();
+    QTest::mouseClick(routes.front(), Qt::LeftButton);
+    EXPECT_EQ(window.pages()->currentWidget(), window.import_center());
+    EXPECT_EQ(window.current_context(), QStringLiteral("Importközpont"));
+    EXPECT_EQ(status(), QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
+    EXPECT_TRUE(window.header()->button(QStringLiteral("Adatok"))->isChecked());
+    QTest::mouseClick(window.header()->button(QStringLiteral("Adatok")), Qt::LeftButton);
+  }
 }
 
 TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {

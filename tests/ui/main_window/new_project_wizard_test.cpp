@@ -2,9 +2,14 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "tests/ui/main_window/wizard_driver.h"
 
+#include "ui/import/import_center_page.h"
+#include "ui/import/manual_import_journey.h"
 #include "ui_system/components/wizard_cards.h"
 
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 
 namespace zorvek::testing {
 namespace {
@@ -13,7 +18,8 @@ using NewProjectWizardTest = WindowFixture;
 
 TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReopensEqual) {
   MainWindow& window = make_window(true);
-  drive_new_project_wizard(window, QStringLiteral("Példa Általános Iskola"), [](ProjectWizardWorkspace& wizard) {
+  drive_new_project_wizard(window, QStringLiteral("Példa Általános Iskola"), [&window](ProjectWizardWorkspace& wizard) {
+    EXPECT_TRUE(window.statusBar()->isHidden()) << "the wizard's pages run without the window's status bar";
     EXPECT_EQ(wizard.route(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(wizard.current_step, 1);
     wizard.next();
@@ -22,8 +28,12 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
   });
   ASSERT_TRUE(window.new_project());
   EXPECT_EQ(window.wizard_workspace(), nullptr);
-  // The data page's manual path leads to the data center.
-  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
+  // The data page's manual path is the import center's guided entry, at its first step.
+  EXPECT_EQ(window.pages()->currentWidget(), window.import_center());
+  EXPECT_EQ(window.import_center()->content_stack->currentWidget(), window.import_center()->manual_journey);
+  EXPECT_EQ(window.import_center()->manual_journey->current_step(), 0);
+  EXPECT_EQ(status(), QStringLiteral("Kézi adatbevitel · 1/5. lépés: %1")
+                          .arg(window.import_center()->manual_journey->current_title()));
   EXPECT_EQ(window.pages()->count(), MainWindow::PAGE_COUNT);
   EXPECT_TRUE(window.has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
@@ -40,6 +50,30 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
   ASSERT_TRUE(window.open_project(file));
   EXPECT_EQ(normal_form(service_->project()), repository_->load(file));
   EXPECT_EQ(service_->project().bell_periods.keys(), created.bell_periods.keys());
+}
+
+TEST_F(NewProjectWizardTest, ANewUserCanSetUpTwoTeachingPeriods) {
+  MainWindow& window = make_window(true);
+  window.show();
+  int rows = 0;
+  drive_new_project_wizard(
+      window, QStringLiteral("Félév Gimnázium"),
+      [&rows](ProjectWizardWorkspace& wizard) {
+        wizard.next();
+        EXPECT_FALSE(wizard.periods_card()->isHidden()) << "the teaching periods have a card of their own";
+        rows = wizard.period_table()->rowCount();
+        wizard.create();
+      },
+      QStringLiteral("quick"),
+      [](NewProjectStartWorkspace& start) {
+        SetupQuestion* periods = start.questions().value(QStringLiteral("multiple_teaching_periods"));
+        ASSERT_NE(periods, nullptr);
+        QTest::mouseClick(periods->check, Qt::LeftButton);
+        EXPECT_TRUE(start.selected_setup_options().contains(QStringLiteral("multiple_teaching_periods")));
+      });
+  ASSERT_TRUE(window.new_project());
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(service_->project().teaching_periods.size(), 2u);
 }
 
 TEST_F(NewProjectWizardTest, CancellingTheStartWorkspaceCreatesNothingAndRestoresThePage) {

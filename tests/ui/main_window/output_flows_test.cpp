@@ -13,6 +13,7 @@
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
 #include "ui/output/printing_center_page.h"
+#include "ui_system/components/app_header.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/wizard_bars.h"
@@ -32,20 +33,23 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <atomic>
 
 namespace zorvek::testing {
 namespace {
 
-// Takes every file and folder the window would hand to the system.
+// Takes every file and folder the window would hand to the system; with `refuse` the system
+// has no program for them.
 class RecordingOpener : public SystemOpener {
  public:
   bool open_url(const QUrl& url) override {
     urls << url;
-    return true;
+    return !refuse;
   }
   QList<QUrl> urls;
+  bool refuse = false;
 };
 
 // Presses "Megszakítás" as soon as an output's progress dialog shows, before its task starts.
@@ -184,6 +188,37 @@ TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAnd
   ASSERT_FALSE(sheets.isEmpty());
   EXPECT_GT(sheets[0].toObject()[QStringLiteral("max_row")].toInt(), 1) << "the main sheet holds lesson rows";
   EXPECT_FALSE(window.autosave_held());
+}
+
+TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFolder) {
+  opener_.refuse = true;
+  MainWindow& window = demo_window();
+  window.show();
+  QTest::mouseClick(window.header()->button(QStringLiteral("Export")), Qt::LeftButton);
+  OutputCenterPage* output = window.output_center();
+  ASSERT_EQ(window.pages()->currentWidget(), output);
+  QTest::mouseClick(output->override_box, Qt::LeftButton, {}, QPoint(8, output->override_box->height() / 2));
+  ASSERT_TRUE(output->override_box->isChecked());
+  answers_.files.push_back(path(QStringLiteral("kreta")));
+  QTest::mouseClick(output->export_button, Qt::LeftButton);
+  const QString workbook = path(QStringLiteral("kreta.xlsx"));
+  ASSERT_TRUE(QFileInfo::exists(workbook));
+  EXPECT_EQ(opener_.urls, QList<QUrl>{QUrl::fromLocalFile(workbook)}) << "opening was tried once";
+  EXPECT_EQ(output->recent_outputs().front().path, workbook);
+  // No error box after the fact: the output ends with a notice that names where it is.
+  const QString notice = QStringLiteral("A fájl elkészült, de a rendszer nem nyitotta meg. A fájl mappája: %1")
+                             .arg(QDir::toNativeSeparators(QFileInfo(workbook).absolutePath()));
+  EXPECT_TRUE(window.last_notice().startsWith(notice)) << window.last_notice().toStdString();
+
+  ASSERT_TRUE(window.show_output_center(QStringLiteral("print")));
+  answers_.files.push_back(path(QStringLiteral("osztalyok")));
+  QTest::mouseClick(window.printing_center()->a4_actions->pdf_button, Qt::LeftButton);
+  const QString pdf = path(QStringLiteral("osztalyok.pdf"));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  EXPECT_EQ(opener_.urls.size(), 2);
+  EXPECT_EQ(status(), QStringLiteral("A PDF elkészült: %1").arg(pdf));
+  EXPECT_TRUE(window.last_notice().startsWith(notice)) << window.last_notice().toStdString();
+  EXPECT_FALSE(answers_.asked.contains(QStringLiteral("A kimeneti fájl nem nyitható meg")));
 }
 
 TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFreshWizard) {
@@ -349,7 +384,7 @@ TEST(OutputFileNames, FollowTheProjectProfileScopeLayoutWeekAndPaper) {
     const char* expected;
   } pdfs[] = {
       {TimetableScope::Classes, {"k1", "k2"}, "entity_pages", WeekSelection::Both, "A4",
-       "ZORVEK_Minta Iskola 2025_26_OSZTALY_OSSZES_EGYENI_both_A4.pdf"},
+       "ZORVEK_Minta Iskola 2025_26_OSZTALY_OSSZES_EGYENI_A-B_A4.pdf"},
       {TimetableScope::Teachers, {"t7"}, "day_overview", WeekSelection::A, "A4",
        "ZORVEK_Minta Iskola 2025_26_TANAR_t7_EGYENI_A_A4.pdf"},
       {TimetableScope::Rooms, {"r1"}, "day_overview", WeekSelection::A, "A3",
@@ -357,7 +392,7 @@ TEST(OutputFileNames, FollowTheProjectProfileScopeLayoutWeekAndPaper) {
       {TimetableScope::Subjects, {}, "poster_2x2", WeekSelection::B, "A3",
        "ZORVEK_Minta Iskola 2025_26_OSSZES_OSSZES_FALI_POSZTER_2X2_B_A3.pdf"},
       {TimetableScope::Classes, {}, "no_such_layout", WeekSelection::Both, "A3",
-       "ZORVEK_Minta Iskola 2025_26_OSSZES_OSSZES_REVOZAZ_both_A3.pdf"},
+       "ZORVEK_Minta Iskola 2025_26_OSSZES_OSSZES_REVOZAZ_A-B_A3.pdf"},
   };
   for (const auto& pdf : pdfs) {
     EXPECT_EQ(print_center_pdf_name(snapshot, pdf.scope, pdf.selected, QString::fromLatin1(pdf.aggregate_mode),
@@ -419,7 +454,7 @@ TEST_F(OutputFlowsTest, ThePrintingCenterWritesAPdfOfEveryClassWithoutAQuestionO
   page->a4_actions->pdf_button->click();
 
   ASSERT_TRUE(answers_.asked.contains(QStringLiteral("Órarendi PDF mentése")));
-  EXPECT_TRUE(answers_.starts.back().endsWith(QStringLiteral("_OSZTALY_OSSZES_EGYENI_both_A4.pdf")))
+  EXPECT_TRUE(answers_.starts.back().endsWith(QStringLiteral("_OSZTALY_OSSZES_EGYENI_A-B_A4.pdf")))
       << answers_.starts.back().toStdString();
   EXPECT_EQ(status(), QStringLiteral("A PDF elkészült: %1").arg(target));
   EXPECT_EQ(opener_.urls, QList<QUrl>{QUrl::fromLocalFile(target)});

@@ -19,16 +19,18 @@ namespace zorvek::testing {
 // Plays the user through the new-project flow that the window runs next: the start
 // workspace's basics with the given institution (cancelled when empty), then `finish` on the
 // step wizard (Create unless given), then the data page's `data_path` ("quick", "ttf", or
-// empty for cancelling it).
+// empty for cancelling it). `answer` may answer the start workspace's questions before it
+// goes on.
 inline void drive_new_project_wizard(MainWindow& window, const QString& institution,
                                      std::function<void(ProjectWizardWorkspace&)> finish = {},
-                                     const QString& data_path = QStringLiteral("quick")) {
+                                     const QString& data_path = QStringLiteral("quick"),
+                                     std::function<void(NewProjectStartWorkspace&)> answer = {}) {
   auto* timer = new QTimer(&window);
   timer->setInterval(5);
   auto ticks = std::make_shared<int>(0);
   auto wizard_done = std::make_shared<bool>(false);
   QObject::connect(timer, &QTimer::timeout, &window,
-                   [&window, timer, institution, finish, data_path, ticks, wizard_done] {
+                   [&window, timer, institution, finish, data_path, answer, ticks, wizard_done] {
     // A flow that ends early leaves nothing ticking for long.
     if (++*ticks > 4000) {
       timer->stop();
@@ -55,6 +57,7 @@ inline void drive_new_project_wizard(MainWindow& window, const QString& institut
         return;
       }
       start->institution_field()->setText(institution);
+      if (answer) answer(*start);
       start->primary_button()->click();
     } else if (auto* wizard = qobject_cast<ProjectWizardWorkspace*>(page);
                wizard && !wizard->isHidden() && !*wizard_done) {

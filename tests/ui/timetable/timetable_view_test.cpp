@@ -1,5 +1,6 @@
 #include "ui/timetable/timetable_view.h"
 
+#include "models/lesson_drag_data.h"
 #include "models/timetable_model.h"
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
@@ -8,9 +9,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,7 +111,7 @@ TEST_F(WeekGrid, ColumnsAtNinetyPercentOfAThousandPixelViewport) {
   EXPECT_EQ(view->columnWidth(0), 120);
 }
 
-TEST_F(WeekGrid, RowsShareTheHeightEmptyRowsShrinkAndStacksFit) {
+TEST_F(WeekGrid, RowsShareTheHeightWhetherFilledOrEmptyAndStacksFit) {
   open();
   EXPECT_TRUE(view->isRowHidden(1)) << "the break row";
   const int share = view->rowHeight(0);
@@ -120,8 +124,46 @@ TEST_F(WeekGrid, RowsShareTheHeightEmptyRowsShrinkAndStacksFit) {
   model.reset();
   for (const char* id : {"s1", "s2", "s3", "s4"}) school().place(id, "d1", "l3");
   open();
-  EXPECT_EQ(view->rowHeight(0), 36);
+  EXPECT_EQ(view->rowHeight(0), share) << "an empty row keeps the share";
   EXPECT_GE(view->rowHeight(3), 4 * 28 + 3 * 2 + 4);
+}
+
+// A sparse timetable: one card of the week. Dropping a second card onto an empty row moves no
+// row, and the rows are as high as the viewport gives each of them, filled or not.
+TEST_F(WeekGrid, ADropOntoAnEmptyRowOfASparseTimetableKeepsEveryRowsHeight) {
+  school().add_class("k2");
+  school().add_card("a", {});
+  school().add_card("b", {.teacher = "t2", .class_id = "k2"});
+  school().place("a", "d1", "l1");
+  open();
+  const auto heights = [this] {
+    QList<int> all;
+    for (int row = 0; row < model->rowCount(); ++row) all << (view->isRowHidden(row) ? -1 : view->rowHeight(row));
+    return all;
+  };
+  const QList<int> before = heights();
+  const int lesson_rows = static_cast<int>(before.size() - before.count(-1));
+  ASSERT_GT(lesson_rows, 2);
+  for (const int height : before) {
+    if (height >= 0) {
+      EXPECT_EQ(height, view->viewport()->height() / lesson_rows) << "even rows filling the viewport";
+    }
+  }
+  ASSERT_FALSE(cell_of("b").has_value()) << "the card waits on the shelf";
+  QMimeData data;
+  data.setData(MIME_TYPE, lesson_drag_payload(QStringLiteral("b")));
+  const QPoint point = centre(4, 2);
+  QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &enter);
+  QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &move);
+  QDropEvent drop(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &drop);
+  ASSERT_EQ(cell_of("b"), testing::cell(4, 2)) << "the drop placed the card";
+  EXPECT_EQ(heights(), before);
+  // Taking the first card back to the shelf leaves the rows where they were too.
+  ASSERT_TRUE(session().move_lesson("a", std::nullopt));
+  EXPECT_EQ(heights(), before);
 }
 
 TEST_F(WeekGrid, RowsAreRefittedAfterAMoveAndAfterUndo) {
@@ -134,13 +176,15 @@ TEST_F(WeekGrid, RowsAreRefittedAfterAMoveAndAfterUndo) {
   view->resize(1000, 200);  // rows at their minimum, below what a stack of two needs
   QCoreApplication::processEvents();
   const int stack_of_two = 2 * 28 + 2 + 4;
-  ASSERT_LT(view->rowHeight(0), stack_of_two);
+  const int share = view->rowHeight(3);
+  ASSERT_LT(share, stack_of_two);
+  ASSERT_EQ(view->rowHeight(0), share);
   ASSERT_TRUE(session().move_lesson("b", GridCell{.row = 0, .column = 0}));
   EXPECT_GE(view->rowHeight(0), stack_of_two);
-  EXPECT_EQ(view->rowHeight(3), 36) << "the row that lost its card is empty now";
+  EXPECT_EQ(view->rowHeight(3), share) << "the row that lost its card keeps its height";
   session().undo_stack().undo();
-  EXPECT_LT(view->rowHeight(0), stack_of_two);
-  EXPECT_GT(view->rowHeight(3), 36);
+  EXPECT_EQ(view->rowHeight(0), share);
+  EXPECT_EQ(view->rowHeight(3), share);
 }
 
 TEST_F(WeekGrid, AltArrowsMoveTheCardAndSkipTheBreak) {

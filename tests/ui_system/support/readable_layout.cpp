@@ -5,6 +5,7 @@
 #include "ui_system/components/message_box_layout.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,7 +15,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QStyleOptionToolButton>
 #include <QTextDocument>
 #include <QToolButton>
@@ -345,6 +349,157 @@ QStringList overlapping_buttons(const QWidget& root) {
   return faults;
 }
 
+namespace {
+
+// How far a scroll area can move its content to bring what lies past the edges of its viewport
+// into view: nothing along an axis whose scroll bar is switched off, for the user has no way
+// to scroll there.
+QMargins scroll_reach(const QAbstractScrollArea& area) {
+  const auto* view = qobject_cast<const QAbstractItemView*>(&area);
+  // A view that scrolls by items counts its range in items: any of it reaches the last one.
+  const auto reach = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy, bool per_item) -> std::pair<int, int> {
+    if (bar == nullptr || policy == Qt::ScrollBarAlwaysOff) return {0, 0};
+    const auto pixels = [per_item](int range) { return per_item && range > 0 ? UNBOUNDED : range; };
+    return {pixels(bar->value() - bar->minimum()), pixels(bar->maximum() - bar->value())};
+  };
+  const auto [left, right] = reach(area.horizontalScrollBar(), area.horizontalScrollBarPolicy(),
+                                   view != nullptr && view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem);
+  const auto [top, bottom] = reach(area.verticalScrollBar(), area.verticalScrollBarPolicy(),
+                                   view != nullptr && view->verticalScrollMode() == QAbstractItemView::ScrollPerItem);
+  return {left, top, right, bottom};
+}
+
+const QAbstractScrollArea* area_of_viewport(const QWidget& widget) {
+  const auto* area = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+  return area != nullptr && area->viewport() == &widget ? area : nullptr;
+}
+
+// The part of the rectangle `whole` (root coordinates, inside `widget`) that the user can see
+// or scroll to: each ancestor up to `root` cuts it to its own rectangle, up to the innermost
+// scroll area's viewport, which cuts it to its rectangle widened by how far the area can scroll.
+QRect reachable_part(const QWidget& widget, QRect whole, const QWidget& root, const QWidget** cutter = nullptr) {
+  QRect reachable = whole;
+  for (const QWidget* parent = &widget; parent != nullptr; parent = parent->parentWidget()) {
+    if (parent != &widget) {
+      QRect bounds(parent == &root ? QPoint(0, 0) : parent->mapTo(&root, QPoint(0, 0)), parent->size());
+      if (const QAbstractScrollArea* area = area_of_viewport(*parent)) bounds = bounds.marginsAdded(scroll_reach(*area));
+      const QRect before = reachable;
+      reachable &= bounds;
+      if (cutter != nullptr && *cutter == nullptr && reachable != before) *cutter = parent;
+      // Above a viewport only the scroll area's own place counts, which the area is checked
+      // for itself.
+      if (area_of_viewport(*parent) != nullptr) break;
+    }
+    if (parent == &root) break;
+  }
+  return reachable;
+}
+
+// The kinds of widget a user reads or works: what of them lies out of reach is lost.
+bool is_content(const QWidget& widget) {
+  // The field inside a combo box or spin box is that control's own part, placed by its style.
+  const QWidget* parent = widget.parentWidget();
+  if (widget.inherits("QLineEdit") && parent != nullptr &&
+      (qobject_cast<const QComboBox*>(parent) != nullptr || parent->inherits("QAbstractSpinBox"))) {
+    return false;
+  }
+  return qobject_cast<const QAbstractButton*>(&widget) != nullptr || qobject_cast<const QLabel*>(&widget) != nullptr ||
+         qobject_cast<const QComboBox*>(&widget) != nullptr || widget.inherits("QLineEdit") ||
+         widget.inherits("QAbstractSpinBox") || qobject_cast<const QTabBar*>(&widget) != nullptr ||
+         qobject_cast<const QAbstractScrollArea*>(&widget) != nullptr;
+}
+
+QString content_name(const QWidget& widget) {
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && !button->text().isEmpty()) {
+    return QStringLiteral("„%1”").arg(drawn_text(button->text()));
+  }
+  if (const auto* label = qobject_cast<const QLabel*>(&widget); label && !label->text().isEmpty()) {
+    return QStringLiteral("„%1”").arg(label->text().left(60));
+  }
+  if (!widget.accessibleName().isEmpty()) return QStringLiteral("%1 „%2”").arg(widget_name(widget), widget.accessibleName());
+  return widget_name(widget);
+}
+
+// Columns of a horizontal header that lie past its view's edges where the view cannot scroll.
+QStringList unreachable_sections(const QHeaderView& header) {
+  QStringList found;
+  if (header.orientation() != Qt::Horizontal || header.model() == nullptr) return found;
+  const auto* view = qobject_cast<const QAbstractScrollArea*>(header.parentWidget());
+  const QMargins reach = view != nullptr ? scroll_reach(*view) : QMargins();
+  for (int logical = 0; logical < header.count(); ++logical) {
+    if (header.isSectionHidden(logical) || header.sectionSize(logical) == 0) continue;
+    const int left = header.sectionViewportPosition(logical);
+    const int right = left + header.sectionSize(logical);
+    // Whether the header itself is within reach is checked with the other views.
+    if (left >= -reach.left() && right <= header.width() + reach.right()) continue;
+    found << QStringLiteral("QHeaderView oszlop %1 „%2”: a %3–%4 px sáv kilóg a %5 px széles táblázatból")
+                 .arg(logical)
+                 .arg(header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString())
+                 .arg(left)
+                 .arg(right)
+                 .arg(header.width());
+  }
+  return found;
+}
+
+// Tabs that their bar cuts: a tab past the bar's edge, or a label shorter than its text.
+QStringList cut_tabs(const QTabBar& bar) {
+  QStringList found;
+  const QRect shown = bar.rect();
+  for (int index = 0; index < bar.count(); ++index) {
+    if (!bar.isTabVisible(index)) continue;
+    const QString text = drawn_text(bar.tabText(index));
+    const QRect tab = bar.tabRect(index);
+    if (!shown.contains(tab)) {
+      found << QStringLiteral("fül „%1”: kilóg a %2 px széles fülsorból").arg(text).arg(bar.width());
+      continue;
+    }
+    if (text.isEmpty()) continue;
+    QStyleOptionTab option;
+    option.initFrom(&bar);
+    option.rect = tab;
+    option.text = bar.tabText(index);
+    option.icon = bar.tabIcon(index);
+    option.iconSize = bar.iconSize();
+    option.shape = bar.shape();
+    option.documentMode = bar.documentMode();
+    const QRect room = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &option, &bar);
+    const int needed = bar.fontMetrics().horizontalAdvance(text);
+    if (needed > room.width()) {
+      found << QStringLiteral("fül „%1”: kell %2 px, van %3 px").arg(text).arg(needed).arg(room.width());
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+QStringList unreachable_content(const QWidget& root) {
+  QStringList found;
+  for (const QWidget* widget : shown_widgets(root)) {
+    if (widget == &root || widget->size().isEmpty()) continue;
+    if (const auto* header = qobject_cast<const QHeaderView*>(widget)) found << unreachable_sections(*header);
+    if (const auto* bar = qobject_cast<const QTabBar*>(widget)) found << cut_tabs(*bar);
+    if (!is_content(*widget)) continue;
+    // A table's corner button is the view's own decoration, and a page may lay a control of
+    // its own over it.
+    if (widget->inherits("QTableCornerButton")) continue;
+    const QRect whole(widget->mapTo(&root, QPoint(0, 0)), widget->size());
+    const QWidget* cutter = nullptr;
+    const QRect reachable = reachable_part(*widget, whole, root, &cutter);
+    // A pixel lost to the rounding of a layout takes nothing from what the widget shows.
+    if (!reachable.isEmpty() && whole.width() - reachable.width() <= 1 && whole.height() - reachable.height() <= 1) {
+      continue;
+    }
+    found << QStringLiteral("%1 %2: csak %3 látható vagy görgethető elő (%4 %5 vágja)")
+                 .arg(content_name(*widget), size_text(whole.size()),
+                      reachable.isEmpty() ? QStringLiteral("0x0") : size_text(reachable.size()),
+                      cutter != nullptr ? widget_name(*cutter) : QString(),
+                      cutter != nullptr ? size_text(cutter->size()) : QString());
+  }
+  return found;
+}
+
 void expect_readable_layout(const QWidget& root, const QString& where) {
   const QStringList clipped = clipped_texts(root);
   EXPECT_TRUE(clipped.isEmpty()) << where.toStdString() << ", levágott szövegek:\n"
@@ -352,6 +507,9 @@ void expect_readable_layout(const QWidget& root, const QString& where) {
   const QStringList overlapping = overlapping_buttons(root);
   EXPECT_TRUE(overlapping.isEmpty()) << where.toStdString() << ", egymásra lógó gombok:\n"
                                      << overlapping.join(u'\n').toStdString();
+  const QStringList unreachable = unreachable_content(root);
+  EXPECT_TRUE(unreachable.isEmpty()) << where.toStdString() << ", kilógó, el nem érhető részek:\n"
+                                     << unreachable.join(u'\n').toStdString();
 }
 
 void check_page_at_screen_sizes(QWidget& page, const QString& name, const std::function<void(QSize)>& lay_out) {

@@ -30,7 +30,15 @@ QStringList clipped_texts(const QWidget& root);
 // reach past its viewport, and overlap others only where they are shown.
 QStringList overlapping_buttons(const QWidget& root);
 
-// Fails the running test with every clipped text and every overlapping button under `root`.
+// What under `root` the user can neither see nor scroll to: the shown buttons, labels, fields,
+// tab bars and views that an ancestor cuts, where a scroll area's viewport counts as large as
+// its content can scroll (not at all along an axis whose scroll bar is off); the columns of a
+// horizontal header that lie past its table's edges where the table cannot scroll to them; and
+// the tabs of a tab bar that lie past its edge or show less than their whole label.
+QStringList unreachable_content(const QWidget& root);
+
+// Fails the running test with every clipped text, every overlapping button and everything out
+// of reach under `root`.
 void expect_readable_layout(const QWidget& root, const QString& where);
 
 // Lays a page out for each of the screen sizes (the window gives a page the screen less its

@@ -1,6 +1,8 @@
 #include "application/planning/process/planning_mode_result_json.h"
 #include "application/planning/process/planning_record_json.h"
 #include "application/planning/process/planning_result_json.h"
+#include "application/planning/process/prepared_domains_json.h"
+#include "fingerprints/sha256.h"
 
 #include <QJsonDocument>
 
@@ -232,6 +234,92 @@ TEST(PlanningRecordJsonTest, AnythingButTheWrittenFormOrWhatTheRecordsRefuseRead
       {"a result that is a list", feasibility_result_from_json(QJsonArray{result}).has_value()},
   };
   for (const auto& c : cases) EXPECT_FALSE(c.read) << c.name;
+}
+
+// Domains with every kind of member: a linked unit with a relation, candidates with and
+// without a period, a cost beyond 32 bits and a preferred-placement signature.
+PreparedGlobalPlacementDomains prepared_domains() {
+  const BatchPlanningUnit unit{.identifier = "u1", .rule_id = "r1", .kind = "parallel", .rule_name = "Párhuzamos",
+                               .profile_id = "p", .lesson_ids = {"c1", "c2"}, .start_offsets = {0, 1},
+                               .rule_ids = {"r1"},
+                               .relations = {CompoundRelation{.kind = "parallel", .rule_id = "r1",
+                                                              .card_ids = {"c1", "c2"}, .start_offsets = {0, 1}}},
+                               .issue_code = "", .issue_message = ""};
+  const GlobalCandidate together{
+      .atom_id = "u1", .lesson_ids = {"c1", "c2"},
+      .members = {GlobalMemberAssignment{.lesson_id = "c1", .profile_id = "p", .target = {2, 1},
+                                         .teaching_period_id = QString("year")},
+                  GlobalMemberAssignment{.lesson_id = "c2", .profile_id = "p", .target = {3, 1}}},
+      .status = "warning", .message_hu = "Figyelmeztetés", .connection_label = "Párhuzamos", .connection_id = "u1",
+      .quality_cost = 123456789012LL, .preservation_cost = 3};
+  const GlobalCandidate single{.atom_id = "c3", .lesson_ids = {"c3"},
+                               .members = {GlobalMemberAssignment{.lesson_id = "c3", .profile_id = "p",
+                                                                  .target = {0, 4}}},
+                               .status = "allowed"};
+  return {.project_fingerprint = QString(64, u'0'),
+          .lesson_ids = {"c1", "c2", "c3"},
+          .candidate_limit = 80,
+          .atoms = {GlobalLessonAtom{.key = "compound:u1", .lesson_ids = {"c1", "c2"}, .unit = unit,
+                                     .candidates = {together}},
+                    GlobalLessonAtom{.key = "single:c3", .lesson_ids = {"c3"}, .candidates = {single}}},
+          .domainless_lesson_ids = {"c4"},
+          .preferred_placements_signature = {{"c1", "d1", "l1", ""}}};
+}
+
+// The planning child and its parent may be of different builds for a moment (an update
+// between two runs), and fingerprints hash some of these forms: the written JSON of every
+// wire record stays the same bytes, pinned here by their SHA-256.
+TEST(PlanningRecordJsonTest, EveryWireRecordIsWrittenAsTheSameBytes) {
+  const OptimizationResult optimisation{
+      .status = OptimisationStatus::Improved, .snapshot_fingerprint = QString(64, u'0'), .movable_scope = movable_scope(),
+      .change_set = change_set(), .advisor = result_with_plan().advisor, .explored_states = 9, .elapsed_ms = 3.5,
+      .message_hu = "Jobb lett", .baseline_metrics = metrics(3), .baseline_scored_warning_count = 4,
+      .result_scored_warning_count = 2};
+  const RegenerationResult regeneration{.status = RegenerationStatus::ImprovedScope,
+                                        .snapshot_fingerprint = QString(64, u'0'), .movable_scope = movable_scope(),
+                                        .change_set = change_set(), .explored_states = 3, .elapsed_ms = 0.5,
+                                        .message_hu = "Részben"};
+  const PlanningViewContext context{
+      .profile_id = "p", .week_scope = "auto", .week_start = QDate(2025, 9, 1),
+      .filters = {.class_id = "k1", .teacher_id = "t1", .room_id = "__none__", .group_id = "g1", .subject_id = "math"},
+      .selected_card_ids = {"c1"}, .view_kind = "teacher", .assign_rooms = true};
+  const struct {
+    const char* name;
+    QJsonObject json;
+    const char* sha256;
+  } cases[] = {
+      {"budget", to_json(make_search_budget({.name = "tört", .state_limit = 1, .max_cards = 1,
+                                             .soft_time_limit_s = 0.1, .hard_time_limit_s = 1.0 / 3.0})),
+       "008de8bde8580f096bd3b497985a014ab41f76679b003952454a01d4033b5f25"},
+      {"budget without limits", to_json(SearchBudget::quick()),
+       "003acb52e9d1eab8e04288ab750c27774e8255169c671794be370cf8a3689bc7"},
+      {"protection", to_json(make_planning_protection({"c2", "c1"})),
+       "a1e826ebcae9344afeecb88f01815769b305738f518f7684fe21facfa736103f"},
+      {"settings", to_json(make_optimisation_settings({.budget = SearchBudget::thorough(), .change_budget = 2,
+                                                       .accept_scope_closure = true})),
+       "588b9693a679e9a1cfdfa823e9849b2f7435c0f595e8dbaf09aea33081fa12ef"},
+      {"view context", to_json(context), "d7b56303afd59f36efc24b2680958d097a07ee403e01f3c556a08bd21137eb80"},
+      {"empty view context", to_json(PlanningViewContext{}),
+       "7a60a5e0b391d9b683a61a8b8b6d1d7c51ca7f6412be3391d7315b15e5599b56"},
+      {"feasibility result", to_json(result_with_plan()),
+       "58af9160ce4bb86deddde6419125ad24793f8500688d2558d32c3d9f6c24883d"},
+      {"bare feasibility result", to_json(FeasibilityResult{}),
+       "3536d0b23cd2243672f4dacea9e25a843a71c4db79d9419d3a2c53492096e550"},
+      {"empty card", to_json(LessonCard{}), "91eeeb941a66b1f0cdd77a3a85f82dd2a32ab1a815d8d3e9d700d0e59b6665aa"},
+      {"optimisation result", to_json(optimisation),
+       "597463ad0243cb265a4d2bf2628f7a15e28afc0caee64801321e3ef299917537"},
+      {"bare optimisation result", to_json(OptimizationResult{}),
+       "99ee95f1aa9d0f39b02307569941e5cd164859ab5f31d1b8a70e6915fcbb8aa9"},
+      {"regeneration result", to_json(regeneration),
+       "955a994bd83a71be09bff74163d90c3dc4828bddd9200f8db5fe466e50371ade"},
+      {"prepared domains", to_json(prepared_domains()),
+       "ba519cad7d03a71c52c255eec8f9ba7e5ec8bb9fc8b832d3bf1a77b7dba46618"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray text = QJsonDocument(c.json).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(sha256_hex(text).toStdString(), c.sha256) << c.name << "\n" << text.toStdString();
+  }
+  EXPECT_EQ(prepared_global_domains_from_json(to_json(prepared_domains())), prepared_domains());
 }
 
 }  // namespace

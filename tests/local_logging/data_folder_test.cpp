@@ -1,4 +1,4 @@
-#include "application/project/data_folder.h"
+#include "local_logging/data_folder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
