@@ -9,6 +9,7 @@
 
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/partial_regeneration_service.h"
+#include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/project/demo_catalog.h"
 #include "bench/resident_peak.h"
@@ -43,7 +44,10 @@ void run_regeneration(benchmark::State& state, const QString& key, const SearchB
       build_planning_snapshot(project, make_planning_scope({.whole_project = true, .unplaced_only = false}),
                               PlanningViewContext{.profile_id = project.selected_schedule_profile_id});
   const PlanningModeRunOptions options{
-      .settings = make_optimisation_settings({.budget = budget, .accept_scope_closure = true, .full_regeneration = true})};
+      .settings = make_optimisation_settings({.budget = budget,
+                                             .change_budget = FULL_REGENERATION_CHANGE_BUDGET,
+                                             .accept_scope_closure = true,
+                                             .full_regeneration = true})};
   RegenerationResult result;
   bench::reset_resident_peak();
   for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The planning page's pool tasks: each ends with exactly one final signal, a cancellation
 // always wins over a result, and failures carry their texts.
 #include "application/planning/workspace/batch_records.h"
+#include "domain/errors.h"
 #include "models/planning_pool_workers.h"
 #include "tests/models/session_fixture.h"
 #include "tools/demo_builder/generator/demo_projects.h"
@@ -21,14 +22,16 @@ namespace {
 std::atomic<int> service_calls{0};
 FeasibilityStatus stand_in_status = FeasibilityStatus::Feasible;
 bool stand_in_sets_event = false;
-bool stand_in_raises = false;
+bool stand_in_raises = false;      // a failure of the project's own family
+bool stand_in_raises_fault = false;  // a programmer fault
 bool stand_in_raises_cancellation = false;
 
 FeasibilityResult stand_in_placement(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options) {
   ++service_calls;
   options.progress(1, 3, QStringLiteral("első lépés"));
   options.progress(3, 3, QStringLiteral("vége"));
-  if (stand_in_raises) throw std::runtime_error("a tervező elakadt");
+  if (stand_in_raises) throw ValidationError(QStringLiteral("a tervező elakadt"));
+  if (stand_in_raises_fault) throw std::runtime_error("index out of range");
   if (stand_in_raises_cancellation) throw BatchPlanningCancelled();
   if (stand_in_sets_event) options.cancel_event.set();
   return FeasibilityResult{.status = stand_in_status, .snapshot_fingerprint = snapshot.fingerprint};
@@ -75,6 +78,7 @@ class PlanningWorkerTest : public ::testing::Test {
     stand_in_status = FeasibilityStatus::Feasible;
     stand_in_sets_event = false;
     stand_in_raises = false;
+    stand_in_raises_fault = false;
     stand_in_raises_cancellation = false;
   }
   ~PlanningWorkerTest() override { entries = original; }
@@ -155,13 +159,25 @@ TEST_F(PlanningWorkerTest, ACancellationDuringTheRunOrACancelledVerdictWinsOverT
 }
 
 TEST_F(PlanningWorkerTest, AServiceErrorFailsWithThePrefixedText) {
-  stand_in_raises = true;
-  PlanningWorker worker(request());
-  Spies spies(*worker.reporter);
-  run_on_pool(worker, {&spies.completed, &spies.failed, &spies.cancelled});
-  EXPECT_EQ(spies.finals(), 1);
-  ASSERT_EQ(spies.failed.count(), 1);
-  EXPECT_EQ(spies.failed.at(0), (QList<QVariant>{7, QStringLiteral("A vizsgálat nem fejezhető be: a tervező elakadt")}));
+  // A failure of the family says its own sentence; a programmer fault never shows its English.
+  const struct {
+    bool* flag;
+    QString text;
+  } cases[] = {
+      {&stand_in_raises, QStringLiteral("A vizsgálat nem fejezhető be: a tervező elakadt")},
+      {&stand_in_raises_fault, QStringLiteral("A vizsgálat nem fejezhető be: Váratlan programhiba történt. A "
+                                              "részleteket a diagnosztikai napló tartalmazza.")},
+  };
+  for (const auto& failure : cases) {
+    stand_in_raises = stand_in_raises_fault = false;
+    *failure.flag = true;
+    PlanningWorker worker(request());
+    Spies spies(*worker.reporter);
+    run_on_pool(worker, {&spies.completed, &spies.failed, &spies.cancelled});
+    EXPECT_EQ(spies.finals(), 1);
+    ASSERT_EQ(spies.failed.count(), 1);
+    EXPECT_EQ(spies.failed.at(0), (QList<QVariant>{7, failure.text}));
+  }
 }
 
 TEST_F(PlanningWorkerTest, OptimisationAndRegenerationGetTheirProtectionAndSettings) {

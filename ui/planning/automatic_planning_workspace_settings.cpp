@@ -249,7 +249,7 @@ void AutomaticPlanningWorkspace::build_left_panel() {
   change_budget_layout->setSpacing(6);
   change_budget_layout->addWidget(plain_label(QStringLiteral("Változtatási keret"), change_budget_settings));
   change_budget = new QSpinBox(change_budget_settings);
-  change_budget->setRange(0, 10000);
+  change_budget->setRange(0, FULL_REGENERATION_CHANGE_BUDGET);
   change_budget->setValue(24);
   change_budget->setSuffix(QStringLiteral(" óracsoport"));
   change_budget->setAccessibleName(QStringLiteral("Legfeljebb módosítható, együtt kezelendő óracsoportok"));
@@ -575,7 +575,7 @@ bool AutomaticPlanningWorkspace::closure_accepted() const {
 OptimisationSettings AutomaticPlanningWorkspace::settings() const {
   return make_optimisation_settings(
       OptimisationSettings{.budget = current_budget(),
-                           .change_budget = full_regeneration_ ? change_budget->maximum() : change_budget->value(),
+                           .change_budget = full_regeneration_ ? FULL_REGENERATION_CHANGE_BUDGET : change_budget->value(),
                            .accept_scope_closure = closure_accepted(),
                            .full_regeneration = full_regeneration_});
 }

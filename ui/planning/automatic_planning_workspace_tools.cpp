@@ -6,6 +6,8 @@
 #include "application/checks/timetable_quality_report.h"
 #include "application/planning/readiness/planning_repair_analysis.h"
 #include "application/planning/readiness/planning_test_analysis.h"
+#include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/optimization_objective.h"
 #include "application/planning/services/planning_change_set.h"
 #include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
@@ -24,6 +26,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <variant>
 
@@ -65,8 +68,14 @@ void record_placement_quality(PlanningVariant& variant, const ProjectAggregate& 
   for (const Placement& placement : plan.after_placements) {
     planned.placements.insert_or_assign(placement.lesson_card_id, placement);
   }
-  const TimetablePlanQuality quality = TimetablePrinciplesEvaluator(planned).plan_quality(planned.placements);
-  variant.mandatory_violations = quality.principle_mandatory_violations + quality.broken_compound_units;
+  // Mandatory errors are the full check's, as on the checks page and in every change set:
+  // the principles' own refusals are no errors of the timetable.
+  const std::unique_ptr<PlanningWorkspace> workspace =
+      detached_planning_workspace(planned, PlanningViewContext{.profile_id = plan.profile_id});
+  const TimetablePrinciplesEvaluator principles(workspace->project());
+  const JudgedTimetable judged = judge_timetable(*workspace, principles, planned.placements);
+  const TimetablePlanQuality& quality = judged.quality;
+  variant.mandatory_violations = judged.mandatory_violations();
   variant.class_gaps = quality.class_gaps;
   variant.late_days = quality.leading_empty_class_periods + quality.overlong_class_days;
   variant.unplaced_count = quality.unplaced_required_lessons;

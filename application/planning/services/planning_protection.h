@@ -32,6 +32,10 @@ struct PlanningProtection {
 // for an empty id.
 PlanningProtection make_planning_protection(QStringList protected_card_ids);
 
+// A full regeneration may move every lesson: its change budget is the largest one a planner
+// can set, so that the budget never refuses the proposal it asked for.
+inline constexpr int FULL_REGENERATION_CHANGE_BUDGET = 10000;
+
 // The budget, the change budget (the most atomic units a proposal may change) and the flags
 // of an optimisation or regeneration run. Build it with make_optimisation_settings.
 struct OptimisationSettings {

@@ -404,7 +404,13 @@ TEST_F(PlanningToolsTest, APlacementVariantWithAPlanIsMeasuredOnThePlannedTimeta
   };
   const PlanningVariant adjacent = remember_plan(QStringLiteral("l2"));
   const PlanningVariant gapped = remember_plan(QStringLiteral("l3"));
+  const PlanningVariant clashing = remember_plan(QStringLiteral("l1"));
 
+  // Mandatory errors are the check's: a clash with c1 adds to them, a class gap does not.
+  ASSERT_TRUE(adjacent.mandatory_violations.has_value());
+  ASSERT_TRUE(clashing.mandatory_violations.has_value());
+  EXPECT_EQ(gapped.mandatory_violations, adjacent.mandatory_violations);
+  EXPECT_GT(*clashing.mandatory_violations, *adjacent.mandatory_violations);
   EXPECT_EQ(adjacent.class_gaps, 0);
   ASSERT_TRUE(gapped.class_gaps.has_value());
   EXPECT_GT(*gapped.class_gaps, 0);

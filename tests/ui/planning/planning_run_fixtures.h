@@ -6,6 +6,7 @@
 
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
+#include "domain/errors.h"
 #include "models/planning_service_entries.h"
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
@@ -70,7 +71,7 @@ inline void stand_in_enter(const PlanningSnapshot& snapshot, const QString& mode
     state.assign_rooms = snapshot.context.assign_rooms;
   }
   while (state.hold && (state.ignore_cancel || !cancel.is_set())) QThread::msleep(1);
-  if (state.fail) throw std::runtime_error("próba hiba");
+  if (state.fail) throw ValidationError(QStringLiteral("próba hiba"));
 }
 
 inline FeasibilityResult stand_in_placement(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options) {
