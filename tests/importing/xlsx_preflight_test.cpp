@@ -242,7 +242,10 @@ TEST_F(Preflight, StopsADeflateBombAtItsDeclaredSizeWithBoundedMemory) {
                      .declared_size = 32ull * 1024 * 1024});
   const QString path = write(members);
   EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.corrupt_archive"));
+#ifndef __SANITIZE_ADDRESS__
+  // The sanitized build counts its shadow memory and quarantine in the peak as well.
   EXPECT_LT(test::peak_resident_bytes(), 100LL * 1024 * 1024);
+#endif
 }
 
 TEST_F(Preflight, EvidenceNoticesEveryChangeOfTheFile) {
