@@ -254,6 +254,18 @@ TEST_F(Hostile, AMemberJustBelowTheFourGibibyteMarkIsCheckedWhereItStands) {
   EXPECT_EQ(read, data);
 }
 
+TEST_F(Hostile, MergedRangesAreKeptOnceAndOnlyWhereTheyStartWithinTheFirstRows) {
+  std::vector<ZipMember> members = members_with("");
+  QByteArray merges = "<mergeCells>";
+  for (int copy = 0; copy < 3; ++copy) merges += "<mergeCell ref=\"A1:B1\"/><mergeCell ref=\"C2:D3\"/>";
+  merges += "<mergeCell ref=\"A60:B60\"/></mergeCells>";
+  members.back().data.replace("</worksheet>", merges + "</worksheet>");
+  SheetMergedRanges ranges(admitted(members));
+  EXPECT_EQ(ranges.ranges_of(QStringLiteral("xl/worksheets/sheet1.xml"), 10, 50),
+            (std::vector<MergedRange>{{.first_column = 1, .first_row = 1, .last_column = 2, .last_row = 1},
+                                      {.first_column = 3, .first_row = 2, .last_column = 4, .last_row = 3}}));
+}
+
 TEST_F(Hostile, AMalformedMergedRangeEndsInAnImportError) {
   for (const char* reference : {"A1:B", "1:2", "A1:B2:C3", "", "A0:B1"}) {
     std::vector<ZipMember> members = members_with("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
