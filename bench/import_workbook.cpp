@@ -8,6 +8,10 @@
 // under 500 MB of peak memory each (the counter peak_rss_mb is the process's peak so far, so
 // run one benchmark at a time to read it).
 //
+// Cancelling: a request to stop, made from another thread at each tenth of a full reading of
+// that sheet, by structure discovery and by the parse; worst_gap_ms is the longest time from
+// the request to the end of the reading (goal under 1 s).
+//
 // Review and commit: a 5,000-teacher sheet reviewed into the largest demonstration school
 // (goal under 1 s), one decision changed with its rebuilt preview (goal under 50 ms), and the
 // commit of the whole plan through the project service (goal under 500 ms).
@@ -18,6 +22,7 @@
 #include "importing/services/master_data_commit.h"
 #include "importing/services/master_data_review_session.h"
 #include "importing/sources/kreta_master_data/master_data_parser.h"
+#include "importing/sources/kreta_teaching_assignments/structure_discovery.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QFile>
@@ -28,10 +33,15 @@
 #include <sys/resource.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -101,6 +111,14 @@ const ProjectAggregate& school() {
   return project;
 }
 
+// The sheet bounds alone: the parse reads every row of the large sheet instead of stopping at
+// the records that one school brings.
+ImportLimits whole_sheet_limits() {
+  ImportLimits limits;
+  limits.max_master_data_records = limits.max_row_count;
+  return limits;
+}
+
 double peak_rss_mb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -124,13 +142,62 @@ void BM_ParseLargeTeachers(benchmark::State& state) {
   const XlsxFileEvidence evidence = preflight_xlsx(large_workbook());
   std::size_t records = 0;
   for (auto _ : state) {
-    const MasterDataParseResult parsed = parse_master_data(evidence, TEACHERS_V1);
+    const MasterDataParseResult parsed = parse_master_data(evidence, TEACHERS_V1, whole_sheet_limits());
     records = parsed.records.size();
   }
   state.counters["records"] = static_cast<double>(records);
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }
 BENCHMARK(BM_ParseLargeTeachers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The longest wait from a cancellation request to the end of `read`, over requests made at
+// each tenth of the time that a reading without a request takes.
+double worst_cancel_gap_ms(const std::function<void(const CancelPredicate&)>& read) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  read({});
+  const Clock::duration full = Clock::now() - started;
+  double worst = 0.0;
+  for (int tenth = 1; tenth <= 9; ++tenth) {
+    std::atomic<bool> requested{false};
+    Clock::time_point requested_at{};
+    std::thread requester([&] {
+      std::this_thread::sleep_for(full * tenth / 10);
+      requested_at = Clock::now();
+      requested.store(true);
+    });
+    bool cancelled = false;
+    try {
+      read([&] { return requested.load(); });
+    } catch (const ImportCancelledError&) {
+      cancelled = true;
+    }
+    const Clock::time_point ended = Clock::now();
+    requester.join();
+    if (cancelled) worst = std::max(worst, std::chrono::duration<double, std::milli>(ended - requested_at).count());
+  }
+  return worst;
+}
+
+void BM_CancelLargeTeachersDiscovery(benchmark::State& state) {
+  const XlsxFileEvidence evidence = preflight_xlsx(large_workbook());
+  for (auto _ : state) {
+    state.counters["worst_gap_ms"] = worst_cancel_gap_ms([&](const CancelPredicate& cancelled) {
+      benchmark::DoNotOptimize(discover_teaching_assignment_structures(evidence, DEFAULT_IMPORT_LIMITS, cancelled).status);
+    });
+  }
+}
+BENCHMARK(BM_CancelLargeTeachersDiscovery)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_CancelLargeTeachersParse(benchmark::State& state) {
+  const XlsxFileEvidence evidence = preflight_xlsx(large_workbook());
+  for (auto _ : state) {
+    state.counters["worst_gap_ms"] = worst_cancel_gap_ms([&](const CancelPredicate& cancelled) {
+      benchmark::DoNotOptimize(parse_master_data(evidence, TEACHERS_V1, whole_sheet_limits(), cancelled).records.size());
+    });
+  }
+}
+BENCHMARK(BM_CancelLargeTeachersParse)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReviewSession5000Teachers(benchmark::State& state) {
   const MasterDataInspection inspection = inspect_master_data_file(school_workbook());

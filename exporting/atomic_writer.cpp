@@ -6,102 +6,50 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QtDebug>
 
-#include <cerrno>
 #include <system_error>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace zorvek {
 namespace {
 
 constexpr qint64 HASH_CHUNK = 1'048'576;
 
-bool is_folder(const std::filesystem::path& folder) {
+// The destination, once its folder is known to exist: an output never creates folders.
+const std::filesystem::path& in_existing_folder(const std::filesystem::path& destination) {
+  const std::filesystem::path folder = destination.parent_path();
   std::error_code error;
-  return std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, error);
+  if (!std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, error)) {
+    throw OutputFileError(OutputFileError::Kind::NotFound, QStringLiteral("A célmappa nem található."));
+  }
+  return destination;
 }
-
-#ifndef _WIN32
-void sync_folder(const std::filesystem::path& folder) {
-  const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
-  ::close(descriptor);
-}
-#endif
 
 }  // namespace
 
-OutputFileOperations& OutputFileOperations::standard() {
-  static OutputFileOperations operations;
-  return operations;
-}
-
-bool OutputFileOperations::publish_new(const std::filesystem::path& from, const std::filesystem::path& to) {
-  // A hard link is made only where no name exists, in one step; the temporary name then goes.
-  std::error_code error;
-  std::filesystem::create_hard_link(from, to, error);
-  if (error == std::errc::file_exists) return false;
-  if (error) throw std::filesystem::filesystem_error("link", from, to, error);
-  std::filesystem::remove(from);
-#ifndef _WIN32
-  sync_folder(to.parent_path());
-#endif
-  return true;
-}
-
-void OutputFileOperations::sync(const std::filesystem::path& file) { sync_file(file); }
-
-AtomicOutputFile::AtomicOutputFile(const std::filesystem::path& destination, OutputFileOperations& files)
-    : files_(files) {
-  if (!is_folder(destination.parent_path())) {
-    throw OutputFileError(OutputFileError::Kind::NotFound, QStringLiteral("A célmappa nem található."));
-  }
-  // An output killed before it published left its temporary file behind; the next output into
-  // the folder takes away those whose writer no longer runs, and only those.
-  remove_abandoned_temporaries(destination.parent_path(), files_);
-  temporary_ = temporary_path_beside(destination);
-}
-
-AtomicOutputFile::~AtomicOutputFile() {
-  if (published_) return;
-  try {
-    files_.remove_file(temporary_);
-  } catch (const std::exception& failure) {
-    // The failure that stopped the output is what the caller must see; a leftover is logged.
-    qWarning().noquote() << "Ideiglenes kimeneti fájl nem törölhető:" << failure.what();
-  }
-}
+AtomicOutputFile::AtomicOutputFile(const std::filesystem::path& destination, FileOperations& files)
+    : file_(in_existing_folder(destination), files) {}
 
 bool AtomicOutputFile::publish(const std::filesystem::path& target, bool replace) {
   std::error_code error;
-  const auto size = std::filesystem::file_size(temporary_, error);
+  const auto size = std::filesystem::file_size(file_.temporary_path(), error);
   if (error || size == 0) {
     throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A kimeneti fájl nem jött létre vagy üres."));
   }
   try {
-    files_.sync(temporary_);
-    if (replace) {
-      files_.rename_over(temporary_, target);
-    } else if (!files_.publish_new(temporary_, target)) {
-      return false;
-    }
+    // No database synced this file: its content reaches the disk before its name moves.
+    file_.sync();
+    if (!replace) return file_.publish_new(target);
+    file_.replace(target);
   } catch (const std::filesystem::filesystem_error&) {
     throw OutputFileError(OutputFileError::Kind::FileSystem, QStringLiteral("A kimeneti fájl nem menthető."),
                           std::current_exception());
   }
-  published_ = true;
   return true;
 }
 
 void atomic_output_path(const std::filesystem::path& destination,
                         const std::function<void(const std::filesystem::path& temporary)>& write,
-                        OutputFileOperations& files) {
+                        FileOperations& files) {
   AtomicOutputFile output(destination, files);
   write(output.temporary_path());
   output.publish(destination, true);

@@ -10,37 +10,21 @@
 
 namespace zorvek {
 
-// The file steps of an output, on the storage seam: besides replacing a file, an output may
-// publish its file only where nothing exists yet.
-class OutputFileOperations : public FileOperations {
- public:
-  static OutputFileOperations& standard();
-
-  // Gives `from` the name `to` in one step only when nothing is there; false when something
-  // is (a file that appeared since the name was chosen), and `from` then stays. Durable.
-  virtual bool publish_new(const std::filesystem::path& from, const std::filesystem::path& to);
-  // Forces a written file's content to the disk.
-  virtual void sync(const std::filesystem::path& file);
-};
-
-// One output file written through a hidden temporary file beside its target, named as the
-// project file's temporaries are (temporary_path_beside: the writer's process id and a random
-// part), so that a leftover of a killed output can be told from a live one. Making the guard
-// first removes such leftovers in the folder whose process no longer runs. The writer fills
+// One output file written through the one atomic-file guard (persistence/atomic_file.h): a
+// hidden temporary file beside its target, named as the project file's temporaries are, so
+// that a leftover of a killed output can be told from a live one, and making the guard first
+// removes such leftovers in the folder whose process no longer runs. The writer fills
 // temporary_path(); publish checks it, forces it to the disk and moves it to its name in one
 // step. Until then the target is untouched, and a guard destroyed without publishing removes
-// the temporary file.
+// the temporary file. Every file step goes through `files`, the production steps unless a
+// test injects others.
 class AtomicOutputFile {
  public:
   // Raises OutputFileError (NotFound) "A célmappa nem található." when the target's folder
   // does not exist; nothing is created then.
-  explicit AtomicOutputFile(const std::filesystem::path& destination,
-                            OutputFileOperations& files = OutputFileOperations::standard());
-  ~AtomicOutputFile();
-  AtomicOutputFile(const AtomicOutputFile&) = delete;
-  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+  explicit AtomicOutputFile(const std::filesystem::path& destination, FileOperations& files = FileOperations::standard());
 
-  const std::filesystem::path& temporary_path() const noexcept { return temporary_; }
+  const std::filesystem::path& temporary_path() const noexcept { return file_.temporary_path(); }
 
   // Publishes the written file as `target` (in the same folder), replacing a file there
   // when `replace` is set. Raises OutputFileError (FileSystem) "A kimeneti fájl nem jött létre
@@ -49,9 +33,7 @@ class AtomicOutputFile {
   bool publish(const std::filesystem::path& target, bool replace);
 
  private:
-  OutputFileOperations& files_;
-  std::filesystem::path temporary_;
-  bool published_ = false;
+  AtomicFile file_;
 };
 
 // Publishes the written file at `target` (resolved from `requested_path` under `policy`) and
@@ -66,7 +48,7 @@ std::filesystem::path publish_under_policy(AtomicOutputFile& output, std::filesy
 // unchanged, so a cancellation stays a cancellation and the destination stays as it was.
 void atomic_output_path(const std::filesystem::path& destination,
                         const std::function<void(const std::filesystem::path& temporary)>& write,
-                        OutputFileOperations& files = OutputFileOperations::standard());
+                        FileOperations& files = FileOperations::standard());
 
 // The SHA-256 of a file's content, read in chunks of 1 MiB, as 64 lower-case hex digits.
 // Raises OutputFileError (NotFound) when the file cannot be read.

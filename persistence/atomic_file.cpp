@@ -100,6 +100,21 @@ void FileOperations::rename_over(const std::filesystem::path& from, const std::f
 #endif
 }
 
+bool FileOperations::publish_new(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // A hard link is made only where no name exists, in one step; the temporary name then goes.
+  std::error_code error;
+  std::filesystem::create_hard_link(from, to, error);
+  if (error == std::errc::file_exists) return false;
+  if (error) throw std::filesystem::filesystem_error("link", from, to, error);
+  std::filesystem::remove(from);
+#ifndef _WIN32
+  sync_folder(to.parent_path());
+#endif
+  return true;
+}
+
+void FileOperations::sync(const std::filesystem::path& file) { sync_file(file); }
+
 void FileOperations::copy_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::copy_file(from, to);
 #ifndef _WIN32
@@ -172,22 +187,39 @@ void remove_database_files(const std::filesystem::path& database, FileOperations
   if (first_failure) std::rethrow_exception(first_failure);
 }
 
+AtomicFile::AtomicFile(const std::filesystem::path& target, FileOperations& files) : files_(files) {
+  remove_abandoned_temporaries(target.parent_path(), files_);
+  temporary_ = temporary_path_beside(target);
+}
+
+AtomicFile::~AtomicFile() {
+  if (published_) return;
+  try {
+    remove_database_files(temporary_, files_);
+  } catch (const std::filesystem::filesystem_error& failure) {
+    // The write's own failure is what the caller must see; the leftover is only logged.
+    qWarning().noquote() << "Ideiglenes fájl nem törölhető:" << failure.what();
+  }
+}
+
+void AtomicFile::sync() { files_.sync(temporary_); }
+
+void AtomicFile::replace(const std::filesystem::path& target) {
+  files_.rename_over(temporary_, target);
+  published_ = true;
+}
+
+bool AtomicFile::publish_new(const std::filesystem::path& target) {
+  published_ = files_.publish_new(temporary_, target);
+  return published_;
+}
+
 void write_atomically(const std::filesystem::path& target,
                       const std::function<void(const std::filesystem::path& temporary)>& write,
                       FileOperations& files) {
-  const std::filesystem::path temporary = temporary_path_beside(target);
-  try {
-    write(temporary);
-    files.rename_over(temporary, target);
-  } catch (...) {
-    try {
-      remove_database_files(temporary, files);
-    } catch (const std::filesystem::filesystem_error& failure) {
-      // The write's own failure is what the caller must see; the leftover is only logged.
-      qWarning().noquote() << "Ideiglenes fájl nem törölhető:" << failure.what();
-    }
-    throw;
-  }
+  AtomicFile file(target, files);
+  write(file.temporary_path());
+  file.replace(target);
 }
 
 }  // namespace zorvek

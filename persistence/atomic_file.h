@@ -11,8 +11,8 @@
 
 namespace zorvek {
 
-// The file steps of storage code, behind one seam: production performs them on the real
-// file system, tests substitute operations that fail at a chosen step.
+// The file steps of storage code and of the outputs, behind one seam: production performs
+// them on the real file system, tests substitute operations that fail at a chosen step.
 class FileOperations {
  public:
   virtual ~FileOperations() = default;
@@ -24,8 +24,13 @@ class FileOperations {
   virtual Connection open_database(const QString& path, bool read_only);
   // Moves `from` over `to` in one atomic step, replacing `to`, and makes the move durable.
   virtual void rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Gives `from` the name `to` in one step only where no file is; false when one is (a file
+  // that appeared since the name was chosen), and `from` then stays. Durable.
+  virtual bool publish_new(const std::filesystem::path& from, const std::filesystem::path& to);
   // Copies a file to a new name, which must not exist yet, and makes the copy durable.
   virtual void copy_file(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Forces a written file's content to the disk (sync_file).
+  virtual void sync(const std::filesystem::path& file);
   // Removes a file; false when there was none. A file that cannot go raises filesystem_error.
   virtual bool remove_file(const std::filesystem::path& path);
   virtual void create_directories(const std::filesystem::path& folder);
@@ -61,10 +66,42 @@ bool companion_names_fit(const std::filesystem::path& database);
 // present. Raises the first filesystem_error after trying every file.
 void remove_database_files(const std::filesystem::path& database, FileOperations& files);
 
-// The one way a file is written atomically: `write` creates and checks the temporary file
-// beside `target`, which then moves over the target in one step. On any failure the
-// temporary file and its companions are removed and the failure propagates, so the target
-// is exactly as it was.
+// The one way a file is written atomically, for the project files and the outputs alike: a
+// temporary file beside the target (temporary_path_beside, so that a leftover names the
+// process that wrote it) is written and checked, then published under the target's name in
+// one step. Making the guard first takes away, in that folder, what killed writers left
+// (remove_abandoned_temporaries). Until a publication the target is untouched; a guard
+// destroyed without one removes the temporary file and its companions, and a failure to
+// remove them is only logged, so that the caller sees what stopped the write.
+class AtomicFile {
+ public:
+  AtomicFile(const std::filesystem::path& target, FileOperations& files);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  const std::filesystem::path& temporary_path() const noexcept { return temporary_; }
+
+  // Forces what was written to the disk, for a file that no database has synced itself.
+  // Raises filesystem_error.
+  void sync();
+  // Moves the temporary file over `target` (in its folder), replacing a file there. Raises
+  // filesystem_error; the temporary file then stays the guard's.
+  void replace(const std::filesystem::path& target);
+  // Gives the temporary file the name `target` only where nothing is. False when something
+  // is: nothing was published, and the guard may publish under another name. Raises
+  // filesystem_error.
+  bool publish_new(const std::filesystem::path& target);
+
+ private:
+  FileOperations& files_;
+  std::filesystem::path temporary_;
+  bool published_ = false;
+};
+
+// The scoped form: `write` creates and checks the temporary file, which then replaces the
+// target. On any failure the temporary file and its companions are removed and the failure
+// propagates, so the target is exactly as it was.
 void write_atomically(const std::filesystem::path& target,
                       const std::function<void(const std::filesystem::path& temporary)>& write,
                       FileOperations& files);

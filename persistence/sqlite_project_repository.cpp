@@ -90,7 +90,6 @@ void SQLiteProjectRepository::create_file(const QString& path, const ProjectAggr
   // A name that is a link is written through: the real file is replaced, the link stays.
   const std::filesystem::path target = real_file_path(path);
   create_folder(target.parent_path(), *files_);
-  remove_abandoned_temporaries(target.parent_path(), *files_);
   try {
     write_new_file(target, project, read_back);
   } catch (...) {

@@ -165,7 +165,7 @@ ExportResult write_human_timetable_xlsx(const ExportSnapshot& snapshot, const Ex
   if (plan.layout().include_legend) workbook.sheets.push_back(legend_sheet());
   for (WorkbookSheet& sheet : workbook.sheets) align(sheet, options.cancelled);
   return finish_workbook(workbook, plan, preflight, started, lesson_rows, options.cancelled,
-                         options.files ? *options.files : OutputFileOperations::standard());
+                         options.files ? *options.files : FileOperations::standard());
 }
 
 }  // namespace zorvek

@@ -203,7 +203,7 @@ ExportResult write_kreta_timetable_xlsx(const ExportSnapshot& snapshot, const Ex
   started.start();
   const KretaWorkbook built = build_workbook(snapshot, plan, options);
   return finish_workbook(built.workbook, plan, built.preflight, started, built.data_rows, options.cancelled,
-                         options.files ? *options.files : OutputFileOperations::standard());
+                         options.files ? *options.files : FileOperations::standard());
 }
 
 }  // namespace zorvek

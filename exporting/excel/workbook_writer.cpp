@@ -247,7 +247,7 @@ void save_workbook(const WorkbookDocument& workbook, const std::filesystem::path
 
 ExportResult finish_workbook(const WorkbookDocument& workbook, const ExportPlan& plan,
                              const ExportPreflightResult& preflight, const QElapsedTimer& started_at, int row_count,
-                             const CancelPredicate& cancelled, OutputFileOperations& files) {
+                             const CancelPredicate& cancelled, FileOperations& files) {
   if (!plan.output_path() || plan.output_path()->trimmed().isEmpty()) {
     throw ValidationError(QStringLiteral("A munkafüzethez célútvonal szükséges."));
   }

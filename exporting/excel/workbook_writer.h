@@ -29,7 +29,7 @@ using CancelPredicate = std::function<bool()>;
 struct WorkbookWriteOptions {
   QString current_fingerprint{};  // of the live project, to refuse a stale snapshot
   CancelPredicate cancelled{};
-  OutputFileOperations* files = nullptr;  // the standard file steps when none
+  FileOperations* files = nullptr;  // the standard file steps when none
 };
 
 // Colours as 0xRRGGBB.
@@ -154,7 +154,7 @@ void check_cancelled(const CancelPredicate& cancelled);
 ExportResult finish_workbook(const WorkbookDocument& workbook, const ExportPlan& plan,
                              const ExportPreflightResult& preflight, const QElapsedTimer& started_at, int row_count,
                              const CancelPredicate& cancelled = {},
-                             OutputFileOperations& files = OutputFileOperations::standard());
+                             FileOperations& files = FileOperations::standard());
 
 // Writes the workbook to a file with libxlsxwriter. Raises OutputFileError (FileSystem).
 void save_workbook(const WorkbookDocument& workbook, const std::filesystem::path& path);

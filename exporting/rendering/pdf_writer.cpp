@@ -102,7 +102,7 @@ ExportResult QtPdfExporter::export_pdf(const ExportSnapshot& snapshot, const Exp
     }
   }
 
-  OutputFileOperations& files = options.files ? *options.files : OutputFileOperations::standard();
+  FileOperations& files = options.files ? *options.files : FileOperations::standard();
   AtomicOutputFile output(target, files);
   check_cancelled(options.cancelled);
   const QString temporary = from_fs_path(output.temporary_path());

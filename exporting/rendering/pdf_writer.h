@@ -20,7 +20,7 @@
 
 namespace zorvek {
 
-class OutputFileOperations;
+class FileOperations;
 
 struct PdfExportOptions {
   // Ready print documents; built from the snapshot and plan when empty.
@@ -28,7 +28,7 @@ struct PdfExportOptions {
   std::function<bool()> cancelled{};
   QString preflight_summary{};
   QString logo_path{};
-  OutputFileOperations* files = nullptr;  // the standard file steps when none
+  FileOperations* files = nullptr;  // the standard file steps when none
 };
 
 // The document title of the PDF: "TERVEZET · " for a draft, then the layout's title and the

@@ -97,7 +97,8 @@ std::vector<KretaTimetableLesson> read_lessons(XlsxWorkbook& workbook, const Tim
                            lessons.push_back(std::move(*lesson));
                          }
                          return true;
-                       }});
+                       },
+                       .cancelled = cancelled});
   if (!header_read) throw wrong_headers(QStringLiteral("Az 1. sorban a fejlécek álljanak."));
   return lessons;
 }
@@ -123,7 +124,8 @@ QStringList read_lookup_classes(XlsxWorkbook& workbook, std::size_t index, const
                                 }
                                 names.append(text);
                                 return true;
-                              }});
+                              },
+                              .cancelled = cancelled});
   return names;
 }
 
@@ -192,7 +194,7 @@ struct WorkbookContent {
 };
 
 WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancelled) {
-  const XlsxFileEvidence evidence = preflight_xlsx(path, TIMETABLE_LIMITS);
+  const XlsxFileEvidence evidence = preflight_xlsx(path, TIMETABLE_LIMITS, XlsxSecurityPolicy{}, cancelled);
   require_coordinates(check_sheet_coordinates(evidence,
                                               SheetCoordinateLimits{.max_worksheet_parts = TIMETABLE_LIMITS.max_sheet_count,
                                                                     .max_row_number = MAX_SHEET_ROWS,
@@ -200,7 +202,7 @@ WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancel
                                                                     .max_cells_per_part = MAX_PART_CELLS},
                                               cancelled));
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, TIMETABLE_LIMITS);
-  describe_open_workbook(workbook, evidence, TIMETABLE_LIMITS);
+  describe_open_workbook(workbook, evidence, TIMETABLE_LIMITS, DEFAULT_MAX_HEADER_ROWS, cancelled);
   std::optional<TimetableSheet> sheet;
   if (const std::optional<std::size_t> weekly = sheet_index(workbook, kreta::WEEKLY_SHEET)) {
     sheet = TimetableSheet{*weekly, kreta::WEEKLY_SHEET.toString(), TimetableSheetLayout::Weekly};

@@ -128,9 +128,9 @@ MasterDataInspection inspect_master_data_file(const QString& path, const ImportL
     if (cancelled && cancelled()) throw ImportCancelledError();
   };
   MasterDataInspection inspection;
-  inspection.evidence = preflight_xlsx(path, limits);
+  inspection.evidence = preflight_xlsx(path, limits, XlsxSecurityPolicy{}, cancelled);
   poll();
-  inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits);
+  inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits, DEFAULT_MAX_HEADER_ROWS, cancelled);
   poll();
   inspection.detection = build_master_data_registry().detect(inspection.descriptor);
   return inspection;

@@ -17,9 +17,9 @@ TeachingAssignmentsInspection inspect(const QString& path, const ImportLimits& l
     if (cancelled && cancelled()) throw ImportCancelledError();
   };
   TeachingAssignmentsInspection inspection;
-  inspection.evidence = preflight_xlsx(path, limits);
+  inspection.evidence = preflight_xlsx(path, limits, XlsxSecurityPolicy{}, cancelled);
   poll();
-  inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits);
+  inspection.descriptor = describe_xlsx_workbook(inspection.evidence, limits, DEFAULT_MAX_HEADER_ROWS, cancelled);
   poll();
   inspection.detection = registry.detect(inspection.descriptor);
   inspection.structure_discovery = discover_teaching_assignment_structures(inspection.evidence, limits, cancelled);

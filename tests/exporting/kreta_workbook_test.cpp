@@ -283,7 +283,7 @@ TEST_F(KretaWorkbook, RefusesOtherKindsVersionsAndAFileThatAppearedUnderFail) {
 }
 
 // A file that appears at the target between the name's resolution and the publication.
-class RacingFiles : public OutputFileOperations {
+class RacingFiles : public FileOperations {
  public:
   bool publish_new(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (!raced_) {
@@ -291,7 +291,7 @@ class RacingFiles : public OutputFileOperations {
       QFile other(QString::fromStdString(to.string()));
       if (other.open(QIODevice::WriteOnly)) other.write("someone else's");
     }
-    return OutputFileOperations::publish_new(from, to);
+    return FileOperations::publish_new(from, to);
   }
 
  private:

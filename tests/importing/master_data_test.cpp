@@ -244,6 +244,29 @@ TEST_F(MasterDataParser, BoundsTheRecordCountAndPollsForCancellation) {
   EXPECT_THROW(parse_master_data(evidence, ROOMS_V1, DEFAULT_IMPORT_LIMITS, [] { return true; }), ImportCancelledError);
 }
 
+TEST_F(MasterDataParser, RefusesAFilledCellPastTheColumnLimitAnywhereInTheSheet) {
+  // Rooms map column A alone; C lies within a limit of three columns and is passed over, as
+  // is the blank in D, but the room in E of row 40 would be lost without a word.
+  std::vector<std::vector<test::Cell>> rows{test::texts({QStringLiteral("Terem neve")}),
+                                            test::texts({QStringLiteral("K1"), QString(), QStringLiteral("megjegyzés")}),
+                                            test::texts({QStringLiteral("K2"), QString(), QString(), QStringLiteral(" ")})};
+  rows.resize(39);
+  rows.push_back(test::texts({QStringLiteral("K3"), QString(), QString(), QString(), QStringLiteral("K4")}));
+  const XlsxFileEvidence evidence = handmade(rows);
+  ImportLimits narrow;
+  narrow.max_column_count = 3;
+  try {
+    parse_master_data(evidence, ROOMS_V1, narrow);
+    FAIL() << "a cell past the column limit was dropped";
+  } catch (const ColumnsBeyondLimitError& error) {
+    EXPECT_EQ(error.code(), QStringLiteral("column_limit_exceeded"));
+    EXPECT_TRUE(error.message().contains(QStringLiteral("1. munkalap E40 cellájában"))) << error.message().toStdString();
+    EXPECT_TRUE(error.message().contains(QStringLiteral("első 3 oszlopot"))) << error.message().toStdString();
+  }
+  narrow.max_column_count = 5;
+  EXPECT_EQ(parse_master_data(evidence, ROOMS_V1, narrow).records.size(), 3u);
+}
+
 TEST_F(MasterDataParser, ReadsOnlyTheFileThatPassedThePreflight) {
   const XlsxFileEvidence evidence = written({{QStringLiteral("Terem neve")}, {QStringLiteral("K1")}}, QStringLiteral("Termek"));
   test::write_xlsx(evidence.path, {{.name = QStringLiteral("Termek"), .rows = {{QStringLiteral("Terem neve")}, {QStringLiteral("K2")}}}});

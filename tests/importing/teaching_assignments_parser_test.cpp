@@ -1,3 +1,4 @@
+#include "importing/adapters/xlsx/xlsx_workbook.h"
 #include "importing/import_errors.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_parser.h"
 #include "tests/importing/assignment_workbook_fixture.h"
@@ -165,28 +166,36 @@ TEST_F(TeachingAssignmentsParser, PassesOverTotalsRowsUnderTheTeachers) {
 
 TEST_F(TeachingAssignmentsParser, RefusesAFilledCellPastTheColumnLimitBelowTheWindow) {
   // No dimension record, so nothing but the rows tell how wide the sheet is; the stray cell
-  // stands in row 60, below the rows that discovery looks at.
-  std::vector<std::vector<test::Cell>> rows{test::texts({"", "", "", "9.A", "9.B"}), test::texts({"", "", "", "angol", ""}),
-                                            test::texts({"Tanár", "Tantárgy"})};
-  for (int index = 1; index <= 10; ++index) {
-    rows.push_back({test::text(QStringLiteral("Tanár %1").arg(index)), test::text(QStringLiteral("Matematika")), test::text(""),
-                    test::number(QStringLiteral("2"))});
+  // stands in row 60, below the rows that discovery looks at, right past the limit of 8
+  // columns or further out.
+  for (const int stray : {9, 11}) {
+    std::vector<std::vector<test::Cell>> rows{test::texts({"", "", "", "9.A", "9.B"}), test::texts({"", "", "", "angol", ""}),
+                                              test::texts({"Tanár", "Tantárgy"})};
+    for (int index = 1; index <= 10; ++index) {
+      rows.push_back({test::text(QStringLiteral("Tanár %1").arg(index)), test::text(QStringLiteral("Matematika")),
+                      test::text(""), test::number(QStringLiteral("2"))});
+    }
+    rows.resize(59);
+    std::vector<test::Cell> last{test::text(QStringLiteral("Tanár 11")), test::text(QStringLiteral("Fizika")), test::text(""),
+                                 test::number("1")};
+    last.resize(static_cast<std::size_t>(stray - 1), test::text(""));
+    last.push_back(test::number("3"));
+    rows.push_back(last);
+    const QString path = files_.path(QStringLiteral("wide%1.xlsx").arg(stray));
+    test::write_zip(path, test::workbook_members({{.name = QStringLiteral("TTF"), .rows = rows, .dimension = std::nullopt, .prefix = {}}}));
+    const QString cell = column_letters(stray) + QStringLiteral("60");
+    ImportLimits narrow;
+    narrow.max_column_count = 8;
+    try {
+      parse_teaching_assignments(preflight_xlsx(path), KRETA_TEACHING_ASSIGNMENTS_V1, narrow);
+      ADD_FAILURE() << "a cell past the column limit was dropped: " << cell.toStdString();
+    } catch (const ColumnsBeyondLimitError& error) {
+      EXPECT_TRUE(error.message().contains(QStringLiteral("1. munkalap %1 cellájában").arg(cell))) << error.message().toStdString();
+    }
+    narrow.max_column_count = stray;
+    EXPECT_EQ(parse_teaching_assignments(preflight_xlsx(path), KRETA_TEACHING_ASSIGNMENTS_V1, narrow).assignments.size(), 11u)
+        << cell.toStdString();
   }
-  rows.resize(59);
-  rows.push_back({test::text(QStringLiteral("Tanár 11")), test::text(QStringLiteral("Fizika")), test::text(""), test::number("1"),
-                  test::text(""), test::text(""), test::text(""), test::text(""), test::number("3")});
-  const QString path = files_.path(QStringLiteral("wide.xlsx"));
-  test::write_zip(path, test::workbook_members({{.name = QStringLiteral("TTF"), .rows = rows, .dimension = std::nullopt, .prefix = {}}}));
-  ImportLimits narrow;
-  narrow.max_column_count = 8;
-  try {
-    parse_teaching_assignments(preflight_xlsx(path), KRETA_TEACHING_ASSIGNMENTS_V1, narrow);
-    FAIL() << "a cell past the column limit was dropped";
-  } catch (const ColumnsBeyondLimitError& error) {
-    EXPECT_TRUE(error.message().contains(QStringLiteral("1. munkalap I60 cellájában"))) << error.message().toStdString();
-  }
-  narrow.max_column_count = 9;
-  EXPECT_EQ(parse_teaching_assignments(preflight_xlsx(path), KRETA_TEACHING_ASSIGNMENTS_V1, narrow).assignments.size(), 11u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/adapters/xlsx/zip_archive.h"
 #include "importing/sources/kreta_teaching_assignments/sheet_merged_ranges.h"
 #include "tests/importing/workbook_fixture.h"
 
@@ -194,6 +195,75 @@ TEST_F(Hostile, ATextThatNoProjectStoresIsRefusedWithItsCell) {
           << c.title;
     }
   }
+}
+
+// Little-endian fields of the archive records.
+QByteArray le16(quint16 value) {
+  QByteArray bytes(2, '\0');
+  bytes[0] = char(value & 0xFF);
+  bytes[1] = char(value >> 8);
+  return bytes;
+}
+QByteArray le32(quint32 value) { return le16(quint16(value & 0xFFFF)) + le16(quint16(value >> 16)); }
+QByteArray le64(quint64 value) { return le32(quint32(value & 0xFFFFFFFFu)) + le32(quint32(value >> 32)); }
+
+TEST_F(Hostile, AMemberJustBelowTheFourGibibyteMarkIsCheckedWhereItStands) {
+  // One stored member whose local header starts 16 bytes below 4 GiB, so that its name lies
+  // past the mark; the directory behind it is found through the ZIP64 end records. The file
+  // is sparse: only its last few hundred bytes are written, the rest reads as zeros.
+  const QByteArray name = "xl/workbook.xml";
+  const QByteArray data = "<workbook/>";
+  const quint32 crc = test::crc_of(data);
+  const quint64 local_offset = 0xFFFFFFF0u;
+  const QByteArray local = le32(0x04034b50u) + le16(20) + le16(0) + le16(0) + le32(0) + le32(crc) +
+                           le32(quint32(data.size())) + le32(quint32(data.size())) + le16(quint16(name.size())) + le16(0) +
+                           name + data;
+  const QByteArray central = le32(0x02014b50u) + le16(45) + le16(20) + le16(0) + le16(0) + le32(0) + le32(crc) +
+                             le32(quint32(data.size())) + le32(quint32(data.size())) + le16(quint16(name.size())) +
+                             le16(0) + le16(0) + le16(0) + le16(0) + le32(0) + le32(quint32(local_offset)) + name;
+  const quint64 central_offset = local_offset + quint64(local.size());
+  const quint64 end64_offset = central_offset + quint64(central.size());
+  const QByteArray end64 = le32(0x06064b50u) + le64(44) + le16(45) + le16(45) + le32(0) + le32(0) + le64(1) + le64(1) +
+                           le64(quint64(central.size())) + le64(central_offset);
+  const QByteArray locator = le32(0x07064b50u) + le32(0) + le64(end64_offset) + le32(1);
+  const QByteArray end = le32(0x06054b50u) + le16(0) + le16(0) + le16(0xFFFF) + le16(0xFFFF) + le32(0xFFFFFFFFu) +
+                         le32(0xFFFFFFFFu) + le16(0);
+  const QString path = files.path(QStringLiteral("far.zip"));
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(out.seek(static_cast<qint64>(local_offset)));
+    const QByteArray tail = local + central + end64 + locator + end;
+    ASSERT_EQ(out.write(tail), tail.size());
+  }
+  const std::unique_ptr<OpenedFile> file = OpenedFile::open(path.toStdString());
+  ASSERT_TRUE(file);
+  const std::unique_ptr<ZipArchive> archive = ZipArchive::open(*file);
+  ASSERT_TRUE(archive);
+  std::vector<ZipEntry> entries;
+  ASSERT_EQ(archive->list(4, entries), ZipArchive::ListOutcome::Listed);
+  ASSERT_EQ(entries.size(), 1u);
+  // Reckoned in 32 bits, the name's position wraps round to byte 14, where only zeros stand.
+  QByteArray read;
+  EXPECT_EQ(archive->read(entries.front(),
+                          [&](const char* bytes, qint64 size) {
+                            read.append(bytes, size);
+                            return true;
+                          }),
+            ZipArchive::ReadOutcome::Complete);
+  EXPECT_EQ(read, data);
+}
+
+TEST_F(Hostile, MergedRangesAreKeptOnceAndOnlyWhereTheyStartWithinTheFirstRows) {
+  std::vector<ZipMember> members = members_with("");
+  QByteArray merges = "<mergeCells>";
+  for (int copy = 0; copy < 3; ++copy) merges += "<mergeCell ref=\"A1:B1\"/><mergeCell ref=\"C2:D3\"/>";
+  merges += "<mergeCell ref=\"A60:B60\"/></mergeCells>";
+  members.back().data.replace("</worksheet>", merges + "</worksheet>");
+  SheetMergedRanges ranges(admitted(members));
+  EXPECT_EQ(ranges.ranges_of(QStringLiteral("xl/worksheets/sheet1.xml"), 10, 50),
+            (std::vector<MergedRange>{{.first_column = 1, .first_row = 1, .last_column = 2, .last_row = 1},
+                                      {.first_column = 3, .first_row = 2, .last_column = 4, .last_row = 3}}));
 }
 
 TEST_F(Hostile, AMalformedMergedRangeEndsInAnImportError) {

@@ -53,6 +53,10 @@ TEST_F(Preflight, AdmitsAWorkbookWithItsEvidence) {
   for (const ZipMember& member : small_workbook()) total += member.data.size();
   EXPECT_EQ(evidence.total_uncompressed_bytes, total);
   EXPECT_NO_THROW(verify_file_evidence(evidence));
+  // Every member is decompressed for its checksum, and a request to stop is heeded meanwhile.
+  int asked = 0;
+  EXPECT_THROW(preflight_xlsx(path, DEFAULT_IMPORT_LIMITS, {}, [&] { return ++asked == 2; }), ImportCancelledError);
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(Preflight, RefusesOtherExtensionsMissingFilesAndNonArchives) {
@@ -242,7 +246,10 @@ TEST_F(Preflight, StopsADeflateBombAtItsDeclaredSizeWithBoundedMemory) {
                      .declared_size = 32ull * 1024 * 1024});
   const QString path = write(members);
   EXPECT_EQ(refusal([&] { preflight_xlsx(path); }), QStringLiteral("invalid_zip: import.xlsx.corrupt_archive"));
+#ifndef __SANITIZE_ADDRESS__
+  // The sanitized build counts its shadow memory and quarantine in the peak as well.
   EXPECT_LT(test::peak_resident_bytes(), 100LL * 1024 * 1024);
+#endif
 }
 
 TEST_F(Preflight, EvidenceNoticesEveryChangeOfTheFile) {

@@ -157,6 +157,60 @@ TEST_F(Reader, ReadsRowsAndCellsThatLeaveOutTheirReferences) {
   EXPECT_EQ(rows, (QStringList{QStringLiteral("1:a||3"), QStringLiteral("4:|b|c"), QStringLiteral("5:d||")}));
 }
 
+TEST_F(Reader, TellsOfFilledCellsPastTheWidthBeforeTheirRow) {
+  std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1:B1"))});
+  members.back().data =
+      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"/><c r=\"D1\" t=\"inlineStr\"><is><t></t></is></c>"
+      "<c r=\"E1\" t=\"inlineStr\"><is><t> </t></is></c><c r=\"F1\"><f>A1</f></c></row>"
+      "<row r=\"2\"><c r=\"XFD2\"><v>7</v></c></row></sheetData></worksheet>";
+  XlsxWorkbook workbook = open_xlsx_read_only(admitted(members));
+  QStringList told;
+  workbook.read_sheet(0, {.dimension = [](const XlsxDimension&) { return qint64{2}; },
+                          .row = [&](qint64 number, const std::vector<CellValue>&) {
+                            told.append(QStringLiteral("row %1").arg(number));
+                            return true;
+                          },
+                          .beyond = [&](qint64 number, qint64 column, const CellValue& value) {
+                            told.append(column_letters(column) + QString::number(number) + u' ' + cell_text(value));
+                            return true;
+                          }});
+  // The styled empty cell and the empty text hold nothing; a blank is the caller's to judge.
+  EXPECT_EQ(told, (QStringList{"E1  ", "F1 =A1", "row 1", "XFD2 7", "row 2"}));
+}
+
+TEST_F(Reader, AsksForCancellationWhileTheRowsAreFedAndEndsWithThem) {
+  // 48 rows of 8 KiB each, then the same bytes once more after the rows, in a comment.
+  QByteArray rows;
+  for (int row = 1; row <= 48; ++row) {
+    rows += QByteArray("<row r=\"") + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) +
+            "\" t=\"inlineStr\"><is><t>" + test::incompressible(8192) + "</t></is></c></row>";
+  }
+  const QByteArray start = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+  std::vector<ZipMember> members = test::workbook_members(
+      {sheet(QStringLiteral("Sorok"), std::nullopt), sheet(QStringLiteral("Utána"), std::nullopt)});
+  members[3].data = start + rows + "</sheetData></worksheet>";
+  members[4].data = start + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData><!--" + rows + "--></worksheet>";
+  XlsxWorkbook workbook = open_xlsx_read_only(admitted(members));
+  const auto read = [&](std::size_t index) {
+    qint64 last_row = 0;
+    try {
+      workbook.read_sheet(index, {.dimension = [](const XlsxDimension&) { return qint64{1}; },
+                                  .row = [&](qint64 number, const std::vector<CellValue>&) {
+                                    last_row = number;
+                                    return true;
+                                  },
+                                  .cancelled = [] { return true; }});
+    } catch (const ImportCancelledError&) {
+      return QStringLiteral("cancelled after row %1").arg(last_row);
+    }
+    return QStringLiteral("read to row %1").arg(last_row);
+  };
+  // The first piece of 64 KiB holds seven whole rows; the request is met before the second.
+  EXPECT_EQ(read(0), QStringLiteral("cancelled after row 7"));
+  EXPECT_EQ(read(1), QStringLiteral("read to row 1"));
+}
+
 TEST_F(Reader, BoundsTheSharedStringsTableByTheCellLimit) {
   std::vector<ZipMember> members = test::workbook_members({sheet(QStringLiteral("A"), QStringLiteral("A1"),
                                                                  {{test::text(QStringLiteral("x"))}})});

@@ -17,7 +17,8 @@ bool has_visible_character(const QString& label) {
 }  // namespace
 
 WorkbookDescriptor describe_open_workbook(XlsxWorkbook& workbook, const XlsxFileEvidence& evidence,
-                                          const ImportLimits& given_limits, qint64 max_header_rows) {
+                                          const ImportLimits& given_limits, qint64 max_header_rows,
+                                          const CancelPredicate& cancelled) {
   const ImportLimits limits = checked_limits(given_limits);
   const std::vector<XlsxSheetInfo>& worksheets = workbook.worksheets();
   if (static_cast<qint64>(worksheets.size()) > limits.max_sheet_count) {
@@ -60,7 +61,8 @@ WorkbookDescriptor describe_open_workbook(XlsxWorkbook& workbook, const XlsxFile
                                       }
                                       if (visible) candidates.push_back(header_candidate(row_number, std::move(labels)));
                                       return true;
-                                    }});
+                                    },
+                                .cancelled = cancelled});
     total_cells += extents.rows * extents.columns;
     sheets.push_back(sheet_descriptor(worksheets[index].title, extents.rows, extents.columns, std::move(candidates)));
   }
@@ -78,9 +80,9 @@ WorkbookDescriptor describe_open_workbook(XlsxWorkbook& workbook, const XlsxFile
 }
 
 WorkbookDescriptor describe_xlsx_workbook(const XlsxFileEvidence& evidence, const ImportLimits& limits,
-                                          qint64 max_header_rows) {
+                                          qint64 max_header_rows, const CancelPredicate& cancelled) {
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, limits);
-  return describe_open_workbook(workbook, evidence, limits, max_header_rows);
+  return describe_open_workbook(workbook, evidence, limits, max_header_rows, cancelled);
 }
 
 }  // namespace zorvek

@@ -36,11 +36,16 @@ bool is_unsafe_name(const ZipEntry& entry) {
 
 bool has_suffix(const QString& folded, const char* suffix) { return folded.endsWith(QLatin1StringView(suffix)); }
 
+void poll(const CancelPredicate& cancelled) {
+  if (cancelled && cancelled()) throw ImportCancelledError();
+}
+
 // The member fully decompressed: whether it ended at its declared size and matched its CRC.
 // Nothing when it could not be read; false when the checksum differs.
-std::optional<bool> crc_matches(ZipArchive& archive, const ZipEntry& entry) {
+std::optional<bool> crc_matches(ZipArchive& archive, const ZipEntry& entry, const CancelPredicate& cancelled) {
   uLong crc = crc32(0L, Z_NULL, 0);
-  const auto outcome = archive.read(entry, [&crc](const char* bytes, qint64 size) {
+  const auto outcome = archive.read(entry, [&](const char* bytes, qint64 size) {
+    poll(cancelled);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size));
     return true;
   });
@@ -63,10 +68,11 @@ void raise_deferred(Deferred failure) {
 // The scan of one XML part's start on its raw bytes, ASCII letters in upper case. The same
 // pass goes on to the member's end for its checksum, so each member is decompressed once;
 // the checksum verdict waits for the integrity step, which keeps the order of refusals.
-Deferred scan_xml_part(ZipArchive& archive, const ZipEntry& entry, qint64 scan_bytes) {
+Deferred scan_xml_part(ZipArchive& archive, const ZipEntry& entry, qint64 scan_bytes, const CancelPredicate& cancelled) {
   QByteArray prolog;
   uLong crc = crc32(0L, Z_NULL, 0);
   const auto outcome = archive.read(entry, [&](const char* bytes, qint64 size) {
+    poll(cancelled);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes), static_cast<uInt>(size));
     if (prolog.size() < scan_bytes) prolog.append(bytes, std::min<qint64>(size, scan_bytes - prolog.size()));
     return true;
@@ -101,7 +107,8 @@ XlsxSecurityPolicy checked_policy(XlsxSecurityPolicy policy) {
 XlsxSecurityError::XlsxSecurityError(DiagnosticCode code, const QString& message_key)
     : ImportCoreError(code_text(code), message_key), diagnostic_code_(code) {}
 
-XlsxFileEvidence preflight_xlsx(const QString& path, const ImportLimits& limits, const XlsxSecurityPolicy& given_policy) {
+XlsxFileEvidence preflight_xlsx(const QString& path, const ImportLimits& limits, const XlsxSecurityPolicy& given_policy,
+                                const CancelPredicate& cancelled) {
   const XlsxSecurityPolicy policy = checked_policy(given_policy);
   // 1. The extension alone decides which files are workbooks here.
   if (case_folded(from_fs_path(to_fs_path(path).extension())) != QStringLiteral(".xlsx")) {
@@ -165,13 +172,13 @@ XlsxFileEvidence preflight_xlsx(const QString& path, const ImportLimits& limits,
     }
     if (folded.startsWith(QStringLiteral("xl/externallinks/"))) refuse(Code::ExternalLinkUnsupported, "import.xlsx.external_links");
     if ((has_suffix(folded, ".xml") || has_suffix(folded, ".rels")) && entry.uncompressed_size != 0) {
-      integrity[index] = scan_xml_part(*archive, entry, policy.xml_prolog_scan_bytes);
+      integrity[index] = scan_xml_part(*archive, entry, policy.xml_prolog_scan_bytes, cancelled);
       checked[index] = true;
     }
   }
   // 9. Every member's checksum, in directory order.
   for (std::size_t index = 0; index < entries.size(); ++index) {
-    if (!checked[index]) integrity[index] = deferred_of(crc_matches(*archive, entries[index]));
+    if (!checked[index]) integrity[index] = deferred_of(crc_matches(*archive, entries[index], cancelled));
     raise_deferred(integrity[index]);
   }
   // 11. and 12. The digest, then the status again.

@@ -49,8 +49,11 @@ class XlsxSecurityError : public ImportCoreError {
 
 // Examines the file as a plain ZIP archive before anything opens it as a workbook, and gives
 // its evidence, or raises XlsxSecurityError with the first refusal met. Never changes the file.
+// Every member is decompressed for its checksum; `cancelled` is asked before each piece of at
+// most 65,536 bytes that comes out (ImportCancelledError).
 XlsxFileEvidence preflight_xlsx(const QString& path, const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,
-                                const XlsxSecurityPolicy& policy = XlsxSecurityPolicy{});
+                                const XlsxSecurityPolicy& policy = XlsxSecurityPolicy{},
+                                const CancelPredicate& cancelled = {});
 
 // Raises XlsxSecurityError "workbook_changed" unless the file at the evidence's path is still
 // the file that was examined (its size, modification time and SHA-256).

@@ -125,16 +125,26 @@ std::optional<QDateTime> date_of_serial(double serial, bool date1904) {
   return QDateTime(date, QTime(0, 0)).addMSecs(milliseconds);
 }
 
-// Streams one member through an XML stream; the outcome of the parse.
-XmlStream::Outcome stream_part(ZipArchive& archive, const ZipEntry& entry, XmlStream& stream) {
+// Streams one member through an XML stream; the outcome of the parse. `cancelled` is asked
+// before every piece but the first (ImportCancelledError).
+XmlStream::Outcome stream_part(ZipArchive& archive, const ZipEntry& entry, XmlStream& stream,
+                               const CancelPredicate& cancelled = {}) {
   XmlStream::Outcome outcome = XmlStream::Outcome::Going;
+  bool first = true;
   const auto read = archive.read(entry, [&](const char* bytes, qint64 size) {
+    if (!first && cancelled && cancelled()) throw ImportCancelledError();
+    first = false;
     outcome = stream.feed(bytes, size, false);
     return outcome == XmlStream::Outcome::Going;
   });
   if (read == ZipArchive::ReadOutcome::Failed) return XmlStream::Outcome::Malformed;
   if (outcome == XmlStream::Outcome::Going) outcome = stream.feed("", 0, true);
   return outcome;
+}
+
+bool holds_value(const CellValue& value) {
+  const auto* text = std::get_if<QString>(&value);
+  return !is_absent(value) && (text == nullptr || !text->isEmpty());
 }
 
 // Text that grows only to the longest cell text a workbook may hold.
@@ -198,9 +208,9 @@ struct XlsxWorkbook::Parts {
     return found == entries.cend() ? nullptr : &found.value();
   }
 
-  void parse(const ZipEntry& entry, XmlStream::Handlers handlers, void (*failed)()) {
+  void parse(const ZipEntry& entry, XmlStream::Handlers handlers, void (*failed)(), const CancelPredicate& cancelled = {}) {
     XmlStream stream(std::move(handlers));
-    const XmlStream::Outcome outcome = stream_part(*archive, entry, stream);
+    const XmlStream::Outcome outcome = stream_part(*archive, entry, stream, cancelled);
     if (outcome == XmlStream::Outcome::DoctypeRefused) {
       throw XlsxSecurityError(Code::XmlDtdUnsupported, QStringLiteral("import.xlsx.dtd_or_entity"));
     }
@@ -288,7 +298,7 @@ struct XlsxWorkbook::Parts {
     if (broken) open_failed();
   }
 
-  void load_styles() {
+  void load_styles(const CancelPredicate& cancelled) {
     if (styles_part.isEmpty()) return;
     const ZipEntry* styles = entry(styles_part);
     if (styles == nullptr) return;
@@ -319,16 +329,28 @@ struct XlsxWorkbook::Parts {
              if (local_name(name) == QStringLiteral("cellXfs")) in_cell_formats = false;
            },
            .text = {}},
-          [] { open_failed(); });
+          [] { open_failed(); }, cancelled);
     if (too_many) open_failed();
   }
 
   // Every string of the shared table, kept in one pool; the count is bounded by the cell
-  // limit and the characters by the member's size, never by what the part declares.
-  void load_shared_strings() {
+  // limit and the characters by the member's size, never by what the part declares. A load
+  // that fails or is cancelled keeps nothing, so that no later reading sees half a table.
+  void load_shared_strings(const CancelPredicate& cancelled) {
     if (shared_strings_loaded) return;
+    try {
+      load_styles(cancelled);
+      load_shared_strings_part(cancelled);
+    } catch (...) {
+      date_formats.clear();
+      shared_pool.clear();
+      shared_starts.clear();
+      throw;
+    }
     shared_strings_loaded = true;
-    load_styles();
+  }
+
+  void load_shared_strings_part(const CancelPredicate& cancelled) {
     if (shared_strings_part.isEmpty()) return;
     const ZipEntry* strings = entry(shared_strings_part);
     if (strings == nullptr) return;
@@ -381,7 +403,7 @@ struct XlsxWorkbook::Parts {
                             shared_pool.append(text, length);
                           }});
     current = &stream;
-    const XmlStream::Outcome outcome = stream_part(*archive, *strings, stream);
+    const XmlStream::Outcome outcome = stream_part(*archive, *strings, stream, cancelled);
     if (too_many) {
       throw XlsxSecurityError(Code::CellLimitExceeded, QStringLiteral("import.xlsx.shared_strings_limit_exceeded"));
     }
@@ -571,18 +593,25 @@ struct SheetReader {
         stream->stop();
         return;
       }
-      if (column <= max_columns) {
-        CellValue value = cell_value();
-        if (malformed) return fail();
-        if (unstorable) {
-          stream->stop();
-          return;
-        }
+      const bool within = column <= max_columns;
+      if (!within && !visitor.beyond) return;
+      CellValue value = cell_value();
+      if (malformed) return fail();
+      if (unstorable) {
+        stream->stop();
+        return;
+      }
+      if (within) {
         cells[static_cast<std::size_t>(column - 1)] = std::move(value);
+      } else if (holds_value(value) && !visitor.beyond(row_number, column, value)) {
+        stream->stop();
       }
     } else if (local == QStringLiteral("row") && in_row) {
       in_row = false;
       if (!visitor.row(row_number, cells)) stream->stop();
+    } else if (local == QStringLiteral("sheetData")) {
+      // Merged cells, formatting and the rest follow the rows; none of it is read here.
+      stream->stop();
     }
   }
 
@@ -607,7 +636,7 @@ const std::vector<XlsxSheetInfo>& XlsxWorkbook::worksheets() const { return part
 
 void XlsxWorkbook::read_sheet(std::size_t index, const XlsxSheetVisitor& visitor) {
   if (index >= parts_->sheets.size()) throw std::out_of_range("worksheet index out of range");
-  parts_->load_shared_strings();
+  parts_->load_shared_strings(visitor.cancelled);
   const ZipEntry* entry = parts_->entry(parts_->sheets[index].part_name);
   if (entry == nullptr) sheet_unreadable();
   SheetReader reader{.parts = *parts_, .visitor = visitor};
@@ -619,7 +648,7 @@ void XlsxWorkbook::read_sheet(std::size_t index, const XlsxSheetVisitor& visitor
                     },
                     .text = [&](const QChar* text, qsizetype length) { reader.text(text, length); }});
   reader.stream = &stream;
-  const XmlStream::Outcome outcome = stream_part(*parts_->archive, *entry, stream);
+  const XmlStream::Outcome outcome = stream_part(*parts_->archive, *entry, stream, visitor.cancelled);
   if (outcome == XmlStream::Outcome::DoctypeRefused) {
     throw XlsxSecurityError(Code::XmlDtdUnsupported, QStringLiteral("import.xlsx.dtd_or_entity"));
   }

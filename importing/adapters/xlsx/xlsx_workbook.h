@@ -2,6 +2,7 @@
 
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/cell_value.h"
+#include "importing/import_errors.h"
 #include "importing/import_limits.h"
 
 #include <QString>
@@ -27,9 +28,20 @@ struct XlsxDimension {
 // What a reading of one sheet is told, in order: the declared dimension (answering how many
 // columns of each row to read), then each row that the sheet stores, with exactly that many
 // cells, missing ones absent. `row` answers false to stop reading.
+//
+// Cells past that width are passed over unless `beyond` is given, so that a reading that must
+// lose nothing can refuse them: it is told of each such cell that holds a value (a formula,
+// or anything but empty text) before that cell's row, and answers false to stop.
+// `cancelled` is asked before every piece of the part after the first, at most 65,536 bytes
+// apart (ImportCancelledError), so that a long part ends soon after the request; the caller
+// asks before the reading itself. The reading ends with the sheet's data: what the part holds
+// after it (merged cells, formatting) is not parsed.
 struct XlsxSheetVisitor {
+  using Beyond = std::function<bool(qint64 row_number, qint64 column, const CellValue& value)>;
   std::function<qint64(const XlsxDimension& dimension)> dimension;
   std::function<bool(qint64 row_number, const std::vector<CellValue>& cells)> row;
+  Beyond beyond{};
+  CancelPredicate cancelled{};
 };
 
 // A cell whose text no project can store, even with the workbook's escapes decoded: a NUL, a
@@ -59,7 +71,8 @@ class XlsxWorkbook {
   XlsxWorkbook& operator=(XlsxWorkbook&&) noexcept;
 
   const std::vector<XlsxSheetInfo>& worksheets() const;
-  // Streams one worksheet. A sheet that cannot be read raises XlsxSecurityError.
+  // Streams one worksheet. A sheet that cannot be read raises XlsxSecurityError. The
+  // workbook's shared strings are loaded by the first reading, polled as its sheet is.
   void read_sheet(std::size_t index, const XlsxSheetVisitor& visitor);
 
   struct Parts;  // the open archive and the workbook's parts, defined beside the reader

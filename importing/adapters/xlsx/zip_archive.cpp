@@ -17,6 +17,7 @@ namespace {
 
 constexpr qint64 READ_PIECE_BYTES = 65'536;
 constexpr quint32 ZIP64_MARKER = 0xFFFFFFFFu;
+constexpr qint64 LOCAL_HEADER_BYTES = 30;  // the fixed part, before the name and the extra field
 // The only methods that minizip decompresses here. It does not refuse others (bzip2 among
 // them) but hands out their raw bytes as if they were stored.
 constexpr quint16 STORED = 0;
@@ -128,16 +129,19 @@ bool ZipArchive::local_header_matches(const ZipEntry& entry) const {
       little_endian_32(central.data()) != 0x02014b50u) {
     return false;
   }
-  const quint32 local_offset = little_endian_32(central.data() + 42);
-  if (local_offset == ZIP64_MARKER) return true;  // a ZIP64 offset: minizip's own check applies
-  std::array<unsigned char, 30> local{};
+  const quint32 stored_offset = little_endian_32(central.data() + 42);
+  if (stored_offset == ZIP64_MARKER) return true;  // a ZIP64 offset: minizip's own check applies
+  // Positions are reckoned in 64 bits: a header near the 4 GiB mark must not wrap round to
+  // the archive's start, where other bytes would be compared.
+  const qint64 local_offset = stored_offset;
+  std::array<unsigned char, LOCAL_HEADER_BYTES> local{};
   const auto local_read = file_.read_at(local_offset, reinterpret_cast<char*>(local.data()), local.size());
   if (!local_read || *local_read != static_cast<qint64>(local.size()) || little_endian_32(local.data()) != 0x04034b50u) {
     return false;
   }
   const quint16 name_length = little_endian_16(local.data() + 26);
   QByteArray local_name(name_length, '\0');
-  const auto name_read = file_.read_at(local_offset + 30, local_name.data(), name_length);
+  const auto name_read = file_.read_at(local_offset + LOCAL_HEADER_BYTES, local_name.data(), name_length);
   if (!name_read || *name_read != name_length) return false;
   if (local_name != entry.raw_name) return false;
   if ((entry.flags & 0x8u) != 0) return true;  // sizes and checksum follow the data

@@ -3,6 +3,7 @@
 #include "domain/text_rules.h"
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/cells_beyond_limit.h"
 #include "importing/import_errors.h"
 #include "importing/normalization.h"
 #include "importing/sources/kreta_master_data/master_data_recognizer.h"
@@ -172,7 +173,7 @@ MasterDataParseResult parse_master_data(const XlsxFileEvidence& evidence, const 
   const ImportLimits limits = checked_limits(given_limits);
   // One opening: its evidence check covers both the description and the reading of rows.
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, limits);
-  WorkbookDescriptor descriptor = describe_open_workbook(workbook, evidence, limits);
+  WorkbookDescriptor descriptor = describe_open_workbook(workbook, evidence, limits, DEFAULT_MAX_HEADER_ROWS, cancelled);
   const HeaderLocation header = locate_header(descriptor, contract);
   std::vector<MappedColumn> columns;
   for (auto& [column, field] : map_columns(header.labels, contract)) {
@@ -215,7 +216,12 @@ MasterDataParseResult parse_master_data(const XlsxFileEvidence& evidence, const 
                            throw ImportStructureError(QStringLiteral("row_limit_exceeded"));
                          }
                          return true;
-                       }});
+                       },
+                       // Columns the contract does not map are passed over, but a filled cell
+                       // past the limit, in any row, would be data lost without a word.
+                       .beyond = refusing_cells_beyond_limit(static_cast<qint64>(header.sheet_index) + 1,
+                                                             limits.max_column_count),
+                       .cancelled = cancelled});
   std::vector<ImportDiagnostic> all;
   for (const ParsedRecord& record : result.records) all.insert(all.end(), record.diagnostics.begin(), record.diagnostics.end());
   result.diagnostics = sorted_diagnostics(std::move(all));

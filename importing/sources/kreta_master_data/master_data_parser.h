@@ -24,8 +24,10 @@ struct MasterDataParseResult {
 // normalised record. The file is checked against its evidence and read through one opening;
 // formulas are never evaluated. Structural refusals raise ImportStructureError
 // ("header_missing", "header_ambiguous", "column_duplicate", "column_missing",
-// "row_limit_exceeded"); row problems are diagnostics on the records. `cancelled` is polled
-// at the start and before every row whose number is a multiple of 32 (ImportCancelledError).
+// "row_limit_exceeded"); a filled cell of that sheet past the column limit, in any row, is
+// ColumnsBeyondLimitError; row problems are diagnostics on the records. `cancelled` is polled
+// at the start, before every row whose number is a multiple of 32 and while a part is read
+// (XlsxSheetVisitor) (ImportCancelledError).
 MasterDataParseResult parse_master_data(const XlsxFileEvidence& evidence, const MasterDataSourceContract& contract,
                                         const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,
                                         const CancelPredicate& cancelled = {});

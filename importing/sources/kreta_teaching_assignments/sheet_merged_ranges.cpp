@@ -68,12 +68,14 @@ SheetMergedRanges::SheetMergedRanges(const XlsxFileEvidence& evidence) : file_(o
 
 SheetMergedRanges::~SheetMergedRanges() = default;
 
-std::vector<MergedRange> SheetMergedRanges::ranges_of(const QString& part_name, qint64 max_columns) {
+std::vector<MergedRange> SheetMergedRanges::ranges_of(const QString& part_name, qint64 max_columns, qint64 max_rows,
+                                                      const CancelPredicate& cancelled) {
   const auto entry = std::find_if(entries_.begin(), entries_.end(),
                                   [&](const ZipEntry& candidate) { return candidate.folded_name == part_name; });
   if (entry == entries_.end()) unreadable();
   std::vector<MergedRange> ranges;
   bool malformed = false;
+  bool listed = false;
   XmlStream* current = nullptr;
   XmlStream stream({.start =
                         [&](const QString& name, const std::vector<XmlStream::Attribute>& attributes) {
@@ -85,22 +87,35 @@ std::vector<MergedRange> SheetMergedRanges::ranges_of(const QString& part_name, 
                             return;
                           }
                           MergedRange range = *parsed;
-                          if (range.first_column > max_columns) return;
+                          if (range.first_column > max_columns || range.first_row > max_rows) return;
                           range.last_column = std::min(range.last_column, max_columns);
                           ranges.push_back(range);
                         },
-                    .end = {},
+                    // A sheet lists its merged cells once; what follows the list is not read.
+                    .end =
+                        [&](const QString& name) {
+                          if (local_name(name) != QStringLiteral("mergeCells")) return;
+                          listed = true;
+                          current->stop();
+                        },
                     .text = {}});
   current = &stream;
   XmlStream::Outcome outcome = XmlStream::Outcome::Going;
+  bool first = true;
   const ZipArchive::ReadOutcome read = archive_->read(*entry, [&](const char* bytes, qint64 size) {
+    if (!first && cancelled && cancelled()) throw ImportCancelledError();
+    first = false;
     outcome = stream.feed(bytes, static_cast<qsizetype>(size), false);
     return outcome == XmlStream::Outcome::Going;
   });
-  if (malformed || read != ZipArchive::ReadOutcome::Complete) unreadable();
-  outcome = stream.feed(nullptr, 0, true);
-  if (outcome != XmlStream::Outcome::Done) unreadable();
+  if (malformed) unreadable();
+  if (!listed) {
+    if (read != ZipArchive::ReadOutcome::Complete) unreadable();
+    outcome = stream.feed(nullptr, 0, true);
+    if (outcome != XmlStream::Outcome::Done) unreadable();
+  }
   std::sort(ranges.begin(), ranges.end());
+  ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
   return ranges;
 }
 

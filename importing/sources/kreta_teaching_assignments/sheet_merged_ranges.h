@@ -26,11 +26,15 @@ class SheetMergedRanges {
   SheetMergedRanges(const SheetMergedRanges&) = delete;
   SheetMergedRanges& operator=(const SheetMergedRanges&) = delete;
 
-  // The ranges of the part (its case-folded archive name) whose first column lies within
-  // `max_columns`, their last column cut to it, in ascending order. A missing or malformed
-  // part, a reference among them that is not a bounded cell range included, raises
-  // AssignmentStructureInvalidError.
-  std::vector<MergedRange> ranges_of(const QString& part_name, qint64 max_columns);
+  // The ranges of the part (its case-folded archive name) that start within the first
+  // `max_rows` rows and the first `max_columns` columns, their last column cut to the
+  // latter, each once, in ascending order: a part that repeats a range or merges far below
+  // costs no more than it must. A missing or malformed part, a reference among them that is
+  // not a bounded cell range included, raises AssignmentStructureInvalidError. `cancelled`
+  // is asked before every piece of the part after the first (ImportCancelledError); the
+  // reading ends with the part's list of merged cells.
+  std::vector<MergedRange> ranges_of(const QString& part_name, qint64 max_columns, qint64 max_rows = MAX_DISCOVERY_ROWS,
+                                     const CancelPredicate& cancelled = {});
 
  private:
   std::unique_ptr<OpenedFile> file_;

@@ -1,6 +1,7 @@
 #include "importing/sources/kreta_teaching_assignments/structure_discovery.h"
 
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/cells_beyond_limit.h"
 #include "importing/normalization.h"
 #include "importing/sources/kreta_teaching_assignments/sheet_merged_ranges.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
@@ -18,14 +19,7 @@ namespace {
 
 constexpr double ELIGIBLE_SCORE = 0.75;
 constexpr double AMBIGUITY_MARGIN = 0.05;
-// The widest row a worksheet can store: the window's rows are read whole, so that no filled
-// cell past the column limit goes unseen.
-constexpr qint64 SHEET_COLUMNS = 16'384;
 constexpr qint64 CANCEL_POLL_PAIRS = 4096;
-
-bool filled_value(const CellValue& value) {
-  return !is_absent(value) && (is_formula(value) || !normalize_header(value).isEmpty());
-}
 
 // The cells of the window, tested once each: rows and columns one-based.
 class Window {
@@ -583,31 +577,28 @@ TeachingAssignmentsStructureDiscovery discover_teaching_assignment_structures(co
   for (std::size_t index = 0; index < sheets.size(); ++index) {
     poll();
     std::vector<std::vector<CellValue>> rows;
-    std::optional<std::pair<qint64, qint64>> beyond;  // row, column
+    // A filled cell of the window past the column limit is refused: the import would not read it.
+    const XlsxSheetVisitor::Beyond refuse_beyond = refusing_cells_beyond_limit(static_cast<qint64>(index) + 1, width);
     try {
-      workbook.read_sheet(index, {.dimension = [&](const XlsxDimension&) { return std::max(width, SHEET_COLUMNS); },
+      workbook.read_sheet(index, {.dimension = [&](const XlsxDimension&) { return width; },
                                   .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
                                     if (row_number > max_rows) return false;
-                                    const auto kept = static_cast<std::ptrdiff_t>(width);
-                                    for (auto cell = cells.begin() + kept; !beyond && cell != cells.end(); ++cell) {
-                                      if (filled_value(*cell)) beyond = std::make_pair(row_number, static_cast<qint64>(cell - cells.begin()) + 1);
-                                    }
                                     rows.resize(static_cast<std::size_t>(row_number),
                                                 std::vector<CellValue>(static_cast<std::size_t>(width)));
-                                    rows.back().assign(cells.begin(), cells.begin() + kept);
+                                    rows.back() = cells;
                                     return row_number < max_rows;
-                                  }});
+                                  },
+                                  .beyond = [&](qint64 row_number, qint64 column, const CellValue& value) {
+                                    return row_number <= max_rows && refuse_beyond(row_number, column, value);
+                                  },
+                                  .cancelled = cancelled});
     } catch (const XlsxSecurityError& failure) {
       // A sheet part that is missing or malformed holds no table that could be found; a
       // limit of the reader keeps its own code.
       if (failure.diagnostic_code() != DiagnosticCode::InvalidZip) throw;
       throw AssignmentStructureInvalidError();
     }
-    if (beyond) {
-      throw ColumnsBeyondLimitError(static_cast<qint64>(index) + 1,
-                                    column_letters(beyond->second) + QString::number(beyond->first), width);
-    }
-    const std::vector<MergedRange> merged = merges.ranges_of(sheets[index].part_name, width);
+    const std::vector<MergedRange> merged = merges.ranges_of(sheets[index].part_name, width, max_rows, cancelled);
     const Window window(rows, width);
     rows.clear();
     rank_sheet_candidates(window, static_cast<qint64>(index), merged, ranking, poll);

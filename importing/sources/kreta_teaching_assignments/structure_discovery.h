@@ -85,8 +85,10 @@ QStringList candidate_summaries(const std::vector<TeachingAssignmentsStructureCa
 // cell of the window past the column limit is refused (ColumnsBeyondLimitError), since the
 // import would not read it. The row bound may only be lowered (std::invalid_argument
 // otherwise). A missing or damaged sheet part raises AssignmentStructureInvalidError; a
-// changed file fails as its evidence check says. `cancelled` is polled at every header row
-// and every few thousand header pairs (ImportCancelledError).
+// changed file fails as its evidence check says. `cancelled` is polled at the start, at each
+// sheet, while a sheet part is read (XlsxSheetVisitor), at every header row and every few
+// thousand header pairs (ImportCancelledError). Of the merged cells only those that start
+// in the window are kept, each once.
 TeachingAssignmentsStructureDiscovery discover_teaching_assignment_structures(const XlsxFileEvidence& evidence,
                                                                               const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,
                                                                               const CancelPredicate& cancelled = {},

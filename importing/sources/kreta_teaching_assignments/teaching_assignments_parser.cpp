@@ -2,6 +2,7 @@
 
 #include "importing/adapters/xlsx/xlsx_describe.h"
 #include "importing/adapters/xlsx/xlsx_workbook.h"
+#include "importing/cells_beyond_limit.h"
 #include "importing/import_errors.h"
 #include "importing/normalization.h"
 #include "importing/value_parsing.h"
@@ -209,7 +210,8 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
 
   XlsxWorkbook workbook = open_xlsx_read_only(evidence, limits);
   TeachingAssignmentsParseResult result{.contract = contract,
-                                        .descriptor = describe_open_workbook(workbook, evidence, limits),
+                                        .descriptor = describe_open_workbook(workbook, evidence, limits,
+                                                                             DEFAULT_MAX_HEADER_ROWS, cancelled),
                                         .file_evidence = evidence};
   if (table.sheet_index < 0 || table.sheet_index >= static_cast<qint64>(result.descriptor.sheets.size())) {
     throw ImportStructureError(QStringLiteral("sheet_missing"));
@@ -230,15 +232,6 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
   qint64 rows_read = 0;
   std::vector<ImportDiagnostic> all;
   const auto target_count = static_cast<qint64>(table.target_columns.size());
-  // One column past the limit is read as well: a filled cell there would be lost unread.
-  const qint64 read_width = limits.max_column_count + 1;
-  const auto refuse_beyond_limit = [&](qint64 row_number, const std::vector<CellValue>& cells) {
-    const CellValue& beyond = cells[static_cast<std::size_t>(read_width - 1)];
-    if (is_formula(beyond) || !normalize_text(beyond).display.isEmpty()) {
-      throw ColumnsBeyondLimitError(table.sheet_index + 1, column_letters(read_width) + QString::number(row_number),
-                                    limits.max_column_count);
-    }
-  };
   // Rows that the sheet does not store are empty rows: counted, limited and polled as well.
   const auto pass_empty_rows = [&](qint64 until) {
     for (; next_row < until; ++next_row) {
@@ -254,7 +247,6 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
   const auto read_row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
     if (row_number % CANCEL_POLL_ROWS == 0) poll();
     if (++rows_read > limits.max_row_count) throw ImportStructureError(QStringLiteral("row_limit_exceeded"));
-    refuse_beyond_limit(row_number, cells);
     std::vector<std::size_t> filled;
     for (std::size_t index = 0; index < table.target_columns.size(); ++index) {
       const CellValue& value = cells[static_cast<std::size_t>(table.target_columns[index] - 1)];
@@ -324,7 +316,7 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
     }
   };
   workbook.read_sheet(static_cast<std::size_t>(table.sheet_index),
-                      {.dimension = [&](const XlsxDimension&) { return std::max(last_column, read_width); },
+                      {.dimension = [&](const XlsxDimension&) { return last_column; },
                        .row = [&](qint64 row_number, const std::vector<CellValue>& cells) {
                          if (row_number >= class_row && row_number <= last_header_row) {
                            header_seen = true;
@@ -342,7 +334,10 @@ TeachingAssignmentsParseResult parse_teaching_assignments(const XlsxFileEvidence
                          read_row(row_number, cells);
                          next_row = row_number + 1;
                          return true;
-                       }});
+                       },
+                       // A filled cell past the limit, in any row, would be lost unread.
+                       .beyond = refusing_cells_beyond_limit(table.sheet_index + 1, limits.max_column_count),
+                       .cancelled = cancelled});
   if (!header_seen) throw ImportStructureError(QStringLiteral("assignment_header_missing"));
   result.diagnostics = sorted_diagnostics(std::move(all));
   return result;

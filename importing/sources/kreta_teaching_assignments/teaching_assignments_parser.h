@@ -44,11 +44,12 @@ struct TeachingAssignmentsParseResult {
 // Another export variant is refused before any cell is read
 // (TeachingAssignmentsExportVariantError), a missing or ambiguous structure with
 // AssignmentStructureInvalidError; "sheet_missing", "assignment_header_missing",
-// "row_limit_exceeded" and "cell_limit_exceeded" are ImportStructureError; a filled cell
-// past the column limit is ColumnsBeyondLimitError. Rows of totals ("Összesen", or a row
-// without a teacher whose cells add up the rows above) are passed over and counted. Bad cell
-// content becomes diagnostics on the cell. `cancelled` is polled at the start and at every sheet row
-// whose number is a multiple of 16.
+// "row_limit_exceeded" and "cell_limit_exceeded" are ImportStructureError; a filled cell of
+// the sheet past the column limit, in any row, is ColumnsBeyondLimitError. Rows of totals
+// ("Összesen", or a row without a teacher whose cells add up the rows above) are passed over
+// and counted. Bad cell content becomes diagnostics on the cell. `cancelled` is polled at the
+// start, at every sheet row whose number is a multiple of 16 and while a part is read
+// (XlsxSheetVisitor).
 TeachingAssignmentsParseResult parse_teaching_assignments(
     const XlsxFileEvidence& evidence, const TeachingAssignmentsSourceContract& contract = KRETA_TEACHING_ASSIGNMENTS_V1,
     const ImportLimits& limits = DEFAULT_IMPORT_LIMITS,
