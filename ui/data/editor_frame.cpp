@@ -6,7 +6,6 @@
 #include "ui_system/components/text_fields.h"
 
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,33 +17,20 @@
 namespace zorvek {
 
 DataDialogButtonBox::DataDialogButtonBox(const QString& primary_text, QWidget* parent)
-    : QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Apply, parent),
-      primary_button(button(QDialogButtonBox::Apply)),
-      cancel_button(button(QDialogButtonBox::Cancel)),
-      primary_text_(primary_text) {
+    : QDialogButtonBox(parent),
+      primary_button(new PrimaryButton(primary_text, this)),
+      cancel_button(new SecondaryButton(QStringLiteral("Mégse"), this)) {
   setObjectName(QStringLiteral("DataDialogButtonBox"));
-  primary_button->setObjectName(QStringLiteral("DataDialogPrimaryButton"));
-  cancel_button->setObjectName(QStringLiteral("DataDialogSecondaryButton"));
+  // The kit's own buttons rather than standard ones: those are made and styled inside the box's
+  // constructor, before a name could select the primary look, and the application relabels them.
+  addButton(primary_button, QDialogButtonBox::ApplyRole);
+  addButton(cancel_button, QDialogButtonBox::RejectRole);
   primary_button->setDefault(true);
-  apply_texts();
 }
 
 void DataDialogButtonBox::set_primary_text(const QString& text) {
-  primary_text_ = text;
-  apply_texts();
-}
-
-void DataDialogButtonBox::apply_texts() {
-  primary_button->setText(primary_text_);
-  primary_button->setAccessibleName(primary_text_);
-  cancel_button->setText(QStringLiteral("Mégse"));
-  cancel_button->setAccessibleName(QStringLiteral("Mégse"));
-}
-
-bool DataDialogButtonBox::event(QEvent* event) {
-  const bool handled = QDialogButtonBox::event(event);
-  if (event->type() == QEvent::Show || event->type() == QEvent::Polish) apply_texts();
-  return handled;
+  primary_button->setText(text);
+  primary_button->setAccessibleName(text);
 }
 
 EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& entity_noun,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 
 #include <QDialog>
@@ -12,17 +13,13 @@
 #include <vector>
 
 class QLabel;
-class QPushButton;
 
 namespace zorvek {
 
-class DangerButton;
 class SearchField;
-class SecondaryButton;
 
-// The bottom row of an editor dialog: the primary (Apply) button runs the dialog's own
-// validation and never closes the dialog by itself; Cancel rejects. Both keep their texts
-// after the application-wide relabelling of standard buttons.
+// The bottom row of an editor dialog: the kit's primary (Apply) button runs the dialog's own
+// validation and never closes the dialog by itself; the secondary "Mégse" rejects.
 class DataDialogButtonBox : public QDialogButtonBox {
   Q_OBJECT
 
@@ -32,15 +29,8 @@ class DataDialogButtonBox : public QDialogButtonBox {
 
   void set_primary_text(const QString& text);
 
-  QPushButton* const primary_button;
-  QPushButton* const cancel_button;
-
- protected:
-  bool event(QEvent* event) override;
-
- private:
-  void apply_texts();
-  QString primary_text_;
+  PrimaryButton* const primary_button;
+  SecondaryButton* const cancel_button;
 };
 
 // One entry offered by the multi-selector.

@@ -3,14 +3,13 @@
 #include "application/editing/project_settings_form.h"
 #include "application/editing/schedule_profile_service.h"
 #include "domain/user_failure_text.h"
+#include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/tokens.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -155,34 +154,12 @@ SettingsDialog::SettingsDialog(QWidget* parent, MasterDataService& service) : QD
   root->addWidget(bell_group);
   root->addStretch(1);
 
-  buttons = new QDialogButtonBox(QDialogButtonBox::Apply | QDialogButtonBox::Cancel, this);
-  save_button = buttons->button(QDialogButtonBox::Apply);
-  save_button->setObjectName(QStringLiteral("PrimaryButton"));
-  cancel_button = buttons->button(QDialogButtonBox::Cancel);
-  cancel_button->setObjectName(QStringLiteral("SoftButton"));
-  apply_button_texts();
+  buttons = new DataDialogButtonBox(QStringLiteral("Módosítások mentése"), this);
+  save_button = buttons->primary_button;
+  cancel_button = buttons->cancel_button;
   root->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::clicked, this, [this](QAbstractButton* clicked) {
-    run_guarded("SettingsDialog::clicked", [&] {
-      if (clicked == save_button) {
-        save();
-      } else {
-        reject();
-      }
-    });
-  });
-}
-
-void SettingsDialog::apply_button_texts() {
-  save_button->setText(QStringLiteral("Módosítások mentése"));
-  cancel_button->setText(QStringLiteral("Mégse"));
-}
-
-bool SettingsDialog::event(QEvent* event) {
-  const bool handled = QDialog::event(event);
-  // The application-wide relabelling runs on show and polish; these texts win after it.
-  if (event->type() == QEvent::Show || event->type() == QEvent::Polish) apply_button_texts();
-  return handled;
+  connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("SettingsDialog::save", [this] { save(); }); });
+  connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void SettingsDialog::save() {

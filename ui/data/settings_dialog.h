@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_system/components/buttons.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QString>
@@ -8,14 +10,13 @@
 #include <exception>
 
 class QComboBox;
-class QDialogButtonBox;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
 namespace zorvek {
 
+class DataDialogButtonBox;
 class InlineNotice;
 class MasterDataService;
 
@@ -62,19 +63,15 @@ class SettingsDialog : public QDialog {
   ReadOnlyStatusCheckBox* ab_week = nullptr;
   ReadOnlyStatusCheckBox* weekend_teaching = nullptr;
   QTableWidget* bells = nullptr;
-  QDialogButtonBox* buttons = nullptr;
-  QPushButton* save_button = nullptr;
-  QPushButton* cancel_button = nullptr;
+  DataDialogButtonBox* buttons = nullptr;
+  PrimaryButton* save_button = nullptr;
+  SecondaryButton* cancel_button = nullptr;
   InlineNotice* notice = nullptr;
 
  signals:
   void settingsApplied(const QVariantMap& values);
 
- protected:
-  bool event(QEvent* event) override;
-
  private:
-  void apply_button_texts();
   void report(std::exception_ptr error);
 
   MasterDataService& service_;

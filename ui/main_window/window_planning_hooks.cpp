@@ -6,7 +6,10 @@
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
 
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QStatusBar>
 
 namespace zorvek {
 
@@ -46,7 +49,19 @@ void MainWindow::forget_automatic_planning() {
 
 bool MainWindow::shut_down_automatic_planning() {
   AutomaticPlanningWorkspace* planning = built_planning_page(automatic_planning_workspace_);
-  if (!planning || planning->shutdown_workers()) return true;
+  if (!planning) return true;
+  const bool running = planning->has_active_workers();
+  if (running) {
+    // Stopping a run holds the window for a moment: the planner is told why it has not gone,
+    // painted now, as the wait keeps the event loop from doing it.
+    show_status(QStringLiteral("Az automatikus tervezés leállítása…"), 0);
+    statusBar()->repaint();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  const auto restore_cursor = qScopeGuard([running] {
+    if (running) QGuiApplication::restoreOverrideCursor();
+  });
+  if (planning->shutdown_workers()) return true;
   show_status(QStringLiteral("Az automatikus tervezés leállítása még tart. Próbáld újra a bezárást."), 6000);
   return false;
 }

@@ -215,7 +215,9 @@ class AutomaticPlanningWorkspace : public QWidget {
   // Stops any run and forgets results, variants and preview (leaving the page, a new project).
   void cancel_and_forget();
   bool has_active_workers() const;
-  // For application close: stops everything and waits at most about the time-out.
+  // For application close: stops everything at once when nothing runs. A planning child gets
+  // the short grace of a cancel before it is killed; work in this process is waited for at most
+  // about the time-out. False when something did not stop.
   bool shutdown_workers(int timeout_ms = 2000);
   // What the start dialog offers: every entry of the scope list as (text, key), the active
   // entities of each kind that has a list as (label, id), the page's current kind and the

@@ -465,7 +465,10 @@ bool AutomaticPlanningWorkspace::shutdown_workers(int timeout_ms) {
   cancel_event_.reset();
   start_waiting_for_child_.reset();
   child_exit_timer_.stop();
-  const bool children_ended = process_runtime_->shutdown(timeout_ms);
+  // A child is asked to stop and gets the short grace of a cancel, then it is killed: its
+  // result would be thrown away anyway, and the window should not wait out the whole time-out.
+  const bool children_ended =
+      process_runtime_->shutdown(std::min(timeout_ms, PlanningProcessRuntime::CANCEL_GRACE_MS));
   // Tasks still queued never start: only the running one is waited for.
   thread_pool_.clear();
   const int used_ms = static_cast<int>((steady_planning_clock()() - started) * 1000.0);

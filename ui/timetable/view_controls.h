@@ -130,7 +130,8 @@ class ViewControls : public QWidget {
   void apply_density_controls();
   void apply_editor_actions();
   void apply_full_view_condensation();
-  bool row_fits() const;
+  void settle_layout();
+  bool row_fits();
   void fit_full_view_row();
   void escalate_full_view_fit();
 

@@ -14,6 +14,7 @@
 #include "ui_system/responsive.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
 
 namespace zorvek {
 
@@ -165,8 +166,18 @@ void ViewControls::apply_width_mode(int width) {
   fit_full_view_row();
 }
 
-bool ViewControls::row_fits() const {
+void ViewControls::settle_layout() {
+  // The controls a fitting has just shown or hidden only reach the sizes the row's layouts
+  // hold on the next layout pass; until then the row would answer, and keep as its minimum
+  // width, what its previous controls needed.
+  layout_->invalidate();
+  content_->updateGeometry();
+  layout()->activate();
+}
+
+bool ViewControls::row_fits() {
   if (!applied_width_) return true;
+  settle_layout();
   return minimumSizeHint().width() <= *applied_width_;
 }
 
@@ -185,6 +196,7 @@ void ViewControls::fit_full_view_row() {
     }
     if (!fits) view_type_control_->set_icon_only(true);
   }
+  settle_layout();
   fitting_ = false;
   if (full_view_) fit_recheck_.start();
 }
@@ -198,6 +210,7 @@ void ViewControls::escalate_full_view_fit() {
     return;
   }
   if (!view_type_control_->is_icon_only()) view_type_control_->set_icon_only(true);
+  settle_layout();
 }
 
 }  // namespace zorvek

@@ -109,10 +109,6 @@ QFrame#ZorvekMasterDataEmptyState { background: #FBFCFE; border: 1px dashed ${bo
 QLabel#ZorvekMasterDataEmptyTitle { color: ${text_primary}; font-size: 18px; font-weight: 600; }
 QLabel#ZorvekMasterDataEmptyText { color: ${text_muted}; font-size: ${font_body}; }
 QDialogButtonBox#DataDialogButtonBox { background: transparent; border: none; }
-QPushButton#DataDialogPrimaryButton { background: ${teal_600}; color: ${text_inverse}; border: 1px solid ${teal_600}; border-radius: ${radius_control}; font-weight: 600; min-width: 104px; min-height: 40px; padding: 0px 16px; }
-QPushButton#DataDialogPrimaryButton:hover { background: ${teal_700}; border-color: ${teal_700}; }
-QPushButton#DataDialogPrimaryButton:focus { border: 2px solid ${border_focus}; }
-QPushButton#DataDialogPrimaryButton:disabled { background: ${disabled_surface}; color: ${disabled}; border-color: ${border_default}; }
 QPushButton#DataDialogSecondaryButton { background: ${page}; color: ${text_primary}; border: 1px solid ${border_strong}; border-radius: ${radius_control}; font-weight: 600; min-width: 76px; min-height: 38px; padding: 0px 15px; }
 QPushButton#DataDialogSecondaryButton:hover { background: ${hover}; border-color: ${teal_600}; }
 QPushButton#DataDialogSecondaryButton:focus { border: 2px solid ${border_focus}; }

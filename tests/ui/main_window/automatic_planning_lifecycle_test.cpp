@@ -4,12 +4,14 @@
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 
 namespace zorvek::testing {
 namespace {
 
 const QString PLANNING_RUNS = QStringLiteral("Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg.");
+const QString STOPPING = QStringLiteral("Az automatikus tervezés leállítása…");
 
 // The window with a project open and its planning page shown; the planning services are
 // stand-ins, so every run stays in this process and ends when the test says.
@@ -77,6 +79,27 @@ TEST_F(AutomaticPlanningLifecycleTest, ClosingStopsThePlanningWorkAndIsRefusedWh
   EXPECT_TRUE(window_->prepare_shutdown(false));
   EXPECT_FALSE(page.has_active_workers());
   EXPECT_EQ(page.feasibility_result, std::nullopt) << "no end signal is handled after the shutdown";
+}
+
+TEST_F(AutomaticPlanningLifecycleTest, ClosingAfterARunHasEndedStopsNothingAndSaysNothing) {
+  AutomaticPlanningWorkspace& page = open_planning_page();
+  complete_one_run(page);
+  EXPECT_TRUE(window_->close());
+  EXPECT_NE(status(), STOPPING) << "nothing ran, so nothing was waited for";
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(AutomaticPlanningLifecycleTest, ClosingDuringARunStopsItSaysSoAndCloses) {
+  AutomaticPlanningWorkspace& page = open_planning_page();
+  StandInState::get().hold = true;
+  page.start_run();
+  ASSERT_TRUE(wait_until([] { return StandInState::get().call_count() == 1; }));
+  window_->show();
+  EXPECT_TRUE(window_->close());
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_FALSE(page.has_active_workers());
+  EXPECT_EQ(status(), STOPPING);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor goes with the wait";
 }
 
 }  // namespace

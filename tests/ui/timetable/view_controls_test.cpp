@@ -355,8 +355,9 @@ TEST_F(ControlRow, PicturesOfTheRowInBothScopes) {
   testing::save_screenshot(*row, QStringLiteral("control_row_full_view_condensed"));
 }
 
-// On a full HD and on a 1366 px wide screen, in both scopes, no text of the row is cut off and no
-// buttons overlap (the colour choice keeps "Szín: automatikus" whole).
+// On a full HD and on a 1366 px wide screen, in both scopes, the row fits the screen as soon as
+// it is sized, no text of it is cut off and no buttons overlap (the colour choice keeps "Szín:
+// automatikus" whole).
 TEST_F(ControlRow, ReadableInBothScopesOnBothScreens) {
   open();
   InstalledActions actions(*row);
@@ -364,9 +365,11 @@ TEST_F(ControlRow, ReadableInBothScopesOnBothScreens) {
   for (const char* view_type : {"teacher", "all_teachers"}) {
     select_view_type(view_type);
     testing::check_page_at_screen_sizes(*row, QStringLiteral("control_row_%1").arg(QString::fromLatin1(view_type)),
-                                        [this](QSize screen) {
+                                        [this, view_type](QSize screen) {
                                           row->apply_width_mode(screen.width());
                                           row->resize(screen.width(), 48);
+                                          EXPECT_EQ(row->width(), screen.width())
+                                              << view_type << ": the row needs more than the screen";
                                         });
   }
 }
