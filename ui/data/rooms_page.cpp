@@ -106,9 +106,11 @@ void RoomsPage::build() {
   QHeaderView* columns = table->horizontalHeader();
   columns->setStretchLastSection(false);
   // No column is narrower than its header: the table scrolls sideways rather than cutting a
-  // header such as "Osztály terme" short.
+  // header such as "Osztály terme" or "Feladatellátási hely" short. A stretched site column
+  // would shrink below its header beside the details panel at 1366 px.
   fix_columns_to_headers(table, {{0, 290}, {1, 95}, {3, 112}, {4, 110}, {5, 90}, {6, 106}, {7, 92}, {8, 76}});
-  columns->setSectionResizeMode(2, QHeaderView::Stretch);
+  columns->setSectionResizeMode(2, QHeaderView::Interactive);
+  table->setColumnWidth(2, std::max(180, columns->sectionSizeHint(2)));
   empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs terem"),
                                          QStringLiteral("Az Új terem gombbal rögzítheted az első helyiséget."),
                                          QStringLiteral("rooms"));

@@ -22,8 +22,10 @@
 #include "ui_system/components/page_headers.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ namespace zorvek::testing {
 namespace {
 
 struct DataCenter {
-  DataCenter() : demo(DEMO_CATALOG.front().filename) {
+  explicit DataCenter(const QString& filename = DEMO_CATALOG.front().filename) : demo(filename) {
     if (!demo.session) return;
     page = std::make_unique<DataCenterPage>(*demo.service, demo.session->master_data_service(), demo.session.get(),
                                             false);
@@ -275,6 +277,39 @@ TEST(DataCenterPage, EverySectionIsWholeOnBothScreens) {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       EXPECT_EQ(page.width(), screen.width()) << key.toStdString() << ": the data center needs more than the screen";
     });
+  }
+}
+
+// Every shown column of every list is at least as wide as its header on every
+// demonstration school at 1366 px: a column that cannot fit makes the table scroll instead.
+TEST(DataCenterPage, NoListCutsAHeaderAt1366OnAnyDemonstrationSchool) {
+  install_application_theme();
+  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
+    DataCenter center(descriptor.filename);
+    REQUIRE_DEMO(center);
+    DataCenterPage& page = *center.page;
+    center.embed();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.refresh(true);
+    for (const QString& key : page.section_keys()) {
+      ASSERT_TRUE(page.show_section(key));
+      page.apply_width_mode(1366);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      page.resize(1366, 768 - 120);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::processEvents();
+      for (const QTableView* table : page.findChildren<QTableView*>()) {
+        if (!table->isVisible()) continue;
+        const QHeaderView* header = table->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+          if (table->isColumnHidden(column)) continue;
+          EXPECT_GE(table->columnWidth(column), header->sectionSizeHint(column))
+              << descriptor.filename.toStdString() << ", " << key.toStdString() << ": column \""
+              << table->model()->headerData(column, Qt::Horizontal).toString().toStdString() << "\" is cut";
+        }
+      }
+    }
   }
 }
 
