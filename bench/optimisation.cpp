@@ -13,6 +13,7 @@
 #include "application/planning/services/optimization_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "bench/placed_largest_demo_school.h"
+#include "bench/depth_runs.h"
 #include "bench/resident_peak.h"
 
 #include <benchmark/benchmark.h>
@@ -115,25 +116,11 @@ void run_optimisation(benchmark::State& state, const SearchBudget& budget) {
 }  // namespace
 
 void register_runs() {
-  for (const QString& preset :
-       {QStringLiteral("quick"), QStringLiteral("normal"), QStringLiteral("thorough"), QStringLiteral("very_thorough")}) {
-    const SearchBudget budget = *search_budget_preset(preset);
-    const std::string name = "BM_OptimisationRun/" + preset.toStdString();
-    benchmark::RegisterBenchmark(name.c_str(), [budget](benchmark::State& state) {
-      run_optimisation(state, budget);
-    })->Unit(benchmark::kSecond)->Iterations(1);
-  }
+  bench::register_depth_runs("BM_OptimisationRun", run_optimisation);
 }
 
 }  // namespace zorvek
 
-// The runs are registered here, not during static initialisation: the catalogue of schools
-// is itself a static of another library and may not exist yet then.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zorvek::register_runs();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("peak_memory_mb: %.0f\n", zorvek::highest_peak_mb);
-  return 0;
+  return zorvek::bench::run_planning_benchmarks(argc, argv, zorvek::register_runs, zorvek::highest_peak_mb);
 }

@@ -12,6 +12,7 @@
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/project/demo_catalog.h"
+#include "bench/depth_runs.h"
 #include "bench/resident_peak.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
@@ -80,27 +81,11 @@ void run_regeneration(benchmark::State& state, const QString& key, const SearchB
 }  // namespace
 
 void register_runs() {
-  for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
-    for (const QString& preset :
-         {QStringLiteral("quick"), QStringLiteral("normal"), QStringLiteral("thorough"), QStringLiteral("very_thorough")}) {
-      const SearchBudget budget = *search_budget_preset(preset);
-      const std::string name = "BM_FullRegeneration/" + descriptor.key.toStdString() + "/" + preset.toStdString();
-      benchmark::RegisterBenchmark(name.c_str(), [key = descriptor.key, budget](benchmark::State& state) {
-        run_regeneration(state, key, budget);
-      })->Unit(benchmark::kSecond)->Iterations(1);
-    }
-  }
+  bench::register_demo_depth_runs("BM_FullRegeneration", run_regeneration);
 }
 
 }  // namespace zorvek
 
-// The runs are registered here, not during static initialisation: the catalogue of schools
-// is itself a static of another library and may not exist yet then.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zorvek::register_runs();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("peak_memory_mb: %.0f\n", zorvek::highest_peak_mb);
-  return 0;
+  return zorvek::bench::run_planning_benchmarks(argc, argv, zorvek::register_runs, zorvek::highest_peak_mb);
 }

@@ -43,6 +43,14 @@ struct DataCenter {
     cards = new LessonCardManagerPage(*demo.session);
   }
   void embed() { page->set_lesson_cards_page(cards); }
+  // Embeds the lesson cards, shows the page and fills it with the project's data.
+  bool show_with_data() {
+    embed();
+    page->show();
+    const bool exposed = QTest::qWaitForWindowExposed(page.get());
+    page->refresh(true);
+    return exposed;
+  }
 
   BuiltDemoSchool demo;
   std::unique_ptr<DataCenterPage> page;
@@ -233,10 +241,7 @@ TEST(DataCenterPage, EverySectionPicturedAtTwoWidths) {
   DataCenter center;
   REQUIRE_DEMO(center);
   DataCenterPage& page = *center.page;
-  center.embed();
-  page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-  page.refresh(true);
+  ASSERT_TRUE(center.show_with_data());
   for (int width : {1600, 1300}) {
     // The width mode first: it may change what the page needs, and the picture must be of
     // the width it is named after.
@@ -260,10 +265,7 @@ TEST(DataCenterPage, EverySectionIsWholeOnBothScreens) {
   DataCenter center;
   REQUIRE_DEMO(center);
   DataCenterPage& page = *center.page;
-  center.embed();
-  page.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-  page.refresh(true);
+  ASSERT_TRUE(center.show_with_data());
   const QStringList keys = page.section_keys();
   EXPECT_EQ(keys.size(), 7);
   for (const QString& key : keys) {
@@ -288,10 +290,7 @@ TEST(DataCenterPage, NoListCutsAHeaderAt1366OnAnyDemonstrationSchool) {
     DataCenter center(descriptor.filename);
     REQUIRE_DEMO(center);
     DataCenterPage& page = *center.page;
-    center.embed();
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    page.refresh(true);
+    ASSERT_TRUE(center.show_with_data());
     for (const QString& key : page.section_keys()) {
       ASSERT_TRUE(page.show_section(key));
       page.apply_width_mode(1366);
