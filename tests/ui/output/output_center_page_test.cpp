@@ -3,6 +3,7 @@
 // check counts, failing providers and the recent outputs.
 #include "domain/errors.h"
 #include "tests/exporting/snapshot_fixture.h"
+#include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/output/output_center_page.h"
 #include "ui_system/components/buttons.h"
@@ -440,10 +441,14 @@ TEST(OutputCenterPage, PicturesOfTheThreeReadinessStates) {
                                         .rows = 12,
                                         .validity_start = QDate(2025, 9, 1),
                                         .validity_end = QDate(2026, 6, 18)});
-    page.resize(1600, 1100);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    save_screenshot(page, state.name);
+    // As the window gives it a laptop's and a full HD screen, held to the layout check.
+    check_page_at_screen_sizes(page, QString::fromLatin1(state.name), [&page](QSize screen) {
+      page.apply_width_mode(screen.width());
+      page.resize(screen.width(), screen.height() - 120);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    });
   }
 }
 
