@@ -17,6 +17,7 @@
 #include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/main_window/profile_choices.h"
 #include "ui/main_window/unavailable_page.h"
+#include "ui/main_window/update_flow.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/checks_page.h"
 #include "ui/splash.h"
@@ -122,7 +123,6 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   connect_requests();
   install_update_flow(std::move(options.update_runtime));
-  install_announcements();
   connect_lesson_card_requests();
   editor_ = std::make_unique<TimetableEditorController>(
       *this, *session_, *settings_, editor_page_, view_controls_,

@@ -6,17 +6,15 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
 #include "application/timetable/grid_cell.h"
-#include "application/announcements/announcement_runtime.h"
-#include "application/updates/update_runtime.h"
 #include "domain/export_contracts.h"
 #include "domain/project_aggregate.h"
 #include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/main_window/window_dialogs.h"
+#include "ui/main_window/window_feedback.h"
 #include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/timetable_editor_host.h"
-#include "ui/updates/update_dialog.h"
 #include "ui_system/components/message_box.h"
 
 #include <QDate>
@@ -76,6 +74,8 @@ class SQLiteProjectRepository;
 class SettingsStore;
 class TimetableEditorController;
 class TimetableEditorPage;
+class UpdateFlow;
+struct UpdateRuntimeOptions;
 class ViewControls;
 class ZorvekActionToolbar;
 class ZorvekMessageBox;
@@ -110,7 +110,7 @@ struct MainWindowOptions {
   // Whether the editor's attention marks blink; the system's animation setting when empty.
   std::optional<bool> motion_enabled{};
   // What the update runtime is built over; the production defaults when empty.
-  std::optional<UpdateRuntimeOptions> update_runtime{};
+  std::shared_ptr<const UpdateRuntimeOptions> update_runtime{};
   // Opens produced outputs and their folders; the system's default programs when empty.
   SystemOpener* output_opener = nullptr;
   // The printer and the print and preview dialogs of the outputs; the platform's when empty.
@@ -121,7 +121,10 @@ struct MainWindowOptions {
 // workflow (open with upgrade, save, autosave, backups, recovery, new projects, recent
 // projects and demo copies). Pages and the header only emit requests; the window carries them
 // out and reports every expected failure in Hungarian without ending the program.
-class MainWindow : public QMainWindow, public TimetableEditorHost, public LessonCardCommandHost {
+class MainWindow : public QMainWindow,
+                   public WindowFeedback,
+                   public TimetableEditorHost,
+                   public LessonCardCommandHost {
   Q_OBJECT
 
  public:
@@ -208,6 +211,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Notices and errors.
   void show_error(const QString& title, std::exception_ptr error) override;
   void info_notice(const QString& title, const QString& text) override;
+  void record_notice(const QString& text) override { last_notice_ = text; }
+  // Runs an operation for a slot; any failure is logged and shown under `title`.
+  void guarded(const QString& title, const std::function<void()>& body) override;
   // A notice with a details link: the text is shown as plain text, and "Részletek" hands the
   // link to the system only when it is an https address.
   void show_notice(const QString& title, const QString& text, const QString& link_url);
@@ -376,15 +382,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Offers the class repair that a failed audit names; true when a repair changed the project.
   bool offer_project_repair(const ProjectIntegrityReport& report) override;
 
-  // The update flow: the one runtime, the offer held back behind other modal dialogs, the one
-  // update dialog and the hand-over to the installer.
-  UpdateRuntime* update_runtime() const { return update_runtime_; }
-  AnnouncementRuntime* announcement_runtime() const { return announcement_runtime_; }
-  UpdateDialog* update_dialog() const { return update_dialog_; }
-  QTimer* pending_update_timer() const { return pending_update_timer_; }
-  const UpdateManifestPtr& pending_update_manifest() const { return pending_update_manifest_; }
-  // True when the runtime started a manual check (or repeated a standing offer).
-  bool check_for_updates();
+  // The update flow with the announcement feed, wired to the window (window_updates.cpp).
+  UpdateFlow& update_flow() const { return *update_flow_; }
   // The shutdown gate for an update: settles unsaved changes and stops the planning workers
   // without closing anything; never asks whether to close a saved project.
   bool prepare_shutdown_for_update();
@@ -405,7 +404,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void show_automatic_planning(const QString& mode) override;
   const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs_.lesson_commands; }
 
-  // What the lesson card commands ask of the window.
+  // What the lesson card commands and the window's flows ask of the window.
   bool ask(const WindowQuestion& question) override { return dialogs_.ask(this, question); }
   void notify(QMessageBox::Icon icon, const QString& title, const QString& text) override {
     dialogs_.notify(this, icon, title, text);
@@ -496,20 +495,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void forget_automatic_planning();
   // Stops the planning page's work for closing; false when it did not stop in time.
   bool shut_down_automatic_planning();
-  void install_update_flow(std::optional<UpdateRuntimeOptions> options);
-  // The signed announcement feed, fetched once a run shortly after the first show.
-  void install_announcements();
-  void show_announcement(const Announcement& announcement);
-  void show_update_message(const QString& title, const QString& message);
-  void offer_update(UpdateManifestPtr manifest);
-  void show_pending_update();
-  void update_dialog_finished();
-  void update_download_failed(const QString& message);
-  void launch_verified_update();
-  void update_launch_succeeded();
-  void update_launch_failed(const QString& message);
-  // Runs an operation for a slot; any failure is logged and shown under `title`.
-  void guarded(const QString& title, const std::function<void()>& body);
+  void install_update_flow(std::shared_ptr<const UpdateRuntimeOptions> options);
   QWidget* build_output_center_page();
   QWidget* build_printing_center_page();
   // The print key reaches the printing center's own preview while that page is shown.
@@ -586,11 +572,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool shutdown_discard_selected_ = false;
   bool suppress_close_prompt_ = false;
   bool first_show_done_ = false;
-  UpdateRuntime* update_runtime_ = nullptr;
-  AnnouncementRuntime* announcement_runtime_ = nullptr;
-  QPointer<UpdateDialog> update_dialog_;
-  UpdateManifestPtr pending_update_manifest_;
-  QTimer* pending_update_timer_ = nullptr;
+  // Declared after the settings, which it uses, so that it goes first.
+  std::unique_ptr<UpdateFlow> update_flow_;
   std::unique_ptr<ExportCoordinator> export_coordinator_;
   SystemOpener* output_opener_ = nullptr;
   std::shared_ptr<const NativePrintFactories> print_factories_;

@@ -7,6 +7,7 @@
 #include "ui/data/data_center_page.h"
 #include "ui/data/relationships_workspace.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/update_flow.h"
 #include "ui/import/import_center_page.h"
 #include "ui/rules/checks_page.h"
 #include "ui/start_center/start_center_page.h"
@@ -282,7 +283,8 @@ void MainWindow::connect_requests() {
   connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { show_about_dialog(); }));
   connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
   connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { show_contextual_help(); }));
-  connect(header_, &AppHeader::updateCheckRequested, this, request(failure, [this] { check_for_updates(); }));
+  connect(header_, &AppHeader::updateCheckRequested, this,
+          request(failure, [this] { update_flow_->check_for_updates(); }));
   connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
 
@@ -342,9 +344,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_native_title_bar(this); });
   if (!first_show_done_) {
     first_show_done_ = true;
-    QTimer::singleShot(0, update_runtime_, [runtime = update_runtime_] { runtime->start_automatic_check(); });
-    // The feed waits until the window has settled, so that a due announcement opens over it.
-    QTimer::singleShot(1500, announcement_runtime_, [runtime = announcement_runtime_] { runtime->start(); });
+    update_flow_->start();
   }
 }
 

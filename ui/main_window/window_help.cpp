@@ -4,11 +4,10 @@
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
 #include "ui/main_window/main_window.h"
-#include "ui_system/components/event_guard.h"
+#include "ui/main_window/update_flow.h"
 
 #include <QScopeGuard>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace zorvek {
 
@@ -21,11 +20,12 @@ bool MainWindow::show_startup_support_contact_notice() {
   if (settings_->value(seen_key, false).toBool()) return false;
   if (startup_support_contact_notice_open_) return false;
   startup_support_contact_notice_open_ = true;
+  update_flow_->hold_offers();
   // Also when the notice fails, the window must not go on believing that it is open.
   // An update offer held back meanwhile is shown right after the notice.
   const auto closed = qScopeGuard([this] {
     startup_support_contact_notice_open_ = false;
-    QTimer::singleShot(0, this, [this] { run_guarded("show_pending_update", [this] { show_pending_update(); }); });
+    update_flow_->release_offers();
   });
   dialogs_.support_contact_notice(this);
   // Written only once the notice has closed: a program ended while it is open shows it again.

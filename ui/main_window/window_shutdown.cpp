@@ -4,6 +4,7 @@
 #include "ui/timetable/card_shelf_settings.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/update_flow.h"
 
 #include <QCloseEvent>
 #include <QTimer>
@@ -47,8 +48,7 @@ bool MainWindow::prepare_shutdown(bool for_update) {
 }
 
 void MainWindow::finish_shutdown() {
-  pending_update_timer_->stop();
-  update_runtime_->stop();
+  update_flow_->stop();
   autosave_timer_->stop();
   if (shutdown_discard_selected_) project_service_->discard_current_recovery();
   editor_page_->store_settings();

@@ -1,6 +1,7 @@
 #include "tests/ui/main_window/window_fixture.h"
 
 #include "application/announcements/announcement_runtime.h"
+#include "ui/main_window/update_flow.h"
 
 namespace zorvek::testing {
 namespace {
@@ -18,15 +19,15 @@ class AnnouncementFlowTest : public WindowFixture {};
 
 TEST_F(AnnouncementFlowTest, ADueAnnouncementOpensAsANoticeAndIsRememberedAsShown) {
   MainWindow& window = make_window(true);
-  ASSERT_NE(window.announcement_runtime(), nullptr);
-  emit window.announcement_runtime()->announcementDue(due_announcement());
+  ASSERT_NE(window.update_flow().announcement_runtime(), nullptr);
+  emit window.update_flow().announcement_runtime()->announcementDue(due_announcement());
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Új tanév")));
   EXPECT_TRUE(shown_ids(*settings_).contains(QStringLiteral("tanev-2027")));
 }
 
 TEST_F(AnnouncementFlowTest, WithoutPromptsAnAnnouncementStaysUnshownForALaterRun) {
   MainWindow& window = make_window(false);
-  emit window.announcement_runtime()->announcementDue(due_announcement());
+  emit window.update_flow().announcement_runtime()->announcementDue(due_announcement());
   EXPECT_FALSE(answers_.asked.contains(QStringLiteral("Új tanév")));
   EXPECT_FALSE(shown_ids(*settings_).contains(QStringLiteral("tanev-2027")));
 }
