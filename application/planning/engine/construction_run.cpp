@@ -23,7 +23,11 @@ namespace {
 
 // Rounds of placing what is left by ejection chains, mending the rules judged on the whole
 // plan and the authoritative check.
-constexpr int MENDING_ROUNDS = 6;
+constexpr int MENDING_ROUNDS = 8;
+// Rounds that end with as many cards as they began with, and still another round follows: the
+// walk after the chains starts from another timetable each time, and a card placed is worth
+// more than the quality phases would make of the time.
+constexpr int STALLED_ROUNDS = 2;
 
 PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
                                        const QString& title) {
@@ -326,6 +330,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     state = kept.state;
     deferred_by_profile = kept.deferred_by_profile;
   };
+  int stalled = 0;
   for (int round = 0; round < MENDING_ROUNDS; ++round) {
     if (state.assignments.empty() || stop_requested()) break;
     const int before = placed_count();
@@ -336,6 +341,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
     authoritative_check();
     if (placed_count() > before) continue;
+    if (placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;
     if (placed_count() < before) {
       const Kept mended = keep();
       restore(entry);
