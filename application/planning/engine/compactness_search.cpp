@@ -449,7 +449,12 @@ class CompactnessSearch {
     // A day with a flaw is where the search looks most often.
     const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
     const BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
-    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek && state.cost != CompactnessMeasures{};
+    // A walk that weighs the mandatory tiers alone looks where they are broken: the days of
+    // mere quality flaws outnumber them by far.
+    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : state.cost.size();
+    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek &&
+                        std::any_of(state.cost.begin(), state.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
+                                    [](int value) { return value != 0; });
     int& at = flawed_at_[static_cast<std::size_t>(bucket)];
     if (flawed && at < 0) {
       at = static_cast<int>(flawed_.size());

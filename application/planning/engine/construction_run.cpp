@@ -25,8 +25,8 @@ namespace {
 // plan and the authoritative check.
 constexpr int MENDING_ROUNDS = 8;
 // Rounds that end with as many cards as they began with, and still another round follows: the
-// walk after the chains starts from another timetable each time, and a card placed is worth
-// more than the quality phases would make of the time.
+// walk after the chains starts from another timetable or seed each time, and a card placed is
+// worth more than the quality phases would make of the time.
 constexpr int STALLED_ROUNDS = 2;
 
 PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
@@ -335,10 +335,13 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     if (state.assignments.empty() || stop_requested()) break;
     const int before = placed_count();
     const Kept entry = keep();
-    repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile, state.completed,
-                       state.total, /*whole_plan_rules_follow=*/true);
-    if (round > 0 && placed_count() <= before) break;
-    if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
+    const bool walked = repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile,
+                                           state.completed, state.total, /*whole_plan_rules_follow=*/true);
+    if (round > 0 && placed_count() <= before) {
+      if (++stalled <= STALLED_ROUNDS) continue;
+      break;
+    }
+    if (!walked && !stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
     authoritative_check();
     if (placed_count() > before) continue;
     if (placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;

@@ -50,23 +50,23 @@ constexpr int VALIDATION_ROUNDS = 4;
 
 }  // namespace
 
-void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier_ids,
+bool IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier_ids,
                                                      std::vector<PlannedAssignment>& assignments,
                                                      std::vector<PlanningDeferral>& deferrals,
                                                      DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
                                                      int total, bool whole_plan_rules_follow) {
-  if (stop_requested()) return;
+  if (stop_requested()) return false;
   const OrderedMap<QString, Placement> baseline = session_.placements();
   const auto placed_frontier = [&](const OrderedMap<QString, Placement>& placements) {
     return static_cast<int>(std::count_if(frontier_ids.begin(), frontier_ids.end(),
                                           [&](const QString& id) { return placements.contains(id); }));
   };
   const int placed_before = placed_frontier(baseline);
-  if (placed_before >= frontier_ids.size()) return;
+  if (placed_before >= frontier_ids.size()) return false;
   report(quality_moves::shown_count(assignments, total), total, EJECTION_STAGE);
 
   const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
-  if (!problem || stop_requested()) return;
+  if (!problem || stop_requested()) return false;
   double limit_s = ejection_time_limit_s(strategy_.identifier);
   if (options_.remaining_time_s) {
     if (const std::optional<double> remaining = options_.remaining_time_s()) {
@@ -79,7 +79,8 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   });
   lns_states += found.iterations;
   std::vector<int> starts = found.starts;
-  if (!stop_requested()) {
+  const bool walks = !stop_requested();
+  if (walks) {
     double walk_s = completion_time_limit_s(strategy_.identifier, problem->units.size());
     if (options_.remaining_time_s) {
       if (const std::optional<double> remaining = options_.remaining_time_s()) {
@@ -99,6 +100,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
           {.iteration_limit = completion_iteration_limit(strategy_.identifier),
            .time_limit_s = std::chrono::duration<double>(stage_end - now).count(),
            .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= stage_end; },
+           .seed = ++completion_walks_,
            .mandatory_only = true,
            .place_unplaced = place_unplaced,
            .starts = starts});
@@ -112,7 +114,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
   const int units_after = static_cast<int>(std::count_if(starts.begin(), starts.end(), [](int start) { return start >= 0; }));
-  if (units_after <= units_before) return;
+  if (units_after <= units_before) return walks;
 
   // The search's timetable on the workspace, judged by the check service.
   const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
@@ -157,7 +159,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   const OrderedMap<QString, Placement> proposed = session_.placements();
   if (!clean || placed_frontier(proposed) <= placed_before) {
     session_.restore_placements(baseline);
-    return;
+    return walks;
   }
 
   // The lists follow the accepted timetable.
@@ -193,6 +195,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   ++lns_improvements;
   report(quality_moves::shown_count(assignments, total), total,
          u"A cserés javítás után %1 óra van elhelyezve"_s.arg(assignments.size()));
+  return walks;
 }
 
 }  // namespace zorvek

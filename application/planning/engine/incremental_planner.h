@@ -278,13 +278,16 @@ class IncrementalPlacementPlanner {
 
   // The cards the run could not place, placed on the compiled problem by ejection chains
   // that move the frontier's other cards out of their way (bit operations, no preview per
-  // try), within a short slice of the run's time. The whole plan is then checked: cards named
+  // try), within a short slice of the run's time; then a walk on the same problem mends the
+  // mandatory rules judged on the whole plan that the compiled measures know, and may push
+  // units off the grid to place them again elsewhere. The whole plan is then checked: cards named
   // in a new error go back off the grid with their linked unit, and the result is taken only
   // when more cards are placed and no new error remains; then the lists follow it. Otherwise
   // the workspace is as it was. Before the rules judged on the whole plan are mended (the
   // construction's own repair), their findings are left to that mending and to the
-  // authoritative check after it.
-  void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+  // authoritative check after it. Returns whether the walk ran: the closing of those rules
+  // after it would only search again what it searched.
+  bool repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                           QSet<QString>& completed, int total, bool whole_plan_rules_follow = false);
   // The placed cards of the frontier moved and traded on the compiled problem towards fewer
@@ -351,6 +354,9 @@ class IncrementalPlacementPlanner {
   // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
   // until the next move) and what the evaluation found.
   std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
+  // The walks after the ejection chains so far: each takes the next seed, so that a round
+  // that starts where the last one did still walks another way.
+  std::uint64_t completion_walks_ = 0;
 };
 
 }  // namespace zorvek
