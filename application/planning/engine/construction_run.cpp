@@ -335,13 +335,13 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     if (state.assignments.empty() || stop_requested()) break;
     const int before = placed_count();
     const Kept entry = keep();
-    const bool walked = repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile,
-                                           state.completed, state.total, /*whole_plan_rules_follow=*/true);
+    repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile, state.completed,
+                       state.total, /*whole_plan_rules_follow=*/true);
     if (round > 0 && placed_count() <= before) {
       if (++stalled <= STALLED_ROUNDS) continue;
       break;
     }
-    if (!walked && !stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
+    if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
     authoritative_check();
     if (placed_count() > before) continue;
     if (placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;

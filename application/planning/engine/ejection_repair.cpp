@@ -50,23 +50,23 @@ constexpr int VALIDATION_ROUNDS = 4;
 
 }  // namespace
 
-bool IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier_ids,
+void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier_ids,
                                                      std::vector<PlannedAssignment>& assignments,
                                                      std::vector<PlanningDeferral>& deferrals,
                                                      DeferredByProfile& deferred_by_profile, QSet<QString>& completed,
                                                      int total, bool whole_plan_rules_follow) {
-  if (stop_requested()) return false;
+  if (stop_requested()) return;
   const OrderedMap<QString, Placement> baseline = session_.placements();
   const auto placed_frontier = [&](const OrderedMap<QString, Placement>& placements) {
     return static_cast<int>(std::count_if(frontier_ids.begin(), frontier_ids.end(),
                                           [&](const QString& id) { return placements.contains(id); }));
   };
   const int placed_before = placed_frontier(baseline);
-  if (placed_before >= frontier_ids.size()) return false;
+  if (placed_before >= frontier_ids.size()) return;
   report(quality_moves::shown_count(assignments, total), total, EJECTION_STAGE);
 
   const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
-  if (!problem || stop_requested()) return false;
+  if (!problem || stop_requested()) return;
   double limit_s = ejection_time_limit_s(strategy_.identifier);
   if (options_.remaining_time_s) {
     if (const std::optional<double> remaining = options_.remaining_time_s()) {
@@ -79,8 +79,7 @@ bool IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   });
   lns_states += found.iterations;
   std::vector<int> starts = found.starts;
-  const bool walks = !stop_requested();
-  if (walks) {
+  if (!stop_requested()) {
     double walk_s = completion_time_limit_s(strategy_.identifier, problem->units.size());
     if (options_.remaining_time_s) {
       if (const std::optional<double> remaining = options_.remaining_time_s()) {
@@ -114,7 +113,7 @@ bool IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
   const int units_after = static_cast<int>(std::count_if(starts.begin(), starts.end(), [](int start) { return start >= 0; }));
-  if (units_after <= units_before) return walks;
+  if (units_after <= units_before) return;
 
   // The search's timetable on the workspace, judged by the check service.
   const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
@@ -159,7 +158,7 @@ bool IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   const OrderedMap<QString, Placement> proposed = session_.placements();
   if (!clean || placed_frontier(proposed) <= placed_before) {
     session_.restore_placements(baseline);
-    return walks;
+    return;
   }
 
   // The lists follow the accepted timetable.
@@ -195,7 +194,6 @@ bool IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   ++lns_improvements;
   report(quality_moves::shown_count(assignments, total), total,
          u"A cserés javítás után %1 óra van elhelyezve"_s.arg(assignments.size()));
-  return walks;
 }
 
 }  // namespace zorvek

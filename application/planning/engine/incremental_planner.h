@@ -285,9 +285,8 @@ class IncrementalPlacementPlanner {
   // when more cards are placed and no new error remains; then the lists follow it. Otherwise
   // the workspace is as it was. Before the rules judged on the whole plan are mended (the
   // construction's own repair), their findings are left to that mending and to the
-  // authoritative check after it. Returns whether the walk ran: the closing of those rules
-  // after it would only search again what it searched.
-  bool repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+  // authoritative check after it.
+  void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                           QSet<QString>& completed, int total, bool whole_plan_rules_follow = false);
   // The placed cards of the frontier moved and traded on the compiled problem towards fewer
