@@ -261,8 +261,10 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // The authoritative check: the whole placement set, evaluated once per repetition; every
   // planned card named in an error leaves together with its linked unit. A students' day
   // with too many empty lessons loses only the lessons beyond its longest lawful stretch.
+  // It runs at the deadline too: the mending may have left students' days over their gap limit
+  // for it, and the final check would take those days back whole.
   const auto authoritative_check = [&] {
-    if (state.assignments.empty() || stop_requested()) return;
+    if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
     report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
     const LessonSlotOrder slot_order(project, false);
     const std::size_t repetitions = state.assignments.size() + 1;
