@@ -179,11 +179,23 @@ CandidatePrincipleEvaluation TimetablePrinciplesEvaluator::classify_candidate(co
 }
 
 std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> TimetablePrinciplesEvaluator::classify_candidates(
-    const QString& card_id, std::span<const GridCell> targets, const std::optional<QString>& profile_id) const {
+    const QString& card_id, std::span<const GridCell> targets, const std::optional<QString>& profile_id,
+    const QSet<QString>& absent_card_ids) const {
   const PrincipleCard* card = indexes_->card(card_id);
   const QString profile =
       profile_id ? *profile_id : (card && card->profile >= 0 ? indexes_->profiles[std::size_t(card->profile)].id : QString());
-  const std::shared_ptr<const SubjectRunContext> context = subject_run_context(card_id, profile);
+  std::shared_ptr<const SubjectRunContext> context;
+  if (absent_card_ids.isEmpty()) {
+    context = subject_run_context(card_id, profile);
+  } else {
+    std::vector<const Placement*> placed = indexes_->placed_by_card();
+    for (const QString& id : absent_card_ids) {
+      if (const PrincipleCard* absent = indexes_->card(id)) placed[static_cast<std::size_t>(indexes_->number_of(*absent))] = nullptr;
+    }
+    auto own = std::make_shared<SubjectRunContext>();
+    indexes_->fill_subject_run_context(card, indexes_->profile(profile), *own, &placed);
+    context = std::move(own);
+  }
   std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> verdicts;
   verdicts.reserve(targets.size());
   for (const GridCell target : targets) {

@@ -51,10 +51,12 @@ class TimetablePrinciplesEvaluator {
                                                   const std::optional<QString>& profile_id = std::nullopt,
                                                   const SubjectRunContext* subject_run = nullptr) const;
 
-  // One verdict per target, in the given order, all judged against one scan of the placements.
+  // One verdict per target, in the given order, all judged against one scan of the placements,
+  // leaving out the placements of the absent cards (a search that moves them judges their
+  // clashes itself).
   std::vector<std::pair<GridCell, CandidatePrincipleEvaluation>> classify_candidates(
       const QString& card_id, std::span<const GridCell> targets,
-      const std::optional<QString>& profile_id = std::nullopt) const;
+      const std::optional<QString>& profile_id = std::nullopt, const QSet<QString>& absent_card_ids = {}) const;
 
   // How many lesson slots later than the first permitted one a group under an
   // "after the source classes" policy would start at the target; 0 when nothing is measured.

@@ -62,6 +62,8 @@ class ModelBuilder {
       if (rule.rule_type == u"teacher_daily_min") {
         const int minimum = config.integer(u"min_lessons_per_day");
         if (minimum > 1) rules_.push_back({&rule, QualityBucket::Kind::TeacherMinimumDay, minimum});
+      } else if (rule.rule_type == u"teacher_daily_max") {
+        rules_.push_back({&rule, QualityBucket::Kind::TeacherDailyMaxDay, config.integer(u"max_lessons_per_day")});
       } else if (rule.rule_type == u"teacher_consecutive_max") {
         rules_.push_back(
             {&rule, QualityBucket::Kind::TeacherConsecutiveDay, config.integer(u"max_consecutive_lessons")});
@@ -181,7 +183,7 @@ class ModelBuilder {
   }
 
   // What of the rule the lesson counts for, as the check judges it: a teacher's day under a
-  // daily minimum (its units), a teacher's week under a weekly days maximum (its weekday), a
+  // daily minimum or maximum (its units), a teacher's week under a weekly days maximum (its weekday), a
   // class's day under a daily maximum and a students' partition's day under a gap limit (its
   // orders).
   void rule_contributions(std::size_t index, const LessonCard& card, const LessonShape& shape, const QStringList& weeks,

@@ -7,6 +7,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace zorvek {
 namespace {
@@ -16,12 +17,18 @@ namespace {
 // chosen measure by measure anyway.
 // A limit broken that the construction keeps weighs so much that the search almost never breaks one: the other
 // mandatory measures are what it trades.
-constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{20000, 400, 400, 400, 400, 20, 20, 25, 8};
+// A unit off the grid weighs more than a mandatory limit it would break on its own, so that
+// the walk places a unit into a day it then has to mend, and less than a limit that the
+// construction keeps.
+constexpr std::array<int, TIER_COUNT> TIER_WEIGHTS{1000, 20000, 400, 400, 400, 400, 20, 20, 25, 8};
 // The annealing's temperature falls from the first to the second over the iterations.
 // Warm enough at the end to trade a crowded day or a teacher gap for another: the best state
 // is kept, so a warm search loses nothing and leaves fewer local optima behind.
 constexpr double FIRST_TEMPERATURE = 100.0;
 constexpr double LAST_TEMPERATURE = 20.0;
+// A walk that places units trades whole mandatory findings, each a few hundred: at the
+// quality walk's temperatures it could never step through a worse day to a better week.
+constexpr double PLACING_TEMPERATURE_SCALE = 4.0;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
 
@@ -76,10 +83,13 @@ class CompactnessSearch {
 
   CompactnessSearchResult run() {
     CompactnessSearchResult result;
-    for (std::size_t u = 0; u < problem_.units.size(); ++u) result.starts.push_back(problem_.units[u].placed_start);
-    pinned_.assign(problem_.units.size(), 0);
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
-      const int start = problem_.units[u].placed_start;
+      result.starts.push_back(limits_.starts.empty() ? problem_.units[u].placed_start : limits_.starts[u]);
+    }
+    pinned_.assign(problem_.units.size(), 0);
+    off_grid_at_.assign(problem_.units.size(), -1);
+    for (std::size_t u = 0; u < problem_.units.size(); ++u) {
+      const int start = result.starts[u];
       if (start < 0) continue;
       // A unit that clashes where it stands (linked cards that the compiled form keeps apart,
       // two lessons of a once-a-day subject) stays there with what it clashes with: the
@@ -91,7 +101,14 @@ class CompactnessSearch {
       occupancy_.place(static_cast<int>(u), start);
     }
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
-      if (problem_.units[u].placed_start >= 0 && !frozen(static_cast<int>(u))) movable_.push_back(static_cast<int>(u));
+      const int unit = static_cast<int>(u);
+      if (frozen(unit) || problem_.units[u].starts.empty()) continue;
+      if (occupancy_.start_of(unit) >= 0) {
+        movable_.push_back(unit);
+      } else if (limits_.place_unplaced) {
+        movable_.push_back(unit);
+        enter_off_grid(unit);
+      }
     }
     for (const QualityContribution& contribution : model_.fixed) add(contribution, +1);
     for (const int unit : movable_or_placed()) contribute(unit, occupancy_.start_of(unit), +1);
@@ -129,7 +146,8 @@ class CompactnessSearch {
           quenched = true;
           last_improvement = iteration;
         }
-        temperature = FIRST_TEMPERATURE * std::pow(ratio, quenched ? 1.0 : std::min(1.0, progress));
+        temperature = FIRST_TEMPERATURE * std::pow(ratio, quenched ? 1.0 : std::min(1.0, progress)) *
+                      (limits_.place_unplaced ? PLACING_TEMPERATURE_SCALE : 1.0);
       }
       if (!propose()) continue;
       const CompactnessMeasures proposed = added(current_, delta_);
@@ -209,6 +227,9 @@ class CompactnessSearch {
   // move is not possible (the state is then unchanged).
   // Half the time a unit on a flawed day, else any movable one.
   int draw_unit() {
+    if (!off_grid_.empty() && random_.chance(1, 2)) {
+      return off_grid_[static_cast<std::size_t>(random_.below(static_cast<int>(off_grid_.size())))];
+    }
     if (!flawed_.empty() && random_.chance(1, 2)) {
       const int bucket = flawed_[static_cast<std::size_t>(random_.below(static_cast<int>(flawed_.size())))];
       const std::vector<int>& members = members_[static_cast<std::size_t>(bucket)];
@@ -223,8 +244,13 @@ class CompactnessSearch {
   bool propose() {
     const int unit = draw_unit();
     const std::vector<CompiledStart>& starts = problem_.units[static_cast<std::size_t>(unit)].starts;
-    if (starts.size() < 2) return false;
     const int from = occupancy_.start_of(unit);
+    if (from < 0 && starts.empty()) return false;
+    if (from < 0) {
+      return evict_into(unit, -1,
+                        random_.chance(1, 4) ? entry_start(unit) : random_.below(static_cast<int>(starts.size())));
+    }
+    if (starts.size() < 2) return false;
     const int to = random_.below(static_cast<int>(starts.size()));
     if (to == from || occupancy_.blocked(unit, to)) return false;
     steps_.clear();
@@ -237,6 +263,14 @@ class CompactnessSearch {
       const int other = in_way.size() == 1 ? in_way.front() : -1;
       const int other_from = other >= 0 ? occupancy_.start_of(other) : -1;
       const int other_to = other >= 0 && !frozen(other) ? start_at(other, start_record(unit, from).cell) : -1;
+      // Where the one unit in the way cannot trade places, a walk that places units may push
+      // it off the grid to wait its turn: a chain of such steps moves what no trade can. Now
+      // and then only: a walk that pushes units off at every turn spends itself placing them
+      // again.
+      if (other_to < 0 && other >= 0 && limits_.place_unplaced && random_.chance(1, 4)) {
+        occupancy_.place(unit, from);
+        return evict_into(unit, from, to);
+      }
       if (other_to < 0) {
         occupancy_.place(unit, from);
         return false;
@@ -262,10 +296,69 @@ class CompactnessSearch {
     return true;
   }
 
+  // Where an off-grid unit enters: a free start if it has one, else one with the fewest units
+  // in the way, ties broken at random; -1 when every start is held by what never moves. The
+  // scan costs as much as many moves, so the walk makes it for one entry in a few and lets the
+  // others try a start at random.
+  int entry_start(int unit) {
+    const std::vector<CompiledStart>& starts = problem_.units[static_cast<std::size_t>(unit)].starts;
+    int chosen = -1;
+    std::uint64_t chosen_key = std::numeric_limits<std::uint64_t>::max();
+    for (std::size_t s = 0; s < starts.size(); ++s) {
+      const int start = static_cast<int>(s);
+      if (occupancy_.blocked(unit, start)) continue;
+      const std::uint64_t in_way = occupancy_.free(unit, start) ? 0 : occupancy_.clashes(unit, start).size();
+      const std::uint64_t key = (in_way << 32) | (random_.next() & 0xFFFFFFFFULL);
+      if (key < chosen_key) {
+        chosen_key = key;
+        chosen = start;
+      }
+    }
+    return chosen;
+  }
+
+  // The unit (off the grid, or at from) takes a start that nothing fixed holds; the units in
+  // its way leave the grid, unless one of them may not move.
+  bool evict_into(int unit, int from, int to) {
+    if (to < 0 || occupancy_.blocked(unit, to)) return false;
+    if (from >= 0) occupancy_.remove(unit);
+    std::vector<int> in_way = occupancy_.clashes(unit, to);
+    if (std::any_of(in_way.begin(), in_way.end(), [&](int other) { return frozen(other); })) {
+      if (from >= 0) occupancy_.place(unit, from);
+      return false;
+    }
+    steps_.clear();
+    for (const int other : in_way) {
+      steps_.push_back({other, occupancy_.start_of(other), -1});
+      occupancy_.remove(other);
+    }
+    occupancy_.place(unit, to);
+    steps_.push_back({unit, from, to});
+    measure_steps(false);
+    return true;
+  }
+
   void undo() {
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) occupancy_.remove(step->unit);
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) occupancy_.place(step->unit, step->from);
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+      if (step->to >= 0) occupancy_.remove(step->unit);
+    }
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+      if (step->from >= 0) occupancy_.place(step->unit, step->from);
+    }
     measure_steps(true);
+  }
+
+  void enter_off_grid(int unit) {
+    off_grid_at_[static_cast<std::size_t>(unit)] = static_cast<int>(off_grid_.size());
+    off_grid_.push_back(unit);
+  }
+  void leave_off_grid(int unit) {
+    int& at = off_grid_at_[static_cast<std::size_t>(unit)];
+    const int last = off_grid_.back();
+    off_grid_[static_cast<std::size_t>(at)] = last;
+    off_grid_at_[static_cast<std::size_t>(last)] = at;
+    off_grid_.pop_back();
+    at = -1;
   }
 
   // The steps' change of the buckets (reversed: taken back), with delta_ the change of the
@@ -280,11 +373,14 @@ class CompactnessSearch {
     }
     for (const int bucket : touched_) delta_ = subtracted(delta_, buckets_[static_cast<std::size_t>(bucket)].cost);
     for (const Step& step : steps_) {
-      contribute(step.unit, reversed ? step.to : step.from, -1);
-      contribute(step.unit, reversed ? step.from : step.to, +1);
-      const int penalty = start_record(step.unit, step.to).student_penalty -
-                          start_record(step.unit, step.from).student_penalty;
-      delta_[DayPenaltyTier] += reversed ? 0 : penalty;
+      const int left = reversed ? step.to : step.from;
+      const int entered = reversed ? step.from : step.to;
+      contribute(step.unit, left, -1);
+      contribute(step.unit, entered, +1);
+      if (left < 0) leave_off_grid(step.unit);
+      if (entered < 0) enter_off_grid(step.unit);
+      delta_[UnplacedTier] += reversed ? 0 : (step.to < 0 ? 1 : 0) - (step.from < 0 ? 1 : 0);
+      delta_[DayPenaltyTier] += reversed ? 0 : penalty_at(step.unit, step.to) - penalty_at(step.unit, step.from);
     }
     for (const int bucket : touched_) {
       refresh(bucket);
@@ -300,14 +396,18 @@ class CompactnessSearch {
     if (week >= 0) touch(week);
   }
   void touch_all(int unit, int start) {
+    if (start < 0) return;
     for (const QualityContribution& contribution : contributions(unit, start)) touch(contribution.bucket);
   }
+
+  int penalty_at(int unit, int start) const { return start < 0 ? 0 : start_record(unit, start).student_penalty; }
 
   const std::vector<QualityContribution>& contributions(int unit, int start) const {
     return model_.contributions[static_cast<std::size_t>(unit)][static_cast<std::size_t>(start)];
   }
 
   void contribute(int unit, int start, int sign) {
+    if (start < 0) return;
     for (const QualityContribution& contribution : contributions(unit, start)) {
       add(contribution, sign);
       std::vector<int>& members = members_[static_cast<std::size_t>(contribution.bucket)];
@@ -349,7 +449,12 @@ class CompactnessSearch {
     // A day with a flaw is where the search looks most often.
     const QualityBucket& model = model_.buckets[static_cast<std::size_t>(bucket)];
     const BucketState& state = buckets_[static_cast<std::size_t>(bucket)];
-    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek && state.cost != CompactnessMeasures{};
+    // A walk that weighs the mandatory tiers alone looks where they are broken: the days of
+    // mere quality flaws outnumber them by far.
+    const std::size_t tiers = limits_.mandatory_only ? MANDATORY_TIER_COUNT : state.cost.size();
+    const bool flawed = model.kind != QualityBucket::Kind::ClassWeek &&
+                        std::any_of(state.cost.begin(), state.cost.begin() + static_cast<std::ptrdiff_t>(tiers),
+                                    [](int value) { return value != 0; });
     int& at = flawed_at_[static_cast<std::size_t>(bucket)];
     if (flawed && at < 0) {
       at = static_cast<int>(flawed_.size());
@@ -378,6 +483,9 @@ class CompactnessSearch {
         break;
       case QualityBucket::Kind::TeacherMinimumDay:
         state.cost[TeacherMinimumTier] = state.lessons == 0 ? 0 : std::max(0, model.limit - state.lessons);
+        break;
+      case QualityBucket::Kind::TeacherDailyMaxDay:
+        state.cost[HardLimitTier] = std::max(0, state.lessons - model.limit);
         break;
       case QualityBucket::Kind::TeacherWeekDays:
         state.cost[HardLimitTier] = std::max(0, std::popcount(state.orders) - model.limit);
@@ -419,6 +527,7 @@ class CompactnessSearch {
     for (std::size_t u = 0; u < problem_.units.size(); ++u) {
       const int start = occupancy_.start_of(static_cast<int>(u));
       if (start >= 0) sum[DayPenaltyTier] += start_record(static_cast<int>(u), start).student_penalty;
+      if (start < 0) ++sum[UnplacedTier];
     }
     return sum;
   }
@@ -442,6 +551,8 @@ class CompactnessSearch {
   std::vector<int> flawed_{};              // the buckets of a day with a flaw
   std::vector<int> flawed_at_;             // per bucket: its place in flawed_, or -1
   std::vector<int> movable_{};
+  std::vector<int> off_grid_{};     // the movable units off the grid
+  std::vector<int> off_grid_at_{};  // per unit: its place in off_grid_, or -1
   std::vector<char> pinned_{};  // per unit: clashed where it stood at the outset
   std::vector<std::vector<int>> start_at_cell_{};  // per unit: the start index by cell, -1 none
   int rows_ = 0;

@@ -24,7 +24,10 @@ class IncrementalPlacementPlanner;
 // day, and teacher gaps. These follow the plan quality's definitions on the lesson orders of
 // the profiles; the recommended rules' warnings are left to the check service. A search that
 // brings the first two to zero leaves the final check nothing of those rules to take back.
+// Ahead of them all come the units off the grid, which only a search that may place them
+// changes.
 enum CompactnessTier : std::uint8_t {
+  UnplacedTier,
   HardLimitTier,
   TeacherMinimumTier,
   ClassGapLimitTier,
@@ -37,7 +40,7 @@ enum CompactnessTier : std::uint8_t {
   TIER_COUNT
 };
 using CompactnessMeasures = std::array<int, TIER_COUNT>;
-// The leading tiers that mandatory rules ask for.
+// The leading tiers that mandatory rules ask for (every unit placed among them).
 inline constexpr std::size_t MANDATORY_TIER_COUNT = ClassGapLimitTier + 1;
 
 // What a start (or a lesson that never moves) adds to one bucket: the lesson orders it covers
@@ -49,8 +52,8 @@ struct QualityContribution {
 
 // One thing the measures are counted on: a class's day (its core lessons), a teacher's day,
 // a class's subject on a day, a class's week (its days' loads), or what one mandatory rule
-// counts, as the check counts it: a teacher's day under a daily minimum or a consecutive
-// maximum, a teacher's week under a weekly days maximum (its "orders" are the weekdays
+// counts, as the check counts it: a teacher's day under a daily minimum, a daily maximum or a
+// consecutive maximum, a teacher's week under a weekly days maximum (its "orders" are the weekdays
 // taught), a class's day under a daily maximum, a students' partition's day under a gap
 // limit (in the check's lesson orders).
 struct QualityBucket {
@@ -61,6 +64,7 @@ struct QualityBucket {
     ClassWeek,
     TeacherMinimumDay,
     TeacherConsecutiveDay,
+    TeacherDailyMaxDay,
     TeacherWeekDays,
     ClassDailyMaxDay,
     ClassGapLimitDay
@@ -106,13 +110,20 @@ struct CompactnessSearchLimits {
   // The walk weighs the mandatory tiers alone, so that no quality measure holds a move back
   // that mends a mandatory one (the best state is still chosen on every measure in order).
   bool mandatory_only = false;
+  // The units off the grid move too: one takes any start that nothing fixed holds, and the
+  // units in its way leave the grid and wait their turn, so that placing every unit and
+  // keeping the mandatory tiers are traded in one walk.
+  bool place_unplaced = false;
+  // Where each unit begins (-1: off the grid); empty: where the problem has it.
+  std::vector<int> starts{};
 };
 
 // Moves the placed units of the problem to make the week more compact, never onto a clash
-// and never taking one off the grid: a unit moves to a free start, or trades places with the
-// one unit in its way. The moves are accepted by simulated annealing on the measures weighted
-// in their order; the best state seen, compared measure by measure in order, is returned.
-// A placed unit that clashes with another at the outset stays, and so does that other one. Deterministic for a
+// and, unless the limits let it place the units off the grid, never taking one off the grid:
+// a unit moves to a free start, or trades places with the one unit in its way. The moves are
+// accepted by simulated annealing on the measures weighted in their order; the best state
+// seen, compared measure by measure in order, is returned. A placed unit that
+// clashes with another at the outset stays, and so does that other one. Deterministic for a
 // seed unless should_stop ends it.
 CompactnessSearchResult compactness_search(const CompiledPlanningProblem& problem, const CompactnessModel& model,
                                            const CompactnessSearchLimits& limits);

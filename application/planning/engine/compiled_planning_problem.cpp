@@ -237,8 +237,14 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
     drafts.push_back(std::move(draft));
   }
 
-  // Each member's starts as hypothetical facts, profile by profile.
+  // Each member's starts as hypothetical facts, profile by profile. The principles judge a
+  // start beside the lessons the search never moves: those of the units move with it (the
+  // occupancy keeps a once-a-day subject apart), so a day they fill now is no day lost.
   const TimetablePrinciplesEvaluator& principles = planner.principles();
+  QSet<QString> moving;
+  for (const UnitDraft& draft : drafts) {
+    for (const QString& id : draft.unit.lesson_ids) moving.insert(id);
+  }
   // A start's fact depends on the card only through its duration and teaching periods: one
   // resolved fact per such shape and cell serves every card of that shape (none: the span
   // does not fit there).
@@ -263,7 +269,7 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
                                                     QString::number(card.duration_units), period.value_or(QString()),
                                                     card.period_scope_kind,
                                                     card.teaching_period_id.value_or(QString()));
-      for (const auto& [cell, verdict] : principles.classify_candidates(member, allowed, draft.unit.profile_id)) {
+      for (const auto& [cell, verdict] : principles.classify_candidates(member, allowed, draft.unit.profile_id, moving)) {
         if (!verdict.allowed) continue;
         const QString key = u"%1|%2|%3"_s.arg(shape, QString::number(cell.row),
                                               QString::number(cell.column));

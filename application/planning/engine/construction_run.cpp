@@ -23,7 +23,11 @@ namespace {
 
 // Rounds of placing what is left by ejection chains, mending the rules judged on the whole
 // plan and the authoritative check.
-constexpr int MENDING_ROUNDS = 6;
+constexpr int MENDING_ROUNDS = 8;
+// Rounds that end with as many cards as they began with, and still another round follows: the
+// walk after the chains starts from another timetable or seed each time, and a card placed is
+// worth more than the quality phases would make of the time.
+constexpr int STALLED_ROUNDS = 2;
 
 PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
                                        const QString& title) {
@@ -257,8 +261,10 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // The authoritative check: the whole placement set, evaluated once per repetition; every
   // planned card named in an error leaves together with its linked unit. A students' day
   // with too many empty lessons loses only the lessons beyond its longest lawful stretch.
+  // It runs at the deadline too: the mending may have left students' days over their gap limit
+  // for it, and the final check would take those days back whole.
   const auto authoritative_check = [&] {
-    if (state.assignments.empty() || stop_requested()) return;
+    if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
     report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
     const LessonSlotOrder slot_order(project, false);
     const std::size_t repetitions = state.assignments.size() + 1;
@@ -326,16 +332,21 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     state = kept.state;
     deferred_by_profile = kept.deferred_by_profile;
   };
+  int stalled = 0;
   for (int round = 0; round < MENDING_ROUNDS; ++round) {
     if (state.assignments.empty() || stop_requested()) break;
     const int before = placed_count();
     const Kept entry = keep();
     repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile, state.completed,
                        state.total, /*whole_plan_rules_follow=*/true);
-    if (round > 0 && placed_count() <= before) break;
+    if (round > 0 && placed_count() <= before) {
+      if (++stalled <= STALLED_ROUNDS) continue;
+      break;
+    }
     if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
     authoritative_check();
     if (placed_count() > before) continue;
+    if (placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;
     if (placed_count() < before) {
       const Kept mended = keep();
       restore(entry);

@@ -275,13 +275,17 @@ void IncrementalPlacementPlanner::improve_global_daily_balance(std::vector<Plann
   const bool large = strategy_.identifier == u"deep" && movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
   const double time = options_.large_global_construction ? options_.global_construction_time_limit_s
                                                          : strategy_.global_repair_time_limit_s;
-  const double attempt_limit = large ? time : GLOBAL_BALANCE_ATTEMPT_S;
+  double attempt_limit = large ? time : GLOBAL_BALANCE_ATTEMPT_S;
+  // The model stops with the run: what it has not finished by the deadline it gives back.
+  if (options_.remaining_time_s) {
+    if (const std::optional<double> remaining = options_.remaining_time_s()) attempt_limit = std::min(attempt_limit, *remaining);
+  }
   const auto started = std::chrono::steady_clock::now();
   const auto cancelled = [this] { return options_.is_cancelled && options_.is_cancelled(); };
   std::map<QString, Placement> preferred;
   for (const auto& [id, placement] : baseline) preferred.emplace(id, placement);
   GlobalPlacementRequest request{.lesson_ids = movable,
-                                 .is_cancelled = cancelled,
+                                 .is_cancelled = [this] { return stop_signalled(); },
                                  .progress = options_.progress,
                                  .candidate_limit = large ? GLOBAL_DEFAULT_CANDIDATE_LIMIT : global_candidate_limit(strategy_),
                                  .preferred_placements = std::move(preferred),

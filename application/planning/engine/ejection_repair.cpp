@@ -1,4 +1,5 @@
 #include "application/checks/check_type_labels.h"
+#include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/ejection_search.h"
 #include "application/planning/engine/incremental_planner.h"
@@ -27,6 +28,23 @@ double ejection_time_limit_s(const QString& strategy) {
 }
 constexpr double EJECTION_TIME_SHARE = 0.3;
 constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
+// The chains know only clashes; the walk after them places and mends together, weighing the
+// mandatory rules of the whole plan (students' empty lessons, teachers' day and week limits)
+// that would otherwise take whole stretches of days back at the check. It ends as soon as
+// every unit is placed and those rules hold, so a limit that a loaded machine needs costs
+// nothing where it does not.
+double completion_time_limit_s(const QString& strategy, std::size_t units) {
+  const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
+  if (strategy == u"quick") return 3.0 * scale;
+  if (strategy == u"normal") return 8.0 * scale;
+  return 12.0 * scale;
+}
+int completion_iteration_limit(const QString& strategy) {
+  if (strategy == u"quick") return 6'000'000;
+  if (strategy == u"normal") return 20'000'000;
+  return 40'000'000;
+}
+constexpr double COMPLETION_TIME_SHARE = 0.3;
 // Rounds of taking the cards named in a new error back off the grid.
 constexpr int VALIDATION_ROUNDS = 4;
 
@@ -60,15 +78,48 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
     return stop_signalled() || std::chrono::steady_clock::now() >= deadline;
   });
   lns_states += found.iterations;
+  std::vector<int> starts = found.starts;
+  if (!stop_requested()) {
+    double walk_s = completion_time_limit_s(strategy_.identifier, problem->units.size());
+    if (options_.remaining_time_s) {
+      if (const std::optional<double> remaining = options_.remaining_time_s()) {
+        walk_s = std::min(walk_s, *remaining * COMPLETION_TIME_SHARE);
+      }
+    }
+    const auto walk_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(walk_s);
+    const CompactnessModel model = build_compactness_model(*this, *problem);
+    // First the days are mended with every unit kept on the grid, which is quick while many
+    // days are broken; what that leaves, the walk that may push units off mends.
+    for (const bool place_unplaced : {false, true}) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= walk_end || stop_requested()) break;
+      const auto stage_end = place_unplaced ? walk_end : now + (walk_end - now) / 2;
+      const CompactnessSearchResult walked = compactness_search(
+          *problem, model,
+          {.iteration_limit = completion_iteration_limit(strategy_.identifier),
+           .time_limit_s = std::chrono::duration<double>(stage_end - now).count(),
+           .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= stage_end; },
+           .seed = ++completion_walks_,
+           .mandatory_only = true,
+           .place_unplaced = place_unplaced,
+           .starts = starts});
+      lns_states += walked.iterations;
+      if (walked.improved()) starts = walked.starts;
+      if (std::all_of(walked.after.begin(), walked.after.begin() + MANDATORY_TIER_COUNT, [](int v) { return v == 0; })) {
+        break;
+      }
+    }
+  }
   int units_before = 0;
   for (const CompiledUnit& unit : problem->units) units_before += unit.placed_start >= 0;
-  if (found.placed <= units_before) return;
+  const int units_after = static_cast<int>(std::count_if(starts.begin(), starts.end(), [](int start) { return start >= 0; }));
+  if (units_after <= units_before) return;
 
   // The search's timetable on the workspace, judged by the check service.
   const QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
-  const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, found.starts);
+  const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, starts);
   const auto start_of = [&](const CompiledUnit* unit) {
-    return found.starts[static_cast<std::size_t>(unit - problem->units.data())];
+    return starts[static_cast<std::size_t>(unit - problem->units.data())];
   };
   QHash<QString, const CompiledUnit*> unit_of;
   for (const CompiledUnit* unit : changed) {

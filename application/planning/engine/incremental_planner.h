@@ -278,7 +278,9 @@ class IncrementalPlacementPlanner {
 
   // The cards the run could not place, placed on the compiled problem by ejection chains
   // that move the frontier's other cards out of their way (bit operations, no preview per
-  // try), within a short slice of the run's time. The whole plan is then checked: cards named
+  // try), within a short slice of the run's time; then a walk on the same problem mends the
+  // mandatory rules judged on the whole plan that the compiled measures know, and may push
+  // units off the grid to place them again elsewhere. The whole plan is then checked: cards named
   // in a new error go back off the grid with their linked unit, and the result is taken only
   // when more cards are placed and no new error remains; then the lists follow it. Otherwise
   // the workspace is as it was. Before the rules judged on the whole plan are mended (the
@@ -351,6 +353,9 @@ class IncrementalPlacementPlanner {
   // The placements of the last whole-plan evaluation (a copy sharing the workspace's storage
   // until the next move) and what the evaluation found.
   std::optional<std::pair<OrderedMap<QString, Placement>, PlacementPreview>> last_whole_plan_{};
+  // The walks after the ejection chains so far: each takes the next seed, so that a round
+  // that starts where the last one did still walks another way.
+  std::uint64_t completion_walks_ = 0;
 };
 
 }  // namespace zorvek

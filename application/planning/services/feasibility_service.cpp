@@ -117,27 +117,6 @@ double finalization_reserve_s(const SearchBudget& budget) {
   return budget.hard_time_limit_s ? std::min(5.0, *budget.hard_time_limit_s / 20.0) : 0.0;
 }
 
-// The preset whose whole run a deeper run makes first: normal before thorough, thorough
-// before very thorough; none for a budget without room for a second stage as long again.
-std::optional<SearchBudget> shallower_stage(const SearchBudget& budget) {
-  std::optional<SearchBudget> shallower;
-  const PlanningDepth depth = planning_depth(budget);
-  if (depth == PlanningDepth::Thorough) shallower = SearchBudget::normal();
-  if (depth == PlanningDepth::VeryThorough) shallower = SearchBudget::thorough();
-  if (!shallower || !budget.hard_time_limit_s || budget.max_cards < shallower->max_cards ||
-      *budget.hard_time_limit_s < 2.0 * *shallower->hard_time_limit_s) {
-    return std::nullopt;
-  }
-  return shallower;
-}
-
-// The budget's time less what the stages before spent.
-SearchBudget remaining_budget(SearchBudget budget, double spent_s) {
-  budget.hard_time_limit_s = std::max(0.0, *budget.hard_time_limit_s - spent_s);
-  if (budget.soft_time_limit_s) budget.soft_time_limit_s = std::min(*budget.soft_time_limit_s, *budget.hard_time_limit_s);
-  return budget;
-}
-
 // A stage whose answer another stage cannot change: cancelled, or the data refused or
 // proven impossible before any search.
 bool continues_after(const FeasibilityResult& result) {
@@ -179,7 +158,7 @@ FeasibilityResult FeasibilityService::stopped(const PlanningSnapshot& snapshot, 
 
 FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
                                           const FeasibilityRunOptions& options) const {
-  const std::optional<SearchBudget> shallower = shallower_stage(options.budget);
+  const std::optional<SearchBudget> shallower = shallower_stage_budget(options.budget);
   if (!shallower) return run_stage(snapshot, options);
   const double started = options.clock();
   // The first complete plan is announced once, whichever stage reaches it.
@@ -193,7 +172,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
   staged.budget = *shallower;
   FeasibilityResult first = run(snapshot, staged);
   if (!continues_after(first)) return first;
-  staged.budget = remaining_budget(options.budget, options.clock() - started);
+  staged.budget = budget_after_stage(options.budget, options.clock() - started);
   FeasibilityResult second = run_stage(snapshot, staged);
   if (second.status == FeasibilityStatus::Cancelled) return second;
   FeasibilityResult kept = ends_better(second, first, snapshot.project) ? std::move(second) : std::move(first);

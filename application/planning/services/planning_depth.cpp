@@ -26,6 +26,7 @@ std::pair<bool, double> large_global_construction_settings(const SearchBudget& b
 std::optional<SearchBudget> shallower_stage_budget(const SearchBudget& budget) {
   std::optional<SearchBudget> shallower;
   const PlanningDepth depth = planning_depth(budget);
+  if (depth == PlanningDepth::Normal) shallower = SearchBudget::quick();
   if (depth == PlanningDepth::Thorough) shallower = SearchBudget::normal();
   if (depth == PlanningDepth::VeryThorough) shallower = SearchBudget::thorough();
   if (!shallower || !budget.hard_time_limit_s || budget.max_cards < shallower->max_cards ||

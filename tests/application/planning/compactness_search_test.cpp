@@ -156,5 +156,26 @@ TEST(CompactnessSearchTest, AStudentsDayOverItsGapLimitIsMendedToTheLimit) {
   EXPECT_NE(result.starts[1], 2);
 }
 
+// A unit off the grid whose only start another unit holds: a walk that may place units
+// pushes that one off and places it again at its other start; any other walk leaves the grid
+// as it is.
+TEST(CompactnessSearchTest, AUnitOffTheGridTakesTheStartOfOneThatCanMoveOnlyWhenTheWalkPlaces) {
+  const CompiledPlanningProblem problem{.units = {unit_at({0}, {0, 1}, 0), unit_at({0}, {0}, -1)},
+                                        .fixed = std::vector<SlotMask>(1)};
+  const CompactnessModel model = model_of(problem, {{.kind = QualityBucket::Kind::ClassDay}}, {{0}, {0}});
+  struct Case {
+    bool place_unplaced;
+    std::vector<int> starts;
+    int unplaced;
+  };
+  for (const Case& expected : {Case{false, {0, -1}, 1}, Case{true, {1, 0}, 0}}) {
+    const CompactnessSearchResult result = compactness_search(
+        problem, model, {.iteration_limit = 2000, .mandatory_only = true, .place_unplaced = expected.place_unplaced});
+    EXPECT_EQ(result.before[UnplacedTier], 1);
+    EXPECT_EQ(result.after[UnplacedTier], expected.unplaced) << expected.place_unplaced;
+    EXPECT_EQ(result.starts, expected.starts) << expected.place_unplaced;
+  }
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace zorvek {
@@ -87,6 +88,27 @@ TEST(CompiledPlanningProblemTest, StartsLeaveOutTheTeachersUnavailableTimesAndPa
   }
   EXPECT_GT(pairs, 0);
   EXPECT_GT(refused_somewhere, 0);
+}
+
+// The search moves every compiled unit, so where the others stand now takes no start away:
+// a physical-education lesson keeps the days on which its classes have another one (the
+// occupancy keeps those apart), and the planted timetable compiles to the same starts as the
+// empty one.
+TEST(CompiledPlanningProblemTest, WhereTheMovableCardsStandNowTakesNoStartAway) {
+  const Compiled planted(school().planted);
+  const Compiled cleared(school().cleared);
+  std::map<QStringList, std::vector<GridCell>> empty_starts;
+  for (const CompiledUnit& unit : cleared.problem.units) {
+    for (const CompiledStart& start : unit.starts) empty_starts[unit.lesson_ids].push_back(start.cell);
+  }
+  int once_a_day = 0;
+  for (const CompiledUnit& unit : planted.problem.units) {
+    once_a_day += unit.once_a_day;
+    std::vector<GridCell> cells;
+    for (const CompiledStart& start : unit.starts) cells.push_back(start.cell);
+    EXPECT_EQ(cells, empty_starts[unit.lesson_ids]) << qPrintable(unit.lesson_ids.join(u','));
+  }
+  EXPECT_GT(once_a_day, 0);
 }
 
 }  // namespace
