@@ -70,5 +70,24 @@ TEST(PlanningDepthTest, TheDepthAndTheSetSizeDecideThePreparedCandidateLimit) {
   }
 }
 
+// Each deeper preset first makes the whole run of the next shallower one, so that it never
+// ends below it; a budget without room for that stage twice over makes none.
+TEST(PlanningDepthTest, EachDeeperPresetStartsWithTheNextShallowerOne) {
+  const struct {
+    SearchBudget budget;
+    std::optional<QString> stage;
+  } cases[] = {
+      {SearchBudget::quick(), std::nullopt},
+      {SearchBudget::normal(), SearchBudget::quick().name},
+      {SearchBudget::thorough(), SearchBudget::normal().name},
+      {SearchBudget::very_thorough(), SearchBudget::thorough().name},
+      {SearchBudget{.name = "Saját", .hard_time_limit_s = 20.0, .strategy = "normal"}, std::nullopt},
+  };
+  for (const auto& test : cases) {
+    const std::optional<SearchBudget> stage = shallower_stage_budget(test.budget);
+    EXPECT_EQ(stage ? std::optional<QString>(stage->name) : std::nullopt, test.stage) << test.budget.name.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace zorvek
