@@ -9,6 +9,7 @@
 #include "application/planning/services/batch_placement_planner.h"
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
+#include "domain/school_year.h"
 
 #include <benchmark/benchmark.h>
 

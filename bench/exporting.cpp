@@ -6,7 +6,7 @@
 // under 50 ms).
 
 #include "bench/largest_demo_school.h"
-#include "data/project_factory.h"
+#include "domain/school_year.h"
 #include "exporting/excel/kreta_timetable.h"
 #include "exporting/rendering/pdf_writer.h"
 #include "exporting/preflight.h"

@@ -5,7 +5,7 @@
 // turning the page (goal under 300 ms). The page's own share of a refresh is measured alone.
 
 #include "bench/largest_demo_school.h"
-#include "data/project_factory.h"
+#include "domain/school_year.h"
 #include "exporting/layouts/print_view_models.h"
 #include "exporting/preflight.h"
 #include "exporting/snapshots.h"

@@ -2,33 +2,12 @@
 
 #include "domain/errors.h"
 #include "domain/ids.h"
+#include "domain/school_year.h"
 #include "domain/time_text.h"
 
 #include <algorithm>
 
 namespace zorvek {
-namespace {
-
-std::optional<int> year_of(QStringView text) {
-  bool ok = false;
-  const int year = text.trimmed().toInt(&ok);
-  if (!ok || year < 1 || year > 9999) return std::nullopt;
-  return year;
-}
-
-QString four_digits(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
-
-}  // namespace
-
-std::pair<QString, QString> school_year_period_dates(const QString& school_year) {
-  const QString text = school_year.trimmed();
-  const qsizetype slash = text.indexOf(u'/');
-  const std::optional<int> first = slash < 0 ? std::nullopt : year_of(QStringView(text).left(slash));
-  const std::optional<int> second = slash < 0 ? std::nullopt : year_of(QStringView(text).mid(slash + 1));
-  if (!first || !second) throw ValidationError(QStringLiteral("Érvénytelen tanév: „%1”.").arg(school_year));
-  if (*second != *first + 1) throw ValidationError(QStringLiteral("A tanév két egymást követő évből áll."));
-  return {four_digits(*first) + QStringLiteral("-09-01"), four_digits(*second) + QStringLiteral("-06-18")};
-}
 
 ProjectAggregate blank_project(const QString& institution_name, const QString& display_name,
                                const QString& school_year, const BlankProjectOptions& options) {

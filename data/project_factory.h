@@ -7,7 +7,6 @@
 
 #include <array>
 #include <optional>
-#include <utility>
 
 namespace zorvek {
 
@@ -29,12 +28,6 @@ inline constexpr std::array<DefaultPeriod, 6> PERIODS = {{{1, 0, "1.", "08:00", 
                                                          {5, 5, "5.", "11:45", "12:30"},
                                                          {6, 6, "6.", "12:40", "13:25"}}};
 
-
-// The default first and last day of a school year "YYYY/YYYY": 1 September of the first
-// year and 18 June of the second. Raises ValidationError "A tanév két egymást követő évből
-// áll." when the years are not consecutive, and "Érvénytelen tanév: „{text}”." when the text
-// is not two years (1 to 9999) separated by "/".
-std::pair<QString, QString> school_year_period_dates(const QString& school_year);
 
 struct BlankProjectOptions {
   int teaching_day_count = 5;  // at most 7

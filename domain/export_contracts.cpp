@@ -1,7 +1,7 @@
 #include "domain/export_contracts.h"
 
 #include "domain/errors.h"
-#include "domain/text_rules.h"
+#include "domain/sorted_texts.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -64,11 +64,6 @@ bool one_of(const QString& value, std::initializer_list<const char16_t*> allowed
   return std::any_of(allowed.begin(), allowed.end(), [&value](const char16_t* text) { return value == text; });
 }
 
-void sort_distinct(QStringList& ids) {
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-}
-
 }  // namespace
 
 void validate_page_settings(const PageSettings& page) {
@@ -117,10 +112,10 @@ bool ExportPlan::writes_file() const {
 ExportPlan::ExportPlan(ExportPlanFields fields) : fields_(std::move(fields)) {
   validate_page_settings(fields_.page);
   validate_layout_settings(fields_.layout);
-  sort_distinct(fields_.selected_entity_ids);
-  sort_distinct(fields_.branch_ids);
-  sort_distinct(fields_.site_ids);
-  sort_distinct(fields_.profile_ids);
+  fields_.selected_entity_ids = sorted_distinct(std::move(fields_.selected_entity_ids));
+  fields_.branch_ids = sorted_distinct(std::move(fields_.branch_ids));
+  fields_.site_ids = sorted_distinct(std::move(fields_.site_ids));
+  fields_.profile_ids = sorted_distinct(std::move(fields_.profile_ids));
 
   if (fields_.validity_start && fields_.validity_end &&
       *fields_.validity_start > *fields_.validity_end) {

@@ -18,4 +18,10 @@ QStringList sorted_distinct_non_empty(QStringList texts) {
   return sorted_distinct(std::move(texts));
 }
 
+QStringList sorted_texts(const QSet<QString>& texts) {
+  QStringList sorted(texts.begin(), texts.end());
+  std::sort(sorted.begin(), sorted.end(), code_point_less);
+  return sorted;
+}
+
 }  // namespace zorvek

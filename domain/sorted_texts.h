@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSet>
+#include <QString>
 #include <QStringList>
 
 namespace zorvek {
@@ -9,5 +11,7 @@ namespace zorvek {
 QStringList sorted_distinct(QStringList texts);
 // The same without empty texts, for lists of references that may be unset.
 QStringList sorted_distinct_non_empty(QStringList texts);
+// The texts of a set in the same order, for a set that is stored, compared or shown as a list.
+QStringList sorted_texts(const QSet<QString>& texts);
 
 }  // namespace zorvek

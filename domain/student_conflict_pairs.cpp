@@ -1,6 +1,7 @@
 #include "domain/student_conflict_pairs.h"
 
 #include "domain/rule_catalog.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
@@ -74,9 +75,7 @@ GroupPair canonical_group_pair(const QString& first_group_id, const QString& sec
 }
 
 QList<GroupPair> direct_group_pairs(const QStringList& group_ids) {
-  QStringList ids = group_ids;
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  const QStringList ids = sorted_distinct(group_ids);
   QList<GroupPair> pairs;
   for (qsizetype i = 0; i < ids.size(); ++i) {
     for (qsizetype j = i + 1; j < ids.size(); ++j) {

@@ -1,7 +1,7 @@
 #include "exporting/kreta_readiness.h"
 
-#include "data/project_factory.h"
 #include "domain/errors.h"
+#include "domain/school_year.h"
 #include "exporting/preflight.h"
 #include "exporting/snapshots.h"
 

@@ -1,6 +1,7 @@
 #include "models/session_view.h"
 
 #include "domain/folded_text.h"
+#include "domain/school_year.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>

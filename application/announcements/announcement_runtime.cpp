@@ -3,6 +3,7 @@
 #include "application/announcements/announcement_settings.h"
 #include "application/project/settings_store.h"
 #include "application/updates/update_release_settings.h"
+#include "domain/sorted_texts.h"
 #include "program_version.h"
 
 #include <QNetworkAccessManager>
@@ -10,8 +11,6 @@
 #include <QNetworkRequest>
 #include <QStringList>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace zorvek {
 
@@ -31,11 +30,7 @@ QSet<QString> shown_ids(const SettingsStore& settings) {
 void mark_shown(SettingsStore& settings, const QString& identifier) {
   QSet<QString> ids = shown_ids(settings);
   ids.insert(identifier);
-  QStringList sorted(ids.begin(), ids.end());
-  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-    return QStringView(a).toUcs4() < QStringView(b).toUcs4();
-  });
-  settings.setValue(QString::fromLatin1(ANNOUNCEMENTS_SHOWN_KEY), sorted.join(u';'));
+  settings.setValue(QString::fromLatin1(ANNOUNCEMENTS_SHOWN_KEY), sorted_texts(ids).join(u';'));
   settings.sync();
 }
 

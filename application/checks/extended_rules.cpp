@@ -24,12 +24,6 @@
 namespace zorvek {
 namespace {
 
-QStringList sorted_periods(const PlacementFact& fact) {
-  QStringList ids(fact.teaching_period_ids.begin(), fact.teaching_period_ids.end());
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  return ids;
-}
-
 QStringList target_names(const TimetableRule& rule) {
   return sorted_distinct_non_empty(rule.targets.teachers + rule.targets.classes + rule.targets.groups);
 }
@@ -111,7 +105,7 @@ class Evaluation {
     Buckets buckets;
     for (const PlacementFact* fact : facts) {
       const QStringList entities = entity_ids(*fact);
-      const QStringList periods = sorted_periods(*fact);
+      const QStringList periods = sorted_texts(fact->teaching_period_ids);
       const int weekday = daily ? fact->weekday.value_or(0) : 0;
       for (const QString& entity : entities) {
         for (const QString& week : effective_weeks(fact->week_mode)) {
@@ -484,7 +478,7 @@ class Evaluation {
       if (!cards.isEmpty() && !cards.contains(fact->card->id)) continue;
       for (const QString& week : effective_weeks(fact->week_mode)) {
         if (!configured.contains(week)) continue;
-        for (const QString& period : sorted_periods(*fact)) {
+        for (const QString& period : sorted_texts(fact->teaching_period_ids)) {
           const auto [found, made] = index.emplace(std::pair{week, period}, buckets.size());
           if (made) buckets.push_back({{week, period}, {}});
           buckets[found->second].second.push_back(fact);

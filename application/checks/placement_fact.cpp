@@ -2,6 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
 #include "domain/folded_text.h"
@@ -236,10 +237,7 @@ const QStringList& fact_class_ids(const ProjectAggregate& project, const Placeme
   if (fact.card->group_id) {
     if (const Group* group = project.groups.find(*fact.card->group_id)) ids += group->class_ids();
   }
-  ids.removeAll(QString());
-  std::sort(ids.begin(), ids.end(), code_point_less);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  fact.resolved_class_ids = std::move(ids);
+  fact.resolved_class_ids = sorted_distinct_non_empty(std::move(ids));
   return *fact.resolved_class_ids;
 }
 

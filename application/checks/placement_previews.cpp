@@ -6,6 +6,7 @@
 #include "application/checks/facts_by_card.h"
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_scope.h"
+#include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
 
 #include <QSet>
@@ -172,9 +173,7 @@ std::vector<CheckIssue> CheckService::preview_added_placement_issues(const Proje
                                                                      const QStringList& added_ids,
                                                                      const AddedPlacementContext& context) {
   const ProjectAggregate& live = reader_->project();
-  QStringList added = added_ids;
-  std::sort(added.begin(), added.end(), code_point_less);
-  added.erase(std::unique(added.begin(), added.end()), added.end());
+  const QStringList added = sorted_distinct(added_ids);
   const bool add_only = !added.isEmpty() && std::none_of(added.begin(), added.end(), [&](const QString& id) {
     return live.placements.contains(id) || !candidate.placements.contains(id);
   });

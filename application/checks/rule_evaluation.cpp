@@ -32,10 +32,6 @@ using Facts = std::vector<const PlacementFact*>;
 const QString LOAD = QStringLiteral("Terhelés");
 const QString PAIRING = QStringLiteral("Párosítás");
 
-QStringList sorted_periods(const PlacementFact& fact) {
-  return sorted_distinct(QStringList(fact.teaching_period_ids.begin(), fact.teaching_period_ids.end()));
-}
-
 QStringList card_ids_of(const Facts& facts) {
   QStringList ids;
   for (const PlacementFact* fact : facts) ids << fact->card->id;
@@ -134,7 +130,7 @@ class RuleEvaluation {
       if (for_class && !counts_towards_class_daily_max(project_, *fact->card)) continue;
       const QStringList entities = for_class ? judged(fact_class_ids(project_, *fact), rule_.targets.classes)
                                              : judged(fact->card->all_teacher_ids(), rule_.targets.teachers);
-      const QStringList periods = sorted_periods(*fact);
+      const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& entity : entities) {
         for (const QString& period : periods) {
           for (const QString& week : effective_weeks(fact->week_mode)) {
@@ -213,7 +209,7 @@ class RuleEvaluation {
     using DayKey = std::tuple<QString, QString, QString, int>;  // teacher, week mode, teaching period, weekday
     Buckets<DayKey> days;
     for (const PlacementFact* fact : selected_) {
-      const QStringList periods = sorted_periods(*fact);
+      const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& teacher : judged(fact->card->all_teacher_ids(), rule_.targets.teachers)) {
         for (const QString& period : periods) days.add({teacher, fact->week_mode, period, fact->weekday.value_or(0)}, fact);
       }
@@ -284,7 +280,7 @@ class RuleEvaluation {
     Buckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
       if (!counts_towards_class_daily_max(project_, *fact->card)) continue;
-      const QStringList periods = sorted_periods(*fact);
+      const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& partition : student_partitions(project_, *fact, rule_)) {
         for (const QString& period : periods) {
           for (const QString& week : effective_weeks(fact->week_mode)) {
@@ -373,7 +369,7 @@ class RuleEvaluation {
     using Key = std::tuple<QString, QString, int, QString, QString>;
     Buckets<Key> buckets;
     for (const PlacementFact* fact : selected_) {
-      const QStringList periods = sorted_periods(*fact);
+      const QStringList periods = sorted_texts(fact->teaching_period_ids);
       for (const QString& partition : student_partitions(project_, *fact, rule_)) {
         for (const QString& period : periods) {
           buckets.add({partition, fact->profile_id, fact->weekday.value_or(0), fact->week_mode, period}, fact);

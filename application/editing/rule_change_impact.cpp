@@ -1,24 +1,15 @@
 #include "application/editing/rule_change_impact.h"
 
 #include "application/checks/compound_planning_graph.h"
-#include "domain/text_rules.h"
+#include "domain/sorted_texts.h"
 
 #include <QSet>
 
 #include <algorithm>
 
 namespace zorvek {
-namespace {
 
 using namespace Qt::StringLiterals;
-
-QStringList sorted(const QSet<QString>& ids) {
-  QStringList list(ids.begin(), ids.end());
-  std::sort(list.begin(), list.end(), code_point_less);
-  return list;
-}
-
-}  // namespace
 
 QString RuleChangeImpact::message_hu() const {
   QStringList lines{u"A módosítás %1 már elhelyezett órát érint."_s.arg(affected_count())};
@@ -40,7 +31,7 @@ std::optional<RuleChangeImpact> analyze_rule_change_impact(const ProjectAggregat
   }
   if (affected.isEmpty()) return std::nullopt;
 
-  RuleChangeImpact impact{.affected_card_ids = sorted(affected)};
+  RuleChangeImpact impact{.affected_card_ids = sorted_texts(affected)};
   QSet<QString> linked;
   for (const CompoundPlanningComponent& component : compile_compound_planning_graph(candidate).components) {
     if (component.card_ids.size() < 2) continue;
@@ -52,7 +43,7 @@ std::optional<RuleChangeImpact> analyze_rule_change_impact(const ProjectAggregat
       if (candidate.lesson_cards.contains(id)) linked.insert(id);
     }
   }
-  impact.linked_card_ids = sorted(linked);
+  impact.linked_card_ids = sorted_texts(linked);
   for (const CheckIssue* issue : hard) {
     const bool names_affected = std::any_of(issue->lesson_card_ids.begin(), issue->lesson_card_ids.end(),
                                             [&](const QString& id) { return affected.contains(id); });

@@ -1,6 +1,7 @@
 #include "application/timetable/timetable_view_state.h"
 
 #include "domain/folded_text.h"
+#include "domain/school_year.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -25,15 +26,6 @@ int TimetableViewFilters::active_count() const {
     if (!field->isEmpty()) ++count;
   }
   return count;
-}
-
-QDate school_year_first_monday(const QString& school_year) {
-  const QString trimmed = school_year.trimmed();
-  bool ok = false;
-  int year = trimmed.left(trimmed.indexOf(u'/')).trimmed().toInt(&ok);
-  if (!ok || year < 1 || year > 9999) year = QDate::currentDate().year();
-  const QDate first_september(year, 9, 1);
-  return first_september.addDays((7 - weekday_from_monday(first_september)) % 7);
 }
 
 QString week_type_for_date(const ScheduleProfile* profile, QDate date, const QString& school_year) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "domain/school_year.h"
 
 #include <QDate>
 #include <QSet>
@@ -37,11 +38,6 @@ struct TimetableProfileScope {
 
   bool operator==(const TimetableProfileScope&) const = default;
 };
-
-// The first Monday on or after 1 September of the school year's start year (the number
-// before the first "/"); an unreadable start year, or one outside 1 to 9999, counts as the
-// current calendar year.
-QDate school_year_first_monday(const QString& school_year);
 
 // "A" or "B" for a date in an A/B profile, counted in whole weeks from the school year's
 // first Monday (even weeks are the profile's first week type); "every" without an A/B cycle.

@@ -72,11 +72,6 @@ std::vector<int> WizardScheduleProfile::enabled_weekdays() const {
   return keys;
 }
 
-QString default_school_year(const QDate& today) {
-  const int first = today.month() >= 6 ? today.year() : today.year() - 1;
-  return QStringLiteral("%1/%2").arg(QString::number(first), QString::number(first + 1));
-}
-
 std::array<QString, 4> dates_for_school_year(const QString& school_year) {
   static const QRegularExpression pattern(QString::fromLatin1(SCHOOL_YEAR_PATTERN));
   const QRegularExpressionMatch match = pattern.match(school_year.trimmed());

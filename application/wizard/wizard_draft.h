@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/ordered_map.h"
+#include "domain/school_year.h"
 #include "domain/weekday_names.h"
 
 #include <QDate>
@@ -114,11 +115,6 @@ struct WizardTeachingPeriod {
 using StepMessages = OrderedMap<QString, QString>;
 // The failing steps (1 to 4, ascending) with their problems.
 using DraftMessages = std::map<int, StepMessages>;
-
-// The school year that a new project plans, "YYYY/YYYY": from June on the year that starts
-// in the coming September (timetables are planned in the summer before), before June the
-// year that is running.
-QString default_school_year(const QDate& today = QDate::currentDate());
 
 // The detached, editable draft of a new project. It never touches the open project, a file or
 // a widget; project creation works on a copy of it. The list order of branches, sites,

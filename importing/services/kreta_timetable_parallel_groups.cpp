@@ -133,8 +133,6 @@ bool pairs_only_side_by_side(const LessonsByGroup& lessons, const RuleTargets& t
   return with_leftovers <= 1;
 }
 
-QStringList sorted_list(const QSet<QString>& ids) { return sorted_distinct(QStringList(ids.begin(), ids.end())); }
-
 }  // namespace
 
 QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& project, const QString& stamp) {
@@ -145,8 +143,8 @@ QList<TimetableRule> timetable_parallel_group_rules(const ProjectAggregate& proj
   for (const auto& [groups, set] : side_by_side_sets(lessons)) {
     const RuleTargets candidates[] = {
         RuleTargets{.groups = groups},
-        RuleTargets{.groups = groups, .subjects = sorted_list(set.subjects)},
-        RuleTargets{.teachers = sorted_list(set.teachers), .groups = groups, .subjects = sorted_list(set.subjects)},
+        RuleTargets{.groups = groups, .subjects = sorted_texts(set.subjects)},
+        RuleTargets{.teachers = sorted_texts(set.teachers), .groups = groups, .subjects = sorted_texts(set.subjects)},
     };
     const auto fitting = std::find_if(std::begin(candidates), std::end(candidates), [&](const RuleTargets& targets) {
       return pairs_only_side_by_side(by_group, targets);

@@ -2,6 +2,7 @@
 
 #include "data/demo_project.h"
 #include "domain/ids.h"
+#include "domain/school_year.h"
 #include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "application/project/demo_catalog.h"
-#include "data/project_factory.h"
+#include "domain/school_year.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/excel/kreta_timetable.h"
 #include "tests/exporting/workbook_reader.h"

@@ -2,7 +2,7 @@
 // import: a school that leaves for KRÉTA and comes back must keep every lesson it had.
 #include "application/checks/check_service.h"
 #include "application/project/demo_catalog.h"
-#include "data/project_factory.h"
+#include "domain/school_year.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/excel/kreta_timetable.h"
 #include "importing/services/kreta_timetable_import_service.h"

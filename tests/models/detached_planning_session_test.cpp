@@ -6,6 +6,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/school_year.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/planning/batch_fixture.h"

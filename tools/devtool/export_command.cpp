@@ -10,8 +10,8 @@
 
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "data/project_factory.h"
 #include "domain/errors.h"
+#include "domain/school_year.h"
 #include "exporting/export_coordinator.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui_system/asset_paths.h"

@@ -10,6 +10,7 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "application/wizard/wizard_draft.h"
+#include "domain/school_year.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "persistence/sqlite_project_repository.h"

@@ -1,8 +1,8 @@
 #include "tools/tight_school/tight_school.h"
 
-#include "data/project_factory.h"
 #include "domain/deterministic_random.h"
 #include "domain/ids.h"
+#include "domain/school_year.h"
 #include "domain/weekday_names.h"
 #include "tools/demo_builder/generator/teacher_names.h"
 #include "tools/tight_school/tight_school_curriculum.h"

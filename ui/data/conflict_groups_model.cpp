@@ -3,6 +3,7 @@
 #include "application/checks/check_service.h"
 #include "application/editing/conflict_group_service.h"
 #include "application/project/project_service.h"
+#include "domain/sorted_texts.h"
 #include "sorting/hungarian_natural_key.h"
 
 #include <QSet>
@@ -51,9 +52,7 @@ void ConflictGroupsModel::refresh() {
 QStringList ConflictGroupsModel::lesson_card_ids(const TimetableRule& group) const {
   QStringList ids;
   for (const QString& member : group.targets.groups) ids << cards_by_group_.value(member);
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  return ids;
+  return sorted_distinct(ids);
 }
 
 int ConflictGroupsModel::collisions(const QString& rule_id, bool related) const {

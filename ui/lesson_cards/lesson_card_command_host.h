@@ -3,6 +3,7 @@
 #include "application/project/project_integrity.h"
 #include "domain/records/placement.h"
 #include "ui/lesson_cards/lesson_command_dialogs.h"
+#include "ui_system/components/window_question.h"
 
 #include <QMessageBox>
 #include <QString>

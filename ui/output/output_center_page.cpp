@@ -1,6 +1,7 @@
 #include "ui/output/output_center_page.h"
 
 #include "domain/errors.h"
+#include "domain/school_year.h"
 #include "domain/user_failure_text.h"
 #include "ui/output/export_wizard_dialog.h"
 #include "ui_system/components/banners.h"

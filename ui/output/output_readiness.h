@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 
 namespace zorvek {
 
@@ -30,13 +28,5 @@ struct OutputReadiness {
 
   bool operator==(const OutputReadiness& other) const = default;
 };
-
-// The default validity period of a school year "YYYY/YYYY": 1 September of the first year to
-// 18 June of the second. Raises ValidationError like school_year_period_dates.
-std::pair<QDate, QDate> school_year_validity_dates(const QString& school_year);
-
-// The period assumed when the school year cannot be read: 1 September of the given calendar
-// year to 18 June of the next.
-std::pair<QDate, QDate> calendar_year_validity_dates(int year);
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 #include "ui/output/printing_center_page.h"
 
+#include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "domain/weekday_names.h"
 #include "ui_system/components/badges.h"
@@ -115,12 +116,6 @@ void attach_panel_menu(QPushButton* button, QWidget* panel) {
   action->setDefaultWidget(panel);
   menu->addAction(action);
   button->setMenu(menu);
-}
-
-QStringList sorted_distinct(QStringList ids) {
-  ids.removeDuplicates();
-  ids.sort();
-  return ids;
 }
 
 bool carries_membership(const PrintContextOption& option) {

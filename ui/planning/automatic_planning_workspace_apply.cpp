@@ -5,7 +5,7 @@
 #include "application/editing/lesson_card_plans.h"
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/services/batch_plan_currency.h"
-#include "domain/text_rules.h"
+#include "domain/sorted_texts.h"
 #include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui_system/components/buttons.h"
@@ -14,8 +14,6 @@
 #include <QSet>
 #include <QUndoCommand>
 #include <QUndoStack>
-
-#include <algorithm>
 
 namespace zorvek {
 namespace {
@@ -74,25 +72,18 @@ class UndoTransaction {
   bool committed_ = false;
 };
 
-QStringList merged_ids(QStringList first, const QStringList& second) {
-  first += second;
-  std::sort(first.begin(), first.end(), code_point_less);
-  first.erase(std::unique(first.begin(), first.end()), first.end());
-  return first;
-}
-
 }  // namespace
 
 QStringList AutomaticPlanningWorkspace::room_candidate_ids(const PlanningChangeSet& change_set,
                                                            const MaterializedPlanningScope& scope) {
-  return merged_ids(change_set.changed_card_ids, scope.card_ids);
+  return sorted_distinct(change_set.changed_card_ids + scope.card_ids);
 }
 
 QStringList AutomaticPlanningWorkspace::room_candidate_ids(const BatchPlacementPlan& plan,
                                                            const MaterializedPlanningScope& scope) {
   QStringList placed;
   for (const BatchPlacementItem& item : plan.items) placed.push_back(item.lesson_id);
-  return merged_ids(placed, scope.card_ids);
+  return sorted_distinct(placed + scope.card_ids);
 }
 
 void AutomaticPlanningWorkspace::apply_plan() {

@@ -5,6 +5,7 @@
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/rule_validation.h"
+#include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui_system/components/buttons.h"
@@ -57,12 +58,6 @@ QWidget* page_with_header(int step, QVBoxLayout*& layout, int spacing) {
   layout->setSpacing(spacing);
   layout->addWidget(new PageHeader(STEP_TEXTS.at(step), STEP_SUBTITLES.at(step)));
   return page;
-}
-
-QStringList sorted_list(QStringList ids) {
-  ids.sort();
-  ids.removeDuplicates();
-  return ids;
 }
 
 template <class Records, class Name>
@@ -717,7 +712,7 @@ RuleTargets RuleWizardDialog::selected_targets() const {
     for (QCheckBox* box : selectors.at(kind).boxes) {
       if (box->isChecked()) ids << box->property("targetId").toString();
     }
-    return sorted_list(ids);
+    return sorted_distinct(ids);
   };
   RuleTargets targets{.teachers = ticked("teachers"), .classes = ticked("classes"), .groups = ticked("groups"),
                       .subjects = ticked("subjects"), .rooms = ticked("rooms"),
@@ -725,7 +720,7 @@ RuleTargets RuleWizardDialog::selected_targets() const {
   if (current_type() == ROOM_WEEKLY_MINIMUM_EDITOR_TYPE) {
     QStringList rooms;
     for (const auto& [room, minimum] : values().room_minimums) rooms << room;
-    targets.rooms = sorted_list(rooms);
+    targets.rooms = sorted_distinct(rooms);
   }
   return targets;
 }

@@ -1,6 +1,7 @@
 #include "ui/wizard/new_project_start_workspace.h"
 
 #include "domain/errors.h"
+#include "domain/school_year.h"
 #include "ui/wizard/embedded_run.h"
 #include "ui/wizard/start_parts.h"
 #include "ui_system/components/buttons.h"

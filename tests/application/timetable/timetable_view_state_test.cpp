@@ -1,5 +1,7 @@
 #include "application/timetable/timetable_view_state.h"
 
+#include "domain/school_year.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvek {

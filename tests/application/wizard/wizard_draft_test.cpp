@@ -1,6 +1,7 @@
 #include "application/wizard/wizard_draft.h"
 
 #include "domain/errors.h"
+#include "domain/school_year.h"
 
 #include <gtest/gtest.h>
 

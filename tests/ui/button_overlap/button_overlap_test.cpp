@@ -9,6 +9,7 @@
 #include "ui/timetable/placement_decision_dialog.h"
 #include "ui/timetable/placement_overlap_dialog.h"
 #include "ui_system/components/dialog_localizer.h"
+#include "ui_system/components/window_question.h"
 
 #include <QAbstractButton>
 #include <QApplication>

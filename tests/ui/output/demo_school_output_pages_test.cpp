@@ -1,7 +1,7 @@
 // Both output pages over the shipped demonstration school with the most placements, laid out
 // at the two screen sizes a planner works at: real names, real blockers and every context.
 #include "application/project/demo_catalog.h"
-#include "data/project_factory.h"
+#include "domain/school_year.h"
 #include "exporting/preflight.h"
 #include "exporting/snapshots.h"
 #include "persistence/sqlite_project_repository.h"

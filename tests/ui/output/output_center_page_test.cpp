@@ -2,6 +2,7 @@
 // period, the profile list, the blocker tree with its card labels, the mapping list, the
 // check counts, failing providers and the recent outputs.
 #include "domain/errors.h"
+#include "domain/school_year.h"
 #include "tests/exporting/snapshot_fixture.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,8 +1,9 @@
 #include "tools/demo_builder/generator/demo_school_builder.h"
 
-#include "data/project_factory.h"
 #include "domain/ids.h"
+#include "domain/school_year.h"
 #include "domain/text_rules.h"
+#include "domain/weekday_names.h"
 #include "tools/demo_builder/generator/subject_codes.h"
 #include "tools/demo_builder/generator/teacher_names.h"
 
