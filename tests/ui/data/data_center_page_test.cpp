@@ -57,6 +57,15 @@ struct DataCenter {
   LessonCardManagerPage* cards = nullptr;
 };
 
+// Lays the page out as the window gives it a screen: the page lays itself out for the width
+// mode first, then gets the screen less the window's header and status bar.
+void lay_out_for_screen(DataCenterPage& page, QSize screen) {
+  page.apply_width_mode(screen.width());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  page.resize(screen.width(), screen.height() - 120);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 #define REQUIRE_DEMO(center) ASSERT_TRUE((center).page) << "the build writes demo-projects beside the program"
 
 QList<QWidget*> stack_pages(const DataCenterPage& page) {
@@ -271,12 +280,7 @@ TEST(DataCenterPage, EverySectionIsWholeOnBothScreens) {
   for (const QString& key : keys) {
     ASSERT_TRUE(page.show_section(key));
     check_page_at_screen_sizes(page, QStringLiteral("data_center_screen_%1").arg(key), [&page, &key](QSize screen) {
-      page.apply_width_mode(screen.width());
-      // The page lays itself out for the width mode before the window gives it the screen.
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-      // The window's header and status bar take the rest of the screen's height.
-      page.resize(screen.width(), screen.height() - 120);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      lay_out_for_screen(page, screen);
       EXPECT_EQ(page.width(), screen.width()) << key.toStdString() << ": the data center needs more than the screen";
     });
   }
@@ -293,10 +297,7 @@ TEST(DataCenterPage, NoListCutsAHeaderAt1366OnAnyDemonstrationSchool) {
     ASSERT_TRUE(center.show_with_data());
     for (const QString& key : page.section_keys()) {
       ASSERT_TRUE(page.show_section(key));
-      page.apply_width_mode(1366);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-      page.resize(1366, 768 - 120);
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      lay_out_for_screen(page, QSize(1366, 768));
       QCoreApplication::processEvents();
       for (const QTableView* table : page.findChildren<QTableView*>()) {
         if (!table->isVisible()) continue;

@@ -5,6 +5,8 @@
 #include "ui/main_window/window_feedback.h"
 #include "ui/updates/update_dialog.h"
 
+#include "tests/support/offered_update.h"
+
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStringList>
@@ -56,15 +58,6 @@ class RecordingFeedback final : public WindowFeedback {
   bool prompts_;
 };
 
-UpdateManifestPtr offered_manifest() {
-  auto manifest = std::make_shared<UpdateManifest>();
-  manifest->format = QString::fromLatin1(MANIFEST_FORMAT);
-  manifest->signed_payload.version = parse_semantic_version(QStringLiteral("2.3.0"));
-  manifest->signed_payload.installer = InstallerInfo{
-      .url = QStringLiteral("https://updates.zorvek.test/setup.exe"), .size_bytes = 1000, .sha256 = QString(64, u'a')};
-  return manifest;
-}
-
 // The flow over its own settings file and download folder; nothing here reaches the network,
 // since no check is started.
 class UpdateFlowFeedbackTest : public ::testing::Test {
@@ -89,7 +82,7 @@ TEST_F(UpdateFlowFeedbackTest, AnOfferOpensTheDialogOverTheFeedbackOrWithoutProm
     SCOPED_TRACE(prompts);
     RecordingFeedback feedback(prompts);
     const std::unique_ptr<UpdateFlow> flow = make_flow(feedback);
-    const UpdateManifestPtr manifest = offered_manifest();
+    const UpdateManifestPtr manifest = offered_update_manifest();
     emit flow->runtime()->updateAvailable(manifest);
     if (prompts) {
       ASSERT_NE(flow->dialog(), nullptr);
@@ -108,7 +101,7 @@ TEST_F(UpdateFlowFeedbackTest, AHeldOfferWaitsAndOpensOnceReleased) {
   RecordingFeedback feedback(true);
   const std::unique_ptr<UpdateFlow> flow = make_flow(feedback);
   flow->hold_offers();
-  const UpdateManifestPtr manifest = offered_manifest();
+  const UpdateManifestPtr manifest = offered_update_manifest();
   emit flow->runtime()->updateAvailable(manifest);
   EXPECT_EQ(flow->dialog(), nullptr);
   EXPECT_EQ(flow->pending_manifest(), manifest);

@@ -3,6 +3,8 @@
 #include "ui/main_window/update_flow.h"
 #include "ui/updates/update_dialog.h"
 
+#include "tests/support/offered_update.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,15 +19,6 @@ namespace {
 
 constexpr int WAIT_MS = 5000;
 
-UpdateManifestPtr offered_manifest() {
-  auto manifest = std::make_shared<UpdateManifest>();
-  manifest->format = QString::fromLatin1(MANIFEST_FORMAT);
-  manifest->signed_payload.version = parse_semantic_version(QStringLiteral("2.3.0"));
-  manifest->signed_payload.installer = InstallerInfo{
-      .url = QStringLiteral("https://updates.zorvek.test/setup.exe"), .size_bytes = 1000, .sha256 = QString(64, u'a')};
-  return manifest;
-}
-
 class UpdateFlowTest : public WindowFixture {};
 
 TEST_F(UpdateFlowTest, OfferWhileABoxIsOpenOpensAfterTheBoxCloses) {
@@ -35,7 +28,7 @@ TEST_F(UpdateFlowTest, OfferWhileABoxIsOpenOpensAfterTheBoxCloses) {
   box.setWindowModality(Qt::ApplicationModal);
   box.show();
   ASSERT_EQ(QApplication::activeModalWidget(), &box);
-  const UpdateManifestPtr manifest = offered_manifest();
+  const UpdateManifestPtr manifest = offered_update_manifest();
   emit window.update_flow().runtime()->updateAvailable(manifest);
   EXPECT_EQ(window.update_flow().dialog(), nullptr);
   EXPECT_EQ(window.update_flow().pending_manifest(), manifest);
@@ -53,7 +46,7 @@ TEST_F(UpdateFlowTest, OfferWhileABoxIsOpenOpensAfterTheBoxCloses) {
 
 TEST_F(UpdateFlowTest, OfferWithoutPromptsOnlyReachesTheStatusBar) {
   MainWindow& window = make_window(false);
-  emit window.update_flow().runtime()->updateAvailable(offered_manifest());
+  emit window.update_flow().runtime()->updateAvailable(offered_update_manifest());
   EXPECT_EQ(window.update_flow().dialog(), nullptr);
   EXPECT_EQ(status(), QStringLiteral("Új ZORVEK-verzió érhető el."));
 }
@@ -61,10 +54,10 @@ TEST_F(UpdateFlowTest, OfferWithoutPromptsOnlyReachesTheStatusBar) {
 TEST_F(UpdateFlowTest, SecondOfferRaisesTheOpenDialogAndEscapeForgetsIt) {
   MainWindow& window = make_window(true);
   window.show();
-  emit window.update_flow().runtime()->updateAvailable(offered_manifest());
+  emit window.update_flow().runtime()->updateAvailable(offered_update_manifest());
   UpdateDialog* dialog = window.update_flow().dialog();
   ASSERT_NE(dialog, nullptr);
-  emit window.update_flow().runtime()->updateAvailable(offered_manifest());
+  emit window.update_flow().runtime()->updateAvailable(offered_update_manifest());
   EXPECT_EQ(window.update_flow().dialog(), dialog);
   EXPECT_EQ(window.findChildren<UpdateDialog*>().size(), 1);
   EXPECT_EQ(window.update_flow().pending_manifest(), nullptr);
@@ -80,7 +73,7 @@ TEST_F(UpdateFlowTest, DownloadSignalsReachTheDialogAndFailuresTheStatusBar) {
   emit window.update_flow().runtime()->downloadProgress(10, 20);
   emit window.update_flow().runtime()->downloadFailed(QStringLiteral("A telepítő SHA-256 ellenőrzése sikertelen."));
   EXPECT_EQ(status(), QStringLiteral("A telepítő SHA-256 ellenőrzése sikertelen."));
-  emit window.update_flow().runtime()->updateAvailable(offered_manifest());
+  emit window.update_flow().runtime()->updateAvailable(offered_update_manifest());
   UpdateDialog* dialog = window.update_flow().dialog();
   ASSERT_NE(dialog, nullptr);
   emit window.update_flow().runtime()->downloadStarted();
@@ -94,7 +87,7 @@ TEST_F(UpdateFlowTest, DownloadSignalsReachTheDialogAndFailuresTheStatusBar) {
 TEST_F(UpdateFlowTest, LaunchFailureResetsTheShutdownAndShowsTheMessage) {
   MainWindow& window = make_window(true);
   window.show();
-  emit window.update_flow().runtime()->updateAvailable(offered_manifest());
+  emit window.update_flow().runtime()->updateAvailable(offered_update_manifest());
   ASSERT_NE(window.update_flow().dialog(), nullptr);
   ASSERT_TRUE(window.prepare_shutdown_for_update());
   emit window.update_flow().runtime()->launchFailed(QStringLiteral("A frissítő telepítő nem indítható el."));

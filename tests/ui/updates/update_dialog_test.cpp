@@ -2,6 +2,7 @@
 #include "ui/updates/update_dialog.h"
 
 #include "domain/errors.h"
+#include "tests/support/offered_update.h"
 #include "tests/ui_system/support/ui_test_support.h"
 
 #include <QLabel>
@@ -17,21 +18,16 @@
 namespace zorvek {
 namespace {
 
-UpdateManifestPtr manifest_with(QStringList notes) {
-  auto manifest = std::make_shared<UpdateManifest>();
-  manifest->format = QString::fromLatin1(MANIFEST_FORMAT);
-  manifest->signed_payload.version = parse_semantic_version(QStringLiteral("2.3.0"));
-  manifest->signed_payload.release_notes = std::move(notes);
-  manifest->signed_payload.installer = InstallerInfo{
-      .url = QStringLiteral("https://updates.zorvek.test/setup.exe"), .size_bytes = 5295309, .sha256 = QString(64, u'a')};
-  return manifest;
+// The dialog shows the installer's size, so it gets a real one.
+UpdateManifestPtr manifest_with_notes(QStringList notes) {
+  return testing::offered_update_manifest(std::move(notes), 5295309);
 }
 
 class UpdateDialogTest : public ::testing::Test {
  protected:
   void SetUp() override { testing::install_application_theme(); }
   UpdateDialog dialog{QStringLiteral("2.2.10"),
-                      manifest_with({QStringLiteral("Gyorsabb automatikus tervezés nagy iskolákban."),
+                      manifest_with_notes({QStringLiteral("Gyorsabb automatikus tervezés nagy iskolákban."),
                                      QStringLiteral("Javított nyomtatás A3-as lapra."),
                                      QStringLiteral("A termek ütközéseinek pontosabb jelzése.")})};
 };
@@ -58,7 +54,7 @@ TEST_F(UpdateDialogTest, OfferShowsBothVersionsAndTheNotes) {
 }
 
 TEST(UpdateDialogNotes, NoNotesShowOneMaintenanceNote) {
-  UpdateDialog dialog(QStringLiteral("2.2.10"), manifest_with({}));
+  UpdateDialog dialog(QStringLiteral("2.2.10"), manifest_with_notes({}));
   ASSERT_EQ(dialog.notes->count(), 1);
   EXPECT_EQ(dialog.notes->item(0)->text(), QStringLiteral("Karbantartási és biztonsági frissítés."));
 }
@@ -66,7 +62,7 @@ TEST(UpdateDialogNotes, NoNotesShowOneMaintenanceNote) {
 TEST(UpdateDialogNotes, LongNotesWrapAndScrollOnlyVertically) {
   QStringList notes;
   for (int i = 0; i < 20; ++i) notes << QString(400, u'é');
-  UpdateDialog dialog(QStringLiteral("2.2.10"), manifest_with(notes));
+  UpdateDialog dialog(QStringLiteral("2.2.10"), manifest_with_notes(notes));
   dialog.show();
   QApplication::processEvents();
   EXPECT_LE(dialog.width(), 920);
@@ -174,7 +170,7 @@ TEST(UpdateDialogLogo, MissingLogoRefusesToBuild) {
   QTemporaryDir folder;
   const QString missing = QDir(folder.path()).filePath(QStringLiteral("logo.png"));
   try {
-    UpdateDialog dialog(QStringLiteral("2.2.10"), manifest_with({}), nullptr, missing);
+    UpdateDialog dialog(QStringLiteral("2.2.10"), manifest_with_notes({}), nullptr, missing);
     FAIL() << "built without a logo";
   } catch (const ZorvekError& error) {
     EXPECT_EQ(error.message(), QStringLiteral("A ZORVEK-logó nem tölthető be: %1").arg(missing));
