@@ -75,14 +75,14 @@ EditingSession::~EditingSession() = default;
 bool EditingSession::change_view(const SessionView& view) {
   if (view == view_) return true;
   view_ = view;
-  rebuild();
+  rebuild_view();
   emit changed();
   return true;
 }
 
 void EditingSession::set_view_and_rebuild(const SessionView& view) {
   view_ = view;
-  rebuild();
+  rebuild_view();
 }
 
 bool EditingSession::set_view_profile(const QString& profile_id) {
@@ -180,7 +180,22 @@ void EditingSession::rebuild() {
   if (preview_lesson_id_ && !project().lesson_cards.contains(*preview_lesson_id_)) preview_lesson_id_.reset();
   projection_ = build_grid_projection(project(), view_);
   baseline_.rebuild(project(), projects_.domain_revision());
-  prepare_preview_worker_snapshot();
+  // The worker's copy of the project is taken when a drag preview first needs it: most
+  // rebuilds (opening a school, a domain edit) are followed by no preview at all.
+  worker_snapshot_.reset();
+  publish_selected_preview();
+}
+
+// The placement facts and the worker's snapshot belong to the project's revision, not to the
+// view: a new view of the same project rebuilds only what is seen (opening a large school
+// sets its first view right after the project's own rebuild).
+void EditingSession::rebuild_view() {
+  drop_preview_matrices(/*keep_cache=*/false);
+  projection_ = build_grid_projection(project(), view_);
+  publish_selected_preview();
+}
+
+void EditingSession::publish_selected_preview() {
   if (preview_lesson_id_) {
     try {
       publish_preview_matrix(*preview_lesson_id_);
@@ -292,6 +307,7 @@ void EditingSession::project_replaced() {
   if (phase == ReplacementPhase::None) undo_stack_.clear();
   check_service_.restore_run_state(project().check_state, {});
   view_ = default_session_view(project());
+  if (first_view_chooser_) first_view_chooser_(project(), view_);
   rebuild();
   emit changed();
 }

@@ -126,6 +126,10 @@ class EditingSession : public QObject {
   bool clear_view_filters();
   // Detached sessions set their view directly and rebuild; nothing is emitted.
   void set_view_and_rebuild(const SessionView& view);
+  // Adjusts the first view of a newly opened project before its one rebuild (the editor
+  // shows a file's first class), so that the views rebuild once, not once per change.
+  using FirstViewChooser = std::function<void(const ProjectAggregate&, SessionView&)>;
+  void set_first_view_chooser(FirstViewChooser chooser) { first_view_chooser_ = std::move(chooser); }
 
   QString effective_view_week_type() const;
   bool card_is_visible(const QString& lesson_id, bool include_pending) const;
@@ -143,8 +147,8 @@ class EditingSession : public QObject {
   // The cells of the viewed grid that the card's placement covers, in slot order.
   std::vector<GridCell> placement_cells(const QString& lesson_id, const Placement* placement) const;
   GridTarget placement_cell(const Placement* placement) const;
-  // Rebuilds the projection, the check baseline, the worker snapshot and the selected
-  // card's drag preview from the current project and view; emits nothing.
+  // Rebuilds the projection, the check baseline and the selected card's drag preview from
+  // the current project and view, and lets the worker snapshot go; emits nothing.
   void rebuild();
   // The facts of every placement and the feasibility index over them, at the current revision.
   const std::vector<PlacementFact>& placement_facts() const noexcept { return baseline_.facts(); }
@@ -375,6 +379,10 @@ class EditingSession : public QObject {
   void publish_preview_matrix(const QString& lesson_id);
   void show_preview();
   void drop_preview_matrices(bool keep_cache);
+  // Rebuilds the projection and the selected card's drag preview for a new view of the same
+  // project; emits nothing.
+  void rebuild_view();
+  void publish_selected_preview();
   void accept_preview_worker(const std::shared_ptr<PreviewTask>& task);
   bool preview_task_running() const;
   bool uses_preview_worker() const;
@@ -450,6 +458,7 @@ class EditingSession : public QObject {
   std::shared_ptr<PreviewTask> preview_task_;
   PreviewExecutor* preview_executor_ = nullptr;
   std::shared_ptr<PreviewWorkerSnapshot> worker_snapshot_;
+  FirstViewChooser first_view_chooser_;
   // Last, so the registrations go before anything their callbacks touch.
   std::vector<ListenerHandle> listeners_;
 };

@@ -211,11 +211,13 @@ void EditingSession::prepare_preview_worker_snapshot() {
 }
 
 void EditingSession::update_preview_worker_snapshot(const PlacementBatchDiff& batch) {
-  // Patched in place only while no task reads it; a running task keeps the old copy.
-  const bool patchable = uses_preview_worker() && worker_snapshot_ && worker_snapshot_->revision == batch.revision - 1 &&
+  if (!worker_snapshot_) return;
+  // Patched in place only while no task reads it; a running task keeps the old copy, and the
+  // next preview takes a new one.
+  const bool patchable = uses_preview_worker() && worker_snapshot_->revision == batch.revision - 1 &&
                          !preview_task_running() && worker_snapshot_.use_count() == 1;
   if (patchable && worker_snapshot_->patch(project(), batch.revision, batch.changes)) return;
-  prepare_preview_worker_snapshot();
+  worker_snapshot_.reset();
 }
 
 }  // namespace zorvek

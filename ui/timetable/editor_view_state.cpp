@@ -98,22 +98,31 @@ void TimetableEditorController::aggregate_density_changed(const QString& density
   settings_->setValue(QStringLiteral("timetable/fullViewDensity"), density);
 }
 
+bool TimetableEditorController::choose_default_view(const ProjectAggregate& project, SessionView& view) {
+  const QString& project_id = project.metadata.id;
+  const TimetableViewFilters& filters = view.filters;
+  const bool unfiltered = filters.class_id.isEmpty() && filters.teacher_id.isEmpty() && filters.room_id.isEmpty() &&
+                          filters.group_id.isEmpty() && filters.subject_id.isEmpty();
+  if (project_id == default_editor_view_project_id_ || !unfiltered ||
+      !(host_.project_is_file_backed() || project_id == pending_default_editor_view_project_id_)) {
+    return false;
+  }
+  const std::optional<QString> first = first_class_of_profile(project, view.schedule_profile_id);
+  if (!first) return false;
+  default_editor_view_project_id_ = project_id;
+  pending_default_editor_view_project_id_.clear();
+  view.filters.class_id = *first;
+  return true;
+}
+
 void TimetableEditorController::refresh_timetable_controls() {
   if (!editor_page_ || !view_controls_) return;
   const ProjectAggregate& project = session_->project();
-  const QString& project_id = project.metadata.id;
-  const TimetableViewFilters& filters = session_->view().filters;
-  const bool unfiltered = filters.class_id.isEmpty() && filters.teacher_id.isEmpty() && filters.room_id.isEmpty() &&
-                          filters.group_id.isEmpty() && filters.subject_id.isEmpty();
-  if (project_id != default_editor_view_project_id_ &&
-      (host_.project_is_file_backed() || project_id == pending_default_editor_view_project_id_) && unfiltered) {
-    if (const std::optional<QString> first = first_class_of_profile(project, session_->view().schedule_profile_id)) {
-      default_editor_view_project_id_ = project_id;
-      pending_default_editor_view_project_id_.clear();
-      // The filter change signals the session's change again, which refreshes the rest.
-      session_->set_view_filters(*first, QString(), QString(), QString(), QString());
-      return;
-    }
+  SessionView default_view = session_->view();
+  if (choose_default_view(project, default_view)) {
+    // The filter change signals the session's change again, which refreshes the rest.
+    session_->set_view_filters(default_view.filters.class_id, QString(), QString(), QString(), QString());
+    return;
   }
   view_controls_->configure(project, *session_);
   view_controls_->set_full_view_layout(timetable_full_layout_);

@@ -128,6 +128,10 @@ void TimetableEditorController::connect_editor_requests() {
     guarded(failure, [=, this] { show_rule_change_impact(impact); });
   });
   connect(session, &EditingSession::changed, this, slot([this] { refresh_timetable_controls(); }));
+  session->set_first_view_chooser([controller = QPointer<TimetableEditorController>(this)](
+                                      const ProjectAggregate& project, SessionView& first_view) {
+    if (controller) controller->choose_default_view(project, first_view);
+  });
   connect(session, &EditingSession::placementChanged, this,
           [this, failure](const QString& lesson_id, const std::optional<Placement>&,
                           const std::optional<Placement>& new_placement, const GridTarget& old_cell,

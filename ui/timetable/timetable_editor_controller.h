@@ -4,6 +4,7 @@
 #include "application/checks/preview_matrix.h"
 #include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
+#include "models/session_view.h"
 #include "ui/timetable/editor_decision_provider.h"
 #include "ui_system/components/message_box.h"
 
@@ -117,6 +118,9 @@ class TimetableEditorController : public QObject {
   // View state: the request handlers of the header and the timetable widgets, the stored
   // view preferences and the selection resets.
   void refresh_timetable_controls();
+  // A file-backed project's (or a just saved project's) first view shows its first class;
+  // true when it set that filter on `view`.
+  bool choose_default_view(const ProjectAggregate& project, SessionView& view);
   // The project whose default view the editor last chose; a failed open puts it back.
   const QString& default_view_project_id() const { return default_editor_view_project_id_; }
   void restore_default_view_project_id(const QString& id) { default_editor_view_project_id_ = id; }
