@@ -28,7 +28,14 @@ namespace {
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 constexpr int SHADOW_TOTAL = 2 * ZorvekSplash::SHADOW_MARGIN;
 
-QString background_path() { return assets_dir() + QStringLiteral("/splash/splash-background-v2.png"); }
+// The splash is at most 1000 × 600 points: a screen of one pixel per point gets the picture at
+// that size, which decodes and scales in a quarter of the time of the sharp one for dense screens.
+QString background_path() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const bool dense = screen == nullptr || screen->devicePixelRatio() > 1.0;
+  return assets_dir() + (dense ? QStringLiteral("/splash/splash-background-v2.png")
+                               : QStringLiteral("/splash/splash-background-v2-1x.png"));
+}
 
 // The logo without its transparent border, so that it centres on what is drawn.
 QImage crop_to_visible(const QImage& source) {
