@@ -45,12 +45,6 @@ class FeasibilityService {
  public:
   FeasibilityResult run(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options = {}) const;
 
- private:
-  // One planning run at the options' budget, without a shallower stage.
-  FeasibilityResult run_stage(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options) const;
-
- public:
-
   // The result of a cancelled run, and of a run stopped by its hard limit (cancelled when the
   // event is set).
   static FeasibilityResult cancelled(const PlanningSnapshot& snapshot, const SearchControl& control);

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/depth_staging.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_depth.h"
@@ -452,29 +453,22 @@ bool ends_better(const RegenerationStage& candidate, const RegenerationStage& ke
   return candidate.key < kept.key;
 }
 
-// A deeper budget first makes the whole run of the next shallower one within that one's own
-// limits and then a run of its own in the time left, and keeps the better ending: so a
-// deeper run never ends worse than a shallower one, whatever its own search meets.
-RegenerationStage run_at_depth(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options,
-                               const SearchBudget& budget) {
-  const std::optional<SearchBudget> shallower = shallower_stage_budget(budget);
-  if (!shallower) return RegenerationRun(snapshot, options, budget).run();
-  const double started = options.clock();
-  RegenerationStage first = run_at_depth(snapshot, options, *shallower);
-  // Before any search the answer is the same at every depth.
-  if (!first.searched || first.result.status == RegenerationStatus::Cancelled) return first;
-  RegenerationStage second = RegenerationRun(snapshot, options, budget_after_stage(budget, options.clock() - started)).run();
-  if (second.result.status == RegenerationStatus::Cancelled) return second;
-  RegenerationStage kept = ends_better(second, first) ? std::move(second) : std::move(first);
-  kept.result.elapsed_ms = (options.clock() - started) * 1000.0;
-  return kept;
-}
-
 }  // namespace
 
 RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snapshot,
                                                    const PlanningModeRunOptions& options) const {
-  return run_at_depth(snapshot, options, options.settings.budget).result;
+  const auto was_cancelled = [](const RegenerationStage& stage) {
+    return stage.result.status == RegenerationStatus::Cancelled;
+  };
+  const DepthStaging<RegenerationStage> staging{
+      .run_once = [&](const SearchBudget& budget) { return RegenerationRun(snapshot, options, budget).run(); },
+      // Before any search the answer is the same at every depth.
+      .settled = [was_cancelled](const RegenerationStage& stage) { return !stage.searched || was_cancelled(stage); },
+      .cancelled = was_cancelled,
+      .ends_better = ends_better,
+      .set_elapsed_ms = [](RegenerationStage& stage, double elapsed_ms) { stage.result.elapsed_ms = elapsed_ms; },
+  };
+  return run_in_depth_stages(options.settings.budget, options.clock, staging).result;
 }
 
 }  // namespace zorvek
