@@ -252,12 +252,11 @@ class PlacementRun {
 
   // Whether the budget admits the cards at all.
   Exit admit() const {
-    const SearchBudget& limits = budget();
-    if (limits.state_limit <= 0 || limits.max_cards <= 0 || total_ > limits.max_cards) {
-      const bool over = limits.max_cards > 0 && total_ > limits.max_cards;
+    if (const std::optional<BudgetRefusal> refusal = budget_refusal(budget(), total_)) {
       return early_result(snapshot_, control_, FeasibilityStatus::NotProven,
-                          over ? u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s
-                               : u"A tervezéshez nem áll rendelkezésre idő. Ettől még lehet megfelelő órarend."_s,
+                          *refusal == BudgetRefusal::TooManyCards
+                              ? too_many_cards_message()
+                              : u"A tervezéshez nem áll rendelkezésre idő. Ettől még lehet megfelelő órarend."_s,
                           initial_);
     }
     if (control_.finalization_should_abort()) return stopped();

@@ -195,16 +195,15 @@ class RegenerationRun {
 
   // The targets and whether the budget admits them.
   Exit admit() {
-    const SearchBudget& budget = control_.budget();
     targets_ = sorted_distinct(scope_.movable_card_ids + scope_.unplaced_card_ids);
     report(0, static_cast<int>(targets_.size()), u"Az érintett órák előkészítése"_s);
     if (cancel_requested()) return cancelled();
     if (targets_.isEmpty()) return result(RegenerationStatus::NoPlan, u"A hatókörben nincs újratervezhető órakártya."_s);
-    if (budget.state_limit <= 0 || budget.max_cards <= 0 || targets_.size() > budget.max_cards) {
-      const bool over = budget.max_cards > 0 && targets_.size() > budget.max_cards;
+    if (const std::optional<BudgetRefusal> refusal = budget_refusal(control_.budget(), targets_.size())) {
       return result(RegenerationStatus::NotProven,
-                    over ? u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s
-                         : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült új terv."_s);
+                    *refusal == BudgetRefusal::TooManyCards
+                        ? too_many_cards_message()
+                        : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült új terv."_s);
     }
     return std::nullopt;
   }
