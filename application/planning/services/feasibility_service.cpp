@@ -2,6 +2,7 @@
 
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/depth_staging.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/feasibility_breakdown.h"
 #include "application/planning/services/final_validation_recovery.h"
@@ -143,6 +144,15 @@ struct StatusAndMessage {
   QString message;
 };
 
+// The announcement of the first complete plan, made once, whichever stage reaches it.
+std::function<void()> announced_once(std::function<void()> callback) {
+  return [announced = std::make_shared<bool>(false), callback = std::move(callback)] {
+    if (*announced) return;
+    *announced = true;
+    if (callback) callback();
+  };
+}
+
 }  // namespace
 
 FeasibilityResult FeasibilityService::cancelled(const PlanningSnapshot& snapshot, const SearchControl& control) {
@@ -156,392 +166,486 @@ FeasibilityResult FeasibilityService::stopped(const PlanningSnapshot& snapshot, 
                       u"Az időkeret lejárt; ez nem bizonyított lehetetlenség."_s);
 }
 
-FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
-                                          const FeasibilityRunOptions& options) const {
-  const std::optional<SearchBudget> shallower = shallower_stage_budget(options.budget);
-  if (!shallower) return run_stage(snapshot, options);
-  const double started = options.clock();
-  // The first complete plan is announced once, whichever stage reaches it.
-  const auto announced = std::make_shared<bool>(false);
-  FeasibilityRunOptions staged = options;
-  staged.timed_phase_started = [announced, callback = options.timed_phase_started] {
-    if (*announced) return;
-    *announced = true;
-    if (callback) callback();
-  };
-  staged.budget = *shallower;
-  FeasibilityResult first = run(snapshot, staged);
-  if (!continues_after(first)) return first;
-  staged.budget = budget_after_stage(options.budget, options.clock() - started);
-  FeasibilityResult second = run_stage(snapshot, staged);
-  if (second.status == FeasibilityStatus::Cancelled) return second;
-  FeasibilityResult kept = ends_better(second, first, snapshot.project) ? std::move(second) : std::move(first);
-  kept.elapsed_ms = (options.clock() - started) * 1000.0;
-  return kept;
-}
+namespace {
 
-FeasibilityResult FeasibilityService::run_stage(const PlanningSnapshot& snapshot,
-                                                const FeasibilityRunOptions& options) const {
-  const SearchBudget& budget = options.budget;
-  const CancellationEvent& event = options.cancel_event;
-  SearchControl control(budget, event, options.clock, /*timing_active_immediately=*/false);
-  const ProjectAggregate& project = snapshot.project;
-  const auto report = [&](int done, int total, const QString& stage) {
-    if (options.progress) options.progress(done, total, stage);
-  };
+using Exit = std::optional<FeasibilityResult>;
 
-  QStringList unplaced;
-  for (const QString& id : snapshot.scope.unplaced_card_ids) {
-    const LessonCard* card = project.lesson_cards.find(id);
-    if (!(card && card->is_locked)) unplaced.push_back(id);
+// One placement run at the budget of its options, without a shallower stage: what its
+// stages build, in the order they build it, and the stages themselves. Each stage either
+// leaves its part in the run or returns the run's result.
+class PlacementRun {
+ public:
+  PlacementRun(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options)
+      : snapshot_(snapshot),
+        options_(options),
+        control_(options.budget, options.cancel_event, options.clock, /*timing_active_immediately=*/false) {}
+
+  FeasibilityResult run() {
+    if (Exit exit = take_unplaced_cards()) return std::move(*exit);
+    if (Exit exit = check_relations()) return std::move(*exit);
+    if (unplaced_.isEmpty()) return judge_fully_placed_scope();
+    if (Exit exit = admit()) return std::move(*exit);
+    choose_frontier();
+    if (Exit exit = judge_start()) return std::move(*exit);
+    free_repair_components();
+    if (Exit exit = rule_out_proven_contradiction()) return std::move(*exit);
+    if (Exit exit = construct()) return std::move(*exit);
+    restore_unfinished_units();
+    collect_planned_and_deferred();
+    if (Exit exit = final_check()) return std::move(*exit);
+    if (Exit exit = sweep_free_cells()) return std::move(*exit);
+    return build_result();
   }
-  const QSet<QString> unplaced_set(unplaced.begin(), unplaced.end());
-  const FeasibilityBreakdown initial = feasibility_breakdown(snapshot);
-  const int total = static_cast<int>(unplaced.size());
-  report(0, total, u"Az órarendi adatok ellenőrzése"_s);
-  if (event.is_set()) return cancelled(snapshot, control);
 
-  const QStringList expected = sorted_distinct(unplaced.isEmpty() ? snapshot.scope.card_ids : unplaced);
-  const std::optional<PlanningPreflightReport> preflight = preflight_for(snapshot, expected);
-  if (!preflight) {
-    return early_result(snapshot, control, FeasibilityStatus::InvalidConfiguration,
+ private:
+  const ProjectAggregate& project() const { return snapshot_.project; }
+  const SearchBudget& budget() const { return control_.budget(); }
+  bool cancel_requested() const { return options_.cancel_event.is_set(); }
+  FeasibilityResult cancelled() const { return FeasibilityService::cancelled(snapshot_, control_); }
+  FeasibilityResult stopped() const { return FeasibilityService::stopped(snapshot_, control_); }
+  void report(int done, int total, const QString& stage) const {
+    if (options_.progress) options_.progress(done, total, stage);
+  }
+
+  // The scope's unplaced cards that are not locked: the cards the run places.
+  Exit take_unplaced_cards() {
+    for (const QString& id : snapshot_.scope.unplaced_card_ids) {
+      const LessonCard* card = project().lesson_cards.find(id);
+      if (!(card && card->is_locked)) unplaced_.push_back(id);
+    }
+    unplaced_set_ = QSet<QString>(unplaced_.begin(), unplaced_.end());
+    initial_ = feasibility_breakdown(snapshot_);
+    total_ = static_cast<int>(unplaced_.size());
+    report(0, total_, u"Az órarendi adatok ellenőrzése"_s);
+    if (cancel_requested()) return cancelled();
+    return std::nullopt;
+  }
+
+  // The preflight of the cards to place, or of the whole scope when none is unplaced.
+  Exit check_relations() {
+    preflight_ = preflight_for(snapshot_, sorted_distinct(unplaced_.isEmpty() ? snapshot_.scope.card_ids : unplaced_));
+    if (preflight_) return std::nullopt;
+    return early_result(snapshot_, control_, FeasibilityStatus::InvalidConfiguration,
                         u"A kapcsolatok ellenőrzése nem fejezhető be. Nyisd meg a Kapcsolatok oldalt, és ellenőrizd a "
                         u"kijelölt órákat."_s,
-                        initial);
+                        initial_);
   }
-  const CompoundPlanningGraph& graph = preflight->graph;
 
-  if (unplaced.isEmpty()) {
-    const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(project, snapshot.context);
+  // Nothing to place: the scope holds when its relations and its current placements do.
+  FeasibilityResult judge_fully_placed_scope() const {
+    const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(project(), snapshot_.context);
     const PlacementPreview check = workspace->checks().evaluate_placement_snapshot(workspace->ordered_placements());
-    if (!preflight->issues.empty() || !check.errors.empty()) {
+    if (!preflight_->issues.empty() || !check.errors.empty()) {
       std::vector<BottleneckEvidence> evidence;
-      for (const PlanningPreflightIssue& issue : preflight->issues) evidence.push_back(preflight_evidence(issue));
+      for (const PlanningPreflightIssue& issue : preflight_->issues) evidence.push_back(preflight_evidence(issue));
       for (const CheckIssue& error : check.errors) {
         evidence.push_back(error_evidence(error, u"A jelenlegi elhelyezés megsérti a szabályt"_s));
       }
-      return refusal(snapshot, control, std::move(evidence),
+      return refusal(snapshot_, control_, std::move(evidence),
                      u"Nincs elhelyezetlen órakártya, de a jelenlegi helyek már nem felelnek meg az új kapcsolatoknak. "
                      u"Indíts Újratervezést; a teljes érintett kapcsolati kört a rendszer együtt kezeli."_s,
-                     initial);
+                     initial_);
     }
-    return early_result(snapshot, control, FeasibilityStatus::Feasible,
-                        u"A hatókörben nincs elhelyezetlen órakártya."_s, initial);
+    return early_result(snapshot_, control_, FeasibilityStatus::Feasible,
+                        u"A hatókörben nincs elhelyezetlen órakártya."_s, initial_);
   }
 
-  if (budget.state_limit <= 0 || budget.max_cards <= 0 || total > budget.max_cards) {
-    const bool over = budget.max_cards > 0 && total > budget.max_cards;
-    return early_result(snapshot, control, FeasibilityStatus::NotProven,
-                        over ? u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s
-                             : u"A tervezéshez nem áll rendelkezésre idő. Ettől még lehet megfelelő órarend."_s,
-                        initial);
+  // Whether the budget admits the cards at all.
+  Exit admit() const {
+    if (const std::optional<BudgetRefusal> refusal = budget_refusal(budget(), total_)) {
+      return early_result(snapshot_, control_, FeasibilityStatus::NotProven,
+                          *refusal == BudgetRefusal::TooManyCards
+                              ? too_many_cards_message()
+                              : u"A tervezéshez nem áll rendelkezésre idő. Ettől még lehet megfelelő órarend."_s,
+                          initial_);
+    }
+    if (control_.finalization_should_abort()) return stopped();
+    return std::nullopt;
   }
-  if (control.finalization_should_abort()) return stopped(snapshot, control);
 
   // Broken cards stay out; linked units already placed around a new card are planned again
   // as a whole together with it.
-  const PlacementQuarantine quarantine = quarantine_broken_cards(project, *preflight, unplaced);
-  QStringList searchable;
-  for (const QString& id : unplaced) {
-    if (!quarantine.card_ids.contains(id)) searchable.push_back(id);
-  }
-  const QSet<QString> searchable_set(searchable.begin(), searchable.end());
-  std::vector<const CompoundPlanningComponent*> repair_components;
-  for (const CompoundPlanningComponent& component : graph.components) {
-    if (!component.ready()) continue;
-    bool touches = false;
-    bool placed = false;
-    bool locked = false;
-    for (const QString& id : component.card_ids) {
-      touches = touches || searchable_set.contains(id);
-      placed = placed || project.placements.contains(id);
-      const LessonCard* card = project.lesson_cards.find(id);
-      locked = locked || (card && card->is_locked);
+  void choose_frontier() {
+    quarantine_ = quarantine_broken_cards(project(), *preflight_, unplaced_);
+    for (const QString& id : unplaced_) {
+      if (!quarantine_.card_ids.contains(id)) searchable_.push_back(id);
     }
-    if (touches && placed && !locked) repair_components.push_back(&component);
-  }
-  QStringList frontier = searchable;
-  for (const CompoundPlanningComponent* component : repair_components) frontier += component->card_ids;
-  frontier = sorted_distinct(frontier);
-  const QSet<QString> frontier_set(frontier.begin(), frontier.end());
-
-  const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(project, snapshot.context);
-  if (control.finalization_should_abort()) return stopped(snapshot, control);
-
-  const std::vector<Placement> before = workspace->ordered_placements();
-  std::map<QString, Placement> before_by_card;
-  for (const Placement& placement : before) before_by_card.emplace(placement.lesson_card_id, placement);
-  const PlacementPreview baseline = workspace->checks().evaluate_placement_snapshot(before);
-  if (control.finalization_should_abort()) return stopped(snapshot, control);
-
-  // A starting error is left in place when the run cannot make it worse than the final check
-  // allows: away from the frontier, an overlap, a daily minimum, or a relation of a linked
-  // unit that is planned again as a whole.
-  QSet<QString> planned_compound_rules;
-  for (const CompoundPlanningComponent& component : graph.components) {
-    if (std::all_of(component.card_ids.begin(), component.card_ids.end(),
-                    [&](const QString& id) { return frontier_set.contains(id); })) {
-      for (const QString& rule_id : component.rule_ids) planned_compound_rules.insert(rule_id);
+    const QSet<QString> searchable_set(searchable_.begin(), searchable_.end());
+    for (const CompoundPlanningComponent& component : graph().components) {
+      if (!component.ready()) continue;
+      bool touches = false;
+      bool placed = false;
+      bool locked = false;
+      for (const QString& id : component.card_ids) {
+        touches = touches || searchable_set.contains(id);
+        placed = placed || project().placements.contains(id);
+        const LessonCard* card = project().lesson_cards.find(id);
+        locked = locked || (card && card->is_locked);
+      }
+      if (touches && placed && !locked) repair_components_.push_back(&component);
     }
-  }
-  int preserved = 0;
-  std::vector<BottleneckEvidence> blocking;
-  for (const CheckIssue& error : baseline.errors) {
-    const bool away = std::none_of(error.lesson_card_ids.begin(), error.lesson_card_ids.end(),
-                                   [&](const QString& id) { return frontier_set.contains(id); });
-    const bool relation = error.check_type == u"lesson_relation_violation" ||
-                          error.check_type == u"parallel_groups_same_time" ||
-                          error.check_type == u"consecutive_lessons_required";
-    if (away || PRESERVABLE_BASELINE_OVERLAP_TYPES.contains(error.check_type) ||
-        error.check_type == u"teacher_daily_min" ||
-        (relation && error.rule_id && planned_compound_rules.contains(*error.rule_id))) {
-      ++preserved;
-    } else {
-      blocking.push_back(error_evidence(error, u"Kiinduló kötelező szabálysértés"_s));
-    }
-  }
-  if (!blocking.empty()) {
-    return refusal(snapshot, control, std::move(blocking),
-                   u"A kiinduló órarend kötelező szabálysértést tartalmaz; előbb ezeket kell javítani."_s, initial);
+    QStringList frontier = searchable_;
+    for (const CompoundPlanningComponent* component : repair_components_) frontier += component->card_ids;
+    frontier_ = sorted_distinct(frontier);
+    frontier_set_ = QSet<QString>(frontier_.begin(), frontier_.end());
   }
 
-  if (!repair_components.empty()) {
-    OrderedMap<QString, Placement> freed = workspace->placements();
-    for (const CompoundPlanningComponent* component : repair_components) {
+  // The full check of the starting timetable on the run's working copy. A starting error is
+  // left in place when the run cannot make it worse than the final check allows: away from
+  // the frontier, an overlap, a daily minimum, or a relation of a linked unit that is planned
+  // again as a whole. Any other refuses the run.
+  Exit judge_start() {
+    workspace_ = detached_planning_workspace(project(), snapshot_.context);
+    if (control_.finalization_should_abort()) return stopped();
+
+    before_ = workspace_->ordered_placements();
+    for (const Placement& placement : before_) before_by_card_.emplace(placement.lesson_card_id, placement);
+    baseline_ = workspace_->checks().evaluate_placement_snapshot(before_);
+    if (control_.finalization_should_abort()) return stopped();
+
+    QSet<QString> planned_compound_rules;
+    for (const CompoundPlanningComponent& component : graph().components) {
+      if (std::all_of(component.card_ids.begin(), component.card_ids.end(),
+                      [&](const QString& id) { return frontier_set_.contains(id); })) {
+        for (const QString& rule_id : component.rule_ids) planned_compound_rules.insert(rule_id);
+      }
+    }
+    std::vector<BottleneckEvidence> blocking;
+    for (const CheckIssue& error : baseline_.errors) {
+      const bool away = std::none_of(error.lesson_card_ids.begin(), error.lesson_card_ids.end(),
+                                     [&](const QString& id) { return frontier_set_.contains(id); });
+      const bool relation = error.check_type == u"lesson_relation_violation" ||
+                            error.check_type == u"parallel_groups_same_time" ||
+                            error.check_type == u"consecutive_lessons_required";
+      if (away || PRESERVABLE_BASELINE_OVERLAP_TYPES.contains(error.check_type) ||
+          error.check_type == u"teacher_daily_min" ||
+          (relation && error.rule_id && planned_compound_rules.contains(*error.rule_id))) {
+        ++preserved_;
+      } else {
+        blocking.push_back(error_evidence(error, u"Kiinduló kötelező szabálysértés"_s));
+      }
+    }
+    if (blocking.empty()) return std::nullopt;
+    return refusal(snapshot_, control_, std::move(blocking),
+                   u"A kiinduló órarend kötelező szabálysértést tartalmaz; előbb ezeket kell javítani."_s, initial_);
+  }
+
+  // The linked units planned again as a whole leave their cells for the search.
+  void free_repair_components() {
+    if (repair_components_.empty()) return;
+    OrderedMap<QString, Placement> freed = workspace_->placements();
+    for (const CompoundPlanningComponent* component : repair_components_) {
       for (const QString& id : component->card_ids) freed.erase(id);
     }
-    workspace->restore_placements(freed);
+    workspace_->restore_placements(freed);
   }
 
   // A contradiction that the exact resource core proves ends the run before the search, with
   // its rules named: the search could only spend its time on it.
-  try {
-    const std::optional<ProvenContradiction> contradiction = proven_resource_contradiction(
-        workspace->project(), frontier, graph, [&control] { return control.finalization_should_abort(); });
-    if (contradiction) {
+  Exit rule_out_proven_contradiction() const {
+    try {
+      const std::optional<ProvenContradiction> contradiction = proven_resource_contradiction(
+          workspace_->project(), frontier_, graph(), [this] { return control_.finalization_should_abort(); });
+      if (!contradiction) return std::nullopt;
       FeasibilityResult result =
-          early_result(snapshot, control, FeasibilityStatus::Infeasible, contradiction->message_hu, initial);
+          early_result(snapshot_, control_, FeasibilityStatus::Infeasible, contradiction->message_hu, initial_);
       result.evidence = {contradiction->evidence};
       result.advisor = rank_advisor_suggestions(result.evidence);
       return result;
+    } catch (const BatchPlanningCancelled&) {
+      return stopped();
     }
-  } catch (const BatchPlanningCancelled&) {
-    return stopped(snapshot, control);
   }
 
-  const PlanningDepthSettings depth = planning_depth_settings(budget);
-  // The search leaves the end of the budget to the final check and the free-cell sweep, which
-  // places what the search could not without moving anything.
-  const double reserve_s = finalization_reserve_s(budget);
-  const auto search_remaining_s = [&control, reserve_s]() -> std::optional<double> {
-    const std::optional<double> remaining = control.remaining_s();
-    if (!remaining) return std::nullopt;
-    return std::max(0.0, *remaining - reserve_s);
-  };
-  PlannerOptions planner_options{
-      .should_stop =
-          [&control, search_remaining_s] {
-            const std::optional<double> remaining = search_remaining_s();
-            return control.search_should_stop() || (remaining && *remaining <= 0.0);
-          },
-      .is_cancelled = [event] { return event.is_set(); },
-      .remaining_time_s = search_remaining_s,
-      .progress = options.progress,
-      .max_explored_targets = budget.state_limit,
-      .improve_quality = true,
-      .begin_quality_phase =
-          [&control, &options] {
-            control.start_timed_phase();
-            if (options.timed_phase_started) options.timed_phase_started();
-          },
-      .prepared_global_domains = snapshot.prepared_global_domains,
-      .large_global_construction = depth.large_global_construction,
-      .global_construction_time_limit_s = depth.global_construction_time_limit_s,
-  };
-  IncrementalPlacementPlanner planner(*workspace, depth.strategy, std::move(planner_options));
-  const IncrementalPlanOutcome outcome = planner.run(frontier);
-  if (event.is_set()) return cancelled(snapshot, control);
+  // The construction and improvement search over the frontier. It leaves the end of the
+  // budget to the final check and the free-cell sweep, which places what the search could not
+  // without moving anything.
+  Exit construct() {
+    const PlanningDepthSettings depth = planning_depth_settings(budget());
+    const double reserve_s = finalization_reserve_s(budget());
+    const auto search_remaining_s = [this, reserve_s]() -> std::optional<double> {
+      const std::optional<double> remaining = control_.remaining_s();
+      if (!remaining) return std::nullopt;
+      return std::max(0.0, *remaining - reserve_s);
+    };
+    PlannerOptions planner_options{
+        .should_stop =
+            [this, search_remaining_s] {
+              const std::optional<double> remaining = search_remaining_s();
+              return control_.search_should_stop() || (remaining && *remaining <= 0.0);
+            },
+        .is_cancelled = [event = options_.cancel_event] { return event.is_set(); },
+        .remaining_time_s = search_remaining_s,
+        .progress = options_.progress,
+        .max_explored_targets = budget().state_limit,
+        .improve_quality = true,
+        .begin_quality_phase =
+            [this] {
+              control_.start_timed_phase();
+              if (options_.timed_phase_started) options_.timed_phase_started();
+            },
+        .prepared_global_domains = snapshot_.prepared_global_domains,
+        .large_global_construction = depth.large_global_construction,
+        .global_construction_time_limit_s = depth.global_construction_time_limit_s,
+    };
+    IncrementalPlacementPlanner planner(*workspace_, depth.strategy, std::move(planner_options));
+    outcome_ = planner.run(frontier_);
+    if (cancel_requested()) return cancelled();
+    return std::nullopt;
+  }
 
   // A linked unit that the planner could not complete goes back exactly where it was.
-  QSet<QString> assigned;
-  for (const PlannedAssignment& assignment : outcome.assignments) assigned.insert(assignment.lesson_id);
-  QSet<QString> failed_cards;
-  for (const CompoundPlanningComponent* component : repair_components) {
-    if (std::all_of(component->card_ids.begin(), component->card_ids.end(),
-                    [&](const QString& id) { return assigned.contains(id); })) {
-      continue;
+  void restore_unfinished_units() {
+    QSet<QString> assigned;
+    for (const PlannedAssignment& assignment : outcome_.assignments) assigned.insert(assignment.lesson_id);
+    for (const CompoundPlanningComponent* component : repair_components_) {
+      if (std::all_of(component->card_ids.begin(), component->card_ids.end(),
+                      [&](const QString& id) { return assigned.contains(id); })) {
+        continue;
+      }
+      for (const QString& id : component->card_ids) failed_cards_.insert(id);
     }
-    for (const QString& id : component->card_ids) failed_cards.insert(id);
-  }
-  if (!failed_cards.isEmpty()) {
-    OrderedMap<QString, Placement> restored = workspace->placements();
-    for (const QString& id : failed_cards) {
-      const auto kept = before_by_card.find(id);
-      if (kept != before_by_card.end()) {
+    if (failed_cards_.isEmpty()) return;
+    OrderedMap<QString, Placement> restored = workspace_->placements();
+    for (const QString& id : failed_cards_) {
+      const auto kept = before_by_card_.find(id);
+      if (kept != before_by_card_.end()) {
         restored.insert_or_assign(id, kept->second);
       } else {
         restored.erase(id);
       }
     }
-    workspace->restore_placements(restored);
+    workspace_->restore_placements(restored);
   }
 
-  std::vector<BatchPlacementItem> items;
-  for (const PlannedAssignment& assignment : outcome.assignments) {
-    if (failed_cards.contains(assignment.lesson_id)) continue;
-    items.push_back({.lesson_id = assignment.lesson_id,
-                     .profile_id = assignment.profile_id,
-                     .target = assignment.target,
-                     .status = assignment.status,
-                     .message = assignment.message,
-                     .connection_label = assignment.connection_label,
-                     .connection_id = assignment.connection_id,
-                     .teaching_period_id = assignment.teaching_period_id});
-  }
-
-  const bool bounded = outcome.timed_out || outcome.state_exhausted;
-  std::vector<BatchPlacementSkip> skipped = quarantine.skips;
-  bool any_deferral = false;
-  bool all_no_target = true;
-  for (const PlanningDeferral& deferral : outcome.deferrals) {
-    if (!unplaced_set.contains(deferral.lesson_id)) continue;
-    any_deferral = true;
-    const bool no_target = classify_planning_deferral(deferral.reason_code) == DEFERRAL_NO_TARGET;
-    all_no_target = all_no_target && no_target;
-    BatchPlacementSkip skip{.lesson_id = deferral.lesson_id,
-                            .profile_id = deferral.profile_id,
-                            .reason = deferral.reason,
-                            .reason_code = deferral.reason_code,
-                            .title = deferral.title,
-                            .guidance = deferral.guidance,
-                            .detail = deferral.detail,
-                            .related_rule_ids = deferral.related_rule_ids,
-                            .related_lesson_ids = deferral.related_lesson_ids};
-    if (bounded && no_target) {
-      reword_as_search_limit(skip);
+  // The search's placements as plan items, and its deferrals of the cards to place as skips
+  // after the quarantined ones. A bounded search only failed to find a cell in its time.
+  void collect_planned_and_deferred() {
+    for (const PlannedAssignment& assignment : outcome_.assignments) {
+      if (failed_cards_.contains(assignment.lesson_id)) continue;
+      items_.push_back({.lesson_id = assignment.lesson_id,
+                        .profile_id = assignment.profile_id,
+                        .target = assignment.target,
+                        .status = assignment.status,
+                        .message = assignment.message,
+                        .connection_label = assignment.connection_label,
+                        .connection_id = assignment.connection_id,
+                        .teaching_period_id = assignment.teaching_period_id});
     }
-    skipped.push_back(std::move(skip));
+
+    bounded_ = outcome_.timed_out || outcome_.state_exhausted;
+    skipped_ = quarantine_.skips;
+    for (const PlanningDeferral& deferral : outcome_.deferrals) {
+      if (!unplaced_set_.contains(deferral.lesson_id)) continue;
+      any_deferral_ = true;
+      const bool no_target = classify_planning_deferral(deferral.reason_code) == DEFERRAL_NO_TARGET;
+      all_no_target_ = all_no_target_ && no_target;
+      BatchPlacementSkip skip{.lesson_id = deferral.lesson_id,
+                              .profile_id = deferral.profile_id,
+                              .reason = deferral.reason,
+                              .reason_code = deferral.reason_code,
+                              .title = deferral.title,
+                              .guidance = deferral.guidance,
+                              .detail = deferral.detail,
+                              .related_rule_ids = deferral.related_rule_ids,
+                              .related_lesson_ids = deferral.related_lesson_ids};
+      if (bounded_ && no_target) {
+        reword_as_search_limit(skip);
+      }
+      skipped_.push_back(std::move(skip));
+    }
   }
 
-  report(total, total, u"Hiteles végellenőrzés"_s);
-  const FinalValidationOutcome validation =
-      recover_final_validation_conflicts(*workspace, baseline.errors, before_by_card, items, unplaced, graph);
-  skipped.insert(skipped.end(), validation.validation_skips.begin(), validation.validation_skips.end());
-  if (event.is_set()) return cancelled(snapshot, control);
+  // The full check of the planned timetable, which takes back the units that a new error
+  // names; an error that it cannot tie to one ends the run with the start unchanged.
+  Exit final_check() {
+    report(total_, total_, u"Hiteles végellenőrzés"_s);
+    validation_ = recover_final_validation_conflicts(*workspace_, baseline_.errors, before_by_card_, items_, unplaced_,
+                                                     graph());
+    skipped_.insert(skipped_.end(), validation_.validation_skips.begin(), validation_.validation_skips.end());
+    if (cancel_requested()) return cancelled();
 
-  if (!validation.introduced_errors.empty()) {
+    if (validation_.introduced_errors.empty()) {
+      retained_ = validation_.retained_items;
+      after_placements_ = validation_.after_placements;
+      final_warnings_ = validation_.final_check.warnings;
+      return std::nullopt;
+    }
     FeasibilityResult result = early_result(
-        snapshot, control, FeasibilityStatus::NotProven,
+        snapshot_, control_, FeasibilityStatus::NotProven,
         u"A végső ellenőrzés olyan ütközést talált, amelyet nem lehetett egyetlen érintett órához kötni. A kiinduló "
         u"órarend változatlan maradt."_s,
-        feasibility_breakdown(snapshot, {}, skipped));
-    result.evidence = evidence_from_plan(BatchPlacementPlan{.skipped = skipped});
+        feasibility_breakdown(snapshot_, {}, skipped_));
+    result.evidence = evidence_from_plan(BatchPlacementPlan{.skipped = skipped_});
     result.advisor = rank_advisor_suggestions(result.evidence);
-    copy_counters(outcome, result);
+    copy_counters(outcome_, result);
     return result;
   }
 
   // A card is reported as having no place only after every free legal cell of the finished
   // plan was tried for it.
-  std::vector<BatchPlacementItem> retained = validation.retained_items;
-  std::vector<Placement> after_placements = validation.after_placements;
-  std::vector<CheckIssue> final_warnings = validation.final_check.warnings;
-  QSet<QString> linked_ids;
-  for (const CompoundPlanningComponent& component : graph.components) {
-    for (const QString& id : component.card_ids) linked_ids.insert(id);
-  }
-  const auto placeless = [](const BatchPlacementSkip& skip) {
-    const QString category = classify_planning_deferral(skip.reason_code);
-    return category == DEFERRAL_NO_TARGET || category == DEFERRAL_SEARCH_LIMIT;
-  };
-  std::vector<FreeCellSweepCard> sweep_cards;
-  for (const BatchPlacementSkip& skip : skipped) {
-    if (unplaced_set.contains(skip.lesson_id) && !quarantine.card_ids.contains(skip.lesson_id) &&
-        !linked_ids.contains(skip.lesson_id) && !skip.profile_id.isEmpty() && placeless(skip)) {
-      sweep_cards.push_back({.lesson_id = skip.lesson_id, .profile_id = skip.profile_id});
+  Exit sweep_free_cells() {
+    QSet<QString> linked_ids;
+    for (const CompoundPlanningComponent& component : graph().components) {
+      for (const QString& id : component.card_ids) linked_ids.insert(id);
     }
-  }
-  bool sweep_finished = true;
-  if (!sweep_cards.empty()) {
+    const auto placeless = [](const BatchPlacementSkip& skip) {
+      const QString category = classify_planning_deferral(skip.reason_code);
+      return category == DEFERRAL_NO_TARGET || category == DEFERRAL_SEARCH_LIMIT;
+    };
+    std::vector<FreeCellSweepCard> sweep_cards;
+    for (const BatchPlacementSkip& skip : skipped_) {
+      if (unplaced_set_.contains(skip.lesson_id) && !quarantine_.card_ids.contains(skip.lesson_id) &&
+          !linked_ids.contains(skip.lesson_id) && !skip.profile_id.isEmpty() && placeless(skip)) {
+        sweep_cards.push_back({.lesson_id = skip.lesson_id, .profile_id = skip.profile_id});
+      }
+    }
+    if (sweep_cards.empty()) return std::nullopt;
     const FreeCellSweepOutcome sweep = place_on_free_legal_cells(
-        *workspace, sweep_cards, baseline.errors, [&control] { return control.finalization_should_abort(); });
-    if (event.is_set()) return cancelled(snapshot, control);
-    sweep_finished = sweep.finished;
+        *workspace_, sweep_cards, baseline_.errors, [this] { return control_.finalization_should_abort(); });
+    if (cancel_requested()) return cancelled();
+    sweep_finished_ = sweep.finished;
     QSet<QString> swept;
     for (const BatchPlacementItem& item : sweep.items) swept.insert(item.lesson_id);
-    std::erase_if(skipped, [&](const BatchPlacementSkip& skip) { return swept.contains(skip.lesson_id); });
-    retained.insert(retained.end(), sweep.items.begin(), sweep.items.end());
+    std::erase_if(skipped_, [&](const BatchPlacementSkip& skip) { return swept.contains(skip.lesson_id); });
+    retained_.insert(retained_.end(), sweep.items.begin(), sweep.items.end());
     if (!sweep.items.empty()) {
-      after_placements = workspace->ordered_placements();
-      final_warnings = workspace->checks().evaluate_placement_snapshot(after_placements).warnings;
+      after_placements_ = workspace_->ordered_placements();
+      final_warnings_ = workspace_->checks().evaluate_placement_snapshot(after_placements_).warnings;
     }
-    if (!sweep_finished) {
-      for (BatchPlacementSkip& skip : skipped) {
-        if (classify_planning_deferral(skip.reason_code) == DEFERRAL_NO_TARGET && unplaced_set.contains(skip.lesson_id)) {
+    if (!sweep_finished_) {
+      for (BatchPlacementSkip& skip : skipped_) {
+        if (classify_planning_deferral(skip.reason_code) == DEFERRAL_NO_TARGET && unplaced_set_.contains(skip.lesson_id)) {
           reword_as_search_limit(skip);
         }
       }
     }
+    return std::nullopt;
   }
 
-  BatchPlacementPlan plan{.before_placements = before,
-                          .after_placements = after_placements,
-                          .items = retained,
-                          .skipped = skipped,
-                          .profile_id = snapshot.context.profile_id,
-                          .scope = u"project"_s,
-                          .issues = final_warnings,
-                          .snapshot_fingerprint = snapshot.fingerprint,
-                          .resolved_scope = snapshot.scope};
-  for (const QString& id : frontier) plan.expected_cards.push_back(project.lesson_cards.at(id));
+  // The witness plan, its verdict and the evidence for the cards it leaves out.
+  FeasibilityResult build_result() {
+    BatchPlacementPlan plan{.before_placements = before_,
+                            .after_placements = after_placements_,
+                            .items = retained_,
+                            .skipped = skipped_,
+                            .profile_id = snapshot_.context.profile_id,
+                            .scope = u"project"_s,
+                            .issues = final_warnings_,
+                            .snapshot_fingerprint = snapshot_.fingerprint,
+                            .resolved_scope = snapshot_.scope};
+    for (const QString& id : frontier_) plan.expected_cards.push_back(project().lesson_cards.at(id));
 
-  int planned_unplaced = 0;
-  for (const BatchPlacementItem& item : plan.items) planned_unplaced += unplaced_set.contains(item.lesson_id);
-  const bool timed_out = outcome.timed_out || control.timed_out();
-  const bool has_configuration_skips = !quarantine.skips.empty();
-  StatusAndMessage verdict{FeasibilityStatus::NotProven, u"A rendelkezésre álló időben nem készült alkalmazható terv."_s};
-  if (planned_unplaced == total) {
-    verdict = {FeasibilityStatus::Feasible, u"Minden vizsgált órakártyához készült ellenőrzött elhelyezési terv."_s};
-  } else if (planned_unplaced > 0) {
-    QString message;
-    if (!validation.validation_skips.empty()) {
-      message = u"A végső ellenőrzésben ütköző órák kimaradtak, a terv többi része szabályos és alkalmazható."_s;
-    } else if (has_configuration_skips && std::all_of(searchable.begin(), searchable.end(), [&](const QString& id) {
-                 return std::any_of(plan.items.begin(), plan.items.end(),
-                                    [&](const BatchPlacementItem& item) { return item.lesson_id == id; });
-               })) {
-      message = u"A hibásan összekapcsolt órák kimaradtak, a többi órához elkészült a használható terv."_s;
-    } else if (timed_out) {
-      message = u"A választott tervezési idő lejárt. Az eddig elkészült szabályos terv használható, néhány óra még "
-                u"kimaradt."_s;
-    } else if (outcome.state_exhausted) {
-      message = u"A tervező elérte a választott mód határát; az eddig elkészült szabályos terv használható."_s;
-    } else {
-      message = u"Elkészült az eddigi legjobb szabályos terv. A kimaradó óráknál látható, mi akadályozta az "
-                u"elhelyezést."_s;
+    const StatusAndMessage judged = verdict_on(plan);
+    FeasibilityResult result = early_result(snapshot_, control_, judged.status, judged.message,
+                                            feasibility_breakdown(snapshot_, plan.items, plan.skipped));
+    result.evidence = evidence_from_plan(plan);
+    result.advisor = rank_advisor_suggestions(result.evidence);
+    copy_counters(outcome_, result);
+    if (!plan.items.empty()) result.witness_plan = std::move(plan);
+    return result;
+  }
+
+  // How far the plan got, and in its message why it got no further.
+  StatusAndMessage verdict_on(const BatchPlacementPlan& plan) const {
+    int planned_unplaced = 0;
+    for (const BatchPlacementItem& item : plan.items) planned_unplaced += unplaced_set_.contains(item.lesson_id);
+    const bool timed_out = outcome_.timed_out || control_.timed_out();
+    const bool has_configuration_skips = !quarantine_.skips.empty();
+    StatusAndMessage verdict{FeasibilityStatus::NotProven, u"A rendelkezésre álló időben nem készült alkalmazható terv."_s};
+    if (planned_unplaced == total_) {
+      verdict = {FeasibilityStatus::Feasible, u"Minden vizsgált órakártyához készült ellenőrzött elhelyezési terv."_s};
+    } else if (planned_unplaced > 0) {
+      QString message;
+      if (!validation_.validation_skips.empty()) {
+        message = u"A végső ellenőrzésben ütköző órák kimaradtak, a terv többi része szabályos és alkalmazható."_s;
+      } else if (has_configuration_skips && std::all_of(searchable_.begin(), searchable_.end(), [&](const QString& id) {
+                   return std::any_of(plan.items.begin(), plan.items.end(),
+                                      [&](const BatchPlacementItem& item) { return item.lesson_id == id; });
+                 })) {
+        message = u"A hibásan összekapcsolt órák kimaradtak, a többi órához elkészült a használható terv."_s;
+      } else if (timed_out) {
+        message = u"A választott tervezési idő lejárt. Az eddig elkészült szabályos terv használható, néhány óra még "
+                  u"kimaradt."_s;
+      } else if (outcome_.state_exhausted) {
+        message = u"A tervező elérte a választott mód határát; az eddig elkészült szabályos terv használható."_s;
+      } else {
+        message = u"Elkészült az eddigi legjobb szabályos terv. A kimaradó óráknál látható, mi akadályozta az "
+                  u"elhelyezést."_s;
+      }
+      verdict = {FeasibilityStatus::PartiallyFeasible, message};
+    } else if (has_configuration_skips && searchable_.isEmpty()) {
+      verdict = {FeasibilityStatus::InvalidConfiguration,
+                 u"A vizsgált órák kapcsolati beállítása hiányos, ezért ezekhez még nem készíthető elhelyezési terv."_s};
+    } else if (bounded_ || control_.timed_out() || !sweep_finished_) {
+      verdict = {FeasibilityStatus::NotProven,
+                 u"A rendelkezésre álló idő nem volt elég annak biztos eldöntésére, hogy minden óra elhelyezhető-e."_s};
+    } else if (any_deferral_ && all_no_target_) {
+      verdict = {FeasibilityStatus::Infeasible, u"A kötelező feltételek mellett nincs megfelelő időpont."_s};
     }
-    verdict = {FeasibilityStatus::PartiallyFeasible, message};
-  } else if (has_configuration_skips && searchable.isEmpty()) {
-    verdict = {FeasibilityStatus::InvalidConfiguration,
-               u"A vizsgált órák kapcsolati beállítása hiányos, ezért ezekhez még nem készíthető elhelyezési terv."_s};
-  } else if (bounded || control.timed_out() || !sweep_finished) {
-    verdict = {FeasibilityStatus::NotProven,
-               u"A rendelkezésre álló idő nem volt elég annak biztos eldöntésére, hogy minden óra elhelyezhető-e."_s};
-  } else if (any_deferral && all_no_target) {
-    verdict = {FeasibilityStatus::Infeasible, u"A kötelező feltételek mellett nincs megfelelő időpont."_s};
-  }
-  if (preserved > 0) {
-    verdict.message += u" A kiinduló órarend %1 már meglévő ütközése változatlanul megmarad, és az Ellenőrzésekben "
-                       u"továbbra is látható."_s.arg(preserved);
+    if (preserved_ > 0) {
+      verdict.message += u" A kiinduló órarend %1 már meglévő ütközése változatlanul megmarad, és az Ellenőrzésekben "
+                         u"továbbra is látható."_s.arg(preserved_);
+    }
+    return verdict;
   }
 
-  FeasibilityResult result = early_result(snapshot, control, verdict.status, verdict.message,
-                                          feasibility_breakdown(snapshot, plan.items, plan.skipped));
-  result.evidence = evidence_from_plan(plan);
-  result.advisor = rank_advisor_suggestions(result.evidence);
-  copy_counters(outcome, result);
-  if (!plan.items.empty()) result.witness_plan = std::move(plan);
-  return result;
+  const CompoundPlanningGraph& graph() const { return preflight_->graph; }
+
+  const PlanningSnapshot& snapshot_;
+  const FeasibilityRunOptions& options_;
+  SearchControl control_;
+  QStringList unplaced_{};  // the cards to place
+  QSet<QString> unplaced_set_{};
+  FeasibilityBreakdown initial_{};
+  int total_ = 0;
+  std::optional<PlanningPreflightReport> preflight_{};
+  PlacementQuarantine quarantine_{};
+  QStringList searchable_{};  // the cards to place that the quarantine lets through
+  std::vector<const CompoundPlanningComponent*> repair_components_{};  // into the preflight's graph
+  QStringList frontier_{};  // what the search places: the searchable cards and the repaired units
+  QSet<QString> frontier_set_{};
+  std::unique_ptr<PlanningWorkspace> workspace_{};
+  std::vector<Placement> before_{};
+  std::map<QString, Placement> before_by_card_{};
+  PlacementPreview baseline_{};
+  int preserved_ = 0;  // starting errors left in place
+  IncrementalPlanOutcome outcome_{};
+  QSet<QString> failed_cards_{};  // of the linked units put back where they were
+  std::vector<BatchPlacementItem> items_{};
+  std::vector<BatchPlacementSkip> skipped_{};
+  bool bounded_ = false;  // the search ended at its time or state limit
+  bool any_deferral_ = false;
+  bool all_no_target_ = true;
+  FinalValidationOutcome validation_{};
+  std::vector<BatchPlacementItem> retained_{};
+  std::vector<Placement> after_placements_{};
+  std::vector<CheckIssue> final_warnings_{};
+  bool sweep_finished_ = true;
+};
+
+}  // namespace
+
+// A run whose budget has a shallower stage announces its first complete plan once, whichever
+// stage reaches it; a single run passes the announcement on as it comes.
+FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
+                                          const FeasibilityRunOptions& options) const {
+  FeasibilityRunOptions staged = options;
+  if (shallower_stage_budget(options.budget)) staged.timed_phase_started = announced_once(options.timed_phase_started);
+  const DepthStaging<FeasibilityResult> staging{
+      .run_once =
+          [&](const SearchBudget& budget) {
+            FeasibilityRunOptions stage = staged;
+            stage.budget = budget;
+            return PlacementRun(snapshot, stage).run();
+          },
+      .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
+      .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },
+      .ends_better = [&](const FeasibilityResult& candidate,
+                         const FeasibilityResult& kept) { return ends_better(candidate, kept, snapshot.project); },
+      .set_elapsed_ms = [](FeasibilityResult& result, double elapsed_ms) { result.elapsed_ms = elapsed_ms; },
+  };
+  return run_in_depth_stages(options.budget, options.clock, staging);
 }
 
 }  // namespace zorvek

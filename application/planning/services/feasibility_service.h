@@ -37,19 +37,13 @@ struct FeasibilityRunOptions {
 // read and no live project is ever touched. Holds no state: one instance may serve any
 // number of runs, each on its caller's thread.
 //
-// A thorough run first makes the whole run of the next shallower preset within its own
-// limits and then plans again from scratch with the rest of its time; it returns the better
-// of the two (more cards placed, then the better plan quality), so that a deeper budget never
-// ends worse than a shallower one.
+// A run deeper than quick first makes the whole run of the next shallower preset within its
+// own limits and then plans again from scratch with the rest of its time (run_in_depth_stages);
+// it returns the better of the two (more cards placed, then the better plan quality), so that
+// a deeper budget never ends worse than a shallower one.
 class FeasibilityService {
  public:
   FeasibilityResult run(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options = {}) const;
-
- private:
-  // One planning run at the options' budget, without a shallower stage.
-  FeasibilityResult run_stage(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options) const;
-
- public:
 
   // The result of a cancelled run, and of a run stopped by its hard limit (cancelled when the
   // event is set).

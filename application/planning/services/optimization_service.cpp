@@ -81,11 +81,11 @@ OptimizationResult OptimizationService::run(const PlanningSnapshot& snapshot,
   if (movable_count == 0 || settings.change_budget == 0) {
     return early(OptimisationStatus::NoMovable, u"Nincs áthelyezhető óra az érintett körben."_s);
   }
-  if (budget.state_limit <= 0 || budget.max_cards <= 0 || movable_count > budget.max_cards) {
-    const bool over = budget.max_cards > 0 && movable_count > budget.max_cards;
+  if (const std::optional<BudgetRefusal> refusal = budget_refusal(budget, movable_count)) {
     return early(OptimisationStatus::NotProven,
-                 over ? u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s
-                      : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült javított terv."_s);
+                 *refusal == BudgetRefusal::TooManyCards
+                     ? too_many_cards_message()
+                     : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült javított terv."_s);
   }
 
   // The evaluator reads the workspace's project, on which the optimiser moves the cards, so

@@ -2,6 +2,7 @@
 
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/depth_staging.h"
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/planning_advisor.h"
 #include "application/planning/services/planning_depth.h"
@@ -194,16 +195,15 @@ class RegenerationRun {
 
   // The targets and whether the budget admits them.
   Exit admit() {
-    const SearchBudget& budget = control_.budget();
     targets_ = sorted_distinct(scope_.movable_card_ids + scope_.unplaced_card_ids);
     report(0, static_cast<int>(targets_.size()), u"Az érintett órák előkészítése"_s);
     if (cancel_requested()) return cancelled();
     if (targets_.isEmpty()) return result(RegenerationStatus::NoPlan, u"A hatókörben nincs újratervezhető órakártya."_s);
-    if (budget.state_limit <= 0 || budget.max_cards <= 0 || targets_.size() > budget.max_cards) {
-      const bool over = budget.max_cards > 0 && targets_.size() > budget.max_cards;
+    if (const std::optional<BudgetRefusal> refusal = budget_refusal(control_.budget(), targets_.size())) {
       return result(RegenerationStatus::NotProven,
-                    over ? u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s
-                         : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült új terv."_s);
+                    *refusal == BudgetRefusal::TooManyCards
+                        ? too_many_cards_message()
+                        : u"A tervezéshez nem áll rendelkezésre idő, ezért nem készült új terv."_s);
     }
     return std::nullopt;
   }
@@ -452,29 +452,22 @@ bool ends_better(const RegenerationStage& candidate, const RegenerationStage& ke
   return candidate.key < kept.key;
 }
 
-// A deeper budget first makes the whole run of the next shallower one within that one's own
-// limits and then a run of its own in the time left, and keeps the better ending: so a
-// deeper run never ends worse than a shallower one, whatever its own search meets.
-RegenerationStage run_at_depth(const PlanningSnapshot& snapshot, const PlanningModeRunOptions& options,
-                               const SearchBudget& budget) {
-  const std::optional<SearchBudget> shallower = shallower_stage_budget(budget);
-  if (!shallower) return RegenerationRun(snapshot, options, budget).run();
-  const double started = options.clock();
-  RegenerationStage first = run_at_depth(snapshot, options, *shallower);
-  // Before any search the answer is the same at every depth.
-  if (!first.searched || first.result.status == RegenerationStatus::Cancelled) return first;
-  RegenerationStage second = RegenerationRun(snapshot, options, budget_after_stage(budget, options.clock() - started)).run();
-  if (second.result.status == RegenerationStatus::Cancelled) return second;
-  RegenerationStage kept = ends_better(second, first) ? std::move(second) : std::move(first);
-  kept.result.elapsed_ms = (options.clock() - started) * 1000.0;
-  return kept;
-}
-
 }  // namespace
 
 RegenerationResult PartialRegenerationService::run(const PlanningSnapshot& snapshot,
                                                    const PlanningModeRunOptions& options) const {
-  return run_at_depth(snapshot, options, options.settings.budget).result;
+  const auto was_cancelled = [](const RegenerationStage& stage) {
+    return stage.result.status == RegenerationStatus::Cancelled;
+  };
+  const DepthStaging<RegenerationStage> staging{
+      .run_once = [&](const SearchBudget& budget) { return RegenerationRun(snapshot, options, budget).run(); },
+      // Before any search the answer is the same at every depth.
+      .settled = [was_cancelled](const RegenerationStage& stage) { return !stage.searched || was_cancelled(stage); },
+      .cancelled = was_cancelled,
+      .ends_better = ends_better,
+      .set_elapsed_ms = [](RegenerationStage& stage, double elapsed_ms) { stage.result.elapsed_ms = elapsed_ms; },
+  };
+  return run_in_depth_stages(options.settings.budget, options.clock, staging).result;
 }
 
 }  // namespace zorvek

@@ -68,6 +68,16 @@ std::optional<SearchBudget> search_budget_preset(const QString& identifier) {
   return std::nullopt;
 }
 
+std::optional<BudgetRefusal> budget_refusal(const SearchBudget& budget, qsizetype card_count) {
+  if (budget.max_cards > 0 && card_count > budget.max_cards) return BudgetRefusal::TooManyCards;
+  if (budget.state_limit <= 0 || budget.max_cards <= 0) return BudgetRefusal::NoSearch;
+  return std::nullopt;
+}
+
+QString too_many_cards_message() {
+  return u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s;
+}
+
 CanonicalData canonical_data(const SearchBudget& budget) {
   return CanonicalData::record({{u"name"_s, budget.name},
                                 {u"state_limit"_s, budget.state_limit},

@@ -42,4 +42,13 @@ std::optional<SearchBudget> search_budget_preset(const QString& identifier);
 
 CanonicalData canonical_data(const SearchBudget& budget);
 
+// Why a budget takes no run over that many cards, which every planning mode tells before it
+// starts: more cards than the preset is meant for, or no room to search at all.
+enum class BudgetRefusal { TooManyCards, NoSearch };
+std::optional<BudgetRefusal> budget_refusal(const SearchBudget& budget, qsizetype card_count);
+
+// The Hungarian message of TooManyCards, the same in every mode; each mode words NoSearch by
+// what it would have made.
+QString too_many_cards_message();
+
 }  // namespace zorvek

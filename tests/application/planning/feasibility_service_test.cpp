@@ -79,6 +79,23 @@ TEST_F(FeasibilityServiceTest, TenFreeCardsAreAllPlacedByACheckedWitnessPlanAndT
   EXPECT_NO_THROW(batch_plan_candidate(live, plan).validate());
 }
 
+// A normal run makes the whole quick run first and then its own; both stages reach a complete
+// plan, and the caller hears of the first one once.
+TEST_F(FeasibilityServiceTest, AStagedRunAnnouncesItsFirstCompletePlanOnceThoughEachStageReachesOne) {
+  int complete_plans = 0;
+  int timed_phases = 0;
+  const FeasibilityResult result = FeasibilityService().run(
+      snapshot(), {.budget = SearchBudget::normal(),
+                   .progress = [&](int, int, const QString& stage) {
+                     complete_plans += stage == "Az első teljes órarendi terv elkészült";
+                   },
+                   .timed_phase_started = [&] { ++timed_phases; }});
+
+  EXPECT_EQ(result.status, FeasibilityStatus::Feasible);
+  EXPECT_EQ(complete_plans, 2);
+  EXPECT_EQ(timed_phases, 1);
+}
+
 TEST_F(FeasibilityServiceTest, AScopeAboveTheCardLimitIsRefusedBeforeAnySearch) {
   for (int index = 10; index < 5001; ++index) school.add_card(QStringLiteral("c%1").arg(index), {});
   const PlanningSnapshot frozen = snapshot();

@@ -84,6 +84,29 @@ TEST(SearchBudgetTest, EachInvalidBudgetIsRefusedWithItsOwnMessage) {
   }
 }
 
+// Every mode refuses a run before it starts by the same rule; more cards than the preset is
+// meant for is told first, as the more useful reason.
+TEST(SearchBudgetTest, ABudgetRefusesTooManyCardsFirstAndThenARunWithoutRoomToSearch) {
+  struct Case {
+    const char* what;
+    SearchBudget budget;
+    qsizetype cards;
+    std::optional<BudgetRefusal> refusal;
+  };
+  const Case cases[] = {
+      {"at the card limit", SearchBudget::normal(), 10000, std::nullopt},
+      {"nothing to place", SearchBudget::quick(), 0, std::nullopt},
+      {"above the card limit", SearchBudget::normal(), 10001, BudgetRefusal::TooManyCards},
+      {"above the card limit without states", {.state_limit = 0, .max_cards = 5}, 6, BudgetRefusal::TooManyCards},
+      {"no states", {.state_limit = 0, .max_cards = 5}, 5, BudgetRefusal::NoSearch},
+      {"no cards allowed", {.state_limit = 10, .max_cards = 0}, 1, BudgetRefusal::NoSearch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(budget_refusal(c.budget, c.cards), c.refusal);
+  }
+}
+
 TEST(SearchBudgetTest, OnlyTheVeryThoroughPresetAllowsTheLargeGlobalConstruction) {
   EXPECT_EQ(large_global_construction_settings(SearchBudget::very_thorough()), std::make_pair(true, 225.0));
   EXPECT_EQ(large_global_construction_settings(SearchBudget::thorough()), std::make_pair(false, 120.0));

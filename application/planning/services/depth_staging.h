@@ -1,0 +1,47 @@
+#pragma once
+
+#include "application/planning/services/planning_depth.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/services/search_control.h"
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace zorvek {
+
+// What the staging of a run reads of a service's ending: the placement and the regeneration
+// services stage their runs alike and differ only in these.
+template <typename Ending>
+struct DepthStaging {
+  // One run at the budget, without a shallower stage before it.
+  std::function<Ending(const SearchBudget&)> run_once;
+  // An ending that a deeper stage could not change: cancelled, or decided before any search.
+  std::function<bool(const Ending&)> settled;
+  std::function<bool(const Ending&)> cancelled;
+  // Whether the deeper stage's ending beats the shallower one's.
+  std::function<bool(const Ending& candidate, const Ending& kept)> ends_better;
+  // The kept ending takes the time of all stages together.
+  std::function<void(Ending&, double elapsed_ms)> set_elapsed_ms;
+};
+
+// A run at the budget's depth: the whole run of the next shallower preset first (itself
+// staged so), within that preset's own limits, then a run of its own in the time left, and
+// the better ending of the two; so a deeper run never ends worse than a shallower one,
+// whatever its own search meets. A budget without a shallower stage runs once.
+template <typename Ending>
+Ending run_in_depth_stages(const SearchBudget& budget, const PlanningClock& clock,
+                           const DepthStaging<Ending>& staging) {
+  const std::optional<SearchBudget> shallower = shallower_stage_budget(budget);
+  if (!shallower) return staging.run_once(budget);
+  const double started = clock();
+  Ending first = run_in_depth_stages(*shallower, clock, staging);
+  if (staging.settled(first)) return first;
+  Ending second = staging.run_once(budget_after_stage(budget, clock() - started));
+  if (staging.cancelled(second)) return second;
+  Ending kept = staging.ends_better(second, first) ? std::move(second) : std::move(first);
+  staging.set_elapsed_ms(kept, (clock() - started) * 1000.0);
+  return kept;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,91 @@
+#include "application/planning/services/depth_staging.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+// Stages that each take one second of a fake clock and end as the case says: the placement
+// and the regeneration services hand their own runs and endings to the same staging.
+TEST(DepthStagingTest, ADeeperRunMakesTheShallowerRunsFirstInTheTimeLeftAndKeepsTheBetterEnding) {
+  struct Ending {
+    QString strategy{};
+    int placed = 0;
+    bool settled = false;
+    bool cancelled = false;
+    double elapsed_ms = -1.0;  // as the stage left it
+  };
+  struct Case {
+    const char* label;
+    SearchBudget budget;
+    std::map<QString, Ending> endings;  // by strategy
+    QStringList runs;
+    std::vector<double> hard_limits_s;
+    QString kept;
+    double elapsed_ms;
+  };
+  const Case cases[] = {
+      {"quick runs once", SearchBudget::quick(), {{"quick", {"quick", 5}}}, {"quick"}, {15.0}, "quick", -1.0},
+      {"each deeper stage ends better",
+       SearchBudget::thorough(),
+       {{"quick", {"quick", 5}}, {"normal", {"normal", 6}}, {"deep", {"deep", 7}}},
+       {"quick", "normal", "deep"},
+       {15.0, 79.0, 298.0},
+       "deep",
+       3000.0},
+      {"a deeper stage that ends no better keeps the shallower",
+       SearchBudget::normal(),
+       {{"quick", {"quick", 5}}, {"normal", {"normal", 5}}},
+       {"quick", "normal"},
+       {15.0, 79.0},
+       "quick",
+       2000.0},
+      {"a settled first stage is the answer at every depth",
+       SearchBudget::thorough(),
+       {{"quick", {"quick", 0, /*settled=*/true}}},
+       {"quick"},
+       {15.0},
+       "quick",
+       -1.0},
+      {"a cancelled deeper stage ends the run as it is",
+       SearchBudget::normal(),
+       {{"quick", {"quick", 5}}, {"normal", {"normal", 9, false, /*cancelled=*/true}}},
+       {"quick", "normal"},
+       {15.0, 79.0},
+       "normal",
+       -1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    double now_s = 0.0;
+    QStringList runs;
+    std::vector<double> hard_limits_s;
+    const DepthStaging<Ending> staging{
+        .run_once =
+            [&](const SearchBudget& budget) {
+              now_s += 1.0;
+              runs.push_back(budget.strategy);
+              hard_limits_s.push_back(budget.hard_time_limit_s.value_or(-1.0));
+              return c.endings.at(budget.strategy);
+            },
+        .settled = [](const Ending& ending) { return ending.settled || ending.cancelled; },
+        .cancelled = [](const Ending& ending) { return ending.cancelled; },
+        .ends_better = [](const Ending& candidate, const Ending& kept) { return candidate.placed > kept.placed; },
+        .set_elapsed_ms = [](Ending& ending, double elapsed_ms) { ending.elapsed_ms = elapsed_ms; },
+    };
+    const Ending kept = run_in_depth_stages(c.budget, [&] { return now_s; }, staging);
+    EXPECT_EQ(runs, c.runs);
+    EXPECT_EQ(hard_limits_s, c.hard_limits_s);
+    EXPECT_EQ(kept.strategy, c.kept);
+    EXPECT_EQ(kept.elapsed_ms, c.elapsed_ms);
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
