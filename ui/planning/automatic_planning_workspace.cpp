@@ -206,9 +206,8 @@ void AutomaticPlanningWorkspace::connect_controls() {
           guarded("AutomaticPlanningWorkspace::scope_edited", [this] { scope_changed(); }));
   connect(settings_, &PlanningSettingsPanel::configurationEdited, this,
           guarded("AutomaticPlanningWorkspace::configuration_edited", [this] { change_set_configuration_changed(); }));
-  connect(settings_->scope_preview, &QPushButton::clicked, this, guarded("AutomaticPlanningWorkspace::scope_preview", [this] {
-    results_->show_scope_preview();
-  }));
+  connect(settings_->scope_preview, &QPushButton::clicked, this,
+          guarded("AutomaticPlanningWorkspace::scope_preview", [this] { results_->show_scope_preview(); }));
   connect(settings_->protection_preview, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::protection_preview", [this] { results_->show_protection_preview(); }));
   connect(results_, &PlanningResultsView::statusChanged, status_label, &QLabel::setText);

@@ -144,7 +144,8 @@ void PlanningResultsView::apply_change_set() {
   }
   const MaterializedMovableScope fresh = settings_.current_movable_scope();
   const QString settings_fingerprint = settings_.settings().fingerprint();
-  const QString command_text = settings_.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
+  const QString command_text =
+      settings_.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
   // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
   const bool assign_rooms = settings_.mode() == u"regeneration" && result_assigns_rooms(settings_.mode());
 

@@ -155,6 +155,11 @@ QString status_label_of(const RegenerationResult& result) { return regeneration_
 
 }  // namespace
 
+std::optional<SearchBudget> PlanningResultsView::result_budget() const {
+  const QString& mode = settings_.mode();
+  return result_budgets_.contains(mode) ? std::optional<SearchBudget>(result_budgets_.value(mode)) : std::nullopt;
+}
+
 void PlanningResultsView::show_placement_result() {
   reset_result_table({u"Órakártya"_s, u"Profil"_s, u"Célhely"_s, u"Hét"_s, u"Állapot"_s, u"Kategória"_s,
                       u"Megjegyzés"_s},
@@ -266,10 +271,7 @@ void PlanningResultsView::show_placement_result() {
   const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
       .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
                         u'\n' + breakdown_line(counts) + u'\n' +
-                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms,
-                                                       result_budgets_.contains(settings_.mode())
-                                                           ? std::optional<SearchBudget>(result_budgets_.value(settings_.mode()))
-                                                           : std::nullopt);
+                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms, result_budget());
   set_advisor_summary(label, result.message_hu, stats,
                       visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
 
@@ -336,9 +338,8 @@ void PlanningResultsView::show_change_set_result(const Result* result, bool opti
   }
 
   const QString label = status_label_of(*result);
-  const std::optional<SearchBudget> budget =
-      result_budgets_.contains(settings_.mode()) ? std::optional<SearchBudget>(result_budgets_.value(settings_.mode())) : std::nullopt;
-  const QString search_stats = result_search_stats_for_budget(result->explored_states, result->elapsed_ms, budget);
+  const QString search_stats =
+      result_search_stats_for_budget(result->explored_states, result->elapsed_ms, result_budget());
 
   if (!result->change_set) {
     bool measured = false;

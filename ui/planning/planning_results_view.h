@@ -197,6 +197,8 @@ class PlanningResultsView : public QObject {
   void reset_result_table(const QStringList& heads, const std::array<int, 6>& widths);
   template <typename Result>
   void show_change_set_result(const Result* result, bool optimisation);
+  // The depth of the run that made the current mode's result, when known.
+  std::optional<SearchBudget> result_budget() const;
 
   // What the room assignment after an apply did: rooms written, cards left without one
   // (the first of them named with its reason), or why it could not finish.

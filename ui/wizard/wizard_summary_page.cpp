@@ -49,7 +49,8 @@ WizardSummaryPage::WizardSummaryPage(WizardDraftState& draft, QWidget* parent)
     edit->setAccessibleName(edit->toolTip());
     card->header_layout->addWidget(edit);
     const int step = cards[i].step;
-    connect(edit, &QToolButton::clicked, this, [this, step] { run_guarded("wizard summary edit", [&] { emit editRequested(step); }); });
+    connect(edit, &QToolButton::clicked, this,
+            [this, step] { run_guarded("wizard summary edit", [&] { emit editRequested(step); }); });
     auto* text = new QLabel(card);
     text->setObjectName(QStringLiteral("WizardSummaryCardText"));
     text->setTextFormat(Qt::RichText);

@@ -162,7 +162,8 @@ TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
 
   page->results_view().show_preview();
   ASSERT_NE(page->results_view().preview_dialog(), nullptr);
-  EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningPageTitle"), QStringLiteral("Újratervezett órarend előnézete"));
+  EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningPageTitle"),
+            QStringLiteral("Újratervezett órarend előnézete"));
   EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningSubtitle"),
             QStringLiteral("1 változtatás a teljes, alkalmazás előtti órarendben."));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
@@ -212,7 +213,8 @@ TEST_F(PlanningApplyTest, ThePreviewWarnsOfEmergencyAndContradictingChangesOnly)
   page->results_view().refresh_result_view();
   page->results_view().show_preview();
   ASSERT_NE(page->results_view().preview_dialog(), nullptr);
-  EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningPageTitle"), QStringLiteral("Javított órarend előnézete"));
+  EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningPageTitle"),
+            QStringLiteral("Javított órarend előnézete"));
   EXPECT_EQ(page->results_view().preview_dialog()->deviation_warning()->text(),
             QStringLiteral("Figyelem: 2 elhelyezés külön ellenőrzést igényel."));
 }
@@ -293,7 +295,8 @@ TEST_F(PlanningApplyTest, WhileTheEngineWorksAPreviewOffersNoApplyAndNoApplyReac
   page->run_controller().begin_busy_work();
   EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   page->results_view().show_preview();
-  EXPECT_FALSE(page->results_view().apply_button->isEnabled()) << "a preview opened while the engine works offers no apply";
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled())
+      << "a preview opened while the engine works offers no apply";
   page->results_view().apply_plan();
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_EQ(page->results_view().current_fingerprint(), before);

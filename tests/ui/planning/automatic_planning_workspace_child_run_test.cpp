@@ -50,13 +50,15 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   QTemporaryDir folder;
   OpenProject open(testing::school_with_class_cards(40, 0));
   AutomaticPlanningWorkspace page(*open.session);
-  page.settings_panel().scope_combo->setCurrentIndex(page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
   for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
     QListWidgetItem* item = page.settings_panel().scope_entities->item(row);
     item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
   }
   // A child that sits out its cancellation until the runtime kills it.
-  page.run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"), folder.filePath("term")}));
+  page.run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"),
+                                                               folder.filePath("term")}));
   page.start_run();
   ASSERT_TRUE(page.run_controller().process_runtime().has_active_workers());
   page.cancel_and_forget();
@@ -86,12 +88,14 @@ TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothin
   QTemporaryDir folder;
   OpenProject open(testing::school_with_class_cards(40, 0));
   auto page = std::make_unique<AutomaticPlanningWorkspace>(*open.session);
-  page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
   for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
     QListWidgetItem* item = page->settings_panel().scope_entities->item(row);
     item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
   }
-  page->run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"), folder.filePath("term")}));
+  page->run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"),
+                                                                folder.filePath("term")}));
   page->start_run();
   ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers());
   page->cancel_and_forget();
@@ -118,7 +122,8 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   project.classes.mutable_at(QStringLiteral("kx")).code = QStringLiteral("9X");
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  page.settings_panel().scope_combo->setCurrentIndex(page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
   for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
     QListWidgetItem* item = page.settings_panel().scope_entities->item(row);
     item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
@@ -159,7 +164,8 @@ TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_TRUE(page.results_view().right_summary->text().contains("nem a projekt hibája")) << page.results_view().right_summary->text().toStdString();
+  EXPECT_TRUE(page.results_view().right_summary->text().contains("nem a projekt hibája"))
+      << page.results_view().right_summary->text().toStdString();
   EXPECT_FALSE(page.results_view().right_summary->text().contains("projektbeállítás"));
   EXPECT_TRUE(living_children().empty());
 }
@@ -253,7 +259,8 @@ TEST(PlanningChildRun, TheWindowStaysResponsiveWhileTheChildPlansTheLargestSchoo
   page.run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
   page.resize(1500, 860);
   page.show();
-  page.settings_panel().scope_combo->setCurrentIndex(page.settings_panel().scope_combo->findData(QStringLiteral("project")));
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("project")));
   const auto unplaced = page.settings_panel().snapshot()->scope.unplaced_card_ids.size();
   // Its unplaced cards are placed; a school without any is planned again as a whole.
   if (unplaced == 0) page.set_mode(QStringLiteral("full_regeneration"));

@@ -37,7 +37,8 @@ QString child_program(pid_t pid) {
 
 // Narrows the page's scope to the first class that has unplaced cards, so that the run stays small.
 bool select_a_class_with_unplaced_cards(AutomaticPlanningWorkspace& page) {
-  page.settings_panel().scope_combo->setCurrentIndex(page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
   for (int candidate = 0; candidate < page.settings_panel().scope_entities->count(); ++candidate) {
     for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
       page.settings_panel().scope_entities->item(row)->setSelected(row == candidate);

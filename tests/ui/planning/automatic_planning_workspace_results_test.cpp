@@ -340,7 +340,8 @@ TEST_F(PlanningResultsTest, LockedUnplacedCardsOfTheScopeAreListedAsLockedOnceEa
   EXPECT_EQ(page->results_view().table->item(row, 2)->text(), QStringLiteral("—"));
   EXPECT_EQ(page->results_view().table->item(row, 4)->text(), QStringLiteral("Zárolt"));
   EXPECT_EQ(page->results_view().table->item(row, 5)->text(), QStringLiteral("Feloldás szükséges"));
-  EXPECT_EQ(page->results_view().table->item(row, 6)->text(), QStringLiteral("A tervező ezt az órát nem módosíthatja."));
+  EXPECT_EQ(page->results_view().table->item(row, 6)->text(),
+            QStringLiteral("A tervező ezt az órát nem módosíthatja."));
   EXPECT_NE(page->results_view().table->item(row, 1)->text(), QStringLiteral("Ismeretlen órarendi profil"));
   const QString detail = page->results_view().table->item(row, 6)->data(RESULT_DETAIL_ROLE).toString();
   EXPECT_TRUE(detail.contains(QStringLiteral("Az óra elhelyezetlen és zárolt."))) << detail.toStdString();
@@ -422,7 +423,8 @@ TEST_F(PlanningResultsTest, EvidenceListsItsAffectedCardsThatHaveNoRowUnderItsCa
         << detail.toStdString();
     EXPECT_TRUE(detail.contains(QStringLiteral("Adj meg még egy termet.")));
     EXPECT_EQ(cause->data(Qt::AccessibleDescriptionRole).toString(), detail);
-    EXPECT_EQ(page->results_view().table->item(4, 0)->data(RESULT_DETAIL_ROLE).toString(), public_planning_text(detail));
+    EXPECT_EQ(page->results_view().table->item(4, 0)->data(RESULT_DETAIL_ROLE).toString(),
+              public_planning_text(detail));
   }
 }
 
@@ -669,7 +671,8 @@ TEST_F(PlanningResultsTest, AResultWithoutAChangeSetShowsItsVerdictAndOffersNoth
     EXPECT_EQ(page->results_view().metric_tertiary->value->text(), QString::fromUtf8(row.tertiary));
     EXPECT_EQ(page->results_view().right_status->text(), label);
     EXPECT_EQ(page->results_view().right_summary->text(), message);
-    EXPECT_TRUE(page->results_view().right_stats->text().contains(QStringLiteral("Átnézett lehetséges helyek: %1").arg(row.explored)));
+    EXPECT_TRUE(page->results_view().right_stats->text().contains(
+        QStringLiteral("Átnézett lehetséges helyek: %1").arg(row.explored)));
     EXPECT_EQ(page->results_view().right_status->property("tone").toString(), QString::fromUtf8(row.tone));
     EXPECT_FALSE(page->results_view().preview_button->isEnabled());
     EXPECT_FALSE(page->results_view().apply_button->isEnabled());

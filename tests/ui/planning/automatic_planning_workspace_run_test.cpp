@@ -38,7 +38,8 @@ const QString PREPARATION_STAGE = QStringLiteral("A lehetséges időpontok elők
 struct ClassPage {
   ClassPage(int unplaced, int placed) : project(testing::school_with_class_cards(unplaced, placed)) {
     page = std::make_unique<AutomaticPlanningWorkspace>(*project.session);
-    page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
+    page->settings_panel().scope_combo->setCurrentIndex(
+        page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
     for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
       QListWidgetItem* item = page->settings_panel().scope_entities->item(row);
       item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
@@ -130,7 +131,8 @@ TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
     AutomaticPlanningWorkspace& page = *fixture.page;
     page.set_mode(QString::fromLatin1(row.mode));
     page.settings_panel().budget_combo->setCurrentIndex(row.depth);
-    const std::optional<DomainPreparationRequest> request = page.run_controller().global_domain_preparation_request(true);
+    const std::optional<DomainPreparationRequest> request =
+        page.run_controller().global_domain_preparation_request(true);
     ASSERT_EQ(request.has_value(), row.limit.has_value());
     if (!request) continue;
     EXPECT_EQ(request->candidate_limit, *row.limit);
@@ -410,7 +412,8 @@ TEST(PlanningRoomDecision, RoomsAreAssignedOnlyWhenACardLacksOneAndRoomsExist) {
     }
     OpenProject open(project);
     AutomaticPlanningWorkspace page(*open.session);
-    page.settings_panel().scope_combo->setCurrentIndex(page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+    page.settings_panel().scope_combo->setCurrentIndex(
+        page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
     for (int index = 0; index < page.settings_panel().scope_entities->count(); ++index) {
       QListWidgetItem* item = page.settings_panel().scope_entities->item(index);
       item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));

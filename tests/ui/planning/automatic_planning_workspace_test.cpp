@@ -150,7 +150,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithT
   EXPECT_EQ(page->settings_panel().protection().protected_card_ids, locked);
 
   // Another scope key ends the full regeneration but keeps the internal mode.
-  page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(QStringLiteral("view")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("view")));
   EXPECT_FALSE(page->settings_panel().full_regeneration());
   EXPECT_EQ(page->mode(), "regeneration");
   EXPECT_EQ(page->settings_panel().settings().change_budget, 24);
@@ -244,7 +245,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChan
 
 TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
   const ProjectAggregate& project = school->session->project();
-  page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
   ASSERT_GT(page->settings_panel().scope_entities->count(), 0);
   EXPECT_FALSE(page->settings_panel().scope_entities->isHidden());
   const QString first_class = page->settings_panel().scope_entities->item(0)->data(Qt::UserRole).toString();
@@ -255,14 +257,17 @@ TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
   EXPECT_EQ(page->settings_panel().scope().class_ids, QStringList{first_class});
   EXPECT_FALSE(page->settings_panel().scope().unplaced_only);
 
-  page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(QStringLiteral("days")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("days")));
   EXPECT_FALSE(page->settings_panel().unplaced_only->isChecked());
   EXPECT_FALSE(page->settings_panel().unplaced_only->isEnabled());
-  EXPECT_EQ(page->settings_panel().unplaced_only->toolTip(), "A nap szerinti hatókör csak már elhelyezett órákra értelmezhető.");
+  EXPECT_EQ(page->settings_panel().unplaced_only->toolTip(),
+            "A nap szerinti hatókör csak már elhelyezett órákra értelmezhető.");
   EXPECT_EQ(page->settings_panel().scope_entities->count(), static_cast<int>(project.teaching_days.size()));
 
   // Chosen cards force the regeneration mode and list only unplaced, planning-enabled cards.
-  page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(QStringLiteral("selected")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("selected")));
   EXPECT_EQ(page->mode(), "regeneration");
   EXPECT_FALSE(page->settings_panel().scope_search->isHidden());
   for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
@@ -272,7 +277,9 @@ TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
   }
   // The search hides rows that do not match.
   page->settings_panel().scope_search->setText(QStringLiteral("zzz-nincs-ilyen"));
-  for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) EXPECT_TRUE(page->settings_panel().scope_entities->item(row)->isHidden());
+  for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
+    EXPECT_TRUE(page->settings_panel().scope_entities->item(row)->isHidden());
+  }
 
   // Placement moves the scope from "selected" back to the view.
   page->set_mode(QStringLiteral("placement"));
@@ -281,10 +288,12 @@ TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ScopeSummaryCountsTheScope) {
-  page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(QStringLiteral("project")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("project")));
   const MaterializedPlanningScope& resolved = page->settings_panel().snapshot()->scope;
   EXPECT_EQ(page->settings_panel().scope_total_metric->value->text(), QString::number(resolved.card_ids.size()));
-  EXPECT_EQ(page->settings_panel().scope_unplaced_metric->value->text(), QString::number(resolved.unplaced_card_ids.size()));
+  EXPECT_EQ(page->settings_panel().scope_unplaced_metric->value->text(),
+            QString::number(resolved.unplaced_card_ids.size()));
   EXPECT_TRUE(page->settings_panel().scope_summary->text().contains(QStringLiteral(" órarendi profil · Heti rend: ")));
   EXPECT_TRUE(page->settings_panel().context_summary->text().contains(QStringLiteral("Aktív szűrők: 0")));
   page->set_mode(QStringLiteral("optimisation"));
@@ -312,8 +321,10 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
   EXPECT_EQ(page->results_view().progress->maximum(), 0);
 
-  page->run_controller().progress_changed(page->run_controller().generation() - 1, QStringLiteral("placement"), 3, 10, QStringLiteral("Régi"));
-  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("optimisation"), 3, 10, QStringLiteral("Más mód"));
+  page->run_controller().progress_changed(page->run_controller().generation() - 1, QStringLiteral("placement"), 3, 10,
+                                          QStringLiteral("Régi"));
+  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("optimisation"), 3, 10,
+                                          QStringLiteral("Más mód"));
   EXPECT_EQ(page->run_controller().current_run_stage(), "Előkészítés…");
 
   // The child-process runtime's progress reaches the display.
@@ -322,7 +333,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
   EXPECT_EQ(page->status_label->text(), "Tervezőfolyamat indítása…");
   EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
 
-  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 3, 10, QStringLiteral("Hiteles végellenőrzés"));
+  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 3, 10,
+                                          QStringLiteral("Hiteles végellenőrzés"));
   EXPECT_EQ(page->results_view().phase_label->text(), "4/4 · Végellenőrzés");
   EXPECT_EQ(page->status_label->text(), "Hiteles végellenőrzés");
   EXPECT_EQ(page->results_view().progress->maximum(), 10);
@@ -331,13 +343,15 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
       QStringLiteral("A tervezőmotor dolgozik · 4/4 · Végellenőrzés · Hiteles végellenőrzés · 3/10 órakártya · "
                      "eltelt idő: ")));
 
-  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 10, QStringLiteral("Elhelyezés…"));
+  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 10,
+                                          QStringLiteral("Elhelyezés…"));
   EXPECT_EQ(page->results_view().progress->maximum(), 0);
   EXPECT_FALSE(page->results_view().busy_hint->text().contains(QStringLiteral("órakártya")));
 
   page->cancel_button->click();
   EXPECT_TRUE(
-      page->results_view().busy_hint->text().startsWith(QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
+      page->results_view().busy_hint->text().startsWith(
+          QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
   EXPECT_TRUE(page->run_controller().busy_timer().isActive());
   page->run_controller().end_busy_work();
   EXPECT_FALSE(page->run_controller().busy_timer().isActive());
@@ -349,7 +363,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
 TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
   page->run_controller().begin_busy_work();
   const auto report = [&](const char* stage) {
-    page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 0, QString::fromUtf8(stage));
+    page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
+                                            QString::fromUtf8(stage));
   };
   report("Globális órarend keresése");
   EXPECT_EQ(page->results_view().phase_label->text(), "2/4 · Teljes terv készítése");
@@ -378,7 +393,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
   page->resize(1280, 800);
   page->apply_width_mode(1280, true);
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_compact"));
-  EXPECT_EQ(page->results_view().table_stack->currentWidget(), static_cast<QWidget*>(page->results_view().empty_results));
+  EXPECT_EQ(page->results_view().table_stack->currentWidget(),
+            static_cast<QWidget*>(page->results_view().empty_results));
 }
 
 }  // namespace

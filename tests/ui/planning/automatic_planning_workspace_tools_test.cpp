@@ -551,7 +551,8 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
 
   page->run_controller().end_busy_work();
   reopen();
-  EXPECT_TRUE(page->results_view().apply_button->isEnabled()) << "the current plan may be applied once the run has ended";
+  EXPECT_TRUE(page->results_view().apply_button->isEnabled())
+      << "the current plan may be applied once the run has ended";
 }
 
 TEST_F(PlanningToolsTest, AGroupFindingOfTheReadinessTestOpensTheGroupsOfItsClass) {

@@ -175,7 +175,8 @@ TEST_F(ProjectWizard, TheSummaryPageReportsProblemsAndAValidDraft) {
   ProjectWizardWorkspace valid(nullptr, {.draft = named_draft()});
   valid.show_step(4);
   EXPECT_EQ(valid.summary_page()->summary_banner()->objectName(), QStringLiteral("WizardSuccess"));
-  EXPECT_EQ(valid.summary_page()->summary_banner()->text(), QStringLiteral("Minden kötelező adat megadva. A projekt létrehozható."));
+  EXPECT_EQ(valid.summary_page()->summary_banner()->text(),
+            QStringLiteral("Minden kötelező adat megadva. A projekt létrehozható."));
   // User names are shown as text, not markup.
   valid.show_step(1);
   valid.structure_page()->branch_table()->item(0, 0)->setText(QStringLiteral("<b>Iskola</b>"));
@@ -256,7 +257,8 @@ TEST_F(ProjectWizard, TheLastLessonAppendsLessonsAndKeepsTheZeroPeriod) {
   wizard.show_step(3);
   EXPECT_EQ(wizard.profiles_page()->last_lesson_field()->currentData().toInt(), 5);
   wizard.profiles_page()->zero_period_field()->setCurrentIndex(1);
-  wizard.profiles_page()->last_lesson_field()->setCurrentIndex(wizard.profiles_page()->last_lesson_field()->findData(8));
+  wizard.profiles_page()->last_lesson_field()->setCurrentIndex(
+      wizard.profiles_page()->last_lesson_field()->findData(8));
   const std::vector<WizardTimeSlot>& lessons = wizard.draft.profiles[0].time_slots;
   ASSERT_EQ(lessons.size(), 9u);
   EXPECT_EQ(lessons.front().lesson_number, 0);
