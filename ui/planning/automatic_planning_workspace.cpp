@@ -1,35 +1,26 @@
+// The planning page's frame: the header with the mode row, the content area with its two
+// drawers laid out for the page width, and the action bar.
+
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "models/editing_session.h"
 #include "ui/planning/planning_content_host.h"
-#include "ui/planning/planning_metrics.h"
-#include "ui/planning/planning_selection_list.h"
-#include "ui/planning/planning_status_delegate.h"
+#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_style.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
-#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/details_drawer.h"
-#include "ui_system/components/empty_state.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/segmented_control.h"
-#include "ui_system/components/text_fields.h"
 
-#include <QAbstractItemView>
-#include <QCheckBox>
-#include <QSpinBox>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
-#include <QProgressBar>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace zorvek {
@@ -53,30 +44,22 @@ SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidge
 
 AutomaticPlanningWorkspace::AutomaticPlanningWorkspace(EditingSession& editing_session, TimetableModel* model,
                                                        QWidget* parent)
-    : QWidget(parent), session(editing_session), timetable_model(model) {
+    : QWidget(parent),
+      session(editing_session),
+      timetable_model(model),
+      runs_({.mode = [this] { return settings_->mode(); },
+             .inputs = [this] { return run_inputs(); },
+             .prepare_start = [this] { prepare_run_start(); }}) {
   setObjectName(QStringLiteral("AutomaticPlanningWorkspace"));
   setAccessibleName(QStringLiteral("Automatikus tervezés"));
-  thread_pool_.setMaxThreadCount(1);
-  process_runtime_ = new PlanningProcessRuntime(this);
-  busy_timer_.setInterval(1000);
-  connect(&busy_timer_, &QTimer::timeout, this,
-          [this] { run_guarded("AutomaticPlanningWorkspace::busy_timer", [this] { update_busy_hint(); }); });
   build_interface();
   connect_controls();
   refresh_context();
   apply_width_mode(width(), true);
 }
 
-AutomaticPlanningWorkspace::~AutomaticPlanningWorkspace() {
-  // No pool task may outlive the page it reports to, forgotten ones included; the runtime,
-  // a child of the page, ends its children when it goes.
-  if (cancel_event_) cancel_event_->set();
-  for (const auto& [generation, work] : workers_) {
-    if (work.cancel_event) work.cancel_event->set();
-  }
-  thread_pool_.clear();
-  thread_pool_.waitForDone();
-}
+// The run controller, a member, ends its work before the child widgets go.
+AutomaticPlanningWorkspace::~AutomaticPlanningWorkspace() = default;
 
 void AutomaticPlanningWorkspace::build_interface() {
   root_layout = new QVBoxLayout(this);
@@ -162,172 +145,18 @@ void AutomaticPlanningWorkspace::build_content() {
   content_layout = new QHBoxLayout(content_host);
   content_layout->setContentsMargins(0, 0, 0, 0);
   content_layout->setSpacing(8);
-  build_left_panel();
-  build_center_panel();
-  build_right_panel();
-  content_layout->addWidget(center_panel, 1);
-  content_layout->addWidget(right_panel, 0);
+  settings_ = new PlanningSettingsPanel(session, content_host);
+  results_ = new PlanningResultsView(session, *settings_, runs_, content_host, this);
+  content_layout->addWidget(results_->center_panel, 1);
+  content_layout->addWidget(results_->right_panel, 0);
   settings_drawer = new ZorvekDetailsDrawer(content_host, QStringLiteral("Szűrők és beállítások"),
                                             QStringLiteral("left"), 400);
   advisor_drawer = new ZorvekDetailsDrawer(content_host, QStringLiteral("Tanácsadó"), QStringLiteral("right"), 388);
-  settings_drawer->set_panel(left_panel);
+  settings_drawer->set_panel(settings_);
   connect(content_host, &PlanningContentHost::resized, this, [this] {
     run_guarded("AutomaticPlanningWorkspace::content_resized", [this] { update_drawer_geometry(); });
   });
   root_layout->addWidget(content_host, 1);
-}
-
-void AutomaticPlanningWorkspace::build_center_panel() {
-  center_panel = new SectionCard(content_host);
-  center_panel->setObjectName(QStringLiteral("PlanningCenterPanel"));
-  center_panel->setMinimumWidth(420);
-  auto* layout = new QVBoxLayout(center_panel);
-  layout->setContentsMargins(12, 10, 12, 12);
-  layout->setSpacing(8);
-
-  mode_explanation = named_label(QString(), "PlanningModeExplanation", center_panel);
-  mode_explanation->setWordWrap(true);
-  layout->addWidget(mode_explanation);
-
-  auto* metrics = new QHBoxLayout;
-  metrics->setSpacing(8);
-  metric_primary = new MetricCard(QStringLiteral("Tervben"), QStringLiteral("0"), center_panel);
-  metric_secondary = new MetricCard(QStringLiteral("Beállítást igényel"), QStringLiteral("0"), center_panel);
-  metric_tertiary = new MetricCard(QStringLiteral("Kimaradt"), QStringLiteral("0"), center_panel);
-  for (MetricCard* card : {metric_primary, metric_secondary, metric_tertiary}) metrics->addWidget(card, 1);
-  layout->addLayout(metrics);
-
-  results_title = named_label(QStringLiteral("Érintett órák"), "PlanningResultsTitle", center_panel);
-  layout->addWidget(results_title);
-
-  auto* filters = new QHBoxLayout;
-  search = new SearchField(QStringLiteral("Keresés az eredmények között…"), center_panel, true);
-  result_filter = new ComboField(center_panel, true);
-  result_filter->addItems({QStringLiteral("Minden"), QStringLiteral("Tervbe kerül"),
-                           QStringLiteral("Beállítás szükséges"), QStringLiteral("Beállítás kell"),
-                           QStringLiteral("Függőségre vár"), QStringLiteral("Több idő szükséges"),
-                           QStringLiteral("Nem talált helyet"), QStringLiteral("Zárolt")});
-  filters->addWidget(search, 1);
-  filters->addWidget(result_filter);
-  layout->addLayout(filters);
-
-  phase_label = named_label(QStringLiteral("1/4 · Előkészítés"), "PlanningPhaseLabel", center_panel);
-  phase_label->setAccessibleName(QStringLiteral("A tervezés aktuális fázisa"));
-  phase_label->hide();
-  progress = new QProgressBar(center_panel);
-  progress->setObjectName(QStringLiteral("PlanningProgress"));
-  progress->setAccessibleName(QStringLiteral("Automatikus tervezés előrehaladása"));
-  progress->setTextVisible(true);
-  progress->hide();
-  busy_hint = named_label(QString(), "PlanningBusyHint", center_panel);
-  busy_hint->setAccessibleName(QStringLiteral("Az automatikus tervezés állapota"));
-  busy_hint->setWordWrap(true);
-  busy_hint->hide();
-  layout->addWidget(phase_label);
-  layout->addWidget(progress);
-  layout->addWidget(busy_hint);
-
-  table_stack = new QStackedWidget(center_panel);
-  table_stack->setObjectName(QStringLiteral("PlanningResultsStack"));
-  table = new QTableWidget(0, 7, table_stack);
-  table->setObjectName(QStringLiteral("PlanningResultsTable"));
-  table->setAccessibleName(QStringLiteral("Automatikus tervezés eredménylistája"));
-  table->setHorizontalHeaderLabels({QStringLiteral("Órakártya"), QStringLiteral("Profil"), QStringLiteral("Célhely"),
-                                    QStringLiteral("Hét"), QStringLiteral("Állapot"),
-                                    QStringLiteral("Kötelező szabály"), QStringLiteral("Megjegyzés")});
-  table->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table->setSelectionMode(QAbstractItemView::SingleSelection);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // At a narrow window the columns scroll sideways rather than lose the last ones.
-  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-  table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  table->setTextElideMode(Qt::ElideRight);
-  table->setWordWrap(false);
-  table->verticalHeader()->hide();
-  table->verticalHeader()->setDefaultSectionSize(36);
-  QHeaderView* header = table->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Interactive);
-  header->setMinimumSectionSize(64);
-  header->setStretchLastSection(true);
-  const int widths[] = {180, 115, 145, 74, 122, 72};
-  for (int column = 0; column < 6; ++column) table->setColumnWidth(column, widths[column]);
-  table->setItemDelegateForColumn(4, new PlanningStatusDelegate(table));
-  empty_results = new EmptyState(QStringLiteral("Még nincs terv"),
-                                 QStringLiteral("Indítsd el a tervezést az eredmények megjelenítéséhez."),
-                                 QStringLiteral("magic-wand"), table_stack);
-  table_stack->addWidget(table);
-  table_stack->addWidget(empty_results);
-  table_stack->setCurrentWidget(empty_results);
-  layout->addWidget(table_stack, 1);
-}
-
-void AutomaticPlanningWorkspace::build_right_panel() {
-  right_panel = new SectionCard(content_host);
-  right_panel->setObjectName(QStringLiteral("PlanningRightPanel"));
-  right_panel->setMinimumWidth(280);
-  right_panel->setMaximumWidth(360);
-  auto* layout = new QVBoxLayout(right_panel);
-  layout->setContentsMargins(12, 12, 12, 12);
-  layout->setSpacing(8);
-
-  right_panel_title = named_label(QStringLiteral("Összesítés és Tanácsadó"), "PlanningSectionTitle", right_panel);
-  right_status = named_label(QStringLiteral("Még nincs eredmény"), "PlanningAdvisorStatus", right_panel);
-  right_status->setProperty("tone", QStringLiteral("neutral"));
-  right_summary = named_label(QStringLiteral("Indítsd el a tervezést az összesítés megjelenítéséhez."),
-                              "PlanningAdvisorSummary", right_panel);
-  right_summary->setWordWrap(true);
-  right_summary->setMinimumWidth(0);
-  // The whole message wraps: a reason cut after three lines would hide why the plan stopped.
-  right_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  right_summary->setSizePolicy(QSizePolicy::Ignored, right_summary->sizePolicy().verticalPolicy());
-  right_summary->setAccessibleName(QStringLiteral("Eredmény összegzése"));
-  right_stats = named_label(QString(), "PlanningAdvisorStats", right_panel);
-  right_stats->setWordWrap(true);
-  right_stats->setMinimumWidth(0);
-  right_stats->setSizePolicy(QSizePolicy::Ignored, right_stats->sizePolicy().verticalPolicy());
-
-  advisor_tabs = new QTabWidget(right_panel);
-  advisor_tabs->setObjectName(QStringLiteral("PlanningAdvisorTabs"));
-  advisor_tabs->setAccessibleName(QStringLiteral("Okok és tanácsok"));
-  const auto make_list = [this](const char* object_name, const QString& accessible_name) {
-    auto* list = new QListWidget(advisor_tabs);
-    list->setObjectName(QString::fromLatin1(object_name));
-    list->setAccessibleName(accessible_name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMouseTracking(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A long reason wraps onto more lines instead of ending in an ellipsis.
-    list->setWordWrap(true);
-    list->setResizeMode(QListView::Adjust);
-    return list;
-  };
-  bottlenecks = make_list("PlanningBottlenecks", QStringLiteral("Legfontosabb szűk keresztmetszetek"));
-  advisor = make_list("PlanningAdvisor", QStringLiteral("Javasolt teendők"));
-  advisor_tabs->addTab(bottlenecks, QStringLiteral("Okok (0)"));
-  advisor_tabs->addTab(advisor, QStringLiteral("Tanácsok (0)"));
-
-  advisor_empty = named_label(QStringLiteral("Még nincs feltárt ok vagy tanács."), "PlanningAdvisorEmpty", right_panel);
-  advisor_empty->setAlignment(Qt::AlignCenter);
-  advisor_empty->setWordWrap(true);
-  advisor_detail = named_label(QString(), "PlanningAdvisorDetail", right_panel);
-  advisor_detail->setWordWrap(true);
-  advisor_detail->setMinimumWidth(0);
-  advisor_detail->setMaximumHeight(160);
-  advisor_detail->setSizePolicy(QSizePolicy::Ignored, advisor_detail->sizePolicy().verticalPolicy());
-  advisor_detail->setAccessibleName(QStringLiteral("A kiválasztott ok vagy tanács részletei"));
-  advisor_detail->hide();
-  advisor_open = new SecondaryButton(QStringLiteral("Érintett elem megnyitása"), right_panel, QStringLiteral("compact"));
-  advisor_open->setEnabled(false);
-
-  layout->addWidget(right_panel_title);
-  layout->addWidget(right_status);
-  layout->addWidget(right_summary);
-  layout->addWidget(right_stats);
-  layout->addWidget(advisor_tabs, 1);
-  layout->addWidget(advisor_empty, 1);
-  layout->addWidget(advisor_detail);
-  layout->addWidget(advisor_open);
 }
 
 void AutomaticPlanningWorkspace::build_action_bar() {
@@ -341,30 +170,28 @@ void AutomaticPlanningWorkspace::build_action_bar() {
   quality_button = icon_secondary(QStringLiteral("Aktuális órarend minősége"), QStringLiteral("view"), action_bar, size);
   quality_button->setAccessibleDescription(QStringLiteral(
       "A jelenleg alkalmazott órarend teljességét, lyukasóráit, eloszlását és teremváltásait értékeli."));
-  variants_button = icon_secondary(QStringLiteral("Tervváltozatok"), QStringLiteral("cards"), action_bar, size);
-  variants_button->setEnabled(false);
   cancel_button = new TertiaryButton(QStringLiteral("Megszakítás"), action_bar);
   cancel_button->setEnabled(false);
   cancel_button->hide();
-  preview_button = icon_secondary(QStringLiteral("Előnézet"), QStringLiteral("view"), action_bar, size);
-  preview_button->setEnabled(false);
   run_button = new PrimaryButton(QStringLiteral("Tervezés indítása"), action_bar);
   run_button->set_icon_kind(QStringLiteral("magic-wand"));
-  apply_button = new PrimaryButton(QStringLiteral("Terv alkalmazása"), action_bar);
-  apply_button->set_icon_kind(QStringLiteral("check"));
-  apply_button->setMinimumWidth(176);
-  apply_button->setEnabled(false);
   // Whoever enables or disables the apply button moves the emphasis with it.
-  apply_button->installEventFilter(this);
+  results_->apply_button->installEventFilter(this);
 
   layout->addWidget(back_button);
   layout->addWidget(quality_button);
-  layout->addWidget(variants_button);
+  layout->addWidget(results_->variants_button);
   layout->addStretch(1);
   layout->addWidget(cancel_button);
-  layout->addWidget(preview_button);
+  layout->addWidget(results_->preview_button);
   layout->addWidget(run_button);
-  layout->addWidget(apply_button);
+  layout->addWidget(results_->apply_button);
+  // The result buttons were made with the results view; the keys still walk the bar as it reads.
+  setTabOrder(quality_button, results_->variants_button);
+  setTabOrder(results_->variants_button, cancel_button);
+  setTabOrder(cancel_button, results_->preview_button);
+  setTabOrder(results_->preview_button, run_button);
+  setTabOrder(run_button, results_->apply_button);
   root_layout->addWidget(action_bar);
 }
 
@@ -375,23 +202,19 @@ void AutomaticPlanningWorkspace::connect_controls() {
   connect(&session, &EditingSession::domainEdited, this,
           guarded("AutomaticPlanningWorkspace::domain_edited", [this] { session_domain_edited(); }));
   connect(back_button, &QPushButton::clicked, this, [this] { emit returnRequested(); });
-  connect(scope_combo, &QComboBox::currentIndexChanged, this,
-          guarded("AutomaticPlanningWorkspace::scope_combo", [this] { scope_changed(); }));
-  connect(scope_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-    run_guarded("AutomaticPlanningWorkspace::scope_search", [this, &text] { filter_scope_entities(text); });
+  connect(settings_, &PlanningSettingsPanel::scopeEdited, this,
+          guarded("AutomaticPlanningWorkspace::scope_edited", [this] { scope_changed(); }));
+  connect(settings_, &PlanningSettingsPanel::configurationEdited, this,
+          guarded("AutomaticPlanningWorkspace::configuration_edited", [this] { change_set_configuration_changed(); }));
+  connect(settings_->scope_preview, &QPushButton::clicked, this,
+          guarded("AutomaticPlanningWorkspace::scope_preview", [this] { results_->show_scope_preview(); }));
+  connect(settings_->protection_preview, &QPushButton::clicked, this,
+          guarded("AutomaticPlanningWorkspace::protection_preview", [this] { results_->show_protection_preview(); }));
+  connect(results_, &PlanningResultsView::statusChanged, status_label, &QLabel::setText);
+  connect(results_, &PlanningResultsView::navigationRequested, this, [this](const QString& kind, const QString& id) {
+    run_guarded("AutomaticPlanningWorkspace::result_navigation", [&] { request_navigation(kind, id); });
   });
-  connect(scope_entities, &QListWidget::itemSelectionChanged, this,
-          guarded("AutomaticPlanningWorkspace::scope_entities", [this] { scope_changed(); }));
-  connect(unplaced_only, &QCheckBox::toggled, this,
-          guarded("AutomaticPlanningWorkspace::unplaced_only", [this] { scope_changed(); }));
-  connect(protection_list, &QListWidget::itemSelectionChanged, this,
-          guarded("AutomaticPlanningWorkspace::protection_list", [this] { change_set_configuration_changed(); }));
-  connect(accept_scope_closure, &QCheckBox::toggled, this,
-          guarded("AutomaticPlanningWorkspace::scope_closure", [this] { change_set_configuration_changed(); }));
-  connect(change_budget, &QSpinBox::valueChanged, this,
-          guarded("AutomaticPlanningWorkspace::change_budget", [this] { change_set_configuration_changed(); }));
-  connect(budget_combo, &QComboBox::currentIndexChanged, this,
-          guarded("AutomaticPlanningWorkspace::budget_combo", [this] { change_set_configuration_changed(); }));
+  connect(results_, &PlanningResultsView::applied, this, &AutomaticPlanningWorkspace::applied);
   connect(settings_toggle, &QPushButton::toggled, this, [this](bool visible) {
     run_guarded("AutomaticPlanningWorkspace::settings_toggle", [this, visible] { toggle_settings(visible); });
   });
@@ -410,10 +233,10 @@ void AutomaticPlanningWorkspace::connect_controls() {
   }
   connect(cancel_button, &QPushButton::clicked, this,
           guarded("AutomaticPlanningWorkspace::cancel_button", [this] { cancel_run(); }));
-  connect_result_controls();
-  connect_preview_controls();
+  connect(run_button, &QPushButton::clicked, this,
+          guarded("AutomaticPlanningWorkspace::run_button", [this] { request_run(); }));
   connect_tools_controls();
-  connect_run_controls();
+  connect_run_controller();
 }
 
 void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
@@ -436,38 +259,38 @@ void AutomaticPlanningWorkspace::apply_width_mode(int width, bool force) {
   }
   subtitle->setVisible(!compact);
   project_badge->setVisible(mode == ResponsiveMode::Wide);
-  mode_explanation->setVisible(mode == ResponsiveMode::Wide);
-  left_panel_title->hide();
-  set_drawer_panel_style(left_panel, true);
+  results_->mode_explanation->setVisible(mode == ResponsiveMode::Wide);
+  settings_->left_panel_title->hide();
+  set_drawer_panel_style(settings_, true);
 
   if (compact) {
-    if (advisor_drawer->panel() != right_panel) {
-      content_layout->removeWidget(right_panel);
-      advisor_drawer->set_panel(right_panel);
+    if (advisor_drawer->panel() != results_->right_panel) {
+      content_layout->removeWidget(results_->right_panel);
+      advisor_drawer->set_panel(results_->right_panel);
     }
-    right_panel_title->hide();
-    set_drawer_panel_style(right_panel, true);
+    results_->right_panel_title->hide();
+    set_drawer_panel_style(results_->right_panel, true);
     if (previous != ResponsiveMode::Compact) {
       settings_drawer->close_drawer();
       advisor_drawer->close_drawer();
       set_checked_silently(settings_toggle, false);
       set_checked_silently(advisor_toggle, false);
     }
-    left_panel->setVisible(settings_toggle->isChecked());
-    right_panel->setVisible(advisor_toggle->isChecked());
+    settings_->setVisible(settings_toggle->isChecked());
+    results_->right_panel->setVisible(advisor_toggle->isChecked());
   } else {
     settings_drawer->close_drawer();
     set_checked_silently(settings_toggle, false);
     // The layout is no longer a drawer layout, so its closed handler leaves the panel alone.
     advisor_drawer->close_drawer();
-    if (advisor_drawer->panel() == right_panel) {
+    if (advisor_drawer->panel() == results_->right_panel) {
       advisor_drawer->take_panel(content_host);
-      content_layout->addWidget(right_panel, 0);
+      content_layout->addWidget(results_->right_panel, 0);
     }
-    right_panel_title->show();
-    set_drawer_panel_style(right_panel, false);
+    results_->right_panel_title->show();
+    set_drawer_panel_style(results_->right_panel, false);
     if (!previous || *previous == ResponsiveMode::Compact) set_checked_silently(advisor_toggle, true);
-    right_panel->setVisible(advisor_toggle->isChecked());
+    results_->right_panel->setVisible(advisor_toggle->isChecked());
   }
   update_drawer_geometry();
 }
@@ -482,7 +305,7 @@ void AutomaticPlanningWorkspace::resizeEvent(QResizeEvent* event) {
 }
 
 bool AutomaticPlanningWorkspace::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == apply_button && event->type() == QEvent::EnabledChange) {
+  if (results_ && watched == results_->apply_button && event->type() == QEvent::EnabledChange) {
     run_guarded("AutomaticPlanningWorkspace::eventFilter", [this] { sync_action_emphasis(); });
   }
   return QWidget::eventFilter(watched, event);
@@ -499,14 +322,14 @@ void AutomaticPlanningWorkspace::toggle_settings(bool visible) {
     if (advisor_toggle->isChecked()) {
       set_checked_silently(advisor_toggle, false);
       if (drawer_layout_active_) advisor_drawer->close_drawer();
-      right_panel->hide();
+      results_->right_panel->hide();
     }
-    left_panel->show();
+    settings_->show();
     settings_drawer->open_drawer(settings_toggle);
     update_drawer_geometry();
   } else {
     settings_drawer->close_drawer();
-    left_panel->hide();
+    settings_->hide();
   }
   settings_toggle->setAccessibleDescription(visible ? QStringLiteral("A Szűrők és beállítások panel nyitva.")
                                                     : QStringLiteral("A Szűrők és beállítások panel zárva."));
@@ -517,36 +340,37 @@ void AutomaticPlanningWorkspace::toggle_advisor(bool visible) {
     if (settings_toggle->isChecked()) {
       set_checked_silently(settings_toggle, false);
       settings_drawer->close_drawer();
-      left_panel->hide();
+      settings_->hide();
     }
-    right_panel->show();
+    results_->right_panel->show();
     if (drawer_layout_active_) {
       advisor_drawer->open_drawer(advisor_toggle);
       update_drawer_geometry();
     }
   } else {
     if (drawer_layout_active_) advisor_drawer->close_drawer();
-    right_panel->hide();
+    results_->right_panel->hide();
   }
   advisor_toggle->setAccessibleDescription(visible ? QStringLiteral("A Tanácsadó panel nyitva.")
                                                    : QStringLiteral("A Tanácsadó panel zárva."));
 }
 
 void AutomaticPlanningWorkspace::settings_drawer_closed() {
-  left_panel->hide();
+  settings_->hide();
   set_checked_silently(settings_toggle, false);
   settings_toggle->setAccessibleDescription(QStringLiteral("A Szűrők és beállítások panel zárva."));
 }
 
 void AutomaticPlanningWorkspace::advisor_drawer_closed() {
   if (!drawer_layout_active_) return;
-  right_panel->hide();
+  results_->right_panel->hide();
   set_checked_silently(advisor_toggle, false);
   advisor_toggle->setAccessibleDescription(QStringLiteral("A Tanácsadó panel zárva."));
 }
 
 void AutomaticPlanningWorkspace::sync_action_emphasis() {
-  if (!apply_button || !run_button) return;
+  if (!results_ || !results_->apply_button || !run_button) return;
+  PrimaryButton* apply_button = results_->apply_button;
   const bool apply_ready = apply_button->isEnabled();
   run_button->setProperty("uiRole", apply_ready ? QStringLiteral("secondary") : QStringLiteral("primary"));
   apply_button->setProperty("uiRole", apply_ready ? QStringLiteral("primary") : QStringLiteral("secondary"));
@@ -562,6 +386,15 @@ void AutomaticPlanningWorkspace::set_checked_silently(SecondaryButton* button, b
 void AutomaticPlanningWorkspace::set_drawer_panel_style(QWidget* panel, bool active) {
   panel->setProperty("drawerMode", active);
   repolish(panel);
+}
+
+void AutomaticPlanningWorkspace::request_navigation(const QString& target_kind, const QString& target_id) {
+  if (target_kind == u"group") {
+    const Group* group = session.project().groups.find(target_id);
+    emit navigationRequested(QStringLiteral("groups"), group ? group->class_id : QString());
+    return;
+  }
+  emit navigationRequested(target_kind, target_id);
 }
 
 }  // namespace zorvek

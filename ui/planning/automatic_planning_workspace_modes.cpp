@@ -1,16 +1,18 @@
-// The four planning modes of the planning page and everything on it that follows the mode:
-// texts, result filters, the visible settings and the marked mode segment.
+// The four planning modes of the planning page and everything on it that follows the mode
+// (texts, result filters, the visible settings and the marked mode segment), and what the
+// page forgets when the scope, the settings or the project change.
 
 #include "ui/planning/automatic_planning_workspace.h"
+
+#include "models/editing_session.h"
+#include "models/timetable_model.h"
+#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/segmented_control.h"
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
-#include <QSignalBlocker>
-#include <QTabWidget>
 
 namespace zorvek {
 
@@ -62,60 +64,88 @@ void AutomaticPlanningWorkspace::set_mode(const QString& mode) {
   static const QStringList MODES{QStringLiteral("placement"), QStringLiteral("optimisation"),
                                  QStringLiteral("regeneration"), QStringLiteral("full_regeneration")};
   if (!MODES.contains(mode)) return;
-  if (is_busy()) {
+  if (runs_.is_busy()) {
     status_label->setText(QStringLiteral("Aktív futás közben a mód nem váltható."));
     return;
   }
   QString stored = mode;
   if (mode == QLatin1String("full_regeneration")) {
-    full_regeneration_ = true;
+    settings_->set_full_regeneration(true);
     stored = QStringLiteral("regeneration");
-    select_scope_key_silently(QStringLiteral("project"));
-    {
-      const QSignalBlocker blocker(unplaced_only);
-      unplaced_only->setChecked(false);
-    }
+    settings_->select_scope_key_silently(QStringLiteral("project"));
+    settings_->set_unplaced_only_silently(false);
     scope_changed();
   } else {
-    full_regeneration_ = false;
+    settings_->set_full_regeneration(false);
   }
-  mode_ = stored;
-  if (mode_ != QLatin1String("regeneration") && scope_key() == QLatin1String("selected")) {
-    select_scope_key_silently(QStringLiteral("view"));
+  settings_->set_mode(stored);
+  if (stored != QLatin1String("regeneration") && settings_->scope_key() == QLatin1String("selected")) {
+    settings_->select_scope_key_silently(QStringLiteral("view"));
     scope_changed();
   }
-  mode_control->button(full_regeneration_ ? QStringLiteral("full_regeneration") : QStringLiteral("placement"))
-      ->setChecked(true);
+  const bool full = settings_->full_regeneration();
+  mode_control->button(full ? QStringLiteral("full_regeneration") : QStringLiteral("placement"))->setChecked(true);
 
-  const bool placement = mode_ == QLatin1String("placement");
-  const bool optimisation = mode_ == QLatin1String("optimisation");
-  const bool partial_change_set = !placement && !full_regeneration_;
-  change_set_settings->setVisible(partial_change_set);
-  change_budget_settings->setVisible(!placement);
-  accept_scope_closure->setVisible(optimisation);
-  existing_protected->setVisible(placement);
-  settings_sections->setCurrentIndex(placement ? 0 : 2);
-  if (!placement) {
-    const QSignalBlocker blocker(unplaced_only);
-    unplaced_only->setChecked(false);
-    // The scope follows the cleared box, so the counts shown are those of the cards the
-    // change-set run would really take.
-    scope_.unplaced_only = false;
-  }
+  const bool placement = stored == QLatin1String("placement");
+  const bool optimisation = stored == QLatin1String("optimisation");
+  settings_->show_settings_of_mode();
 
   const ModeTexts& texts = placement      ? PLACEMENT_TEXTS
                            : optimisation ? OPTIMISATION_TEXTS
-                           : full_regeneration_ ? FULL_REGENERATION_TEXTS
-                                                : REGENERATION_TEXTS;
-  results_title->setText(QString::fromUtf8(texts.results_title));
+                           : full         ? FULL_REGENERATION_TEXTS
+                                          : REGENERATION_TEXTS;
+  results_->results_title->setText(QString::fromUtf8(texts.results_title));
   subtitle->setText(QString::fromUtf8(texts.subtitle));
   run_button->setText(QString::fromUtf8(texts.run_button));
-  apply_button->setText(QStringLiteral("Terv alkalmazása"));
-  apply_button->setAccessibleDescription(QString::fromUtf8(texts.apply_description));
-  mode_explanation->setText(QString::fromUtf8(texts.explanation));
-  set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
-  materialize_scope();
-  refresh_result_view();
+  results_->apply_button->setText(QStringLiteral("Terv alkalmazása"));
+  results_->apply_button->setAccessibleDescription(QString::fromUtf8(texts.apply_description));
+  results_->mode_explanation->setText(QString::fromUtf8(texts.explanation));
+  results_->set_result_filter_options(placement ? PLACEMENT_FILTERS : CHANGE_SET_FILTERS);
+  settings_->materialize_scope();
+  results_->refresh_result_view();
+}
+
+const QString& AutomaticPlanningWorkspace::mode() const noexcept { return settings_->mode(); }
+
+void AutomaticPlanningWorkspace::scope_changed() {
+  results_->invalidate_result();
+  settings_->forget_planning_test_report();
+  runs_.forget_prepared_domains();
+  const QString key = settings_->scope_key();
+  if (settings_->full_regeneration() && key != QLatin1String("project")) {
+    settings_->set_full_regeneration(false);
+    mode_control->button(QStringLiteral("placement"))->setChecked(true);
+  }
+  if (key == QLatin1String("selected") && settings_->mode() != QLatin1String("regeneration")) {
+    set_mode(QStringLiteral("regeneration"));
+  }
+  settings_->read_scope(runs_.is_busy());
+}
+
+void AutomaticPlanningWorkspace::session_domain_edited() {
+  // A run of the earlier state can only produce a stale result.
+  runs_.forget_after_domain_edit();
+  settings_->forget_snapshot_key();
+  settings_->forget_planning_test_report();
+  results_->forget_results();
+  if (timetable_model) timetable_model->clear_batch_preview();
+  settings_->materialize_scope();
+  results_->refresh_result_view();
+  status_label->setText(QStringLiteral("A projekt adatai módosultak · új tervezés szükséges"));
+}
+
+void AutomaticPlanningWorkspace::change_set_configuration_changed() {
+  if (!settings_->change_set_mode()) return;
+  results_->invalidate_result();
+  settings_->materialize_scope();
+  status_label->setText(QStringLiteral("Beállítások módosultak · újraszámítás szükséges"));
+}
+
+void AutomaticPlanningWorkspace::refresh_context() {
+  const ProjectMetadata& metadata = session.project().metadata;
+  project_badge->setText(QStringLiteral("%1  ·  %2").arg(metadata.display_name, metadata.school_year));
+  scope_changed();
+  set_mode(settings_->full_regeneration() ? QStringLiteral("full_regeneration") : settings_->mode());
 }
 
 }  // namespace zorvek

@@ -1,44 +1,34 @@
-// The planning page's run lifecycle: the run request with its start dialog and readiness
-// gate, the domain preparation ahead of deep runs, the start in the planning child (or on
-// the page's pool), cancellation, forgetting, shutdown and the handlers of a run's end. Every
-// run and preparation carries the generation current at its start; a signal of any other
-// generation changes nothing but the bookkeeping.
+// The planning page's run lifecycle as the page sees it: the run request with its start
+// dialog and readiness gate, the inputs it hands the run controller, the busy display while
+// the controller works, and what the page shows when a run ends.
 
-#include "application/planning/rooms/room_assignment.h"
-#include "application/planning/services/global_domain_preparation.h"
-#include "domain/errors.h"
-#include "domain/user_failure_text.h"
+#include "ui/planning/automatic_planning_workspace.h"
+
 #include "models/editing_session.h"
 #include "models/timetable_model.h"
-#include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_mode_dialog.h"
+#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/segmented_control.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QProgressBar>
 
 #include <algorithm>
-#include <exception>
-#include <type_traits>
 #include <utility>
 
 namespace zorvek {
 
 namespace {
 
-const char* const PREPARATION_STAGE = "A lehetséges időpontok előkészítése a tervezőnek…";
-const char* const WAITING_STAGE = "Az előző tervezőfolyamat leállására vár…";
 const char* const START_FAILED_PREFIX = "A tervezőfolyamat nem indítható el: ";
-
-// A forgotten run's child is stopped within a few hundred milliseconds (its own end, then
-// SIGTERM, then SIGKILL); a start that has waited this long says so instead of waiting on.
-constexpr int CHILD_EXIT_WAIT_MS = 5000;
-
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A planning child that died (the solver library aborts the whole process on some inputs),
 // answered nonsense or never started, and a solver that could not be used, say nothing about
@@ -46,7 +36,7 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 bool planning_machinery_failure(const QString& message) {
   return message.startsWith(u"A tervezőfolyamat váratlanul leállt") ||
          message.startsWith(u"Érvénytelen válasz érkezett a tervezőfolyamattól") ||
-         message.startsWith(text(START_FAILED_PREFIX)) || message.contains(u"CP-SAT megoldó");
+         message.startsWith(QString::fromUtf8(START_FAILED_PREFIX)) || message.contains(u"CP-SAT megoldó");
 }
 
 QString change_set_prefix(const QString& mode, bool full_regeneration) {
@@ -76,87 +66,39 @@ QString change_set_status(const Result& result, const QString& prefix) {
 
 }  // namespace
 
-// What a domain preparation would work on, without the project copy the request carries.
-struct AutomaticPlanningWorkspace::PreparationPlan {
-  GlobalDomainPreparation preparation{};
-  DomainPreparationKey key{};
-};
-
-void AutomaticPlanningWorkspace::connect_run_controls() {
-  connect(run_button, &QPushButton::clicked, this,
-          [this] { run_guarded("AutomaticPlanningWorkspace::run_button", [this] { request_run(); }); });
-  child_exit_timer_.setSingleShot(true);
-  connect(&child_exit_timer_, &QTimer::timeout, this, [this] {
-    run_guarded("AutomaticPlanningWorkspace::child_exit_timer", [this] { give_up_waiting_start(); });
-  });
-  connect_process_runtime();
-}
-
-void AutomaticPlanningWorkspace::connect_process_runtime() {
-  connect(process_runtime_, &PlanningProcessRuntime::progress, this,
-          [this](int generation, const QString& mode, int done, int total, const QString& stage) {
-            run_guarded("AutomaticPlanningWorkspace::runtime_progress",
-                        [&] { progress_changed(generation, mode, done, total, stage); });
-          });
-  connect_end_signals(process_runtime_);
-}
-
-template <typename Signals>
-void AutomaticPlanningWorkspace::connect_end_signals(Signals* reporter) {
-  connect(reporter, &Signals::completed, this,
-          [this](int generation, const QString& mode, const PlanningRunResult& result) {
-            run_guarded("AutomaticPlanningWorkspace::run_completed", [&] { run_completed(generation, mode, result); });
-          });
-  connect(reporter, &Signals::failed, this, [this](int generation, const QString& message) {
-    run_guarded("AutomaticPlanningWorkspace::run_failed", [&] { run_failed(generation, message); });
-  });
-  connect(reporter, &Signals::cancelled, this, [this](int generation) {
-    run_guarded("AutomaticPlanningWorkspace::run_cancelled", [&] { run_cancelled(generation); });
-  });
-}
-
-void AutomaticPlanningWorkspace::set_planning_process_target(const PlanningProcessTarget& target) {
-  if (process_runtime_->has_active_workers()) {
-    throw std::logic_error("The planning child's program cannot change while a child is held.");
-  }
-  delete process_runtime_;
-  process_runtime_ = new PlanningProcessRuntime(this, target);
-  connect_process_runtime();
-}
-
 // --- Request -----------------------------------------------------------------------------
 
 void AutomaticPlanningWorkspace::request_run() {
   if (is_busy()) return;
   // Optimisation moves placed cards only: no scope to choose, nothing to test or prepare.
-  if (mode_ == QLatin1String("optimisation")) {
-    next_assign_rooms_ = false;
-    start_when_runtime_free();
+  if (settings_->mode() == QLatin1String("optimisation")) {
+    runs_.set_next_assign_rooms(false);
+    runs_.start_when_runtime_free();
     return;
   }
-  const PlanningStartScopeData start_data = planning_start_scope_data();
-  const bool full = full_regeneration_;
+  const PlanningSettingsPanel::PlanningStartScopeData start_data = settings_->planning_start_scope_data();
+  const bool full = settings_->full_regeneration();
   PlanningModeDialogOptions options{
-      .current_index = budget_combo->currentIndex(),
+      .current_index = settings_->budget_combo->currentIndex(),
       .action_label = full ? QStringLiteral("Teljes újragenerálás indítása") : QStringLiteral("Tervezés indítása"),
       .scope_options = start_data.scope_options,
       .scope_entities_by_key = start_data.entities_by_key,
       .initial_scope_key = full ? QStringLiteral("project") : start_data.current_key,
       .initial_selected_ids = full ? QStringList{} : start_data.selected_ids,
-      .unplaced_only = full ? false : unplaced_only->isChecked(),
+      .unplaced_only = full ? false : settings_->unplaced_only->isChecked(),
       .scope_locked = full,
-      .regeneration_summary = full ? full_regeneration_summary() : QString()};
+      .regeneration_summary = full ? settings_->full_regeneration_summary() : QString()};
   PlanningModeDialog dialog(std::move(options), this);
   if (dialog.exec() != QDialog::Accepted) return;
 
-  budget_combo->setCurrentIndex(valid_planning_depth_index(dialog.selected_index()));
+  settings_->budget_combo->setCurrentIndex(valid_planning_depth_index(dialog.selected_index()));
   if (full) {
     set_mode(QStringLiteral("full_regeneration"));
   } else {
     apply_planning_start_scope(dialog);
   }
-  materialize_scope();
-  next_assign_rooms_ = room_assignment_option_summary();
+  settings_->materialize_scope();
+  runs_.set_next_assign_rooms(settings_->room_assignment_option_summary());
   open_readiness_gate_and_start();
 }
 
@@ -186,355 +128,149 @@ void AutomaticPlanningWorkspace::open_readiness_gate_and_start() {
       return;
     }
   }
-  start_run_with_domain_preparation();
+  runs_.start_with_domain_preparation();
 }
 
-bool AutomaticPlanningWorkspace::room_assignment_option_summary() const {
-  if (!SHOW_PLANNING_ROOM_ASSIGNMENT || !snapshot_) return false;
-  const MaterializedPlanningScope& scope = snapshot_->scope;
-  const QStringList* considered = mode_ == QLatin1String("regeneration") ? &scope.card_ids
-                                  : mode_ == QLatin1String("placement")  ? &scope.unplaced_card_ids
-                                                                         : nullptr;
-  if (!considered || considered->isEmpty()) return false;
-  const ProjectAggregate& project = session.project();
-  if (!has_active_room(project)) return false;
-  return std::any_of(considered->begin(), considered->end(), [&project](const QString& card_id) {
-    const LessonCard* card = project.lesson_cards.find(card_id);
-    return card && card->all_room_ids().isEmpty();
+void AutomaticPlanningWorkspace::apply_planning_start_scope(const PlanningModeDialog& dialog) {
+  settings_->select_scope_key_silently(dialog.selected_scope_key());
+  scope_changed();
+  const QStringList ids = dialog.selected_scope_ids();
+  if (!ids.isEmpty()) settings_->select_scope_entities_silently(ids);
+  const bool unplaced = dialog.unplaced_only_selected();
+  settings_->set_unplaced_only_silently(unplaced);
+  set_mode(unplaced ? QStringLiteral("placement") : QStringLiteral("regeneration"));
+  scope_changed();
+}
+
+// --- The run controller's view of the page ---------------------------------------------
+
+void AutomaticPlanningWorkspace::connect_run_controller() {
+  connect(&runs_, &PlanningRunController::busyChanged, this, [this](bool active) {
+    run_guarded("AutomaticPlanningWorkspace::busy_changed", [this, active] { show_running(active); });
   });
-}
-
-// --- Domain preparation ---------------------------------------------------------------
-
-SearchBudget AutomaticPlanningWorkspace::current_budget() const {
-  return search_budget_preset(budget_combo->currentData().toString()).value_or(SearchBudget::normal());
-}
-
-std::optional<AutomaticPlanningWorkspace::PreparationPlan> AutomaticPlanningWorkspace::preparation_plan(
-    bool assign_rooms) const {
-  if (!snapshot_) return std::nullopt;
-  std::optional<GlobalDomainPreparation> preparation =
-      global_domain_preparation(*snapshot_, mode_, current_budget(), protection(), closure_accepted());
-  if (!preparation) return std::nullopt;
-  DomainPreparationKey key{.snapshot_fingerprint = snapshot_->fingerprint,
-                           .mode = mode_,
-                           .lesson_ids = preparation->card_ids,
-                           .assign_rooms = assign_rooms,
-                           .candidate_limit = preparation->candidate_limit};
-  return PreparationPlan{.preparation = std::move(*preparation), .key = std::move(key)};
-}
-
-std::optional<DomainPreparationRequest> AutomaticPlanningWorkspace::global_domain_preparation_request(
-    bool assign_rooms) const {
-  std::optional<PreparationPlan> plan = preparation_plan(assign_rooms);
-  if (!plan) return std::nullopt;
-  GlobalDomainPreparationProject prepared = global_domain_preparation_project(*snapshot_, mode_, plan->preparation);
-  DomainPreparationRequest request{.key = plan->key,
-                                   .project = std::move(prepared.project),
-                                   .context = snapshot_->context,
-                                   .lesson_ids = plan->preparation.card_ids,
-                                   .preferred_placements = std::move(prepared.preferred_placements),
-                                   .candidate_limit = plan->preparation.candidate_limit};
-  request.context.assign_rooms = assign_rooms;
-  return request;
-}
-
-void AutomaticPlanningWorkspace::start_run_with_domain_preparation() {
-  if (is_busy()) return;
-  const bool assign_rooms = mode_ != QLatin1String("optimisation") && next_assign_rooms_;
-  const std::optional<PreparationPlan> plan = preparation_plan(assign_rooms);
-  if (!plan || (prepared_global_domains_cache_ && prepared_global_domains_cache_->first == plan->key)) {
-    start_when_runtime_free();
-    return;
-  }
-  std::optional<DomainPreparationRequest> request = global_domain_preparation_request(assign_rooms);
-  const CancellationEvent event = begin_busy_work();
-  request->generation = generation_;
-  request->cancel_event = event;
-  auto worker = std::make_shared<DomainPreparationWorker>(std::move(*request));
-  const DomainPreparationSignals* reporter = worker->reporter.get();
-  connect(reporter, &DomainPreparationSignals::completed, this,
-          [this](int generation, const DomainPreparationKey& key,
-                 const std::shared_ptr<const PreparedGlobalPlacementDomains>& prepared) {
-            run_guarded("AutomaticPlanningWorkspace::domain_preparation_completed",
-                        [&] { domain_preparation_completed(generation, key, prepared); });
+  connect(&runs_, &PlanningRunController::stageChanged, this, [this](const QString& stage) {
+    run_guarded("AutomaticPlanningWorkspace::stage_changed", [this, &stage] { show_run_stage(stage); });
+  });
+  connect(&runs_, &PlanningRunController::progressReported, this, [this](const QString& stage) {
+    run_guarded("AutomaticPlanningWorkspace::progress_reported", [this, &stage] { show_run_progress(stage); });
+  });
+  connect(&runs_, &PlanningRunController::busyHintChanged, this, [this](const QString& hint) {
+    run_guarded("AutomaticPlanningWorkspace::busy_hint", [this, &hint] { show_busy_hint(hint); });
+  });
+  connect(&runs_, &PlanningRunController::runCompleted, this,
+          [this](const QString& mode, const PlanningRunResult& result, const std::optional<SearchBudget>& budget,
+                 bool assign_rooms) {
+            run_guarded("AutomaticPlanningWorkspace::run_completed",
+                        [&] { run_completed(mode, result, budget, assign_rooms); });
           });
-  connect(reporter, &DomainPreparationSignals::failed, this, [this](int generation, const QString& message) {
-    run_guarded("AutomaticPlanningWorkspace::domain_preparation_failed",
-                [&] { domain_preparation_failed(generation, message); });
+  connect(&runs_, &PlanningRunController::runFailed, this, [this](const QString& message) {
+    run_guarded("AutomaticPlanningWorkspace::run_failed", [this, &message] { run_failed(message); });
   });
-  connect(reporter, &DomainPreparationSignals::cancelled, this, [this](int generation) {
-    run_guarded("AutomaticPlanningWorkspace::preparation_cancelled", [&] { run_cancelled(generation); });
+  connect(&runs_, &PlanningRunController::runCancelled, this,
+          [this] { run_guarded("AutomaticPlanningWorkspace::run_cancelled", [this] { run_cancelled(); }); });
+  connect(&runs_, &PlanningRunController::startAbandoned, this, [this] {
+    run_guarded("AutomaticPlanningWorkspace::start_abandoned", [this] {
+      status_label->setText(
+          QStringLiteral("A tervezés nem indult el · az előző tervezőfolyamat nem állt le, próbáld újra később"));
+    });
   });
-  workers_[generation_] = StartedWork{.task = worker, .cancel_event = event};
-  set_run_stage(text(PREPARATION_STAGE));
-  start_on_pool(std::move(worker));
 }
 
-void AutomaticPlanningWorkspace::domain_preparation_completed(
-    int generation, const DomainPreparationKey& key,
-    const std::shared_ptr<const PreparedGlobalPlacementDomains>& prepared) {
-  end_domain_preparation(generation, std::make_pair(key, prepared));
+PlanningRunInputs AutomaticPlanningWorkspace::run_inputs() const {
+  const std::optional<PlanningSnapshot>& snapshot = settings_->snapshot();
+  return PlanningRunInputs{.mode = settings_->mode(),
+                           .snapshot = snapshot ? &*snapshot : nullptr,
+                           .budget = settings_->current_budget(),
+                           .protection = settings_->protection(),
+                           .settings = settings_->settings(),
+                           .closure_accepted = settings_->closure_accepted()};
 }
 
-void AutomaticPlanningWorkspace::domain_preparation_failed(int generation, const QString& message) {
-  static_cast<void>(message);  // the planner builds its domains on its own: nothing to report
-  end_domain_preparation(generation, std::nullopt);
-}
-
-void AutomaticPlanningWorkspace::end_domain_preparation(int generation, std::optional<PreparedDomains> prepared) {
-  workers_.erase(generation);
-  if (generation != generation_) {
-    resume_waiting_start();
-    return;
-  }
-  prepared_global_domains_cache_ = std::move(prepared);
-  // A cancel that came while the end was on its way still means no run.
-  if (cancellation_requested_) {
-    run_cancelled(generation);
-    return;
-  }
-  cancel_event_.reset();
-  set_running(false);
-  start_when_runtime_free();
-}
-
-// --- Start -----------------------------------------------------------------------------
-
-void AutomaticPlanningWorkspace::start_when_runtime_free() {
-  if (is_busy()) return;
-  if (!process_runtime_->has_active_workers()) {
-    start_run();
-    return;
-  }
-  // The child of a forgotten run is still stopping; the runtime allows one child at a time,
-  // so the start follows its end signal instead of being dropped.
-  process_runtime_->cancel();
-  begin_busy_work();
-  start_waiting_for_child_ = generation_;
-  set_run_stage(text(WAITING_STAGE));
-  child_exit_timer_.start(CHILD_EXIT_WAIT_MS);
-}
-
-void AutomaticPlanningWorkspace::resume_waiting_start() {
-  if (!start_waiting_for_child_ || process_runtime_->has_active_workers()) return;
-  const bool current = *start_waiting_for_child_ == generation_;
-  start_waiting_for_child_.reset();
-  child_exit_timer_.stop();
-  if (!current) return;
-  end_busy_work();
-  start_run();
-}
-
-void AutomaticPlanningWorkspace::give_up_waiting_start() {
-  if (!start_waiting_for_child_) return;
-  const bool current = *start_waiting_for_child_ == generation_;
-  start_waiting_for_child_.reset();
-  if (!current) return;
-  end_busy_work();
-  status_label->setText(
-      QStringLiteral("A tervezés nem indult el · az előző tervezőfolyamat nem állt le, próbáld újra később"));
-}
-
-void AutomaticPlanningWorkspace::start_run() {
-  if (is_busy() || process_runtime_->has_active_workers()) return;
-  close_preview_dialog();
-  materialize_scope();
-  if (mode_ == QLatin1String("placement")) {
-    placement_plan.reset();
-    feasibility_result.reset();
-  } else if (mode_ == QLatin1String("optimisation")) {
-    optimization_result.reset();
+void AutomaticPlanningWorkspace::prepare_run_start() {
+  results_->close_preview_dialog();
+  settings_->materialize_scope();
+  const QString& mode = settings_->mode();
+  if (mode == QLatin1String("placement")) {
+    results_->placement_plan.reset();
+    results_->feasibility_result.reset();
+  } else if (mode == QLatin1String("optimisation")) {
+    results_->optimization_result.reset();
   } else {
-    regeneration_result.reset();
+    results_->regeneration_result.reset();
   }
   if (timetable_model) timetable_model->clear_batch_preview();
   // The new run's rows are all shown: a search left from the last result would hide some.
-  search->clear();
-
-  const SearchBudget budget = current_budget();
-  const bool assign_rooms = mode_ != QLatin1String("optimisation") && next_assign_rooms_;
-  PlanningSnapshot run_snapshot = *snapshot_;
-  run_snapshot.context.assign_rooms = assign_rooms;
-  run_snapshot.prepared_global_domains.reset();
-  if (prepared_global_domains_cache_) {
-    const std::optional<PreparationPlan> plan = preparation_plan(assign_rooms);
-    if (plan && plan->key == prepared_global_domains_cache_->first) {
-      run_snapshot.prepared_global_domains = prepared_global_domains_cache_->second;
-    }
-  }
-  next_assign_rooms_ = false;
-  const PlanningProtection run_protection = protection();
-  const OptimisationSettings run_settings = settings();
-
-  const CancellationEvent event = begin_busy_work();
-  const int generation = generation_;
-  run_budgets_.insert(generation, budget);
-  run_assign_rooms_.insert(generation, assign_rooms);
+  results_->search->clear();
   status_label->setToolTip(QString());
+}
 
-  if (planning_services_are_spawn_safe()) {
-    try {
-      process_runtime_->start(generation, mode_, run_snapshot, budget, run_protection, run_settings);
-      workers_[generation] = StartedWork{};
-    } catch (...) {
-      QString reason = user_failure_text(std::current_exception());
-      if (!reason.startsWith(text(START_FAILED_PREFIX))) reason.prepend(text(START_FAILED_PREFIX));
-      run_failed(generation, reason);
-    }
-    return;
+void AutomaticPlanningWorkspace::show_running(bool active) {
+  run_button->setEnabled(!active);
+  settings_->set_running(active);
+  for (const auto& [key, button] : mode_control->buttons()) button->setEnabled(!active);
+  cancel_button->setEnabled(active);
+  cancel_button->setVisible(active);
+  if (active) results_->apply_button->setEnabled(false);
+  results_->progress->setVisible(active);
+  results_->phase_label->setVisible(active);
+  if (active) {
+    results_->busy_hint->show();
+    results_->progress->setRange(0, 0);
+  } else {
+    results_->busy_hint->hide();
+    results_->phase_label->hide();
   }
-  auto worker = std::make_shared<PlanningWorker>(PlanningRunRequest{.generation = generation,
-                                                                    .mode = mode_,
-                                                                    .snapshot = std::move(run_snapshot),
-                                                                    .budget = budget,
-                                                                    .cancel_event = event,
-                                                                    .protection = run_protection,
-                                                                    .settings = run_settings});
-  PlanningWorkerSignals* reporter = worker->reporter.get();
-  connect(reporter, &PlanningWorkerSignals::progress, this,
-          [this](int run_generation, const QString& mode, int done, int total, const QString& stage) {
-            run_guarded("AutomaticPlanningWorkspace::worker_progress",
-                        [&] { progress_changed(run_generation, mode, done, total, stage); });
-          });
-  connect_end_signals(reporter);
-  workers_[generation] = StartedWork{.task = worker, .cancel_event = event};
-  start_on_pool(std::move(worker));
 }
 
-void AutomaticPlanningWorkspace::start_on_pool(std::shared_ptr<QRunnable> task) {
-  thread_pool_.start([this, task]() mutable {
-    task->run();
-    // The task's signal object lives on the GUI thread: the last reference is let go there.
-    QMetaObject::invokeMethod(this, [done = std::move(task)] { static_cast<void>(done); }, Qt::QueuedConnection);
-  });
+void AutomaticPlanningWorkspace::show_run_stage(const QString& stage) {
+  const QString phase_text = runs_.phase_text();
+  results_->phase_label->setText(phase_text);
+  results_->phase_label->setAccessibleDescription(QStringLiteral("%1. Jelenlegi művelet: %2").arg(phase_text, stage));
+  status_label->setText(stage);
 }
 
-// --- Cancel, forget, shut down -------------------------------------------------------
-
-void AutomaticPlanningWorkspace::stop_current_work() {
-  if (!process_runtime_->cancel(generation_) && cancel_event_) cancel_event_->set();
+void AutomaticPlanningWorkspace::show_run_progress(const QString& stage) {
+  QProgressBar* progress = results_->progress;
+  if (runs_.current_run_done() > 0 && runs_.current_run_total() > 0) {
+    progress->setRange(0, runs_.current_run_total());
+    progress->setValue(runs_.current_run_done());
+    progress->setFormat(QStringLiteral("%1 · %v / %m órakártya").arg(stage));
+  } else {
+    progress->setRange(0, 0);
+  }
 }
+
+void AutomaticPlanningWorkspace::show_busy_hint(const QString& hint) {
+  results_->busy_hint->setText(hint);
+  results_->busy_hint->setAccessibleDescription(hint);
+}
+
+// --- Cancel and forget -----------------------------------------------------------------
 
 void AutomaticPlanningWorkspace::cancel_run() {
-  if (!is_busy()) return;
-  if (start_waiting_for_child_ && *start_waiting_for_child_ == generation_) {
-    // Nothing of this request runs yet: it ends here.
-    start_waiting_for_child_.reset();
-    child_exit_timer_.stop();
-    run_cancelled(generation_);
-    return;
-  }
-  stop_current_work();
-  cancellation_requested_ = true;
-  update_busy_hint();
+  if (!runs_.cancel()) return;
   status_label->setText(QStringLiteral("Megszakítás folyamatban…"));
   cancel_button->setEnabled(false);
 }
 
 void AutomaticPlanningWorkspace::cancel_and_forget() {
-  close_preview_dialog();
-  run_budgets_.remove(generation_);
-  run_assign_rooms_.remove(generation_);
-  if (is_busy()) stop_current_work();
-  ++generation_;
-  cancel_event_.reset();
-  start_waiting_for_child_.reset();
-  child_exit_timer_.stop();
-  invalidate_result();
-  result_budgets_.clear();
-  result_assign_rooms_.clear();
-  next_assign_rooms_ = false;
-  clear_planning_variants();
-  previewed_run_id_.clear();
+  results_->close_preview_dialog();
+  runs_.forget();
+  results_->forget_results();
   if (timetable_model) timetable_model->clear_batch_preview();
-  set_running(false);
-}
-
-bool AutomaticPlanningWorkspace::has_active_workers() const {
-  return !workers_.empty() || process_runtime_->has_active_workers();
-}
-
-bool AutomaticPlanningWorkspace::shutdown_workers(int timeout_ms) {
-  const double started = steady_planning_clock()();
-  if (is_busy()) stop_current_work();
-  for (const auto& [generation, work] : workers_) {
-    if (work.cancel_event) work.cancel_event->set();
-  }
-  ++generation_;
-  cancel_event_.reset();
-  start_waiting_for_child_.reset();
-  child_exit_timer_.stop();
-  // A child is asked to stop and gets the short grace of a cancel, then it is killed: its
-  // result would be thrown away anyway, and the window should not wait out the whole time-out.
-  const bool children_ended =
-      process_runtime_->shutdown(std::min(timeout_ms, PlanningProcessRuntime::CANCEL_GRACE_MS));
-  // Tasks still queued never start: only the running one is waited for.
-  thread_pool_.clear();
-  const int used_ms = static_cast<int>((steady_planning_clock()() - started) * 1000.0);
-  const bool pool_ended = thread_pool_.waitForDone(std::max(0, timeout_ms - used_ms));
-  if (!children_ended || !pool_ended) {
-    // The window stays open. The stopped work belongs to a forgotten generation, so no end
-    // signal would ever take the busy display down; it ends here and the page is ready.
-    set_running(false);
-    return false;
-  }
-  workers_.clear();
-  return true;
 }
 
 // --- End of a run ---------------------------------------------------------------------
 
-void AutomaticPlanningWorkspace::run_completed(int generation, const QString& mode, const PlanningRunResult& result) {
-  workers_.erase(generation);
-  const std::optional<SearchBudget> budget =
-      run_budgets_.contains(generation) ? std::optional(run_budgets_.take(generation)) : std::nullopt;
-  const bool assign_rooms = run_assign_rooms_.take(generation);
-  if (generation != generation_) {
-    resume_waiting_start();
-    return;
-  }
-  const bool fits_mode = (mode == QLatin1String("placement") && std::holds_alternative<FeasibilityResult>(result)) ||
-                         (mode == QLatin1String("optimisation") && std::holds_alternative<OptimizationResult>(result)) ||
-                         (mode == QLatin1String("regeneration") && std::holds_alternative<RegenerationResult>(result));
-  if (!fits_mode) {
-    // Showing a record of another mode would offer a result nobody asked for.
-    run_failed(generation, QStringLiteral("Érvénytelen válasz érkezett a tervezőfolyamattól."));
-    return;
-  }
-  cancel_event_.reset();
-  if (const auto* placement = std::get_if<FeasibilityResult>(&result)) {
-    feasibility_result = *placement;
-    placement_plan = placement->witness_plan;
-  } else if (const auto* optimisation = std::get_if<OptimizationResult>(&result)) {
-    optimization_result = *optimisation;
-  } else {
-    regeneration_result = std::get<RegenerationResult>(result);
-  }
-  if (budget) result_budgets_.insert(mode, *budget);
-  result_assign_rooms_.insert(mode, assign_rooms);
-  remember_planning_variant(mode, result, budget, assign_rooms);
-  previewed_run_id_.clear();
-  set_running(false);
-  refresh_result_view();
+void AutomaticPlanningWorkspace::run_completed(const QString& mode, const PlanningRunResult& result,
+                                               const std::optional<SearchBudget>& budget, bool assign_rooms) {
+  results_->keep_result(mode, result, budget, assign_rooms);
+  results_->remember_planning_variant(mode, result, budget, assign_rooms);
+  results_->refresh_result_view();
   status_label->setText(completed_run_status(mode, result));
 }
 
-bool AutomaticPlanningWorkspace::end_current_run(int generation) {
-  workers_.erase(generation);
-  run_budgets_.remove(generation);
-  run_assign_rooms_.remove(generation);
-  if (generation != generation_) {
-    resume_waiting_start();
-    return false;
-  }
-  cancel_event_.reset();
-  set_running(false);
-  return true;
-}
-
-void AutomaticPlanningWorkspace::run_failed(int generation, const QString& message) {
-  if (!end_current_run(generation)) return;
+void AutomaticPlanningWorkspace::run_failed(const QString& message) {
   status_label->setText(QStringLiteral("Hiba"));
   // The fixed texts say what to do; the arriving reason is there for whoever asks for it.
   status_label->setToolTip(public_planning_text(message));
@@ -544,22 +280,22 @@ void AutomaticPlanningWorkspace::run_failed(int generation, const QString& messa
                            "előzmény változatlan maradt. Indítsd újra a tervezést, szükség esetén másik tervezési módban.")
           : QStringLiteral("A tervezés egy hibás projektbeállítás miatt leállt. Nyisd meg az Ellenőrzések "
                            "oldalt a javítandó elemekhez.");
-  set_advisor_summary(QStringLiteral("A tervezés nem fejezhető be"), advice, QString(), QStringLiteral("danger"));
+  results_->set_advisor_summary(QStringLiteral("A tervezés nem fejezhető be"), advice, QString(),
+                                QStringLiteral("danger"));
 }
 
-void AutomaticPlanningWorkspace::run_cancelled(int generation) {
-  if (!end_current_run(generation)) return;
+void AutomaticPlanningWorkspace::run_cancelled() {
   status_label->setText(QStringLiteral("Megszakítva"));
-  set_advisor_summary(QStringLiteral("Megszakítva"),
-                      QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),
-                      QStringLiteral("warning"));
+  results_->set_advisor_summary(QStringLiteral("Megszakítva"),
+                                QStringLiteral("A projekt és a visszavonási előzmény változatlan maradt."), QString(),
+                                QStringLiteral("warning"));
 }
 
 QString AutomaticPlanningWorkspace::completed_run_status(const QString& mode, const PlanningRunResult& result) const {
   if (const auto* placement = std::get_if<FeasibilityResult>(&result)) {
     return feasibility_status_label(placement->status);
   }
-  const QString prefix = change_set_prefix(mode, full_regeneration_);
+  const QString prefix = change_set_prefix(mode, settings_->full_regeneration());
   if (const auto* optimisation = std::get_if<OptimizationResult>(&result)) {
     return change_set_status(*optimisation, prefix);
   }

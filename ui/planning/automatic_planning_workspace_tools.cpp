@@ -1,19 +1,15 @@
-// The planning page's tools beside the run: the readiness test with its cache, the repairs it
-// proposes, the quality report of the current timetable, and the plan variants that every
-// completed run leaves behind.
+// The planning page's tools beside the run: the readiness test, the repairs it proposes, the
+// quality report of the current timetable, and the reopening of a plan variant.
 
-#include "application/checks/timetable_principles_evaluator.h"
 #include "application/checks/timetable_quality_report.h"
 #include "application/planning/readiness/planning_repair_analysis.h"
 #include "application/planning/readiness/planning_test_analysis.h"
-#include "application/planning/services/detached_planning_workspace.h"
-#include "application/planning/services/optimization_objective.h"
-#include "application/planning/services/planning_change_set.h"
-#include "domain/sorted_texts.h"
 #include "domain/user_failure_text.h"
 #include "models/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_repair_dialog.h"
+#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_texts.h"
 #include "ui/planning/planning_variants_dialog.h"
@@ -26,15 +22,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <memory>
-#include <stdexcept>
-#include <variant>
 
 namespace zorvek {
 
 namespace {
-
-constexpr std::size_t MAX_PLANNING_VARIANTS = 20;
 
 // The wait cursor over the whole application while it lives, so that a failing test gives
 // the pointer back as well.
@@ -48,60 +39,6 @@ class WaitCursor {
 
 bool shares_any(const QStringList& ids, const QSet<QString>& set) {
   return std::any_of(ids.begin(), ids.end(), [&set](const QString& id) { return set.contains(id); });
-}
-
-QString mode_of(const PlanningRunResult& result) {
-  if (std::holds_alternative<FeasibilityResult>(result)) return QStringLiteral("placement");
-  if (std::holds_alternative<OptimizationResult>(result)) return QStringLiteral("optimisation");
-  return QStringLiteral("regeneration");
-}
-
-// The numbers of a placement run, measured on the project as its witness plan would leave it.
-void record_placement_quality(PlanningVariant& variant, const ProjectAggregate& project,
-                              const BatchPlacementPlan& plan) {
-  // The evaluator's subject-run principle reads the project's own placements, so the plan is
-  // judged on a copy that holds them rather than on the live project. The copy only feeds the
-  // evaluator and is not validated: a measurement must not fail the completed run, and a plan
-  // that would not validate is refused when it is applied.
-  ProjectAggregate planned = project;
-  planned.placements.clear();
-  for (const Placement& placement : plan.after_placements) {
-    planned.placements.insert_or_assign(placement.lesson_card_id, placement);
-  }
-  // Mandatory errors are the full check's, as on the checks page and in every change set:
-  // the principles' own refusals are no errors of the timetable.
-  const std::unique_ptr<PlanningWorkspace> workspace =
-      detached_planning_workspace(planned, PlanningViewContext{.profile_id = plan.profile_id});
-  const TimetablePrinciplesEvaluator principles(workspace->project());
-  const JudgedTimetable judged = judge_timetable(*workspace, principles, planned.placements);
-  const TimetablePlanQuality& quality = judged.quality;
-  variant.mandatory_violations = judged.mandatory_violations();
-  variant.class_gaps = quality.class_gaps;
-  variant.late_days = quality.leading_empty_class_periods + quality.overlong_class_days;
-  variant.unplaced_count = quality.unplaced_required_lessons;
-}
-
-template <typename Result>
-void record_change_set(PlanningVariant& variant, const Result& result, const QString& statistics) {
-  if (!result.change_set) {
-    const QString message = result.message_hu.isEmpty() ? variant.result_label : result.message_hu;
-    variant.summary = message + u' ' + statistics;
-    variant.changed_count = 0;
-    return;
-  }
-  const PlanningChangeSet& change_set = *result.change_set;
-  const PlanningComparisonMetrics& before = change_set.before_metrics;
-  const PlanningComparisonMetrics& after = change_set.after_metrics;
-  const int changes = static_cast<int>(change_set.changes.size());
-  variant.summary = QStringLiteral("%1 óra változik. Elhelyezetlen: %2 → %3; tanulói minőség: %4 → %5. %6")
-                        .arg(QString::number(changes), QString::number(before.unplaced_count),
-                             QString::number(after.unplaced_count), QString::number(before.student_quality_penalty),
-                             QString::number(after.student_quality_penalty), statistics);
-  variant.mandatory_violations = after.mandatory_violations;
-  variant.class_gaps = after.class_gaps;
-  variant.late_days = after.leading_empty_class_periods + after.overlong_class_days;
-  variant.unplaced_count = after.unplaced_count;
-  variant.changed_count = changes;
 }
 
 }  // namespace
@@ -120,29 +57,23 @@ void AutomaticPlanningWorkspace::connect_tools_controls() {
   });
   connect(quality_button, &QPushButton::clicked, this,
           [this] { run_guarded("AutomaticPlanningWorkspace::quality_button", [this] { show_quality_report(); }); });
-  connect(variants_button, &QPushButton::clicked, this,
+  connect(results_->variants_button, &QPushButton::clicked, this,
           [this] { run_guarded("AutomaticPlanningWorkspace::variants_button", [this] { show_planning_variants(); }); });
 }
 
-QStringList AutomaticPlanningWorkspace::planning_test_selection() const {
-  if (!snapshot_) return {};
-  const MaterializedPlanningScope& scope = snapshot_->scope;
-  const bool unplaced = mode_ == QLatin1String("placement") && !scope.unplaced_card_ids.isEmpty();
-  return sorted_distinct(unplaced ? scope.unplaced_card_ids : scope.card_ids);
-}
-
 PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
-  if (!snapshot_) materialize_scope();
+  if (!settings_->snapshot()) settings_->materialize_scope();
   const ProjectAggregate& project = session.project();
-  const QStringList selection = planning_test_selection();
+  const QStringList selection = settings_->planning_test_selection();
   QStringList enabled;
   for (const QString& id : selection) {
     const LessonCard* card = project.lesson_cards.find(id);
     if (card && card->planning_enabled) enabled.push_back(id);
   }
-  if (!force && planning_test_report_ && planning_test_report_->project_fingerprint == snapshot_->fingerprint &&
-      planning_test_report_->selected_card_ids == enabled) {
-    return *planning_test_report_;
+  const std::optional<PlanningTestReport>& cached = settings_->planning_test_report();
+  if (!force && cached && cached->project_fingerprint == settings_->snapshot()->fingerprint &&
+      cached->selected_card_ids == enabled) {
+    return *cached;
   }
 
   const double started = steady_planning_clock()();
@@ -157,9 +88,7 @@ PlanningTestReport AutomaticPlanningWorkspace::run_planning_test(bool force) {
   }();
   const double seconds = steady_planning_clock()() - started;
 
-  planning_test_report_ = report;
-  // A run started next over the same cards finds its preflight ready.
-  if (report.prepared_preflight) snapshot_->prepared_preflight = report.prepared_preflight;
+  settings_->keep_planning_test_report(report);
   status_label->setText(QStringLiteral("%1 kész · %2")
                             .arg(force ? QStringLiteral("Részletes órarendteszt") : QStringLiteral("Gyors órarendteszt"),
                                  format_elapsed_ms(seconds * 1000.0)));
@@ -185,8 +114,8 @@ void AutomaticPlanningWorkspace::show_planning_test() {
 }
 
 PlanningRepairReport AutomaticPlanningWorkspace::planning_repair_report(const PlanningTestReport* report) {
-  if (!snapshot_) materialize_scope();
-  PlanningRepairReport repairs = analyze_planning_repairs(session.project(), snapshot_->scope.card_ids);
+  if (!settings_->snapshot()) settings_->materialize_scope();
+  PlanningRepairReport repairs = analyze_planning_repairs(session.project(), settings_->snapshot()->scope.card_ids);
   if (report == nullptr) return repairs;
 
   QSet<QString> card_ids;
@@ -244,61 +173,11 @@ void AutomaticPlanningWorkspace::open_quality_cards(const QStringList& card_ids)
   emit navigationRequested(QStringLiteral("cards"), card_ids.front());
 }
 
-void AutomaticPlanningWorkspace::remember_planning_variant(const QString& mode, const PlanningRunResult& result,
-                                                           const std::optional<SearchBudget>& budget,
-                                                           bool assign_rooms) {
-  if (mode != mode_of(result)) {
-    throw std::logic_error("remember_planning_variant: the mode does not match the result");
-  }
-  PlanningVariant variant{.sequence = planning_variant_sequence_ + 1,
-                          .mode = mode,
-                          .result = result,
-                          .budget = budget,
-                          .assign_rooms = assign_rooms};
-  if (const auto* placement = std::get_if<FeasibilityResult>(&result)) {
-    const QString statistics =
-        result_search_stats_for_budget(placement->explored_states, placement->elapsed_ms, budget);
-    const std::optional<BatchPlacementPlan>& plan = placement->witness_plan;
-    const int planned = plan ? static_cast<int>(plan->items.size()) : 0;
-    const int scope_total = static_cast<int>(placement->scope.unplaced_card_ids.size());
-    variant.result_label = feasibility_status_label(placement->status);
-    variant.summary = QStringLiteral("%1 óra kerül tervbe, %2 elhelyezetlen marad. %3")
-                          .arg(QString::number(planned), QString::number(std::max(scope_total - planned, 0)),
-                               statistics);
-    if (assign_rooms) variant.summary += QStringLiteral(" Teremkiosztás: bekapcsolva.");
-    variant.changed_count = planned;
-    if (plan) {
-      record_placement_quality(variant, session.project(), *plan);
-    } else {
-      variant.unplaced_count = scope_total;
-    }
-  } else if (const auto* optimisation = std::get_if<OptimizationResult>(&result)) {
-    variant.result_label = optimisation_status_label(optimisation->status);
-    record_change_set(variant, *optimisation,
-                      result_search_stats_for_budget(optimisation->explored_states, optimisation->elapsed_ms, budget));
-  } else {
-    const auto& regeneration = std::get<RegenerationResult>(result);
-    variant.result_label = regeneration_status_label(regeneration.status);
-    record_change_set(variant, regeneration,
-                      result_search_stats_for_budget(regeneration.explored_states, regeneration.elapsed_ms, budget));
-  }
-
-  // Numbered only once the record is complete, so a failed measurement skips no number.
-  planning_variant_sequence_ = variant.sequence;
-  planning_variants_.push_back(std::move(variant));
-  if (planning_variants_.size() > MAX_PLANNING_VARIANTS) {
-    planning_variants_.erase(planning_variants_.begin(),
-                             planning_variants_.end() - static_cast<std::ptrdiff_t>(MAX_PLANNING_VARIANTS));
-  }
-  variants_button->setText(QStringLiteral("Tervváltozatok (%1)").arg(planning_variants_.size()));
-  variants_button->setEnabled(true);
-}
-
 void AutomaticPlanningWorkspace::show_planning_variants() {
-  if (planning_variants_.empty()) return;
+  if (results_->planning_variants().empty()) return;
   std::optional<PlanningVariant> chosen;
   {
-    PlanningVariantsDialog dialog(planning_variants_, this);
+    PlanningVariantsDialog dialog(results_->planning_variants(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     chosen = dialog.selected_variant();
   }
@@ -306,19 +185,9 @@ void AutomaticPlanningWorkspace::show_planning_variants() {
 
   // Refused while a run is active; the result is still kept for its own mode.
   set_mode(chosen->mode);
-  if (const auto* placement = std::get_if<FeasibilityResult>(&chosen->result)) {
-    feasibility_result = *placement;
-    placement_plan = placement->witness_plan;
-  } else if (const auto* optimisation = std::get_if<OptimizationResult>(&chosen->result)) {
-    optimization_result = *optimisation;
-  } else {
-    regeneration_result = std::get<RegenerationResult>(chosen->result);
-  }
-  if (chosen->budget) result_budgets_.insert(chosen->mode, *chosen->budget);
-  result_assign_rooms_.insert(chosen->mode, chosen->assign_rooms);
   // A reopened change set must be previewed again before it can be applied.
-  previewed_run_id_.clear();
-  refresh_result_view();
+  results_->keep_result(chosen->mode, chosen->result, chosen->budget, chosen->assign_rooms);
+  results_->refresh_result_view();
   status_label->setText(QStringLiteral("%1 megnyitva").arg(chosen->name()));
 }
 

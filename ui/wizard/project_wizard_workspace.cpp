@@ -1,12 +1,18 @@
 // The step wizard's frame: the route of steps, the rail, Next, Back and Create with their
-// checks, the page banners, cancelling with its question, the keys and the width modes.
+// checks, the page banners, cancelling with its question, the keys and the width modes, and
+// the wiring of the pages over the shared draft.
 #include "ui/wizard/project_wizard_workspace.h"
 
 #include "application/wizard/project_wizard_service.h"
 #include "domain/errors.h"
 #include "ui/wizard/embedded_run.h"
+#include "ui/wizard/wizard_days_page.h"
+#include "ui/wizard/wizard_profiles_page.h"
+#include "ui/wizard/wizard_project_page.h"
+#include "ui/wizard/wizard_structure_page.h"
+#include "ui/wizard/wizard_summary_page.h"
+#include "ui/wizard/wizard_summary_texts.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -16,35 +22,21 @@
 #include "ui_system/components/wizard_summary.h"
 #include "ui_system/responsive.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace zorvek {
-
-const std::array<std::pair<const char*, const char*>, 5> STEP_TITLES{{
-    {"Projekt adatai", "Alapvető információk"},
-    {"Intézményi szerkezet", "Intézményegységek és feladatellátási helyek"},
-    {"Tanítási napok és A/B hét", "Profilonkénti heti rend"},
-    {"Csengetési rend", "Órák időpontjai"},
-    {"Összegzés", "Ellenőrzés és létrehozás"},
-}};
-const std::array<const char*, 5> PAGE_TITLES{"Projekt adatai", "Intézményi szerkezet", "Tanítási napok és A/B hét",
-                                             "Órarendi profilok és csengetési rend", "Összegzés"};
 
 namespace {
 
@@ -150,11 +142,12 @@ void ProjectWizardWorkspace::build_frame() {
   footer_ = new WizardFooterBar(this);
   outer->addWidget(footer_);
 
-  build_project_page();
-  build_structure_page();
-  build_days_page();
-  build_profiles_page();
-  build_summary_page();
+  project_page_ = add_page<WizardProjectPage>();
+  structure_page_ = add_page<WizardStructurePage>();
+  days_page_ = add_page<WizardDaysPage>();
+  profiles_page_ = add_page<WizardProfilesPage>();
+  summary_page_ = add_page<WizardSummaryPage>();
+  connect_pages();
 
   const auto guarded = [this](const char* where, void (ProjectWizardWorkspace::*action)()) {
     return [this, where, action] { run_guarded(where, [&] { (this->*action)(); }); };
@@ -174,7 +167,8 @@ void ProjectWizardWorkspace::build_frame() {
   connect(next_key, &QShortcut::activated, this, guarded("wizard next key", &ProjectWizardWorkspace::next));
 }
 
-QVBoxLayout* ProjectWizardWorkspace::page_shell(int step_number, const QString& description) {
+template <typename Page>
+Page* ProjectWizardWorkspace::add_page() {
   auto* wrapper = new QWidget(stack_);
   wrapper->setObjectName(QStringLiteral("WizardContentCard"));
   auto* wrapper_layout = new QVBoxLayout(wrapper);
@@ -184,36 +178,60 @@ QVBoxLayout* ProjectWizardWorkspace::page_shell(int step_number, const QString& 
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget(scroll);
-  content->setObjectName(QStringLiteral("WizardStep%1").arg(step_number));
-  auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(30, 24, 30, 20);
-  layout->setSpacing(16);
-  auto* title = new QLabel(
-      QStringLiteral("%1. lépés – %2").arg(QString::number(step_number),
-                                           QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
-      content);
-  title->setObjectName(QStringLiteral("WizardPageTitle"));
-  title->setTextFormat(Qt::PlainText);
-  auto* subtitle = new QLabel(description, content);
-  subtitle->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  subtitle->setWordWrap(true);
-  subtitle->setTextFormat(Qt::PlainText);
-  auto* banner = new WizardValidationBanner(content);
-  banner->setTextFormat(Qt::PlainText);
-  banner->hide();
-  layout->addWidget(title);
-  layout->addWidget(subtitle);
-  layout->addSpacing(8);
-  layout->addWidget(banner);
-  scroll->setWidget(content);
+  auto* page = new Page(draft, scroll);
+  scroll->setWidget(page);
   wrapper_layout->addWidget(scroll);
   stack_->addWidget(wrapper);
-  titles_.push_back(title);
-  subtitles_.push_back(subtitle);
-  banners_.push_back(banner);
-  page_layouts_.push_back(layout);
-  return layout;
+  pages_.push_back(page);
+  return page;
+}
+
+void ProjectWizardWorkspace::connect_pages() {
+  for (WizardStepPage* step_page : pages_) {
+    connect(step_page, &WizardStepPage::draftEdited, this,
+            [this] { run_guarded("wizard draft edited", [this] { update_summary(); }); });
+  }
+  connect(project_page_, &WizardProjectPage::schoolYearChanged, this,
+          [this] { run_guarded("wizard school year", [this] { days_page_->refresh_period_table(); }); });
+  connect(structure_page_, &WizardStructurePage::profilesChanged, this,
+          [this] { run_guarded("wizard profiles changed", [this] { refresh_profile_selectors(); }); });
+  connect(profiles_page_, &WizardProfilesPage::profileRenamed, this, [this](const QString& id, const QString& name) {
+    run_guarded("wizard profile renamed", [&] {
+      days_page_->rename_profile(id, name);
+      structure_page_->refresh_tables();
+    });
+  });
+  connect(profiles_page_, &WizardProfilesPage::profileAdded, this,
+          [this](const QString& id) { run_guarded("wizard profile added", [&] { profile_added(id); }); });
+  connect(summary_page_, &WizardSummaryPage::editRequested, this,
+          [this](int step) { run_guarded("wizard summary edit", [&] { show_step(step); }); });
+}
+
+void ProjectWizardWorkspace::load_draft() {
+  project_page_->load();
+  structure_page_->load();
+  refresh_profile_selectors();
+  update_summary();
+}
+
+void ProjectWizardWorkspace::refresh_profile_selectors() {
+  days_page_->refresh_profiles();
+  profiles_page_->refresh_profiles();
+}
+
+void ProjectWizardWorkspace::profile_added(const QString& profile_id) {
+  structure_page_->refresh_tables();
+  // The choice of one profile per branch rebuilds the tables and the choosers as well.
+  structure_page_->choose_separate_profiles();
+  refresh_profile_selectors();
+  profiles_page_->select_slot_profile(profile_id);
+  structure_page_->refresh_tables();
+  structure_page_->set_profile_mode_status();
+}
+
+void ProjectWizardWorkspace::update_summary() {
+  for (const LiveSummaryRow& row : live_summary_rows(draft)) live_summary_->set_row(row.key, row.value, row.badge);
+  if (current_step == 4 && stack_->currentIndex() == 4) summary_page_->refresh();
 }
 
 bool ProjectWizardWorkspace::route_is_main_road() const { return route_ == std::vector<int>{1, 2, 3}; }
@@ -227,12 +245,12 @@ int ProjectWizardWorkspace::route_position(int index) const {
 }
 
 void ProjectWizardWorkspace::configure_route_presentation() {
-  periods_card_->setVisible(setup_options_.contains(QStringLiteral("multiple_teaching_periods")) ||
-                            draft.has_multiple_teaching_periods());
+  days_page_->show_teaching_periods(setup_options_.contains(QStringLiteral("multiple_teaching_periods")) ||
+                                    draft.has_multiple_teaching_periods());
   if (!caller_route_) return;
   for (std::size_t position = 0; position < route_.size(); ++position) {
     const int index = route_[position];
-    titles_[static_cast<std::size_t>(index)]->setText(
+    pages_[static_cast<std::size_t>(index)]->title_label()->setText(
         QStringLiteral("%1. lépés – %2").arg(QString::number(position + 1),
                                              QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(index)])));
   }
@@ -248,16 +266,15 @@ void ProjectWizardWorkspace::configure_route_presentation() {
     const bool branches = setup_options_.contains(QStringLiteral("multiple_branches")) ||
                           setup_options_.contains(QStringLiteral("different_schedules"));
     const bool sites = setup_options_.contains(QStringLiteral("multiple_sites"));
-    structure_tabs_->setTabVisible(0, branches);
-    structure_tabs_->setTabVisible(1, sites);
-    structure_tabs_->setCurrentIndex(sites && !branches ? 1 : 0);
+    QTabWidget* tabs = structure_page_->structure_tabs();
+    tabs->setTabVisible(0, branches);
+    tabs->setTabVisible(1, sites);
+    tabs->setCurrentIndex(sites && !branches ? 1 : 0);
   }
   if (in_route(2)) {
-    period_only_days_ = !route_is_main_road() && setup_options_.contains(QStringLiteral("multiple_teaching_periods")) &&
-                        !setup_options_.contains(QStringLiteral("alternating_weeks"));
-    days_card_->setVisible(!period_only_days_);
-    cycle_row_->setVisible(!period_only_days_);
-    days_profile_bar_->setVisible(!period_only_days_ || draft.profiles.size() > 1);
+    days_page_->set_period_only(!route_is_main_road() &&
+                                setup_options_.contains(QStringLiteral("multiple_teaching_periods")) &&
+                                !setup_options_.contains(QStringLiteral("alternating_weeks")));
   }
 }
 
@@ -273,33 +290,8 @@ void ProjectWizardWorkspace::show_step(int index) {
   const bool last = position == static_cast<int>(route_.size()) - 1;
   footer_->next_button->setVisible(!last);
   footer_->create_button->setVisible(last);
-  if (clamped == 4) update_summary_page();
-  focus_first_control(clamped);
-}
-
-void ProjectWizardWorkspace::focus_first_control(int index) {
-  switch (index) {
-    case 0:
-      institution_->setFocus();
-      break;
-    case 1:
-      branch_table_->setFocus();
-      break;
-    case 2:
-      if (!periods_card_->isHidden() && days_profile_bar_->isHidden()) {
-        period_table_->setFocus();
-      } else {
-        days_profile_->setFocus();
-      }
-      break;
-    case 3:
-      // The selector behind the tabs stays hidden: the edited profile's name takes the focus.
-      profile_name_->setFocus();
-      break;
-    default:
-      summary_texts_.front()->setFocus();
-      break;
-  }
+  if (clamped == 4) summary_page_->refresh();
+  pages_[static_cast<std::size_t>(clamped)]->focus_first_control();
 }
 
 void ProjectWizardWorkspace::step_requested(int position) {
@@ -353,17 +345,10 @@ void ProjectWizardWorkspace::show_messages(int step_number, const StepMessages& 
 }
 
 void ProjectWizardWorkspace::show_inline_error(int step_number, const QString& text) {
-  WizardValidationBanner* target = banner(step_number);
-  target->setText(text);
-  target->setVisible(true);
-  target->setFocus();
+  page(step_number)->show_error(text);
 }
 
-void ProjectWizardWorkspace::clear_inline_error(int step_number) {
-  WizardValidationBanner* target = banner(step_number);
-  target->clear();
-  target->hide();
-}
+void ProjectWizardWorkspace::clear_inline_error(int step_number) { page(step_number)->clear_error(); }
 
 bool ProjectWizardWorkspace::interactive_prompts() const {
   for (const QObject* host : {static_cast<const QObject*>(parentWidget()), static_cast<const QObject*>(window())}) {
@@ -449,57 +434,22 @@ void ProjectWizardWorkspace::apply_width_mode(int width) {
   live_summary_->setVisible(!compact || (toggle_available && overview_toggle_->isChecked()));
   last_mode_ = static_cast<int>(mode);
 
-  for (std::size_t page = 0; page < page_layouts_.size(); ++page) {
-    if (page == 0) continue;
+  for (std::size_t index = 1; index < pages_.size(); ++index) {
+    QVBoxLayout* layout = pages_[index]->page_layout();
     if (wide) {
-      page_layouts_[page]->setContentsMargins(30, 24, 30, 20);
-      page_layouts_[page]->setSpacing(16);
+      layout->setContentsMargins(30, 24, 30, 20);
+      layout->setSpacing(16);
     } else {
-      page_layouts_[page]->setContentsMargins(22, 16, 22, 12);
-      page_layouts_[page]->setSpacing(10);
+      layout->setContentsMargins(22, 16, 22, 12);
+      layout->setSpacing(10);
     }
   }
-  explainer_->setVisible(wide);
-  structure_row_height_ = wide ? 58 : 52;
-  for (QTableWidget* table : {branch_table_, site_table_}) {
-    table->verticalHeader()->setDefaultSectionSize(structure_row_height_);
-    table->horizontalHeaderItem(0)->setText(wide || table == site_table_ ? QStringLiteral("Megnevezés") : QStringLiteral("Név"));
-    fit_structure_table(table);
-  }
-  wide_ = wide;
-  fit_branch_columns();
-  site_table_->setColumnWidth(3, wide ? 76 : 70);
-  days_info_->setVisible(wide && !period_only_days_);
-  days_profile_->setMinimumWidth(wide ? 260 : 220);
-  for (QCheckBox* box : weekdays_) box->setMinimumHeight(wide ? 48 : 44);
-  cycle_layout_->removeWidget(cycle_card_);
-  cycle_layout_->removeWidget(preview_card_);
-  cycle_layout_->addWidget(cycle_card_, 0, 0);
-  cycle_layout_->addWidget(preview_card_, compact ? 1 : 0, compact ? 0 : 1);
-  subtitles_[3]->setVisible(wide);
-  add_profile_->setText(wide ? QStringLiteral("Új órarendi profil") : QStringLiteral("Új profil"));
-  profile_tab_layout_->setSpacing(wide ? 10 : 7);
-  final_info_->setVisible(wide);
-  summary_grid_->setSpacing(wide ? 14 : 10);
-  fit_slot_table_height();
-}
-
-void ProjectWizardWorkspace::fit_slot_table_height() {
-  QHeaderView* header = slot_table_->horizontalHeader();
-  header->setMinimumHeight(32);
-  slot_table_->verticalHeader()->setDefaultSectionSize(27);
-  const int height = std::max(header->height(), header->minimumHeight()) + std::max(1, slot_table_->rowCount()) * 27 + 3;
-  slot_table_->setFixedHeight(height);
-  slots_card_->setMaximumHeight(height + 88);
+  for (WizardStepPage* step_page : pages_) step_page->apply_width_mode(mode);
 }
 
 void ProjectWizardWorkspace::sync_current() {
   if (!built_) return;
-  project_fields_changed();
-  sync_structure();
-  sync_periods();
-  sync_days_profile();
-  sync_slots();
+  for (WizardStepPage* step_page : pages_) step_page->sync();
 }
 
 }  // namespace zorvek

@@ -1,6 +1,6 @@
 // The wizard's days page: a profile's teaching periods, teaching days, week cycle and the
 // type of its first week.
-#include "ui/wizard/project_wizard_workspace.h"
+#include "ui/wizard/wizard_days_page.h"
 
 #include "domain/ids.h"
 #include "ui_system/components/buttons.h"
@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -48,11 +49,13 @@ QDateEdit* date_editor(QWidget* parent) {
 
 }  // namespace
 
-void ProjectWizardWorkspace::build_days_page() {
-  QVBoxLayout* layout = page_shell(
-      3, QStringLiteral("Állítsd be, hogy az adott órarendi profilban mely napokon van tanítás, és használ-e az "
-                        "intézmény váltakozó A/B hetet."));
-  QWidget* content = layout->parentWidget();
+WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
+    : WizardStepPage(draft, 3,
+                     QStringLiteral("Állítsd be, hogy az adott órarendi profilban mely napokon van tanítás, és "
+                                    "használ-e az intézmény váltakozó A/B hetet."),
+                     parent) {
+  QVBoxLayout* layout = page_layout();
+  QWidget* content = this;
 
   auto* bar = new QFrame(content);
   bar->setObjectName(QStringLiteral("WizardDaysProfileBar"));
@@ -229,41 +232,74 @@ void ProjectWizardWorkspace::build_days_page() {
           [this] { run_guarded("wizard remove period", [this] { remove_period(); }); });
 }
 
-WizardScheduleProfile* ProjectWizardWorkspace::days_profile() {
+WizardScheduleProfile* WizardDaysPage::days_profile() {
   if (!days_profile_ || days_profile_->currentIndex() < 0) return nullptr;
   const QString id = days_profile_->currentData().toString();
-  const auto it = std::find_if(draft.profiles.begin(), draft.profiles.end(),
+  const auto it = std::find_if(draft_.profiles.begin(), draft_.profiles.end(),
                                [&](const WizardScheduleProfile& p) { return p.id == id; });
-  return it == draft.profiles.end() ? nullptr : &*it;
+  return it == draft_.profiles.end() ? nullptr : &*it;
 }
 
-void ProjectWizardWorkspace::refresh_profile_selectors() {
+void WizardDaysPage::refresh_profiles() {
   const QString days_id = days_profile_->currentIndex() >= 0 ? days_profile_->currentData().toString() : QString();
-  const QString slot_id = slot_profile_->currentIndex() >= 0 ? slot_profile_->currentData().toString() : QString();
   const bool was_loading = loading_;
   loading_ = true;
-  for (ComboField* selector : {days_profile_, slot_profile_}) {
-    const QSignalBlocker block(selector);
-    selector->clear();
-    for (const WizardScheduleProfile& profile : draft.profiles) selector->addItem(profile.name, profile.id);
-  }
-  for (auto [selector, id] : {std::pair{days_profile_, days_id}, std::pair{slot_profile_, slot_id}}) {
-    const QSignalBlocker block(selector);
-    const int index = selector->findData(id);
-    selector->setCurrentIndex(index >= 0 ? index : (selector->count() > 0 ? 0 : -1));
+  {
+    const QSignalBlocker block(days_profile_);
+    days_profile_->clear();
+    for (const WizardScheduleProfile& profile : draft_.profiles) days_profile_->addItem(profile.name, profile.id);
+    const int index = days_profile_->findData(days_id);
+    days_profile_->setCurrentIndex(index >= 0 ? index : (days_profile_->count() > 0 ? 0 : -1));
   }
   loading_ = was_loading;
-  refresh_profile_tabs();
   load_days_profile();
-  load_slot_profile();
 }
 
-void ProjectWizardWorkspace::load_days_profile() {
+void WizardDaysPage::rename_profile(const QString& profile_id, const QString& name) {
+  const int index = days_profile_->findData(profile_id);
+  if (index >= 0) days_profile_->setItemText(index, name);
+}
+
+void WizardDaysPage::show_teaching_periods(bool shown) { periods_card_->setVisible(shown); }
+
+void WizardDaysPage::set_period_only(bool period_only) {
+  period_only_days_ = period_only;
+  days_card_->setVisible(!period_only_days_);
+  cycle_row_->setVisible(!period_only_days_);
+  days_profile_bar_->setVisible(!period_only_days_ || draft_.profiles.size() > 1);
+}
+
+void WizardDaysPage::sync() {
+  sync_periods();
+  sync_days_profile();
+}
+
+void WizardDaysPage::focus_first_control() {
+  if (!periods_card_->isHidden() && days_profile_bar_->isHidden()) {
+    period_table_->setFocus();
+  } else {
+    days_profile_->setFocus();
+  }
+}
+
+void WizardDaysPage::apply_width_mode(ResponsiveMode mode) {
+  const bool compact = mode == ResponsiveMode::Compact;
+  const bool wide = mode == ResponsiveMode::Wide;
+  days_info_->setVisible(wide && !period_only_days_);
+  days_profile_->setMinimumWidth(wide ? 260 : 220);
+  for (QCheckBox* box : weekdays_) box->setMinimumHeight(wide ? 48 : 44);
+  cycle_layout_->removeWidget(cycle_card_);
+  cycle_layout_->removeWidget(preview_card_);
+  cycle_layout_->addWidget(cycle_card_, 0, 0);
+  cycle_layout_->addWidget(preview_card_, compact ? 1 : 0, compact ? 0 : 1);
+}
+
+void WizardDaysPage::load_days_profile() {
   WizardScheduleProfile* profile = days_profile();
   if (!profile) return;
   const QString id = profile->id;
-  draft.ensure_profile_periods(id);
-  profile = &draft.profile(id);
+  draft_.ensure_profile_periods(id);
+  profile = &draft_.profile(id);
   const bool was_loading = loading_;
   loading_ = true;
   for (int key = 1; key <= 7; ++key) {
@@ -279,7 +315,7 @@ void ProjectWizardWorkspace::load_days_profile() {
   update_week_preview();
 }
 
-void ProjectWizardWorkspace::sync_days_profile() {
+void WizardDaysPage::sync_days_profile() {
   if (loading_) return;
   WizardScheduleProfile* profile = days_profile();
   if (!profile) return;
@@ -289,10 +325,10 @@ void ProjectWizardWorkspace::sync_days_profile() {
   profile->first_week_type = ab ? std::optional(first_week_->currentText()) : std::nullopt;
   first_week_->setEnabled(ab);
   update_week_preview();
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::update_week_preview() {
+void WizardDaysPage::update_week_preview() {
   WizardScheduleProfile* profile = days_profile();
   const bool ab = profile && profile->week_cycle_mode == u"AB";
   if (!ab) {
@@ -318,13 +354,13 @@ void ProjectWizardWorkspace::update_week_preview() {
   }
 }
 
-void ProjectWizardWorkspace::refresh_period_table() {
+void WizardDaysPage::refresh_period_table() {
   const bool was_loading = loading_;
   loading_ = true;
   period_table_->setRowCount(0);
   WizardScheduleProfile* profile = days_profile();
   const std::vector<WizardTeachingPeriod> periods =
-      profile ? draft.periods_for_profile(profile->id) : std::vector<WizardTeachingPeriod>{};
+      profile ? draft_.periods_for_profile(profile->id) : std::vector<WizardTeachingPeriod>{};
   period_table_->setRowCount(static_cast<int>(periods.size()));
   for (int row = 0; row < period_table_->rowCount(); ++row) {
     const WizardTeachingPeriod& period = periods[static_cast<std::size_t>(row)];
@@ -349,12 +385,12 @@ void ProjectWizardWorkspace::refresh_period_table() {
   loading_ = was_loading;
 }
 
-void ProjectWizardWorkspace::sync_periods() {
+void WizardDaysPage::sync_periods() {
   if (loading_) return;
   WizardScheduleProfile* profile = days_profile();
   if (!profile) return;
   int row = 0;
-  for (WizardTeachingPeriod& period : draft.teaching_periods) {
+  for (WizardTeachingPeriod& period : draft_.teaching_periods) {
     if (period.schedule_profile_id != profile->id) continue;
     if (row >= period_table_->rowCount()) break;
     if (const QTableWidgetItem* name = period_table_->item(row, 0)) period.name = name->text().trimmed();
@@ -367,23 +403,23 @@ void ProjectWizardWorkspace::sync_periods() {
     }
     ++row;
   }
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::add_period() {
+void WizardDaysPage::add_period() {
   sync_periods();
   WizardScheduleProfile* profile = days_profile();
   if (!profile) return;
   const QString id = profile->id;
-  draft.ensure_profile_periods(id);
-  const std::vector<WizardTeachingPeriod> periods = draft.periods_for_profile(id);
+  draft_.ensure_profile_periods(id);
+  const std::vector<WizardTeachingPeriod> periods = draft_.periods_for_profile(id);
   const QDate last_end =
       periods.back().end_date ? QDate::fromString(*periods.back().end_date, DATE_FORMAT) : QDate();
   const QDate start = last_end.isValid() ? last_end.addDays(1) : QDate::currentDate();
   // addMonths falls on the month's last day when the day does not exist in it.
   const QDate end = start.addMonths(4).addDays(-1);
   const int n = static_cast<int>(periods.size()) + 1;
-  draft.teaching_periods.push_back(WizardTeachingPeriod{.id = new_id(),
+  draft_.teaching_periods.push_back(WizardTeachingPeriod{.id = new_id(),
                                                         .schedule_profile_id = id,
                                                         .name = QStringLiteral("%1. időszak").arg(n),
                                                         .short_name = QString::number(n),
@@ -394,22 +430,22 @@ void ProjectWizardWorkspace::add_period() {
     period_table_->setCurrentItem(item);
     period_table_->editItem(item);
   }
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::remove_period() {
+void WizardDaysPage::remove_period() {
   WizardScheduleProfile* profile = days_profile();
   const int row = period_table_->currentRow();
-  if (!profile || row < 0 || draft.periods_for_profile(profile->id).size() <= 1) {
-    show_inline_error(3, QStringLiteral("Egy órarendi profilhoz legalább egy időszak szükséges."));
+  if (!profile || row < 0 || draft_.periods_for_profile(profile->id).size() <= 1) {
+    show_error(QStringLiteral("Egy órarendi profilhoz legalább egy időszak szükséges."));
     return;
   }
   const QTableWidgetItem* name = period_table_->item(row, 0);
   if (!name) return;
   const QString period_id = name->data(Qt::UserRole).toString();
-  std::erase_if(draft.teaching_periods, [&](const WizardTeachingPeriod& p) { return p.id == period_id; });
+  std::erase_if(draft_.teaching_periods, [&](const WizardTeachingPeriod& p) { return p.id == period_id; });
   refresh_period_table();
-  update_summary();
+  emit draftEdited();
 }
 
 }  // namespace zorvek

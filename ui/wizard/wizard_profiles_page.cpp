@@ -1,6 +1,6 @@
 // The wizard's profiles page: the edited profile's name, zero period, last lesson and bell
 // schedule, copying a bell schedule from another profile and adding a profile.
-#include "ui/wizard/project_wizard_workspace.h"
+#include "ui/wizard/wizard_profiles_page.h"
 
 #include "domain/ids.h"
 #include "ui/wizard/wizard_summary_texts.h"
@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -47,13 +47,15 @@ std::optional<int> choose_profile(QWidget* parent, const QStringList& names) {
 
 }  // namespace
 
-void ProjectWizardWorkspace::build_profiles_page() {
-  QVBoxLayout* layout = page_shell(
-      4, QStringLiteral("Állítsd be az egyes órarendi profilok tanítási óráit és pontos időpontjait. A ZORVEK ezek "
-                        "alapján ellenőrzi az időbeli átfedéseket, a többórás blokkokat és a feladatellátási helyek "
-                        "közötti utazási időt."));
-  QWidget* content = layout->parentWidget();
-  choose_copy_source = choose_profile;
+WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
+    : WizardStepPage(draft, 4,
+                     QStringLiteral("Állítsd be az egyes órarendi profilok tanítási óráit és pontos időpontjait. A "
+                                    "ZORVEK ezek alapján ellenőrzi az időbeli átfedéseket, a többórás blokkokat és a "
+                                    "feladatellátási helyek közötti utazási időt."),
+                     parent),
+      choose_copy_source(choose_profile) {
+  QVBoxLayout* layout = page_layout();
+  QWidget* content = this;
 
   auto* row = new QHBoxLayout();
   profile_tab_strip_ = new QWidget(content);
@@ -167,15 +169,55 @@ void ProjectWizardWorkspace::build_profiles_page() {
   connect(add_profile_, &QPushButton::clicked, this, [this] { run_guarded("wizard add profile", [this] { add_profile(); }); });
 }
 
-WizardScheduleProfile* ProjectWizardWorkspace::edited_profile() {
-  if (!slot_profile_ || slot_profile_->currentIndex() < 0) return nullptr;
-  const QString id = slot_profile_->currentData().toString();
-  const auto it = std::find_if(draft.profiles.begin(), draft.profiles.end(),
-                               [&](const WizardScheduleProfile& p) { return p.id == id; });
-  return it == draft.profiles.end() ? nullptr : &*it;
+void WizardProfilesPage::refresh_profiles() {
+  const QString slot_id = slot_profile_->currentIndex() >= 0 ? slot_profile_->currentData().toString() : QString();
+  const bool was_loading = loading_;
+  loading_ = true;
+  {
+    const QSignalBlocker block(slot_profile_);
+    slot_profile_->clear();
+    for (const WizardScheduleProfile& profile : draft_.profiles) slot_profile_->addItem(profile.name, profile.id);
+    const int index = slot_profile_->findData(slot_id);
+    slot_profile_->setCurrentIndex(index >= 0 ? index : (slot_profile_->count() > 0 ? 0 : -1));
+  }
+  loading_ = was_loading;
+  refresh_profile_tabs();
+  load_slot_profile();
 }
 
-void ProjectWizardWorkspace::refresh_profile_tabs() {
+void WizardProfilesPage::sync() { sync_slots(); }
+
+void WizardProfilesPage::focus_first_control() {
+  // The selector behind the tabs stays hidden: the edited profile's name takes the focus.
+  profile_name_->setFocus();
+}
+
+void WizardProfilesPage::apply_width_mode(ResponsiveMode mode) {
+  const bool wide = mode == ResponsiveMode::Wide;
+  subtitle_label()->setVisible(wide);
+  add_profile_->setText(wide ? QStringLiteral("Új órarendi profil") : QStringLiteral("Új profil"));
+  profile_tab_layout_->setSpacing(wide ? 10 : 7);
+  fit_slot_table_height();
+}
+
+void WizardProfilesPage::fit_slot_table_height() {
+  QHeaderView* header = slot_table_->horizontalHeader();
+  header->setMinimumHeight(32);
+  slot_table_->verticalHeader()->setDefaultSectionSize(27);
+  const int height = std::max(header->height(), header->minimumHeight()) + std::max(1, slot_table_->rowCount()) * 27 + 3;
+  slot_table_->setFixedHeight(height);
+  slots_card_->setMaximumHeight(height + 88);
+}
+
+WizardScheduleProfile* WizardProfilesPage::edited_profile() {
+  if (!slot_profile_ || slot_profile_->currentIndex() < 0) return nullptr;
+  const QString id = slot_profile_->currentData().toString();
+  const auto it = std::find_if(draft_.profiles.begin(), draft_.profiles.end(),
+                               [&](const WizardScheduleProfile& p) { return p.id == id; });
+  return it == draft_.profiles.end() ? nullptr : &*it;
+}
+
+void WizardProfilesPage::refresh_profile_tabs() {
   for (WizardProfileTab* tab : profile_tabs_) {
     profile_tab_layout_->removeWidget(tab);
     tab->deleteLater();
@@ -183,7 +225,7 @@ void ProjectWizardWorkspace::refresh_profile_tabs() {
   profile_tabs_.clear();
   const WizardScheduleProfile* edited = edited_profile();
   int position = 0;
-  for (const WizardScheduleProfile& profile : draft.profiles) {
+  for (const WizardScheduleProfile& profile : draft_.profiles) {
     auto* tab = new WizardProfileTab(profile.name, QStringLiteral("1–%1. óra").arg(last_lesson_of(profile)),
                                      profile_tab_strip_);
     tab->setProperty("profileId", profile.id);
@@ -195,20 +237,20 @@ void ProjectWizardWorkspace::refresh_profile_tabs() {
   }
 }
 
-void ProjectWizardWorkspace::select_slot_profile(const QString& profile_id) {
+void WizardProfilesPage::select_slot_profile(const QString& profile_id) {
   const int index = slot_profile_->findData(profile_id);
   if (index >= 0) slot_profile_->setCurrentIndex(index);
   refresh_profile_tab_selection();
 }
 
-void ProjectWizardWorkspace::refresh_profile_tab_selection() {
+void WizardProfilesPage::refresh_profile_tab_selection() {
   const WizardScheduleProfile* edited = edited_profile();
   for (WizardProfileTab* tab : profile_tabs_) {
     tab->setChecked(edited && tab->property("profileId").toString() == edited->id);
   }
 }
 
-void ProjectWizardWorkspace::load_slot_profile() {
+void WizardProfilesPage::load_slot_profile() {
   const WizardScheduleProfile* profile = edited_profile();
   if (!profile) return;
   const bool was_loading = loading_;
@@ -241,7 +283,7 @@ void ProjectWizardWorkspace::load_slot_profile() {
   refresh_profile_tab_selection();
 }
 
-void ProjectWizardWorkspace::sync_slots() {
+void WizardProfilesPage::sync_slots() {
   if (loading_) return;
   WizardScheduleProfile* profile = edited_profile();
   if (!profile) return;
@@ -256,24 +298,22 @@ void ProjectWizardWorkspace::sync_slots() {
     if (QTableWidgetItem* duration = slot_table_->item(row, 4)) duration->setText(duration_text(slot));
   }
   loading_ = was_loading;
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::profile_name_changed(const QString& text) {
+void WizardProfilesPage::profile_name_changed(const QString& text) {
   if (loading_) return;
   WizardScheduleProfile* profile = edited_profile();
   if (!profile) return;
   profile->name = text;
-  for (ComboField* selector : {slot_profile_, days_profile_}) {
-    const int index = selector->findData(profile->id);
-    if (index >= 0) selector->setItemText(index, text);
-  }
+  const int index = slot_profile_->findData(profile->id);
+  if (index >= 0) slot_profile_->setItemText(index, text);
   refresh_profile_tabs();
-  refresh_structure_tables();
-  update_summary();
+  emit profileRenamed(profile->id, text);
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::zero_period_changed(int index) {
+void WizardProfilesPage::zero_period_changed(int index) {
   if (loading_) return;
   WizardScheduleProfile* profile = edited_profile();
   if (!profile) return;
@@ -289,10 +329,10 @@ void ProjectWizardWorkspace::zero_period_changed(int index) {
   for (std::size_t i = 0; i < list.size(); ++i) list[i].sort_order = static_cast<int>(i);
   load_slot_profile();
   refresh_profile_tabs();
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::lesson_count_changed() {
+void WizardProfilesPage::lesson_count_changed() {
   if (loading_) return;
   sync_slots();
   WizardScheduleProfile* profile = edited_profile();
@@ -313,18 +353,18 @@ void ProjectWizardWorkspace::lesson_count_changed() {
   for (std::size_t i = 0; i < list.size(); ++i) list[i].sort_order = static_cast<int>(i);
   load_slot_profile();
   refresh_profile_tabs();
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::copy_profile_slots() {
+void WizardProfilesPage::copy_profile_slots() {
   WizardScheduleProfile* edited = edited_profile();
-  if (draft.profiles.size() < 2 || !edited) {
-    show_inline_error(4, QStringLiteral("Nincs másik profil, amelyből másolni lehet."));
+  if (draft_.profiles.size() < 2 || !edited) {
+    show_error(QStringLiteral("Nincs másik profil, amelyből másolni lehet."));
     return;
   }
   QStringList names;
   std::vector<QString> ids;
-  for (const WizardScheduleProfile& profile : draft.profiles) {
+  for (const WizardScheduleProfile& profile : draft_.profiles) {
     if (profile.id == edited->id) continue;
     names << profile.name;
     ids.push_back(profile.id);
@@ -333,31 +373,26 @@ void ProjectWizardWorkspace::copy_profile_slots() {
   const std::optional<int> chosen = choose_copy_source(this, names);
   if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(ids.size())) return;
   // The chosen entry's own profile, also when two profiles share a name.
-  std::vector<WizardTimeSlot> copied = draft.profile(ids[static_cast<std::size_t>(*chosen)]).time_slots;
+  std::vector<WizardTimeSlot> copied = draft_.profile(ids[static_cast<std::size_t>(*chosen)]).time_slots;
   for (std::size_t i = 0; i < copied.size(); ++i) {
     copied[i].id = new_id();
     copied[i].sort_order = static_cast<int>(i);
   }
-  draft.profile(edited_id).time_slots = std::move(copied);
+  draft_.profile(edited_id).time_slots = std::move(copied);
   load_slot_profile();
   refresh_profile_tabs();
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::add_profile() {
+void WizardProfilesPage::add_profile() {
   sync_slots();
   const WizardScheduleProfile* edited = edited_profile();
   const std::optional<QString> source = edited ? std::optional(edited->id) : std::nullopt;
-  const QString created = draft.add_profile(draft.next_profile_name(), source).id;
-  if (!draft.branches.empty()) draft.branches.back().schedule_profile_id = created;
-  refresh_structure_tables();
-  draft.separate_profiles = true;
-  separate_radio_->setChecked(true);
-  refresh_profile_selectors();
-  select_slot_profile(created);
-  refresh_structure_tables();
-  set_profile_mode_status();
-  update_summary();
+  const QString created = draft_.add_profile(draft_.next_profile_name(), source).id;
+  if (!draft_.branches.empty()) draft_.branches.back().schedule_profile_id = created;
+  draft_.separate_profiles = true;
+  emit profileAdded(created);
+  emit draftEdited();
 }
 
 }  // namespace zorvek

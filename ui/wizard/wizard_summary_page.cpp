@@ -1,25 +1,24 @@
-// The live summary beside every page and the summary page with its review cards.
-#include "ui/wizard/project_wizard_workspace.h"
+// The wizard's summary page: the verdict over the whole draft and its review cards.
+#include "ui/wizard/wizard_summary_page.h"
 
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/wizard_cards.h"
-#include "ui_system/components/wizard_summary.h"
 #include "ui_system/icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zorvek {
 
-void ProjectWizardWorkspace::build_summary_page() {
-  QVBoxLayout* layout = page_shell(5, QStringLiteral("Ellenőrizd a beállításokat a projekt létrehozása előtt."));
-  QWidget* content = layout->parentWidget();
+WizardSummaryPage::WizardSummaryPage(WizardDraftState& draft, QWidget* parent)
+    : WizardStepPage(draft, 5, QStringLiteral("Ellenőrizd a beállításokat a projekt létrehozása előtt."), parent) {
+  QVBoxLayout* layout = page_layout();
+  QWidget* content = this;
   summary_banner_ = new QLabel(content);
   summary_banner_->setObjectName(QStringLiteral("WizardSuccess"));
   summary_banner_->setWordWrap(true);
@@ -50,7 +49,8 @@ void ProjectWizardWorkspace::build_summary_page() {
     edit->setAccessibleName(edit->toolTip());
     card->header_layout->addWidget(edit);
     const int step = cards[i].step;
-    connect(edit, &QToolButton::clicked, this, [this, step] { run_guarded("wizard summary edit", [&] { show_step(step); }); });
+    connect(edit, &QToolButton::clicked, this,
+            [this, step] { run_guarded("wizard summary edit", [&] { emit editRequested(step); }); });
     auto* text = new QLabel(card);
     text->setObjectName(QStringLiteral("WizardSummaryCardText"));
     text->setTextFormat(Qt::RichText);
@@ -72,18 +72,21 @@ void ProjectWizardWorkspace::build_summary_page() {
   layout->addStretch();
 }
 
-void ProjectWizardWorkspace::update_summary() {
-  for (const LiveSummaryRow& row : live_summary_rows(draft)) live_summary_->set_row(row.key, row.value, row.badge);
-  if (current_step == 4 && stack_->currentIndex() == 4) update_summary_page();
-}
-
-void ProjectWizardWorkspace::update_summary_page() {
-  const auto [valid, text] = summary_banner_text(draft.validate_all());
+void WizardSummaryPage::refresh() {
+  const auto [valid, text] = summary_banner_text(draft_.validate_all());
   summary_banner_->setObjectName(valid ? QStringLiteral("WizardSuccess") : QStringLiteral("WizardValidation"));
   summary_banner_->setText(text);
   repolish(summary_banner_);
-  const std::array<QString, 4> texts = summary_card_texts(draft);
+  const std::array<QString, 4> texts = summary_card_texts(draft_);
   for (std::size_t i = 0; i < texts.size(); ++i) summary_texts_[i]->setText(texts[i]);
+}
+
+void WizardSummaryPage::focus_first_control() { summary_texts_.front()->setFocus(); }
+
+void WizardSummaryPage::apply_width_mode(ResponsiveMode mode) {
+  const bool wide = mode == ResponsiveMode::Wide;
+  final_info_->setVisible(wide);
+  summary_grid_->setSpacing(wide ? 14 : 10);
 }
 
 }  // namespace zorvek

@@ -1,6 +1,7 @@
 #include "tests/ui/main_window/window_fixture.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_results_view.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 
@@ -29,7 +30,7 @@ class AutomaticPlanningLifecycleTest : public WindowFixture {
   void complete_one_run(AutomaticPlanningWorkspace& page) {
     page.start_run();
     ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }));
-    ASSERT_EQ(page.planning_variants().size(), 1U);
+    ASSERT_EQ(page.results_view().planning_variants().size(), 1U);
   }
 
   StandInServices services;
@@ -38,11 +39,11 @@ class AutomaticPlanningLifecycleTest : public WindowFixture {
 TEST_F(AutomaticPlanningLifecycleTest, ReturningToTheEditorForgetsResultsAndVariants) {
   AutomaticPlanningWorkspace& page = open_planning_page();
   complete_one_run(page);
-  ASSERT_TRUE(page.feasibility_result.has_value());
+  ASSERT_TRUE(page.results_view().feasibility_result.has_value());
   page.back_button->click();
   EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
-  EXPECT_TRUE(page.planning_variants().empty());
-  EXPECT_FALSE(page.feasibility_result.has_value());
+  EXPECT_TRUE(page.results_view().planning_variants().empty());
+  EXPECT_FALSE(page.results_view().feasibility_result.has_value());
 }
 
 TEST_F(AutomaticPlanningLifecycleTest, AnotherProjectWaitsForTheRunAndThenMakesThePageForget) {
@@ -57,13 +58,13 @@ TEST_F(AutomaticPlanningLifecycleTest, AnotherProjectWaitsForTheRunAndThenMakesT
   EXPECT_EQ(status(), PLANNING_RUNS);
   EXPECT_FALSE(window_->new_project());
   EXPECT_FALSE(window_->restore_recovery());
-  EXPECT_EQ(page.planning_variants().size(), 1U) << "the refused open left the page alone";
+  EXPECT_EQ(page.results_view().planning_variants().size(), 1U) << "the refused open left the page alone";
 
   page.cancel_run();
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
-  EXPECT_EQ(page.planning_variants().size(), 1U);
+  EXPECT_EQ(page.results_view().planning_variants().size(), 1U);
   EXPECT_TRUE(window_->open_project(other));
-  EXPECT_TRUE(page.planning_variants().empty()) << "the replacement made the page forget";
+  EXPECT_TRUE(page.results_view().planning_variants().empty()) << "the replacement made the page forget";
 }
 
 TEST_F(AutomaticPlanningLifecycleTest, ClosingStopsThePlanningWorkAndIsRefusedWhileItDoesNotStop) {
@@ -78,7 +79,7 @@ TEST_F(AutomaticPlanningLifecycleTest, ClosingStopsThePlanningWorkAndIsRefusedWh
   StandInState::get().hold = false;
   EXPECT_TRUE(window_->prepare_shutdown(false));
   EXPECT_FALSE(page.has_active_workers());
-  EXPECT_EQ(page.feasibility_result, std::nullopt) << "no end signal is handled after the shutdown";
+  EXPECT_EQ(page.results_view().feasibility_result, std::nullopt) << "no end signal is handled after the shutdown";
 }
 
 TEST_F(AutomaticPlanningLifecycleTest, ClosingAfterARunHasEndedStopsNothingAndSaysNothing) {

@@ -4,6 +4,8 @@
 
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
+#include "ui/wizard/wizard_days_page.h"
+#include "ui/wizard/wizard_structure_page.h"
 #include "ui_system/components/wizard_cards.h"
 
 #include <QStackedWidget>
@@ -60,8 +62,8 @@ TEST_F(NewProjectWizardTest, ANewUserCanSetUpTwoTeachingPeriods) {
       window, QStringLiteral("Félév Gimnázium"),
       [&rows](ProjectWizardWorkspace& wizard) {
         wizard.next();
-        EXPECT_FALSE(wizard.periods_card()->isHidden()) << "the teaching periods have a card of their own";
-        rows = wizard.period_table()->rowCount();
+        EXPECT_FALSE(wizard.days_page()->periods_card()->isHidden()) << "the teaching periods have a card of their own";
+        rows = wizard.days_page()->period_table()->rowCount();
         wizard.create();
       },
       QStringLiteral("quick"),
@@ -90,7 +92,7 @@ TEST_F(NewProjectWizardTest, AFailedCheckKeepsTheWizardOpenUntilTheUserCancels) 
   MainWindow& window = make_window(true);
   drive_new_project_wizard(window, QStringLiteral("Példa Iskola"), [](ProjectWizardWorkspace& wizard) {
     wizard.confirm_cancel = [](QWidget*) { return true; };
-    wizard.branch_table()->item(0, 0)->setText(QString());
+    wizard.structure_page()->branch_table()->item(0, 0)->setText(QString());
     wizard.create();
     EXPECT_FALSE(wizard.isHidden());
     EXPECT_EQ(wizard.banner(2)->text(), QStringLiteral("• A nevek kötelezők és típuson belül egyediek."));

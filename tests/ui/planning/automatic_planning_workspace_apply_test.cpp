@@ -9,6 +9,8 @@
 #include "tests/models/session_fixture.h"
 #include "tests/ui/planning/demo_planning_run.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_results_view.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_timetable_preview_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -80,7 +82,7 @@ class PlanningApplyTest : public ::testing::Test {
     ProjectAggregate after_project = session->project();
     PlanningChangeSet result{.run_id = QStringLiteral("0123456789abcdef0123%1").arg(++run_number, 4, 10, QChar(u'0')),
                              .mode = page->mode(),
-                             .source_snapshot_fingerprint = page->current_fingerprint(),
+                             .source_snapshot_fingerprint = page->results_view().current_fingerprint(),
                              .before_placements = before};
     for (const auto& [card, day, lesson] : places) {
       const Placement placement{.id = "p-" + card, .lesson_card_id = card, .teaching_day_id = day,
@@ -91,35 +93,35 @@ class PlanningApplyTest : public ::testing::Test {
       result.changed_card_ids.push_back(card);
     }
     result.after_placements = ordered_placements(after_project);
-    const MaterializedMovableScope scope = page->current_movable_scope();
+    const MaterializedMovableScope scope = page->settings_panel().current_movable_scope();
     result.scope_fingerprint = scope.scope_fingerprint;
     result.protection_fingerprint = scope.protection_fingerprint;
-    result.settings_fingerprint = page->settings().fingerprint();
-    result.resolved_scope = page->snapshot()->scope;
+    result.settings_fingerprint = page->settings_panel().settings().fingerprint();
+    result.resolved_scope = page->settings_panel().snapshot()->scope;
     if (!scope_card_ids.isEmpty()) result.resolved_scope.card_ids = scope_card_ids;
     return result;
   }
 
   void show_regeneration(const PlanningChangeSet& proposal, bool assign_rooms) {
-    page->regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
+    page->results_view().regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
                                                    .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                    .change_set = proposal};
-    page->set_result_assign_rooms(QStringLiteral("regeneration"), assign_rooms);
-    page->refresh_result_view();
+    page->results_view().set_result_assign_rooms(QStringLiteral("regeneration"), assign_rooms);
+    page->results_view().refresh_result_view();
   }
 
   // The session's own plan for every unplaced card, shown as the page's placement result.
   BatchPlacementPlan show_placement_plan(bool assign_rooms) {
     BatchPlacementPlan plan = session->build_batch_placement_plan(QStringLiteral("project"));
     EXPECT_FALSE(plan.items.empty());
-    plan.resolved_scope = page->snapshot()->scope;
-    page->feasibility_result = FeasibilityResult{.status = FeasibilityStatus::Feasible,
+    plan.resolved_scope = page->settings_panel().snapshot()->scope;
+    page->results_view().feasibility_result = FeasibilityResult{.status = FeasibilityStatus::Feasible,
                                                  .snapshot_fingerprint = plan.snapshot_fingerprint,
-                                                 .scope = page->snapshot()->scope,
+                                                 .scope = page->settings_panel().snapshot()->scope,
                                                  .witness_plan = plan};
-    page->placement_plan = plan;
-    page->set_result_assign_rooms(QStringLiteral("placement"), assign_rooms);
-    page->refresh_result_view();
+    page->results_view().placement_plan = plan;
+    page->results_view().set_result_assign_rooms(QStringLiteral("placement"), assign_rooms);
+    page->results_view().refresh_result_view();
     return plan;
   }
 
@@ -141,48 +143,49 @@ TEST(PlanningPreviewSizeTest, TheDialogFollowsTheScreenWithinItsBounds) {
   } cases[] = {{{1920, 1040}, {1180, 720}}, {{1024, 600}, {976, 528}}, {{700, 500}, {760, 480}}};
   for (const auto& row : cases) {
     SCOPED_TRACE(row.available.width());
-    EXPECT_EQ(AutomaticPlanningWorkspace::timetable_preview_size(row.available), row.expected);
+    EXPECT_EQ(PlanningResultsView::timetable_preview_size(row.available), row.expected);
   }
 }
 
 TEST_F(PlanningApplyTest, AChangeSetAppliesOnlyAfterItsPreview) {
   page->set_mode(QStringLiteral("regeneration"));
   show_regeneration(change_set({{"a", "d1", "l1"}}), false);
-  ASSERT_TRUE(page->preview_button->isEnabled());
-  EXPECT_FALSE(page->apply_button->isEnabled());
-  const QString before = page->current_fingerprint();
+  ASSERT_TRUE(page->results_view().preview_button->isEnabled());
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
+  const QString before = page->results_view().current_fingerprint();
 
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
-  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(session->undo_stack().count(), 0);
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
 
-  page->show_preview();
-  ASSERT_NE(page->preview_dialog(), nullptr);
-  EXPECT_EQ(label_text(*page->preview_dialog(), "PlanningPageTitle"), QStringLiteral("Újratervezett órarend előnézete"));
-  EXPECT_EQ(label_text(*page->preview_dialog(), "PlanningSubtitle"),
+  page->results_view().show_preview();
+  ASSERT_NE(page->results_view().preview_dialog(), nullptr);
+  EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningPageTitle"),
+            QStringLiteral("Újratervezett órarend előnézete"));
+  EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningSubtitle"),
             QStringLiteral("1 változtatás a teljes, alkalmazás előtti órarendben."));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
-  EXPECT_TRUE(page->apply_button->isEnabled());
+  EXPECT_TRUE(page->results_view().apply_button->isEnabled());
   testing::save_screenshot(*page, QStringLiteral("planning_change_set_previewed"));
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
   ASSERT_EQ(session->undo_stack().count(), 1);
   EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Részleges órarend újratervezése"));
   EXPECT_TRUE(session->project().placements.contains("a"));
-  EXPECT_EQ(page->preview_dialog(), nullptr) << "a successful apply closes the preview";
+  EXPECT_EQ(page->results_view().preview_dialog(), nullptr) << "a successful apply closes the preview";
   // The project's edit dropped the page's result while the apply still ran on its own copy.
-  EXPECT_FALSE(page->regeneration_result.has_value());
+  EXPECT_FALSE(page->results_view().regeneration_result.has_value());
   ASSERT_EQ(applied.count(), 1);
   EXPECT_EQ(applied.at(0).at(0).toInt(), 1);
-  EXPECT_FALSE(page->apply_button->isEnabled());
-  EXPECT_FALSE(page->preview_button->isEnabled());
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
+  EXPECT_FALSE(page->results_view().preview_button->isEnabled());
 
   session->undo_stack().undo();
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
 TEST_F(PlanningApplyTest, AChangeSetMadeUnderOtherSettingsNeitherPreviewsNorApplies) {
@@ -191,9 +194,9 @@ TEST_F(PlanningApplyTest, AChangeSetMadeUnderOtherSettingsNeitherPreviewsNorAppl
   proposal.settings_fingerprint = QStringLiteral("más tervezési mód");
   show_regeneration(proposal, false);
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
-  page->show_preview();
-  EXPECT_EQ(page->preview_dialog(), nullptr);
-  page->apply_plan();
+  page->results_view().show_preview();
+  EXPECT_EQ(page->results_view().preview_dialog(), nullptr);
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_FALSE(session->project().placements.contains("a"));
@@ -204,14 +207,15 @@ TEST_F(PlanningApplyTest, ThePreviewWarnsOfEmergencyAndContradictingChangesOnly)
   PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}, {"b", "d1", "l2"}, {"c", "d1", "l3"}});
   proposal.changes[0].reason_hu = QStringLiteral("Kényszermegoldás: csak alapelvi kivétellel fér el");
   proposal.changes[1].reason_hu = QStringLiteral("Az áthelyezés ELLENTMOND egy ajánlott szabálynak");
-  page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+  page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                  .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                  .change_set = proposal};
-  page->refresh_result_view();
-  page->show_preview();
-  ASSERT_NE(page->preview_dialog(), nullptr);
-  EXPECT_EQ(label_text(*page->preview_dialog(), "PlanningPageTitle"), QStringLiteral("Javított órarend előnézete"));
-  EXPECT_EQ(page->preview_dialog()->deviation_warning()->text(),
+  page->results_view().refresh_result_view();
+  page->results_view().show_preview();
+  ASSERT_NE(page->results_view().preview_dialog(), nullptr);
+  EXPECT_EQ(label_text(*page->results_view().preview_dialog(), "PlanningPageTitle"),
+            QStringLiteral("Javított órarend előnézete"));
+  EXPECT_EQ(page->results_view().preview_dialog()->deviation_warning()->text(),
             QStringLiteral("Figyelem: 2 elhelyezés külön ellenőrzést igényel."));
 }
 
@@ -219,12 +223,12 @@ TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAnd
   page->set_mode(QStringLiteral("regeneration"));
   // "locked" lies in the result's scope, "outside" neither in it nor changed by it.
   show_regeneration(change_set({{"a", "d1", "l1"}, {"b", "d1", "l2"}}, {"a", "b", "locked"}), true);
-  const QString before = page->current_fingerprint();
-  page->show_preview();
-  ASSERT_TRUE(page->apply_button->isEnabled()) << page->status_label->text().toStdString();
+  const QString before = page->results_view().current_fingerprint();
+  page->results_view().show_preview();
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled()) << page->status_label->text().toStdString();
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
   ASSERT_EQ(session->undo_stack().count(), 1);
   EXPECT_EQ(session->undo_stack().undoText(), QStringLiteral("Órarend újratervezése és teremkiosztása"));
@@ -237,7 +241,7 @@ TEST_F(PlanningApplyTest, ARegenerationWithRoomsIsOneUndoStepThatSparesLockedAnd
 
   // One undo takes back the timetable and the rooms together.
   session->undo_stack().undo();
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_TRUE(room_of("a").isEmpty());
   EXPECT_FALSE(session->project().placements.contains("a"));
 }
@@ -247,11 +251,11 @@ TEST_F(PlanningApplyTest, ThePreviewJudgesRoomsOnlyForTheCardsAnApplyWouldGiveTh
   // "a" and "b" join the roomless "outside" in Wednesday's first lesson: three roomless lessons
   // for two rooms, but the apply gives rooms only to the two the result places.
   show_regeneration(change_set({{"a", "d3", "l1"}, {"b", "d3", "l1"}}, {"a", "b"}), true);
-  page->show_preview();
+  page->results_view().show_preview();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
-  ASSERT_TRUE(page->apply_button->isEnabled());
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled());
 
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült · 2 terem kiosztva"));
   EXPECT_TRUE(room_of("outside").isEmpty());
 }
@@ -260,48 +264,49 @@ TEST_F(PlanningApplyTest, ACardThatGetsNoRoomLeavesTheProjectAndTheUndoStackAsTh
   page->set_mode(QStringLiteral("regeneration"));
   // Three classes at the same time and two rooms: the three cannot all get one.
   show_regeneration(change_set({{"a", "d1", "l1"}, {"b", "d1", "l1"}, {"c", "d1", "l1"}}), true);
-  const QString before = page->current_fingerprint();
-  page->show_preview();
+  const QString before = page->results_view().current_fingerprint();
+  page->results_view().show_preview();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv nem alkalmazható · 3 órához nincs teljes teremkiosztás"));
-  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
-  page->apply_plan();
+  page->results_view().apply_plan();
   const QString status = page->status_label->text();
   EXPECT_TRUE(status.startsWith(ROOM_FAILURE)) << status.toStdString();
   EXPECT_TRUE(status.endsWith(QStringLiteral(" és további 2 óra."))) << "the blocking card is named";
   EXPECT_TRUE(status.contains(QStringLiteral("Nem kap termet: Matematika · K"))) << status.toStdString();
-  EXPECT_EQ(page->right_status->text(), QStringLiteral("A terv nem alkalmazható"));
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().right_status->text(), QStringLiteral("A terv nem alkalmazható"));
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_EQ(session->undo_stack().count(), 0);
   EXPECT_FALSE(session->undo_stack().canRedo());
   EXPECT_EQ(applied.count(), 0);
-  EXPECT_FALSE(page->apply_button->isEnabled());
-  EXPECT_TRUE(page->regeneration_result.has_value()) << "the project never changed, so the result stays";
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
+  EXPECT_TRUE(page->results_view().regeneration_result.has_value()) << "the project never changed, so the result stays";
 }
 
 TEST_F(PlanningApplyTest, WhileTheEngineWorksAPreviewOffersNoApplyAndNoApplyReachesTheProject) {
   page->set_mode(QStringLiteral("regeneration"));
   show_regeneration(change_set({{"a", "d1", "l1"}}), false);
-  page->show_preview();
-  ASSERT_TRUE(page->apply_button->isEnabled());
-  const QString before = page->current_fingerprint();
+  page->results_view().show_preview();
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled());
+  const QString before = page->results_view().current_fingerprint();
 
   // A new request's domain preparation keeps the earlier result until its run starts.
-  page->begin_busy_work();
-  EXPECT_FALSE(page->apply_button->isEnabled());
-  page->show_preview();
-  EXPECT_FALSE(page->apply_button->isEnabled()) << "a preview opened while the engine works offers no apply";
-  page->apply_plan();
+  page->run_controller().begin_busy_work();
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
+  page->results_view().show_preview();
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled())
+      << "a preview opened while the engine works offers no apply";
+  page->results_view().apply_plan();
   EXPECT_EQ(session->undo_stack().count(), 0);
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_TRUE(page->is_busy()) << "the engine's work goes on";
 
   // Once the work has ended without a new result, the earlier one is offered again.
-  page->end_busy_work();
-  page->show_preview();
-  EXPECT_TRUE(page->apply_button->isEnabled());
-  page->apply_plan();
+  page->run_controller().end_busy_work();
+  page->results_view().show_preview();
+  EXPECT_TRUE(page->results_view().apply_button->isEnabled());
+  page->results_view().apply_plan();
   EXPECT_EQ(session->undo_stack().count(), 1);
 }
 
@@ -311,16 +316,16 @@ TEST_F(PlanningApplyTest, ASessionRefusalLeavesNoUndoStepAndNothingToRedo) {
   // Current by every fingerprint the page compares, but not made from the live placements.
   proposal.before_placements.pop_back();
   show_regeneration(proposal, true);
-  page->show_preview();
-  ASSERT_TRUE(page->apply_button->isEnabled());
-  const QString before = page->current_fingerprint();
+  page->results_view().show_preview();
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled());
+  const QString before = page->results_view().current_fingerprint();
 
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("A tervet újra kell számítani"));
   EXPECT_EQ(session->undo_stack().count(), 0) << "the macro opened for the rooms leaves no empty step";
   EXPECT_FALSE(session->undo_stack().canRedo());
-  EXPECT_EQ(page->current_fingerprint(), before);
-  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
 }
 
 TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegenerationUnderItsOwnTitle) {
@@ -335,19 +340,19 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
     const PlanningChangeSet proposal = change_set({{"a", "d1", "l1"}});
     const QString stored_mode = page->mode();
     if (stored_mode == QStringLiteral("optimisation")) {
-      page->optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
+      page->results_view().optimization_result = OptimizationResult{.status = OptimisationStatus::Improved,
                                                      .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                      .change_set = proposal};
     } else {
-      page->regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
+      page->results_view().regeneration_result = RegenerationResult{.status = RegenerationStatus::Complete,
                                                      .snapshot_fingerprint = proposal.source_snapshot_fingerprint,
                                                      .change_set = proposal};
     }
     // Rooms would be due in a partial regeneration; neither of these assigns them.
-    page->set_result_assign_rooms(stored_mode, stored_mode == QStringLiteral("optimisation"));
-    page->refresh_result_view();
-    page->show_preview();
-    page->apply_plan();
+    page->results_view().set_result_assign_rooms(stored_mode, stored_mode == QStringLiteral("optimisation"));
+    page->results_view().refresh_result_view();
+    page->results_view().show_preview();
+    page->results_view().apply_plan();
     EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
     ASSERT_EQ(session->undo_stack().count(), 1);
     EXPECT_EQ(session->undo_stack().undoText(), QString::fromUtf8(row.undo_text));
@@ -359,11 +364,11 @@ TEST_F(PlanningApplyTest, AnOptimisationIsAppliedWithoutRoomsAndAFullRegeneratio
 
 TEST_F(PlanningApplyTest, APlacementPlanAppliesAsTheSessionsOneStep) {
   const BatchPlacementPlan plan = show_placement_plan(false);
-  const QString before = page->current_fingerprint();
-  ASSERT_TRUE(page->apply_button->isEnabled()) << "a placement plan needs no preview";
+  const QString before = page->results_view().current_fingerprint();
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled()) << "a placement plan needs no preview";
 
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
   ASSERT_EQ(session->undo_stack().count(), 1);
   EXPECT_NE(session->undo_stack().undoText(), QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"));
@@ -372,12 +377,12 @@ TEST_F(PlanningApplyTest, APlacementPlanAppliesAsTheSessionsOneStep) {
   EXPECT_EQ(applied.at(0).at(0).toInt(), static_cast<int>(plan.items.size()));
 
   session->undo_stack().undo();
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
 TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneStep) {
   const BatchPlacementPlan plan = show_placement_plan(true);
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_TRUE(page->status_label->text().startsWith(QStringLiteral("A terv alkalmazása sikerült · ")))
       << page->status_label->text().toStdString();
   ASSERT_EQ(session->undo_stack().count(), 1);
@@ -390,34 +395,34 @@ TEST_F(PlanningApplyTest, APlacementPlanWithRoomsGivesEveryPlacedCardARoomInOneS
 
 TEST_F(PlanningApplyTest, APlacementResultWhoseProjectChangedIsStale) {
   const BatchPlacementPlan plan = show_placement_plan(false);
-  const std::optional<FeasibilityResult> shown = page->feasibility_result;
+  const std::optional<FeasibilityResult> shown = page->results_view().feasibility_result;
   ASSERT_TRUE(session->set_lesson_card_locked("outside", true));
-  EXPECT_FALSE(page->placement_plan.has_value()) << "the edit drops the page's result";
+  EXPECT_FALSE(page->results_view().placement_plan.has_value()) << "the edit drops the page's result";
   const int steps = session->undo_stack().count();
-  const QString before = page->current_fingerprint();
+  const QString before = page->results_view().current_fingerprint();
   // The same result put back is stale: it names the project before the edit.
-  page->feasibility_result = shown;
-  page->placement_plan = plan;
-  page->refresh_result_view();
+  page->results_view().feasibility_result = shown;
+  page->results_view().placement_plan = plan;
+  page->results_view().refresh_result_view();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
   page->status_label->clear();
-  page->apply_plan();
+  page->results_view().apply_plan();
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Elavult eredmény"));
-  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(session->undo_stack().count(), steps);
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
 TEST_F(PlanningApplyTest, ASecondPreviewClosesTheFirstAndClosingForgetsIt) {
   show_placement_plan(false);
-  page->show_preview();
-  const QPointer<PlanningTimetablePreviewDialog> first = page->preview_dialog();
+  page->results_view().show_preview();
+  const QPointer<PlanningTimetablePreviewDialog> first = page->results_view().preview_dialog();
   ASSERT_FALSE(first.isNull());
   EXPECT_EQ(label_text(*first, "PlanningPageTitle"), QStringLiteral("Elhelyezési terv előnézete"));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Tervelőnézet megnyitva"));
 
-  page->show_preview();
-  const QPointer<PlanningTimetablePreviewDialog> second = page->preview_dialog();
+  page->results_view().show_preview();
+  const QPointer<PlanningTimetablePreviewDialog> second = page->results_view().preview_dialog();
   ASSERT_FALSE(second.isNull());
   EXPECT_NE(second.data(), first.data());
   delete_closed_dialogs();
@@ -426,64 +431,64 @@ TEST_F(PlanningApplyTest, ASecondPreviewClosesTheFirstAndClosingForgetsIt) {
 
   // Closed by the person: the page forgets it.
   second->close();
-  EXPECT_EQ(page->preview_dialog(), nullptr);
+  EXPECT_EQ(page->results_view().preview_dialog(), nullptr);
   delete_closed_dialogs();
   EXPECT_TRUE(second.isNull());
 
   // A change that drops the result closes an open preview.
-  page->show_preview();
-  const QPointer<PlanningTimetablePreviewDialog> third = page->preview_dialog();
+  page->results_view().show_preview();
+  const QPointer<PlanningTimetablePreviewDialog> third = page->results_view().preview_dialog();
   ASSERT_FALSE(third.isNull());
-  page->invalidate_result();
-  EXPECT_EQ(page->preview_dialog(), nullptr);
+  page->results_view().invalidate_result();
+  EXPECT_EQ(page->results_view().preview_dialog(), nullptr);
   delete_closed_dialogs();
   EXPECT_TRUE(third.isNull());
-  page->close_preview_dialog();  // nothing open: nothing happens
+  page->results_view().close_preview_dialog();  // nothing open: nothing happens
 }
 
 TEST_F(PlanningApplyTest, TheScopeAndProtectionPreviewsReplaceTheRowsButKeepTheResult) {
   const BatchPlacementPlan plan = show_placement_plan(false);
-  const int result_rows = page->table->rowCount();
+  const int result_rows = page->results_view().table->rowCount();
   ASSERT_GT(result_rows, 0);
-  page->search->setText(QStringLiteral("Matematika"));
-  page->result_filter->setCurrentIndex(1);
+  page->results_view().search->setText(QStringLiteral("Matematika"));
+  page->results_view().result_filter->setCurrentIndex(1);
 
-  page->show_scope_preview();
-  EXPECT_TRUE(page->search->text().isEmpty());
-  EXPECT_EQ(page->result_filter->currentIndex(), 0);
-  EXPECT_EQ(page->results_title->text(), QStringLiteral("Érintett órák előnézete"));
+  page->results_view().show_scope_preview();
+  EXPECT_TRUE(page->results_view().search->text().isEmpty());
+  EXPECT_EQ(page->results_view().result_filter->currentIndex(), 0);
+  EXPECT_EQ(page->results_view().results_title->text(), QStringLiteral("Érintett órák előnézete"));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Az érintett órák előnézete"));
-  const QStringList& scoped = page->snapshot()->scope.card_ids;
-  ASSERT_EQ(page->table->rowCount(), scoped.size());
-  for (int row = 0; row < page->table->rowCount(); ++row) {
-    const QString id = page->table->item(row, 0)->data(Qt::UserRole).toString();
+  const QStringList& scoped = page->settings_panel().snapshot()->scope.card_ids;
+  ASSERT_EQ(page->results_view().table->rowCount(), scoped.size());
+  for (int row = 0; row < page->results_view().table->rowCount(); ++row) {
+    const QString id = page->results_view().table->item(row, 0)->data(Qt::UserRole).toString();
     SCOPED_TRACE(id.toStdString());
-    EXPECT_EQ(page->table->item(row, 4)->text(), session->project().placements.contains(id)
+    EXPECT_EQ(page->results_view().table->item(row, 4)->text(), session->project().placements.contains(id)
                                                       ? QStringLiteral("Rögzített")
                                                       : QStringLiteral("Elhelyezetlen"));
-    EXPECT_EQ(page->table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
+    EXPECT_EQ(page->results_view().table->item(row, 6)->text(), QStringLiteral("Az érintett órák előnézete"));
   }
-  EXPECT_TRUE(page->placement_plan.has_value());
-  EXPECT_TRUE(page->feasibility_result.has_value());
-  page->refresh_result_view();
-  EXPECT_EQ(page->table->rowCount(), result_rows);
+  EXPECT_TRUE(page->results_view().placement_plan.has_value());
+  EXPECT_TRUE(page->results_view().feasibility_result.has_value());
+  page->results_view().refresh_result_view();
+  EXPECT_EQ(page->results_view().table->rowCount(), result_rows);
 
   page->set_mode(QStringLiteral("regeneration"));
   show_regeneration(change_set({{"a", "d1", "l1"}}), false);
-  page->show_protection_preview();
-  EXPECT_EQ(page->results_title->text(), QStringLiteral("Védelem előnézete"));
+  page->results_view().show_protection_preview();
+  EXPECT_EQ(page->results_view().results_title->text(), QStringLiteral("Védelem előnézete"));
   EXPECT_EQ(page->status_label->text(), QStringLiteral("Védelem előnézete · 1 védett"));
-  const MaterializedMovableScope movable = page->current_movable_scope();
-  ASSERT_EQ(page->table->rowCount(), movable.scope_card_ids.size());
-  for (int row = 0; row < page->table->rowCount(); ++row) {
-    const QString id = page->table->item(row, 0)->data(Qt::UserRole).toString();
+  const MaterializedMovableScope movable = page->settings_panel().current_movable_scope();
+  ASSERT_EQ(page->results_view().table->rowCount(), movable.scope_card_ids.size());
+  for (int row = 0; row < page->results_view().table->rowCount(); ++row) {
+    const QString id = page->results_view().table->item(row, 0)->data(Qt::UserRole).toString();
     SCOPED_TRACE(id.toStdString());
     const QString expected = id == u"locked"                           ? QStringLiteral("Védett")
                              : session->project().placements.contains(id) ? QStringLiteral("Mozgatható")
                                                                           : QStringLiteral("Elhelyezetlen");
-    EXPECT_EQ(page->table->item(row, 4)->text(), expected);
+    EXPECT_EQ(page->results_view().table->item(row, 4)->text(), expected);
   }
-  EXPECT_TRUE(page->regeneration_result.has_value());
+  EXPECT_TRUE(page->results_view().regeneration_result.has_value());
 }
 
 TEST_F(PlanningApplyTest, AnEmptyScopePreviewSaysSo) {
@@ -496,10 +501,10 @@ TEST_F(PlanningApplyTest, AnEmptyScopePreviewSaysSo) {
         id, Placement{.id = "p-" + id, .lesson_card_id = id, .teaching_day_id = "d2", .bell_period_id = lesson});
   }
   session->projects().publish_candidate(std::move(placed));
-  page->show_scope_preview();
-  EXPECT_EQ(page->table->rowCount(), 0);
-  EXPECT_EQ(page->table_stack->currentWidget(), page->empty_results);
-  EXPECT_EQ(page->empty_results->title->text(), QStringLiteral("Nincs érintett óra"));
+  page->results_view().show_scope_preview();
+  EXPECT_EQ(page->results_view().table->rowCount(), 0);
+  EXPECT_EQ(page->results_view().table_stack->currentWidget(), page->results_view().empty_results);
+  EXPECT_EQ(page->results_view().empty_results->title->text(), QStringLiteral("Nincs érintett óra"));
 }
 
 // A real quick placement run of the smallest demonstration school, applied from the page.
@@ -510,18 +515,18 @@ TEST(PlanningApplyDemoTest, ARealPlacementRunAppliesAsOneUndoStep) {
   ASSERT_TRUE(run.result.witness_plan.has_value());
   EditingSession& session = *run.school.session;
   AutomaticPlanningWorkspace page(session);
-  page.feasibility_result = run.result;
-  page.placement_plan = run.result.witness_plan;
-  page.show_placement_result();
-  const QString before = page.current_fingerprint();
+  page.results_view().feasibility_result = run.result;
+  page.results_view().placement_plan = run.result.witness_plan;
+  page.results_view().show_placement_result();
+  const QString before = page.results_view().current_fingerprint();
   const int steps = session.undo_stack().count();
 
-  page.apply_plan();
+  page.results_view().apply_plan();
   EXPECT_EQ(page.status_label->text(), QStringLiteral("A terv alkalmazása sikerült"));
   EXPECT_EQ(session.undo_stack().count(), steps + 1);
-  EXPECT_NE(page.current_fingerprint(), before);
+  EXPECT_NE(page.results_view().current_fingerprint(), before);
   session.undo_stack().undo();
-  EXPECT_EQ(page.current_fingerprint(), before);
+  EXPECT_EQ(page.results_view().current_fingerprint(), before);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_mode_dialog.h"
+#include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_timetable_preview_dialog.h"
 #include "ui/planning/planning_variants_dialog.h"
@@ -48,30 +50,32 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   QTemporaryDir folder;
   OpenProject open(testing::school_with_class_cards(40, 0));
   AutomaticPlanningWorkspace page(*open.session);
-  page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("classes")));
-  for (int row = 0; row < page.scope_entities->count(); ++row) {
-    QListWidgetItem* item = page.scope_entities->item(row);
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
+    QListWidgetItem* item = page.settings_panel().scope_entities->item(row);
     item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
   }
   // A child that sits out its cancellation until the runtime kills it.
-  page.set_planning_process_target(test_child({QStringLiteral("ignore_cancel"), folder.filePath("term")}));
+  page.run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"),
+                                                               folder.filePath("term")}));
   page.start_run();
-  ASSERT_TRUE(page.process_runtime().has_active_workers());
+  ASSERT_TRUE(page.run_controller().process_runtime().has_active_workers());
   page.cancel_and_forget();
-  ASSERT_TRUE(page.process_runtime().has_active_workers()) << "the forgotten child is still held";
+  ASSERT_TRUE(page.run_controller().process_runtime().has_active_workers()) << "the forgotten child is still held";
 
-  page.budget_combo->setCurrentIndex(2);
-  page.start_run_with_domain_preparation();
+  page.settings_panel().budget_combo->setCurrentIndex(2);
+  page.run_controller().start_with_domain_preparation();
   ASSERT_TRUE(page.is_busy());
-  page.domain_preparation_failed(page.generation(), QString());
-  EXPECT_TRUE(page.start_is_waiting_for_child());
+  page.run_controller().domain_preparation_failed(page.run_controller().generation(), QString());
+  EXPECT_TRUE(page.run_controller().start_is_waiting_for_child());
   EXPECT_TRUE(page.is_busy());
   EXPECT_TRUE(page.cancel_button->isVisible() || !page.isVisible());
-  EXPECT_EQ(page.current_run_stage(), "Az előző tervezőfolyamat leállására vár…");
+  EXPECT_EQ(page.run_controller().current_run_stage(), "Az előző tervezőfolyamat leállására vár…");
 
-  ASSERT_TRUE(wait_until([&] { return page.process_runtime().active_generation() == page.generation(); }, 5000))
+  ASSERT_TRUE(wait_until([&] { return page.run_controller().process_runtime().active_generation() == page.run_controller().generation(); }, 5000))
       << "the run starts once the forgotten child has gone";
-  EXPECT_FALSE(page.start_is_waiting_for_child());
+  EXPECT_FALSE(page.run_controller().start_is_waiting_for_child());
   EXPECT_TRUE(page.is_busy());
 
   page.cancel_run();
@@ -84,20 +88,22 @@ TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothin
   QTemporaryDir folder;
   OpenProject open(testing::school_with_class_cards(40, 0));
   auto page = std::make_unique<AutomaticPlanningWorkspace>(*open.session);
-  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("classes")));
-  for (int row = 0; row < page->scope_entities->count(); ++row) {
-    QListWidgetItem* item = page->scope_entities->item(row);
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
+    QListWidgetItem* item = page->settings_panel().scope_entities->item(row);
     item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
   }
-  page->set_planning_process_target(test_child({QStringLiteral("ignore_cancel"), folder.filePath("term")}));
+  page->run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"),
+                                                                folder.filePath("term")}));
   page->start_run();
-  ASSERT_TRUE(page->process_runtime().has_active_workers());
+  ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers());
   page->cancel_and_forget();
   // A deep request prepares its domains on the pool while the forgotten child is still held.
-  page->budget_combo->setCurrentIndex(2);
-  page->start_run_with_domain_preparation();
+  page->settings_panel().budget_combo->setCurrentIndex(2);
+  page->run_controller().start_with_domain_preparation();
   ASSERT_TRUE(page->is_busy());
-  ASSERT_EQ(page->current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+  ASSERT_EQ(page->run_controller().current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
 
   page.reset();
   EXPECT_TRUE(living_children().empty()) << "the page's end takes its planning child with it";
@@ -116,20 +122,21 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   project.classes.mutable_at(QStringLiteral("kx")).code = QStringLiteral("9X");
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("classes")));
-  for (int row = 0; row < page.scope_entities->count(); ++row) {
-    QListWidgetItem* item = page.scope_entities->item(row);
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
+    QListWidgetItem* item = page.settings_panel().scope_entities->item(row);
     item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
   }
-  page.set_planning_process_target(test_child({QStringLiteral("real")}));
-  page.budget_combo->setCurrentIndex(2);  // thorough: its domains are prepared ahead
-  page.start_run_with_domain_preparation();
-  ASSERT_EQ(page.current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
+  page.run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
+  page.settings_panel().budget_combo->setCurrentIndex(2);  // thorough: its domains are prepared ahead
+  page.run_controller().start_with_domain_preparation();
+  ASSERT_EQ(page.run_controller().current_run_stage(), "A lehetséges időpontok előkészítése a tervezőnek…");
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 120000));
-  ASSERT_TRUE(page.prepared_global_domains().has_value()) << "the run was given prepared domains";
-  ASSERT_TRUE(page.feasibility_result.has_value()) << page.status_label->toolTip().toStdString();
-  EXPECT_EQ(page.feasibility_result->status, FeasibilityStatus::InvalidConfiguration)
-      << page.feasibility_result->message_hu.toStdString();
+  ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value()) << "the run was given prepared domains";
+  ASSERT_TRUE(page.results_view().feasibility_result.has_value()) << page.status_label->toolTip().toStdString();
+  EXPECT_EQ(page.results_view().feasibility_result->status, FeasibilityStatus::InvalidConfiguration)
+      << page.results_view().feasibility_result->message_hu.toStdString();
   EXPECT_NE(page.status_label->text(), "Hiba");
   EXPECT_TRUE(living_children().empty());
 }
@@ -138,13 +145,13 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   testing::install_application_theme();
   OpenProject open(testing::school_with_class_cards(3, 0));
   AutomaticPlanningWorkspace page(*open.session);
-  page.set_planning_process_target({.program = QStringLiteral("/nonexistent/zorvek-planning-child")});
-  page.search->setText(QStringLiteral("a keresés az előző eredményből"));
+  page.run_controller().set_planning_process_target({.program = QStringLiteral("/nonexistent/zorvek-planning-child")});
+  page.results_view().search->setText(QStringLiteral("a keresés az előző eredményből"));
   page.start_run();
-  EXPECT_TRUE(page.search->text().isEmpty()) << "a new run shows all its rows";
+  EXPECT_TRUE(page.results_view().search->text().isEmpty()) << "a new run shows all its rows";
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
-  EXPECT_EQ(page.right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
   EXPECT_TRUE(living_children().empty());
 }
 
@@ -152,13 +159,14 @@ TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
   testing::install_application_theme();
   OpenProject open(testing::school_with_class_cards(3, 0));
   AutomaticPlanningWorkspace page(*open.session);
-  page.set_planning_process_target(test_child({QStringLiteral("abort")}));
+  page.run_controller().set_planning_process_target(test_child({QStringLiteral("abort")}));
   page.start_run();
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
-  EXPECT_EQ(page.right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_TRUE(page.right_summary->text().contains("nem a projekt hibája")) << page.right_summary->text().toStdString();
-  EXPECT_FALSE(page.right_summary->text().contains("projektbeállítás"));
+  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_TRUE(page.results_view().right_summary->text().contains("nem a projekt hibája"))
+      << page.results_view().right_summary->text().toStdString();
+  EXPECT_FALSE(page.results_view().right_summary->text().contains("projektbeállítás"));
   EXPECT_TRUE(living_children().empty());
 }
 
@@ -180,59 +188,59 @@ TEST(PlanningChildRun, EndToEndOnTheSecondDemonstrationSchool) {
   ASSERT_TRUE(school.session) << "the build writes demo-projects beside the program";
   EditingSession& session = *school.session;
   auto page = std::make_unique<AutomaticPlanningWorkspace>(session);
-  page->set_planning_process_target(test_child({QStringLiteral("real")}));
+  page->run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
   page->resize(1500, 860);
   page->apply_width_mode(1500, true);
   page->show();
   ASSERT_EQ(page->mode(), "placement");
-  ASSERT_GT(page->snapshot()->scope.unplaced_card_ids.size(), 0);
+  ASSERT_GT(page->settings_panel().snapshot()->scope.unplaced_card_ids.size(), 0);
 
   ModalAnswers answers;
   answer_start_quickly(answers);
   page->run_button->click();
   EXPECT_EQ(answers.seen<PlanningModeDialog>(), 1);
   ASSERT_TRUE(page->is_busy());
-  ASSERT_TRUE(page->process_runtime().has_active_workers()) << "the run went to the planning child";
+  ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers()) << "the run went to the planning child";
   EXPECT_EQ(living_children().size(), 1U);
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_running"));
 
   ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 120000));
-  ASSERT_TRUE(page->feasibility_result.has_value()) << page->status_label->text().toStdString();
-  ASSERT_TRUE(page->placement_plan.has_value());
-  EXPECT_EQ(page->status_label->text(), feasibility_status_label(page->feasibility_result->status));
-  EXPECT_GT(page->table->rowCount(), 0);
-  EXPECT_EQ(page->planning_variants().size(), 1U);
-  EXPECT_EQ(page->variants_button->text(), "Tervváltozatok (1)");
+  ASSERT_TRUE(page->results_view().feasibility_result.has_value()) << page->status_label->text().toStdString();
+  ASSERT_TRUE(page->results_view().placement_plan.has_value());
+  EXPECT_EQ(page->status_label->text(), feasibility_status_label(page->results_view().feasibility_result->status));
+  EXPECT_GT(page->results_view().table->rowCount(), 0);
+  EXPECT_EQ(page->results_view().planning_variants().size(), 1U);
+  EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok (1)");
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_placement_result"));
 
   answers.on<PlanningVariantsDialog>([](PlanningVariantsDialog& dialog) { dialog.reject(); });
-  page->variants_button->click();
+  page->results_view().variants_button->click();
   EXPECT_EQ(answers.seen<PlanningVariantsDialog>(), 1);
 
-  page->preview_button->click();
-  ASSERT_NE(page->preview_dialog(), nullptr);
-  ASSERT_TRUE(page->apply_button->isEnabled()) << page->status_label->text().toStdString();
-  const QString before = page->current_fingerprint();
+  page->results_view().preview_button->click();
+  ASSERT_NE(page->results_view().preview_dialog(), nullptr);
+  ASSERT_TRUE(page->results_view().apply_button->isEnabled()) << page->status_label->text().toStdString();
+  const QString before = page->results_view().current_fingerprint();
   QSignalSpy applied(page.get(), &AutomaticPlanningWorkspace::applied);
-  page->apply_button->click();
+  page->results_view().apply_button->click();
   ASSERT_EQ(applied.count(), 1) << page->status_label->text().toStdString();
   EXPECT_GT(applied.front().at(0).toInt(), 0);
-  EXPECT_NE(page->current_fingerprint(), before);
+  EXPECT_NE(page->results_view().current_fingerprint(), before);
   session.undo_stack().undo();
-  EXPECT_EQ(page->current_fingerprint(), before) << "one undo step takes the whole plan back";
+  EXPECT_EQ(page->results_view().current_fingerprint(), before) << "one undo step takes the whole plan back";
 
   page->run_button->click();
-  ASSERT_TRUE(page->process_runtime().has_active_workers());
+  ASSERT_TRUE(page->run_controller().process_runtime().has_active_workers());
   page->cancel_button->click();
   ASSERT_TRUE(wait_until([&] { return !page->is_busy(); }, 10000));
   EXPECT_EQ(page->status_label->text(), "Megszakítva");
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
   QElapsedTimer gone;
   gone.start();
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 300))
       << "a child was left after " << gone.elapsed() << " ms";
-  EXPECT_TRUE(page->planning_variants().empty()) << "the applied plan was a project edit";
-  EXPECT_FALSE(page->variants_button->isEnabled());
+  EXPECT_TRUE(page->results_view().planning_variants().empty()) << "the applied plan was a project edit";
+  EXPECT_FALSE(page->results_view().variants_button->isEnabled());
 
   EXPECT_TRUE(page->shutdown_workers());
   page.reset();
@@ -248,20 +256,21 @@ TEST(PlanningChildRun, TheWindowStaysResponsiveWhileTheChildPlansTheLargestSchoo
   testing::BuiltDemoSchool school(QStringLiteral("zorvek_demo_3_tobbtelephelyes_szakertoi.zorvek"));
   ASSERT_TRUE(school.session) << "the build writes demo-projects beside the program";
   AutomaticPlanningWorkspace page(*school.session);
-  page.set_planning_process_target(test_child({QStringLiteral("real")}));
+  page.run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
   page.resize(1500, 860);
   page.show();
-  page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("project")));
-  const auto unplaced = page.snapshot()->scope.unplaced_card_ids.size();
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("project")));
+  const auto unplaced = page.settings_panel().snapshot()->scope.unplaced_card_ids.size();
   // Its unplaced cards are placed; a school without any is planned again as a whole.
   if (unplaced == 0) page.set_mode(QStringLiteral("full_regeneration"));
-  page.budget_combo->setCurrentIndex(0);
+  page.settings_panel().budget_combo->setCurrentIndex(0);
 
   QElapsedTimer clock;
   clock.start();
   page.start_run();
   const qint64 start_ms = clock.elapsed();
-  ASSERT_TRUE(page.process_runtime().has_active_workers());
+  ASSERT_TRUE(page.run_controller().process_runtime().has_active_workers());
 
   qint64 last = clock.elapsed();
   qint64 run_gap = 0;

@@ -8,7 +8,9 @@
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 
@@ -35,13 +37,14 @@ QString child_program(pid_t pid) {
 
 // Narrows the page's scope to the first class that has unplaced cards, so that the run stays small.
 bool select_a_class_with_unplaced_cards(AutomaticPlanningWorkspace& page) {
-  page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("classes")));
-  for (int candidate = 0; candidate < page.scope_entities->count(); ++candidate) {
-    for (int row = 0; row < page.scope_entities->count(); ++row) {
-      page.scope_entities->item(row)->setSelected(row == candidate);
+  page.settings_panel().scope_combo->setCurrentIndex(
+      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  for (int candidate = 0; candidate < page.settings_panel().scope_entities->count(); ++candidate) {
+    for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
+      page.settings_panel().scope_entities->item(row)->setSelected(row == candidate);
     }
-    page.materialize_scope();
-    if (!page.snapshot()->scope.unplaced_card_ids.isEmpty()) return true;
+    page.settings_panel().materialize_scope();
+    if (!page.settings_panel().snapshot()->scope.unplaced_card_ids.isEmpty()) return true;
   }
   return false;
 }
@@ -54,25 +57,25 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
   AutomaticPlanningWorkspace page(session);
   const QString program = QFileInfo(QStringLiteral(ZORVEK_PROGRAM)).canonicalFilePath();
   ASSERT_FALSE(program.isEmpty()) << "the desktop program is built before this test";
-  page.set_planning_process_target({.program = program});
+  page.run_controller().set_planning_process_target({.program = program});
   ASSERT_EQ(page.mode(), "placement");
   ASSERT_TRUE(select_a_class_with_unplaced_cards(page));
-  const QStringList unplaced = page.snapshot()->scope.unplaced_card_ids;
-  page.budget_combo->setCurrentIndex(0);
+  const QStringList unplaced = page.settings_panel().snapshot()->scope.unplaced_card_ids;
+  page.settings_panel().budget_combo->setCurrentIndex(0);
 
   page.start_run();
-  ASSERT_TRUE(page.process_runtime().has_active_workers()) << "the run went to a planning child";
+  ASSERT_TRUE(page.run_controller().process_runtime().has_active_workers()) << "the run went to a planning child";
   const std::vector<pid_t> children = living_children();
   ASSERT_EQ(children.size(), 1U);
   EXPECT_EQ(child_program(children.front()), program);
 
   ASSERT_TRUE(wait_until([&] { return !page.is_busy(); }, 120000));
-  ASSERT_TRUE(page.feasibility_result.has_value()) << page.status_label->text().toStdString() << " "
+  ASSERT_TRUE(page.results_view().feasibility_result.has_value()) << page.status_label->text().toStdString() << " "
                                                    << page.status_label->toolTip().toStdString();
-  EXPECT_EQ(page.status_label->text(), feasibility_status_label(page.feasibility_result->status));
-  EXPECT_EQ(page.feasibility_result->snapshot_fingerprint, page.current_fingerprint());
-  ASSERT_TRUE(page.placement_plan.has_value()) << "a class's few unplaced cards find places";
-  const std::vector<Placement>& after = page.placement_plan->after_placements;
+  EXPECT_EQ(page.status_label->text(), feasibility_status_label(page.results_view().feasibility_result->status));
+  EXPECT_EQ(page.results_view().feasibility_result->snapshot_fingerprint, page.results_view().current_fingerprint());
+  ASSERT_TRUE(page.results_view().placement_plan.has_value()) << "a class's few unplaced cards find places";
+  const std::vector<Placement>& after = page.results_view().placement_plan->after_placements;
   const auto placed = std::count_if(unplaced.begin(), unplaced.end(), [&after](const QString& card_id) {
     return std::any_of(after.begin(), after.end(),
                        [&card_id](const Placement& placement) { return placement.lesson_card_id == card_id; });
@@ -81,10 +84,10 @@ TEST(PlanningProgramChild, TheShippedProgramPlacesTheUnplacedCardsOfAClassOfTheF
   EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 2000)) << "the child ends after its answer";
 
   // The answer is a plan the project takes.
-  page.show_preview();
-  ASSERT_TRUE(page.apply_button->isEnabled()) << page.status_label->text().toStdString();
+  page.results_view().show_preview();
+  ASSERT_TRUE(page.results_view().apply_button->isEnabled()) << page.status_label->text().toStdString();
   QSignalSpy applied(&page, &AutomaticPlanningWorkspace::applied);
-  page.apply_plan();
+  page.results_view().apply_plan();
   ASSERT_EQ(applied.count(), 1) << page.status_label->text().toStdString();
   const auto now_placed = std::count_if(unplaced.begin(), unplaced.end(), [&session](const QString& card_id) {
     return session.project().placements.contains(card_id);

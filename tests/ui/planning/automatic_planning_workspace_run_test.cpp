@@ -4,7 +4,9 @@
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_mode_dialog.h"
+#include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -36,9 +38,10 @@ const QString PREPARATION_STAGE = QStringLiteral("A lehetséges időpontok elők
 struct ClassPage {
   ClassPage(int unplaced, int placed) : project(testing::school_with_class_cards(unplaced, placed)) {
     page = std::make_unique<AutomaticPlanningWorkspace>(*project.session);
-    page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("classes")));
-    for (int row = 0; row < page->scope_entities->count(); ++row) {
-      QListWidgetItem* item = page->scope_entities->item(row);
+    page->settings_panel().scope_combo->setCurrentIndex(
+        page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
+    for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
+      QListWidgetItem* item = page->settings_panel().scope_entities->item(row);
       item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
     }
   }
@@ -60,20 +63,20 @@ TEST_F(PlanningRunTest, OptimisationStartsAtOnceWithoutDialogTestOrPreparation) 
   ClassPage fixture(0, 40);
   AutomaticPlanningWorkspace& page = *fixture.page;
   page.set_mode(QStringLiteral("optimisation"));
-  page.budget_combo->setCurrentIndex(THOROUGH);
+  page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
   ModalAnswers answers;
   page.run_button->click();
   EXPECT_TRUE(page.is_busy());
-  EXPECT_NE(page.current_run_stage(), PREPARATION_STAGE);
+  EXPECT_NE(page.run_controller().current_run_stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(answers.unanswered(), 0) << "no dialog opened";
   EXPECT_EQ(StandInState::get().call_count(), 1);
   EXPECT_EQ(StandInState::get().mode, "optimisation");
   EXPECT_EQ(StandInState::get().domains, nullptr);
   EXPECT_FALSE(StandInState::get().assign_rooms);
-  EXPECT_FALSE(page.prepared_global_domains().has_value());
-  ASSERT_TRUE(page.optimization_result.has_value());
-  EXPECT_EQ(page.planning_variants().size(), 1U);
+  EXPECT_FALSE(page.run_controller().prepared_global_domains().has_value());
+  ASSERT_TRUE(page.results_view().optimization_result.has_value());
+  EXPECT_EQ(page.results_view().planning_variants().size(), 1U);
 }
 
 TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStaysInFullRegeneration) {
@@ -99,11 +102,11 @@ TEST_F(PlanningRunTest, FullRegenerationOpensTheDialogLockedOnTheProjectAndStays
   page.run_button->click();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_TRUE(checked);
-  EXPECT_TRUE(page.full_regeneration());
+  EXPECT_TRUE(page.settings_panel().full_regeneration());
   EXPECT_EQ(page.mode(), "regeneration");
-  EXPECT_EQ(page.scope_key(), "project");
+  EXPECT_EQ(page.settings_panel().scope_key(), "project");
   EXPECT_EQ(StandInState::get().mode, "regeneration");
-  EXPECT_TRUE(page.regeneration_result.has_value());
+  EXPECT_TRUE(page.results_view().regeneration_result.has_value());
 }
 
 TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
@@ -127,15 +130,16 @@ TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
     ClassPage fixture(row.unplaced, row.placed);
     AutomaticPlanningWorkspace& page = *fixture.page;
     page.set_mode(QString::fromLatin1(row.mode));
-    page.budget_combo->setCurrentIndex(row.depth);
-    const std::optional<DomainPreparationRequest> request = page.global_domain_preparation_request(true);
+    page.settings_panel().budget_combo->setCurrentIndex(row.depth);
+    const std::optional<DomainPreparationRequest> request =
+        page.run_controller().global_domain_preparation_request(true);
     ASSERT_EQ(request.has_value(), row.limit.has_value());
     if (!request) continue;
     EXPECT_EQ(request->candidate_limit, *row.limit);
     EXPECT_EQ(request->lesson_ids.size(), row.unplaced + row.placed);
     EXPECT_TRUE(std::is_sorted(request->lesson_ids.begin(), request->lesson_ids.end()));
     EXPECT_TRUE(request->context.assign_rooms);
-    const DomainPreparationKey expected{.snapshot_fingerprint = page.snapshot()->fingerprint,
+    const DomainPreparationKey expected{.snapshot_fingerprint = page.settings_panel().snapshot()->fingerprint,
                                         .mode = QString::fromLatin1(row.mode),
                                         .lesson_ids = request->lesson_ids,
                                         .assign_rooms = true,
@@ -153,27 +157,27 @@ TEST(PlanningRunPreparation, TheCardSetSizeAndTheDepthDecideThePreparation) {
 TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
-  page.budget_combo->setCurrentIndex(THOROUGH);
-  page.start_run_with_domain_preparation();
-  EXPECT_EQ(page.current_run_stage(), PREPARATION_STAGE);
+  page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
+  page.run_controller().start_with_domain_preparation();
+  EXPECT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
   EXPECT_TRUE(page.has_active_workers());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   ASSERT_EQ(StandInState::get().call_count(), 1);
   const auto prepared = StandInState::get().domains;
   ASSERT_NE(prepared, nullptr) << "the run got the prepared domains";
-  ASSERT_TRUE(page.prepared_global_domains().has_value());
-  EXPECT_EQ(page.prepared_global_domains()->second, prepared);
+  ASSERT_TRUE(page.run_controller().prepared_global_domains().has_value());
+  EXPECT_EQ(page.run_controller().prepared_global_domains()->second, prepared);
 
-  page.start_run_with_domain_preparation();
-  EXPECT_NE(page.current_run_stage(), PREPARATION_STAGE) << "the run starts at once";
+  page.run_controller().start_with_domain_preparation();
+  EXPECT_NE(page.run_controller().current_run_stage(), PREPARATION_STAGE) << "the run starts at once";
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(StandInState::get().call_count(), 2);
   EXPECT_EQ(StandInState::get().domains, prepared);
 
   // Another depth is another key: the domains are prepared anew.
-  page.budget_combo->setCurrentIndex(VERY_THOROUGH);
-  page.start_run_with_domain_preparation();
-  EXPECT_EQ(page.current_run_stage(), PREPARATION_STAGE);
+  page.settings_panel().budget_combo->setCurrentIndex(VERY_THOROUGH);
+  page.run_controller().start_with_domain_preparation();
+  EXPECT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   EXPECT_NE(StandInState::get().domains, prepared);
 }
@@ -181,23 +185,23 @@ TEST_F(PlanningRunTest, ARepeatedRequestReusesThePreparedDomains) {
 TEST_F(PlanningRunTest, AFailedPreparationStillStartsTheRunAndACancelledOneEndsWithoutIt) {
   ClassPage fixture(40, 0);
   AutomaticPlanningWorkspace& page = *fixture.page;
-  page.budget_combo->setCurrentIndex(THOROUGH);
-  page.start_run_with_domain_preparation();
-  ASSERT_EQ(page.current_run_stage(), PREPARATION_STAGE);
-  page.domain_preparation_failed(page.generation(), QStringLiteral("nem sikerült"));
+  page.settings_panel().budget_combo->setCurrentIndex(THOROUGH);
+  page.run_controller().start_with_domain_preparation();
+  ASSERT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
+  page.run_controller().domain_preparation_failed(page.run_controller().generation(), QStringLiteral("nem sikerült"));
   ASSERT_TRUE(wait_until([&] { return idle(page) && StandInState::get().call_count() == 1; }, 30000));
   EXPECT_EQ(StandInState::get().domains, nullptr) << "the planner builds its own domains";
-  EXPECT_FALSE(page.prepared_global_domains().has_value()) << "the late real preparation is dropped";
-  EXPECT_TRUE(page.feasibility_result.has_value());
+  EXPECT_FALSE(page.run_controller().prepared_global_domains().has_value()) << "the late real preparation is dropped";
+  EXPECT_TRUE(page.results_view().feasibility_result.has_value());
 
-  page.start_run_with_domain_preparation();
-  ASSERT_EQ(page.current_run_stage(), PREPARATION_STAGE);
+  page.run_controller().start_with_domain_preparation();
+  ASSERT_EQ(page.run_controller().current_run_stage(), PREPARATION_STAGE);
   page.cancel_run();
   EXPECT_EQ(page.status_label->text(), "Megszakítás folyamatban…");
   EXPECT_FALSE(page.cancel_button->isEnabled());
   ASSERT_TRUE(wait_until([&] { return idle(page); }, 30000));
   EXPECT_EQ(page.status_label->text(), "Megszakítva");
-  EXPECT_EQ(page.right_status->text(), "Megszakítva");
+  EXPECT_EQ(page.results_view().right_status->text(), "Megszakítva");
   EXPECT_EQ(StandInState::get().call_count(), 1) << "no run after a cancelled preparation";
 }
 
@@ -208,23 +212,23 @@ TEST_F(PlanningRunTest, ALateEndSignalAfterForgettingChangesNothing) {
   StandInState::get().ignore_cancel = true;
   page.start_run();
   ASSERT_TRUE(wait_until([] { return StandInState::get().call_count() == 1; }));
-  const int forgotten = page.generation();
+  const int forgotten = page.run_controller().generation();
   page.cancel_and_forget();
   EXPECT_FALSE(page.is_busy());
-  EXPECT_GT(page.generation(), forgotten);
+  EXPECT_GT(page.run_controller().generation(), forgotten);
   EXPECT_FALSE(page.cancel_button->isVisible());
   EXPECT_TRUE(page.run_button->isEnabled());
   const QString status = page.status_label->text();
-  const int generation = page.generation();
+  const int generation = page.run_controller().generation();
   wait_until([] { return false; }, 60);
   EXPECT_TRUE(page.has_active_workers()) << "the forgotten run has not ended yet";
 
   StandInState::get().hold = false;
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
-  EXPECT_EQ(page.generation(), generation);
+  EXPECT_EQ(page.run_controller().generation(), generation);
   EXPECT_EQ(page.status_label->text(), status);
-  EXPECT_FALSE(page.feasibility_result.has_value());
-  EXPECT_TRUE(page.planning_variants().empty());
+  EXPECT_FALSE(page.results_view().feasibility_result.has_value());
+  EXPECT_TRUE(page.results_view().planning_variants().empty());
   EXPECT_FALSE(page.is_busy());
 }
 
@@ -242,12 +246,12 @@ TEST_F(PlanningRunTest, AShutdownThatDoesNotFinishInTimeLeavesThePageReadyInstea
   EXPECT_FALSE(page.is_busy());
   EXPECT_TRUE(page.run_button->isEnabled()) << "no run of the page is active any more";
   EXPECT_FALSE(page.cancel_button->isVisible()) << "a cancel button that cancels nothing is not offered";
-  EXPECT_FALSE(page.busy_timer().isActive());
+  EXPECT_FALSE(page.run_controller().busy_timer().isActive());
   EXPECT_TRUE(page.has_active_workers()) << "the stopped run has not ended yet";
 
   StandInState::get().hold = false;
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
-  EXPECT_FALSE(page.feasibility_result.has_value()) << "the stopped run's end is not shown";
+  EXPECT_FALSE(page.results_view().feasibility_result.has_value()) << "the stopped run's end is not shown";
   EXPECT_TRUE(page.shutdown_workers());
 }
 
@@ -259,10 +263,10 @@ TEST_F(PlanningRunTest, AFailedRunShowsTheFixedTextsAndKeepsTheReason) {
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_TRUE(page.status_label->toolTip().contains(QStringLiteral("próba hiba")));
-  EXPECT_EQ(page.right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_EQ(page.right_status->property("tone").toString(), "danger");
-  EXPECT_FALSE(page.feasibility_result.has_value());
-  EXPECT_TRUE(page.planning_variants().empty());
+  EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
+  EXPECT_EQ(page.results_view().right_status->property("tone").toString(), "danger");
+  EXPECT_FALSE(page.results_view().feasibility_result.has_value());
+  EXPECT_TRUE(page.results_view().planning_variants().empty());
 }
 
 TEST_F(PlanningRunTest, ADismissedRedGateStartsNothing) {
@@ -342,10 +346,10 @@ TEST_F(PlanningRunTest, TheStartDialogCarriesItsScopeAndDepthOverToThePage) {
   });
   page.run_button->click();
   ASSERT_TRUE(wait_until([&] { return idle(page); }));
-  EXPECT_EQ(page.budget_combo->currentIndex(), 0);
+  EXPECT_EQ(page.settings_panel().budget_combo->currentIndex(), 0);
   EXPECT_EQ(page.mode(), "regeneration") << "without unplaced-only the cards are planned again";
-  EXPECT_EQ(page.scope_key(), "classes");
-  EXPECT_EQ(page.scope().class_ids, QStringList{"kx"});
+  EXPECT_EQ(page.settings_panel().scope_key(), "classes");
+  EXPECT_EQ(page.settings_panel().scope().class_ids, QStringList{"kx"});
   EXPECT_EQ(StandInState::get().mode, "regeneration");
 }
 
@@ -359,9 +363,9 @@ TEST(PlanningStartData, ActiveEntitiesByNameAndDaysInWeekOrder) {
   project.classes.insert_or_assign(retired.id, retired);
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  const AutomaticPlanningWorkspace::PlanningStartScopeData data = page.planning_start_scope_data();
+  const PlanningSettingsPanel::PlanningStartScopeData data = page.settings_panel().planning_start_scope_data();
 
-  ASSERT_EQ(data.scope_options.size(), page.scope_combo->count());
+  ASSERT_EQ(data.scope_options.size(), page.settings_panel().scope_combo->count());
   EXPECT_EQ(data.scope_options.front().value, "view");
   EXPECT_EQ(data.scope_options.back().value, "project");
   QStringList classes;
@@ -408,14 +412,15 @@ TEST(PlanningRoomDecision, RoomsAreAssignedOnlyWhenACardLacksOneAndRoomsExist) {
     }
     OpenProject open(project);
     AutomaticPlanningWorkspace page(*open.session);
-    page.scope_combo->setCurrentIndex(page.scope_combo->findData(QStringLiteral("classes")));
-    for (int index = 0; index < page.scope_entities->count(); ++index) {
-      QListWidgetItem* item = page.scope_entities->item(index);
+    page.settings_panel().scope_combo->setCurrentIndex(
+        page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
+    for (int index = 0; index < page.settings_panel().scope_entities->count(); ++index) {
+      QListWidgetItem* item = page.settings_panel().scope_entities->item(index);
       item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
     }
-    EXPECT_EQ(page.room_assignment_option_summary(), row.expected);
+    EXPECT_EQ(page.settings_panel().room_assignment_option_summary(), row.expected);
     page.set_mode(QStringLiteral("optimisation"));
-    EXPECT_FALSE(page.room_assignment_option_summary()) << "optimisation never assigns rooms";
+    EXPECT_FALSE(page.settings_panel().room_assignment_option_summary()) << "optimisation never assigns rooms";
   }
 }
 

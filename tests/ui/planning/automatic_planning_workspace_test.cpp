@@ -5,7 +5,9 @@
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_metrics.h"
+#include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/details_drawer.h"
@@ -41,7 +43,7 @@ class AutomaticPlanningWorkspaceTest : public ::testing::Test {
     page->resize(1500, 860);
   }
 
-  bool right_panel_docked() const { return page->content_layout->indexOf(page->right_panel) >= 0; }
+  bool right_panel_docked() const { return page->content_layout->indexOf(page->results_view().right_panel) >= 0; }
 
   std::unique_ptr<testing::BuiltDemoSchool> school;
   std::unique_ptr<AutomaticPlanningWorkspace> page;
@@ -67,11 +69,11 @@ TEST_F(AutomaticPlanningWorkspaceTest, WidthModesAtTheirBounds) {
     EXPECT_EQ(page->page_title->font().pixelSize(), compact ? 20 : 22);
     EXPECT_EQ(page->subtitle->isHidden(), compact);
     EXPECT_EQ(page->project_badge->isHidden(), !wide);
-    EXPECT_EQ(page->mode_explanation->isHidden(), !wide);
-    EXPECT_EQ(page->advisor_drawer->panel() == page->right_panel, compact);
+    EXPECT_EQ(page->results_view().mode_explanation->isHidden(), !wide);
+    EXPECT_EQ(page->advisor_drawer->panel() == page->results_view().right_panel, compact);
     EXPECT_EQ(right_panel_docked(), !compact);
-    EXPECT_EQ(page->right_panel_title->isHidden(), compact);
-    EXPECT_EQ(page->right_panel->property("drawerMode").toBool(), compact);
+    EXPECT_EQ(page->results_view().right_panel_title->isHidden(), compact);
+    EXPECT_EQ(page->results_view().right_panel->property("drawerMode").toBool(), compact);
     EXPECT_EQ(page->root_layout->contentsMargins().left(), compact ? 12 : 24);
   }
   EXPECT_EQ(page->project_badge->text(), metadata.display_name + QStringLiteral("  ·  ") + metadata.school_year);
@@ -83,11 +85,11 @@ TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksIt
   ASSERT_TRUE(page->advisor_toggle->isChecked());
   page->apply_width_mode(1300);
   EXPECT_FALSE(page->advisor_toggle->isChecked());
-  EXPECT_TRUE(page->right_panel->isHidden());
+  EXPECT_TRUE(page->results_view().right_panel->isHidden());
 
   // The user opens the advisor over the results: the drawer shows it.
   page->advisor_toggle->setChecked(true);
-  EXPECT_FALSE(page->right_panel->isHidden());
+  EXPECT_FALSE(page->results_view().right_panel->isHidden());
   EXPECT_FALSE(page->advisor_drawer->isHidden());
   // The same mode again only moves the drawers.
   page->apply_width_mode(1200);
@@ -104,16 +106,16 @@ TEST_F(AutomaticPlanningWorkspaceTest, CompactHidesTheAdvisorAndLeavingItDocksIt
   page->advisor_toggle->setChecked(false);
   page->apply_width_mode(1600);
   EXPECT_FALSE(page->advisor_toggle->isChecked());
-  EXPECT_TRUE(page->right_panel->isHidden());
+  EXPECT_TRUE(page->results_view().right_panel->isHidden());
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ApplyButtonTakesTheEmphasisWhileEnabled) {
   EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
-  EXPECT_EQ(page->apply_button->property("uiRole").toString(), "secondary");
-  page->apply_button->setEnabled(true);
+  EXPECT_EQ(page->results_view().apply_button->property("uiRole").toString(), "secondary");
+  page->results_view().apply_button->setEnabled(true);
   EXPECT_EQ(page->run_button->property("uiRole").toString(), "secondary");
-  EXPECT_EQ(page->apply_button->property("uiRole").toString(), "primary");
-  page->apply_button->setEnabled(false);
+  EXPECT_EQ(page->results_view().apply_button->property("uiRole").toString(), "primary");
+  page->results_view().apply_button->setEnabled(false);
   EXPECT_EQ(page->run_button->property("uiRole").toString(), "primary");
 }
 
@@ -127,167 +129,176 @@ TEST_F(AutomaticPlanningWorkspaceTest, BackButtonAsksToReturn) {
 TEST_F(AutomaticPlanningWorkspaceTest, FullRegenerationTakesTheWholeProjectWithTheMaximumBudget) {
   page->set_mode(QStringLiteral("full_regeneration"));
   EXPECT_EQ(page->mode(), "regeneration");
-  EXPECT_TRUE(page->full_regeneration());
-  EXPECT_EQ(page->scope_key(), "project");
-  EXPECT_TRUE(page->scope().whole_project);
-  EXPECT_FALSE(page->unplaced_only->isChecked());
+  EXPECT_TRUE(page->settings_panel().full_regeneration());
+  EXPECT_EQ(page->settings_panel().scope_key(), "project");
+  EXPECT_TRUE(page->settings_panel().scope().whole_project);
+  EXPECT_FALSE(page->settings_panel().unplaced_only->isChecked());
   EXPECT_EQ(page->run_button->text(), "Teljes újragenerálás indítása");
-  EXPECT_EQ(page->settings().change_budget, 10000);
-  EXPECT_TRUE(page->settings().full_regeneration);
+  EXPECT_EQ(page->settings_panel().settings().change_budget, 10000);
+  EXPECT_TRUE(page->settings_panel().settings().full_regeneration);
   EXPECT_TRUE(page->mode_control->button(QStringLiteral("full_regeneration"))->isChecked());
-  EXPECT_TRUE(page->change_set_settings->isHidden());
-  EXPECT_FALSE(page->change_budget_settings->isHidden());
-  EXPECT_EQ(page->settings_sections->currentIndex(), 2);
+  EXPECT_TRUE(page->settings_panel().change_set_settings->isHidden());
+  EXPECT_FALSE(page->settings_panel().change_budget_settings->isHidden());
+  EXPECT_EQ(page->settings_panel().settings_sections->currentIndex(), 2);
 
   // The protection is exactly the locked cards of the scope.
   const ProjectAggregate& project = school->session->project();
   QStringList locked;
-  for (const QString& id : page->snapshot()->scope.card_ids) {
+  for (const QString& id : page->settings_panel().snapshot()->scope.card_ids) {
     if (project.lesson_cards.at(id).is_locked) locked.push_back(id);
   }
-  EXPECT_EQ(page->protection().protected_card_ids, locked);
+  EXPECT_EQ(page->settings_panel().protection().protected_card_ids, locked);
 
   // Another scope key ends the full regeneration but keeps the internal mode.
-  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("view")));
-  EXPECT_FALSE(page->full_regeneration());
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("view")));
+  EXPECT_FALSE(page->settings_panel().full_regeneration());
   EXPECT_EQ(page->mode(), "regeneration");
-  EXPECT_EQ(page->settings().change_budget, 24);
+  EXPECT_EQ(page->settings_panel().settings().change_budget, 24);
   EXPECT_TRUE(page->mode_control->button(QStringLiteral("placement"))->isChecked());
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ModesSetTheirTextsAndFilters) {
-  page->result_filter->setCurrentText(QStringLiteral("Zárolt"));
+  page->results_view().result_filter->setCurrentText(QStringLiteral("Zárolt"));
   page->set_mode(QStringLiteral("optimisation"));
-  EXPECT_EQ(page->results_title->text(), "Javasolt változtatások");
+  EXPECT_EQ(page->results_view().results_title->text(), "Javasolt változtatások");
   EXPECT_EQ(page->run_button->text(), "Optimalizálás indítása");
-  EXPECT_EQ(page->result_filter->count(), 3);
-  EXPECT_EQ(page->result_filter->currentText(), "Minden");
-  EXPECT_FALSE(page->accept_scope_closure->isHidden());
-  EXPECT_TRUE(page->existing_protected->isHidden());
+  EXPECT_EQ(page->results_view().result_filter->count(), 3);
+  EXPECT_EQ(page->results_view().result_filter->currentText(), "Minden");
+  EXPECT_FALSE(page->settings_panel().accept_scope_closure->isHidden());
+  EXPECT_TRUE(page->settings_panel().existing_protected->isHidden());
   EXPECT_TRUE(page->mode_control->button(QStringLiteral("placement"))->isChecked());
 
   page->set_mode(QStringLiteral("placement"));
   EXPECT_EQ(page->run_button->text(), "Terv készítése");
-  EXPECT_EQ(page->result_filter->count(), 8);
-  EXPECT_EQ(page->result_filter->currentText(), "Minden");
-  EXPECT_TRUE(page->change_budget_settings->isHidden());
-  EXPECT_EQ(page->settings_sections->currentIndex(), 0);
+  EXPECT_EQ(page->results_view().result_filter->count(), 8);
+  EXPECT_EQ(page->results_view().result_filter->currentText(), "Minden");
+  EXPECT_TRUE(page->settings_panel().change_budget_settings->isHidden());
+  EXPECT_EQ(page->settings_panel().settings_sections->currentIndex(), 0);
 
   page->set_mode(QStringLiteral("no_such_mode"));
   EXPECT_EQ(page->mode(), "placement");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ModeSwitchIsRefusedWhileBusy) {
-  const int before = page->generation();
-  page->begin_busy_work();
-  EXPECT_EQ(page->generation(), before + 1);
+  const int before = page->run_controller().generation();
+  page->run_controller().begin_busy_work();
+  EXPECT_EQ(page->run_controller().generation(), before + 1);
   EXPECT_FALSE(page->run_button->isEnabled());
-  EXPECT_FALSE(page->scope_combo->isEnabled());
+  EXPECT_FALSE(page->settings_panel().scope_combo->isEnabled());
   EXPECT_FALSE(page->cancel_button->isHidden());
   page->set_mode(QStringLiteral("full_regeneration"));
   EXPECT_EQ(page->status_label->text(), "Aktív futás közben a mód nem váltható.");
   EXPECT_EQ(page->mode(), "placement");
-  EXPECT_FALSE(page->full_regeneration());
-  page->end_busy_work();
+  EXPECT_FALSE(page->settings_panel().full_regeneration());
+  page->run_controller().end_busy_work();
   EXPECT_TRUE(page->run_button->isEnabled());
   EXPECT_TRUE(page->cancel_button->isHidden());
   page->set_mode(QStringLiteral("full_regeneration"));
-  EXPECT_TRUE(page->full_regeneration());
+  EXPECT_TRUE(page->settings_panel().full_regeneration());
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, DomainEditForgetsTheResultsAndSaysSo) {
-  const CancellationEvent running = page->begin_busy_work();
-  const int generation = page->generation();
-  page->apply_button->setEnabled(true);
+  const CancellationEvent running = page->run_controller().begin_busy_work();
+  const int generation = page->run_controller().generation();
+  page->results_view().apply_button->setEnabled(true);
   emit school->session->domainEdited();
   EXPECT_TRUE(running.is_set()) << "the run of the earlier state is cancelled";
   EXPECT_FALSE(page->is_busy());
-  EXPECT_EQ(page->generation(), generation + 1);
-  EXPECT_FALSE(page->apply_button->isEnabled());
-  EXPECT_FALSE(page->variants_button->isEnabled());
-  EXPECT_EQ(page->variants_button->text(), "Tervváltozatok");
+  EXPECT_EQ(page->run_controller().generation(), generation + 1);
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
+  EXPECT_FALSE(page->results_view().variants_button->isEnabled());
+  EXPECT_EQ(page->results_view().variants_button->text(), "Tervváltozatok");
   EXPECT_TRUE(page->cancel_button->isHidden());
   EXPECT_EQ(page->status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, AnEditGivesTheNextSnapshotTheNewProjectState) {
   page->set_mode(QStringLiteral("full_regeneration"));
-  const QString before = page->snapshot()->fingerprint;
-  page->change_budget->setValue(12);
-  EXPECT_EQ(page->snapshot()->fingerprint, before);
+  const QString before = page->settings_panel().snapshot()->fingerprint;
+  page->settings_panel().change_budget->setValue(12);
+  EXPECT_EQ(page->settings_panel().snapshot()->fingerprint, before);
 
   // A real edit: the page takes a new copy, and the lock it made joins the protection.
-  const QString card = page->snapshot()->scope.placed_card_ids.front();
+  const QString card = page->settings_panel().snapshot()->scope.placed_card_ids.front();
   ASSERT_FALSE(school->session->project().lesson_cards.at(card).is_locked);
   ASSERT_TRUE(school->session->set_lesson_card_locked(card, true));
-  EXPECT_NE(page->snapshot()->fingerprint, before);
-  EXPECT_TRUE(page->snapshot()->project.lesson_cards.at(card).is_locked);
-  EXPECT_TRUE(page->protection().protected_card_ids.contains(card));
+  EXPECT_NE(page->settings_panel().snapshot()->fingerprint, before);
+  EXPECT_TRUE(page->settings_panel().snapshot()->project.lesson_cards.at(card).is_locked);
+  EXPECT_TRUE(page->settings_panel().protection().protected_card_ids.contains(card));
   EXPECT_EQ(page->status_label->text(), "A projekt adatai módosultak · új tervezés szükséges");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, PlacementModeKeepsItsResultOnSettingsChanges) {
-  page->apply_button->setEnabled(true);
-  page->budget_combo->setCurrentIndex(2);
-  EXPECT_TRUE(page->apply_button->isEnabled());
+  page->results_view().apply_button->setEnabled(true);
+  page->settings_panel().budget_combo->setCurrentIndex(2);
+  EXPECT_TRUE(page->results_view().apply_button->isEnabled());
 
   page->set_mode(QStringLiteral("optimisation"));
-  page->apply_button->setEnabled(true);
-  page->change_budget->setValue(30);
-  EXPECT_FALSE(page->apply_button->isEnabled());
+  page->results_view().apply_button->setEnabled(true);
+  page->settings_panel().change_budget->setValue(30);
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(page->status_label->text(), "Beállítások módosultak · újraszámítás szükséges");
-  EXPECT_EQ(page->settings().change_budget, 30);
-  EXPECT_EQ(page->settings().budget, SearchBudget::thorough());
+  EXPECT_EQ(page->settings_panel().settings().change_budget, 30);
+  EXPECT_EQ(page->settings_panel().settings().budget, SearchBudget::thorough());
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ScopeKeysFillTheirDimension) {
   const ProjectAggregate& project = school->session->project();
-  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("classes")));
-  ASSERT_GT(page->scope_entities->count(), 0);
-  EXPECT_FALSE(page->scope_entities->isHidden());
-  const QString first_class = page->scope_entities->item(0)->data(Qt::UserRole).toString();
-  EXPECT_EQ(page->scope().class_ids, QStringList{first_class});
-  EXPECT_FALSE(page->scope().current_view);
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
+  ASSERT_GT(page->settings_panel().scope_entities->count(), 0);
+  EXPECT_FALSE(page->settings_panel().scope_entities->isHidden());
+  const QString first_class = page->settings_panel().scope_entities->item(0)->data(Qt::UserRole).toString();
+  EXPECT_EQ(page->settings_panel().scope().class_ids, QStringList{first_class});
+  EXPECT_FALSE(page->settings_panel().scope().current_view);
   // Toggling unplaced-only keeps the ticks.
-  page->unplaced_only->setChecked(false);
-  EXPECT_EQ(page->scope().class_ids, QStringList{first_class});
-  EXPECT_FALSE(page->scope().unplaced_only);
+  page->settings_panel().unplaced_only->setChecked(false);
+  EXPECT_EQ(page->settings_panel().scope().class_ids, QStringList{first_class});
+  EXPECT_FALSE(page->settings_panel().scope().unplaced_only);
 
-  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("days")));
-  EXPECT_FALSE(page->unplaced_only->isChecked());
-  EXPECT_FALSE(page->unplaced_only->isEnabled());
-  EXPECT_EQ(page->unplaced_only->toolTip(), "A nap szerinti hatókör csak már elhelyezett órákra értelmezhető.");
-  EXPECT_EQ(page->scope_entities->count(), static_cast<int>(project.teaching_days.size()));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("days")));
+  EXPECT_FALSE(page->settings_panel().unplaced_only->isChecked());
+  EXPECT_FALSE(page->settings_panel().unplaced_only->isEnabled());
+  EXPECT_EQ(page->settings_panel().unplaced_only->toolTip(),
+            "A nap szerinti hatókör csak már elhelyezett órákra értelmezhető.");
+  EXPECT_EQ(page->settings_panel().scope_entities->count(), static_cast<int>(project.teaching_days.size()));
 
   // Chosen cards force the regeneration mode and list only unplaced, planning-enabled cards.
-  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("selected")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("selected")));
   EXPECT_EQ(page->mode(), "regeneration");
-  EXPECT_FALSE(page->scope_search->isHidden());
-  for (int row = 0; row < page->scope_entities->count(); ++row) {
-    const QString id = page->scope_entities->item(row)->data(Qt::UserRole).toString();
+  EXPECT_FALSE(page->settings_panel().scope_search->isHidden());
+  for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
+    const QString id = page->settings_panel().scope_entities->item(row)->data(Qt::UserRole).toString();
     EXPECT_FALSE(project.placements.contains(id));
     EXPECT_TRUE(project.lesson_cards.at(id).planning_enabled);
   }
   // The search hides rows that do not match.
-  page->scope_search->setText(QStringLiteral("zzz-nincs-ilyen"));
-  for (int row = 0; row < page->scope_entities->count(); ++row) EXPECT_TRUE(page->scope_entities->item(row)->isHidden());
+  page->settings_panel().scope_search->setText(QStringLiteral("zzz-nincs-ilyen"));
+  for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
+    EXPECT_TRUE(page->settings_panel().scope_entities->item(row)->isHidden());
+  }
 
   // Placement moves the scope from "selected" back to the view.
   page->set_mode(QStringLiteral("placement"));
-  EXPECT_EQ(page->scope_key(), "view");
-  EXPECT_TRUE(page->scope().current_view);
+  EXPECT_EQ(page->settings_panel().scope_key(), "view");
+  EXPECT_TRUE(page->settings_panel().scope().current_view);
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ScopeSummaryCountsTheScope) {
-  page->scope_combo->setCurrentIndex(page->scope_combo->findData(QStringLiteral("project")));
-  const MaterializedPlanningScope& resolved = page->snapshot()->scope;
-  EXPECT_EQ(page->scope_total_metric->value->text(), QString::number(resolved.card_ids.size()));
-  EXPECT_EQ(page->scope_unplaced_metric->value->text(), QString::number(resolved.unplaced_card_ids.size()));
-  EXPECT_TRUE(page->scope_summary->text().contains(QStringLiteral(" órarendi profil · Heti rend: ")));
-  EXPECT_TRUE(page->context_summary->text().contains(QStringLiteral("Aktív szűrők: 0")));
+  page->settings_panel().scope_combo->setCurrentIndex(
+      page->settings_panel().scope_combo->findData(QStringLiteral("project")));
+  const MaterializedPlanningScope& resolved = page->settings_panel().snapshot()->scope;
+  EXPECT_EQ(page->settings_panel().scope_total_metric->value->text(), QString::number(resolved.card_ids.size()));
+  EXPECT_EQ(page->settings_panel().scope_unplaced_metric->value->text(),
+            QString::number(resolved.unplaced_card_ids.size()));
+  EXPECT_TRUE(page->settings_panel().scope_summary->text().contains(QStringLiteral(" órarendi profil · Heti rend: ")));
+  EXPECT_TRUE(page->settings_panel().context_summary->text().contains(QStringLiteral("Aktív szűrők: 0")));
   page->set_mode(QStringLiteral("optimisation"));
-  EXPECT_TRUE(page->scope_summary->text().contains(QStringLiteral("Mozgatható: ")));
-  EXPECT_TRUE(page->settings_sections->tabText(2).startsWith(QStringLiteral("Védelem (")));
+  EXPECT_TRUE(page->settings_panel().scope_summary->text().contains(QStringLiteral("Mozgatható: ")));
+  EXPECT_TRUE(page->settings_panel().settings_sections->tabText(2).startsWith(QStringLiteral("Védelem (")));
 }
 
 TEST(PlanningPhase, StagesFallIntoTheirPhase) {
@@ -299,72 +310,78 @@ TEST(PlanningPhase, StagesFallIntoTheirPhase) {
                           Case{"Lyukasórák csökkentése", 3}, Case{"Globális órarend keresése", 2},
                           Case{"Tervezőfolyamat indítása…", 1}}) {
     SCOPED_TRACE(row.stage);
-    EXPECT_EQ(AutomaticPlanningWorkspace::planning_phase(QString::fromUtf8(row.stage)).first, row.phase);
+    EXPECT_EQ(PlanningRunController::planning_phase(QString::fromUtf8(row.stage)).first, row.phase);
   }
-  EXPECT_EQ(AutomaticPlanningWorkspace::planning_phase(QStringLiteral("Hiteles végellenőrzés")).second,
+  EXPECT_EQ(PlanningRunController::planning_phase(QStringLiteral("Hiteles végellenőrzés")).second,
             "Végellenőrzés");
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, ProgressOfTheCurrentRunOnly) {
-  page->begin_busy_work();
-  EXPECT_EQ(page->phase_label->text(), "1/4 · Előkészítés");
-  EXPECT_EQ(page->progress->maximum(), 0);
+  page->run_controller().begin_busy_work();
+  EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
+  EXPECT_EQ(page->results_view().progress->maximum(), 0);
 
-  page->progress_changed(page->generation() - 1, QStringLiteral("placement"), 3, 10, QStringLiteral("Régi"));
-  page->progress_changed(page->generation(), QStringLiteral("optimisation"), 3, 10, QStringLiteral("Más mód"));
-  EXPECT_EQ(page->current_run_stage(), "Előkészítés…");
+  page->run_controller().progress_changed(page->run_controller().generation() - 1, QStringLiteral("placement"), 3, 10,
+                                          QStringLiteral("Régi"));
+  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("optimisation"), 3, 10,
+                                          QStringLiteral("Más mód"));
+  EXPECT_EQ(page->run_controller().current_run_stage(), "Előkészítés…");
 
   // The child-process runtime's progress reaches the display.
-  emit page->process_runtime().progress(page->generation(), QStringLiteral("placement"), 0, 0,
+  emit page->run_controller().process_runtime().progress(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
                                         QStringLiteral("Tervezőfolyamat indítása…"));
   EXPECT_EQ(page->status_label->text(), "Tervezőfolyamat indítása…");
-  EXPECT_EQ(page->phase_label->text(), "1/4 · Előkészítés");
+  EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
 
-  page->progress_changed(page->generation(), QStringLiteral("placement"), 3, 10, QStringLiteral("Hiteles végellenőrzés"));
-  EXPECT_EQ(page->phase_label->text(), "4/4 · Végellenőrzés");
+  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 3, 10,
+                                          QStringLiteral("Hiteles végellenőrzés"));
+  EXPECT_EQ(page->results_view().phase_label->text(), "4/4 · Végellenőrzés");
   EXPECT_EQ(page->status_label->text(), "Hiteles végellenőrzés");
-  EXPECT_EQ(page->progress->maximum(), 10);
-  EXPECT_EQ(page->progress->value(), 3);
-  EXPECT_TRUE(page->busy_hint->text().startsWith(
+  EXPECT_EQ(page->results_view().progress->maximum(), 10);
+  EXPECT_EQ(page->results_view().progress->value(), 3);
+  EXPECT_TRUE(page->results_view().busy_hint->text().startsWith(
       QStringLiteral("A tervezőmotor dolgozik · 4/4 · Végellenőrzés · Hiteles végellenőrzés · 3/10 órakártya · "
                      "eltelt idő: ")));
 
-  page->progress_changed(page->generation(), QStringLiteral("placement"), 0, 10, QStringLiteral("Elhelyezés…"));
-  EXPECT_EQ(page->progress->maximum(), 0);
-  EXPECT_FALSE(page->busy_hint->text().contains(QStringLiteral("órakártya")));
+  page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 10,
+                                          QStringLiteral("Elhelyezés…"));
+  EXPECT_EQ(page->results_view().progress->maximum(), 0);
+  EXPECT_FALSE(page->results_view().busy_hint->text().contains(QStringLiteral("órakártya")));
 
   page->cancel_button->click();
   EXPECT_TRUE(
-      page->busy_hint->text().startsWith(QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
-  EXPECT_TRUE(page->busy_timer().isActive());
-  page->end_busy_work();
-  EXPECT_FALSE(page->busy_timer().isActive());
-  EXPECT_TRUE(page->busy_hint->isHidden());
+      page->results_view().busy_hint->text().startsWith(
+          QStringLiteral("A tervezőmotor biztonságos leállítása folyamatban · eltelt idő: ")));
+  EXPECT_TRUE(page->run_controller().busy_timer().isActive());
+  page->run_controller().end_busy_work();
+  EXPECT_FALSE(page->run_controller().busy_timer().isActive());
+  EXPECT_TRUE(page->results_view().busy_hint->isHidden());
 }
 
 // The counter shows the furthest phase of the run: a later stage that reads like an earlier
 // phase changes the stage text only. The next run counts from the first phase again.
 TEST_F(AutomaticPlanningWorkspaceTest, ThePhaseCounterNeverGoesBackDuringARun) {
-  page->begin_busy_work();
+  page->run_controller().begin_busy_work();
   const auto report = [&](const char* stage) {
-    page->progress_changed(page->generation(), QStringLiteral("placement"), 0, 0, QString::fromUtf8(stage));
+    page->run_controller().progress_changed(page->run_controller().generation(), QStringLiteral("placement"), 0, 0,
+                                            QString::fromUtf8(stage));
   };
   report("Globális órarend keresése");
-  EXPECT_EQ(page->phase_label->text(), "2/4 · Teljes terv készítése");
+  EXPECT_EQ(page->results_view().phase_label->text(), "2/4 · Teljes terv készítése");
   report("Lyukasórák csökkentése");
-  EXPECT_EQ(page->phase_label->text(), "3/4 · Minőség javítása");
+  EXPECT_EQ(page->results_view().phase_label->text(), "3/4 · Minőség javítása");
   report("Elhelyezés…");
-  EXPECT_EQ(page->phase_label->text(), "3/4 · Minőség javítása");
+  EXPECT_EQ(page->results_view().phase_label->text(), "3/4 · Minőség javítása");
   EXPECT_EQ(page->status_label->text(), "Elhelyezés…");
   report("Tervezőfolyamat indítása…");
-  EXPECT_EQ(page->phase_label->text(), "3/4 · Minőség javítása");
-  page->end_busy_work();
+  EXPECT_EQ(page->results_view().phase_label->text(), "3/4 · Minőség javítása");
+  page->run_controller().end_busy_work();
 
-  page->begin_busy_work();
-  EXPECT_EQ(page->phase_label->text(), "1/4 · Előkészítés");
+  page->run_controller().begin_busy_work();
+  EXPECT_EQ(page->results_view().phase_label->text(), "1/4 · Előkészítés");
   report("Globális órarend keresése");
-  EXPECT_EQ(page->phase_label->text(), "2/4 · Teljes terv készítése");
-  page->end_busy_work();
+  EXPECT_EQ(page->results_view().phase_label->text(), "2/4 · Teljes terv készítése");
+  page->run_controller().end_busy_work();
 }
 
 TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
@@ -376,7 +393,8 @@ TEST_F(AutomaticPlanningWorkspaceTest, EmptyPagePictures) {
   page->resize(1280, 800);
   page->apply_width_mode(1280, true);
   testing::save_screenshot(*page, QStringLiteral("automatic_planning_workspace_empty_compact"));
-  EXPECT_EQ(page->table_stack->currentWidget(), static_cast<QWidget*>(page->empty_results));
+  EXPECT_EQ(page->results_view().table_stack->currentWidget(),
+            static_cast<QWidget*>(page->results_view().empty_results));
 }
 
 }  // namespace

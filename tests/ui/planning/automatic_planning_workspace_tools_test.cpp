@@ -6,7 +6,9 @@
 #include "tests/models/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_repair_dialog.h"
+#include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_test_dialog.h"
 #include "ui/planning/planning_variants_dialog.h"
 #include "ui/planning/timetable_quality_report_dialog.h"
@@ -137,9 +139,9 @@ class PlanningToolsTest : public ::testing::Test {
   }
 
   void select_scope(const QString& key, const QStringList& ticked = {}) {
-    page->scope_combo->setCurrentIndex(page->scope_combo->findData(key));
-    for (int row = 0; row < page->scope_entities->count(); ++row) {
-      QListWidgetItem* item = page->scope_entities->item(row);
+    page->settings_panel().scope_combo->setCurrentIndex(page->settings_panel().scope_combo->findData(key));
+    for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
+      QListWidgetItem* item = page->settings_panel().scope_entities->item(row);
       item->setSelected(ticked.contains(item->data(Qt::UserRole).toString()));
     }
   }
@@ -154,7 +156,7 @@ TEST_F(PlanningToolsTest, TwoQuickTestsOfOneSelectionRunOnceAndAnotherSelectionR
   const PlanningTestReport first = page->run_planning_test();
   EXPECT_TRUE(QUICK_STATUS.match(page->status_label->text()).hasMatch()) << page->status_label->text().toStdString();
   EXPECT_FALSE(first.exact_resource_test_performed);
-  EXPECT_EQ(first.project_fingerprint, page->snapshot()->fingerprint);
+  EXPECT_EQ(first.project_fingerprint, page->settings_panel().snapshot()->fingerprint);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is given back";
 
   page->status_label->setText(UNTOUCHED);
@@ -176,7 +178,7 @@ TEST_F(PlanningToolsTest, ADetailedTestAnswersALaterQuickOneButIsAlwaysRunAgain)
   EXPECT_TRUE(detailed.exact_resource_test_performed);
   // A run started next finds the test's preflight on the snapshot.
   ASSERT_TRUE(detailed.prepared_preflight.has_value());
-  EXPECT_EQ(page->snapshot()->prepared_preflight, detailed.prepared_preflight);
+  EXPECT_EQ(page->settings_panel().snapshot()->prepared_preflight, detailed.prepared_preflight);
 
   page->status_label->setText(UNTOUCHED);
   EXPECT_EQ(page->run_planning_test(false), detailed);
@@ -208,7 +210,7 @@ TEST_F(PlanningToolsTest, TheTestSelectionIsTheUnplacedPartOfAPlacementScopeWhen
     SCOPED_TRACE(row.what);
     page->set_mode(row.mode);
     select_scope(row.scope, row.ticked);
-    page->unplaced_only->setChecked(row.unplaced_only);
+    page->settings_panel().unplaced_only->setChecked(row.unplaced_only);
     EXPECT_EQ(page->run_planning_test().selected_card_ids, row.expected);
   }
 }
@@ -261,7 +263,7 @@ TEST_F(PlanningToolsTest, AGreenReportOpensTheTestDialogWithoutRepairs) {
 
 TEST_F(PlanningToolsTest, RepairsAcceptedWithNothingTickedChangeNothingAndEndTheTestLoop) {
   open_page(true);
-  const QString before = page->current_fingerprint();
+  const QString before = page->results_view().current_fingerprint();
   const int steps = session->undo_stack().count();
   ModalScript script({[](QDialog& dialog) {
                         auto& test = expect_dialog<PlanningTestDialog>(dialog);
@@ -277,13 +279,13 @@ TEST_F(PlanningToolsTest, RepairsAcceptedWithNothingTickedChangeNothingAndEndThe
   page->show_planning_test();
   EXPECT_EQ(script.answered(), 2);
   EXPECT_EQ(script.unexpected(), 0);
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
   EXPECT_EQ(session->undo_stack().count(), steps);
 }
 
 TEST_F(PlanningToolsTest, AnAppliedRepairIsOneUndoableEditAndTheTestRunsAgainOnTheRepairedProject) {
   open_page(true);
-  const QString before = page->current_fingerprint();
+  const QString before = page->results_view().current_fingerprint();
   int reopened_cards = -1;
   ModalScript script({[](QDialog& dialog) {
                         auto& test = expect_dialog<PlanningTestDialog>(dialog);
@@ -308,20 +310,20 @@ TEST_F(PlanningToolsTest, AnAppliedRepairIsOneUndoableEditAndTheTestRunsAgainOnT
   EXPECT_EQ(reopened_cards, 35) << "the two afternoon cards of the 37 unplaced left automatic planning";
   EXPECT_FALSE(session->project().lesson_cards.at("x1").planning_enabled);
   session->undo_stack().undo();
-  EXPECT_EQ(page->current_fingerprint(), before);
+  EXPECT_EQ(page->results_view().current_fingerprint(), before);
 }
 
 TEST_F(PlanningToolsTest, OpenPlanningRepairsAppliesOnlyAnAcceptedChoice) {
   open_page(true);
   const PlanningRepairReport report = page->planning_repair_report(nullptr);
-  const QString before = page->current_fingerprint();
+  const QString before = page->results_view().current_fingerprint();
 
   {
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningRepairDialog>(dialog).close_button->click(); }});
     page->status_label->setText(UNTOUCHED);
     EXPECT_FALSE(page->open_planning_repairs(report));
     EXPECT_EQ(script.answered(), 1);
-    EXPECT_EQ(page->current_fingerprint(), before);
+    EXPECT_EQ(page->results_view().current_fingerprint(), before);
     EXPECT_EQ(page->status_label->text(), UNTOUCHED);
   }
 
@@ -344,8 +346,8 @@ TEST_F(PlanningToolsTest, OpenPlanningRepairsAppliesOnlyAnAcceptedChoice) {
 
 FeasibilityResult unplanned_result(const AutomaticPlanningWorkspace& page) {
   return FeasibilityResult{.status = FeasibilityStatus::NotProven,
-                           .snapshot_fingerprint = page.snapshot()->fingerprint,
-                           .scope = page.snapshot()->scope,
+                           .snapshot_fingerprint = page.settings_panel().snapshot()->fingerprint,
+                           .scope = page.settings_panel().snapshot()->scope,
                            .explored_states = 42,
                            .elapsed_ms = 1500.0,
                            .message_hu = QStringLiteral("Nem készült terv.")};
@@ -354,26 +356,26 @@ FeasibilityResult unplanned_result(const AutomaticPlanningWorkspace& page) {
 TEST_F(PlanningToolsTest, TheTwentyFirstRunDropsTheFirstVariant) {
   open_page(false);
   for (int run = 0; run < 21; ++run) {
-    page->remember_planning_variant(QStringLiteral("placement"), unplanned_result(*page), std::nullopt);
+    page->results_view().remember_planning_variant(QStringLiteral("placement"), unplanned_result(*page), std::nullopt);
   }
-  EXPECT_EQ(page->variants_button->text(), QStringLiteral("Tervváltozatok (20)"));
-  EXPECT_TRUE(page->variants_button->isEnabled());
-  ASSERT_EQ(page->planning_variants().size(), 20u);
-  EXPECT_EQ(page->planning_variants().front().sequence, 2);
-  EXPECT_EQ(page->planning_variants().back().name(), QStringLiteral("21. tervváltozat"));
+  EXPECT_EQ(page->results_view().variants_button->text(), QStringLiteral("Tervváltozatok (20)"));
+  EXPECT_TRUE(page->results_view().variants_button->isEnabled());
+  ASSERT_EQ(page->results_view().planning_variants().size(), 20u);
+  EXPECT_EQ(page->results_view().planning_variants().front().sequence, 2);
+  EXPECT_EQ(page->results_view().planning_variants().back().name(), QStringLiteral("21. tervváltozat"));
 
   // A project edit forgets them, and the numbers start again.
   page->session_domain_edited();
-  page->remember_planning_variant(QStringLiteral("placement"), unplanned_result(*page), std::nullopt);
-  EXPECT_EQ(page->planning_variants().back().name(), QStringLiteral("1. tervváltozat"));
-  EXPECT_EQ(page->variants_button->text(), QStringLiteral("Tervváltozatok (1)"));
+  page->results_view().remember_planning_variant(QStringLiteral("placement"), unplanned_result(*page), std::nullopt);
+  EXPECT_EQ(page->results_view().planning_variants().back().name(), QStringLiteral("1. tervváltozat"));
+  EXPECT_EQ(page->results_view().variants_button->text(), QStringLiteral("Tervváltozatok (1)"));
 }
 
 TEST_F(PlanningToolsTest, APlacementVariantWithoutAPlanRecordsOnlyTheScopesUnplacedCards) {
   open_page(false);
   const FeasibilityResult result = unplanned_result(*page);
-  page->remember_planning_variant(QStringLiteral("placement"), result, SearchBudget::quick(), true);
-  const PlanningVariant& variant = page->planning_variants().back();
+  page->results_view().remember_planning_variant(QStringLiteral("placement"), result, SearchBudget::quick(), true);
+  const PlanningVariant& variant = page->results_view().planning_variants().back();
   EXPECT_EQ(variant.mode, QStringLiteral("placement"));
   EXPECT_EQ(variant.result_label, feasibility_status_label(result.status));
   EXPECT_FALSE(variant.mandatory_violations.has_value());
@@ -384,7 +386,7 @@ TEST_F(PlanningToolsTest, APlacementVariantWithoutAPlanRecordsOnlyTheScopesUnpla
   EXPECT_TRUE(variant.assign_rooms);
   EXPECT_EQ(variant.summary,
             QStringLiteral("0 óra kerül tervbe, 6 elhelyezetlen marad. ") +
-                AutomaticPlanningWorkspace::result_search_stats_for_budget(42, 1500.0, SearchBudget::quick()) +
+                PlanningResultsView::result_search_stats_for_budget(42, 1500.0, SearchBudget::quick()) +
                 QStringLiteral(" Teremkiosztás: bekapcsolva."));
 }
 
@@ -399,8 +401,8 @@ TEST_F(PlanningToolsTest, APlacementVariantWithAPlanIsMeasuredOnThePlannedTimeta
     plan.after_placements.push_back(
         Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = slot});
     result.witness_plan = plan;
-    page->remember_planning_variant(QStringLiteral("placement"), result, std::nullopt);
-    return page->planning_variants().back();
+    page->results_view().remember_planning_variant(QStringLiteral("placement"), result, std::nullopt);
+    return page->results_view().planning_variants().back();
   };
   const PlanningVariant adjacent = remember_plan(QStringLiteral("l2"));
   const PlanningVariant gapped = remember_plan(QStringLiteral("l3"));
@@ -439,11 +441,11 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
                                     .change_set = change_set,
                                     .explored_states = 7,
                                     .elapsed_ms = 250.0};
-  page->remember_planning_variant(QStringLiteral("optimisation"), improved, SearchBudget::quick(), true);
-  const PlanningVariant& with_metrics = page->planning_variants().back();
+  page->results_view().remember_planning_variant(QStringLiteral("optimisation"), improved, SearchBudget::quick(), true);
+  const PlanningVariant& with_metrics = page->results_view().planning_variants().back();
   EXPECT_EQ(with_metrics.summary,
             QStringLiteral("2 óra változik. Elhelyezetlen: 4 → 1; tanulói minőség: 30 → 12. ") +
-                AutomaticPlanningWorkspace::result_search_stats_for_budget(7, 250.0, SearchBudget::quick()));
+                PlanningResultsView::result_search_stats_for_budget(7, 250.0, SearchBudget::quick()));
   EXPECT_EQ(with_metrics.result_label, optimisation_status_label(OptimisationStatus::Improved));
   EXPECT_EQ(with_metrics.mandatory_violations, 2);
   EXPECT_EQ(with_metrics.class_gaps, 3);
@@ -455,10 +457,10 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
                                    .explored_states = 3,
                                    .elapsed_ms = 10.0,
                                    .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
-  page->remember_planning_variant(QStringLiteral("regeneration"), nothing, std::nullopt);
-  const PlanningVariant& without = page->planning_variants().back();
+  page->results_view().remember_planning_variant(QStringLiteral("regeneration"), nothing, std::nullopt);
+  const PlanningVariant& without = page->results_view().planning_variants().back();
   EXPECT_EQ(without.summary, QStringLiteral("Nem talált jobb megoldást. ") +
-                                 AutomaticPlanningWorkspace::result_search_stats_for_budget(3, 10.0, std::nullopt));
+                                 PlanningResultsView::result_search_stats_for_budget(3, 10.0, std::nullopt));
   EXPECT_FALSE(without.mandatory_violations.has_value());
   EXPECT_FALSE(without.unplaced_count.has_value());
   EXPECT_EQ(without.changed_count, 0);
@@ -467,17 +469,17 @@ TEST_F(PlanningToolsTest, ChangeSetVariantsTakeTheirNumbersFromTheProposalsMetri
 TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
   open_page(false);
   const FeasibilityResult placement = unplanned_result(*page);
-  page->remember_planning_variant(QStringLiteral("placement"), placement, SearchBudget::quick());
+  page->results_view().remember_planning_variant(QStringLiteral("placement"), placement, SearchBudget::quick());
   const RegenerationResult regeneration{.status = RegenerationStatus::NotProven,
                                         .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
-  page->remember_planning_variant(QStringLiteral("regeneration"), regeneration, std::nullopt);
+  page->results_view().remember_planning_variant(QStringLiteral("regeneration"), regeneration, std::nullopt);
   page->set_mode(QStringLiteral("optimisation"));
 
   {
     // Closing the dialog changes nothing.
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).close_button->click(); }});
     page->status_label->setText(UNTOUCHED);
-    page->variants_button->click();
+    page->results_view().variants_button->click();
     EXPECT_EQ(script.answered(), 1);
     EXPECT_EQ(page->mode(), QStringLiteral("optimisation"));
     EXPECT_EQ(page->status_label->text(), UNTOUCHED);
@@ -495,17 +497,17 @@ TEST_F(PlanningToolsTest, AReopenedVariantBecomesTheShownResultOfItsMode) {
                       }});
   page->show_planning_variants();
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
-  EXPECT_EQ(page->feasibility_result, placement);
-  EXPECT_FALSE(page->placement_plan.has_value());
-  EXPECT_TRUE(page->right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
+  EXPECT_EQ(page->results_view().feasibility_result, placement);
+  EXPECT_FALSE(page->results_view().placement_plan.has_value());
+  EXPECT_TRUE(page->results_view().right_stats->text().contains(QStringLiteral("Tervezési mód: Gyors")))
       << "the variant's budget is the shown result's";
   EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
 
   page->show_planning_variants();
   EXPECT_EQ(script.answered(), 2);
   EXPECT_EQ(page->mode(), QStringLiteral("regeneration"));
-  EXPECT_EQ(page->regeneration_result, regeneration);
-  EXPECT_FALSE(page->apply_button->isEnabled());
+  EXPECT_EQ(page->results_view().regeneration_result, regeneration);
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled());
   EXPECT_EQ(page->status_label->text(), QStringLiteral("2. tervváltozat megnyitva"));
 }
 
@@ -513,17 +515,17 @@ TEST_F(PlanningToolsTest, AVariantReopenedDuringARunIsKeptForItsModeWithoutSwitc
   open_page(false);
   const RegenerationResult regeneration{.status = RegenerationStatus::NotProven,
                                         .message_hu = QStringLiteral("Nem talált jobb megoldást.")};
-  page->remember_planning_variant(QStringLiteral("regeneration"), regeneration, SearchBudget::quick());
-  page->begin_busy_work();
-  EXPECT_TRUE(page->variants_button->isEnabled());
+  page->results_view().remember_planning_variant(QStringLiteral("regeneration"), regeneration, SearchBudget::quick());
+  page->run_controller().begin_busy_work();
+  EXPECT_TRUE(page->results_view().variants_button->isEnabled());
 
   ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).open_button->click(); }});
-  page->variants_button->click();
+  page->results_view().variants_button->click();
   EXPECT_EQ(script.answered(), 1);
   EXPECT_EQ(page->mode(), QStringLiteral("placement"));
-  EXPECT_EQ(page->regeneration_result, regeneration);
+  EXPECT_EQ(page->results_view().regeneration_result, regeneration);
   EXPECT_EQ(page->status_label->text(), QStringLiteral("1. tervváltozat megnyitva"));
-  page->end_busy_work();
+  page->run_controller().end_busy_work();
 }
 
 TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilTheRunHasEnded) {
@@ -535,21 +537,22 @@ TEST_F(PlanningToolsTest, APlacementVariantReopenedDuringARunOffersNoApplyUntilT
   plan.after_placements.push_back(
       Placement{.id = "p-c3", .lesson_card_id = "c3", .teaching_day_id = "d1", .bell_period_id = "l2"});
   result.witness_plan = plan;
-  page->remember_planning_variant(QStringLiteral("placement"), result, std::nullopt);
+  page->results_view().remember_planning_variant(QStringLiteral("placement"), result, std::nullopt);
   const auto reopen = [this] {
     ModalScript script({[](QDialog& dialog) { expect_dialog<PlanningVariantsDialog>(dialog).open_button->click(); }});
-    page->variants_button->click();
+    page->results_view().variants_button->click();
     EXPECT_EQ(script.answered(), 1);
   };
 
-  page->begin_busy_work();
+  page->run_controller().begin_busy_work();
   reopen();
-  EXPECT_EQ(page->placement_plan, plan) << "the variant is the shown result of the running mode";
-  EXPECT_FALSE(page->apply_button->isEnabled()) << "nothing is applied under a running engine";
+  EXPECT_EQ(page->results_view().placement_plan, plan) << "the variant is the shown result of the running mode";
+  EXPECT_FALSE(page->results_view().apply_button->isEnabled()) << "nothing is applied under a running engine";
 
-  page->end_busy_work();
+  page->run_controller().end_busy_work();
   reopen();
-  EXPECT_TRUE(page->apply_button->isEnabled()) << "the current plan may be applied once the run has ended";
+  EXPECT_TRUE(page->results_view().apply_button->isEnabled())
+      << "the current plan may be applied once the run has ended";
 }
 
 TEST_F(PlanningToolsTest, AGroupFindingOfTheReadinessTestOpensTheGroupsOfItsClass) {

@@ -3,6 +3,11 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui/wizard/start_parts.h"
+#include "ui/wizard/wizard_days_page.h"
+#include "ui/wizard/wizard_profiles_page.h"
+#include "ui/wizard/wizard_project_page.h"
+#include "ui/wizard/wizard_structure_page.h"
+#include "ui/wizard/wizard_summary_page.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/wizard_bars.h"
@@ -93,12 +98,12 @@ TEST_F(ProjectWizard, TheMainRoadShowsThreeNumberedStepsWithoutHeader) {
 
 TEST_F(ProjectWizard, AStepWithAnErrorCannotAdvance) {
   ProjectWizardWorkspace wizard;
-  wizard.institution_field()->clear();
+  wizard.project_page()->institution_field()->clear();
   wizard.next();
   EXPECT_EQ(wizard.current_step, 0);
   EXPECT_FALSE(wizard.banner(1)->isHidden());
   EXPECT_EQ(wizard.banner(1)->text(), QStringLiteral("• Az „Intézmény neve” mező nem lehet üres."));
-  wizard.institution_field()->setText(QStringLiteral("Példa Iskola"));
+  wizard.project_page()->institution_field()->setText(QStringLiteral("Példa Iskola"));
   wizard.next();
   EXPECT_EQ(wizard.current_step, 1);
   EXPECT_TRUE(wizard.banner(1)->isHidden());
@@ -111,7 +116,7 @@ TEST_F(ProjectWizard, TwoBranchesOfOneNameStopTheStructureStepUntilFixed) {
   wizard.next();
   EXPECT_EQ(wizard.current_step, 1);
   EXPECT_EQ(wizard.banner(2)->text(), QStringLiteral("• A nevek kötelezők és típuson belül egyediek."));
-  wizard.branch_table()->item(1, 0)->setText(QStringLiteral("Gimnázium"));
+  wizard.structure_page()->branch_table()->item(1, 0)->setText(QStringLiteral("Gimnázium"));
   wizard.next();
   EXPECT_EQ(wizard.current_step, 2);
   EXPECT_TRUE(wizard.banner(2)->isHidden());
@@ -128,7 +133,7 @@ TEST_F(ProjectWizard, CancellingAnUnchangedDraftAsksNothingAndAChangedOneAsks) {
   }
   ProjectWizardWorkspace wizard(nullptr, {.draft = named_draft()});
   wizard.confirm_cancel = [&](QWidget*) { return ++asked, false; };
-  wizard.institution_field()->setText(QStringLiteral("Más Iskola"));
+  wizard.project_page()->institution_field()->setText(QStringLiteral("Más Iskola"));
   wizard.show();
   wizard.cancel();
   EXPECT_EQ(asked, 1);
@@ -139,7 +144,7 @@ TEST_F(ProjectWizard, CancellingAnUnchangedDraftAsksNothingAndAChangedOneAsks) {
   host.setProperty("interactive_prompts", false);
   ProjectWizardWorkspace quiet(&host, {.draft = named_draft(), .embedded = true});
   quiet.confirm_cancel = [&](QWidget*) { return ++asked, false; };
-  quiet.institution_field()->setText(QStringLiteral("Más Iskola"));
+  quiet.project_page()->institution_field()->setText(QStringLiteral("Más Iskola"));
   quiet.cancel();
   EXPECT_EQ(asked, 1);
 }
@@ -154,93 +159,94 @@ TEST_F(ProjectWizard, AnEmptyProjectNameGetsTheDefaultNameAndCountsAsAChange) {
 
 TEST_F(ProjectWizard, TheSummaryPageReportsProblemsAndAValidDraft) {
   ProjectWizardWorkspace wizard;
-  wizard.institution_field()->clear();
-  wizard.project_name_field()->clear();
-  wizard.school_year_field()->setCurrentText(QStringLiteral("2028/2030"));
-  wizard.om_field()->setText(QStringLiteral("123"));
-  wizard.notes_field()->setPlainText(QString(1001, u'x'));
+  wizard.project_page()->institution_field()->clear();
+  wizard.project_page()->project_name_field()->clear();
+  wizard.project_page()->school_year_field()->setCurrentText(QStringLiteral("2028/2030"));
+  wizard.project_page()->om_field()->setText(QStringLiteral("123"));
+  wizard.project_page()->notes_field()->setPlainText(QString(1001, u'x'));
   wizard.show_step(4);
-  EXPECT_EQ(wizard.summary_banner()->objectName(), QStringLiteral("WizardValidation"));
-  EXPECT_TRUE(wizard.summary_banner()->text().endsWith(QStringLiteral(" (és még 2).")))
-      << wizard.summary_banner()->text().toStdString();
-  EXPECT_TRUE(wizard.summary_banner()->text().startsWith(
+  EXPECT_EQ(wizard.summary_page()->summary_banner()->objectName(), QStringLiteral("WizardValidation"));
+  EXPECT_TRUE(wizard.summary_page()->summary_banner()->text().endsWith(QStringLiteral(" (és még 2).")))
+      << wizard.summary_page()->summary_banner()->text().toStdString();
+  EXPECT_TRUE(wizard.summary_page()->summary_banner()->text().startsWith(
       QStringLiteral("Ellenőrzés szükséges: 5 ellenőrzendő beállítás maradt. 1. lépés: Az „Intézmény neve” mező nem "
                      "lehet üres; ")));
 
   ProjectWizardWorkspace valid(nullptr, {.draft = named_draft()});
   valid.show_step(4);
-  EXPECT_EQ(valid.summary_banner()->objectName(), QStringLiteral("WizardSuccess"));
-  EXPECT_EQ(valid.summary_banner()->text(), QStringLiteral("Minden kötelező adat megadva. A projekt létrehozható."));
+  EXPECT_EQ(valid.summary_page()->summary_banner()->objectName(), QStringLiteral("WizardSuccess"));
+  EXPECT_EQ(valid.summary_page()->summary_banner()->text(),
+            QStringLiteral("Minden kötelező adat megadva. A projekt létrehozható."));
   // User names are shown as text, not markup.
   valid.show_step(1);
-  valid.branch_table()->item(0, 0)->setText(QStringLiteral("<b>Iskola</b>"));
+  valid.structure_page()->branch_table()->item(0, 0)->setText(QStringLiteral("<b>Iskola</b>"));
   valid.show_step(4);
-  EXPECT_TRUE(valid.summary_card_text(1)->text().contains(QStringLiteral("&lt;b&gt;Iskola&lt;/b&gt;")));
+  EXPECT_TRUE(valid.summary_page()->summary_card_text(1)->text().contains(QStringLiteral("&lt;b&gt;Iskola&lt;/b&gt;")));
 }
 
 TEST_F(ProjectWizard, SeparateProfilesShowTheirCountAndTheProfileColumn) {
   WizardDraftState draft = named_draft();
   draft.add_branch();
   ProjectWizardWorkspace wizard(nullptr, main_road(draft));
-  EXPECT_EQ(wizard.profile_mode_status()->text(), QStringLiteral("1 közös profil"));
-  EXPECT_TRUE(wizard.branch_table()->isColumnHidden(5));
-  wizard.separate_profiles_radio()->setChecked(true);
-  EXPECT_EQ(wizard.profile_mode_status()->text(), QStringLiteral("2 külön profil"));
-  EXPECT_FALSE(wizard.branch_table()->isColumnHidden(5));
+  EXPECT_EQ(wizard.structure_page()->profile_mode_status()->text(), QStringLiteral("1 közös profil"));
+  EXPECT_TRUE(wizard.structure_page()->branch_table()->isColumnHidden(5));
+  wizard.structure_page()->separate_profiles_radio()->setChecked(true);
+  EXPECT_EQ(wizard.structure_page()->profile_mode_status()->text(), QStringLiteral("2 külön profil"));
+  EXPECT_FALSE(wizard.structure_page()->branch_table()->isColumnHidden(5));
   EXPECT_EQ(wizard.draft.profiles.size(), 2u);
-  EXPECT_EQ(wizard.profile_tabs().size(), 2u);
+  EXPECT_EQ(wizard.profiles_page()->profile_tabs().size(), 2u);
 }
 
 TEST_F(ProjectWizard, StructureRemovalsAreRefusedWithTheirMessages) {
   ProjectWizardWorkspace wizard(nullptr, main_road(named_draft()));
-  delete_button(wizard.branch_table(), 0, 6)->click();
+  delete_button(wizard.structure_page()->branch_table(), 0, 6)->click();
   EXPECT_EQ(wizard.banner(2)->text(), QStringLiteral("Legalább egy intézményegység szükséges."));
   EXPECT_EQ(wizard.draft.branches.size(), 1u);
-  delete_button(wizard.site_table(), 0, 4)->click();
+  delete_button(wizard.structure_page()->site_table(), 0, 4)->click();
   EXPECT_EQ(wizard.banner(2)->text(), QStringLiteral("A feladatellátási helyet intézménytípus használja."));
   EXPECT_EQ(wizard.draft.sites.size(), 1u);
-  wizard.add_site_button()->click();
-  ASSERT_EQ(wizard.site_table()->rowCount(), 2);
+  wizard.structure_page()->add_site_button()->click();
+  ASSERT_EQ(wizard.structure_page()->site_table()->rowCount(), 2);
   // Renaming a site relabels the branch's site choices at once.
-  wizard.site_table()->item(1, 0)->setText(QStringLiteral("Tornacsarnok"));
-  auto* choice = qobject_cast<QComboBox*>(wizard.branch_table()->cellWidget(0, 4));
+  wizard.structure_page()->site_table()->item(1, 0)->setText(QStringLiteral("Tornacsarnok"));
+  auto* choice = qobject_cast<QComboBox*>(wizard.structure_page()->branch_table()->cellWidget(0, 4));
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->itemText(1), QStringLiteral("Tornacsarnok"));
-  wizard.site_table()->setCurrentCell(1, 0);
-  wizard.site_up_button()->click();
+  wizard.structure_page()->site_table()->setCurrentCell(1, 0);
+  wizard.structure_page()->site_up_button()->click();
   EXPECT_EQ(wizard.draft.sites[0].name, QStringLiteral("Tornacsarnok"));
   // A site that no branch lists goes with its row.
-  delete_button(wizard.site_table(), 0, 4)->click();
+  delete_button(wizard.structure_page()->site_table(), 0, 4)->click();
   ASSERT_EQ(wizard.draft.sites.size(), 1u);
-  EXPECT_EQ(wizard.site_table()->rowCount(), 1);
+  EXPECT_EQ(wizard.structure_page()->site_table()->rowCount(), 1);
   EXPECT_EQ(wizard.draft.sites[0].name, QStringLiteral("1. feladatellátási hely"));
 }
 
 TEST_F(ProjectWizard, ANewPeriodFollowsTheLastOneForFourMonths) {
   ProjectWizardWorkspace wizard(nullptr, {.draft = named_draft(), .setup_options = {QStringLiteral("multiple_teaching_periods")}});
   wizard.show_step(2);
-  EXPECT_FALSE(wizard.periods_card()->isHidden());
-  EXPECT_FALSE(wizard.remove_period_button()->isEnabled());
-  wizard.add_period_button()->click();
+  EXPECT_FALSE(wizard.days_page()->periods_card()->isHidden());
+  EXPECT_FALSE(wizard.days_page()->remove_period_button()->isEnabled());
+  wizard.days_page()->add_period_button()->click();
   const std::vector<WizardTeachingPeriod> periods = wizard.draft.periods_for_profile(wizard.draft.profiles[0].id);
   ASSERT_EQ(periods.size(), 2u);
   EXPECT_EQ(periods[1].name, QStringLiteral("2. időszak"));
   EXPECT_EQ(periods[1].short_name, QStringLiteral("2"));
   EXPECT_EQ(periods[1].start_date, QStringLiteral("2029-06-19"));
   EXPECT_EQ(periods[1].end_date, QStringLiteral("2029-10-18"));
-  EXPECT_TRUE(wizard.remove_period_button()->isEnabled());
+  EXPECT_TRUE(wizard.days_page()->remove_period_button()->isEnabled());
 }
 
 TEST_F(ProjectWizard, TheABCycleShowsAlternatingChipsAndSingleClearsTheFirstWeek) {
   ProjectWizardWorkspace wizard(nullptr, main_road(named_draft()));
-  wizard.ab_week_radio()->setChecked(true);
-  wizard.first_week_field()->setCurrentText(QStringLiteral("B"));
+  wizard.days_page()->ab_week_radio()->setChecked(true);
+  wizard.days_page()->first_week_field()->setCurrentText(QStringLiteral("B"));
   EXPECT_EQ(wizard.draft.profiles[0].week_cycle_mode, QStringLiteral("AB"));
   EXPECT_EQ(wizard.draft.profiles[0].first_week_type, QStringLiteral("B"));
-  EXPECT_EQ(wizard.week_chips()[1]->property("weekKind").toString(), QStringLiteral("A"));
-  wizard.single_week_radio()->setChecked(true);
+  EXPECT_EQ(wizard.days_page()->week_chips()[1]->property("weekKind").toString(), QStringLiteral("A"));
+  wizard.days_page()->single_week_radio()->setChecked(true);
   EXPECT_EQ(wizard.draft.profiles[0].first_week_type, std::nullopt);
-  wizard.weekday_box(6)->setChecked(true);
+  wizard.days_page()->weekday_box(6)->setChecked(true);
   EXPECT_EQ(wizard.draft.profiles[0].enabled_weekdays().size(), 6u);
 }
 
@@ -249,29 +255,30 @@ TEST_F(ProjectWizard, TheLastLessonAppendsLessonsAndKeepsTheZeroPeriod) {
   draft.profiles[0].time_slots.resize(5);
   ProjectWizardWorkspace wizard(nullptr, main_road(draft));
   wizard.show_step(3);
-  EXPECT_EQ(wizard.last_lesson_field()->currentData().toInt(), 5);
-  wizard.zero_period_field()->setCurrentIndex(1);
-  wizard.last_lesson_field()->setCurrentIndex(wizard.last_lesson_field()->findData(8));
+  EXPECT_EQ(wizard.profiles_page()->last_lesson_field()->currentData().toInt(), 5);
+  wizard.profiles_page()->zero_period_field()->setCurrentIndex(1);
+  wizard.profiles_page()->last_lesson_field()->setCurrentIndex(
+      wizard.profiles_page()->last_lesson_field()->findData(8));
   const std::vector<WizardTimeSlot>& lessons = wizard.draft.profiles[0].time_slots;
   ASSERT_EQ(lessons.size(), 9u);
   EXPECT_EQ(lessons.front().lesson_number, 0);
   EXPECT_EQ(lessons.back().lesson_number, 8);
   EXPECT_EQ(lessons.back().start_time, QStringLiteral("14:30"));
-  EXPECT_EQ(wizard.slot_table()->rowCount(), 9);
+  EXPECT_EQ(wizard.profiles_page()->slot_table()->rowCount(), 9);
 }
 
 TEST_F(ProjectWizard, AnUnreadableTimeShowsADashAndCreateReportsIt) {
   ProjectWizardWorkspace wizard(nullptr, main_road(named_draft()));
   wizard.show_step(3);
-  wizard.slot_table()->item(0, 2)->setText(QStringLiteral("0800"));
-  EXPECT_EQ(wizard.slot_table()->item(0, 4)->text(), QStringLiteral("—"));
+  wizard.profiles_page()->slot_table()->item(0, 2)->setText(QStringLiteral("0800"));
+  EXPECT_EQ(wizard.profiles_page()->slot_table()->item(0, 4)->text(), QStringLiteral("—"));
   EXPECT_EQ(wizard.draft.profiles[0].time_slots[0].start_time, QStringLiteral("0800"));
   wizard.create();
   EXPECT_EQ(wizard.result(), QDialog::Rejected);
   EXPECT_EQ(wizard.banner(4)->text(), QStringLiteral("• Az időpont formátuma HH:MM."));
   // On the page of Create a visible control has the focus.
   wizard.show_step(3);
-  EXPECT_TRUE(wizard.profile_name_field()->isVisibleTo(&wizard));
+  EXPECT_TRUE(wizard.profiles_page()->profile_name_field()->isVisibleTo(&wizard));
 }
 
 TEST_F(ProjectWizard, CopyingABellScheduleTakesTheChosenProfileEvenWhenNamesRepeat) {
@@ -281,11 +288,11 @@ TEST_F(ProjectWizard, CopyingABellScheduleTakesTheChosenProfileEvenWhenNamesRepe
   draft.profiles[2].time_slots.resize(2);
   ProjectWizardWorkspace wizard(nullptr, {.draft = draft});
   wizard.show_step(3);
-  wizard.choose_copy_source = [](QWidget*, const QStringList& names) {
+  wizard.profiles_page()->choose_copy_source = [](QWidget*, const QStringList& names) {
     EXPECT_EQ(names.size(), 2);
     return std::optional(1);
   };
-  wizard.copy_schedule_button()->click();
+  wizard.profiles_page()->copy_schedule_button()->click();
   EXPECT_EQ(wizard.draft.profiles[0].time_slots.size(), 2u);
   EXPECT_NE(wizard.draft.profiles[0].time_slots[0].id, wizard.draft.profiles[2].time_slots[0].id);
 }
@@ -302,11 +309,11 @@ TEST_F(ProjectWizard, APlannerFillsTheMainRoadAndCreatesAValidProject) {
                                           .start_step = start.detailed_start_step,
                                           .active_steps = start.detailed_steps,
                                           .setup_options = start.selected_setup_options()});
-  wizard.branch_table()->item(1, 0)->setText(QStringLiteral("Gimnázium"));
+  wizard.structure_page()->branch_table()->item(1, 0)->setText(QStringLiteral("Gimnázium"));
   wizard.next();
   ASSERT_EQ(wizard.current_step, 2);
-  wizard.days_profile_selector()->setCurrentIndex(1);
-  wizard.weekday_box(6)->setChecked(true);
+  wizard.days_page()->days_profile_selector()->setCurrentIndex(1);
+  wizard.days_page()->weekday_box(6)->setChecked(true);
   wizard.next();
   ASSERT_EQ(wizard.current_step, 3);
   wizard.footer()->create_button->click();
@@ -326,15 +333,15 @@ TEST_F(ProjectWizard, APlaceholderLikeProfileNameIsShownAsTyped) {
   ProjectWizardWorkspace wizard(nullptr, main_road(named_draft()));
   wizard.show();
   wizard.show_step(3);
-  wizard.profile_name_field()->selectAll();
-  QTest::keyClicks(wizard.profile_name_field(), QStringLiteral("Tagozat %2"));
+  wizard.profiles_page()->profile_name_field()->selectAll();
+  QTest::keyClicks(wizard.profiles_page()->profile_name_field(), QStringLiteral("Tagozat %2"));
   ASSERT_EQ(wizard.draft.profiles[0].name, QStringLiteral("Tagozat %2"));
   wizard.show_step(4);
   const QString schedule = wizard.live_summary()->rows.value(QStringLiteral("schedule"))->value->text();
   EXPECT_TRUE(schedule.startsWith(QStringLiteral("Tagozat %2: 1–"))) << schedule.toStdString();
   bool card_names_it = false;
   for (int index = 0; index < 4; ++index) {
-    const QString text = wizard.summary_card_text(index)->text();
+    const QString text = wizard.summary_page()->summary_card_text(index)->text();
     card_names_it = card_names_it || text.contains(QStringLiteral("Tagozat %2</b>"));
     EXPECT_FALSE(text.contains(QStringLiteral("Tagozat 7"))) << text.toStdString();
   }

@@ -1,15 +1,13 @@
-// What the planning page hands its start dialog, and how the accepted dialog's choices are
-// carried back into the page's scope controls.
+// What the settings panel hands the page's start dialog: its scope kinds and the entities each
+// kind lists.
 
-#include "sorting/hungarian_natural_key.h"
+#include "ui/planning/planning_settings_panel.h"
+
 #include "models/editing_session.h"
-#include "ui/planning/automatic_planning_workspace.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/planning/planning_selectable_cards.h"
 #include "ui/planning/planning_selection_list.h"
 #include "ui_system/components/combo_fields.h"
-
-#include <QCheckBox>
-#include <QSignalBlocker>
 
 #include <algorithm>
 #include <tuple>
@@ -52,44 +50,24 @@ QList<PlanningChoice> active_days(const ProjectAggregate& project) {
 
 }  // namespace
 
-AutomaticPlanningWorkspace::PlanningStartScopeData AutomaticPlanningWorkspace::planning_start_scope_data() const {
+PlanningSettingsPanel::PlanningStartScopeData PlanningSettingsPanel::planning_start_scope_data() const {
   PlanningStartScopeData start_data;
   for (int index = 0; index < scope_combo->count(); ++index) {
     const QString key = scope_combo->itemData(index).toString();
     start_data.scope_options.push_back(
         {.label = scope_combo->itemText(index), .value = key.isEmpty() ? QStringLiteral("view") : key});
   }
-  const ProjectAggregate& project = session.project();
+  const ProjectAggregate& project = session_.project();
   start_data.entities_by_key.insert(QStringLiteral("classes"), active_by_name(project.classes));
   start_data.entities_by_key.insert(QStringLiteral("groups"), active_by_name(project.groups));
   start_data.entities_by_key.insert(QStringLiteral("teachers"), active_by_name(project.teachers));
   start_data.entities_by_key.insert(QStringLiteral("rooms"), active_by_name(project.rooms));
   start_data.entities_by_key.insert(QStringLiteral("sites"), active_by_name(project.sites));
   start_data.entities_by_key.insert(QStringLiteral("days"), active_days(project));
-  start_data.entities_by_key.insert(QStringLiteral("selected"), planning_selectable_cards(session));
+  start_data.entities_by_key.insert(QStringLiteral("selected"), planning_selectable_cards(session_));
   start_data.current_key = scope_key();
   start_data.selected_ids = ticked_ids(*scope_entities);
   return start_data;
-}
-
-void AutomaticPlanningWorkspace::apply_planning_start_scope(const PlanningModeDialog& dialog) {
-  select_scope_key_silently(dialog.selected_scope_key());
-  scope_changed();
-  const QStringList ids = dialog.selected_scope_ids();
-  if (!ids.isEmpty()) {
-    const QSignalBlocker blocker(scope_entities);
-    for (int row = 0; row < scope_entities->count(); ++row) {
-      QListWidgetItem* item = scope_entities->item(row);
-      item->setSelected(ids.contains(item->data(Qt::UserRole).toString()));
-    }
-  }
-  const bool unplaced = dialog.unplaced_only_selected();
-  {
-    const QSignalBlocker blocker(unplaced_only);
-    unplaced_only->setChecked(unplaced);
-  }
-  set_mode(unplaced ? QStringLiteral("placement") : QStringLiteral("regeneration"));
-  scope_changed();
 }
 
 }  // namespace zorvek

@@ -1,6 +1,5 @@
-// The wizard's project page (institution and project data, simple or complex structure) and
-// structure page (branches, sites, and one shared or one profile per branch).
-#include "ui/wizard/project_wizard_workspace.h"
+// The wizard's structure page: branches, sites, and one shared or one profile per branch.
+#include "ui/wizard/wizard_structure_page.h"
 
 #include "domain/errors.h"
 #include "ui_system/components/buttons.h"
@@ -12,15 +11,13 @@
 #include "ui_system/tokens.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -34,13 +31,6 @@
 namespace zorvek {
 
 namespace {
-
-QLabel* field_label(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("WizardFieldLabel"));
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
 
 QTableWidgetItem* text_item(const QString& text, const QString& id) {
   auto* item = new QTableWidgetItem(text);
@@ -95,112 +85,13 @@ QString grades_text(const WizardBranch& branch) {
 
 }  // namespace
 
-void ProjectWizardWorkspace::build_project_page() {
-  QVBoxLayout* layout = page_shell(1, QStringLiteral("Add meg a projekt és az intézmény alapvető adatait."));
-  QWidget* content = layout->parentWidget();
-  auto* form = new WizardSectionCard(QString(), QStringLiteral("document"), content);
-  form->setObjectName(QStringLiteral("WizardProjectForm"));
-  auto* grid = new QGridLayout();
-  grid->setHorizontalSpacing(28);
-  grid->setVerticalSpacing(16);
-  grid->setColumnStretch(0, 1);
-  grid->setColumnStretch(1, 1);
-  const auto cell = [&](int row, int column, const QString& label, QWidget* editor) {
-    auto* box = new QVBoxLayout();
-    box->addWidget(field_label(label, form));
-    box->addWidget(editor);
-    grid->addLayout(box, row, column);
-  };
-  institution_ = new QLineEdit(form);
-  institution_->setMaxLength(200);
-  institution_->setPlaceholderText(QStringLiteral("Példa Általános Iskola és Gimnázium"));
-  institution_->setAccessibleName(QStringLiteral("Intézmény neve, kötelező"));
-  project_name_ = new QLineEdit(form);
-  project_name_->setMaxLength(200);
-  project_name_->setAccessibleName(QStringLiteral("Projekt vagy órarend neve, kötelező"));
-  school_year_ = new ComboField(form);
-  school_year_->setEditable(true);
-  school_year_->setAccessibleName(QStringLiteral("Tanév"));
-  short_name_ = new QLineEdit(form);
-  short_name_->setMaxLength(30);
-  short_name_->setPlaceholderText(QStringLiteral("PÁIG"));
-  om_ = new QLineEdit(form);
-  om_->setMaxLength(6);
-  om_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), om_));
-  om_->setPlaceholderText(QStringLiteral("Például: 048215"));
-  om_->setAccessibleName(QStringLiteral("Intézményi OM-azonosító, opcionális, 6 számjegy"));
-  cell(0, 0, QStringLiteral("Intézmény neve *"), institution_);
-  cell(0, 1, QStringLiteral("Projekt / órarend neve *"), project_name_);
-  cell(1, 0, QStringLiteral("Tanév *"), school_year_);
-  cell(1, 1, QStringLiteral("Rövid név"), short_name_);
-  cell(2, 0, QStringLiteral("OM-azonosító (opcionális)"), om_);
-  form->body_layout->addLayout(grid);
-  layout->addWidget(form);
-
-  auto* structure = new WizardSectionCard(QStringLiteral("Intézményi szerkezet"), QStringLiteral("info"), content);
-  structure->setObjectName(QStringLiteral("WizardProjectStructure"));
-  auto* cards = new QHBoxLayout();
-  cards->setSpacing(14);
-  simple_card_ = new WizardSelectableCard(QStringLiteral("Egyszerű intézmény"),
-                                          QStringLiteral("Egy intézményegység közös beállításokkal."),
-                                          zorvek_icon(QStringLiteral("school"), IconRole::Illustration),
-                                          QStringLiteral("Egyszerű intézmény választása"), structure);
-  complex_card_ = new WizardSelectableCard(QStringLiteral("Több intézményegység vagy feladatellátási hely"),
-                                           QStringLiteral("Például általános iskola és 8 évfolyamos gimnázium."),
-                                           zorvek_icon(QStringLiteral("people"), IconRole::Illustration),
-                                           QStringLiteral("Több intézményegység vagy feladatellátási hely választása"),
-                                           structure);
-  cards->addWidget(simple_card_, 1);
-  cards->addWidget(complex_card_, 1);
-  structure->body_layout->addLayout(cards);
-  simple_radio_ = new QRadioButton(
-      QStringLiteral("Egyszerű intézmény – egy intézményegység, egy feladatellátási hely, közös profil"), structure);
-  complex_radio_ = new QRadioButton(QStringLiteral("Több intézményegység vagy feladatellátási hely"), structure);
-  auto* group = new QButtonGroup(structure);
-  group->setExclusive(true);
-  for (QRadioButton* radio : {simple_radio_, complex_radio_}) {
-    radio->setFocusPolicy(Qt::TabFocus);
-    radio->hide();
-    group->addButton(radio);
-    structure->body_layout->addWidget(radio);
-  }
-  simple_radio_->setChecked(true);
-  layout->addWidget(structure);
-
-  auto* notes_card = new WizardSectionCard(QString(), QStringLiteral("document"), content);
-  notes_card->setObjectName(QStringLiteral("WizardProjectNotes"));
-  notes_card->body_layout->addWidget(field_label(QStringLiteral("Megjegyzés"), notes_card));
-  notes_ = new QPlainTextEdit(notes_card);
-  notes_->setMinimumHeight(100);
-  notes_->setMaximumHeight(112);
-  notes_->setPlaceholderText(QStringLiteral("Rövid megjegyzés a projektről és a tanévről…"));
-  notes_->setAccessibleName(QStringLiteral("Megjegyzés, legfeljebb ezer karakter"));
-  notes_card->body_layout->addWidget(notes_);
-  layout->addWidget(notes_card);
-  auto* required = new QLabel(QStringLiteral("* Kötelező mezők"), content);
-  required->setObjectName(QStringLiteral("WizardRequiredNote"));
-  layout->addWidget(required);
-  layout->addStretch();
-
-  const auto fields_changed = [this] { run_guarded("wizard project fields", [this] { project_fields_changed(); }); };
-  for (QLineEdit* field : {institution_, om_, project_name_, short_name_}) {
-    connect(field, &QLineEdit::textChanged, this, fields_changed);
-  }
-  connect(school_year_, &QComboBox::currentTextChanged, this, fields_changed);
-  connect(notes_, &QPlainTextEdit::textChanged, this, fields_changed);
-  connect(simple_card_, &WizardSelectableCard::activated, simple_radio_, [this] { simple_radio_->setChecked(true); });
-  connect(complex_card_, &WizardSelectableCard::activated, complex_radio_, [this] { complex_radio_->setChecked(true); });
-  for (QRadioButton* radio : {simple_radio_, complex_radio_}) {
-    connect(radio, &QRadioButton::toggled, this, [this](bool on) {
-      if (on) run_guarded("wizard structure choice", [this] { structure_choice_changed(); });
-    });
-  }
-}
-
-void ProjectWizardWorkspace::build_structure_page() {
-  QVBoxLayout* layout = page_shell(
-      2, QStringLiteral("Állítsd össze az intézményegységeket, feladatellátási helyeket és profil-hozzárendeléseket."));
-  QWidget* content = layout->parentWidget();
+WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* parent)
+    : WizardStepPage(
+          draft, 2,
+          QStringLiteral("Állítsd össze az intézményegységeket, feladatellátási helyeket és profil-hozzárendeléseket."),
+          parent) {
+  QVBoxLayout* layout = page_layout();
+  QWidget* content = this;
   structure_tabs_ = new QTabWidget(content);
   structure_tabs_->setObjectName(QStringLiteral("StructureTabs"));
   structure_tabs_->setDocumentMode(true);
@@ -277,7 +168,7 @@ void ProjectWizardWorkspace::build_structure_page() {
   site_page->layout()->addWidget(site_table_);
   structure_tabs_->addTab(site_page, QStringLiteral("Feladatellátási helyek"));
   layout->addWidget(structure_tabs_);
-  recolour_structure_tabs();
+  recolour_tabs();
 
   auto* mode_bar = new QFrame(content);
   mode_bar->setObjectName(QStringLiteral("WizardProfileMode"));
@@ -367,16 +258,16 @@ void ProjectWizardWorkspace::build_structure_page() {
   connect(site_up_, &QPushButton::clicked, this, [this] { run_guarded("wizard site up", [this] { move_site(-1); }); });
   connect(site_down_, &QPushButton::clicked, this, [this] { run_guarded("wizard site down", [this] { move_site(1); }); });
   connect(branch_table_, &QTableWidget::cellChanged, this,
-          [this] { run_guarded("wizard branch cell", [this] { sync_structure(); }); });
+          [this] { run_guarded("wizard branch cell", [this] { sync(); }); });
   connect(site_table_, &QTableWidget::cellChanged, this,
           [this](int row, int column) { run_guarded("wizard site cell", [&] { site_cell_changed(row, column); }); });
   connect(structure_tabs_, &QTabWidget::currentChanged, this, [this] {
     run_guarded("wizard structure tab", [this] {
       if (!loading_) {
-        sync_structure();
+        sync();
         relabel_site_choices();
       }
-      recolour_structure_tabs();
+      recolour_tabs();
     });
   });
   for (QRadioButton* radio : {shared_radio_, separate_radio_}) {
@@ -386,65 +277,48 @@ void ProjectWizardWorkspace::build_structure_page() {
   }
 }
 
-void ProjectWizardWorkspace::load_draft() {
+void WizardStructurePage::load() {
   loading_ = true;
-  institution_->setText(draft.institution_name);
-  om_->setText(draft.om_identifier);
-  short_name_->setText(draft.short_name);
-  notes_->setPlainText(draft.notes);
-  project_name_->setText(draft.project_name.isEmpty() ? draft.school_year + QStringLiteral(" Órarend")
-                                                      : draft.project_name);
-  school_year_->clear();
-  school_year_->addItem(draft.school_year, draft.school_year);
-  school_year_->setCurrentText(draft.school_year);
-  (draft.complex_institution ? complex_radio_ : simple_radio_)->setChecked(true);
-  (draft.separate_profiles ? separate_radio_ : shared_radio_)->setChecked(true);
+  (draft_.separate_profiles ? separate_radio_ : shared_radio_)->setChecked(true);
   loading_ = false;
-  simple_card_->setSelected(simple_radio_->isChecked());
-  complex_card_->setSelected(complex_radio_->isChecked());
-  refresh_structure_tables();
+  refresh_tables();
   set_profile_mode_status();
-  refresh_profile_selectors();
-  update_summary();
 }
 
-void ProjectWizardWorkspace::project_fields_changed() {
-  if (loading_) return;
-  draft.institution_name = institution_->text();
-  draft.om_identifier = om_->text();
-  draft.project_name = project_name_->text();
-  draft.short_name = short_name_->text();
-  draft.notes = notes_->toPlainText();
-  const QString before = draft.school_year;
-  draft.set_school_year(school_year_->currentText());
-  if (draft.school_year != before) refresh_period_table();
-  update_summary();
+void WizardStructurePage::focus_first_control() { branch_table_->setFocus(); }
+
+void WizardStructurePage::choose_separate_profiles() { separate_radio_->setChecked(true); }
+
+void WizardStructurePage::apply_width_mode(ResponsiveMode mode) {
+  const bool wide = mode == ResponsiveMode::Wide;
+  explainer_->setVisible(wide);
+  structure_row_height_ = wide ? 58 : 52;
+  for (QTableWidget* table : {branch_table_, site_table_}) {
+    table->verticalHeader()->setDefaultSectionSize(structure_row_height_);
+    table->horizontalHeaderItem(0)->setText(wide || table == site_table_ ? QStringLiteral("Megnevezés") : QStringLiteral("Név"));
+    fit_table(table);
+  }
+  wide_ = wide;
+  fit_branch_columns();
+  site_table_->setColumnWidth(3, wide ? 76 : 70);
 }
 
-void ProjectWizardWorkspace::structure_choice_changed() {
-  simple_card_->setSelected(simple_radio_->isChecked());
-  complex_card_->setSelected(complex_radio_->isChecked());
+void WizardStructurePage::profile_mode_changed() {
   if (loading_) return;
-  draft.set_complex(complex_radio_->isChecked());
-  update_summary();
-}
-
-void ProjectWizardWorkspace::profile_mode_changed() {
-  if (loading_) return;
-  sync_structure();
-  draft.set_separate_profiles(separate_radio_->isChecked());
-  refresh_structure_tables();
+  sync();
+  draft_.set_separate_profiles(separate_radio_->isChecked());
+  refresh_tables();
   set_profile_mode_status();
-  refresh_profile_selectors();
-  update_summary();
+  emit profilesChanged();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::set_profile_mode_status() {
-  const bool separate = draft.separate_profiles;
+void WizardStructurePage::set_profile_mode_status() {
+  const bool separate = draft_.separate_profiles;
   branch_table_->setColumnHidden(5, !separate);
   fit_branch_columns();
   if (separate) {
-    profile_status_->setText(QStringLiteral("%1 külön profil").arg(draft.used_profiles().size()));
+    profile_status_->setText(QStringLiteral("%1 külön profil").arg(draft_.used_profiles().size()));
     profile_status_->setToolTip(
         QStringLiteral("Az Órarendi profil oszlopban minden intézményegységhez külön profil választható."));
   } else {
@@ -454,7 +328,7 @@ void ProjectWizardWorkspace::set_profile_mode_status() {
   profile_status_->setAccessibleDescription(profile_status_->toolTip());
 }
 
-QWidget* ProjectWizardWorkspace::row_actions(QTableWidget* table, int row, const std::function<void(int)>& remove) {
+QWidget* WizardStructurePage::row_actions(QTableWidget* table, int row, const std::function<void(int)>& remove) {
   auto* holder = new QWidget(table);
   holder->setObjectName(QStringLiteral("WizardRowActions"));
   auto* box = new QHBoxLayout(holder);
@@ -483,13 +357,13 @@ QWidget* ProjectWizardWorkspace::row_actions(QTableWidget* table, int row, const
   return holder;
 }
 
-void ProjectWizardWorkspace::refresh_structure_tables() {
+void WizardStructurePage::refresh_tables() {
   const bool was_loading = loading_;
   loading_ = true;
   site_table_->setRowCount(0);
-  site_table_->setRowCount(static_cast<int>(draft.sites.size()));
+  site_table_->setRowCount(static_cast<int>(draft_.sites.size()));
   for (int row = 0; row < site_table_->rowCount(); ++row) {
-    const WizardSite& site = draft.sites[static_cast<std::size_t>(row)];
+    const WizardSite& site = draft_.sites[static_cast<std::size_t>(row)];
     site_table_->setItem(row, 0, text_item(site.name, site.id));
     site_table_->setItem(row, 1, text_item(site.short_name, site.id));
     site_table_->setItem(row, 2, text_item(site.address, site.id));
@@ -503,9 +377,9 @@ void ProjectWizardWorkspace::refresh_structure_tables() {
     site_table_->setCellWidget(row, 4, row_actions(site_table_, row, [this](int r) { remove_site(r); }));
   }
   branch_table_->setRowCount(0);
-  branch_table_->setRowCount(static_cast<int>(draft.branches.size()));
+  branch_table_->setRowCount(static_cast<int>(draft_.branches.size()));
   for (int row = 0; row < branch_table_->rowCount(); ++row) {
-    const WizardBranch& branch = draft.branches[static_cast<std::size_t>(row)];
+    const WizardBranch& branch = draft_.branches[static_cast<std::size_t>(row)];
     branch_table_->setItem(row, 0, text_item(branch.name, branch.id));
     branch_table_->setItem(row, 1, text_item(branch.short_name, branch.id));
     branch_table_->setItem(row, 3, text_item(grades_text(branch), branch.id));
@@ -518,14 +392,14 @@ void ProjectWizardWorkspace::refresh_structure_tables() {
     type->setToolTip(branch.branch_type);
     type->setAccessibleName(QStringLiteral("%1 típusa").arg(branch.name));
     connect(type, &QComboBox::currentTextChanged, this,
-            [this] { run_guarded("wizard branch type", [this] { sync_structure(); }); });
+            [this] { run_guarded("wizard branch type", [this] { sync(); }); });
     branch_table_->setCellWidget(row, 2, type);
     auto* site = new ComboField(branch_table_, true);
     site->set_elide_text(true);
     int shown = -1;
-    for (std::size_t i = 0; i < draft.sites.size(); ++i) {
-      site->addItem(draft.sites[i].name, draft.sites[i].id);
-      if (shown < 0 && branch.site_ids.contains(draft.sites[i].id)) shown = static_cast<int>(i);
+    for (std::size_t i = 0; i < draft_.sites.size(); ++i) {
+      site->addItem(draft_.sites[i].name, draft_.sites[i].id);
+      if (shown < 0 && branch.site_ids.contains(draft_.sites[i].id)) shown = static_cast<int>(i);
     }
     site->setCurrentIndex(std::max(shown, 0));
     site->setToolTip(site->currentText());
@@ -533,13 +407,13 @@ void ProjectWizardWorkspace::refresh_structure_tables() {
     connect(site, &QComboBox::currentIndexChanged, this, [this, site] {
       run_guarded("wizard branch site", [&] {
         site->setToolTip(site->currentText());
-        sync_structure();
+        sync();
       });
     });
     branch_table_->setCellWidget(row, 4, site);
     auto* profile = new ComboField(branch_table_, true);
     profile->set_elide_text(true);
-    for (const WizardScheduleProfile& p : draft.profiles) profile->addItem(p.name, p.id);
+    for (const WizardScheduleProfile& p : draft_.profiles) profile->addItem(p.name, p.id);
     const int profile_index = profile->findData(branch.schedule_profile_id);
     profile->setCurrentIndex(profile_index >= 0 ? profile_index : 0);
     profile->setToolTip(profile->currentText());
@@ -553,12 +427,12 @@ void ProjectWizardWorkspace::refresh_structure_tables() {
     branch_table_->setCellWidget(row, 5, profile);
     branch_table_->setCellWidget(row, 6, row_actions(branch_table_, row, [this](int r) { remove_branch(r); }));
   }
-  fit_structure_table(site_table_);
-  fit_structure_table(branch_table_);
+  fit_table(site_table_);
+  fit_table(branch_table_);
   loading_ = was_loading;
 }
 
-void ProjectWizardWorkspace::fit_branch_columns() {
+void WizardStructurePage::fit_branch_columns() {
   // The type, site and profile columns take their full widths while the name keeps at least
   // NAME_LEAST; on a narrower page they give up their widths evenly down to their least ones.
   constexpr int NAME_LEAST = 110;
@@ -589,14 +463,14 @@ void ProjectWizardWorkspace::fit_branch_columns() {
   if (too_narrow) branch_table_->setColumnWidth(0, NAME_LEAST);
 }
 
-bool ProjectWizardWorkspace::eventFilter(QObject* watched, QEvent* event) {
+bool WizardStructurePage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && watched == branch_table_->viewport()) {
     run_guarded("wizard branch columns", [this] { fit_branch_columns(); });
   }
-  return QDialog::eventFilter(watched, event);
+  return WizardStepPage::eventFilter(watched, event);
 }
 
-void ProjectWizardWorkspace::fit_structure_table(QTableWidget* table) {
+void WizardStructurePage::fit_table(QTableWidget* table) {
   const int visible = std::clamp(table->rowCount(), 1, 3);
   const int row_height = table->verticalHeader()->defaultSectionSize();
   table->setMinimumHeight(0);
@@ -605,18 +479,18 @@ void ProjectWizardWorkspace::fit_structure_table(QTableWidget* table) {
   table->setVerticalScrollBarPolicy(table->rowCount() <= 3 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
-void ProjectWizardWorkspace::sync_structure() {
+void WizardStructurePage::sync() {
   if (loading_) return;
-  for (int row = 0; row < site_table_->rowCount() && row < static_cast<int>(draft.sites.size()); ++row) {
-    WizardSite& site = draft.sites[static_cast<std::size_t>(row)];
+  for (int row = 0; row < site_table_->rowCount() && row < static_cast<int>(draft_.sites.size()); ++row) {
+    WizardSite& site = draft_.sites[static_cast<std::size_t>(row)];
     site.name = cell_text(site_table_, row, 0, site.name);
     site.short_name = cell_text(site_table_, row, 1, site.short_name);
     site.address = cell_text(site_table_, row, 2, site.address);
     const QTableWidgetItem* active = site_table_->item(row, 3);
     site.active = active && active->checkState() == Qt::Checked;
   }
-  for (int row = 0; row < branch_table_->rowCount() && row < static_cast<int>(draft.branches.size()); ++row) {
-    WizardBranch& branch = draft.branches[static_cast<std::size_t>(row)];
+  for (int row = 0; row < branch_table_->rowCount() && row < static_cast<int>(draft_.branches.size()); ++row) {
+    WizardBranch& branch = draft_.branches[static_cast<std::size_t>(row)];
     branch.name = cell_text(branch_table_, row, 0, branch.name);
     branch.short_name = cell_text(branch_table_, row, 1, branch.short_name);
     branch.grade_label = cell_text(branch_table_, row, 3, branch.grade_label);
@@ -631,23 +505,23 @@ void ProjectWizardWorkspace::sync_structure() {
       branch.schedule_profile_id = profile->currentData().toString();
     }
   }
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::site_cell_changed(int, int column) {
+void WizardStructurePage::site_cell_changed(int, int column) {
   if (loading_) return;
-  sync_structure();
+  sync();
   if (column == 0) relabel_site_choices();
 }
 
-void ProjectWizardWorkspace::relabel_site_choices() {
+void WizardStructurePage::relabel_site_choices() {
   for (int row = 0; row < branch_table_->rowCount(); ++row) {
     auto* field = qobject_cast<QComboBox*>(branch_table_->cellWidget(row, 4));
     if (!field) continue;
     const QSignalBlocker block(field);
     for (int i = 0; i < field->count(); ++i) {
       const QString id = field->itemData(i).toString();
-      for (const WizardSite& site : draft.sites) {
+      for (const WizardSite& site : draft_.sites) {
         if (site.id == id) field->setItemText(i, site.name);
       }
     }
@@ -655,7 +529,7 @@ void ProjectWizardWorkspace::relabel_site_choices() {
   }
 }
 
-void ProjectWizardWorkspace::recolour_structure_tabs() {
+void WizardStructurePage::recolour_tabs() {
   const int current = structure_tabs_->currentIndex();
   structure_tabs_->setTabIcon(0, zorvek_icon(QStringLiteral("people"), IconRole::Inline,
                                              current == 0 ? COLORS.teal_700 : COLORS.navy_800));
@@ -663,62 +537,62 @@ void ProjectWizardWorkspace::recolour_structure_tabs() {
                                              current == 1 ? COLORS.teal_700 : COLORS.navy_800));
 }
 
-void ProjectWizardWorkspace::add_site() {
-  sync_structure();
-  draft.add_site();
-  refresh_structure_tables();
-  update_summary();
+void WizardStructurePage::add_site() {
+  sync();
+  draft_.add_site();
+  refresh_tables();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::remove_site(int row) {
-  if (row < 0 || row >= static_cast<int>(draft.sites.size())) return;
+void WizardStructurePage::remove_site(int row) {
+  if (row < 0 || row >= static_cast<int>(draft_.sites.size())) return;
   try {
-    draft.remove_site(draft.sites[static_cast<std::size_t>(row)].id);
+    draft_.remove_site(draft_.sites[static_cast<std::size_t>(row)].id);
   } catch (const ValidationError& error) {
-    show_inline_error(2, error.message());
+    show_error(error.message());
     return;
   }
-  refresh_structure_tables();
-  update_summary();
+  refresh_tables();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::move_site(int step) {
+void WizardStructurePage::move_site(int step) {
   const int row = site_table_->currentRow();
   const int target = row + step;
-  if (row < 0 || target < 0 || target >= static_cast<int>(draft.sites.size())) return;
-  sync_structure();
-  std::swap(draft.sites[static_cast<std::size_t>(row)], draft.sites[static_cast<std::size_t>(target)]);
-  refresh_structure_tables();
+  if (row < 0 || target < 0 || target >= static_cast<int>(draft_.sites.size())) return;
+  sync();
+  std::swap(draft_.sites[static_cast<std::size_t>(row)], draft_.sites[static_cast<std::size_t>(target)]);
+  refresh_tables();
   site_table_->selectRow(target);
-  update_summary();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::add_branch() {
-  sync_structure();
-  draft.add_branch();
-  refresh_structure_tables();
+void WizardStructurePage::add_branch() {
+  sync();
+  draft_.add_branch();
+  refresh_tables();
   set_profile_mode_status();
-  refresh_profile_selectors();
-  update_summary();
+  emit profilesChanged();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::remove_branch(int row) {
-  if (draft.branches.size() <= 1) {
-    show_inline_error(2, QStringLiteral("Legalább egy intézményegység szükséges."));
+void WizardStructurePage::remove_branch(int row) {
+  if (draft_.branches.size() <= 1) {
+    show_error(QStringLiteral("Legalább egy intézményegység szükséges."));
     return;
   }
-  if (row < 0 || row >= static_cast<int>(draft.branches.size())) return;
-  draft.remove_branch(draft.branches[static_cast<std::size_t>(row)].id);
-  refresh_structure_tables();
+  if (row < 0 || row >= static_cast<int>(draft_.branches.size())) return;
+  draft_.remove_branch(draft_.branches[static_cast<std::size_t>(row)].id);
+  refresh_tables();
   set_profile_mode_status();
-  refresh_profile_selectors();
-  update_summary();
+  emit profilesChanged();
+  emit draftEdited();
 }
 
-void ProjectWizardWorkspace::profile_assigned() {
+void WizardStructurePage::profile_assigned() {
   if (loading_) return;
-  sync_structure();
-  refresh_profile_selectors();
+  sync();
+  emit profilesChanged();
   set_profile_mode_status();
 }
 

@@ -1,0 +1,85 @@
+#include "ui/planning/planning_run_controller.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+// A controller whose page plans placements; no run is started, so the runtime's signals stand
+// for a planning child's answers.
+struct PlacementController {
+  PlanningRunController controller{PlanningRunHooks{
+      .mode = [] { return QStringLiteral("placement"); },
+      .inputs = [] { return PlanningRunInputs{.mode = QStringLiteral("placement")}; },
+      .prepare_start = [] {}}};
+  QSignalSpy completed{&controller, &PlanningRunController::runCompleted};
+};
+
+TEST(PlanningRunController, DropsTheLateResultOfAForgottenRunAndShowsTheCurrentOne) {
+  PlacementController fixture;
+  PlanningRunController& controller = fixture.controller;
+  controller.begin_busy_work();
+  const int forgotten = controller.generation();
+  controller.forget();
+  ASSERT_FALSE(controller.is_busy());
+  emit controller.process_runtime().completed(forgotten, QStringLiteral("placement"), FeasibilityResult{});
+  EXPECT_EQ(fixture.completed.count(), 0) << "a forgotten run's result is never shown";
+
+  controller.begin_busy_work();
+  emit controller.process_runtime().completed(controller.generation(), QStringLiteral("placement"),
+                                              FeasibilityResult{});
+  ASSERT_EQ(fixture.completed.count(), 1);
+  EXPECT_EQ(fixture.completed.front().front().toString(), "placement");
+  EXPECT_FALSE(controller.is_busy());
+}
+
+TEST(PlanningRunController, ProgressReachesTheListenerOnlyForTheCurrentRunAndMode) {
+  struct Case {
+    const char* name;
+    int generation_offset;
+    const char* mode;
+    bool reported;
+  };
+  const Case cases[] = {{"current run", 0, "placement", true},
+                        {"earlier generation", -1, "placement", false},
+                        {"other mode", 0, "optimisation", false}};
+  for (const Case& row : cases) {
+    PlacementController fixture;
+    PlanningRunController& controller = fixture.controller;
+    QSignalSpy reported(&controller, &PlanningRunController::progressReported);
+    QSignalSpy hints(&controller, &PlanningRunController::busyHintChanged);
+    controller.begin_busy_work();
+    emit controller.process_runtime().progress(controller.generation() + row.generation_offset,
+                                               QString::fromLatin1(row.mode), 3, 10,
+                                               QStringLiteral("Órák elhelyezése…"));
+    EXPECT_EQ(reported.count(), row.reported ? 1 : 0) << row.name;
+    if (!row.reported) continue;
+    EXPECT_EQ(controller.current_run_done(), 3) << row.name;
+    EXPECT_EQ(controller.current_run_total(), 10) << row.name;
+    EXPECT_EQ(controller.phase_text(), "2/4 · Teljes terv készítése") << row.name;
+    ASSERT_FALSE(hints.isEmpty()) << row.name;
+    EXPECT_TRUE(hints.back().front().toString().contains(QStringLiteral("3/10 órakártya"))) << row.name;
+  }
+}
+
+TEST(PlanningRunController, ACancelStopsTheWorkAndItsEndEndsTheBusyState) {
+  PlacementController fixture;
+  PlanningRunController& controller = fixture.controller;
+  QSignalSpy cancelled(&controller, &PlanningRunController::runCancelled);
+  const CancellationEvent event = controller.begin_busy_work();
+  ASSERT_TRUE(controller.cancel()) << "the work is asked to stop; its end is still to come";
+  EXPECT_TRUE(event.is_set());
+  EXPECT_TRUE(controller.cancellation_requested());
+  EXPECT_TRUE(controller.is_busy());
+
+  emit controller.process_runtime().cancelled(controller.generation());
+  EXPECT_EQ(cancelled.count(), 1);
+  EXPECT_FALSE(controller.is_busy());
+  EXPECT_FALSE(controller.busy_timer().isActive());
+  EXPECT_FALSE(controller.cancel()) << "nothing is left to cancel";
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,505 @@
+// The previews of the result view and the apply of a result. The previews list the cards of
+// the current scope and protection, or open the read-only timetable of a proposed result, the
+// step that makes a change set applicable. An apply runs the currency tests first, then the
+// session's own apply and, when the result was made with rooms, the room assignment of the
+// cards it placed, all as one undo step that is taken back whole when any part fails.
+
+#include "ui/planning/planning_results_view.h"
+
+#include "application/editing/lesson_card_plans.h"
+#include "application/planning/rooms/room_assignment.h"
+#include "application/planning/services/batch_plan_currency.h"
+#include "domain/sorted_texts.h"
+#include "models/editing_session.h"
+#include "models/detached_planning_session.h"
+#include "application/timetable/timetable_view_state.h"
+#include "ui/planning/planning_run_controller.h"
+#include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_timetable_preview_dialog.h"
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/components/text_fields.h"
+#include "ui_system/components/buttons.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QTableWidget>
+#include <QSet>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace zorvek {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const QString ROOMS_NOT_FINISHED = u"a teremkiosztás nem fejezhető be"_s;
+
+// Collects what one apply pushes into a single undo step (a macro when it is titled) and takes
+// all of it back unless committed. The steps taken back are also dropped from the redo side:
+// redoing them would bring back a timetable the page refused, and a refused apply leaves the
+// stack exactly as it found it.
+class UndoTransaction {
+ public:
+  UndoTransaction(QUndoStack& stack, const QString& macro_title)
+      : stack_(stack), index_before_(stack.index()), count_before_(stack.count()), macro_open_(!macro_title.isEmpty()) {
+    if (macro_open_) stack_.beginMacro(macro_title);
+  }
+  UndoTransaction(const UndoTransaction&) = delete;
+  UndoTransaction& operator=(const UndoTransaction&) = delete;
+
+  ~UndoTransaction() {
+    try {
+      close_macro();
+      if (!committed_) roll_back();
+    } catch (const std::exception& error) {
+      qCritical().noquote() << "UndoTransaction" << QString::fromUtf8(error.what());
+    }
+  }
+
+  void commit() {
+    close_macro();
+    committed_ = true;
+  }
+
+ private:
+  void close_macro() {
+    if (!macro_open_) return;
+    macro_open_ = false;
+    stack_.endMacro();
+  }
+
+  void roll_back() {
+    if (stack_.index() == index_before_ && stack_.count() == count_before_) return;
+    stack_.setIndex(index_before_);
+    // An obsolete command is never kept, but pushing it discards everything above the index.
+    auto* discard = new QUndoCommand;
+    discard->setObsolete(true);
+    stack_.push(discard);
+  }
+
+  QUndoStack& stack_;
+  const int index_before_;
+  const int count_before_;
+  bool macro_open_;
+  bool committed_ = false;
+};
+
+
+// The changes and plan items the preview lists as deviations from the timetable principles.
+bool is_emergency(const QString& text) { return text.startsWith(u"Kényszermegoldás"_s); }
+bool is_deviation_reason(const QString& text) {
+  return is_emergency(text) || text.contains(u"ellentmond"_s, Qt::CaseInsensitive);
+}
+
+QString rooms_missing_text(int skipped) {
+  return QStringLiteral("A terv nem alkalmazható · %1 órához nincs teljes teremkiosztás").arg(skipped);
+}
+
+}  // namespace
+
+QStringList PlanningResultsView::room_candidate_ids(const PlanningChangeSet& change_set,
+                                                    const MaterializedPlanningScope& scope) {
+  return sorted_distinct(change_set.changed_card_ids + scope.card_ids);
+}
+
+QStringList PlanningResultsView::room_candidate_ids(const BatchPlacementPlan& plan,
+                                                    const MaterializedPlanningScope& scope) {
+  QStringList placed;
+  for (const BatchPlacementItem& item : plan.items) placed.push_back(item.lesson_id);
+  return sorted_distinct(placed + scope.card_ids);
+}
+
+void PlanningResultsView::apply_plan() {
+  // A preparation keeps the earlier result until its run starts; applying it then would edit
+  // the project under the engine's work and end that work as stale.
+  if (runs_.is_busy()) return;
+  if (settings_.change_set_mode()) {
+    apply_change_set();
+  } else {
+    apply_placement_plan();
+  }
+}
+
+void PlanningResultsView::refuse_apply(const QString& reason) {
+  apply_button->setEnabled(false);
+  emit statusChanged(reason);
+}
+
+void PlanningResultsView::apply_change_set() {
+  const PlanningChangeSet* stored = stored_change_set();
+  // A change set is applied only as it was seen: its preview must have been opened.
+  if (stored == nullptr || previewed_run_id_.isEmpty() || previewed_run_id_ != stored->run_id ||
+      !change_set_is_current(*stored)) {
+    refuse_apply(QStringLiteral("Elavult vagy előnézet nélküli eredmény"));
+    return;
+  }
+  const std::optional<MaterializedPlanningScope> scope = result_scope();
+  if (!scope) {
+    refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
+    return;
+  }
+  const MaterializedMovableScope fresh = settings_.current_movable_scope();
+  const QString settings_fingerprint = settings_.settings().fingerprint();
+  const QString command_text =
+      settings_.full_regeneration() ? QStringLiteral("Teljes órarend újragenerálása") : QString();
+  // An optimisation keeps every placed card's room situation; only a regeneration assigns rooms.
+  const bool assign_rooms = settings_.mode() == u"regeneration" && result_assigns_rooms(settings_.mode());
+
+  ApplyRequest request{
+      .apply_to_session =
+          [this, change_set = *stored, fresh, settings_fingerprint, command_text] {
+            return session_.apply_planning_change_set(change_set, fresh.scope_fingerprint,
+                                                     fresh.protection_fingerprint, settings_fingerprint, command_text);
+          },
+      .assign_rooms = assign_rooms,
+      .macro_title = QStringLiteral("Órarend újratervezése és teremkiosztása"),
+      .count = static_cast<int>(stored->changes.size()),
+      .resolved_scope = *scope};
+  if (assign_rooms) {
+    request.planned = session_.project();
+    request.planned.placements = {};
+    for (const Placement& placement : stored->after_placements) {
+      request.planned.placements.insert_or_assign(placement.lesson_card_id, placement);
+    }
+    request.touched_card_ids = room_candidate_ids(*stored, *scope);
+  }
+  run_apply(request);
+}
+
+void PlanningResultsView::apply_placement_plan() {
+  if (!placement_plan || !plan_is_current(*placement_plan)) {
+    refuse_apply(QStringLiteral("Elavult eredmény"));
+    return;
+  }
+  const std::optional<MaterializedPlanningScope> scope = result_scope();
+  if (!scope) {
+    refuse_apply(QStringLiteral("A terv hatóköre nem érhető el"));
+    return;
+  }
+  const bool assign_rooms = result_assigns_rooms(settings_.mode());
+  ApplyRequest request{
+      .apply_to_session = [this, plan = *placement_plan] { return session_.apply_batch_placement_plan(plan); },
+      .assign_rooms = assign_rooms,
+      .macro_title = QStringLiteral("Órák automatikus elhelyezése és teremkiosztása"),
+      .count = static_cast<int>(placement_plan->items.size()),
+      .resolved_scope = *scope};
+  if (assign_rooms) {
+    request.planned = batch_plan_candidate(session_.project(), *placement_plan);
+    request.touched_card_ids = room_candidate_ids(*placement_plan, *scope);
+  }
+  run_apply(request);
+}
+
+void PlanningResultsView::run_apply(const ApplyRequest& request) {
+  std::vector<std::pair<QString, QString>> rooms_to_write;
+  if (request.assign_rooms) {
+    // Decided on the planned copy first, so a plan whose cards cannot all get a room never
+    // touches the project, and the result stays on the page.
+    const AppliedRooms planned_rooms = recommend_rooms(request.planned, request.touched_card_ids, rooms_to_write);
+    if (planned_rooms.failed()) {
+      show_room_failure(planned_rooms);
+      return;
+    }
+  }
+
+  bool published = false;
+  AppliedRooms rooms;
+  try {
+    UndoTransaction transaction(session_.undo_stack(), request.assign_rooms ? request.macro_title : QString());
+    published = request.apply_to_session();
+    if (published && request.assign_rooms) {
+      if (ordered_placements(session_.project()) != ordered_placements(request.planned)) {
+        // The session applied something other than the copy the rooms were chosen on.
+        rooms_to_write.clear();
+        rooms = recommend_rooms(session_.project(), request.touched_card_ids, rooms_to_write);
+      }
+      if (!rooms.failed()) rooms = write_rooms(rooms_to_write);
+    }
+    if (published && !rooms.failed()) transaction.commit();
+  } catch (const std::exception& error) {
+    // The transaction has taken back whatever was pushed; the person hears that it failed.
+    qWarning().noquote() << "PlanningResultsView::run_apply" << QString::fromUtf8(error.what());
+    published = false;
+  }
+
+  if (published && !rooms.failed()) {
+    close_preview_dialog();
+    QString text = QStringLiteral("A terv alkalmazása sikerült");
+    if (request.assign_rooms) text += QStringLiteral(" · %1 terem kiosztva").arg(rooms.assigned);
+    emit statusChanged(text);
+    apply_button->setEnabled(false);
+    preview_button->setEnabled(false);
+    emit applied(request.count, request.resolved_scope.class_ids);
+    return;
+  }
+  if (published) {
+    show_room_failure(rooms);
+  } else {
+    refuse_apply(QStringLiteral("A tervet újra kell számítani"));
+  }
+}
+
+PlanningResultsView::AppliedRooms PlanningResultsView::recommend_rooms(
+    const ProjectAggregate& planned, const QStringList& touched_card_ids,
+    std::vector<std::pair<QString, QString>>& pairs) const {
+  // A school planned without rooms has none to give; its cards stay roomless, as in the preview.
+  if (!has_active_room(planned)) return {};
+  QStringList targets;
+  for (const QString& id : touched_card_ids) {
+    const LessonCard* card = planned.lesson_cards.find(id);
+    if (card == nullptr || !card->planning_enabled || card->is_locked || !planned.placements.contains(id)) continue;
+    if (card->all_room_ids().isEmpty()) targets.push_back(id);
+  }
+  if (targets.isEmpty()) return {};
+  RoomAssignmentRecommendation recommendation;
+  try {
+    recommendation = AutomaticRoomAssignmentService(planned).recommend(
+        targets, {.overwrite_existing = false, .respect_locks = true});
+  } catch (const std::exception& error) {
+    qWarning().noquote() << "PlanningResultsView::recommend_rooms" << QString::fromUtf8(error.what());
+    return {.error = ROOMS_NOT_FINISHED};
+  }
+  if (!recommendation.skipped.empty()) {
+    const RoomAssignmentSkip& first = recommendation.skipped.front();
+    return {.skipped = static_cast<int>(recommendation.skipped.size()),
+            .error = QStringLiteral("a teljes teremkiosztás nem készíthető el"),
+            .blocking_card_id = first.lesson_card_id,
+            .blocking_reason = first.reason};
+  }
+  for (const RoomAssignment& assignment : recommendation.assignments) {
+    pairs.emplace_back(assignment.lesson_card_id, assignment.room_id);
+  }
+  return {};
+}
+
+PlanningResultsView::AppliedRooms PlanningResultsView::write_rooms(
+    const std::vector<std::pair<QString, QString>>& pairs) {
+  if (pairs.empty()) return {};
+  const int count = static_cast<int>(pairs.size());
+  try {
+    const BulkLessonCardEditPlan plan = session_.timetable_service().plan_bulk_room_assignments(pairs);
+    if (!session_.apply_bulk_lesson_edit_plan(plan)) {
+      return {.skipped = count, .blocking_reason = session_.last_lesson_edit_feedback};
+    }
+  } catch (const std::exception& error) {
+    qWarning().noquote() << "PlanningResultsView::write_rooms" << QString::fromUtf8(error.what());
+    return {.error = ROOMS_NOT_FINISHED};
+  }
+  return {.assigned = count};
+}
+
+void PlanningResultsView::show_room_failure(const AppliedRooms& rooms) {
+  QString text = QStringLiteral(
+      "A terv nem alkalmazható: nincs minden órához teljes teremkiosztás. A projekt változatlan maradt.");
+  // The card that blocks the assignment is named, so the person knows where to look; the
+  // reason goes to the advisor, where there is room for it.
+  if (!rooms.blocking_card_id.isEmpty()) {
+    text += QStringLiteral(" Nem kap termet: %1").arg(card_label(rooms.blocking_card_id));
+    if (rooms.skipped > 1) text += QStringLiteral(" és további %1 óra").arg(rooms.skipped - 1);
+    text += u'.';
+  }
+  refuse_apply(text);
+  const QString reason = !rooms.blocking_reason.isEmpty() ? rooms.blocking_reason : rooms.error;
+  set_advisor_summary(QStringLiteral("A terv nem alkalmazható"),
+                      QStringLiteral("%1 A terv alkalmazásához minden érintett órának teremre van szüksége.")
+                          .arg(reason.endsWith(u'.') ? reason : reason + u'.'),
+                      {}, QStringLiteral("warning"));
+}
+
+// --- Scope and protection previews ----------------------------------------------------
+
+void PlanningResultsView::show_card_preview(const QStringList& card_ids,
+                                            const std::function<QString(const QString&)>& status_of,
+                                            const QString& note, const QString& title) {
+  // Every row is listed: a search or filter left from the result would hide some of them.
+  search->clear();
+  result_filter->setCurrentIndex(0);
+  table->setRowCount(0);
+  if (selected_result_target_) {
+    // A row target of the replaced rows no longer names a listed row.
+    selected_result_target_.reset();
+    advisor_selection_changed(active_advisor_list()->currentRow());
+  }
+  const ProjectAggregate& project = session_.project();
+  for (const QString& id : card_ids) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    add_row(id, card ? card_profile_id(project, *card) : QString(), std::nullopt, card ? card->week_mode : QString(),
+            status_of(id), QStringLiteral("—"), note);
+  }
+  results_title->setText(title);
+  if (table->rowCount() > 0) {
+    filter_rows();
+  } else {
+    show_empty_results(QStringLiteral("Nincs érintett óra"),
+                       QStringLiteral("A jelenlegi hatókörben nincs megjeleníthető órakártya."));
+  }
+}
+
+void PlanningResultsView::show_scope_preview() {
+  if (!settings_.snapshot()) return;
+  const ProjectAggregate& project = session_.project();
+  show_card_preview(
+      settings_.snapshot()->scope.card_ids,
+      [&project](const QString& id) {
+        return project.placements.contains(id) ? QStringLiteral("Rögzített") : QStringLiteral("Elhelyezetlen");
+      },
+      QStringLiteral("Az érintett órák előnézete"), QStringLiteral("Érintett órák előnézete"));
+  emit statusChanged(QStringLiteral("Az érintett órák előnézete"));
+}
+
+void PlanningResultsView::show_protection_preview() {
+  if (!settings_.snapshot()) return;
+  const MaterializedMovableScope movable = settings_.current_movable_scope();
+  show_card_preview(
+      movable.scope_card_ids,
+      [&movable](const QString& id) {
+        if (movable.protected_card_ids.contains(id)) return QStringLiteral("Védett");
+        if (movable.movable_card_ids.contains(id)) return QStringLiteral("Mozgatható");
+        return QStringLiteral("Elhelyezetlen");
+      },
+      QStringLiteral("Ez az óra a kiválasztott védelem szerint kezelhető."), QStringLiteral("Védelem előnézete"));
+  const auto protected_count = std::count_if(movable.scope_card_ids.begin(), movable.scope_card_ids.end(),
+                                             [&movable](const QString& id) {
+                                               return movable.protected_card_ids.contains(id);
+                                             });
+  emit statusChanged(QStringLiteral("Védelem előnézete · %1 védett").arg(protected_count));
+}
+
+// --- The timetable preview dialog ---------------------------------------------------------
+
+PlanningTimetablePreviewDialog* PlanningResultsView::preview_dialog() const { return preview_dialog_.data(); }
+
+void PlanningResultsView::close_preview_dialog() {
+  const QPointer<PlanningTimetablePreviewDialog> dialog = preview_dialog_;
+  preview_dialog_.clear();
+  if (dialog) dialog->close();
+}
+
+void PlanningResultsView::preview_dialog_finished(PlanningTimetablePreviewDialog* dialog) {
+  if (preview_dialog_ == dialog) preview_dialog_.clear();
+}
+
+QSize PlanningResultsView::timetable_preview_size(const QSize& available) {
+  return {std::clamp(available.width() - 48, 760, 1180), std::clamp(available.height() - 72, 480, 720)};
+}
+
+bool PlanningResultsView::open_timetable_preview(const std::vector<Placement>& placements,
+                                                 const MaterializedPlanningScope& resolved_scope,
+                                                 const QString& title, const QString& summary,
+                                                 const QString& preferred_profile_id,
+                                                 const QStringList& deviations, bool assign_rooms,
+                                                 const std::optional<QStringList>& room_card_ids) {
+  close_preview_dialog();
+  PlanningTimetablePreviewDialog* dialog = nullptr;
+  try {
+    PlanningViewContext preview_context = settings_.context();
+    // The preview opens on the preferred profile; the context's profile is the one it views.
+    if (!preferred_profile_id.isEmpty()) preview_context.profile_id = preferred_profile_id;
+    std::unique_ptr<DetachedPlanningSession> preview =
+        build_planning_preview_session(session_.project(), placements, preview_context, assign_rooms, room_card_ids);
+    preview_room_assignment_skipped_ = static_cast<int>(preview->planning_room_assignment_skips.size());
+    dialog = new PlanningTimetablePreviewDialog(
+        std::move(preview),
+        PlanningPreviewContents{
+            .resolved_scope = resolved_scope, .title = title, .summary = summary, .deviations = deviations},
+        page_);
+  } catch (const std::exception& error) {
+    qWarning().noquote() << "PlanningResultsView::open_timetable_preview" << QString::fromUtf8(error.what());
+    emit statusChanged(QStringLiteral("Az előnézet most nem nyitható meg"));
+    set_advisor_summary(QStringLiteral("Az előnézet nem nyitható meg"),
+                        QStringLiteral("A javaslat megmaradt. Indítsd újra a tervezést, majd próbáld meg ismét az "
+                                       "előnézetet."),
+                        {}, QStringLiteral("warning"));
+    return false;
+  }
+  preview_dialog_ = dialog;
+  connect(dialog, &QDialog::finished, this, [this, dialog] {
+    run_guarded("PlanningResultsView::preview_finished", [this, dialog] { preview_dialog_finished(dialog); });
+  });
+  if (const QScreen* screen = page_->window()->screen()) {
+    dialog->resize(timetable_preview_size(screen->availableGeometry().size()));
+  }
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+  return true;
+}
+
+QString PlanningResultsView::preferred_preview_profile(const MaterializedPlanningScope& resolved_scope) const {
+  const QString& viewed = session_.view().schedule_profile_id;
+  if (resolved_scope.profile_ids.contains(viewed)) return viewed;
+  return resolved_scope.profile_ids.isEmpty() ? QString() : resolved_scope.profile_ids.front();
+}
+
+const PlanningChangeSet* PlanningResultsView::stored_change_set() const {
+  if (settings_.mode() == u"optimisation") {
+    return optimization_result && optimization_result->change_set ? &*optimization_result->change_set : nullptr;
+  }
+  if (settings_.mode() == u"regeneration") {
+    return regeneration_result && regeneration_result->change_set ? &*regeneration_result->change_set : nullptr;
+  }
+  return nullptr;
+}
+
+void PlanningResultsView::show_preview() {
+  if (settings_.change_set_mode()) {
+    const PlanningChangeSet* stored = stored_change_set();
+    if (stored == nullptr || !change_set_is_current(*stored)) return;
+    const std::optional<MaterializedPlanningScope> scope = result_scope();
+    if (!scope) return;
+    // The page's own copy: whatever the preview's construction triggers, this stays intact.
+    const PlanningChangeSet change_set = *stored;
+    QStringList deviations;
+    for (const PlacementChange& change : change_set.changes) {
+      if (is_deviation_reason(change.reason_hu)) deviations.push_back(change.reason_hu);
+    }
+    const bool optimisation = settings_.mode() == u"optimisation";
+    if (!open_timetable_preview(
+            change_set.after_placements, *scope,
+            optimisation ? QStringLiteral("Javított órarend előnézete") : QStringLiteral("Újratervezett órarend előnézete"),
+            QStringLiteral("%1 változtatás a teljes, alkalmazás előtti órarendben.").arg(change_set.changes.size()),
+            preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
+            room_candidate_ids(change_set, *scope))) {
+      return;
+    }
+    previewed_run_id_ = change_set.run_id;
+    if (preview_room_assignment_skipped_ > 0) {
+      emit statusChanged(rooms_missing_text(preview_room_assignment_skipped_));
+      apply_button->setEnabled(false);
+    } else {
+      emit statusChanged(QStringLiteral("Tervelőnézet megnyitva · minden kötelező szabály teljesül"));
+      // The busy display holds apply off until the engine's work has ended.
+      apply_button->setEnabled(!runs_.is_busy());
+    }
+    return;
+  }
+
+  if (!placement_plan) return;
+  const std::optional<MaterializedPlanningScope> scope = result_scope();
+  if (!scope) return;
+  const BatchPlacementPlan plan = *placement_plan;
+  QStringList deviations;
+  for (const BatchPlacementItem& item : plan.items) {
+    if (is_emergency(item.message)) deviations.push_back(item.message);
+  }
+  if (!open_timetable_preview(plan.after_placements, *scope, QStringLiteral("Elhelyezési terv előnézete"),
+                              QStringLiteral("%1 új elhelyezés a teljes, alkalmazás előtti órarendben.")
+                                  .arg(plan.items.size()),
+                              preferred_preview_profile(*scope), deviations, result_assigns_rooms(settings_.mode()),
+                              room_candidate_ids(plan, *scope))) {
+    return;
+  }
+  if (preview_room_assignment_skipped_ > 0) {
+    emit statusChanged(rooms_missing_text(preview_room_assignment_skipped_));
+    apply_button->setEnabled(false);
+  } else {
+    // A placement plan needs no preview to be applied, so the preview leaves apply as it was.
+    emit statusChanged(QStringLiteral("Tervelőnézet megnyitva"));
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,443 @@
+// What the result view shows of a stored result: the rows, metrics, summary and advice of a
+// placement result, and the comparison of a change set with the current timetable.
+
+#include "ui/planning/planning_results_view.h"
+
+#include "application/planning/services/planning_deferral_categories.h"
+#include "application/timetable/timetable_view_state.h"
+#include "models/editing_session.h"
+#include "ui/planning/planning_check_counts.h"
+#include "ui/planning/planning_metrics.h"
+#include "ui/planning/planning_run_controller.h"
+#include "ui/planning/planning_settings_panel.h"
+#include "ui/planning/planning_texts.h"
+#include "ui_system/components/buttons.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <type_traits>
+
+namespace zorvek {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+using Target = std::pair<QString, QString>;
+
+
+// The status and category column texts of a card left out for one deferral category.
+struct DeferralTexts {
+  QString status;
+  QString category;
+};
+
+DeferralTexts deferral_texts(const QString& category) {
+  if (category == u"manual_unknown") return {u"Beállítás szükséges"_s, u"Elhelyezési mód hiányzik"_s};
+  if (category == u"invalid_configuration") return {u"Beállítás kell"_s, u"Hiányzó beállítás"_s};
+  if (category == u"dependency") return {u"Előfeltétel hiányzik"_s, u"Függőségre vár"_s};
+  if (category == u"no_target") return {u"Nem talált helyet"_s, u"Ebben a futásban"_s};
+  return {u"Több idő szükséges"_s, u"A tervezés nem ért végig"_s};
+}
+
+
+// derived from its witness plan.
+struct PlacementCounts {
+  int planned = 0;
+  int remaining = 0;
+  int manual = 0;
+  int configuration = 0;
+  int dependency = 0;
+  int no_target = 0;
+  int search_unresolved = 0;
+  int locked = 0;
+};
+
+PlacementCounts placement_counts(const FeasibilityResult& result) {
+  const FeasibilityBreakdown& breakdown = result.breakdown;
+  if (breakdown.eligible_total != 0 || breakdown.locked_excluded != 0 || result.scope.unplaced_card_ids.isEmpty()) {
+    return {.planned = breakdown.planned_now,
+            .remaining = breakdown.remaining_after_apply,
+            .manual = breakdown.manual_decision_required,
+            .configuration = breakdown.configuration_required,
+            .dependency = breakdown.dependency_waiting,
+            .no_target = breakdown.no_target_found,
+            .search_unresolved = breakdown.search_unresolved,
+            .locked = breakdown.locked_excluded};
+  }
+  QStringList eligible;
+  if (result.witness_plan) {
+    for (const LessonCard& card : result.witness_plan->expected_cards) eligible.push_back(card.id);
+  } else {
+    eligible = result.scope.unplaced_card_ids;
+  }
+  QSet<QString> planned_ids;
+  QHash<QString, QString> skip_codes;
+  if (result.witness_plan) {
+    for (const BatchPlacementItem& item : result.witness_plan->items) planned_ids.insert(item.lesson_id);
+    for (const BatchPlacementSkip& skip : result.witness_plan->skipped) {
+      if (!skip_codes.contains(skip.lesson_id)) skip_codes.insert(skip.lesson_id, skip.reason_code);
+    }
+  }
+  PlacementCounts counts;
+  for (const QString& id : eligible) {
+    if (planned_ids.contains(id)) {
+      ++counts.planned;
+      continue;
+    }
+    ++counts.remaining;
+    const QString category = classify_planning_deferral(skip_codes.value(id, QStringLiteral("search_limit")));
+    if (category == u"manual_unknown") ++counts.manual;
+    else if (category == u"invalid_configuration") ++counts.configuration;
+    else if (category == u"dependency") ++counts.dependency;
+    else if (category == u"no_target") ++counts.no_target;
+  }
+  counts.search_unresolved =
+      std::max(0, counts.remaining - counts.manual - counts.configuration - counts.dependency - counts.no_target);
+  return counts;
+}
+
+QString breakdown_line(const PlacementCounts& counts) {
+  const std::array<std::pair<const char16_t*, int>, 5> parts{{{u"Beállítás szükséges", counts.manual},
+                                                              {u"Beállítás kell", counts.configuration},
+                                                              {u"Függőségre vár", counts.dependency},
+                                                              {u"Nem talált helyet", counts.no_target},
+                                                              {u"Több idő szükséges", counts.search_unresolved}}};
+  QStringList texts;
+  for (const auto& [label, count] : parts) {
+    if (count != 0) texts.push_back(QStringLiteral("%1: %2").arg(QString::fromUtf16(label), QString::number(count)));
+  }
+  QString line = texts.isEmpty() ? QStringLiteral("Nincs kimaradó kártya") : texts.join(QStringLiteral(" · "));
+  if (counts.locked > 0) line += QStringLiteral(" · Zárolt, ezért nem tervezhető: %1").arg(counts.locked);
+  return line;
+}
+
+// The second line of an evidence item's obstacle: what proves it.
+QString evidence_proof(const BottleneckEvidence& evidence) {
+  QStringList parts;
+  const QString detail = public_planning_text(evidence.detail_hu);
+  if (!detail.isEmpty()) parts.push_back(detail);
+  const int affected = static_cast<int>(evidence.affected_card_ids.size());
+  if (affected > 0) parts.push_back(QStringLiteral("Érintett órák: %1").arg(affected));
+  if (evidence.exclusion_count != 0 && evidence.exclusion_count != affected) {
+    parts.push_back(QStringLiteral("Nem használható időpontok: %1").arg(evidence.exclusion_count));
+  }
+  return parts.join(QStringLiteral(" · "));
+}
+
+QString joined_lines(const QString& first, const QString& second) {
+  if (first.isEmpty()) return second;
+  if (second.isEmpty()) return first;
+  return first + u'\n' + second;
+}
+
+QListWidgetItem* advisor_item(QListWidget* list, const QString& text, const std::optional<Target>& target,
+                              const QString& detail) {
+  auto* item = new QListWidgetItem(public_planning_text(text), list);
+  if (target) item->setData(Qt::UserRole, QStringList{target->first, target->second});
+  item->setData(Qt::ToolTipRole, detail);
+  return item;
+}
+
+
+const QString APPLY_AFTER_PREVIEW_HINT =
+    QStringLiteral("A terv az előnézet megnyitása után alkalmazható: nyisd meg az „Előnézet” gombbal.");
+
+QString before_after(int before, int after) {
+  return QStringLiteral("%1 → %2").arg(QString::number(before), QString::number(after));
+}
+
+QString status_label_of(const OptimizationResult& result) { return optimisation_status_label(result.status); }
+QString status_label_of(const RegenerationResult& result) { return regeneration_status_label(result.status); }
+
+}  // namespace
+
+std::optional<SearchBudget> PlanningResultsView::result_budget() const {
+  const QString& mode = settings_.mode();
+  return result_budgets_.contains(mode) ? std::optional<SearchBudget>(result_budgets_.value(mode)) : std::nullopt;
+}
+
+void PlanningResultsView::show_placement_result() {
+  reset_result_table({u"Órakártya"_s, u"Profil"_s, u"Célhely"_s, u"Hét"_s, u"Állapot"_s, u"Kategória"_s,
+                      u"Megjegyzés"_s},
+                     {220, 140, 160, 80, 120, 130});
+  metric_primary->title->setText(QStringLiteral("Tervbe kerül"));
+  metric_secondary->title->setText(QStringLiteral("Elhelyezetlen marad"));
+  metric_tertiary->title->setText(QStringLiteral("Eredmény"));
+
+  if (!feasibility_result) {
+    const int waiting = waiting_card_count();
+    metric_primary->title->setText(QStringLiteral("Elhelyezésre vár"));
+    metric_primary->set_value(waiting);
+    metric_secondary->set_value(QStringLiteral("—"));
+    metric_tertiary->set_value(QStringLiteral("—"));
+    set_advisor_summary(QStringLiteral("Még nincs terv"),
+                        QStringLiteral("Készíts tervet az elhelyezések és a kimaradó órák okainak megjelenítéséhez."));
+    preview_button->setEnabled(false);
+    apply_button->setEnabled(false);
+    const QString lead = waiting > 0 ? QStringLiteral("%1 óra vár elhelyezésre a kijelölt körben. ").arg(waiting)
+                                     : QStringLiteral("A kijelölt körben nincs elhelyezésre váró óra. ");
+    show_empty_results(QStringLiteral("Még nincs terv"),
+                       lead + QStringLiteral("Indítsd el a tervezést az elhelyezések és a kimaradó órák "
+                                             "megjelenítéséhez."));
+    refresh_advisor_sections();
+    return;
+  }
+
+  const FeasibilityResult& result = *feasibility_result;
+  const ProjectAggregate& project = session_.project();
+  const PlacementCounts counts = placement_counts(result);
+  const int visible_remaining = counts.remaining + counts.locked;
+  const QString label = feasibility_status_label(result.status);
+  metric_primary->set_value(counts.planned);
+  metric_secondary->set_value(visible_remaining);
+  metric_tertiary->set_value(label);
+
+  const auto week_of = [&project](const QString& card_id) {
+    const LessonCard* card = project.lesson_cards.find(card_id);
+    return card ? card->week_mode : QString();
+  };
+  QSet<QString> listed;
+  if (result.witness_plan) {
+    for (const BatchPlacementItem& item : result.witness_plan->items) {
+      const bool emergency = item.message.startsWith(QStringLiteral("Kényszermegoldás"));
+      add_row(item.lesson_id, item.profile_id, item.target, week_of(item.lesson_id),
+              emergency ? QStringLiteral("Kényszermegoldás") : QStringLiteral("Tervbe kerül"),
+              emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"), item.message);
+      listed.insert(item.lesson_id);
+    }
+    for (const BatchPlacementSkip& skip : result.witness_plan->skipped) {
+      const DeferralTexts texts = deferral_texts(classify_planning_deferral(skip.reason_code));
+      const QString detail = planning_diagnostic_text(
+          {.happened = skip.title,
+           .blocker = joined_lines(public_planning_text(skip.reason), public_planning_text(skip.detail)),
+           .guidance = public_planning_text(skip.guidance)});
+      Target target{QStringLiteral("cards"), skip.lesson_id};
+      if (!skip.target_kind.trimmed().isEmpty() && !skip.target_id.trimmed().isEmpty()) {
+        target = {skip.target_kind, skip.target_id};
+      } else if (!skip.related_rule_ids.isEmpty()) {
+        target = {QStringLiteral("rule"), skip.related_rule_ids.front()};
+      }
+      add_row(skip.lesson_id, skip.profile_id, std::nullopt, week_of(skip.lesson_id), texts.status, texts.category,
+              public_planning_text(skip.reason), detail, target);
+      listed.insert(skip.lesson_id);
+    }
+  }
+
+  if (counts.locked > 0) {
+    const QString detail = planning_diagnostic_text({.happened = QStringLiteral("Az óra elhelyezetlen és zárolt."),
+                                                     .blocker = QStringLiteral("A tervező zárolt órát nem helyezhet el."),
+                                                     .guidance = QStringLiteral("Oldd fel az órakártya zárolását, majd "
+                                                                                "készíts új tervet.")});
+    for (const QString& id : result.scope.unplaced_card_ids) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      if (listed.contains(id) || card == nullptr || !card->is_locked) continue;
+      add_row(id, card_profile_id(project, *card), std::nullopt, card->week_mode, QStringLiteral("Zárolt"),
+              QStringLiteral("Feloldás szükséges"), QStringLiteral("A tervező ezt az órát nem módosíthatja."), detail,
+              Target{QStringLiteral("cards"), id});
+      listed.insert(id);
+    }
+  }
+
+  for (const BottleneckEvidence& evidence : result.evidence) {
+    const int affected = static_cast<int>(evidence.affected_card_ids.size());
+    const QString detail = planning_diagnostic_text(
+        {.happened = evidence.title_hu,
+         .blocker = joined_lines(public_planning_text(evidence.explanation_hu), evidence_proof(evidence)),
+         .guidance = public_planning_text(evidence.guidance_hu)});
+    const QString target_id = !evidence.target_id.isEmpty() ? evidence.target_id
+                              : affected > 0                ? evidence.affected_card_ids.front()
+                                                            : QString();
+    QListWidgetItem* item = advisor_item(
+        bottlenecks, QStringLiteral("%1 · %2").arg(QString::number(affected), public_planning_text(evidence.title_hu)),
+        target_id.isEmpty() ? std::nullopt : std::optional<Target>(Target{evidence.target_kind, target_id}), detail);
+    item->setData(Qt::AccessibleDescriptionRole, detail);
+    const DeferralTexts texts = deferral_texts(classify_planning_deferral(evidence.category));
+    for (const QString& id : evidence.affected_card_ids) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      if (listed.contains(id) || card == nullptr) continue;
+      add_row(id, card_profile_id(project, *card), std::nullopt, card->week_mode, texts.status, texts.category,
+              evidence.explanation_hu, detail,
+              Target{evidence.target_kind, evidence.target_id.isEmpty() ? id : evidence.target_id});
+      listed.insert(id);
+    }
+  }
+
+  list_advisor_suggestions(result.advisor);
+
+  const QString stats = QStringLiteral("Tervbe kerül: %1 · Elhelyezetlen marad: %2")
+      .arg(QString::number(counts.planned), QString::number(visible_remaining)) +
+                        u'\n' + breakdown_line(counts) + u'\n' +
+                        result_search_stats_for_budget(result.explored_states, result.elapsed_ms, result_budget());
+  set_advisor_summary(label, result.message_hu, stats,
+                      visible_remaining == 0 ? QStringLiteral("success") : QStringLiteral("warning"));
+
+  const bool has_items = result.witness_plan && !result.witness_plan->items.empty();
+  const bool current = result.snapshot_fingerprint == current_fingerprint();
+  const bool has_error = result.witness_plan &&
+                         std::any_of(result.witness_plan->issues.begin(), result.witness_plan->issues.end(),
+                                     [](const CheckIssue& issue) { return issue.severity == u"error"; });
+  preview_button->setEnabled(has_items);
+  // A result shown while the engine works (a reopened variant) waits for the work to end.
+  apply_button->setEnabled(has_items && current && !has_error && !runs_.is_busy());
+  if (!current) {
+    emit statusChanged(QStringLiteral("Elavult eredmény"));
+    apply_button->setEnabled(false);
+    set_advisor_summary(QStringLiteral("Elavult eredmény"),
+                        QStringLiteral("A projekt az elemzés óta megváltozott. A tervet újra kell számítani."), {},
+                        QStringLiteral("warning"));
+  }
+  refresh_advisor_sections();
+  filter_rows();
+}
+
+void PlanningResultsView::list_advisor_suggestions(const std::vector<AdvisorSuggestion>& suggestions) {
+  for (const AdvisorSuggestion& suggestion : suggestions) {
+    const QString target_id = !suggestion.target_id.isEmpty()             ? suggestion.target_id
+                              : !suggestion.affected_card_ids.isEmpty() ? suggestion.affected_card_ids.front()
+                                                                        : QString();
+    advisor_item(advisor,
+                 QStringLiteral("%1 · %2 kártya").arg(suggestion.title_hu, QString::number(suggestion.affected_card_ids.size())),
+                 Target{suggestion.target_kind, target_id}, public_planning_text(suggestion.explanation_hu));
+  }
+}
+
+void PlanningResultsView::show_change_set_outcome(const OptimizationResult* result) {
+  show_change_set_result(result, true);
+}
+
+void PlanningResultsView::show_change_set_outcome(const RegenerationResult* result) {
+  show_change_set_result(result, result == nullptr && settings_.mode() == u"optimisation");
+}
+
+template <typename Result>
+void PlanningResultsView::show_change_set_result(const Result* result, bool optimisation) {
+  reset_result_table({u"Óra / feladat"_s, u"Profil"_s, u"Korábbi hely"_s, u"Új javaslat"_s, u"Állapot"_s,
+                      u"Kötelező szabály"_s, u"Megjegyzés"_s},
+                     {180, 115, 145, 145, 122, 130});
+  metric_primary->title->setText(QStringLiteral("Súlyos eltérések"));
+  metric_primary->setToolTip(QStringLiteral("Ezt alacsonyabb prioritású javulás nem növelheti."));
+  metric_secondary->title->setText(QStringLiteral("Elhelyezetlen órák"));
+  metric_tertiary->title->setText(QStringLiteral("Megváltozott órák"));
+
+  if (result == nullptr) {
+    metric_primary->set_value(QStringLiteral("—"));
+    metric_secondary->set_value(optimisation ? QVariant(QStringLiteral("—")) : QVariant(0));
+    metric_tertiary->set_value(optimisation ? QVariant(0) : QVariant(QStringLiteral("—")));
+    set_advisor_summary(QStringLiteral("Még nincs elemzés"),
+                        QStringLiteral("Indítsd el a tervezést a jelenlegi állapot és a javaslat összehasonlításához."));
+    preview_button->setEnabled(false);
+    apply_button->setEnabled(false);
+    show_empty_results(QStringLiteral("Még nincs javaslat"),
+                       QStringLiteral("Indítsd el a tervezést az összehasonlítható változtatásokhoz."));
+    refresh_advisor_sections();
+    return;
+  }
+
+  const QString label = status_label_of(*result);
+  const QString search_stats =
+      result_search_stats_for_budget(result->explored_states, result->elapsed_ms, result_budget());
+
+  if (!result->change_set) {
+    bool measured = false;
+    if constexpr (std::is_same_v<Result, OptimizationResult>) {
+      if (result->baseline_metrics) {
+        const PlanningComparisonMetrics& baseline = *result->baseline_metrics;
+        metric_primary->set_value(before_after(baseline.severe_deviations, baseline.severe_deviations));
+        metric_secondary->set_value(before_after(baseline.unplaced_count, baseline.unplaced_count));
+        metric_tertiary->set_value(0);
+        measured = true;
+      }
+    }
+    if (!measured) {
+      metric_primary->set_value(QStringLiteral("—"));
+      metric_secondary->set_value(0);
+      metric_tertiary->set_value(QStringLiteral("—"));
+    }
+    set_advisor_summary(label, result->message_hu, search_stats,
+                        result->explored_states > 0 ? QStringLiteral("warning") : QStringLiteral("neutral"));
+    preview_button->setEnabled(false);
+    apply_button->setEnabled(false);
+    if (result->movable_scope.closure_required) {
+      new QListWidgetItem(QStringLiteral("Az együtt kezelendő órák bevonását jóvá kell hagynod"), bottlenecks);
+    }
+    list_advisor_suggestions(result->advisor);
+    show_empty_results(label, result->message_hu);
+    refresh_advisor_sections();
+    return;
+  }
+
+  const PlanningChangeSet& change_set = *result->change_set;
+  const PlanningComparisonMetrics& before = change_set.before_metrics;
+  const PlanningComparisonMetrics& after = change_set.after_metrics;
+  metric_primary->set_value(before_after(before.severe_deviations, after.severe_deviations));
+  metric_secondary->set_value(before_after(before.unplaced_count, after.unplaced_count));
+  metric_tertiary->set_value(static_cast<int>(change_set.changed_card_ids.size()));
+
+  const ProjectAggregate& project = session_.project();
+  for (const PlacementChange& change : change_set.changes) {
+    const LessonCard* card = project.lesson_cards.find(change.card_id);
+    const bool emergency = change.reason_hu.startsWith(QStringLiteral("Kényszermegoldás"));
+    const QString status = emergency                      ? QStringLiteral("Kényszermegoldás")
+                           : change.change_type == u"Place" ? QStringLiteral("Elhelyezés")
+                                                            : QStringLiteral("Áthelyezés");
+    append_result_row(change.card_id,
+                      {card_label(change.card_id), profile_name(card ? card_profile_id(project, *card) : QString()),
+                       placement_text(change.before), placement_text(change.after), status,
+                       emergency ? QStringLiteral("Alapelvi kivétel") : QStringLiteral("Megfelel"), change.reason_hu},
+                      true, {}, std::nullopt);
+  }
+
+  const QStringList stats{
+      QStringLiteral("Kötelező hibák: %1")
+          .arg(before_after(check_error_count(session_.check_service(), change_set.before_placements),
+                            check_error_count(session_.check_service(), change_set.after_placements))),
+      QStringLiteral("Elhelyezetlen órák: %1").arg(before_after(before.unplaced_count, after.unplaced_count)),
+      QStringLiteral("Súlyos eltérések: %1").arg(before_after(before.severe_deviations, after.severe_deviations)),
+      QStringLiteral("Tanulói minőség: %1")
+          .arg(before_after(before.student_quality_penalty, after.student_quality_penalty)),
+      QStringLiteral("Tanári minőség: %1")
+          .arg(before_after(before.teacher_quality_penalty, after.teacher_quality_penalty)),
+      QStringLiteral("Terem és utazás: %1").arg(before_after(before.room_travel_penalty, after.room_travel_penalty)),
+      QStringLiteral("Az érintett órákon kívüli módosítás: %1").arg(after.outside_scope_changes),
+      QStringLiteral("Változatlanul védett órák: %1").arg(after.protected_placements),
+      search_stats};
+  set_advisor_summary(label, result->message_hu, stats.join(QStringLiteral(" · ")), QStringLiteral("success"));
+
+  if (after.student_quality_penalty < before.student_quality_penalty) {
+    new QListWidgetItem(QStringLiteral("A tanulói órarend minőségi eltérése %1 egységgel csökkent")
+                            .arg(before.student_quality_penalty - after.student_quality_penalty),
+                        bottlenecks);
+  }
+  if (!result->movable_scope.protected_card_ids.isEmpty()) {
+    auto* item = new QListWidgetItem(QStringLiteral("A védelem szűkíti a lehetséges javításokat"), advisor);
+    item->setData(Qt::UserRole, QStringList{QStringLiteral("cards"), result->movable_scope.protected_card_ids.front()});
+    item->setData(Qt::ToolTipRole, QStringLiteral("A külön védett órák változatlanok maradtak. Ha több lehetőséget "
+                                                  "szeretnél, vizsgáld felül a védelmet."));
+  }
+
+  // A run that left cards out says why beside the part of the plan it offers.
+  list_advisor_suggestions(result->advisor);
+
+  const bool current = change_set_is_current(change_set);
+  preview_button->setEnabled(current && !change_set.changes.empty());
+  // A change set is applied only after its preview was opened.
+  apply_button->setEnabled(current && previewed_run_id_ == change_set.run_id && !runs_.is_busy());
+  // A disabled button says why: the plan waits for its preview, not for another run.
+  const bool awaits_preview = current && !change_set.changes.empty() && previewed_run_id_ != change_set.run_id;
+  apply_button->setToolTip(awaits_preview ? APPLY_AFTER_PREVIEW_HINT : QString());
+  if (!current) {
+    emit statusChanged(QStringLiteral("Elavult eredmény"));
+    set_advisor_summary(QStringLiteral("Elavult eredmény"),
+                        QStringLiteral("A projekt vagy a tervezési beállítások az eredmény elkészítése óta "
+                                       "megváltoztak. A tervet újra kell számítani."),
+                        {}, QStringLiteral("warning"));
+  }
+  refresh_advisor_sections();
+  filter_rows();
+}
+
+}  // namespace zorvek

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "application/planning/process/planning_process_runtime.h"
+#include "application/planning/services/planning_protection.h"
+#include "application/planning/services/planning_run_result.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/services/search_control.h"
+#include "models/planning_pool_workers.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace zorvek {
+
+// What the page would run at this moment. The snapshot belongs to the page and is only read
+// while the call that received it lasts.
+struct PlanningRunInputs {
+  QString mode{};
+  const PlanningSnapshot* snapshot = nullptr;
+  SearchBudget budget = SearchBudget::normal();
+  PlanningProtection protection{};
+  OptimisationSettings settings{};
+  bool closure_accepted = false;
+};
+
+// The page's side of a start, asked for by the controller.
+struct PlanningRunHooks {
+  // The page's current mode; progress of any other is dropped.
+  std::function<QString()> mode{};
+  // The current mode, snapshot, budget, protection and settings.
+  std::function<PlanningRunInputs()> inputs{};
+  // Just before a run starts: the page brings its snapshot up to date and forgets the old
+  // result of the mode, so that the inputs asked for next are those of the run.
+  std::function<void()> prepare_start{};
+};
+
+// The automatic planning runs of one page, without any widget: the start in the planning
+// child (or on its own one-thread pool), the domain preparation ahead of deep runs, the
+// progress of the active work, cancellation, forgetting and shutdown. Every run and
+// preparation carries the generation current at its start; an end signal of any other
+// generation changes nothing but the bookkeeping, so a forgotten run's late result is dropped.
+class PlanningRunController : public QObject {
+  Q_OBJECT
+
+ public:
+  using PreparedDomains = std::pair<DomainPreparationKey, std::shared_ptr<const PreparedGlobalPlacementDomains>>;
+
+  explicit PlanningRunController(PlanningRunHooks hooks, QObject* parent = nullptr);
+  ~PlanningRunController() override;
+
+  // --- Progress ----------------------------------------------------------------------
+  // The phase (1 to 4) and its label for an engine stage text.
+  static std::pair<int, QString> planning_phase(const QString& stage);
+  // Starts or ends the busy state: the progress counters, the 1000 ms hint timer, the
+  // busyChanged signal and, when starting, the first stage.
+  void set_running(bool active);
+  void set_run_stage(const QString& stage, std::optional<int> done = std::nullopt,
+                     std::optional<int> total = std::nullopt);
+  void update_busy_hint();
+  // Progress of a run; dropped unless the generation and the mode are the current ones.
+  void progress_changed(int generation, const QString& mode, int done, int total, const QString& stage);
+  // Starts busy work (a run or a domain preparation): a new generation, a fresh
+  // cancellation event for the work to watch and the busy state on. Returns the event.
+  CancellationEvent begin_busy_work();
+  // The busy work of the current generation ended: the event is dropped and the state off.
+  void end_busy_work();
+  // "n/4 · label" of the furthest phase the current work has reached.
+  QString phase_text() const;
+
+  // --- Start -------------------------------------------------------------------------
+  // The run after the readiness gate: with prepared domains when a deep run needs them.
+  void start_with_domain_preparation();
+  // start_run now, or once the child of a forgotten run has gone.
+  void start_when_runtime_free();
+  // Starts a run of the current mode at once; ignored while busy or while a child is held.
+  void start_run();
+  // Whether the next run assigns rooms (an optimisation never does); a start uses it up.
+  void set_next_assign_rooms(bool assign_rooms) { next_assign_rooms_ = assign_rooms; }
+  // The solver domains worth preparing ahead of a deep run of the current inputs, or none.
+  // The request holds its own copy of the project; its generation and event are set at start.
+  std::optional<DomainPreparationRequest> global_domain_preparation_request(bool assign_rooms) const;
+  // The program the planning child runs (the running program by default). Tests point it at a
+  // stand-in; replacing it while a child is held is refused.
+  void set_planning_process_target(const PlanningProcessTarget& target);
+
+  // --- Stop and forget ---------------------------------------------------------------
+  // True when the current work was asked to stop and its end is still to come; a start that
+  // only waited for a forgotten child ends at once, as cancelled.
+  bool cancel();
+  // Stops any work and drops its bookkeeping, so that no result of it is shown.
+  void forget();
+  // A domain edit: the work of the earlier state can only produce a stale result.
+  void forget_after_domain_edit();
+  void forget_prepared_domains() { prepared_global_domains_cache_.reset(); }
+  bool has_active_workers() const;
+  // For application close: stops everything at once when nothing runs. A planning child gets
+  // the short grace of a cancel before it is killed; work in this process is waited for at most
+  // about the time-out. False when something did not stop.
+  bool shutdown_workers(int timeout_ms = 2000);
+
+  // --- End signals -------------------------------------------------------------------
+  void domain_preparation_completed(int generation, const DomainPreparationKey& key,
+                                    const std::shared_ptr<const PreparedGlobalPlacementDomains>& prepared);
+  void domain_preparation_failed(int generation, const QString& message);
+  void run_completed(int generation, const QString& mode, const PlanningRunResult& result);
+  void run_failed(int generation, const QString& message);
+  void run_cancelled(int generation);
+
+  // --- State -------------------------------------------------------------------------
+  int generation() const noexcept { return generation_; }
+  bool is_busy() const noexcept { return cancel_event_.has_value(); }
+  bool cancellation_requested() const noexcept { return cancellation_requested_; }
+  const QString& current_run_stage() const noexcept { return current_run_stage_; }
+  int current_run_done() const noexcept { return current_run_done_; }
+  int current_run_total() const noexcept { return current_run_total_; }
+  // Whether a start waits for the child of a forgotten run to end.
+  bool start_is_waiting_for_child() const noexcept { return start_waiting_for_child_.has_value(); }
+  const std::optional<PreparedDomains>& prepared_global_domains() const noexcept {
+    return prepared_global_domains_cache_;
+  }
+  PlanningProcessRuntime& process_runtime() noexcept { return *process_runtime_; }
+  QTimer& busy_timer() noexcept { return busy_timer_; }
+
+ signals:
+  void busyChanged(bool active);
+  void stageChanged(const QString& stage);
+  // A run reported its progress; the counts are those of current_run_done and _total.
+  void progressReported(const QString& stage);
+  void busyHintChanged(const QString& hint);
+  // A run of the current generation ended with a result of its mode.
+  void runCompleted(const QString& mode, const zorvek::PlanningRunResult& result,
+                    const std::optional<zorvek::SearchBudget>& budget, bool assign_rooms);
+  void runFailed(const QString& message);
+  void runCancelled();
+  // The start that waited for a forgotten child gave up.
+  void startAbandoned();
+
+ private:
+  struct PreparationPlan;
+  std::optional<PreparationPlan> preparation_plan(const PlanningRunInputs& inputs, bool assign_rooms) const;
+  void connect_process_runtime();
+  template <typename Signals>
+  void connect_end_signals(Signals* reporter);
+  void resume_waiting_start();
+  void give_up_waiting_start();
+  // Asks the current generation's work to stop: the child through the runtime, else the event.
+  void stop_current_work();
+  void start_on_pool(std::shared_ptr<QRunnable> task);
+  // The bookkeeping of a failed or cancelled run's end; true when it was the current run,
+  // whose busy state is then off.
+  bool end_current_run(int generation);
+  // The end of a domain preparation, with its domains when it completed: the cache takes
+  // them (or is emptied) and the run starts, unless the work was forgotten or a cancel came.
+  void end_domain_preparation(int generation, std::optional<PreparedDomains> prepared);
+
+  PlanningRunHooks hooks_;
+  int generation_ = 0;
+  std::optional<CancellationEvent> cancel_event_{};
+  QHash<int, SearchBudget> run_budgets_{};
+  QHash<int, bool> run_assign_rooms_{};
+  bool next_assign_rooms_ = false;
+  QThreadPool thread_pool_{};
+  // Owned through the object tree; its progress reaches the busy state.
+  PlanningProcessRuntime* process_runtime_ = nullptr;
+  std::optional<double> run_started_at_{};
+  bool cancellation_requested_ = false;
+  QString current_run_stage_{};
+  int current_run_done_ = 0;
+  int current_run_total_ = 0;
+  // The furthest phase this run has reached: a later stage that reads like an earlier phase
+  // (a placing step of the quality work, say) keeps the counter where it was.
+  int current_run_phase_ = 1;
+  std::optional<PreparedDomains> prepared_global_domains_cache_{};
+  QTimer busy_timer_{};
+  // A started run or preparation whose final signal has not arrived, forgotten generations
+  // included. A pool task is kept here until then; a run in the child process has no task
+  // and is watched by the runtime.
+  struct StartedWork {
+    std::shared_ptr<QRunnable> task{};
+    std::optional<CancellationEvent> cancel_event{};
+  };
+  std::map<int, StartedWork> workers_{};
+  // The generation of a start that waits until the child of a forgotten run has ended.
+  std::optional<int> start_waiting_for_child_{};
+  QTimer child_exit_timer_{};
+};
+
+}  // namespace zorvek

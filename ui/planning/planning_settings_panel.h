@@ -1,0 +1,167 @@
+#pragma once
+
+#include "application/planning/readiness/planning_test_report.h"
+#include "application/planning/services/movable_scope.h"
+#include "application/planning/services/planning_protection.h"
+#include "application/planning/services/planning_snapshot.h"
+#include "application/planning/services/search_budget.h"
+#include "application/planning/workspace/planning_scope.h"
+#include "ui/planning/planning_mode_dialog.h"
+#include "ui_system/components/cards.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QSpinBox;
+class QTabWidget;
+
+namespace zorvek {
+
+class ComboField;
+class EditingSession;
+class PlanningMiniMetric;
+class PlanningSelectionList;
+class SearchField;
+class SecondaryButton;
+
+// The settings of the planning page, shown in its settings drawer: what a run may change (the
+// scope), how deeply it searches, the change budget and the protection. It holds the mode the
+// page plans in and turns its controls and the editor's view state into the scope, the
+// snapshot, the protection and the settings of the next run. The widgets are public so that
+// the page and the tests can reach them by name.
+class PlanningSettingsPanel : public SectionCard {
+  Q_OBJECT
+
+ public:
+  explicit PlanningSettingsPanel(EditingSession& session, QWidget* parent = nullptr);
+
+  // --- Mode ----------------------------------------------------------------------------
+  // "placement", "optimisation" or "regeneration"; a full regeneration is a regeneration.
+  const QString& mode() const noexcept { return mode_; }
+  bool full_regeneration() const noexcept { return full_regeneration_; }
+  void set_mode(const QString& mode) { mode_ = mode; }
+  void set_full_regeneration(bool full) { full_regeneration_ = full; }
+  bool change_set_mode() const { return mode_ != QLatin1String("placement"); }
+  // The settings the mode offers; a change-set mode also clears the unplaced-only choice.
+  void show_settings_of_mode();
+
+  // --- Scope -------------------------------------------------------------------------
+  QString scope_key() const;
+  void select_scope_key_silently(const QString& key);
+  // Selects the entities with these ids in the scope's list, without its signals.
+  void select_scope_entities_silently(const QStringList& ids);
+  void set_unplaced_only_silently(bool unplaced_only);
+  // Reads the scope from the controls (the busy state keeps the unplaced-only box off) and
+  // materializes it.
+  void read_scope(bool busy);
+  void filter_scope_entities(const QString& text);
+  // The snapshot of the scope, reused while scope, view and project are unchanged, and the
+  // summaries shown from it.
+  void materialize_scope();
+  // The next materialization copies the project again.
+  void forget_snapshot_key() { snapshot_key_.reset(); }
+  PlanningViewContext context() const;
+  const PlanningScope& scope() const noexcept { return scope_; }
+  const std::optional<PlanningSnapshot>& snapshot() const noexcept { return snapshot_; }
+
+  // --- Protection and settings ---------------------------------------------------------
+  PlanningProtection protection() const;
+  bool closure_accepted() const;
+  SearchBudget current_budget() const;
+  OptimisationSettings settings() const;
+  MaterializedMovableScope current_movable_scope() const;
+  QString full_regeneration_summary() const;
+  // Whether rooms are assigned when the next result is applied: only when active rooms exist
+  // and a card the run considers has none.
+  bool room_assignment_option_summary() const;
+  // Disables what would change the request while a run is active.
+  void set_running(bool active);
+
+  // --- Readiness test cache --------------------------------------------------------------
+  // The cards a readiness test of the current snapshot looks at, sorted.
+  QStringList planning_test_selection() const;
+  const std::optional<PlanningTestReport>& planning_test_report() const noexcept { return planning_test_report_; }
+  // Keeps a test of the current snapshot; a run started next over the same cards finds its
+  // preflight ready.
+  void keep_planning_test_report(const PlanningTestReport& report);
+  void forget_planning_test_report() { planning_test_report_.reset(); }
+
+  // --- Start dialog ----------------------------------------------------------------------
+  // What the start dialog offers: every entry of the scope list as (text, key), the active
+  // entities of each kind that has a list as (label, id), the current kind and the sorted
+  // ids selected in its entity list.
+  struct PlanningStartScopeData {
+    QList<PlanningChoice> scope_options{};
+    QHash<QString, QList<PlanningChoice>> entities_by_key{};
+    QString current_key{};
+    QStringList selected_ids{};
+  };
+  PlanningStartScopeData planning_start_scope_data() const;
+
+  QLabel* left_panel_title = nullptr;
+  PlanningMiniMetric* scope_total_metric = nullptr;
+  PlanningMiniMetric* scope_placed_metric = nullptr;
+  PlanningMiniMetric* scope_unplaced_metric = nullptr;
+  QTabWidget* settings_sections = nullptr;
+  ComboField* scope_combo = nullptr;
+  SearchField* scope_search = nullptr;
+  PlanningSelectionList* scope_entities = nullptr;
+  QLabel* scope_selection_hint = nullptr;
+  QCheckBox* unplaced_only = nullptr;
+  QLabel* scope_summary = nullptr;
+  SecondaryButton* scope_preview = nullptr;
+  QLabel* context_summary = nullptr;
+  ComboField* budget_combo = nullptr;
+  QFrame* change_budget_settings = nullptr;
+  QSpinBox* change_budget = nullptr;
+  QLabel* quality_summary = nullptr;
+  QCheckBox* existing_protected = nullptr;
+  QFrame* change_set_settings = nullptr;
+  PlanningSelectionList* protection_list = nullptr;
+  QLabel* protection_selection_hint = nullptr;
+  SecondaryButton* protection_preview = nullptr;
+  QCheckBox* accept_scope_closure = nullptr;
+
+ signals:
+  // The scope kind, its entities or the unplaced-only choice changed.
+  void scopeEdited();
+  // The protection, the scope closure, the change budget or the depth changed.
+  void configurationEdited();
+
+ private:
+  void build_interface();
+  void connect_controls();
+  void rebuild_scope_entities(const QString& key);
+  static QStringList ticked_ids(const QListWidget& list);
+  void refresh_protection_list();
+
+  EditingSession& session_;
+  QString mode_ = QStringLiteral("placement");
+  bool full_regeneration_ = false;
+  PlanningScope scope_{};
+  std::optional<PlanningSnapshot> snapshot_{};
+  // What the snapshot was taken of. An equal key means an equal copy, so a control change
+  // that leaves scope, view and project alone reuses it instead of copying and
+  // fingerprinting the project again.
+  struct SnapshotKey {
+    int domain_revision = 0;
+    QString project_id{};
+    QString updated_at{};
+    PlanningScope scope{};
+    PlanningViewContext context{};
+
+    bool operator==(const SnapshotKey&) const = default;
+  };
+  std::optional<SnapshotKey> snapshot_key_{};
+  std::optional<PlanningTestReport> planning_test_report_{};
+};
+
+}  // namespace zorvek

@@ -1,0 +1,56 @@
+#include "ui/wizard/wizard_step_page.h"
+
+#include "ui_system/components/wizard_cards.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zorvek {
+
+const std::array<std::pair<const char*, const char*>, 5> STEP_TITLES{{
+    {"Projekt adatai", "Alapvető információk"},
+    {"Intézményi szerkezet", "Intézményegységek és feladatellátási helyek"},
+    {"Tanítási napok és A/B hét", "Profilonkénti heti rend"},
+    {"Csengetési rend", "Órák időpontjai"},
+    {"Összegzés", "Ellenőrzés és létrehozás"},
+}};
+const std::array<const char*, 5> PAGE_TITLES{"Projekt adatai", "Intézményi szerkezet", "Tanítási napok és A/B hét",
+                                             "Órarendi profilok és csengetési rend", "Összegzés"};
+
+WizardStepPage::WizardStepPage(WizardDraftState& draft, int step_number, const QString& description, QWidget* parent)
+    : QWidget(parent), draft_(draft) {
+  setObjectName(QStringLiteral("WizardStep%1").arg(step_number));
+  layout_ = new QVBoxLayout(this);
+  layout_->setContentsMargins(30, 24, 30, 20);
+  layout_->setSpacing(16);
+  title_ = new QLabel(
+      QStringLiteral("%1. lépés – %2").arg(QString::number(step_number),
+                                           QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
+      this);
+  title_->setObjectName(QStringLiteral("WizardPageTitle"));
+  title_->setTextFormat(Qt::PlainText);
+  subtitle_ = new QLabel(description, this);
+  subtitle_->setObjectName(QStringLiteral("WizardPageSubtitle"));
+  subtitle_->setWordWrap(true);
+  subtitle_->setTextFormat(Qt::PlainText);
+  banner_ = new WizardValidationBanner(this);
+  banner_->setTextFormat(Qt::PlainText);
+  banner_->hide();
+  layout_->addWidget(title_);
+  layout_->addWidget(subtitle_);
+  layout_->addSpacing(8);
+  layout_->addWidget(banner_);
+}
+
+void WizardStepPage::show_error(const QString& text) {
+  banner_->setText(text);
+  banner_->setVisible(true);
+  banner_->setFocus();
+}
+
+void WizardStepPage::clear_error() {
+  banner_->clear();
+  banner_->hide();
+}
+
+}  // namespace zorvek
