@@ -138,7 +138,8 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   EXPECT_EQ(page.results_view().feasibility_result->status, FeasibilityStatus::InvalidConfiguration)
       << page.results_view().feasibility_result->message_hu.toStdString();
   EXPECT_NE(page.status_label->text(), "Hiba");
-  EXPECT_TRUE(living_children().empty());
+  // The runtime reaps a child that has not yet exited on a later tick of its own.
+  EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }
 
 TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
@@ -152,7 +153,8 @@ TEST(PlanningChildRun, AChildThatCannotStartEndsTheRunAsFailed) {
   ASSERT_TRUE(wait_until([&] { return !page.is_busy() && !page.has_active_workers(); }, 5000));
   EXPECT_EQ(page.status_label->text(), "Hiba");
   EXPECT_EQ(page.results_view().right_status->text(), "A tervezés nem fejezhető be");
-  EXPECT_TRUE(living_children().empty());
+  // The runtime reaps a child that has not yet exited on a later tick of its own.
+  EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }
 
 TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
@@ -167,7 +169,8 @@ TEST(PlanningChildRun, AChildThatAbortsIsAFailedRunThatDoesNotBlameTheProject) {
   EXPECT_TRUE(page.results_view().right_summary->text().contains("nem a projekt hibája"))
       << page.results_view().right_summary->text().toStdString();
   EXPECT_FALSE(page.results_view().right_summary->text().contains("projektbeállítás"));
-  EXPECT_TRUE(living_children().empty());
+  // The runtime reaps a child that has not yet exited on a later tick of its own.
+  EXPECT_TRUE(wait_until([] { return living_children().empty(); }, 10000));
 }
 
 // Answers the start dialog with the quick depth and lets every readiness level continue.
