@@ -3,6 +3,7 @@
 // change of the step wizard.
 #include "application/wizard/project_wizard_service.h"
 #include "ui/wizard/project_wizard_workspace.h"
+#include "ui/wizard/wizard_structure_page.h"
 
 #include <QApplication>
 #include <QTableWidget>
@@ -36,7 +37,7 @@ void BM_WizardBranchTableEdit(benchmark::State& state) {
   ProjectWizardWorkspace wizard(nullptr, {.draft = two_branch_draft()});
   wizard.show_step(1);
   int round = 0;
-  for (auto _ : state) wizard.branch_table()->item(0, 0)->setText(QStringLiteral("Iskola %1").arg(++round));
+  for (auto _ : state) wizard.structure_page()->branch_table()->item(0, 0)->setText(QStringLiteral("Iskola %1").arg(++round));
 }
 BENCHMARK(BM_WizardBranchTableEdit)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <QApplication>
@@ -44,9 +45,9 @@ struct PlanningPage {
 // the project, the counts and the summaries.
 void BM_ScopeChangePlacementView(benchmark::State& state) {
   PlanningPage planning;
-  for (auto _ : state) planning.page.unplaced_only->toggle();
+  for (auto _ : state) planning.page.settings_panel().unplaced_only->toggle();
   state.counters["cards"] = static_cast<double>(planning.session.project().lesson_cards.size());
-  state.counters["scope"] = static_cast<double>(planning.page.snapshot()->scope.card_ids.size());
+  state.counters["scope"] = static_cast<double>(planning.page.settings_panel().snapshot()->scope.card_ids.size());
 }
 
 // A scope control change in the optimisation mode over the whole project: a new snapshot and
@@ -54,9 +55,9 @@ void BM_ScopeChangePlacementView(benchmark::State& state) {
 void BM_ScopeChangeOptimisationProject(benchmark::State& state) {
   PlanningPage planning;
   planning.page.set_mode(QStringLiteral("optimisation"));
-  planning.page.scope_combo->setCurrentIndex(planning.page.scope_combo->findData(QStringLiteral("project")));
-  for (auto _ : state) planning.page.unplaced_only->toggle();
-  state.counters["scope"] = static_cast<double>(planning.page.snapshot()->scope.card_ids.size());
+  planning.page.settings_panel().scope_combo->setCurrentIndex(planning.page.settings_panel().scope_combo->findData(QStringLiteral("project")));
+  for (auto _ : state) planning.page.settings_panel().unplaced_only->toggle();
+  state.counters["scope"] = static_cast<double>(planning.page.settings_panel().snapshot()->scope.card_ids.size());
 }
 
 // A settings change (the change budget) in full regeneration: the snapshot stays, the
@@ -65,8 +66,8 @@ void BM_SettingsChangeFullRegeneration(benchmark::State& state) {
   PlanningPage planning;
   planning.page.set_mode(QStringLiteral("full_regeneration"));
   int budget = 24;
-  for (auto _ : state) planning.page.change_budget->setValue(budget = budget == 24 ? 25 : 24);
-  state.counters["scope"] = static_cast<double>(planning.page.snapshot()->scope.card_ids.size());
+  for (auto _ : state) planning.page.settings_panel().change_budget->setValue(budget = budget == 24 ? 25 : 24);
+  state.counters["scope"] = static_cast<double>(planning.page.settings_panel().snapshot()->scope.card_ids.size());
 }
 
 BENCHMARK(BM_ScopeChangePlacementView)->Unit(benchmark::kMillisecond);
