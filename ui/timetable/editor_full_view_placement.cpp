@@ -36,19 +36,19 @@ QString joined_parts(const QStringList& parts) {
 }  // namespace
 
 void TimetableEditorController::set_aggregate_preview_lesson(const std::optional<QString>& lesson_id) {
-  editor_page_->aggregate_model()->set_active_lesson(lesson_id);
-  const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
-  editor_page_->interaction_bar()->set_selected(text.isEmpty() ? std::nullopt : std::optional(text));
+  context_.page->aggregate_model()->set_active_lesson(lesson_id);
+  const QString text = context_.page->aggregate_view()->lesson_text(lesson_id);
+  context_.page->interaction_bar()->set_selected(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
 void TimetableEditorController::show_aggregate_panel_hover(const std::optional<QString>& lesson_id) {
-  const QString text = editor_page_->aggregate_view()->lesson_text(lesson_id);
-  editor_page_->interaction_bar()->set_hovered(text.isEmpty() ? std::nullopt : std::optional(text));
+  const QString text = context_.page->aggregate_view()->lesson_text(lesson_id);
+  context_.page->interaction_bar()->set_hovered(text.isEmpty() ? std::nullopt : std::optional(text));
 }
 
 void TimetableEditorController::show_aggregate_target_preview(const std::optional<PreviewCellStatus>& preview,
                                                          const std::optional<AggregateTargetContext>& target) {
-  TimetableInteractionBar* bar = editor_page_->interaction_bar();
+  TimetableInteractionBar* bar = context_.page->interaction_bar();
   if (!preview) {
     aggregate_diagnostic_target_.reset();
     bar->set_target(std::nullopt, std::nullopt);
@@ -57,8 +57,8 @@ void TimetableEditorController::show_aggregate_target_preview(const std::optiona
   QString text;
   if (target) {
     aggregate_diagnostic_target_ =
-        std::make_tuple(session_->preview_lesson_id().value_or(QString()), target->row, target->column);
-    const TimetableModel* grid = editor_page_->grid_model();
+        std::make_tuple(context_.session.preview_lesson_id().value_or(QString()), target->row, target->column);
+    const TimetableModel* grid = context_.page->grid_model();
     text = joined_parts({header_text(grid->headerData(target->column, Qt::Horizontal)),
                          header_text(grid->headerData(target->row, Qt::Vertical)), preview->message});
     const QString context =
@@ -76,13 +76,14 @@ void TimetableEditorController::show_aggregate_target_diagnostic() {
   const auto& [lesson_id, row, column] = *aggregate_diagnostic_target_;
   if (lesson_id.isEmpty()) return;
   const GridCell target{.row = row, .column = column};
-  const std::optional<PlacementPreview> cached = session_->cached_placement_preview_for_target(lesson_id, target);
+  const std::optional<PlacementPreview> cached =
+      context_.session.cached_placement_preview_for_target(lesson_id, target);
   const PlacementPreview preview =
-      cached ? *cached : session_->validated_placement_preview_for_target(lesson_id, target);
+      cached ? *cached : context_.session.validated_placement_preview_for_target(lesson_id, target);
   const bool blocked = !preview.errors.empty();
   const std::vector<CheckIssue>& issues = blocked ? preview.errors : preview.warnings;
   if (issues.empty()) return;
-  const ProjectAggregate& project = session_->project();
+  const ProjectAggregate& project = context_.session.project();
   QStringList details;
   QStringList rules;
   QStringList cards;
@@ -98,19 +99,19 @@ void TimetableEditorController::show_aggregate_target_diagnostic() {
     }
   }
   PlacementWhyNotDialog dialog(blocked, details.join(QStringLiteral("\n\n")), !rules.isEmpty(), !cards.isEmpty(),
-                               dialog_parent());
-  const QString answer = dialog.answer_of(ask_editor_decision(dialog));
+                               context_.dialog_parent());
+  const QString answer = dialog.answer_of(context_.ask(dialog));
   if (answer == QLatin1String("rule")) {
-    host_.show_relationships();
+    context_.host.show_relationships();
   } else if (answer == QLatin1String("card")) {
-    show_lesson_card_in_editor(cards.front());
+    jumps_.show_lesson_card_in_editor(cards.front());
   }
 }
 
 bool TimetableEditorController::place_aggregate_panel_card(const QString& lesson_id) {
-  AggregateTimetableView* view = editor_page_->aggregate_view();
-  AggregateTimetableModel* model = editor_page_->aggregate_model();
-  TimetableInteractionBar* bar = editor_page_->interaction_bar();
+  AggregateTimetableView* view = context_.page->aggregate_view();
+  AggregateTimetableModel* model = context_.page->aggregate_model();
+  TimetableInteractionBar* bar = context_.page->interaction_bar();
   const QModelIndex current = view->currentIndex();
   if (!current.isValid()) {
     bar->set_target(QStringLiteral("blocked"), QStringLiteral("Előbb válassz célcellát a teljes órarendben."));
@@ -126,18 +127,18 @@ bool TimetableEditorController::place_aggregate_panel_card(const QString& lesson
 }
 
 bool TimetableEditorController::request_aggregate_placement(const QString& lesson_id, GridCell target) {
-  AggregateTimetableView* view = editor_page_->aggregate_view();
-  AggregateTimetableModel* model = editor_page_->aggregate_model();
+  AggregateTimetableView* view = context_.page->aggregate_view();
+  AggregateTimetableModel* model = context_.page->aggregate_model();
   const QString failed = QStringLiteral("Az órakártya nem helyezhető el");
   try {
-    if (session_->lesson_has_compound_component(lesson_id)) {
-      if (!session_->move_lesson(lesson_id, target)) return false;
-      clear_aggregate_placement_state();
+    if (context_.session.lesson_has_compound_component(lesson_id)) {
+      if (!context_.session.move_lesson(lesson_id, target)) return false;
+      view_state_.clear_aggregate_placement_state();
       view->setFocus();
-      show_status(QStringLiteral("Az összekapcsolt órák együtt elhelyezve · Ctrl+Z: visszavonás"), 5000);
+      context_.show_status(QStringLiteral("Az összekapcsolt órák együtt elhelyezve · Ctrl+Z: visszavonás"), 5000);
       return true;
     }
-    const PlacementPreview preview = session_->validated_placement_preview_for_target(lesson_id, target);
+    const PlacementPreview preview = context_.session.validated_placement_preview_for_target(lesson_id, target);
     const PlacementPreview shown = manual_placement_preview(preview);
     const bool asked = !shown.errors.empty() || !shown.warnings.empty();
     const QString decision = asked ? show_placement_decision(lesson_id, target, shown) : placement_decision::CONTINUE;
@@ -155,12 +156,12 @@ bool TimetableEditorController::request_aggregate_placement(const QString& lesso
     }
     if (!move_with_decision(lesson_id, target, decision, preview, asked)) return false;
   } catch (const ZorvekError&) {
-    host_.show_error(failed, std::current_exception());
+    context_.host.show_error(failed, std::current_exception());
     return false;
   }
-  clear_aggregate_placement_state();
+  view_state_.clear_aggregate_placement_state();
   view->setFocus();
-  show_status(QStringLiteral("Az órakártya elhelyezve · Ctrl+Z: visszavonás"), 5000);
+  context_.show_status(QStringLiteral("Az órakártya elhelyezve · Ctrl+Z: visszavonás"), 5000);
   return true;
 }
 
@@ -170,22 +171,22 @@ bool TimetableEditorController::show_conflicting_aggregate_lesson(const QString&
   for (const std::vector<CheckIssue>* issues : {&preview.errors, &preview.warnings}) {
     for (const CheckIssue& issue : *issues) {
       for (const QString& id : issue.lesson_card_ids) {
-        if (!related && id != lesson_id && session_->lessons().contains(id)) related = id;
+        if (!related && id != lesson_id && context_.session.lessons().contains(id)) related = id;
       }
     }
   }
   if (!related) return false;
-  AggregateTimetableModel* model = editor_page_->aggregate_model();
+  AggregateTimetableModel* model = context_.page->aggregate_model();
   for (int row = 0; row < model->rowCount(); ++row) {
     for (int column = 0; column < model->columnCount(); ++column) {
       const QModelIndex index = model->index(row, column);
       if (!model->lesson_ids(index).contains(*related)) continue;
       model->set_active_lesson(related);
-      AggregateTimetableView* view = editor_page_->aggregate_view();
+      AggregateTimetableView* view = context_.page->aggregate_view();
       view->setCurrentIndex(index);
       view->scrollTo(index, QAbstractItemView::PositionAtCenter);
-      const LessonDisplay& lesson = session_->lessons().at(*related);
-      TimetableInteractionBar* bar = editor_page_->interaction_bar();
+      const LessonDisplay& lesson = context_.session.lessons().at(*related);
+      TimetableInteractionBar* bar = context_.page->interaction_bar();
       bar->set_selected(QStringLiteral("%1 · %2 · %3").arg(lesson.subject, lesson.group, lesson.teacher));
       bar->set_target(QStringLiteral("blocked"), QStringLiteral("Ez az óra okozza vagy része az ütközésnek."));
       view->setFocus();
@@ -196,14 +197,14 @@ bool TimetableEditorController::show_conflicting_aggregate_lesson(const QString&
 }
 
 void TimetableEditorController::aggregate_row_filter_clicked(int row) {
-  AggregateTimetableModel* model = editor_page_->aggregate_model();
+  AggregateTimetableModel* model = context_.page->aggregate_model();
   if (model->layout_mode() == QLatin1String("day_class")) return;
   const QString entity_id = model->entity_id(row);
   if (entity_id.isEmpty()) return;
-  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+  LessonCardPanel* drawer_panel = context_.page->drawer_panel();
   drawer_panel->model().set_exclusive_relation_filter(model->entity_kind(), entity_id);
   drawer_panel->sync_relation_filter_controls();
-  show_status(QStringLiteral("Az alsó kártyafiók a kiválasztott sorra szűrve."), 3500);
+  context_.show_status(QStringLiteral("Az alsó kártyafiók a kiválasztott sorra szűrve."), 3500);
 }
 
 bool TimetableEditorController::open_aggregate_entity(const QString& entity_id) {
@@ -211,18 +212,17 @@ bool TimetableEditorController::open_aggregate_entity(const QString& entity_id) 
                                                  {QStringLiteral("all_teachers"), QStringLiteral("teacher")},
                                                  {QStringLiteral("all_subjects"), QStringLiteral("subject")},
                                                  {QStringLiteral("all_rooms"), QStringLiteral("room")}};
-  const QString view_type =
-      VIEW_TYPES.value(editor_page_->aggregate_model()->mode(), QStringLiteral("class"));
+  const QString view_type = VIEW_TYPES.value(context_.page->aggregate_model()->mode(), QStringLiteral("class"));
   if (entity_id.isEmpty()) return false;
-  return show_timetable_view(view_type, entity_id);
+  return view_state_.show_timetable_view(view_type, entity_id);
 }
 
 void TimetableEditorController::aggregate_card_returned_to_panel(const QString& lesson_id) {
-  editor_page_->drawer()->open();
-  LessonCardPanel* drawer_panel = editor_page_->drawer_panel();
+  context_.page->drawer()->open();
+  LessonCardPanel* drawer_panel = context_.page->drawer_panel();
   drawer_panel->select_lesson(lesson_id);
   drawer_panel->list_view->setFocus();
-  show_status(QStringLiteral("Az órakártya visszakerült az alsó fiókba."), 4000);
+  context_.show_status(QStringLiteral("Az órakártya visszakerült az alsó fiókba."), 4000);
 }
 
 }  // namespace zorvek

@@ -36,152 +36,159 @@ QString header_text(const QVariant& value) { return value.toString().replace(QLa
 bool TimetableEditorController::move_with_decision(const QString& lesson_id, GridCell target, const QString& decision,
                                               const PlacementPreview& preview, bool warnings_confirmed) {
   if (decision == placement_decision::SWAP || decision == placement_decision::RETURN_CONFLICTS) {
-    return session_->resolve_placement_conflict(lesson_id, target, decision, preview);
+    return context_.session.resolve_placement_conflict(lesson_id, target, decision, preview);
   }
   // "Elhelyezés figyelmeztetéssel", chosen in the decision box, is the person's acceptance of
   // those warnings: the move does not ask about them a second time.
   const QScopedValueRollback<bool> accepted(placement_warnings_accepted_,
                                             warnings_confirmed && decision == placement_decision::CONTINUE);
-  return session_->move_lesson(lesson_id, target,
-                               {.ignore_placement_overlap = decision == placement_decision::IGNORE_PLACEMENT_OVERLAP,
-                                .force_manual = decision == placement_decision::FORCE_MANUAL});
+  return context_.session.move_lesson(
+      lesson_id, target,
+      {.ignore_placement_overlap = decision == placement_decision::IGNORE_PLACEMENT_OVERLAP,
+       .force_manual = decision == placement_decision::FORCE_MANUAL});
 }
 
 bool TimetableEditorController::place_selected_panel_card(const QString& lesson_id, std::optional<GridCell> target,
                                                      bool keep_grid_focus) {
-  TimetableView* view = editor_page_->view();
-  TimetableModel* model = editor_page_->grid_model();
+  TimetableView* view = context_.page->view();
+  TimetableModel* model = context_.page->grid_model();
   const QModelIndex cell = target ? model->index(target->row, target->column) : view->currentIndex();
   if (!cell.isValid() || cell.data(TimetableModel::BreakRole).toBool()) {
-    show_placement_feedback(QStringLiteral("Válassz tanítási célcellát az órarendben."), true);
+    feedback_.show_placement_feedback(QStringLiteral("Válassz tanítási célcellát az órarendben."), true);
     return false;
   }
   const GridCell grid_cell{.row = cell.row(), .column = cell.column()};
   bool moved = false;
   try {
-    const PlacementPreview preview = session_->validated_placement_preview_for_target(lesson_id, grid_cell);
-    const QStringList options = session_->placement_resolution_options(lesson_id, grid_cell, preview);
+    const PlacementPreview preview = context_.session.validated_placement_preview_for_target(lesson_id, grid_cell);
+    const QStringList options = context_.session.placement_resolution_options(lesson_id, grid_cell, preview);
     QString decision = placement_decision::CONTINUE;
     if (!preview.errors.empty() && options.contains(placement_decision::SWAP)) {
       decision = show_placement_decision(lesson_id, grid_cell, preview);
       if (decision == placement_decision::SHOW_CONFLICT) {
         const QStringList conflicts = placement_conflict_ids(lesson_id, preview);
-        if (!conflicts.isEmpty()) show_lesson_card_in_editor(conflicts.front());
+        if (!conflicts.isEmpty()) jumps_.show_lesson_card_in_editor(conflicts.front());
         return false;
       }
       static const QStringList PLACING{placement_decision::SWAP, placement_decision::CONTINUE,
                                        placement_decision::FORCE_MANUAL, placement_decision::RETURN_CONFLICTS,
                                        placement_decision::IGNORE_PLACEMENT_OVERLAP};
       if (!PLACING.contains(decision)) {
-        show_status(CANCELLED_CARDS, 4000);
+        context_.show_status(CANCELLED_CARDS, 4000);
         return false;
       }
     }
     moved = move_with_decision(lesson_id, grid_cell, decision, preview, false);
     if (!moved) {
-      if (session_->last_placement_cancelled) {
-        show_status(QStringLiteral("Az elhelyezés megszakítva; a kártya változatlan maradt."), 4000);
-      } else if (session_->last_placement_feedback.isEmpty()) {
-        show_placement_feedback(QStringLiteral("A kiválasztott órakártya nem mozdítható ebbe a cellába."), true);
+      if (context_.session.last_placement_cancelled) {
+        context_.show_status(QStringLiteral("Az elhelyezés megszakítva; a kártya változatlan maradt."), 4000);
+      } else if (context_.session.last_placement_feedback.isEmpty()) {
+        feedback_.show_placement_feedback(QStringLiteral("A kiválasztott órakártya nem mozdítható ebbe a cellába."),
+                                          true);
       }
       return false;
     }
     if (keep_grid_focus) view->setFocus();
-    clear_individual_selection_state();
-    show_status(decision == placement_decision::SWAP ? SWAPPED : QStringLiteral("Az órakártya elhelyezve."), 5000);
+    view_state_.clear_individual_selection_state();
+    context_.show_status(decision == placement_decision::SWAP ? SWAPPED : QStringLiteral("Az órakártya elhelyezve."),
+                         5000);
     return true;
   } catch (const ZorvekError&) {
-    host_.show_error(PLACEMENT_FAILED, std::current_exception());
+    context_.host.show_error(PLACEMENT_FAILED, std::current_exception());
     return false;
   }
 }
 
 bool TimetableEditorController::show_individual_swap_candidates(const QString& lesson_id) {
   QStringList visible;
-  for (const auto& [cell, ids] : session_->projection().grid_starts) {
+  for (const auto& [cell, ids] : context_.session.projection().grid_starts) {
     for (const QString& id : ids) {
       if (!visible.contains(id)) visible.append(id);
     }
   }
-  const QStringList partners = session_->placement_swap_candidates(lesson_id, visible);
-  TimetableView* view = editor_page_->view();
+  const QStringList partners = context_.session.placement_swap_candidates(lesson_id, visible);
+  TimetableView* view = context_.page->view();
   if (partners.isEmpty()) {
     view->clear_swap_candidates();
-    show_status(QStringLiteral("Ehhez az órához nincs ütközésmentesen felcserélhető kártya az aktuális nézetben."),
-                6000);
+    context_.show_status(
+        QStringLiteral("Ehhez az órához nincs ütközésmentesen felcserélhető kártya az aktuális nézetben."), 6000);
     return false;
   }
   // Clearing the preview card also clears the grid's swap marks: the marks come last.
   view->set_active_lesson(lesson_id);
-  session_->set_preview_lesson(std::nullopt);
-  view->set_swap_candidates(lesson_id, partners, timetable_attention_motion_enabled_);
-  show_status(QStringLiteral("%1 ütközésmentes cserepartner zöld kerettel kiemelve · kattints a választott órára · "
-                             "Esc: mégse")
-                  .arg(partners.size()),
-              10000);
+  context_.session.set_preview_lesson(std::nullopt);
+  view->set_swap_candidates(lesson_id, partners, feedback_.motion_enabled());
+  context_.show_status(
+      QStringLiteral("%1 ütközésmentes cserepartner zöld kerettel kiemelve · kattints a választott órára · "
+                     "Esc: mégse")
+          .arg(partners.size()),
+      10000);
   return true;
 }
 
 bool TimetableEditorController::confirm_individual_lesson_swap(const QString& source_id, const QString& candidate_id) {
-  TimetableView* view = editor_page_->view();
-  const GridTarget target = session_->location_of(candidate_id);
+  TimetableView* view = context_.page->view();
+  const GridTarget target = context_.session.location_of(candidate_id);
   if (!target) {
     view->clear_swap_candidates();
     return false;
   }
   try {
-    const PlacementPreview preview = session_->validated_placement_preview_for_target(source_id, *target);
-    if (!session_->placement_swap_candidates(source_id, {candidate_id}).contains(candidate_id)) {
+    const PlacementPreview preview = context_.session.validated_placement_preview_for_target(source_id, *target);
+    if (!context_.session.placement_swap_candidates(source_id, {candidate_id}).contains(candidate_id)) {
       view->clear_swap_candidates();
-      show_status(QStringLiteral("A csere időközben már nem hajtható végre szabályosan."), 5000);
+      context_.show_status(QStringLiteral("A csere időközben már nem hajtható végre szabályosan."), 5000);
       return false;
     }
-    if (host_.interactive_prompts()) {
-      const LessonDisplay* source = session_->lessons().find(source_id);
-      const LessonDisplay* partner = session_->lessons().find(candidate_id);
+    if (context_.host.interactive_prompts()) {
+      const LessonDisplay* source = context_.session.lessons().find(source_id);
+      const LessonDisplay* partner = context_.session.lessons().find(candidate_id);
       if (!source || !partner) return false;
-      const GridTarget source_cell = session_->location_of(source_id);
+      const GridTarget source_cell = context_.session.location_of(source_id);
       const std::optional<QString> source_label =
           source_cell ? std::optional(placement_target_label(*source_cell)) : std::nullopt;
-      LessonSwapDialog dialog(*source, *partner, source_label, placement_target_label(*target), dialog_parent());
-      if (dialog.answer_of(ask_editor_decision(dialog)) != placement_decision::SWAP) return false;
+      LessonSwapDialog dialog(*source, *partner, source_label, placement_target_label(*target),
+                              context_.dialog_parent());
+      if (dialog.answer_of(context_.ask(dialog)) != placement_decision::SWAP) return false;
     }
-    if (!session_->resolve_placement_conflict(source_id, *target, placement_decision::SWAP, preview)) return false;
+    if (!context_.session.resolve_placement_conflict(source_id, *target, placement_decision::SWAP, preview))
+      return false;
   } catch (const ZorvekError&) {
-    host_.show_error(QStringLiteral("Az órák nem cserélhetők fel"), std::current_exception());
+    context_.host.show_error(QStringLiteral("Az órák nem cserélhetők fel"), std::current_exception());
     return false;
   }
-  clear_individual_selection_state();
-  show_status(SWAPPED, 5000);
+  view_state_.clear_individual_selection_state();
+  context_.show_status(SWAPPED, 5000);
   return true;
 }
 
 std::optional<QString> TimetableEditorController::select_next_panel_card() {
-  editor_page_->container()->open();
-  LessonCardPanel* panel = editor_page_->panel();
+  context_.page->container()->open();
+  LessonCardPanel* panel = context_.page->panel();
   const std::optional<QString> next = panel->select_next_after(panel->current_lesson_id());
-  const LessonDisplay* lesson = next ? session_->lessons().find(*next) : nullptr;
+  const LessonDisplay* lesson = next ? context_.session.lessons().find(*next) : nullptr;
   if (!lesson) {
-    show_status(QStringLiteral("Nincs több látható elhelyezetlen órakártya."), 4000);
+    context_.show_status(QStringLiteral("Nincs több látható elhelyezetlen órakártya."), 4000);
     return std::nullopt;
   }
-  show_status(QStringLiteral("Kijelölve: %1 · %2").arg(lesson->subject, lesson->group), 4000);
+  context_.show_status(QStringLiteral("Kijelölve: %1 · %2").arg(lesson->subject, lesson->group), 4000);
   return next;
 }
 
 std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
-  LessonCardPanel* panel = editor_page_->panel();
+  LessonCardPanel* panel = context_.page->panel();
   std::optional<QString> lesson_id = panel->current_lesson_id();
   if (!lesson_id) lesson_id = panel->select_next_after(std::nullopt);
   if (!lesson_id) {
-    show_status(QStringLiteral("Nincs elhelyezetlen órakártya, amelyhez hely ajánlható."), 5000);
+    context_.show_status(QStringLiteral("Nincs elhelyezetlen órakártya, amelyhez hely ajánlható."), 5000);
     return std::nullopt;
   }
-  TimetableModel* model = editor_page_->grid_model();
-  const std::vector<PlacementSuggestion> suggestions = session_->placement_suggestions(*lesson_id);
+  TimetableModel* model = context_.page->grid_model();
+  const std::vector<PlacementSuggestion> suggestions = context_.session.placement_suggestions(*lesson_id);
   if (suggestions.empty()) {
     model->set_suggested_target(std::nullopt);
-    show_placement_feedback(QStringLiteral("A jelenlegi profilban nincs szabályosan használható célcella."), true);
+    feedback_.show_placement_feedback(QStringLiteral("A jelenlegi profilban nincs szabályosan használható célcella."),
+                                      true);
     return std::nullopt;
   }
   std::size_t number = 0;
@@ -193,7 +200,7 @@ std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
     }
   }
   const PlacementSuggestion& chosen = suggestions[number];
-  TimetableView* view = editor_page_->view();
+  TimetableView* view = context_.page->view();
   const QModelIndex index = model->index(chosen.target.row, chosen.target.column);
   view->setCurrentIndex(index);
   model->set_suggested_target(chosen.target);
@@ -201,21 +208,21 @@ std::optional<GridCell> TimetableEditorController::recommend_panel_target() {
   view->setFocus();
   const QString quality = chosen.warning_count == 0 ? QStringLiteral("figyelmeztetés nélkül")
                                                     : QStringLiteral("%1 ajánlással").arg(chosen.warning_count);
-  show_status(QStringLiteral("Javasolt hely %1/%2 · %3 · %4 · %5 · Enter: elhelyezés")
-                  .arg(QString::number(number + 1), QString::number(suggestions.size()),
-                       header_text(model->headerData(chosen.target.column, Qt::Horizontal)),
-                       header_text(model->headerData(chosen.target.row, Qt::Vertical)), quality),
-              7000);
+  context_.show_status(QStringLiteral("Javasolt hely %1/%2 · %3 · %4 · %5 · Enter: elhelyezés")
+                           .arg(QString::number(number + 1), QString::number(suggestions.size()),
+                                header_text(model->headerData(chosen.target.column, Qt::Horizontal)),
+                                header_text(model->headerData(chosen.target.row, Qt::Vertical)), quality),
+                       7000);
   return chosen.target;
 }
 
 bool TimetableEditorController::show_batch_placement_plan() {
-  if (!host_.has_active_project()) return false;
-  const bool placement_mode = !session_->visible_unplaced().isEmpty();
-  host_.show_automatic_planning(placement_mode ? QStringLiteral("placement") : QStringLiteral("regeneration"));
-  show_status(placement_mode ? QStringLiteral("Automatikus tervezés · A meglévő elhelyezések védve")
-                             : QStringLiteral("Automatikus tervezés · A már elhelyezett órák újratervezhetők"),
-              0);
+  if (!context_.host.has_active_project()) return false;
+  const bool placement_mode = !context_.session.visible_unplaced().isEmpty();
+  context_.host.show_automatic_planning(placement_mode ? QStringLiteral("placement") : QStringLiteral("regeneration"));
+  context_.show_status(placement_mode ? QStringLiteral("Automatikus tervezés · A meglévő elhelyezések védve")
+                                      : QStringLiteral("Automatikus tervezés · A már elhelyezett órák újratervezhetők"),
+                       0);
   return true;
 }
 
@@ -225,57 +232,58 @@ void TimetableEditorController::open_automatic_planning_target(const QString& ta
   if (target_kind == QLatin1String("travel")) {
     show_site_travel_times();
   } else if (target_id.isEmpty()) {
-    show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
+    context_.show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
   } else if (target_kind == QLatin1String("rule")) {
-    host_.show_relationships();
+    context_.host.show_relationships();
   } else if (target_kind == QLatin1String("card") || target_kind == QLatin1String("cards")) {
-    show_lesson_card_in_editor(target_id);
+    jumps_.show_lesson_card_in_editor(target_id);
   } else if (DATA_KINDS.contains(target_kind)) {
-    host_.show_data_center();
+    context_.host.show_data_center();
   } else if (target_kind == QLatin1String("groups")) {
-    host_.show_data_center();
-    show_status(QStringLiteral("Csoportok · Jelöld ki a párhuzamosan futó csoportokat, majd válaszd az "
-                               "Összekapcsolás műveletet."),
-                7000);
+    context_.host.show_data_center();
+    context_.show_status(QStringLiteral("Csoportok · Jelöld ki a párhuzamosan futó csoportokat, majd válaszd az "
+                                        "Összekapcsolás műveletet."),
+                         7000);
   } else {
-    show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
+    context_.show_status(QStringLiteral("A Tanácsadó-javaslat csak navigál; nem módosít adatot."), 5000);
   }
 }
 
 void TimetableEditorController::automatic_planning_applied(int count, const QStringList& scope_class_ids) {
-  const ProjectAggregate& project = session_->project();
+  const ProjectAggregate& project = context_.session.project();
   std::optional<QString> class_id;
   if (scope_class_ids.size() == 1 && project.classes.contains(scope_class_ids.front())) {
     class_id = scope_class_ids.front();
   }
-  host_.show_editor();
+  context_.host.show_editor();
   if (class_id) {
     if (const QString* branch = project.class_branch_assignments.find(*class_id)) {
       if (const EducationBranch* found = project.education_branches.find(*branch)) {
-        host_.change_view_profile(found->schedule_profile_id);
+        context_.host.change_view_profile(found->schedule_profile_id);
       }
     }
-    show_timetable_view(QStringLiteral("class"), *class_id);
+    view_state_.show_timetable_view(QStringLiteral("class"), *class_id);
   } else {
-    show_timetable_view(QStringLiteral("summary"));
+    view_state_.show_timetable_view(QStringLiteral("summary"));
   }
-  show_status(QStringLiteral("A terv alkalmazása sikerült · %1 órakártya tervváltozása alkalmazva · Ctrl+Z: teljes "
-                             "terv visszavonása")
-                  .arg(count),
-              7000);
+  context_.show_status(
+      QStringLiteral("A terv alkalmazása sikerült · %1 órakártya tervváltozása alkalmazva · Ctrl+Z: teljes "
+                     "terv visszavonása")
+          .arg(count),
+      7000);
 }
 
 void TimetableEditorController::cancel_panel_placement() {
-  clear_individual_selection_state();
-  show_status(QStringLiteral("A kijelölés megszüntetve."), 4000);
+  view_state_.clear_individual_selection_state();
+  context_.show_status(QStringLiteral("A kijelölés megszüntetve."), 4000);
 }
 
 void TimetableEditorController::card_returned_to_panel(const QString& lesson_id) {
-  editor_page_->container()->open();
-  LessonCardPanel* panel = editor_page_->panel();
+  context_.page->container()->open();
+  LessonCardPanel* panel = context_.page->panel();
   panel->select_lesson(lesson_id);
   panel->list_view->setFocus();
-  show_status(QStringLiteral("Az órakártya visszakerült a panelre."), 4000);
+  context_.show_status(QStringLiteral("Az órakártya visszakerült a panelre."), 4000);
 }
 
 }  // namespace zorvek

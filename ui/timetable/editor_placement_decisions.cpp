@@ -4,7 +4,6 @@
 #include "application/project/project_service.h"
 #include "models/editing_session.h"
 #include "models/placement_classifiers.h"
-#include "ui/timetable/bulk_room_conflict_dialog.h"
 #include "ui/timetable/pending_week_dialog.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_decision_dialog.h"
@@ -25,22 +24,23 @@ namespace zorvek {
 void TimetableEditorController::install_decision_hooks() {
   // The week chooser is always there: without prompts it answers nothing, so a pending card
   // is never placed by guesswork.
-  session_->pending_week_selector = [this](const LessonDisplay& lesson) { return choose_pending_week(lesson); };
-  if (!host_.interactive_prompts()) {
-    session_->room_conflict_override_selector = {};
-    session_->placement_overlap_override_selector = {};
-    session_->placement_conflict_resolution_selector = {};
-    session_->placement_warning_acceptance_selector = {};
+  context_.session.pending_week_selector = [this](const LessonDisplay& lesson) { return choose_pending_week(lesson); };
+  if (!context_.host.interactive_prompts()) {
+    context_.session.room_conflict_override_selector = {};
+    context_.session.placement_overlap_override_selector = {};
+    context_.session.placement_conflict_resolution_selector = {};
+    context_.session.placement_warning_acceptance_selector = {};
     return;
   }
-  session_->room_conflict_override_selector = [this](const QString& lesson_id, const PlacementPreview& preview) {
+  context_.session.room_conflict_override_selector = [this](const QString& lesson_id, const PlacementPreview& preview) {
     return confirm_room_conflict_override(lesson_id, preview);
   };
-  session_->placement_overlap_override_selector = [this](const QString& lesson_id, const PlacementPreview& preview) {
+  context_.session.placement_overlap_override_selector = [this](const QString& lesson_id,
+                                                                const PlacementPreview& preview) {
     return confirm_placement_overlap_override(lesson_id, preview);
   };
-  session_->placement_conflict_resolution_selector = [this](const QString& lesson_id, GridCell target,
-                                                            const PlacementPreview& preview) {
+  context_.session.placement_conflict_resolution_selector = [this](const QString& lesson_id, GridCell target,
+                                                                   const PlacementPreview& preview) {
     const QString decision = show_placement_decision(lesson_id, target, preview);
     // Inside a move only the resolutions and the overrides go on; "continue" and "show
     // conflict" end the move like a cancel.
@@ -48,27 +48,24 @@ void TimetableEditorController::install_decision_hooks() {
                ? placement_decision::CANCEL
                : decision;
   };
-  session_->placement_warning_acceptance_selector = [this](const QString& lesson_id, const PlacementPreview& warnings) {
+  context_.session.placement_warning_acceptance_selector = [this](const QString& lesson_id,
+                                                                  const PlacementPreview& warnings) {
     return confirm_placement_warning(lesson_id, warnings);
   };
-}
-
-QAbstractButton* TimetableEditorController::ask_editor_decision(ZorvekMessageBox& box) {
-  if (!host_.interactive_prompts()) return nullptr;
-  return editor_decisions_.ask(box);
 }
 
 QStringList TimetableEditorController::placement_issue_blocks(const QString& lesson_id,
                                                               const std::vector<CheckIssue>& issues) const {
   QStringList blocks;
   for (const CheckIssue& issue : issues) {
-    blocks.append(placement_issue_details(session_->project(), session_->lessons(), issue, lesson_id));
+    blocks.append(placement_issue_details(context_.session.project(), context_.session.lessons(), issue, lesson_id));
   }
   return blocks;
 }
 
 QString TimetableEditorController::placement_target_label(GridCell target) const {
-  return zorvek::placement_target_label(session_->project(), session_->view().schedule_profile_id, target);
+  return zorvek::placement_target_label(context_.session.project(), context_.session.view().schedule_profile_id,
+                                        target);
 }
 
 QString TimetableEditorController::show_placement_decision(const QString& lesson_id, GridCell target,
@@ -77,19 +74,20 @@ QString TimetableEditorController::show_placement_decision(const QString& lesson
   bool names_other_card = false;
   for (const CheckIssue& issue : issues) {
     for (const QString& id : issue.lesson_card_ids) {
-      if (id != lesson_id && session_->lessons().contains(id)) names_other_card = true;
+      if (id != lesson_id && context_.session.lessons().contains(id)) names_other_card = true;
     }
   }
-  const LessonDisplay* lesson = session_->lessons().find(lesson_id);
-  PlacementDecisionDialog dialog({.subject = lesson ? lesson->subject : QString(),
-                                  .target_label = placement_target_label(target),
-                                  .issue_details = placement_issue_blocks(lesson_id, issues),
-                                  .has_errors = !preview.errors.empty(),
-                                  .overlap_can_be_ignored = placement_overlap_can_be_ignored(preview),
-                                  .names_other_card = names_other_card,
-                                  .resolution_options = session_->placement_resolution_options(lesson_id, target, preview)},
-                                 dialog_parent());
-  return dialog.answer_of(ask_editor_decision(dialog));
+  const LessonDisplay* lesson = context_.session.lessons().find(lesson_id);
+  PlacementDecisionDialog dialog(
+      {.subject = lesson ? lesson->subject : QString(),
+       .target_label = placement_target_label(target),
+       .issue_details = placement_issue_blocks(lesson_id, issues),
+       .has_errors = !preview.errors.empty(),
+       .overlap_can_be_ignored = placement_overlap_can_be_ignored(preview),
+       .names_other_card = names_other_card,
+       .resolution_options = context_.session.placement_resolution_options(lesson_id, target, preview)},
+      context_.dialog_parent());
+  return dialog.answer_of(context_.ask(dialog));
 }
 
 bool TimetableEditorController::confirm_placement_overlap_override(const QString& lesson_id,
@@ -100,28 +98,23 @@ bool TimetableEditorController::confirm_placement_overlap_override(const QString
     types.append(issue.check_type);
     if (!issue.description.isEmpty()) described.push_back(issue);
   }
-  const LessonDisplay* lesson = session_->lessons().find(lesson_id);
-  PlacementOverlapDialog dialog(lesson ? lesson->subject : QString(), types, placement_issue_blocks(lesson_id, described),
-                                dialog_parent());
-  return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
+  const LessonDisplay* lesson = context_.session.lessons().find(lesson_id);
+  PlacementOverlapDialog dialog(lesson ? lesson->subject : QString(), types,
+                                placement_issue_blocks(lesson_id, described), context_.dialog_parent());
+  return dialog.answer_of(context_.ask(dialog)) == QLatin1String("accept");
 }
 
 bool TimetableEditorController::confirm_room_conflict_override(const QString& lesson_id, const PlacementPreview&) {
-  const LessonDisplay* lesson = session_->lessons().find(lesson_id);
-  RoomConflictDialog dialog(lesson ? lesson->subject : QString(), dialog_parent());
-  return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
-}
-
-bool TimetableEditorController::confirm_bulk_room_conflict_override(int lesson_count) {
-  BulkRoomConflictDialog dialog(lesson_count, dialog_parent());
-  return dialog.answer_of(ask_editor_decision(dialog)) == QLatin1String("accept");
+  const LessonDisplay* lesson = context_.session.lessons().find(lesson_id);
+  RoomConflictDialog dialog(lesson ? lesson->subject : QString(), context_.dialog_parent());
+  return dialog.answer_of(context_.ask(dialog)) == QLatin1String("accept");
 }
 
 bool TimetableEditorController::confirm_placement_warning(const QString&, const PlacementPreview& warnings) {
   // The person has just chosen to place despite these warnings in the decision box.
   if (placement_warnings_accepted_) return true;
-  PlacementWarningDialog dialog(warnings, dialog_parent());
-  const QString answer = dialog.answer_of(ask_editor_decision(dialog));
+  PlacementWarningDialog dialog(warnings, context_.dialog_parent());
+  const QString answer = dialog.answer_of(context_.ask(dialog));
   if (answer == QLatin1String("travel")) {
     show_site_travel_times();
     return false;
@@ -130,12 +123,12 @@ bool TimetableEditorController::confirm_placement_warning(const QString&, const 
 }
 
 QString TimetableEditorController::choose_pending_week(const LessonDisplay& lesson) {
-  if (!host_.interactive_prompts()) return {};
+  if (!context_.host.interactive_prompts()) return {};
   const QPointer<QWidget> focused = QApplication::focusWidget();
   QString answer;
   {
-    PendingWeekDialog dialog(lesson, dialog_parent());
-    answer = dialog.answer_of(ask_editor_decision(dialog));
+    PendingWeekDialog dialog(lesson, context_.dialog_parent());
+    answer = dialog.answer_of(context_.ask(dialog));
   }
   QTimer::singleShot(0, this, [focused] {
     if (focused) focused->setFocus();
@@ -144,9 +137,9 @@ QString TimetableEditorController::choose_pending_week(const LessonDisplay& less
 }
 
 bool TimetableEditorController::show_site_travel_times() {
-  if (!host_.has_active_project()) return false;
-  if (!host_.show_site_travel_times()) return false;
-  show_status(QStringLiteral("Adatok · Iskola · Utazási idők"), 4000);
+  if (!context_.host.has_active_project()) return false;
+  if (!context_.host.show_site_travel_times()) return false;
+  context_.show_status(QStringLiteral("Adatok · Iskola · Utazási idők"), 4000);
   return true;
 }
 

@@ -1,10 +1,12 @@
-// The main window's commands over every placed lesson of the active view at once. They never
-// write the project themselves: the change goes through the session as one undo step.
+// The editor's commands over every placed lesson of the active view at once.
+#include "ui/timetable/editor_room_commands.h"
 #include "domain/errors.h"
 #include "models/editing_session.h"
 #include "models/placement_classifiers.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
-#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/bulk_room_conflict_dialog.h"
+#include "ui/timetable/editor_feedback.h"
+#include "ui/timetable/timetable_editor_context.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui/timetable/timetable_target_selector.h"
 #include "ui/timetable/view_controls.h"
@@ -43,27 +45,31 @@ const QString ROOM_WRITE_FAILED = QStringLiteral("Az órák terme nem módosíth
 
 }  // namespace
 
-QString TimetableEditorController::active_view_type() const {
-  const QString view_type = view_controls_->view_type_combo->currentData().toString();
+EditorRoomCommands::EditorRoomCommands(TimetableEditorContext& context, EditorFeedback& feedback)
+    : context_(context), feedback_(feedback) {}
+
+QString EditorRoomCommands::active_view_type() const {
+  const QString view_type = context_.view_controls->view_type_combo->currentData().toString();
   return view_type.isEmpty() ? QStringLiteral("combined") : view_type;
 }
 
-QString TimetableEditorController::visible_room_scope_label() const {
+QString EditorRoomCommands::visible_room_scope_label() const {
   const QString view_type = active_view_type();
   if (is_full_view_type(view_type)) {
     // The full view shows one profile, but its commands take every profile's placements.
-    return session_->project().schedule_profiles.size() > 1 ? QStringLiteral("A teljes órarend (minden órarendi profil)")
-                                                            : QStringLiteral("A teljes órarend");
+    return context_.session.project().schedule_profiles.size() > 1
+               ? QStringLiteral("A teljes órarend (minden órarendi profil)")
+               : QStringLiteral("A teljes órarend");
   }
   const QString noun = single_view_noun(view_type);
   if (noun.isEmpty()) return QStringLiteral("Az aktuális összetett szűrés");
-  const QString target = view_controls_->target_selector->text().trimmed();
+  const QString target = context_.view_controls->target_selector->text().trimmed();
   if (target.isEmpty()) return QStringLiteral("Az aktuális egyedi nézet");
   return QStringLiteral("%1 %2").arg(target, noun);
 }
 
-TimetableClearScope TimetableEditorController::timetable_clear_scope() const {
-  const ProjectAggregate& project = session_->project();
+TimetableClearScope EditorRoomCommands::timetable_clear_scope() const {
+  const ProjectAggregate& project = context_.session.project();
   TimetableClearScope scope{.label = visible_room_scope_label()};
   if (is_full_view_type(active_view_type())) {
     for (const auto& [id, placement] : project.placements) scope.lesson_ids.append(id);
@@ -71,7 +77,7 @@ TimetableClearScope TimetableEditorController::timetable_clear_scope() const {
   } else {
     // Cell by cell in (row, column) order and in stack order inside a cell, each card once.
     QSet<QString> seen;
-    for (const auto& [cell, ids] : session_->projection().grid_starts) {
+    for (const auto& [cell, ids] : context_.session.projection().grid_starts) {
       for (const QString& id : ids) {
         if (project.placements.contains(id) && !seen.contains(id)) {
           seen.insert(id);
@@ -86,15 +92,15 @@ TimetableClearScope TimetableEditorController::timetable_clear_scope() const {
   return scope;
 }
 
-void TimetableEditorController::show_room_assignment_notice(const QString& message) {
-  show_status(message, 6000);
-  if (host_.interactive_prompts()) host_.info_notice(ROOM_NOTICE_TITLE, message);
+void EditorRoomCommands::show_room_assignment_notice(const QString& message) {
+  context_.show_status(message, 6000);
+  if (context_.host.interactive_prompts()) context_.host.info_notice(ROOM_NOTICE_TITLE, message);
 }
 
-bool TimetableEditorController::assign_room_to_visible_lessons() {
+bool EditorRoomCommands::assign_room_to_visible_lessons() {
   // The same cards as clearing would take, without the locked ones: a lock keeps the room too.
   const TimetableClearScope placed = timetable_clear_scope();
-  const ProjectAggregate& project = session_->project();
+  const ProjectAggregate& project = context_.session.project();
   QStringList ids;
   for (const QString& id : placed.lesson_ids) {
     if (!is_locked(project, id)) ids.append(id);
@@ -115,7 +121,7 @@ bool TimetableEditorController::assign_room_to_visible_lessons() {
 
   // The first recommendation runs on this thread before the dialog shows; the message is
   // painted first so that the wait is explained.
-  show_status(QStringLiteral("Teremajánlás előkészítése…"), 0);
+  context_.show_status(QStringLiteral("Teremajánlás előkészítése…"), 0);
   QCoreApplication::processEvents();
   std::unique_ptr<VisibleRoomAssignmentDialog> dialog;
   try {
@@ -124,19 +130,17 @@ bool TimetableEditorController::assign_room_to_visible_lessons() {
         VisibleRoomAssignmentDialog::Options{
             .locked_count = locked_count,
             .scope_label = placed.label,
-            .recommendation_provider =
-                [recommend = host_.lesson_command_dialogs().recommend_rooms, &project, ids](bool overwrite) {
-                  return recommend(project, ids, overwrite);
-                },
+            .recommendation_provider = [recommend = context_.host.lesson_command_dialogs().recommend_rooms, &project,
+                                        ids](bool overwrite) { return recommend(project, ids, overwrite); },
         },
-        dialog_parent());
+        context_.dialog_parent());
   } catch (...) {
-    show_status(QString(), 0);
-    host_.show_error(ROOM_DIALOG_FAILED, std::current_exception());
+    context_.show_status(QString(), 0);
+    context_.host.show_error(ROOM_DIALOG_FAILED, std::current_exception());
     return false;
   }
-  show_status(QString(), 0);
-  if (host_.lesson_command_dialogs().run_form(*dialog) != QDialog::Accepted) return false;
+  context_.show_status(QString(), 0);
+  if (context_.host.lesson_command_dialogs().run_form(*dialog) != QDialog::Accepted) return false;
 
   // The button that accepted decides: a room left chosen in the single-room field does not
   // turn "Ajánlott termek alkalmazása" into a manual assignment.
@@ -158,26 +162,26 @@ bool TimetableEditorController::assign_room_to_visible_lessons() {
   bool applied = false;
   try {
     const BulkLessonCardEditPlan plan =
-        automatic ? session_->timetable_service().plan_bulk_room_assignments(pairs)
-                  : session_->timetable_service().plan_bulk_lesson_card_edit(
+        automatic ? context_.session.timetable_service().plan_bulk_room_assignments(pairs)
+                  : context_.session.timetable_service().plan_bulk_lesson_card_edit(
                         targets, BulkLessonCardChanges{.set_room = true, .room_id = chosen_room});
-    const PlacementPreview preview = session_->check_service().preview_card_changes(plan.after);
-    if (!preview.allowed() && room_conflict_can_be_ignored(preview) && host_.interactive_prompts()) {
+    const PlacementPreview preview = context_.session.check_service().preview_card_changes(plan.after);
+    if (!preview.allowed() && room_conflict_can_be_ignored(preview) && context_.host.interactive_prompts()) {
       if (!confirm_bulk_room_conflict_override(static_cast<int>(targets.size()))) {
-        show_status(QStringLiteral("A terem beállítása megszakítva."), 4000);
+        context_.show_status(QStringLiteral("A terem beállítása megszakítva."), 4000);
         return false;
       }
       allow_conflicts = true;
     }
-    for (const QString& id : targets) note_card_changed_in_step(id);
-    applied = session_->apply_bulk_lesson_edit_plan(plan, allow_conflicts);
+    for (const QString& id : targets) feedback_.note_card_changed_in_step(id);
+    applied = context_.session.apply_bulk_lesson_edit_plan(plan, allow_conflicts);
   } catch (const ZorvekError&) {
-    host_.show_error(ROOM_WRITE_FAILED, std::current_exception());
+    context_.host.show_error(ROOM_WRITE_FAILED, std::current_exception());
     return false;
   }
   if (!applied) {
-    if (session_->last_lesson_edit_feedback.isEmpty()) {
-      show_status(QStringLiteral("Az órák terme nem változott."), 4000);
+    if (context_.session.last_lesson_edit_feedback.isEmpty()) {
+      context_.show_status(QStringLiteral("Az órák terme nem változott."), 4000);
     }
     return false;
   }
@@ -186,13 +190,13 @@ bool TimetableEditorController::assign_room_to_visible_lessons() {
                              automatic ? QStringLiteral("terme kiosztva") : QStringLiteral("terme beállítva"));
   if (locked_count > 0) message += QStringLiteral(" · %1 zárolt óra kimaradt").arg(locked_count);
   if (allow_conflicts) message += QStringLiteral(" · teremütközéssel");
-  show_status(message + QStringLiteral(" · Ctrl+Z: visszavonás"), 6000);
+  context_.show_status(message + QStringLiteral(" · Ctrl+Z: visszavonás"), 6000);
   return true;
 }
 
-ClearTimetableDialog TimetableEditorController::build_clear_timetable_dialog(int lesson_count, int locked_count,
-                                                                        const QString& scope_label) {
-  auto box = std::make_unique<ZorvekMessageBox>(dialog_parent(), QStringLiteral("warning"));
+ClearTimetableDialog EditorRoomCommands::build_clear_timetable_dialog(int lesson_count, int locked_count,
+                                                                      const QString& scope_label) {
+  auto box = std::make_unique<ZorvekMessageBox>(context_.dialog_parent(), QStringLiteral("warning"));
   box->setIcon(QMessageBox::Warning);
   box->setWindowTitle(QStringLiteral("Órarend kiürítése"));
   box->set_rich_text(QStringLiteral("<b>%1: %2 elhelyezett órakártya.</b>")
@@ -228,44 +232,50 @@ ClearTimetableDialog TimetableEditorController::build_clear_timetable_dialog(int
   };
   follow();
   if (keep_locked != nullptr) {
-    connect(keep_locked, &QCheckBox::toggled, clear, [follow](bool) { run_guarded("clear dialog toggle", follow); });
+    QObject::connect(keep_locked, &QCheckBox::toggled, clear,
+                     [follow](bool) { run_guarded("clear dialog toggle", follow); });
   }
   return ClearTimetableDialog{.box = std::move(box), .clear_button = clear};
 }
 
-bool TimetableEditorController::clear_timetable_placements() {
+bool EditorRoomCommands::clear_timetable_placements() {
   const TimetableClearScope scope = timetable_clear_scope();
   if (scope.lesson_ids.isEmpty()) {
-    show_status(QStringLiteral("A kiválasztott hatókörben nincs elhelyezett óra."), 4000);
+    context_.show_status(QStringLiteral("A kiválasztott hatókörben nincs elhelyezett óra."), 4000);
     return false;
   }
   QStringList ids = scope.lesson_ids;
   // A lock keeps its placement unless the person unticks that in the box; without the box
   // nobody could, so the locked cards stay.
   bool keep_locked = scope.locked_count > 0;
-  if (host_.interactive_prompts()) {
+  if (context_.host.interactive_prompts()) {
     ClearTimetableDialog dialog =
         build_clear_timetable_dialog(static_cast<int>(ids.size()), scope.locked_count, scope.label);
-    if (ask_editor_decision(*dialog.box) != dialog.clear_button) return false;
+    if (context_.ask(*dialog.box) != dialog.clear_button) return false;
     const QCheckBox* keep_box = dialog.box->checkBox();
     keep_locked = keep_box != nullptr && keep_box->isChecked();
   }
   if (keep_locked) {
-    const ProjectAggregate& project = session_->project();
+    const ProjectAggregate& project = context_.session.project();
     ids.removeIf([&project](const QString& id) { return is_locked(project, id); });
     if (ids.isEmpty()) {
-      show_status(QStringLiteral("Nincs visszahelyezhető óra; %1 zárolt óra az órarendben maradt.")
-                      .arg(scope.locked_count),
-                  5000);
+      context_.show_status(
+          QStringLiteral("Nincs visszahelyezhető óra; %1 zárolt óra az órarendben maradt.").arg(scope.locked_count),
+          5000);
       return false;
     }
   }
-  const int removed = session_->clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
+  const int removed = context_.session.clear_placements(ids, QStringLiteral("%1 kiürítése").arg(scope.label));
   if (removed == 0) return false;
   QString message = QStringLiteral("%1 óra visszahelyezve az Órakártyák közé · ").arg(removed);
   if (keep_locked) message += QStringLiteral("%1 zárolt óra az órarendben maradt · ").arg(scope.locked_count);
-  show_status(message + QStringLiteral("Ctrl+Z: visszavonás"), 7000);
+  context_.show_status(message + QStringLiteral("Ctrl+Z: visszavonás"), 7000);
   return true;
+}
+
+bool EditorRoomCommands::confirm_bulk_room_conflict_override(int lesson_count) {
+  BulkRoomConflictDialog dialog(lesson_count, context_.dialog_parent());
+  return dialog.answer_of(context_.ask(dialog)) == QLatin1String("accept");
 }
 
 }  // namespace zorvek
