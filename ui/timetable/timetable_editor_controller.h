@@ -25,15 +25,9 @@
 #include <vector>
 
 class QTimer;
-class QWidget;
 
 namespace zorvek {
 
-class EditingSession;
-class SettingsStore;
-class TimetableEditorHost;
-class TimetableEditorPage;
-class ViewControls;
 struct AggregateTargetContext;
 struct LessonDisplay;
 struct RuleChangeImpact;
