@@ -12,6 +12,7 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <tuple>
 
@@ -28,6 +29,12 @@ constexpr int MENDING_ROUNDS = 8;
 // walk after the chains starts from another timetable or seed each time, and a card placed is
 // worth more than the quality phases would make of the time.
 constexpr int STALLED_ROUNDS = 2;
+// The share of a quick run's time that its construction phases may take. Their card-by-card
+// previews are the slowest way to place a large school, and on a loaded machine they would
+// take the whole budget; what they leave, the ejection chains over the compiled problem place
+// far faster, and the walk after the chains needs the rest of the time to mend the students'
+// days and the teachers' day limits before the check takes lessons back for them.
+constexpr double QUICK_CONSTRUCTION_TIME_SHARE = 0.4;
 
 PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
                                        const QString& title) {
@@ -44,6 +51,13 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   const ProjectAggregate& project = session_.project();
   const QStringList requested = sorted_distinct(lesson_ids);
   ConstructionState state{.total = static_cast<int>(requested.size())};
+  if (strategy_.identifier == u"quick" && options_.remaining_time_s) {
+    if (const std::optional<double> remaining = options_.remaining_time_s()) {
+      construction_end_ = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(*remaining * QUICK_CONSTRUCTION_TIME_SHARE));
+    }
+  }
   std::map<QString, QStringList> cards_by_profile;
   std::map<QString, GroupSchedulingIntent> intents;
   DeferredByProfile deferred_by_profile;
@@ -257,6 +271,15 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   }
   frontier_phase(sorted_distinct(terminal_open));
   run_deep_repair(finishing);
+  // The cards the construction had no time for wait for the repair like those it could not place.
+  if (construction_end_) {
+    construction_end_.reset();
+    for (const QString& id : schedulable_ids) {
+      if (!state.completed.contains(id) && !deferred_by_profile.contains(id)) {
+        deferred_by_profile.add(profile_of.value(id), id);
+      }
+    }
+  }
 
   // The authoritative check: the whole placement set, evaluated once per repetition; every
   // planned card named in an error leaves together with its linked unit. A students' day

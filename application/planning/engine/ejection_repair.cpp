@@ -35,7 +35,7 @@ constexpr int EJECTION_ITERATION_LIMIT = 5'000'000;
 // nothing where it does not.
 double completion_time_limit_s(const QString& strategy, std::size_t units) {
   const double scale = std::max(1.0, static_cast<double>(units) / 800.0);
-  if (strategy == u"quick") return 3.0 * scale;
+  if (strategy == u"quick") return 6.0 * scale;
   if (strategy == u"normal") return 8.0 * scale;
   return 12.0 * scale;
 }
@@ -44,7 +44,7 @@ int completion_iteration_limit(const QString& strategy) {
   if (strategy == u"normal") return 20'000'000;
   return 40'000'000;
 }
-constexpr double COMPLETION_TIME_SHARE = 0.3;
+constexpr double COMPLETION_TIME_SHARE = 0.8;
 // Rounds of taking the cards named in a new error back off the grid.
 constexpr int VALIDATION_ROUNDS = 4;
 

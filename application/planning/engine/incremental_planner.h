@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -356,6 +357,9 @@ class IncrementalPlacementPlanner {
   // The walks after the ejection chains so far: each takes the next seed, so that a round
   // that starts where the last one did still walks another way.
   std::uint64_t completion_walks_ = 0;
+  // While the construction phases run at quick: the moment they give the rest of the run to
+  // the repair that places what they left.
+  std::optional<std::chrono::steady_clock::time_point> construction_end_{};
 };
 
 }  // namespace zorvek

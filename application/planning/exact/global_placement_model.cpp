@@ -500,8 +500,15 @@ void GlobalPlacementModel::add_student_compactness_terms() {
     const int first = principles_.first_regular_lesson_order(profile);
     const std::optional<std::set<int>> allowed = allowed_gap_positions(key);
     const auto allowed_at = [&](int position) { return allowed && allowed->contains(position); };
-    if (settings_.require_first_period_start && first < size && !allowed_at(first)) {
-      CpLinearExpr difference = cells[static_cast<std::size_t>(first)].expression();
+    // The day starts at its first usable lesson from the first regular one on: a lesson the
+    // class is kept free of, or that no candidate and no fixed lesson can take, starts no day.
+    int start = std::max(0, first);
+    while (start < size && (allowed_at(start) || (!cells[static_cast<std::size_t>(start)].literal &&
+                                                  cells[static_cast<std::size_t>(start)].constant == 0))) {
+      ++start;
+    }
+    if (settings_.require_first_period_start && start < size) {
+      CpLinearExpr difference = cells[static_cast<std::size_t>(start)].expression();
       difference.add_scaled(active, -1);
       model_.add_linear_constraint(difference, 0, 0);
       count_constraint();

@@ -259,6 +259,28 @@ TEST(GlobalPlacementSolver, AnEmptyGapAllowanceForbidsEveryHoleInTheExactModel) 
   }
 }
 
+// The class's teacher never teaches the first lesson, so the class's days start at the second.
+TEST(GlobalPlacementSolver, AClassDayStartsAtItsFirstUsableLessonWhenTheFirstCannotBeTaken) {
+  GlobalSchool school;
+  QStringList ids = school.add_cards("a", "k1", "t1", 17);
+  ids.append(school.add_cards("c", "k3", "t2", 17));
+  for (int weekday = 1; weekday <= 5; ++weekday) {
+    school.add_rule(QStringLiteral("early%1").arg(weekday), "teacher_unavailable_time", {.teachers = {"t1"}},
+                    "mandatory", QJsonObject{{"weekday", weekday}, {"start_time", "08:00"}, {"end_time", "08:45"}});
+  }
+  const auto session = school.workspace();
+  GlobalPlacementOptions options = exact_options();
+  options.allowed_student_gap_positions = StudentGapAllowance{};
+  options.require_first_period_start = true;
+  const GlobalPlacementResult result = solve_global_placement(*session, ids, [] { return false; }, options);
+  ASSERT_TRUE(result.complete) << result.diagnostic.toStdString();
+  for (const auto& [day, positions] : testing::class_day_positions(*session)) {
+    const int start = day.first == u"k1" ? 1 : 0;
+    EXPECT_EQ(*positions.begin(), start) << day.first.toStdString() << " " << day.second;
+    EXPECT_EQ(*positions.rbegin() + 1 - start, static_cast<int>(positions.size())) << day.first.toStdString();
+  }
+}
+
 TEST(GlobalPlacementSolver, AMandatoryConsecutiveAvoidanceKeepsTheClassLessonsApart) {
   GlobalSchool school;
   QStringList ids = school.add_cards("a", "k1", "t1", 15);
