@@ -4,7 +4,7 @@
 // within 1 s of the press).
 #include "importing/import_errors.h"
 #include "importing/services/teaching_assignment_inspection.h"
-#include "ui/main_window/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 
