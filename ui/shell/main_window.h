@@ -12,7 +12,7 @@
 #include "ui/background_task_worker.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/shell/window_dialogs.h"
-#include "ui/shell/window_feedback.h"
+#include "ui_system/window_feedback.h"
 #include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/timetable_editor_host.h"
 #include "ui_system/components/message_box.h"
@@ -121,10 +121,7 @@ struct MainWindowOptions {
 // workflow (open with upgrade, save, autosave, backups, recovery, new projects, recent
 // projects and demo copies). Pages and the header only emit requests; the window carries them
 // out and reports every expected failure in Hungarian without ending the program.
-class MainWindow : public QMainWindow,
-                   public WindowFeedback,
-                   public TimetableEditorHost,
-                   public LessonCardCommandHost {
+class MainWindow : public QMainWindow, public TimetableEditorHost, public LessonCardCommandHost {
   Q_OBJECT
 
  public:

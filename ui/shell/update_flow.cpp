@@ -2,7 +2,7 @@
 
 #include "application/project/settings_store.h"
 #include "program_version.h"
-#include "ui/shell/window_feedback.h"
+#include "ui_system/window_feedback.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QApplication>

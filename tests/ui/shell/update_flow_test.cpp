@@ -2,7 +2,7 @@
 
 #include "application/announcements/announcement_runtime.h"
 #include "application/project/settings_store.h"
-#include "ui/shell/window_feedback.h"
+#include "ui_system/window_feedback.h"
 #include "ui/updates/update_dialog.h"
 
 #include "tests/support/offered_update.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/lesson_cards/lesson_command_dialogs.h"
+#include "ui_system/components/window_question.h"
 
 #include <QMessageBox>
 #include <QString>
@@ -12,16 +12,15 @@ class QWidget;
 
 namespace zorvek {
 
-// How a flow of the main window reaches the user without knowing the window: the parent of
-// its boxes, whether boxes may open, the status line, the error and notice boxes and the
-// window's last notice. The members carry the same names and meanings as those of the
-// editor's and the lesson commands' hosts, so that the window answers all three with one
-// implementation; a flow built over this alone can be tested with a fake.
+// How a flow of the main window, the timetable editor and the lesson commands reach the user
+// without knowing the window: the parent of their boxes, whether boxes may open, the status
+// line, the error and notice boxes and the window's last notice. The window answers all of
+// them with one implementation; whatever is built over this alone can be tested with a fake.
 class WindowFeedback {
  public:
   virtual ~WindowFeedback() = default;
 
-  // The parent of the flow's dialogs and boxes.
+  // The parent of the dialogs and boxes.
   virtual QWidget* dialog_parent() = 0;
   // Without prompts no box opens: what would be asked goes to the status line at most.
   virtual bool interactive_prompts() const = 0;
