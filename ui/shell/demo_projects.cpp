@@ -5,6 +5,7 @@
 #include "local_logging/local_logging.h"
 #include "local_logging/redaction.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 namespace zorvek {
 
 bool MainWindow::show_demo_projects() {
-  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
+  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
   const DemoChoice choice = dialogs_.choose_demo(this);
   if (choice.new_project_requested) return new_project();
   if (!choice.demo_key) return false;
@@ -22,7 +23,7 @@ bool MainWindow::show_demo_projects() {
 }
 
 bool MainWindow::open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved) {
-  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
+  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
   std::optional<UnsavedChangesDecision> settled;
   if (has_active_project_ && project_service_->dirty()) {
     settled = unsaved_decision(unsaved);

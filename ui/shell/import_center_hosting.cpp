@@ -2,6 +2,7 @@
 // teaching-assignment import started.
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui_system/components/action_toolbar.h"
@@ -59,7 +60,7 @@ QWidget* MainWindow::build_import_center() {
 void MainWindow::sync_global_status_visibility() {
   // The manual entry carries its own step line; the window's status bar would repeat it. The
   // embedded import wizard hides the bar for its whole run, and so do the new-project pages.
-  if (embedded_import_wizard_) return;
+  if (background_work_->embedded_wizard()) return;
   const bool journey_shown =
       pages_->currentWidget() == import_center_ && import_center_->content_stack->currentWidget() == import_center_->manual_journey;
   statusBar()->setVisible(!journey_shown && !wizard_workspace_);

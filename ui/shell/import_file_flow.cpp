@@ -13,6 +13,7 @@
 #include "ui/import/import_center_page.h"
 #include "ui/shell/import_contract_choice.h"
 #include "ui/shell/import_failures.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/event_guard.h"
@@ -96,7 +97,7 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
 
   TeachingAssignmentsInspection inspection;
   try {
-    inspection = std::any_cast<TeachingAssignmentsInspection>(run_import_worker(
+    inspection = std::any_cast<TeachingAssignmentsInspection>(background_work_->run_import_step(
         QStringLiteral("A munkafüzet biztonsági ellenőrzése…"), [file](const CancellationTest& cancelled) {
           return std::any(inspect_wave_c_file(file, DEFAULT_IMPORT_LIMITS, cancelled));
         }));
@@ -164,8 +165,8 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
         if (!chosen || *chosen < 0 || *chosen >= summaries.size()) return false;
         table_part = inspection.structure_discovery.candidates[static_cast<std::size_t>(*chosen)];
       }
-      session = std::any_cast<std::shared_ptr<TeachingAssignmentReviewSession>>(run_import_worker(
-          QStringLiteral("A tantárgyfelosztás ellenőrzése és feloldása…"),
+      session = std::any_cast<std::shared_ptr<TeachingAssignmentReviewSession>>(
+          background_work_->run_import_step(QStringLiteral("A tantárgyfelosztás ellenőrzése és feloldása…"),
           [inspection, copy = std::move(project_copy), table_part](const CancellationTest& cancelled) {
             return std::any(std::make_shared<TeachingAssignmentReviewSession>(inspection, copy, DEFAULT_IMPORT_LIMITS,
                                                                               table_part, cancelled));
@@ -174,7 +175,7 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
       MasterDataInspection master{.evidence = inspection.evidence,
                                   .descriptor = inspection.descriptor,
                                   .detection = inspection.detection};
-      session = std::any_cast<std::shared_ptr<ImportReviewSession>>(run_import_worker(
+      session = std::any_cast<std::shared_ptr<ImportReviewSession>>(background_work_->run_import_step(
           QStringLiteral("A forrássorok ellenőrzése és normalizálása…"),
           [master, copy = std::move(project_copy), id = *contract](const CancellationTest& cancelled) {
             return std::any(std::make_shared<ImportReviewSession>(master, copy, id, DEFAULT_IMPORT_LIMITS, cancelled));
@@ -218,12 +219,12 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
       toolbar_->hide();
       view_controls_->hide();
       statusBar()->hide();
-      embedded_import_wizard_ = page;
+      background_work_->set_embedded_wizard(page);
     }
     // The window comes back in order on every exit, also when the wizard fails.
     const auto restore = qScopeGuard([&] {
       if (!teaching_assignments) return;
-      embedded_import_wizard_ = nullptr;
+      background_work_->set_embedded_wizard(nullptr);
       // A page that the wizard opened itself (the editor, a data section) stays current.
       if (pages_->currentWidget() == page && previous_page && pages_->indexOf(previous_page) >= 0) {
         pages_->setCurrentWidget(previous_page);

@@ -4,6 +4,7 @@
 #include "application/project/project_service.h"
 #include "importing/import_errors.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/school_year.h"
 
@@ -24,7 +25,7 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
     pages_->setCurrentWidget(wizard_workspace_);
     return false;
   }
-  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
+  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
   if (!prepare_recovery_for_new_project()) return false;
   QString file = path.value_or(QString());
   if (!path) {
@@ -49,8 +50,8 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
   };
   KretaTimetablePreview preview;
   try {
-    preview = std::any_cast<KretaTimetablePreview>(
-        run_import_worker(QStringLiteral("A KRÉTA-órarend ellenőrzése…"), [file](const CancellationTest& cancelled) {
+    preview = std::any_cast<KretaTimetablePreview>(background_work_->run_import_step(
+        QStringLiteral("A KRÉTA-órarend ellenőrzése…"), [file](const CancellationTest& cancelled) {
           return std::any(KretaTimetableImportService().preview(file, cancelled));
         }));
   } catch (...) {
@@ -66,7 +67,7 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
                                              .group_classes = review->group_classes};
   ProjectAggregate built;
   try {
-    built = std::any_cast<ProjectAggregate>(run_import_worker(
+    built = std::any_cast<ProjectAggregate>(background_work_->run_import_step(
         QStringLiteral("Az elhelyezett órák betöltése…"),
         [reviewed = review->preview, details](const CancellationTest& cancelled) {
           return std::any(KretaTimetableImportService().build_project(reviewed, details, cancelled));

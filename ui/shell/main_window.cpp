@@ -15,6 +15,7 @@
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/data/data_center_page.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/profile_choices.h"
 #include "ui/shell/unavailable_page.h"
 #include "ui/shell/update_flow.h"
@@ -101,6 +102,15 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   root_layout->setContentsMargins(0, 0, 0, 6);
   root_layout->setSpacing(7);
   setCentralWidget(root);
+  background_work_ = std::make_unique<BackgroundWork>(
+      *this, BackgroundWorkSurfaces{.window_area = root,
+                                    .current_page = [this] { return pages_->currentWidget(); },
+                                    .progress_parent = [this]() -> QWidget* {
+                                      // Over an open dialog of the window (the export wizard)
+                                      // the progress dialog blocks that dialog too.
+                                      if (active_dialog_ && active_dialog_->isVisible()) return active_dialog_;
+                                      return this;
+                                    }});
   // No input field starts with the focus.
   QTimer::singleShot(0, root, [root] { root->setFocus(); });
 
@@ -144,7 +154,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-  join_import_worker();
+  background_work_->join_import_step();
   // The pages read the services and the session: they go while those still exist.
   delete takeCentralWidget();
 }

@@ -42,6 +42,7 @@ class QToolButton;
 namespace zorvek {
 
 class AppHeader;
+class BackgroundWork;
 class AutomaticPlanningWorkspace;
 class ChecksPage;
 class AutosaveService;
@@ -243,22 +244,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QDialog* open_teachers_dialog();
 
   // The background work of the import and output flows: one task at a time on the worker
-  // thread, while the window keeps serving events behind a busy overlay over the current
-  // page, whose cancel button asks the task to stop. Nothing when a task already runs (the
-  // second is refused with a message).
-  std::optional<WorkerOutcome> run_background_task(const QString& title, BackgroundTask task);
-  bool background_task_running() const { return background_work_running(); }
+  // thread.
+  BackgroundWork& background_work() const { return *background_work_; }
 
   // The import flows (import_*.cpp). Nothing here writes the project: the only write of an
   // import is the wizard's commit. Every flow returns true when an import was committed.
-  //
-  // Runs one step of an import (inspection, review session, timetable preview or build) on
-  // the worker thread behind a busy overlay over the window, whose cancel button asks the
-  // task to stop. Refused (ZorvekError) while another worker runs. Raises
-  // ImportCancelledError when the user cancelled, also when the task finished meanwhile, and
-  // the task's own failure unchanged.
-  std::any run_import_worker(const QString& title, BackgroundTask task);
-  bool import_worker_running() const { return active_import_worker_ != nullptr; }
   // A new project from a KRÉTA weekly timetable: guide, file, preview on the worker, review,
   // build on the worker, then the built project becomes the open one.
   bool import_kreta_timetable(const std::optional<QString>& path = std::nullopt);
@@ -298,8 +288,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The import center page, built on first use and then hosted in the page stack for the
   // window's whole life.
   ImportCenterPage* import_center();
-  // The teaching-assignment wizard while it runs as a page of the window, else none.
-  QWidget* embedded_import_wizard() const { return embedded_import_wizard_; }
   // Clears the undo history when the open project was replaced since `revision_before`; a
   // commit that changed nothing keeps it. True when it cleared.
   bool clear_undo_after_external_project_change(int revision_before);
@@ -319,9 +307,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
                           const QString& profile_id = QString());
   // A preview, print or PDF of the printing center; the PDF is written on the worker thread.
   void execute_print_center_request(ExportKind kind, const PrintCenterRequest& request);
-  // Runs a file-producing task on the worker thread behind the window-modal progress dialog
-  // "ZORVEK kiadás", whose cancel button asks the task to stop. Returns the task's result;
-  // raises ExportCancelledError when it was cancelled before it finished, or the task's error.
+  // Runs a file-producing task of the background work (BackgroundWork::run_output_task) while
+  // a due autosave waits.
   std::any run_output_worker(const QString& title, BackgroundTask task);
   bool open_export_result(const QString& path);
   bool open_export_result_folder(const QString& path);
@@ -476,15 +463,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool settle_unsaved_for_demo(std::optional<UnsavedChangesDecision>& decision);
   QString suggested_file_name() const;
   bool confirm_overwrite();
-  // While a background task waits for its result in a nested event loop, closing the window
-  // or putting another project in place would pull the ground from under it: such requests
-  // are refused with a message (true).
-  bool refuse_during_background_task();
-  // Whether an import step, an output or an embedded import wizard is under way.
-  bool background_work_running() const;
-  // Asks a running import step to stop and waits for its thread: the window never goes while
-  // the thread still runs.
-  void join_import_worker() noexcept;
   // A planning run works on a copy of the open project and would outlive it: another project
   // may not take its place meanwhile (true, with a message).
   bool refuse_during_planning_run();
@@ -540,11 +518,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QPointer<QDialog> active_dialog_;
   QPointer<ContextualHelpDialog> contextual_help_dialog_;
   QPointer<QWidget> wizard_workspace_;
-  QPointer<BackgroundTaskRun> background_task_;
-  // The import worker of the one import step that runs now, and its overlay.
-  QPointer<ImportWorker> active_import_worker_;
-  QPointer<QWidget> active_import_progress_;
-  QPointer<QWidget> embedded_import_wizard_;
   // Where a cancelled or refused teaching-assignment import returns, during such an import.
   QPointer<QWidget> ttf_import_return_page_;
   ImportCenterPage* import_center_ = nullptr;
@@ -571,6 +544,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool first_show_done_ = false;
   // Declared after the settings, which it uses, so that it goes first.
   std::unique_ptr<UpdateFlow> update_flow_;
+  std::unique_ptr<BackgroundWork> background_work_;
   std::unique_ptr<ExportCoordinator> export_coordinator_;
   SystemOpener* output_opener_ = nullptr;
   std::shared_ptr<const NativePrintFactories> print_factories_;

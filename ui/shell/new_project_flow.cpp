@@ -6,6 +6,7 @@
 #include "domain/errors.h"
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/school_year.h"
 #include "ui/timetable/timetable_editor_controller.h"
@@ -173,7 +174,7 @@ bool MainWindow::activate_new_project(const ProjectAggregate& candidate) {
 }
 
 bool MainWindow::new_project(const std::optional<ProjectAggregate>& candidate) {
-  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
+  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
   if (!prepare_recovery_for_new_project()) return false;
   std::optional<ProjectAggregate> project = candidate;
   bool from_wizard = false;

@@ -8,6 +8,7 @@
 #include "local_logging/redaction.h"
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui/timetable/timetable_editor_controller.h"
 
@@ -89,7 +90,7 @@ bool MainWindow::upgrade_file(const QString& path, int version, std::optional<bo
 bool MainWindow::open_project(const std::optional<QString>& path,
                                         std::optional<UnsavedChangesDecision> unsaved,
                                         std::optional<bool> migration_decision) {
-  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
+  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
   QString target = path.value_or(QString());
   if (!path) {
     target = dialogs_.open_file(this, QStringLiteral("ZORVEK projekt megnyitása"), dialog_initial_folder(),
@@ -174,7 +175,7 @@ bool MainWindow::open_project(const std::optional<QString>& path,
 }
 
 bool MainWindow::restore_project_backup(const std::optional<QString>& backup_path) {
-  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
+  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
   if (!has_active_project_ || !project_service_->is_file_backed()) {
     show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);
     return false;

@@ -7,6 +7,7 @@
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
 #include "ui/folder_opening.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui/start_center/project_details_dialog.h"
 
@@ -125,7 +126,7 @@ QDialog* MainWindow::show_project_details(const QString& path) {
 }
 
 bool MainWindow::restore_recovery() {
-  if (refuse_during_background_task() || refuse_during_planning_run()) return false;
+  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
   if (!project_service_->recovery_store()->exists()) {
     show_status(QStringLiteral("Nincs helyreállítható munka"), 4000);
     return false;

@@ -9,6 +9,7 @@
 #include "exporting/snapshots.h"
 #include "local_logging/local_logging.h"
 #include "models/editing_session.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/window_output_failure.h"
 #include "ui/shell/window_output_names.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace zorvek {
@@ -152,6 +154,12 @@ QString MainWindow::report_output_failure(const char* log_text, std::exception_p
   log_failure(*unit_logger(), spdlog::level::err, QString::fromLatin1(log_text), error);
   last_notice_ = describe_output_failure(error).message;
   return last_notice_;
+}
+
+std::any MainWindow::run_output_worker(const QString& title, BackgroundTask task) {
+  hold_autosave();
+  const auto released = qScopeGuard([this] { release_autosave(); });
+  return background_work_->run_output_task(title, std::move(task));
 }
 
 void MainWindow::hold_autosave() { ++autosave_holds_; }

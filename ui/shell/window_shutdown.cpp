@@ -3,6 +3,7 @@
 #include "application/project/settings_store.h"
 #include "ui/timetable/card_shelf_settings.h"
 #include "ui/timetable/timetable_editor_page.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/update_flow.h"
 
@@ -13,7 +14,7 @@ namespace zorvek {
 
 bool MainWindow::prepare_shutdown(bool for_update) {
   if (shutdown_prepared_) return true;
-  if (refuse_during_background_task()) return false;
+  if (background_work_->refuse_while_running()) return false;
   bool discard = false;
   if (interactive_prompts_ && !suppress_close_prompt_) {
     if (has_active_project_ && project_service_->dirty()) {

@@ -1,4 +1,5 @@
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/background_work.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/busy_overlay.h"
@@ -41,7 +42,7 @@ TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
   bool checked = false;
   // Runs inside the task's nested event loop, as a click of the user would.
   QTimer::singleShot(0, &window, [&] {
-    EXPECT_TRUE(window.background_task_running());
+    EXPECT_TRUE(window.background_work().running());
     EXPECT_NE(window.findChild<ZorvekBusyOverlay*>(), nullptr);
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
@@ -53,21 +54,21 @@ TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
     EXPECT_FALSE(window.new_project());
     EXPECT_EQ(status(), REFUSED);
     EXPECT_FALSE(window.open_demo_project(DEMO_CATALOG.front().key));
-    EXPECT_FALSE(window.run_background_task(QStringLiteral("Második"), [](const CancellationTest&) {
+    EXPECT_FALSE(window.background_work().run_task(QStringLiteral("Második"), [](const CancellationTest&) {
       return std::any();
     }));
     EXPECT_FALSE(window.has_active_project());
     checked = true;
     release = true;
   });
-  const std::optional<WorkerOutcome> outcome = window.run_background_task(
+  const std::optional<WorkerOutcome> outcome = window.background_work().run_task(
       QStringLiteral("A munkafüzet ellenőrzése…"),
       [&release](const CancellationTest& cancelled) { return wait_for(release, cancelled); });
   ASSERT_TRUE(outcome.has_value());
   EXPECT_TRUE(checked);
   EXPECT_EQ(std::any_cast<int>(outcome->result_value), 42);
   EXPECT_FALSE(outcome->cancelled);
-  EXPECT_FALSE(window.background_task_running());
+  EXPECT_FALSE(window.background_work().running());
   EXPECT_TRUE(answers_.asked.isEmpty());
   // Nothing was left half done: the refused requests work once the task has ended.
   EXPECT_TRUE(window.open_project(file));
@@ -92,7 +93,7 @@ TEST_F(BackgroundTaskTest, TheOverlaysCancelButtonStopsTheTask) {
     }
     overlay->cancel_button->click();
   });
-  const std::optional<WorkerOutcome> outcome = window.run_background_task(
+  const std::optional<WorkerOutcome> outcome = window.background_work().run_task(
       QStringLiteral("A KRÉTA-órarend ellenőrzése…"),
       [&never, &started](const CancellationTest& cancelled) {
         started = true;

@@ -5,6 +5,7 @@
 #include "importing/import_errors.h"
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/background_work.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -61,7 +62,7 @@ TEST_F(ImportFlowGuardsTest, DestroyingTheWindowDuringAnImportStepStopsTheTaskAn
   });
   bool cancelled = false;
   try {
-    window.run_import_worker(QStringLiteral("hosszú"), [&](const CancellationTest& is_cancelled) {
+    window.background_work().run_import_step(QStringLiteral("hosszú"), [&](const CancellationTest& is_cancelled) {
       task_thread = QThread::currentThread();
       task_started = true;
       while (!release && !is_cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -101,7 +102,7 @@ TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreating
     EXPECT_TRUE(request.embedded);
     return std::make_unique<ProbingWizard>([&] {
       wizard_ran = true;
-      QWidget* wizard = window.embedded_import_wizard();
+      QWidget* wizard = window.background_work().embedded_wizard();
       ASSERT_NE(wizard, nullptr);
       for (const Attempt& attempt : attempts) {
         SCOPED_TRACE(attempt.name);
@@ -117,7 +118,7 @@ TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreating
   window.show();
   EXPECT_FALSE(window.open_teaching_assignments_import(workbook));
   EXPECT_TRUE(wizard_ran);
-  EXPECT_EQ(window.embedded_import_wizard(), nullptr);
+  EXPECT_EQ(window.background_work().embedded_wizard(), nullptr);
   // Once the wizard has ended, the same requests go through again.
   EXPECT_TRUE(window.open_project(other));
 }

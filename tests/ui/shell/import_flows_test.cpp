@@ -6,6 +6,7 @@
 #include "tests/importing/workbook_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/import/import_center_page.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/guided_entry_rows.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
@@ -71,7 +72,7 @@ TEST_F(ImportFlowsTest, AnAmbiguousWorkbookWithoutPromptsEndsWithTheStatusTextAn
   EXPECT_EQ(status(), QStringLiteral("A forrástípus nem dönthető el egyértelműen"));
   EXPECT_TRUE(answers_.choices.isEmpty()) << "no choice is offered without prompts";
   EXPECT_EQ(service_->project(), before);
-  EXPECT_FALSE(window.import_worker_running());
+  EXPECT_FALSE(window.background_work().import_step_running());
 }
 
 TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
@@ -84,7 +85,7 @@ TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
   bool opening_refused = false;
   QTimer::singleShot(0, &window, [&] {
     try {
-      window.run_import_worker(QStringLiteral("második"), [](const CancellationTest&) { return std::any(2); });
+      window.background_work().run_import_step(QStringLiteral("második"), [](const CancellationTest&) { return std::any(2); });
     } catch (const ZorvekError& error) {
       refusal = error.message();
     }
@@ -97,7 +98,7 @@ TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
     opening_refused = !window.open_project(project_file(QStringLiteral("masik.zorvek")));
     release = true;
   });
-  const std::any result = window.run_import_worker(QStringLiteral("első"), [&](const CancellationTest& cancelled) {
+  const std::any result = window.background_work().run_import_step(QStringLiteral("első"), [&](const CancellationTest& cancelled) {
     while (!release && !cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return std::any(1);
   });
@@ -106,7 +107,7 @@ TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
   EXPECT_EQ(requested_notice, BUSY);
   EXPECT_TRUE(closing_refused);
   EXPECT_TRUE(opening_refused);
-  EXPECT_FALSE(window.import_worker_running());
+  EXPECT_FALSE(window.background_work().import_step_running());
 }
 
 TEST_F(ImportFlowsTest, CancellingOnTheOverlayEndsTheTaskAsCancelledAlsoWhenItFinishedMeanwhile) {
@@ -131,7 +132,7 @@ TEST_F(ImportFlowsTest, CancellingOnTheOverlayEndsTheTaskAsCancelledAlsoWhenItFi
     });
     bool cancelled_error = false;
     try {
-      window.run_import_worker(QStringLiteral("hosszú"), [&](const CancellationTest& cancelled) {
+      window.background_work().run_import_step(QStringLiteral("hosszú"), [&](const CancellationTest& cancelled) {
         while (!cancel_clicked) {
           if (!c.task_ignores_cancel && cancelled()) throw ImportCancelledError();
           std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -143,7 +144,7 @@ TEST_F(ImportFlowsTest, CancellingOnTheOverlayEndsTheTaskAsCancelledAlsoWhenItFi
     }
     EXPECT_TRUE(cancelled_error);
     EXPECT_EQ(detail, QStringLiteral("A folyamat biztonságos leállítása folyamatban van; a projekt nem változik."));
-    EXPECT_FALSE(window.import_worker_running());
+    EXPECT_FALSE(window.background_work().import_step_running());
   }
 }
 

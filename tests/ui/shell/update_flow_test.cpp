@@ -2,10 +2,10 @@
 
 #include "application/announcements/announcement_runtime.h"
 #include "application/project/settings_store.h"
-#include "ui_system/window_feedback.h"
 #include "ui/updates/update_dialog.h"
 
 #include "tests/support/offered_update.h"
+#include "tests/ui/shell/recording_feedback.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -23,40 +23,6 @@ namespace zorvek::testing {
 namespace {
 
 constexpr int WAIT_MS = 5000;
-
-// Records every way the flow reaches the user, in order, as "kind: text".
-class RecordingFeedback final : public WindowFeedback {
- public:
-  explicit RecordingFeedback(bool prompts) : prompts_(prompts) {}
-
-  QWidget* dialog_parent() override { return &parent; }
-  bool interactive_prompts() const override { return prompts_; }
-  void show_status(const QString& text, int) override { events.push_back(QStringLiteral("status: ") + text); }
-  void show_error(const QString& title, std::exception_ptr) override {
-    events.push_back(QStringLiteral("error: ") + title);
-  }
-  void info_notice(const QString& title, const QString&) override {
-    events.push_back(QStringLiteral("info: ") + title);
-  }
-  bool ask(const WindowQuestion& question) override {
-    events.push_back(QStringLiteral("ask: ") + question.title);
-    return false;
-  }
-  void notify(QMessageBox::Icon, const QString& title, const QString&) override {
-    events.push_back(QStringLiteral("notify: ") + title);
-  }
-  void record_notice(const QString& text) override { events.push_back(QStringLiteral("notice: ") + text); }
-  void guarded(const QString& title, const std::function<void()>& body) override {
-    events.push_back(QStringLiteral("guarded: ") + title);
-    body();
-  }
-
-  QWidget parent;
-  QStringList events;
-
- private:
-  bool prompts_;
-};
 
 // The flow over its own settings file and download folder; nothing here reaches the network,
 // since no check is started.
