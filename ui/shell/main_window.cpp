@@ -7,15 +7,15 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
-#include "exporting/export_coordinator.h"
-#include "exporting/os_open.h"
-#include "ui/output/native_print_controller.h"
 #include "models/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/data/data_center_page.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
+#include "ui/output/output_center_page.h"
+#include "ui/output/printing_center_page.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/output_flows.h"
 #include "ui/shell/profile_choices.h"
 #include "ui/shell/unavailable_page.h"
 #include "ui/shell/update_flow.h"
@@ -33,6 +33,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/windows_chrome.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -79,10 +80,6 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
   autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
   session_ = std::make_unique<EditingSession>(*project_service_);
-  export_coordinator_ = std::make_unique<ExportCoordinator>([this] { return export_snapshot(); });
-  output_opener_ = options.output_opener ? options.output_opener : &SystemOpener::standard();
-  print_factories_ = options.print_factories ? std::move(options.print_factories)
-                                             : std::make_shared<const NativePrintFactories>();
 
   autosave_timer_ = new QTimer(this);
   autosave_timer_->setSingleShot(true);
@@ -111,6 +108,26 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
                                       if (active_dialog_ && active_dialog_->isVisible()) return active_dialog_;
                                       return this;
                                     }});
+  output_flows_ = std::make_unique<OutputFlows>(
+      *this, *background_work_, dialogs_, today_,
+      OutputFlowsWindow{
+          .snapshot = [this] { return export_snapshot(); },
+          .has_project = [this] { return has_active_project_; },
+          .output_directory = [this] {
+            if (const std::optional<QString>& file = project_service_->file_path()) {
+              return QFileInfo(*file).absolutePath();
+            }
+            return project_folders_->path();
+          },
+          .show_start_center = [this] { show_start_center(); },
+          .raise_active_dialog = [this] { return raise_active_dialog(); },
+          .open_dialog = [this](const std::function<QDialog*(QWidget*)>& make) { return open_dialog(make); },
+          .built_output_center = [this] { return static_cast<OutputCenterPage*>(output_center_.data()); },
+          .output_center = [this] { return output_center(); },
+          .focus_printing_center = [this] { printing_center()->setFocus(); },
+          .hold_autosave = [this] { hold_autosave(); },
+          .release_autosave = [this] { release_autosave(); }},
+      options.output_opener, std::move(options.print_factories));
   // No input field starts with the focus.
   QTimer::singleShot(0, root, [root] { root->setFocus(); });
 

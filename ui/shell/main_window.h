@@ -53,23 +53,17 @@ class LessonCardCommands;
 class LessonCardManagerPage;
 class ContextualHelpDialog;
 class OutputCenterPage;
+class OutputFlows;
 class PrintingCenterPage;
 struct NativePrintFactories;
-struct PrintCenterRequest;
 class ProjectFolderService;
 class ProjectService;
 class ProjectSummaryService;
 class RelationshipsPage;
 class RelationshipsWorkspace;
 class EditingSession;
-class ExportCoordinator;
-class ExportPlan;
-class ExportWizardDialog;
 class SystemOpener;
-struct ExportPreflightResult;
-struct ExportResult;
 struct ExportSnapshot;
-struct ExportWizardRequest;
 class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
@@ -292,37 +286,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // commit that changed nothing keeps it. True when it cleared.
   bool clear_undo_after_external_project_change(int revision_before);
 
-  // The output flows (window_output*.cpp): each takes one snapshot of the open project when it
-  // starts, describes its output with one plan and never writes the project. Failures are
-  // reported in the status bar (or on the wizard's result step); only a produced file or
-  // folder that the user asked to open and that cannot be opened shows a box.
-  ExportCoordinator& export_coordinator() const { return *export_coordinator_; }
+  // The output flows: the export wizard, the KRÉTA export, the printing center's requests
+  // and the recent outputs.
+  OutputFlows& output_flows() const { return *output_flows_; }
+  // The open project as the output flows and pages read it.
   ExportSnapshot export_snapshot() const;
-  // The KRÉTA readiness of a validity period and profile (empty: the snapshot's).
-  ExportPreflightResult output_center_preflight(const QDate& validity_start, const QDate& validity_end,
-                                                const QString& profile_id = QString()) const;
-  // The project file's folder, else the preferred project folder.
-  QString default_output_directory() const;
-  void start_kreta_export(const QDate& validity_start, const QDate& validity_end, bool allow_critical_errors = false,
-                          const QString& profile_id = QString());
-  // A preview, print or PDF of the printing center; the PDF is written on the worker thread.
-  void execute_print_center_request(ExportKind kind, const PrintCenterRequest& request);
-  // Runs a file-producing task of the background work (BackgroundWork::run_output_task) while
-  // a due autosave waits.
-  std::any run_output_worker(const QString& title, BackgroundTask task);
-  bool open_export_result(const QString& path);
-  bool open_export_result_folder(const QString& path);
-  // Opens a file that an output has just written. The output has already succeeded: a system
-  // with no program for the file gets a notice naming the file's folder, never an error box.
-  bool open_finished_output(const QString& path);
-  // The export wizard over one snapshot, opened window-modally without waiting; an open dialog
-  // of the window is raised and returned instead. None without a project.
-  QDialog* open_export_wizard(ExportKind kind = ExportKind::HumanXlsx,
-                              TimetableScope initial_scope = TimetableScope::CurrentView);
-  void choose_export_output_path(ExportWizardDialog& wizard, ExportKind kind, const ExportSnapshot& snapshot);
-  void execute_export_request(ExportWizardDialog& wizard, const ExportSnapshot& snapshot,
-                              const ExportWizardRequest& request);
-  static ExportPlan export_plan_from_request(const ExportSnapshot& snapshot, const ExportWizardRequest& request);
   // While an output or the wizard runs, a due autosave waits: it would change the project
   // under the output and make its snapshot look stale.
   bool autosave_held() const { return autosave_holds_ > 0; }
@@ -476,18 +444,10 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The print key reaches the printing center's own preview while that page is shown.
   void sync_print_action();
   void apply_output_width_mode(int window_width);
-  // The output center, once built, shows the snapshot with its readiness.
-  void refresh_output_center(const ExportSnapshot& snapshot);
   // After an edit, while the output center is the current page.
   void refresh_shown_output_center();
-  // A produced file joins the output center's recent outputs.
-  void record_output(const ExportResult& result, ExportKind kind, std::optional<QDate> validity_start = std::nullopt,
-                     std::optional<QDate> validity_end = std::nullopt);
   void hold_autosave();
   void release_autosave();
-  // Reports a failed output: logged under `log_text`, its message kept as the last notice and
-  // returned for the status bar.
-  QString report_output_failure(const char* log_text, std::exception_ptr error);
 
   std::shared_ptr<SettingsStore> settings_;
   std::shared_ptr<SQLiteProjectRepository> repository_;
@@ -545,9 +505,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // Declared after the settings, which it uses, so that it goes first.
   std::unique_ptr<UpdateFlow> update_flow_;
   std::unique_ptr<BackgroundWork> background_work_;
-  std::unique_ptr<ExportCoordinator> export_coordinator_;
-  SystemOpener* output_opener_ = nullptr;
-  std::shared_ptr<const NativePrintFactories> print_factories_;
+  std::unique_ptr<OutputFlows> output_flows_;
   int autosave_holds_ = 0;
   bool autosave_due_ = false;
 };

@@ -57,6 +57,17 @@ void MainWindow::perform_autosave() {
   }
 }
 
+void MainWindow::hold_autosave() { ++autosave_holds_; }
+
+void MainWindow::release_autosave() {
+  if (autosave_holds_ == 0) return;
+  --autosave_holds_;
+  if (autosave_holds_ == 0 && autosave_due_) {
+    autosave_due_ = false;
+    autosave_timer_->start();
+  }
+}
+
 QString MainWindow::dialog_initial_folder() const {
   const QString last = settings_->value(LAST_FOLDER_KEY).toString();
   if (!last.isEmpty() && QFileInfo(last).isDir()) return last;

@@ -1,8 +1,11 @@
 // The output pages in the window: built on first use over the window's providers, wired to
 // the output flows, and shown with a fresh snapshot.
+#include "application/project/project_service.h"
+#include "exporting/preflight.h"
 #include "exporting/snapshots.h"
 #include "models/editing_session.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/output_flows.h"
 #include "ui/output/output_center_page.h"
 #include "ui/output/output_option_lists.h"
 #include "ui/output/printing_center_page.h"
@@ -16,12 +19,23 @@
 
 namespace zorvek {
 
+ExportSnapshot MainWindow::export_snapshot() const {
+  const std::optional<std::pair<QString, QString>> context =
+      editor_ ? editor_->timetable_selection_context() : std::nullopt;
+  return build_export_snapshot(project_service_->project(),
+                               {.selected_profile_id = session_->view().schedule_profile_id,
+                                .dirty = project_service_->dirty(),
+                                .current_view_type = context ? context->first : QStringLiteral("class")});
+}
+
 QWidget* MainWindow::build_output_center_page() {
   auto* page = new OutputCenterPage(
       OutputCenterProviders{
           .snapshot = [this] { return export_snapshot(); },
-          .preflight = [this](const QDate& start, const QDate& end,
-                              const QString& profile_id) { return output_center_preflight(start, end, profile_id); },
+          .preflight =
+              [this](const QDate& start, const QDate& end, const QString& profile_id) {
+                return output_flows_->output_center_preflight(start, end, profile_id);
+              },
           .check_state = [this]() -> std::optional<ProjectCheckState> {
             return session_->check_service().check_state();
           }},
@@ -30,7 +44,7 @@ QWidget* MainWindow::build_output_center_page() {
   // A refused request is shown on the page itself, which stays usable.
   connect(page, &OutputCenterPage::exportRequested, this,
           [this](const QDate& start, const QDate& end, bool override_blockers, const QString& profile_id) {
-            start_kreta_export(start, end, override_blockers, profile_id);
+            output_flows_->start_kreta_export(start, end, override_blockers, profile_id);
           });
   connect(page, &OutputCenterPage::problemsRequested, this, [this, failure] { guarded(failure, [this] { show_checks(); }); });
   connect(page, &OutputCenterPage::affectedLessonsRequested, this,
@@ -38,11 +52,11 @@ QWidget* MainWindow::build_output_center_page() {
             guarded(failure, [&] { editor_->show_export_issue_lessons(card_ids, message); });
           });
   connect(page, &OutputCenterPage::openOutputRequested, this,
-          [this, failure](const QString& path) { guarded(failure, [&] { open_export_result(path); }); });
+          [this, failure](const QString& path) { guarded(failure, [&] { output_flows_->open_export_result(path); }); });
   connect(page, &OutputCenterPage::openOutputFolderRequested, this,
-          [this, failure](const QString& path) { guarded(failure, [&] { open_export_result_folder(path); }); });
+          [this, failure](const QString& path) { guarded(failure, [&] { output_flows_->open_export_result_folder(path); }); });
   connect(page, &OutputCenterPage::wizardRequested, this,
-          [this, failure](ExportKind kind) { guarded(failure, [&] { open_export_wizard(kind); }); });
+          [this, failure](ExportKind kind) { guarded(failure, [&] { output_flows_->open_export_wizard(kind); }); });
   page->apply_width_mode(width());
   return page;
 }
@@ -56,7 +70,9 @@ QWidget* MainWindow::build_printing_center_page() {
   auto* page = new PrintingCenterPage({}, {}, pages_);
   // A refused request is shown on the page itself, which stays usable.
   connect(page, &PrintingCenterPage::outputRequested, this,
-          [this](ExportKind kind, const PrintCenterRequest& request) { execute_print_center_request(kind, request); });
+          [this](ExportKind kind, const PrintCenterRequest& request) {
+            output_flows_->execute_print_center_request(kind, request);
+          });
   page->apply_width_mode(width());
   return page;
 }
@@ -90,7 +106,7 @@ bool MainWindow::show_output_center(const QString& mode) {
     printing->refresh(export_options(snapshot).first, print_context_options(snapshot), true);
     printing->ensure_default_selection();
   } else {
-    refresh_output_center(snapshot);
+    output_flows_->refresh_output_center(snapshot);
   }
   show_status(print ? QStringLiteral("Nyomtatás · A4/A3 előnézetek, PDF-ek és nyomtatási csomagok")
                     : QStringLiteral("Export · Órarend exportálása XLSX-be"),
@@ -98,20 +114,10 @@ bool MainWindow::show_output_center(const QString& mode) {
   return true;
 }
 
-void MainWindow::refresh_output_center(const ExportSnapshot& snapshot) {
-  if (!output_center_) return;
-  static_cast<OutputCenterPage*>(output_center_.data())
-      ->refresh({.snapshot = snapshot, .has_active_project = has_active_project_});
-}
-
 void MainWindow::refresh_shown_output_center() {
-  if (output_center_ && pages_->currentWidget() == output_center_) refresh_output_center(export_snapshot());
-}
-
-void MainWindow::record_output(const ExportResult& result, ExportKind kind, std::optional<QDate> validity_start,
-                               std::optional<QDate> validity_end) {
-  if (!result.success || !result.actual_output_path || result.actual_output_path->isEmpty()) return;
-  output_center()->add_recent_output(result, kind, validity_start, validity_end);
+  if (output_center_ && pages_->currentWidget() == output_center_) {
+    output_flows_->refresh_output_center(export_snapshot());
+  }
 }
 
 }  // namespace zorvek

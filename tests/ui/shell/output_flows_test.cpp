@@ -8,6 +8,7 @@
 #include "exporting/snapshots.h"
 #include "tests/exporting/workbook_reader.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/output_flows.h"
 #include "ui/shell/window_output_names.h"
 #include "ui/output/export_wizard_dialog.h"
 #include "ui/output/native_print_controller.h"
@@ -138,7 +139,7 @@ TEST_F(OutputFlowsTest, WithoutAProjectTheOutputPagesLeadToTheStartCenter) {
   EXPECT_FALSE(window.show_output_center(QStringLiteral("print")));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_EQ(status(), QStringLiteral("A művelethez előbb nyiss meg vagy hozz létre projektet"));
-  EXPECT_EQ(window.open_export_wizard(), nullptr);
+  EXPECT_EQ(window.output_flows().open_export_wizard(), nullptr);
   EXPECT_EQ(status(), QStringLiteral("A kiadáshoz előbb nyiss meg vagy hozz létre projektet"));
 }
 
@@ -160,7 +161,7 @@ TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAnd
   const QString blocked = path(QStringLiteral("blokkolt.xlsx"));
   answers_.files.push_back(blocked);
   const qsizetype boxes = answers_.asked.size();
-  window.start_kreta_export(start, end);
+  window.output_flows().start_kreta_export(start, end);
   EXPECT_EQ(status(), QStringLiteral("Az export nem készült el: %1").arg(window.last_notice()));
   EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A kimenet az ellenőrzési hibák miatt nem készíthető el.\n\n• ")));
   EXPECT_EQ(answers_.asked.size(), boxes + 1) << "the save dialog, and no box";
@@ -317,7 +318,7 @@ TEST_F(OutputFlowsTest, ABlockedWizardOutputShowsItsFailureOnTheResultStep) {
   const ExportSnapshot snapshot = window.export_snapshot();
   const qsizetype boxes = answers_.asked.size();
   // A final PDF of an incomplete timetable: the window's own check blocks it.
-  window.execute_export_request(*wizard, snapshot, wizard->request());
+  window.output_flows().execute_export_request(*wizard, snapshot, wizard->request());
   ASSERT_TRUE(wizard->result().has_value());
   EXPECT_FALSE(wizard->result()->success);
   EXPECT_EQ(wizard->result()->diagnostic_code, QStringLiteral("export_blocked"));
@@ -353,11 +354,12 @@ TEST_F(OutputFlowsTest, AnOutputThatReturnedCountsAsFinishedAndTheAutosaveWaitsF
     released = true;
   });
   poll.start(5);
-  const std::any result = window.run_output_worker(QStringLiteral("Próba"), [&](const CancellationTest&) -> std::any {
-    started = true;
-    while (!released) QThread::msleep(2);
-    return ExportResult{.success = true, .rows = 7};
-  });
+  const std::any result =
+      window.output_flows().run_output_worker(QStringLiteral("Próba"), [&](const CancellationTest&) -> std::any {
+        started = true;
+        while (!released) QThread::msleep(2);
+        return ExportResult{.success = true, .rows = 7};
+      });
   poll.stop();
   EXPECT_EQ(std::any_cast<ExportResult>(result).rows, 7) << "a cancel after the task's last check changes nothing";
   EXPECT_TRUE(dirty_while_running);
@@ -519,7 +521,7 @@ TEST_F(OutputFlowsTest, AnExistingKretaTargetIsReplacedOnlyAfterAYes) {
   existing.close();
   answers_.files.push_back(target);
   answers_.questions.push_back(false);
-  window.start_kreta_export(QDate(2025, 9, 1), QDate(2026, 6, 18), true);
+  window.output_flows().start_kreta_export(QDate(2025, 9, 1), QDate(2026, 6, 18), true);
   EXPECT_EQ(answers_.asked.last(), QStringLiteral("Létező fájl felülírása"));
   EXPECT_EQ(answers_.question_texts.last(), QStringLiteral("A fájl már létezik:\n%1\n\nFelülírja?\n").arg(target));
   EXPECT_EQ(file_bytes(target), QByteArray("régi"));
@@ -558,15 +560,15 @@ TEST_F(OutputFlowsTest, TheWizardReplacesAnExistingTargetOnlyAfterAYes) {
 
 TEST_F(OutputFlowsTest, AProducedFileThatIsGoneIsReportedAndAnOpenDialogIsRaisedInsteadOfTheWizard) {
   MainWindow& window = demo_window();
-  EXPECT_FALSE(window.open_export_result(path(QStringLiteral("nincs.pdf"))));
+  EXPECT_FALSE(window.output_flows().open_export_result(path(QStringLiteral("nincs.pdf"))));
   EXPECT_EQ(status(), QStringLiteral("A kimeneti fájl nem nyitható meg: A létrehozott kimeneti fájl nem található."));
   EXPECT_EQ(window.last_notice(), QStringLiteral("A létrehozott kimeneti fájl nem található."));
-  EXPECT_FALSE(window.open_export_result_folder(path(QStringLiteral("nincs/nincs.pdf"))));
+  EXPECT_FALSE(window.output_flows().open_export_result_folder(path(QStringLiteral("nincs/nincs.pdf"))));
   EXPECT_TRUE(opener_.urls.isEmpty());
 
   QDialog* settings = window.open_settings_dialog();
   ASSERT_NE(settings, nullptr);
-  EXPECT_EQ(window.open_export_wizard(), settings);
+  EXPECT_EQ(window.output_flows().open_export_wizard(), settings);
   EXPECT_EQ(window.findChild<ExportWizardDialog*>(), nullptr);
   settings->reject();
 }

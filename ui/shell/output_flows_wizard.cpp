@@ -1,17 +1,20 @@
-// The window as the export wizard's owner: it opens the wizard over one snapshot, proposes the
-// target file, produces the requested output and hands the result back.
+// The output flows as the export wizard's owner: they open the wizard over one snapshot,
+// propose the target file, produce the requested output and hand the result back.
+#include "ui/shell/output_flows.h"
+
 #include "exporting/errors.h"
 #include "exporting/export_coordinator.h"
 #include "exporting/filenames.h"
 #include "exporting/layouts/print_view_models.h"
 #include "exporting/snapshots.h"
-#include "ui/shell/main_window.h"
 #include "ui/shell/window_output_failure.h"
 #include "ui/shell/window_output_names.h"
 #include "ui/output/export_wizard_dialog.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_option_lists.h"
+#include "ui/shell/window_dialogs.h"
 #include "ui_system/asset_paths.h"
+#include "ui_system/window_feedback.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,21 +49,21 @@ TargetKind target_kind(ExportKind kind) {
 
 }  // namespace
 
-ExportPlan MainWindow::export_plan_from_request(const ExportSnapshot& snapshot, const ExportWizardRequest& request) {
+ExportPlan OutputFlows::export_plan_from_request(const ExportSnapshot& snapshot, const ExportWizardRequest& request) {
   return request.to_plan(snapshot.project_revision, snapshot.fingerprint, request.current_week);
 }
 
-QDialog* MainWindow::open_export_wizard(ExportKind kind, TimetableScope initial_scope) {
-  if (!has_active_project_) {
-    show_start_center();
-    show_status(QStringLiteral("A kiadáshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
+QDialog* OutputFlows::open_export_wizard(ExportKind kind, TimetableScope initial_scope) {
+  if (!window_.has_project()) {
+    window_.show_start_center();
+    feedback_.show_status(QStringLiteral("A kiadáshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
     return nullptr;
   }
-  if (QDialog* open = raise_active_dialog()) return open;
-  const auto snapshot = std::make_shared<const ExportSnapshot>(export_snapshot());
+  if (QDialog* open = window_.raise_active_dialog()) return open;
+  const auto snapshot = std::make_shared<const ExportSnapshot>(window_.snapshot());
   auto [entities, filters] = export_options(*snapshot);
   const ExportCoordinator* coordinator = export_coordinator_.get();
-  QDialog* dialog = open_dialog([&](QWidget* parent) -> QDialog* {
+  QDialog* dialog = window_.open_dialog([&](QWidget* parent) -> QDialog* {
     return new ExportWizardDialog(
         kind,
         ExportWizardOptions{.entity_options = std::move(entities),
@@ -74,37 +77,37 @@ QDialog* MainWindow::open_export_wizard(ExportKind kind, TimetableScope initial_
         parent);
   });
   auto* wizard = static_cast<ExportWizardDialog*>(dialog);
-  hold_autosave();
+  window_.hold_autosave();
   const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(wizard, &QDialog::finished, this, [this, wizard] {
-    release_autosave();
+    window_.release_autosave();
     wizard->deleteLater();
   });
   connect(wizard, &ExportWizardDialog::outputPathRequested, this, [this, wizard, snapshot, failure](ExportKind asked) {
-    guarded(failure, [&] { choose_export_output_path(*wizard, asked, *snapshot); });
+    feedback_.guarded(failure, [&] { choose_export_output_path(*wizard, asked, *snapshot); });
   });
   connect(wizard, &ExportWizardDialog::outputRequested, this,
           [this, wizard, snapshot, failure](const ExportWizardRequest& request) {
-            guarded(failure, [&] { execute_export_request(*wizard, *snapshot, request); });
+            feedback_.guarded(failure, [&] { execute_export_request(*wizard, *snapshot, request); });
           });
   connect(wizard, &ExportWizardDialog::openOutputRequested, this,
-          [this, failure](const QString& path) { guarded(failure, [&] { open_export_result(path); }); });
+          [this, failure](const QString& path) { feedback_.guarded(failure, [&] { open_export_result(path); }); });
   connect(wizard, &ExportWizardDialog::openOutputFolderRequested, this,
-          [this, failure](const QString& path) { guarded(failure, [&] { open_export_result_folder(path); }); });
+          [this, failure](const QString& path) { feedback_.guarded(failure, [&] { open_export_result_folder(path); }); });
   connect(wizard, &ExportWizardDialog::newOutputRequested, this, [this, wizard, kind, initial_scope, failure] {
     // The finished bookkeeping runs first, so the slot is free for the fresh wizard.
     wizard->accept();
     QTimer::singleShot(0, this, [this, kind, initial_scope, failure] {
-      guarded(failure, [&] { open_export_wizard(kind, initial_scope); });
+      feedback_.guarded(failure, [&] { open_export_wizard(kind, initial_scope); });
     });
   });
   return wizard;
 }
 
-void MainWindow::choose_export_output_path(ExportWizardDialog& wizard, ExportKind kind, const ExportSnapshot& snapshot) {
+void OutputFlows::choose_export_output_path(ExportWizardDialog& wizard, ExportKind kind, const ExportSnapshot& snapshot) {
   const TargetKind target = target_kind(kind);
   const QString proposed =
-      QDir(default_output_directory())
+      QDir(window_.output_directory())
           .filePath(suggested_output_name(snapshot.project_name, target.label, QStringLiteral("A-B"), target.extension,
                                           today_()));
   const QString chosen =
@@ -113,13 +116,13 @@ void MainWindow::choose_export_output_path(ExportWizardDialog& wizard, ExportKin
   wizard.set_output_path(with_output_extension(chosen, u'.' + target.extension));
 }
 
-void MainWindow::execute_export_request(ExportWizardDialog& wizard, const ExportSnapshot& snapshot,
+void OutputFlows::execute_export_request(ExportWizardDialog& wizard, const ExportSnapshot& snapshot,
                                         const ExportWizardRequest& request) {
   ExportResult result;
   try {
     const ExportPlan plan = export_plan_from_request(snapshot, request);
     if (plan.output_path() && QFileInfo::exists(*plan.output_path()) &&
-        plan.overwrite_policy() == OverwritePolicy::Replace && interactive_prompts_ &&
+        plan.overwrite_policy() == OverwritePolicy::Replace && feedback_.interactive_prompts() &&
         !dialogs_.ask(&wizard, {.title = QStringLiteral("Létező fájl felülírása"),
                                 .text = QStringLiteral("A fájl már létezik:\n%1\n\nFelülírja?").arg(*plan.output_path()),
                                 .tone = QStringLiteral("warning"),
@@ -145,7 +148,7 @@ void MainWindow::execute_export_request(ExportWizardDialog& wizard, const Export
             controller.print_document(documents, plan.page(), plan.layout(), plan.draft(), &wizard);
         if (!printed.accepted) {
           wizard.set_processing(false);
-          show_status(QStringLiteral("A nyomtatás megszakítva; a projekt nem változott."), 5000);
+          feedback_.show_status(QStringLiteral("A nyomtatás megszakítva; a projekt nem változott."), 5000);
           return;
         }
         result = {.success = true, .pages = printed.pages, .rows = printed.lessons,
@@ -161,7 +164,7 @@ void MainWindow::execute_export_request(ExportWizardDialog& wizard, const Export
     }
   } catch (const ExportCancelledError&) {
     wizard.set_processing(false);
-    show_status(QStringLiteral("A kimenet megszakítva; a célfájl változatlan maradt."), 5000);
+    feedback_.show_status(QStringLiteral("A kimenet megszakítva; a célfájl változatlan maradt."), 5000);
     return;
   } catch (...) {
     const std::exception_ptr error = std::current_exception();
@@ -173,13 +176,13 @@ void MainWindow::execute_export_request(ExportWizardDialog& wizard, const Export
   const bool names_file = result.actual_output_path && !result.actual_output_path->isEmpty();
   if (result.success && names_file) {
     record_output(result, request.kind);
-    show_status(QStringLiteral("A kimenet elkészült: %1").arg(*result.actual_output_path), 6000);
+    feedback_.show_status(QStringLiteral("A kimenet elkészült: %1").arg(*result.actual_output_path), 6000);
   } else if (result.success && request.kind == ExportKind::Print) {
-    show_status(QStringLiteral("Nyomtatás elküldve · %1 oldal").arg(result.pages), 4000);
+    feedback_.show_status(QStringLiteral("Nyomtatás elküldve · %1 oldal").arg(result.pages), 4000);
   } else if (result.success) {
-    show_status(QStringLiteral("A natív nyomtatási előnézet bezárult"), 4000);
+    feedback_.show_status(QStringLiteral("A natív nyomtatási előnézet bezárult"), 4000);
   } else {
-    show_status(QStringLiteral("A kimenet nem készült el; ellenőrizd a részleteket"), 6000);
+    feedback_.show_status(QStringLiteral("A kimenet nem készült el; ellenőrizd a részleteket"), 6000);
   }
 }
 

@@ -1,31 +1,33 @@
 // The printing center's outputs: the preview and the print on the GUI thread, the PDF on the
 // worker thread from the documents built beforehand. No preflight runs on this road.
+#include "ui/shell/output_flows.h"
+
 #include "exporting/errors.h"
 #include "exporting/layouts/print_view_models.h"
 #include "exporting/rendering/pdf_writer.h"
 #include "exporting/snapshots.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/window_output_names.h"
 #include "ui/output/native_print_controller.h"
 #include "ui/output/print_center_request.h"
-#include "ui/output/printing_center_page.h"
+#include "ui/shell/window_dialogs.h"
+#include "ui/shell/window_output_names.h"
 #include "ui_system/asset_paths.h"
+#include "ui_system/window_feedback.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace zorvek {
 
-void MainWindow::execute_print_center_request(ExportKind kind, const PrintCenterRequest& request) {
-  const ExportSnapshot snapshot = export_snapshot();
+void OutputFlows::execute_print_center_request(ExportKind kind, const PrintCenterRequest& request) {
+  const ExportSnapshot snapshot = window_.snapshot();
   PrintCenterRequest chosen = request;
   if (kind == ExportKind::Pdf) {
-    const QString proposed = QDir(default_output_directory())
+    const QString proposed = QDir(window_.output_directory())
                                  .filePath(print_center_pdf_name(snapshot, request.scope, request.selected_entity_ids,
                                                                  request.layout.aggregate_mode, request.week_selection,
                                                                  request.page.paper_size));
-    const QString answer = dialogs_.save_file(this, QStringLiteral("Órarendi PDF mentése"), proposed,
-                                              QStringLiteral("PDF dokumentum (*.pdf)"));
+    const QString answer = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("Órarendi PDF mentése"),
+                                              proposed, QStringLiteral("PDF dokumentum (*.pdf)"));
     if (answer.isEmpty()) return;
     const QString target = with_output_extension(answer, QStringLiteral(".pdf"));
     // The save dialog's own confirmation is the only question before an existing file is replaced.
@@ -41,13 +43,13 @@ void MainWindow::execute_print_center_request(ExportKind kind, const PrintCenter
       // The preview is marked as a draft on screen; what the user prints from it is the plan
       // itself, which nothing else marks as a draft on this road.
       const NativePrintResult shown =
-          controller.preview(documents, plan.page(), plan.layout(), plan.draft(), this, false);
+          controller.preview(documents, plan.page(), plan.layout(), plan.draft(), feedback_.dialog_parent(), false);
       message = QStringLiteral("Előnézet bezárva · %1 oldal · %2 óra")
           .arg(QString::number(shown.pages), QString::number(shown.lessons));
     } else if (kind == ExportKind::Print) {
       NativePrintController controller(*print_factories_);
       const NativePrintResult printed =
-          controller.print_document(documents, plan.page(), plan.layout(), plan.draft(), this);
+          controller.print_document(documents, plan.page(), plan.layout(), plan.draft(), feedback_.dialog_parent());
       message = printed.accepted ? QStringLiteral("Nyomtatás elküldve · %1 oldal").arg(printed.pages)
                                  : QStringLiteral("A nyomtatás megszakítva; a projekt nem változott.");
     } else {
@@ -73,8 +75,8 @@ void MainWindow::execute_print_center_request(ExportKind kind, const PrintCenter
     message = QStringLiteral("A kimenet nem készült el: %1")
                   .arg(report_output_failure("Printing center output failed", std::current_exception()));
   }
-  printing_center()->setFocus();
-  show_status(message, 7000);
+  window_.focus_printing_center();
+  feedback_.show_status(message, 7000);
 }
 
 }  // namespace zorvek
