@@ -4,7 +4,8 @@
 // within 1 s of the press).
 #include "importing/import_errors.h"
 #include "importing/services/teaching_assignment_inspection.h"
-#include "ui/main_window/main_window.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/main_window.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 
@@ -84,10 +85,11 @@ void BM_InspectionOnTheWorker(benchmark::State& state) {
   const QString path = large_teachers_workbook();
   for (auto _ : state) {
     const double gap = longest_gui_gap_ms([&] {
-      window().run_import_worker(QStringLiteral("A munkafüzet biztonsági ellenőrzése…"),
-                                 [path](const CancellationTest& cancelled) {
-                                   return std::any(inspect_wave_c_file(path, DEFAULT_IMPORT_LIMITS, cancelled));
-                                 });
+      window().background_work().run_import_step(QStringLiteral("A munkafüzet biztonsági ellenőrzése…"),
+                                                 [path](const CancellationTest& cancelled) {
+                                                   return std::any(
+                                                       inspect_wave_c_file(path, DEFAULT_IMPORT_LIMITS, cancelled));
+                                                 });
     });
     state.counters["gui_gap_ms"] = gap;
   }
@@ -105,10 +107,10 @@ void BM_CancelHalfway(benchmark::State& state) {
     });
     bool cancelled = false;
     try {
-      window().run_import_worker(QStringLiteral("A munkafüzet biztonsági ellenőrzése…"),
-                                 [path](const CancellationTest& stop) {
-                                   return std::any(inspect_wave_c_file(path, DEFAULT_IMPORT_LIMITS, stop));
-                                 });
+      window().background_work().run_import_step(QStringLiteral("A munkafüzet biztonsági ellenőrzése…"),
+                                                 [path](const CancellationTest& stop) {
+                                                   return std::any(inspect_wave_c_file(path, DEFAULT_IMPORT_LIMITS, stop));
+                                                 });
     } catch (const ImportCancelledError&) {
       cancelled = true;
     }

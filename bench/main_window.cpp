@@ -7,7 +7,7 @@
 #include "bench/largest_demo_school.h"
 #include "application/project/project_service.h"
 #include "application/project/settings_store.h"
-#include "ui/main_window/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/program_start.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "local_logging/crash_log.h"
 #include "local_logging/local_logging.h"
 #include "program_version.h"
-#include "ui/main_window/main_window.h"
+#include "ui/shell/main_window.h"
 #include "ui/splash.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/dialog_localizer.h"

@@ -3,34 +3,20 @@
 #include "application/project/project_integrity.h"
 #include "domain/records/placement.h"
 #include "ui/lesson_cards/lesson_command_dialogs.h"
-#include "ui_system/components/window_question.h"
+#include "ui_system/window_feedback.h"
 
-#include <QMessageBox>
 #include <QString>
 
-#include <exception>
 #include <vector>
-
-class QWidget;
 
 namespace zorvek {
 
-// What the lesson card and teaching task commands ask of the window around them: the parent
-// of their forms, whether boxes may open, the status line and the error box, the class repair
-// offer, and the ways to the pages that show what a command touched.
-class LessonCardCommandHost {
+// What the lesson card and teaching task commands ask of the window around them: the window's
+// feedback (the parent of their forms; without prompts no question opens and a command that
+// needs an answer goes ahead as asked), the class repair offer, and the ways to the pages
+// that show what a command touched.
+class LessonCardCommandHost : public virtual WindowFeedback {
  public:
-  virtual ~LessonCardCommandHost() = default;
-
-  // The parent of the commands' forms and boxes.
-  virtual QWidget* dialog_parent() = 0;
-  // Without prompts no question opens: a command that needs an answer goes ahead as asked.
-  virtual bool interactive_prompts() const = 0;
-  virtual void show_status(const QString& text, int timeout_ms) = 0;
-  virtual void show_error(const QString& title, std::exception_ptr error) = 0;
-  // A yes-or-cancel question; true only for the accepting button.
-  virtual bool ask(const WindowQuestion& question) = 0;
-  virtual void notify(QMessageBox::Icon icon, const QString& title, const QString& text) = 0;
   // How the command forms run, the delete choice and the repair offer show; tests script them.
   virtual const LessonCommandDialogs& lesson_command_dialogs() const = 0;
 

@@ -1,31 +1,21 @@
 #pragma once
 
 #include "ui/lesson_cards/lesson_command_dialogs.h"
+#include "ui_system/window_feedback.h"
 
 #include <QString>
 
-#include <exception>
-
-class QWidget;
-
 namespace zorvek {
 
-// What the timetable editor asks of the window around it: the parent of its boxes, whether
-// boxes may open at all, the status line and the error box, and the ways to the other pages.
-// The editor never reaches the window otherwise, so it can be built and tested on its own.
-class TimetableEditorHost {
+// What the timetable editor asks of the window around it: the window's feedback (the parent
+// of the editor's decision boxes; without prompts each question answers "cancel" or false at
+// once), and the ways to the other pages. The editor never reaches the window otherwise, so
+// it can be built and tested on its own.
+class TimetableEditorHost : public virtual WindowFeedback {
  public:
-  // The parent of the editor's decision boxes and dialogs.
-  virtual QWidget* dialog_parent() = 0;
-  // Without prompts no box opens: each question answers "cancel" or false at once.
-  virtual bool interactive_prompts() const = 0;
   virtual bool has_active_project() const = 0;
   // Whether the open project has a file; a project opened from a file keeps its saved view.
   virtual bool project_is_file_backed() const = 0;
-
-  virtual void show_status(const QString& text, int timeout_ms) = 0;
-  virtual void show_error(const QString& title, std::exception_ptr error) = 0;
-  virtual void info_notice(const QString& title, const QString& text) = 0;
 
   // The editor page itself; false when no project is open.
   virtual bool show_editor() = 0;
@@ -42,8 +32,6 @@ class TimetableEditorHost {
 
   // How the editor's command forms run and what the room dialog recommends; tests script them.
   virtual const LessonCommandDialogs& lesson_command_dialogs() const = 0;
-
-  virtual ~TimetableEditorHost() = default;
 };
 
 }  // namespace zorvek

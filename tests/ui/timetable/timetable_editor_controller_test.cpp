@@ -35,6 +35,21 @@ class FakeHost final : public TimetableEditorHost {
   void show_status(const QString& text, int) override { statuses.append(text); }
   void show_error(const QString& title, std::exception_ptr) override { errors.append(title); }
   void info_notice(const QString& title, const QString& text) override { notices.append(title + QStringLiteral(": ") + text); }
+  bool ask(const WindowQuestion& question) override {
+    notices.append(question.title);
+    return false;
+  }
+  void notify(QMessageBox::Icon, const QString& title, const QString& text) override {
+    notices.append(title + QStringLiteral(": ") + text);
+  }
+  void record_notice(const QString& text) override { notices.append(text); }
+  void guarded(const QString& title, const std::function<void()>& body) override {
+    try {
+      body();
+    } catch (...) {
+      show_error(title, std::current_exception());
+    }
+  }
   bool show_editor() override { return record(QStringLiteral("editor")); }
   bool change_view_profile(const QString& profile_id) override { return record(QStringLiteral("profile ") + profile_id); }
   bool show_checks() override { return record(QStringLiteral("checks")); }

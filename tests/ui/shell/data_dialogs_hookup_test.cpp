@@ -1,0 +1,38 @@
+// The window's settings and teachers commands open their dialogs once over the open project.
+#include "tests/ui/shell/window_fixture.h"
+#include "ui/data/settings_dialog.h"
+#include "ui/data/teachers_dialog.h"
+
+#include <QApplication>
+#include <QTableWidget>
+
+namespace zorvek::testing {
+namespace {
+
+using DataDialogsHookupTest = WindowFixture;
+
+TEST_F(DataDialogsHookupTest, TheSettingsCommandOpensOneDialogOverTheProject) {
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  window.run_command(QStringLiteral("settings"));
+  auto* dialog = window.findChild<SettingsDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(window.open_settings_dialog(), dialog) << "a second request raises the open dialog";
+  dialog->reject();
+  QApplication::processEvents();
+  window.run_command(QStringLiteral("teachers"));
+  auto* teachers = window.findChild<TeachersDialog*>();
+  ASSERT_NE(teachers, nullptr);
+  EXPECT_EQ(teachers->table->rowCount(), static_cast<int>(window.project_service().project().teachers.size()));
+  teachers->reject();
+}
+
+TEST_F(DataDialogsHookupTest, WithoutAProjectTheCommandsLeadToTheStartCenter) {
+  MainWindow& window = make_window();
+  EXPECT_EQ(window.open_settings_dialog(), nullptr);
+  EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
+}
+
+}  // namespace
+}  // namespace zorvek::testing

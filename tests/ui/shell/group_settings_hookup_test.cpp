@@ -1,0 +1,19 @@
+#include "tests/ui/shell/window_fixture.h"
+#include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/data/data_center_page.h"
+
+namespace zorvek::testing {
+namespace {
+
+using GroupSettingsHookupTest = WindowFixture;
+
+// Without the opener a selection of groups that is no A/B bundle could not be linked from the
+// lesson-card manager at all.
+TEST_F(GroupSettingsHookupTest, TheManagerCanOpenTheGroupSettings) {
+  MainWindow& window = make_window();
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  EXPECT_TRUE(static_cast<bool>(window.data_center()->lesson_cards->open_group_parallel_settings));
+}
+
+}  // namespace
+}  // namespace zorvek::testing

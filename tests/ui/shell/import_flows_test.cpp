@@ -1,0 +1,240 @@
+#include "application/project/project_service.h"
+#include "importing/import_errors.h"
+#include "importing/sources/kreta_master_data/master_data_contracts.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
+#include "models/editing_session.h"
+#include "tests/importing/workbook_fixture.h"
+#include "tests/ui/shell/window_fixture.h"
+#include "ui/import/import_center_page.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/guided_entry_rows.h"
+#include "ui_system/components/busy_overlay.h"
+#include "ui_system/components/buttons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUndoCommand>
+#include <QWidget>
+
+#include <atomic>
+#include <thread>
+
+namespace zorvek::testing {
+namespace {
+
+using ImportFlowsTest = WindowFixture;
+using test::write_xlsx;
+
+const QString BUSY = QStringLiteral("Már folyamatban van egy importellenőrzés.");
+
+// A wizard that commits through `commit` (which may change nothing) and ends accepted.
+class CommittingWizard final : public ImportWizardRun {
+ public:
+  explicit CommittingWizard(std::function<void()> commit) : commit_(std::move(commit)) {}
+  QWidget* widget() override { return &widget_; }
+  int exec() override {
+    commit_();
+    return QDialog::Accepted;
+  }
+  bool committed() const override { return true; }
+  QString success_message() const override { return QStringLiteral("Az import kész."); }
+
+ private:
+  std::function<void()> commit_;
+  QWidget widget_;
+};
+
+void write_teachers(const QString& path, int rows) {
+  std::vector<QStringList> table{{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító"),
+                                  QStringLiteral("Munkakör")}};
+  for (int row = 1; row <= rows; ++row) {
+    table.push_back({QStringLiteral("Tanár %1").arg(row), QStringLiteral("7%1").arg(row, 10, 10, QChar(u'0')),
+                     QStringLiteral("Tanár")});
+  }
+  write_xlsx(path, {{.name = QStringLiteral("Tanárok"), .rows = table}});
+}
+
+TEST_F(ImportFlowsTest, AnAmbiguousWorkbookWithoutPromptsEndsWithTheStatusTextAndNoWizard) {
+  MainWindow& window = make_window(false);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  // "Név" and "Kategória" are column titles of several master-data sheets.
+  const QString workbook = path(QStringLiteral("ketes.xlsx"));
+  write_xlsx(workbook, {{.name = QStringLiteral("Munka1"),
+                         .rows = {{QStringLiteral("Név"), QStringLiteral("Kategória")},
+                                  {QStringLiteral("Kiss Anna"), QStringLiteral("Tanár")}}}});
+  const ProjectAggregate before = service_->project();
+  EXPECT_FALSE(window.open_import_file(std::nullopt, workbook));
+  EXPECT_EQ(status(), QStringLiteral("A forrástípus nem dönthető el egyértelműen"));
+  EXPECT_TRUE(answers_.choices.isEmpty()) << "no choice is offered without prompts";
+  EXPECT_EQ(service_->project(), before);
+  EXPECT_FALSE(window.background_work().import_step_running());
+}
+
+TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
+  MainWindow& window = make_window(false);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  std::atomic<bool> release{false};
+  QString refusal;
+  QString requested_notice;
+  bool closing_refused = false;
+  bool opening_refused = false;
+  QTimer::singleShot(0, &window, [&] {
+    try {
+      window.background_work().run_import_step(QStringLiteral("második"), [](const CancellationTest&) { return std::any(2); });
+    } catch (const ZorvekError& error) {
+      refusal = error.message();
+    }
+    // A request of the import center meets the same refusal and ends on its own.
+    answers_.files.push_back(path(QStringLiteral("nincs.xlsx")));
+    emit window.import_center()->masterFileRequested();
+    requested_notice = window.last_notice();
+    // Nothing may pull the project from under the running step.
+    closing_refused = !window.close();
+    opening_refused = !window.open_project(project_file(QStringLiteral("masik.zorvek")));
+    release = true;
+  });
+  const std::any result = window.background_work().run_import_step(QStringLiteral("első"), [&](const CancellationTest& cancelled) {
+    while (!release && !cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return std::any(1);
+  });
+  EXPECT_EQ(std::any_cast<int>(result), 1);
+  EXPECT_EQ(refusal, BUSY);
+  EXPECT_EQ(requested_notice, BUSY);
+  EXPECT_TRUE(closing_refused);
+  EXPECT_TRUE(opening_refused);
+  EXPECT_FALSE(window.background_work().import_step_running());
+}
+
+TEST_F(ImportFlowsTest, CancellingOnTheOverlayEndsTheTaskAsCancelledAlsoWhenItFinishedMeanwhile) {
+  MainWindow& window = make_window(false);
+  struct Case {
+    const char* name;
+    bool task_ignores_cancel;
+  };
+  for (const Case& c : {Case{"the task stops at its next check", false},
+                        Case{"the task returned after the request", true}}) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> cancel_clicked{false};
+    QString detail;
+    QTimer::singleShot(20, &window, [&] {
+      auto* overlay = window.findChild<ZorvekBusyOverlay*>();
+      ASSERT_NE(overlay, nullptr);
+      overlay->cancel_button->click();
+      // A second click changes nothing more.
+      overlay->cancel_button->click();
+      detail = overlay->detail_label->text();
+      cancel_clicked = true;
+    });
+    bool cancelled_error = false;
+    try {
+      window.background_work().run_import_step(QStringLiteral("hosszú"), [&](const CancellationTest& cancelled) {
+        while (!cancel_clicked) {
+          if (!c.task_ignores_cancel && cancelled()) throw ImportCancelledError();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return std::any(5);
+      });
+    } catch (const ImportCancelledError&) {
+      cancelled_error = true;
+    }
+    EXPECT_TRUE(cancelled_error);
+    EXPECT_EQ(detail, QStringLiteral("A folyamat biztonságos leállítása folyamatban van; a projekt nem változik."));
+    EXPECT_FALSE(window.background_work().import_step_running());
+  }
+}
+
+TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
+  struct Case {
+    const char* name;
+    bool changes_project;
+    int undo_count_after;
+  };
+  for (const Case& c : {Case{"a commit that changed nothing", false, 1}, Case{"a committed change", true, 0}}) {
+    SCOPED_TRACE(c.name);
+    MainWindow& window = make_window(false);
+    ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+    const QString workbook = path(QStringLiteral("tanarok.xlsx"));
+    write_teachers(workbook, 3);
+    window.session().undo_stack().push(new QUndoCommand(QStringLiteral("korábbi szerkesztés")));
+    ASSERT_EQ(window.session().undo_stack().count(), 1);
+    ImportWizardRequest seen;
+    answers_.imports.import_wizard = [&](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
+      seen = request;
+      return std::make_unique<CommittingWizard>([&] {
+        if (!c.changes_project) return;
+        ProjectAggregate copy = service_->project();
+        copy.metadata.notes = QStringLiteral("importált");
+        service_->publish_candidate(std::move(copy));
+      });
+    };
+    EXPECT_TRUE(window.open_import_file(TEACHERS_V1.contract_id, workbook));
+    EXPECT_EQ(window.session().undo_stack().count(), c.undo_count_after);
+    EXPECT_FALSE(seen.embedded) << "master data runs in a dialog";
+    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<ImportReviewSession>>(seen.session));
+    EXPECT_EQ(status(), QStringLiteral("Az import kész."));
+  }
+}
+
+TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadAfterTheFilePick) {
+  MainWindow& window = make_window(false);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  answers_.files.push_back(path(QStringLiteral("ttf.xlsx")));
+  EXPECT_FALSE(window.open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::nullopt, false));
+  EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
+  EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A tantárgyfelosztást")));
+}
+
+TEST_F(ImportFlowsTest, TheOpenKeyPicksAWorkbookOnTheImportCenterAndAProjectElsewhere) {
+  MainWindow& window = make_window(false);
+  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  QAction* open = nullptr;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->shortcut() == QKeySequence(QKeySequence::Open)) open = action;
+  }
+  ASSERT_NE(open, nullptr);
+  struct Case {
+    std::function<bool()> show;
+    QString caption;
+  };
+  for (const Case& c : {Case{[&] { return window.show_import_center(); }, QStringLiteral("KRÉTA importfájl kiválasztása")},
+                        Case{[&] { return window.show_editor(); }, QStringLiteral("ZORVEK projekt megnyitása")}}) {
+    SCOPED_TRACE(c.caption.toStdString());
+    ASSERT_TRUE(c.show());
+    answers_.asked.clear();
+    open->trigger();
+    EXPECT_EQ(answers_.asked, QStringList{c.caption});
+  }
+}
+
+TEST(GuidedEntryRows, DetailsNameTheSpecialtyCodeAndLinkedClassesWithoutStraySeparators) {
+  ProjectAggregate project;
+  project.teachers.insert_or_assign(QStringLiteral("t2"), Teacher{.id = QStringLiteral("t2"), .name = QStringLiteral("béla"),
+                                                                  .specialty = QString(), .active = false});
+  project.teachers.insert_or_assign(QStringLiteral("t1"), Teacher{.id = QStringLiteral("t1"), .name = QStringLiteral("Béla"),
+                                                                  .specialty = QStringLiteral("matematika")});
+  project.teachers.insert_or_assign(QStringLiteral("t0"), Teacher{.id = QStringLiteral("t0"), .name = QStringLiteral("Zoltán"),
+                                                                  .specialty = QStringLiteral("fizika"), .sort_order = -1});
+  const std::vector<ManualEntry> teachers = guided_entry_rows(project, QStringLiteral("teachers"));
+  ASSERT_EQ(teachers.size(), 3U);
+  EXPECT_EQ(teachers[0].id, QStringLiteral("t0")) << "sort order first";
+  EXPECT_EQ(teachers[1].id, QStringLiteral("t1")) << "equal folded names by id";
+  EXPECT_EQ(teachers[2].detail, QStringLiteral("Nincs megadott szak · Inaktív"));
+  EXPECT_EQ(teachers[1].detail, QStringLiteral("matematika"));
+
+  project.groups.insert_or_assign(
+      QStringLiteral("g1"), Group{.id = QStringLiteral("g1"), .class_id = QStringLiteral("c1"), .name = QStringLiteral("9.a német"),
+                                  .code = QString(), .source_class_ids = {QStringLiteral("c1"), QStringLiteral("c2")}});
+  EXPECT_EQ(guided_entry_rows(project, QStringLiteral("groups")).at(0).detail, QStringLiteral("2 kapcsolt osztály"));
+  project.classes.insert_or_assign(QStringLiteral("c1"), NamedEntity{.id = QStringLiteral("c1"), .name = QStringLiteral("9.a"),
+                                                                     .code = QString(), .active = false});
+  EXPECT_EQ(guided_entry_rows(project, QStringLiteral("classes")).at(0).detail, QStringLiteral("Inaktív"));
+  EXPECT_TRUE(guided_entry_rows(project, QStringLiteral("lesson_cards")).empty());
+}
+
+}  // namespace
+}  // namespace zorvek::testing

@@ -1,0 +1,73 @@
+#include "tests/support/aggregate_fixture.h"
+#include "tests/ui/shell/window_fixture.h"
+#include "ui/program_start.h"
+#include "ui_system/components/app_header.h"
+#include "ui_system/theme.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QStyle>
+
+namespace zorvek::testing {
+namespace {
+
+TEST(ProgramStart, TheExistingApplicationTakesItsIdentityAndLookAgainOnEveryCall) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  int argc = 1;
+  char name[] = "zorvek";
+  char* argv[] = {name, nullptr};
+  for (int call = 0; call < 2; ++call) {
+    app->setStyleSheet(QString());
+    QCoreApplication::setOrganizationName(QString());
+    // The object that exists is taken, never a second one made.
+    EXPECT_EQ(create_application(argc, argv), nullptr);
+    EXPECT_EQ(QCoreApplication::instance(), app);
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("ZORVEK"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("ZORVEK Ridevuz"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("2.2.10"));
+    EXPECT_EQ(app->styleSheet(), application_stylesheet());
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("Inter"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), light_application_palette().color(QPalette::Window));
+    // Under the sheet the style is wrapped; without it the chosen style shows.
+    app->setStyleSheet(QString());
+    EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+  }
+  EXPECT_EQ(create_application(argc, argv), nullptr);
+}
+
+TEST(ProgramStart, OutsideWindowsTheSplashRunsInTheProgramsOwnProcess) {
+#ifndef Q_OS_WIN
+  EXPECT_FALSE(start_platform_splash().has_value());
+#endif
+}
+
+using StartStateTest = WindowFixture;
+
+TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
+  MainWindow& first = make_window();
+  ASSERT_TRUE(first.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  window_.reset();
+  window_ = std::make_unique<MainWindow>(MainWindowOptions{
+      .settings = settings_, .project_service = service_, .interactive_prompts = false,
+      .dialogs = scripted_dialogs(answers_)});
+  EXPECT_TRUE(window_->has_active_project());
+  EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
+  EXPECT_EQ(window_->current_context(), QStringLiteral("Órarend"));
+  EXPECT_TRUE(window_->header()->has_project());
+}
+
+TEST_F(StartStateTest, OneDetailsDialogAtATime) {
+  const QString file = project_file(QStringLiteral("iskola.zorvek"));
+  MainWindow& window = make_window();
+  window.show();
+  QDialog* first = window.show_project_details(file);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(window.show_project_details(path(QStringLiteral("masik.zorvek"))), first);
+  first->reject();
+  EXPECT_EQ(window.show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
+  EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt részletei nem olvashatók: "))) << status().toStdString();
+}
+
+}  // namespace
+}  // namespace zorvek::testing

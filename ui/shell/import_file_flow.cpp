@@ -1,0 +1,292 @@
+// The main road of a workbook import: the file, its inspection and the review session on the
+// import worker, the source type or table part settled with the user, then the import wizard
+// over a private copy of the project. Only the wizard's commit writes the project.
+#include "application/project/project_service.h"
+#include "importing/import_errors.h"
+#include "importing/import_user_error.h"
+#include "importing/services/master_data_review_session.h"
+#include "importing/services/teaching_assignment_inspection.h"
+#include "importing/services/teaching_assignment_review_session.h"
+#include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
+#include "models/editing_session.h"
+#include "ui/data/data_center_page.h"
+#include "ui/import/import_center_page.h"
+#include "ui/shell/import_contract_choice.h"
+#include "ui/shell/import_failures.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/main_window.h"
+#include "ui_system/components/action_toolbar.h"
+#include "ui_system/components/event_guard.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/view_controls.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <set>
+
+namespace zorvek {
+
+namespace {
+
+const QString IMPORT_CANCELLED = QStringLiteral("Az import megszakítva; a projekt változatlan maradt.");
+const QString TTF_SEPARATE_ROAD = QStringLiteral("A TTF külön importút");
+
+// The contracts that an ambiguous detection may be settled with, in the fixed order.
+std::vector<SourceContractId> eligible_contracts(const DetectionResult& detection, bool allow_teaching_assignments) {
+  std::set<SourceContractId> candidates;
+  for (const RecognitionCandidate& candidate : detection.candidates) candidates.insert(candidate.source_contract);
+  std::vector<SourceContractId> ordered;
+  for (const MasterDataSourceContract& contract : ALL_MASTER_DATA_CONTRACTS) {
+    if (candidates.contains(contract.contract_id)) ordered.push_back(contract.contract_id);
+  }
+  if (allow_teaching_assignments && candidates.contains(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id)) {
+    ordered.push_back(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id);
+  }
+  return ordered;
+}
+
+bool only_teaching_assignments(const DetectionResult& detection) {
+  return !detection.candidates.empty() &&
+         std::ranges::all_of(detection.candidates, [](const RecognitionCandidate& candidate) {
+           return is_teaching_assignments_contract(candidate.source_contract);
+         });
+}
+
+}  // namespace
+
+bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contract, std::optional<QString> path,
+                                  bool allow_teaching_assignments, bool guided_flow) {
+  if (!has_active_project_) {
+    show_import_center();
+    show_status(QStringLiteral("Az importáláshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
+    return false;
+  }
+  QString file = path.value_or(QString());
+  if (!path) {
+    // The file is always asked for here, prompts or not: no path means the user picks one.
+    file = dialogs_.open_file(this, QStringLiteral("KRÉTA importfájl kiválasztása"), dialog_initial_folder(),
+                              QStringLiteral("KRÉTA Excel-munkafüzet (*.xlsx)"));
+    if (file.isEmpty()) return false;
+  }
+  if (!allow_teaching_assignments && selected_contract && is_teaching_assignments_contract(*selected_contract)) {
+    info_notice(TTF_SEPARATE_ROAD,
+                QStringLiteral("A tantárgyfelosztást a „KRÉTA tantárgyfelosztás importálása” lehetőséggel nyisd meg. "
+                               "A Gyors kézi út csak külön törzsadatfájlokat fogad."));
+    return false;
+  }
+  const QString expected_source = selected_contract ? contract_display_name(*selected_contract) : QString();
+  // An expected failure of a step is explained; anything else is a program fault for the
+  // request's own guard.
+  const auto refuse = [&](std::exception_ptr error, const std::optional<ImportInspectionFacts>& facts) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const ImportCancelledError&) {
+      show_status(IMPORT_CANCELLED, 5000);
+      return false;
+    } catch (...) {
+      if (!is_expected_import_failure(error)) throw;
+    }
+    show_import_error(error, facts, expected_source);
+    return false;
+  };
+
+  TeachingAssignmentsInspection inspection;
+  try {
+    inspection = std::any_cast<TeachingAssignmentsInspection>(background_work_->run_import_step(
+        QStringLiteral("A munkafüzet biztonsági ellenőrzése…"), [file](const CancellationTest& cancelled) {
+          return std::any(inspect_wave_c_file(file, DEFAULT_IMPORT_LIMITS, cancelled));
+        }));
+  } catch (...) {
+    return refuse(std::current_exception(), std::nullopt);
+  }
+  const ImportInspectionFacts facts = import_inspection_facts(inspection.descriptor, inspection.detection);
+  if (!allow_teaching_assignments && only_teaching_assignments(inspection.detection)) {
+    info_notice(TTF_SEPARATE_ROAD,
+                QStringLiteral("Ez tantárgyfelosztás-fájl. Nyisd meg a „KRÉTA tantárgyfelosztás importálása” kártyáról; "
+                               "ott a törzsadatok és az órakártyák együtt készülnek elő."));
+    return false;
+  }
+
+  std::optional<SourceContractId> contract = selected_contract;
+  if (!contract) {
+    switch (inspection.detection.status) {
+      case DetectionStatus::Unknown:
+        show_import_error(std::make_exception_ptr(ImportCoreError(QStringLiteral("source_unknown"),
+                                                                  QStringLiteral("import.source.not_eligible"))),
+                          facts, QString());
+        return false;
+      case DetectionStatus::Ambiguous: {
+        const std::vector<SourceContractId> eligible =
+            eligible_contracts(inspection.detection, allow_teaching_assignments);
+        if (!interactive_prompts_) {
+          show_status(QStringLiteral("A forrástípus nem dönthető el egyértelműen"), 5000);
+          return false;
+        }
+        QStringList labels;
+        for (const SourceContractId& id : eligible) labels << contract_choice_label(id);
+        const std::optional<int> chosen = dialogs_.choose_item(
+            this, QStringLiteral("Forrástípus kiválasztása"),
+            QStringLiteral("A munkafüzet több támogatott szerződéshez illeszkedik. Válassz az alkalmas típusok közül:"),
+            labels);
+        if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(eligible.size())) return false;
+        contract = eligible[static_cast<std::size_t>(*chosen)];
+        break;
+      }
+      case DetectionStatus::Matched:
+        if (!inspection.detection.matched) return false;
+        contract = inspection.detection.matched->source_contract;
+        break;
+    }
+  }
+
+  // The review sees only this copy, taken now on the GUI thread, never the live project.
+  ProjectAggregate project_copy = project_service_->project();
+  const bool teaching_assignments = is_teaching_assignments_contract(*contract);
+  ImportReviewSessionPtr session;
+  try {
+    if (teaching_assignments) {
+      std::optional<TeachingAssignmentsStructureCandidate> table_part = inspection.structure_discovery.matched;
+      if (inspection.structure_discovery.status == StructureDiscoveryStatus::Ambiguous) {
+        const QStringList summaries = candidate_summaries(inspection.structure_discovery.candidates);
+        if (!interactive_prompts_) {
+          show_import_error(std::make_exception_ptr(AssignmentStructureInvalidError(true, summaries)), facts,
+                            KRETA_TEACHING_ASSIGNMENTS_V1.display_name_hu);
+          return false;
+        }
+        const std::optional<int> chosen =
+            dialogs_.choose_item(this, QStringLiteral("Tantárgyfelosztás táblázatrészének kiválasztása"),
+                                 QStringLiteral("Több alkalmas táblázatrészt találtunk. Válaszd ki az importálandó részt:"),
+                                 summaries);
+        if (!chosen || *chosen < 0 || *chosen >= summaries.size()) return false;
+        table_part = inspection.structure_discovery.candidates[static_cast<std::size_t>(*chosen)];
+      }
+      session = std::any_cast<std::shared_ptr<TeachingAssignmentReviewSession>>(
+          background_work_->run_import_step(QStringLiteral("A tantárgyfelosztás ellenőrzése és feloldása…"),
+          [inspection, copy = std::move(project_copy), table_part](const CancellationTest& cancelled) {
+            return std::any(std::make_shared<TeachingAssignmentReviewSession>(inspection, copy, DEFAULT_IMPORT_LIMITS,
+                                                                              table_part, cancelled));
+          }));
+    } else {
+      MasterDataInspection master{.evidence = inspection.evidence,
+                                  .descriptor = inspection.descriptor,
+                                  .detection = inspection.detection};
+      session = std::any_cast<std::shared_ptr<ImportReviewSession>>(background_work_->run_import_step(
+          QStringLiteral("A forrássorok ellenőrzése és normalizálása…"),
+          [master, copy = std::move(project_copy), id = *contract](const CancellationTest& cancelled) {
+            return std::any(std::make_shared<ImportReviewSession>(master, copy, id, DEFAULT_IMPORT_LIMITS, cancelled));
+          }));
+    }
+  } catch (...) {
+    return refuse(std::current_exception(), facts);
+  }
+
+  bool another_ttf_requested = false;
+  const ImportWizardRequests requests{
+      .open_data =
+          [this](const QString& section) {
+            run_guarded("MainWindow::import_open_data", [&] { open_imported_data_section(section); });
+          },
+      .open_cards = [this] { run_guarded("MainWindow::import_open_cards", [this] { show_editor(); }); },
+      .add_teaching_assignments = [&another_ttf_requested] { another_ttf_requested = true; },
+  };
+  std::unique_ptr<ImportWizardRun> wizard;
+  try {
+    wizard = dialogs_.imports.import_wizard(this,
+                                            {.projects = project_service_.get(),
+                                             .path = file,
+                                             .selected_contract = selected_contract,
+                                             .session = session,
+                                             .interactive_prompts = interactive_prompts_,
+                                             .guided_flow = guided_flow,
+                                             .embedded = teaching_assignments},
+                                            requests);
+  } catch (...) {
+    return refuse(std::current_exception(), facts);
+  }
+  const int revision_before = project_service_->domain_revision();
+  const QPointer<QWidget> previous_page = pages_->currentWidget();
+  int result = QDialog::Rejected;
+  {
+    QWidget* page = wizard->widget();
+    if (teaching_assignments) {
+      pages_->addWidget(page);
+      pages_->setCurrentWidget(page);
+      toolbar_->hide();
+      view_controls_->hide();
+      statusBar()->hide();
+      background_work_->set_embedded_wizard(page);
+    }
+    // The window comes back in order on every exit, also when the wizard fails.
+    const auto restore = qScopeGuard([&] {
+      if (!teaching_assignments) return;
+      background_work_->set_embedded_wizard(nullptr);
+      // A page that the wizard opened itself (the editor, a data section) stays current.
+      if (pages_->currentWidget() == page && previous_page && pages_->indexOf(previous_page) >= 0) {
+        pages_->setCurrentWidget(previous_page);
+      }
+      pages_->removeWidget(page);
+      page->hide();
+      statusBar()->show();
+      toolbar_->hide();
+      view_controls_->setVisible(pages_->currentWidget() == editor_page_);
+      sync_controls_toggle_visibility();
+    });
+    result = wizard->exec();
+  }
+  clear_undo_after_external_project_change(revision_before);
+  const bool succeeded = result == QDialog::Accepted && wizard->committed();
+  const QString success_message = wizard->success_message();
+  wizard.reset();
+  if (import_center_) import_center_->refresh(has_active_project_);
+  if (succeeded && pages_->currentWidget() == data_center_) data_center_->refresh(has_active_project_);
+  if (succeeded && !success_message.isEmpty()) show_status(success_message, 8000);
+  if (another_ttf_requested && succeeded) {
+    open_teaching_assignments_import();
+    return true;
+  }
+  return succeeded;
+}
+
+bool MainWindow::open_master_import_file(std::optional<QString> path) {
+  return open_import_file(std::nullopt, std::move(path), false);
+}
+
+void MainWindow::open_import_center_file(const SourceContractId& contract) {
+  if (is_teaching_assignments_contract(contract)) {
+    open_teaching_assignments_import();
+  } else {
+    open_import_file(contract);
+  }
+}
+
+bool MainWindow::open_teaching_assignments_import(std::optional<QString> path, bool guided_flow, QWidget* return_page) {
+  QWidget* origin = return_page ? return_page : static_cast<QWidget*>(import_center_);
+  const QPointer<QWidget> saved_origin = ttf_import_return_page_;
+  ttf_import_return_page_ = origin;
+  const auto restore_origin = qScopeGuard([this, saved_origin] { ttf_import_return_page_ = saved_origin; });
+  if (!path && interactive_prompts_ && !dialogs_.imports.teaching_assignments_guide(this)) {
+    restore_ttf_import_origin();
+    return false;
+  }
+  return open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::move(path), true, guided_flow);
+}
+
+bool MainWindow::clear_undo_after_external_project_change(int revision_before) {
+  // A commit that changed something published a new project; one that found nothing to do
+  // published nothing, and the user's edits stay undoable.
+  if (project_service_->domain_revision() == revision_before) return false;
+  session_->undo_stack().clear();
+  return true;
+}
+
+void MainWindow::open_imported_data_section(const QString& section) {
+  show_data_center();
+  data_center()->show_section(section);
+}
+
+}  // namespace zorvek

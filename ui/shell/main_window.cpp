@@ -1,0 +1,347 @@
+#include "ui/shell/main_window.h"
+
+#include "application/project/autosave_service.h"
+#include "application/project/project_folder.h"
+#include "application/project/project_service.h"
+#include "application/project/project_summary_service.h"
+#include "application/project/recent_projects.h"
+#include "application/project/recovery_store.h"
+#include "application/project/settings_store.h"
+#include "models/editing_session.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/data/data_center_no_project_page.h"
+#include "ui/data/data_center_page.h"
+#include "ui/lesson_cards/lesson_card_commands.h"
+#include "ui/output/output_center_page.h"
+#include "ui/output/printing_center_page.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/output_flows.h"
+#include "ui/shell/profile_choices.h"
+#include "ui/shell/unavailable_page.h"
+#include "ui/shell/update_flow.h"
+#include "ui/planning/automatic_planning_workspace.h"
+#include "ui/rules/checks_page.h"
+#include "ui/splash.h"
+#include "ui/start_center/start_center_page.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/timetable_zoom_control.h"
+#include "ui/timetable/view_controls.h"
+#include "ui_system/asset_paths.h"
+#include "ui_system/components/action_toolbar.h"
+#include "ui_system/components/app_header.h"
+#include "ui_system/components/event_guard.h"
+#include "ui_system/windows_chrome.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+const QString APP_TITLE = QStringLiteral("ZORVEK Ridevuz");
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent),
+      settings_(options.settings ? std::move(options.settings) : std::make_shared<QSettingsStore>()),
+      repository_(std::make_shared<SQLiteProjectRepository>()),
+      dialogs_(options.dialogs ? std::move(*options.dialogs) : standard_window_dialogs()),
+      today_(options.today ? std::move(options.today) : [] { return QDate::currentDate(); }),
+      demo_locations_(options.demo_locations ? std::move(*options.demo_locations)
+                                             : DemoSearchLocations::of_running_program()) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(APP_TITLE);
+  setWindowIcon(QIcon(asset_logo_path()));
+  resize(1600, 900);
+  setMinimumSize(800, 450);
+  setAccessibleName(APP_TITLE);
+
+  project_service_ = options.project_service
+                         ? std::move(options.project_service)
+                         : std::make_shared<ProjectService>(
+                               repository_, std::make_shared<RecoveryStore>(repository_, options.recovery_directory));
+  has_active_project_ = options.active_project.value_or(project_service_->is_file_backed());
+  current_context_ = has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü");
+  interactive_prompts_ = options.interactive_prompts;
+
+  recent_projects_ = std::make_unique<RecentProjectsService>(*settings_);
+  const std::shared_ptr<SQLiteProjectRepository> summary_repository = repository_;
+  project_summaries_ = std::make_unique<ProjectSummaryService>(
+      [summary_repository](const QString& path) { return summary_repository->read_summary(path); });
+  project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
+  autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
+  session_ = std::make_unique<EditingSession>(*project_service_);
+
+  autosave_timer_ = new QTimer(this);
+  autosave_timer_->setSingleShot(true);
+  autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
+  connect(autosave_timer_, &QTimer::timeout, this, [this] {
+    if (autosave_holds_ > 0) {
+      autosave_due_ = true;
+      return;
+    }
+    guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); });
+  });
+
+  auto* root = new QWidget(this);
+  root->setObjectName(QStringLiteral("AppRoot"));
+  root->setFocusPolicy(Qt::ClickFocus);
+  auto* root_layout = new QVBoxLayout(root);
+  root_layout->setContentsMargins(0, 0, 0, 6);
+  root_layout->setSpacing(7);
+  setCentralWidget(root);
+  background_work_ = std::make_unique<BackgroundWork>(
+      *this, BackgroundWorkSurfaces{.window_area = root,
+                                    .current_page = [this] { return pages_->currentWidget(); },
+                                    .progress_parent = [this]() -> QWidget* {
+                                      // Over an open dialog of the window (the export wizard)
+                                      // the progress dialog blocks that dialog too.
+                                      if (active_dialog_ && active_dialog_->isVisible()) return active_dialog_;
+                                      return this;
+                                    }});
+  output_flows_ = std::make_unique<OutputFlows>(
+      *this, *background_work_, dialogs_, today_,
+      OutputFlowsWindow{
+          .snapshot = [this] { return export_snapshot(); },
+          .has_project = [this] { return has_active_project_; },
+          .output_directory = [this] {
+            if (const std::optional<QString>& file = project_service_->file_path()) {
+              return QFileInfo(*file).absolutePath();
+            }
+            return project_folders_->path();
+          },
+          .show_start_center = [this] { show_start_center(); },
+          .raise_active_dialog = [this] { return raise_active_dialog(); },
+          .open_dialog = [this](const std::function<QDialog*(QWidget*)>& make) { return open_dialog(make); },
+          .built_output_center = [this] { return static_cast<OutputCenterPage*>(output_center_.data()); },
+          .output_center = [this] { return output_center(); },
+          .focus_printing_center = [this] { printing_center()->setFocus(); },
+          .hold_autosave = [this] { hold_autosave(); },
+          .release_autosave = [this] { release_autosave(); }},
+      options.output_opener, std::move(options.print_factories));
+  // No input field starts with the focus.
+  QTimer::singleShot(0, root, [root] { root->setFocus(); });
+
+  header_ = new AppHeader(root);
+  toolbar_ = new ZorvekActionToolbar(root);
+  toolbar_->hide();
+  root_layout->addWidget(header_);
+  root_layout->addWidget(toolbar_);
+  view_controls_ = new ViewControls(settings_.get(), root);
+  // The row belongs to the timetable editor: it shows while the editor is the page.
+  view_controls_->hide();
+  root_layout->addWidget(view_controls_);
+
+  pages_ = new QStackedWidget(root);
+  pages_->setObjectName(QStringLiteral("WorkspacePages"));
+  build_pages();
+  root_layout->addWidget(pages_, 1);
+  install_controls_toggle();
+  statusBar()->addPermanentWidget(header_->status_widget);
+
+  connect_requests();
+  install_update_flow(std::move(options.update_runtime));
+  connect_lesson_card_requests();
+  editor_ = std::make_unique<TimetableEditorController>(
+      *this, *session_, *settings_, editor_page_, view_controls_,
+      TimetableEditorOptions{.decisions = std::move(options.editor_decisions),
+                             .motion_enabled = options.motion_enabled.value_or(animations_enabled())});
+  lesson_commands_ = std::make_unique<LessonCardCommands>(*this, *session_, *project_service_);
+  connect_lesson_commands();
+  create_shortcuts();
+  update_project_header();
+  show_status(QStringLiteral("Kezdőlap · Projektközpont"), 0);
+  apply_responsive_mode();
+  if (has_active_project_) {
+    header_->select_navigation(QStringLiteral("Órarend"));
+    show_editor();
+  } else {
+    header_->show_no_project();
+    show_start_center();
+  }
+}
+
+MainWindow::~MainWindow() {
+  background_work_->join_import_step();
+  // The pages read the services and the session: they go while those still exist.
+  delete takeCentralWidget();
+}
+
+void MainWindow::build_pages() {
+  start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
+                                                    *project_service_, pages_);
+  project_required_page_ = new DataCenterNoProjectPage(pages_);
+  pages_->addWidget(start_center_);
+  pages_->addWidget(project_required_page_);
+  // The workspaces that follow, in stack order. A lazy one holds an empty placeholder until it
+  // is first read or shown: building them all would hold the first paint back by far more than
+  // the start center takes.
+  const struct {
+    PageIndex index;
+    const char* name;
+  } later_pages[] = {{ImportCenterIndex, "LazyImportCenter"},
+                     {DataCenterIndex, "LazyDataCenter"},
+                     {RelationshipsIndex, "LazyRelationships"},
+                     {ChecksIndex, "LazyChecks"},
+                     {OutputCenterIndex, "LazyOutputCenter"},
+                     {PrintingCenterIndex, "LazyPrintingCenter"},
+                     {EditorIndex, nullptr},
+                     {OverviewIndex, nullptr},
+                     {AutomaticPlanningIndex, "LazyAutomaticPlanning"}};
+  for (const auto& later : later_pages) {
+    QWidget* page = nullptr;
+    if (later.index == EditorIndex) {
+      auto* editor = new TimetableEditorPage(*session_, *settings_, pages_);
+      editor_page_ = editor;
+      // The zoom control sits in the status bar and shows while the editor is the page.
+      statusBar()->addPermanentWidget(editor->zoom_control());
+      connect(pages_, &QStackedWidget::currentChanged, editor, [this, editor] {
+        editor->zoom_control()->setVisible(pages_->currentWidget() == editor);
+        view_controls_->setVisible(pages_->currentWidget() == editor);
+      });
+      page = editor;
+    } else if (later.index == OverviewIndex) {
+      page = new UnavailablePage(QStringLiteral("Órarendi áttekintés"), pages_);
+    } else {
+      page = new QWidget(pages_);
+      page->setObjectName(QString::fromLatin1(later.name));
+      unbuilt_pages_.set(later.index);
+    }
+    pages_->insertWidget(later.index, page);
+  }
+}
+
+QWidget* MainWindow::page(PageIndex index) const { return pages_->widget(index); }
+
+QWidget* MainWindow::lazy_page(PageIndex index) {
+  QWidget* placeholder = pages_->widget(index);
+  if (!unbuilt_pages_.test(index)) return placeholder;
+  QWidget* built = build_lazy_page(index);
+  const bool was_current = pages_->currentWidget() == placeholder;
+  pages_->removeWidget(placeholder);
+  pages_->insertWidget(index, built);
+  if (was_current) pages_->setCurrentWidget(built);
+  placeholder->deleteLater();
+  unbuilt_pages_.reset(index);
+  return built;
+}
+
+QWidget* MainWindow::build_lazy_page(PageIndex index) {
+  switch (index) {
+    case ImportCenterIndex:
+      return build_import_center();
+    case DataCenterIndex:
+      return build_data_center();
+    case RelationshipsIndex:
+      return build_relationships_page();
+    case ChecksIndex:
+      return build_checks_page();
+    case OutputCenterIndex:
+      output_center_ = build_output_center_page();
+      return output_center_;
+    case PrintingCenterIndex:
+      printing_center_ = build_printing_center_page();
+      return printing_center_;
+    case AutomaticPlanningIndex:
+      automatic_planning_workspace_ = build_automatic_planning_page();
+      return automatic_planning_workspace_;
+    default:
+      throw std::logic_error("the page is not built on first use");
+  }
+}
+
+QWidget* MainWindow::build_automatic_planning_page() {
+  auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
+                                                   pages_);
+  connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
+          [this] { run_guarded("MainWindow::planning_return", [this] { show_editor(); }); });
+  connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
+          [this](const QString& kind, const QString& id) {
+            run_guarded("MainWindow::planning_navigation", [&] { editor_->open_automatic_planning_target(kind, id); });
+          });
+  connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
+    run_guarded("MainWindow::planning_applied", [&] { editor_->automatic_planning_applied(count, class_ids); });
+  });
+  hook_parallel_overview(workspace);
+  workspace->apply_width_mode(pages_->width());
+  return workspace;
+}
+
+QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
+
+DataCenterPage* MainWindow::data_center() {
+  lazy_page(DataCenterIndex);
+  return data_center_;
+}
+
+ChecksPage* MainWindow::checks_page() {
+  lazy_page(ChecksIndex);
+  return checks_page_;
+}
+
+RelationshipsWorkspace* MainWindow::relationships_workspace() {
+  lazy_page(RelationshipsIndex);
+  return relationships_workspace_;
+}
+
+RelationshipsPage* MainWindow::relationships_page() {
+  lazy_page(RelationshipsIndex);
+  return relationships_page_;
+}
+
+ImportCenterPage* MainWindow::import_center() {
+  lazy_page(ImportCenterIndex);
+  return import_center_;
+}
+
+void MainWindow::guarded(const QString& title, const std::function<void()>& body) {
+  try {
+    body();
+  } catch (...) {
+    show_error(title, std::current_exception());
+  }
+}
+
+void MainWindow::show_status(const QString& text, int timeout_ms) {
+  statusBar()->showMessage(text, timeout_ms);
+}
+
+void MainWindow::refresh_start_center() { start_center_->refresh(has_active_project_); }
+
+void MainWindow::update_project_header() {
+  if (!has_active_project_) {
+    header_->show_no_project();
+    if (action_save_) action_save_->setEnabled(false);
+    setWindowTitle(APP_TITLE);
+    apply_native_title_bar(this);
+    return;
+  }
+  const ProjectMetadata& metadata = project_service_->project().metadata;
+  const bool file_backed = project_service_->is_file_backed();
+  header_->update_project(metadata.school_year, metadata.display_name, project_service_->status_text(), !file_backed);
+  if (header_->save_as_action) header_->save_as_action->setEnabled(true);
+  if (header_->restore_backup_action) header_->restore_backup_action->setEnabled(file_backed);
+  if (action_save_) action_save_->setEnabled(true);
+  header_->configure_profiles(ordered_profile_choices(project_service_->project()), session_->view().schedule_profile_id);
+  setWindowTitle(QStringLiteral("%1 — %2").arg(APP_TITLE, metadata.display_name));
+  apply_native_title_bar(this);
+}
+
+bool MainWindow::project_is_file_backed() const { return project_service_->is_file_backed(); }
+
+bool MainWindow::change_view_profile(const QString& profile_id) {
+  if (!session_->set_view_profile(profile_id)) return false;
+  update_project_header();
+  return true;
+}
+
+}  // namespace zorvek

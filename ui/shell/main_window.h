@@ -1,0 +1,513 @@
+#pragma once
+
+#include "application/checks/placement_preview.h"
+#include "application/checks/preview_matrix.h"
+#include "application/editing/teaching_task_records.h"
+#include "application/project/demo_catalog.h"
+#include "application/project/project_integrity.h"
+#include "application/timetable/grid_cell.h"
+#include "domain/export_contracts.h"
+#include "domain/project_aggregate.h"
+#include "importing/import_user_error.h"
+#include "ui/background_task_worker.h"
+#include "ui/lesson_cards/lesson_card_command_host.h"
+#include "ui/shell/window_dialogs.h"
+#include "ui_system/window_feedback.h"
+#include "ui/timetable/editor_decision_provider.h"
+#include "ui/timetable/timetable_editor_host.h"
+#include "ui_system/components/message_box.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <any>
+#include <bitset>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+class QAbstractButton;
+class QAction;
+class QDialog;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace zorvek {
+
+class AppHeader;
+class BackgroundWork;
+class AutomaticPlanningWorkspace;
+class ChecksPage;
+class AutosaveService;
+class DataCenterNoProjectPage;
+class DataCenterPage;
+class ImportCenterPage;
+class LessonCardCommands;
+class LessonCardManagerPage;
+class ContextualHelpDialog;
+class OutputCenterPage;
+class OutputFlows;
+class PrintingCenterPage;
+struct NativePrintFactories;
+class ProjectFolderService;
+class ProjectService;
+class ProjectSummaryService;
+class RelationshipsPage;
+class RelationshipsWorkspace;
+class EditingSession;
+class SystemOpener;
+struct ExportSnapshot;
+class RecentProjectsService;
+class SQLiteProjectRepository;
+class SettingsStore;
+class TimetableEditorController;
+class TimetableEditorPage;
+class UpdateFlow;
+struct UpdateRuntimeOptions;
+class ViewControls;
+class ZorvekActionToolbar;
+class ZorvekMessageBox;
+struct AggregateTargetContext;
+struct LessonDisplay;
+struct RuleChangeImpact;
+
+namespace start_center {
+class StartCenterPage;
+}
+
+// What the main window is built over; every member may stay empty for the program's own
+// defaults: the platform settings store, a new project service over the window's repository
+// and the recovery folder, interactive prompts and the platform's dialogs.
+struct MainWindowOptions {
+  QString recovery_directory{};
+  std::shared_ptr<SettingsStore> settings{};
+  std::shared_ptr<ProjectService> project_service{};
+  // The editing session registers itself with the service for good: a service given here
+  // belongs to this window and must not be handed to another.
+  // Without a value: true exactly when the project service already has a file.
+  std::optional<bool> active_project{};
+  bool interactive_prompts = true;
+  std::optional<WindowDialogs> dialogs{};
+  // Today's date, for the school year of a new project.
+  std::function<QDate()> today{};
+  // Where the shipped demonstration files are looked for; the running program's folders
+  // when empty.
+  std::optional<DemoSearchLocations> demo_locations{};
+  // The timetable editor's decision boxes; modal boxes when empty.
+  std::optional<EditorDecisionProvider> editor_decisions{};
+  // Whether the editor's attention marks blink; the system's animation setting when empty.
+  std::optional<bool> motion_enabled{};
+  // What the update runtime is built over; the production defaults when empty.
+  std::shared_ptr<const UpdateRuntimeOptions> update_runtime{};
+  // Opens produced outputs and their folders; the system's default programs when empty.
+  SystemOpener* output_opener = nullptr;
+  // The printer and the print and preview dialogs of the outputs; the platform's when empty.
+  std::shared_ptr<const NativePrintFactories> print_factories{};
+};
+
+// The one main window: the header, the page stack with every workspace page, and the project
+// workflow (open with upgrade, save, autosave, backups, recovery, new projects, recent
+// projects and demo copies). Pages and the header only emit requests; the window carries them
+// out and reports every expected failure in Hungarian without ending the program.
+class MainWindow : public QMainWindow, public TimetableEditorHost, public LessonCardCommandHost {
+  Q_OBJECT
+
+ public:
+  static constexpr int AUTOSAVE_DELAY_MS = 1500;
+  // Page indices of the stack; they stay fixed, also when a page is built on first use.
+  enum PageIndex {
+    StartCenterIndex = 0,
+    ProjectRequiredIndex,
+    ImportCenterIndex,
+    DataCenterIndex,
+    RelationshipsIndex,
+    ChecksIndex,
+    OutputCenterIndex,
+    PrintingCenterIndex,
+    EditorIndex,
+    OverviewIndex,
+    AutomaticPlanningIndex,
+    PAGE_COUNT
+  };
+
+  explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  SettingsStore& settings() const { return *settings_; }
+  ProjectService& project_service() const { return *project_service_; }
+  EditingSession& session() const { return *session_; }
+  const SQLiteProjectRepository& repository() const { return *repository_; }
+  RecentProjectsService& recent_projects() const { return *recent_projects_; }
+  ProjectSummaryService& project_summaries() const { return *project_summaries_; }
+  ProjectFolderService& project_folders() const { return *project_folders_; }
+  QTimer* autosave_timer() const { return autosave_timer_; }
+  AppHeader* header() const { return header_; }
+  ZorvekActionToolbar* toolbar() const { return toolbar_; }
+  QStackedWidget* pages() const { return pages_; }
+  start_center::StartCenterPage* start_center() const { return start_center_; }
+  DataCenterNoProjectPage* project_required_page() const { return project_required_page_; }
+  // The control row's collapse button, which stands in the header as "Nézetvezérlők".
+  QToolButton* controls_toggle() const { return controls_toggle_; }
+  // The widget at a page index: a lazy page that has not been read yet is an empty placeholder.
+  QWidget* page(PageIndex index) const;
+  // The workspaces other than the start center, the editor and the overview are built on first
+  // use, so that the window paints without them: the first read (or the first show) builds the
+  // page, wired to the window, in its placeholder's place.
+  bool page_built(PageIndex index) const { return !unbuilt_pages_.test(index); }
+  DataCenterPage* data_center();
+  ChecksPage* checks_page();
+  RelationshipsPage* relationships_page();
+  RelationshipsWorkspace* relationships_workspace();
+  OutputCenterPage* output_center();
+  PrintingCenterPage* printing_center();
+  QWidget* automatic_planning_workspace();
+  bool has_active_project() const override { return has_active_project_; }
+  bool interactive_prompts() const override { return interactive_prompts_; }
+  const QString& current_context() const { return current_context_; }
+  // The text of the last notice or error shown, also when no box opened.
+  const QString& last_notice() const { return last_notice_; }
+
+  // Navigation and commands.
+  void set_primary_context(const QString& name);
+  // Runs the operation of a command key; an unknown key is a programming error
+  // (std::out_of_range).
+  void run_command(const QString& command);
+  bool show_editor() override;
+  bool show_overview();
+  bool show_start_center();
+  bool show_data_center() override;
+  // The school section's travel-time matrix.
+  bool show_site_travel_times() override;
+  bool show_lesson_card_manager() override;
+  bool show_import_center();
+  bool show_relationships() override;
+  bool show_checks() override;
+  bool show_checks_and_run();
+  // "print" shows the printing center, any other mode the output center; false without a
+  // project.
+  bool show_output_center(const QString& mode = QStringLiteral("export"));
+  void focus_recent_projects();
+  void update_project_header();
+  // The schedule profile that the timetable views show; true when the session took it.
+  bool change_view_profile(const QString& profile_id) override;
+  void apply_responsive_mode();
+  void toggle_fullscreen();
+
+  // Notices and errors.
+  void show_error(const QString& title, std::exception_ptr error) override;
+  void info_notice(const QString& title, const QString& text) override;
+  void record_notice(const QString& text) override { last_notice_ = text; }
+  // Runs an operation for a slot; any failure is logged and shown under `title`.
+  void guarded(const QString& title, const std::function<void()>& body) override;
+  // A notice with a details link: the text is shown as plain text, and "Részletek" hands the
+  // link to the system only when it is an https address.
+  void show_notice(const QString& title, const QString& text, const QString& link_url);
+  // A rejected import: the texts come from the failure's code alone; the technical detail is
+  // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
+  // back to the import choice.
+  void show_import_error(std::exception_ptr error, const std::optional<ImportInspectionFacts>& inspection = std::nullopt,
+                         const QString& expected_source_hu = QString());
+  const QString& last_import_developer_detail() const { return last_import_developer_detail_; }
+
+  // Start-up notices, help and about. The one-time support-contact notice shows only with
+  // prompts and only until it has been closed once; true when it was shown.
+  bool show_startup_notices();
+  bool show_startup_support_contact_notice();
+  bool support_contact_notice_open() const { return startup_support_contact_notice_open_; }
+  // The one help window of the window, switched to the topic of the current page and shown.
+  ContextualHelpDialog* show_contextual_help();
+  void show_about_dialog();
+  // The embedded new-project page while one runs, else none; help then takes the wizard's
+  // context.
+  QWidget* wizard_workspace() const { return wizard_workspace_; }
+  void set_wizard_workspace(QWidget* page) { wizard_workspace_ = page; }
+  // The one secondary dialog of the window: an open one is raised and returned, whatever
+  // `make` would build; otherwise `make` builds it with the window as parent and it opens
+  // window-modally without blocking.
+  QDialog* open_dialog(const std::function<QDialog*(QWidget*)>& make);
+  // The "Alapbeállítások" and "Tanárok" dialogs of the open project, through open_dialog;
+  // none without a project.
+  QDialog* open_settings_dialog();
+  QDialog* open_teachers_dialog();
+
+  // The background work of the import and output flows: one task at a time on the worker
+  // thread.
+  BackgroundWork& background_work() const { return *background_work_; }
+
+  // The import flows (import_*.cpp). Nothing here writes the project: the only write of an
+  // import is the wizard's commit. Every flow returns true when an import was committed.
+  // A new project from a KRÉTA weekly timetable: guide, file, preview on the worker, review,
+  // build on the worker, then the built project becomes the open one.
+  bool import_kreta_timetable(const std::optional<QString>& path = std::nullopt);
+  // The main road of a workbook import. Without a path the user picks the file; without a
+  // contract the workbook's own kind is used, asked of the user when it is undecided.
+  // `allow_teaching_assignments` false refuses a teaching-assignment workbook (the quick
+  // manual roads); `guided_flow` lets the wizard offer the next step of the manual entry.
+  bool open_import_file(std::optional<SourceContractId> selected_contract = std::nullopt,
+                        std::optional<QString> path = std::nullopt, bool allow_teaching_assignments = true,
+                        bool guided_flow = false);
+  // A teaching-assignment workbook, after the guide that names the one export it reads. A
+  // cancelled or refused import returns to `return_page` (the import center when none).
+  bool open_teaching_assignments_import(std::optional<QString> path = std::nullopt, bool guided_flow = false,
+                                        QWidget* return_page = nullptr);
+  bool open_master_import_file(std::optional<QString> path = std::nullopt);
+  // A pasted table of master data, written as a short-lived workbook and imported from it.
+  bool open_import_clipboard(std::optional<SourceContractId> selected_contract = std::nullopt,
+                             std::optional<QString> text = std::nullopt, bool guided_flow = false);
+  void open_imported_data_section(const QString& section);
+  // The guided manual entry of the import center (guided_manual_entry.cpp): one step filled
+  // from a workbook or a pasted table (true when committed), or entity by entity through the
+  // data center's editors (true when something changed). A contract without a data-center
+  // section does nothing.
+  bool open_guided_manual_file(const SourceContractId& contract);
+  bool open_guided_manual_clipboard(const SourceContractId& contract);
+  void show_manual_step_status(int step, const QString& title);
+  bool refresh_guided_manual_entries(const SourceContractId& contract);
+  bool create_guided_manual_entry(const SourceContractId& contract);
+  bool edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
+  bool delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
+  // The lesson-card manager in its teaching-task view, once the master data is in place.
+  bool show_teaching_task_manager();
+  // The saved-mappings dialog of the open project; true when it was accepted.
+  bool show_saved_mappings();
+  // The data-center section of a saved mapping's target type; an unknown type does nothing.
+  void open_mapping_target(const QString& target_type, const QString& target_id);
+  // The import center page, built on first use and then hosted in the page stack for the
+  // window's whole life.
+  ImportCenterPage* import_center();
+  // Clears the undo history when the open project was replaced since `revision_before`; a
+  // commit that changed nothing keeps it. True when it cleared.
+  bool clear_undo_after_external_project_change(int revision_before);
+
+  // The output flows: the export wizard, the KRÉTA export, the printing center's requests
+  // and the recent outputs.
+  OutputFlows& output_flows() const { return *output_flows_; }
+  // The open project as the output flows and pages read it.
+  ExportSnapshot export_snapshot() const;
+  // While an output or the wizard runs, a due autosave waits: it would change the project
+  // under the output and make its snapshot look stale.
+  bool autosave_held() const { return autosave_holds_ > 0; }
+
+  // Saving.
+  bool save_project(const std::optional<QString>& path = std::nullopt);
+  bool save_as_project(const std::optional<QString>& path = std::nullopt,
+                       std::optional<bool> overwrite_confirmed = std::nullopt);
+  void perform_autosave();
+  QString dialog_initial_folder() const;
+
+  // Opening, backups and the unsaved-changes decision.
+  bool open_project(const std::optional<QString>& path = std::nullopt,
+                    std::optional<UnsavedChangesDecision> unsaved = std::nullopt,
+                    std::optional<bool> migration_decision = std::nullopt);
+  bool restore_project_backup(const std::optional<QString>& backup_path = std::nullopt);
+  bool confirm_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt);
+  UnsavedChangesDecision unsaved_decision(std::optional<UnsavedChangesDecision> decision = std::nullopt);
+  // "save", "discard" or "cancel" in any letter case; any other text is cancel.
+  static UnsavedChangesDecision decision_from_text(const QString& text);
+
+  // New projects. Without a candidate a blank project for today's school year is made.
+  bool new_project(const std::optional<ProjectAggregate>& candidate = std::nullopt);
+
+  // Recent projects, the project folder, details and recovery.
+  bool remove_recent_project(const QString& path, std::optional<bool> confirm = std::nullopt);
+  bool relink_recent_project(const QString& old_path, const std::optional<QString>& new_path = std::nullopt);
+  void copy_project_path(const QString& path);
+  bool change_project_folder(const std::optional<QString>& folder = std::nullopt);
+  bool open_os_folder(const QString& folder, std::optional<bool> create = std::nullopt);
+  QDialog* show_project_details(const QString& path);
+  bool restore_recovery();
+  bool discard_recovery(std::optional<bool> confirm = std::nullopt);
+
+  // Demo projects.
+  bool show_demo_projects();
+  bool open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved = std::nullopt);
+
+  // The lesson card and teaching task commands.
+  LessonCardCommands& lesson_commands() const { return *lesson_commands_; }
+  // Offers the class repair that a failed audit names; true when a repair changed the project.
+  bool offer_project_repair(const ProjectIntegrityReport& report) override;
+
+  // The update flow with the announcement feed, wired to the window (window_updates.cpp).
+  UpdateFlow& update_flow() const { return *update_flow_; }
+  // The shutdown gate for an update: settles unsaved changes and stops the planning workers
+  // without closing anything; never asks whether to close a saved project.
+  bool prepare_shutdown_for_update();
+
+  // The shutdown gate and the final stop.
+  bool prepare_shutdown(bool for_update = false);
+  void finish_shutdown();
+
+  // The timetable editor: its page and control row belong to the window's layout; the
+  // controller carries out their requests.
+  TimetableEditorPage* editor_page() const { return editor_page_; }
+  ViewControls* view_controls() const { return view_controls_; }
+  TimetableEditorController& timetable_editor() const { return *editor_; }
+
+  // What the editor asks of the window.
+  QWidget* dialog_parent() override { return this; }
+  bool project_is_file_backed() const override;
+  void show_automatic_planning(const QString& mode) override;
+  const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs_.lesson_commands; }
+
+  // What the lesson card commands and the window's flows ask of the window.
+  bool ask(const WindowQuestion& question) override { return dialogs_.ask(this, question); }
+  void notify(QMessageBox::Icon icon, const QString& title, const QString& text) override {
+    dialogs_.notify(this, icon, title, text);
+  }
+  void lesson_cards_changed() override;
+  void show_placed_lessons(const std::vector<Placement>& placements, const QString& message) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void build_pages();
+  // Builds a lazy page for its index (std::logic_error for another index).
+  QWidget* build_lazy_page(PageIndex index);
+  // The checks page over the session's check service, with its jumps wired to the editor.
+  ChecksPage* build_checks_page();
+  // The data center with the lesson-card manager embedded, and the status line of the section
+  // it shows (window_data_center.cpp).
+  DataCenterPage* build_data_center();
+  // The planning page with its return, jumps and applied plans wired to the editor.
+  QWidget* build_automatic_planning_page();
+  QString data_center_status() const;
+  // The data center's list of the teacher, class, group, subject or room with it selected;
+  // false for an id of none of them.
+  bool show_master_data_entity(const QString& entity_id);
+  // The New command: the create operation of the data center's section or of the
+  // relationships section shown, else a new project.
+  void run_new_command();
+  // The "Kapcsolatok" workspace of rules and conflict groups, and the planning page's opener of
+  // the parallel overview whose rule jumps land there (window_relationships.cpp).
+  QWidget* build_relationships_page();
+  void hook_parallel_overview(AutomaticPlanningWorkspace* workspace);
+  void show_rule(const QString& rule_id);
+  // The control row's collapse button moves into the header, before the help button, so that
+  // a collapsed row can be opened again; it shows only with a project on the editor page.
+  void install_controls_toggle();
+  void sync_controls_toggle_visibility();
+  void apply_controls_toggle_width_mode(int window_width);
+  void connect_requests();
+  // The card shelves' way into the lesson-card manager, and the manager's own requests, wired
+  // when the data center that holds it is built (window_lesson_cards.cpp).
+  void connect_lesson_card_requests();
+  void connect_lesson_card_manager(LessonCardManagerPage* manager);
+  // The lesson commands of the card shelves, the week grid and the full view, and those of the
+  // lesson-card manager once it is built (window_lesson_command_wiring.cpp).
+  void connect_lesson_commands();
+  void connect_manager_lesson_commands(LessonCardManagerPage* manager);
+  void create_shortcuts();
+  QWidget* lazy_page(PageIndex index);
+  void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
+  void show_status(const QString& text, int timeout_ms) override;
+  // The open secondary dialog, raised and activated; none when no such dialog is visible.
+  QDialog* raise_active_dialog();
+  void dialog_finished(QDialog* dialog);
+  void restore_ttf_import_origin();
+  void open_import_center_file(const SourceContractId& contract);
+  QWidget* build_import_center();
+  void guided_step_imported(const SourceContractId& contract);
+  bool change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove);
+  // The status bar hides while the import center shows its manual entry.
+  void sync_global_status_visibility();
+  void refresh_start_center();
+  void domain_edited();
+  void record_recent(const QString& path);
+  void publish_open_ui();
+  bool upgrade_file(const QString& path, int version, std::optional<bool> migration_decision);
+  bool prepare_recovery_for_new_project();
+  bool activate_new_project(const ProjectAggregate& candidate);
+  ProjectAggregate blank_candidate() const;
+  bool settle_unsaved_for_demo(std::optional<UnsavedChangesDecision>& decision);
+  QString suggested_file_name() const;
+  bool confirm_overwrite();
+  // A planning run works on a copy of the open project and would outlive it: another project
+  // may not take its place meanwhile (true, with a message).
+  bool refuse_during_planning_run();
+  // The planning page, when built, drops its run, results and variants of the project it saw.
+  void forget_automatic_planning();
+  // Stops the planning page's work for closing; false when it did not stop in time.
+  bool shut_down_automatic_planning();
+  void install_update_flow(std::shared_ptr<const UpdateRuntimeOptions> options);
+  QWidget* build_output_center_page();
+  QWidget* build_printing_center_page();
+  // The print key reaches the printing center's own preview while that page is shown.
+  void sync_print_action();
+  void apply_output_width_mode(int window_width);
+  // After an edit, while the output center is the current page.
+  void refresh_shown_output_center();
+  void hold_autosave();
+  void release_autosave();
+
+  std::shared_ptr<SettingsStore> settings_;
+  std::shared_ptr<SQLiteProjectRepository> repository_;
+  std::shared_ptr<ProjectService> project_service_;
+  std::unique_ptr<RecentProjectsService> recent_projects_;
+  std::unique_ptr<ProjectSummaryService> project_summaries_;
+  std::unique_ptr<ProjectFolderService> project_folders_;
+  std::unique_ptr<AutosaveService> autosave_service_;
+  // Declared after the project service, so that it goes first.
+  std::unique_ptr<EditingSession> session_;
+  WindowDialogs dialogs_;
+  std::function<QDate()> today_;
+  DemoSearchLocations demo_locations_;
+
+  QTimer* autosave_timer_ = nullptr;
+  AppHeader* header_ = nullptr;
+  ZorvekActionToolbar* toolbar_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  start_center::StartCenterPage* start_center_ = nullptr;
+  DataCenterNoProjectPage* project_required_page_ = nullptr;
+  DataCenterPage* data_center_ = nullptr;
+  ChecksPage* checks_page_ = nullptr;
+  RelationshipsPage* relationships_page_ = nullptr;
+  RelationshipsWorkspace* relationships_workspace_ = nullptr;
+  QPointer<QWidget> output_center_;
+  QPointer<QWidget> printing_center_;
+  QPointer<QWidget> automatic_planning_workspace_;
+  QPointer<QDialog> active_dialog_;
+  QPointer<ContextualHelpDialog> contextual_help_dialog_;
+  QPointer<QWidget> wizard_workspace_;
+  // Where a cancelled or refused teaching-assignment import returns, during such an import.
+  QPointer<QWidget> ttf_import_return_page_;
+  ImportCenterPage* import_center_ = nullptr;
+  // The lazy pages whose placeholder still stands in the stack.
+  std::bitset<PAGE_COUNT> unbuilt_pages_;
+  QAction* action_save_ = nullptr;
+  QAction* action_print_ = nullptr;
+  TimetableEditorPage* editor_page_ = nullptr;
+  ViewControls* view_controls_ = nullptr;
+  QToolButton* controls_toggle_ = nullptr;
+  // Declared after the session and the settings, which it uses, so that it goes first.
+  std::unique_ptr<TimetableEditorController> editor_;
+  std::unique_ptr<LessonCardCommands> lesson_commands_;
+
+  bool has_active_project_ = false;
+  bool interactive_prompts_ = true;
+  QString current_context_;
+  QString last_notice_;
+  QString last_import_developer_detail_;
+  bool startup_support_contact_notice_open_ = false;
+  bool shutdown_prepared_ = false;
+  bool shutdown_discard_selected_ = false;
+  bool suppress_close_prompt_ = false;
+  bool first_show_done_ = false;
+  // Declared after the settings, which it uses, so that it goes first.
+  std::unique_ptr<UpdateFlow> update_flow_;
+  std::unique_ptr<BackgroundWork> background_work_;
+  std::unique_ptr<OutputFlows> output_flows_;
+  int autosave_holds_ = 0;
+  bool autosave_due_ = false;
+};
+
+}  // namespace zorvek

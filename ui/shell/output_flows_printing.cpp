@@ -1,0 +1,82 @@
+// The printing center's outputs: the preview and the print on the GUI thread, the PDF on the
+// worker thread from the documents built beforehand. No preflight runs on this road.
+#include "ui/shell/output_flows.h"
+
+#include "exporting/errors.h"
+#include "exporting/layouts/print_view_models.h"
+#include "exporting/rendering/pdf_writer.h"
+#include "exporting/snapshots.h"
+#include "ui/output/native_print_controller.h"
+#include "ui/output/print_center_request.h"
+#include "ui/shell/window_dialogs.h"
+#include "ui/shell/window_output_names.h"
+#include "ui_system/asset_paths.h"
+#include "ui_system/window_feedback.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace zorvek {
+
+void OutputFlows::execute_print_center_request(ExportKind kind, const PrintCenterRequest& request) {
+  const ExportSnapshot snapshot = window_.snapshot();
+  PrintCenterRequest chosen = request;
+  if (kind == ExportKind::Pdf) {
+    const QString proposed = QDir(window_.output_directory())
+                                 .filePath(print_center_pdf_name(snapshot, request.scope, request.selected_entity_ids,
+                                                                 request.layout.aggregate_mode, request.week_selection,
+                                                                 request.page.paper_size));
+    const QString answer = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("Órarendi PDF mentése"),
+                                              proposed, QStringLiteral("PDF dokumentum (*.pdf)"));
+    if (answer.isEmpty()) return;
+    const QString target = with_output_extension(answer, QStringLiteral(".pdf"));
+    // The save dialog's own confirmation is the only question before an existing file is replaced.
+    chosen = request.with_output_path(target, QFileInfo::exists(target) ? OverwritePolicy::Replace
+                                                                         : OverwritePolicy::Fail);
+  }
+  QString message;
+  try {
+    const ExportPlan plan = chosen.to_plan(kind, snapshot.project_revision, snapshot.fingerprint);
+    const std::vector<TimetablePrintViewModel> documents = build_timetable_print_view_models(snapshot, plan);
+    if (kind == ExportKind::PrintPreview) {
+      NativePrintController controller(*print_factories_);
+      // The preview is marked as a draft on screen; what the user prints from it is the plan
+      // itself, which nothing else marks as a draft on this road.
+      const NativePrintResult shown =
+          controller.preview(documents, plan.page(), plan.layout(), plan.draft(), feedback_.dialog_parent(), false);
+      message = QStringLiteral("Előnézet bezárva · %1 oldal · %2 óra")
+          .arg(QString::number(shown.pages), QString::number(shown.lessons));
+    } else if (kind == ExportKind::Print) {
+      NativePrintController controller(*print_factories_);
+      const NativePrintResult printed =
+          controller.print_document(documents, plan.page(), plan.layout(), plan.draft(), feedback_.dialog_parent());
+      message = printed.accepted ? QStringLiteral("Nyomtatás elküldve · %1 oldal").arg(printed.pages)
+                                 : QStringLiteral("A nyomtatás megszakítva; a projekt nem változott.");
+    } else {
+      const ExportResult result = std::any_cast<ExportResult>(run_output_worker(
+          QStringLiteral("A PDF készítése folyamatban…"),
+          [snapshot, plan, documents](const CancellationTest& cancelled) -> std::any {
+            try {
+              return QtPdfExporter().export_pdf(
+                  snapshot, plan, {.models = documents, .cancelled = cancelled, .logo_path = asset_logo_path()});
+            } catch (const PrintRenderCancelled&) {
+              throw ExportCancelledError();
+            }
+          }));
+      record_output(result, ExportKind::Pdf);
+      if (result.actual_output_path && !result.actual_output_path->isEmpty()) {
+        open_finished_output(*result.actual_output_path);
+      }
+      message = QStringLiteral("A PDF elkészült: %1").arg(result.actual_output_path.value_or(QString()));
+    }
+  } catch (const ExportCancelledError&) {
+    message = QStringLiteral("A kimenet megszakítva; a célfájl változatlan maradt.");
+  } catch (...) {
+    message = QStringLiteral("A kimenet nem készült el: %1")
+                  .arg(report_output_failure("Printing center output failed", std::current_exception()));
+  }
+  window_.focus_printing_center();
+  feedback_.show_status(message, 7000);
+}
+
+}  // namespace zorvek

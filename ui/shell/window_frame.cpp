@@ -1,0 +1,351 @@
+// Navigation, page switching, commands, shortcuts and the width handling of the main window.
+#include "application/project/project_service.h"
+#include "models/editing_session.h"
+#include "persistence/current_schema_version.h"
+#include "program_version.h"
+#include "ui/data/data_center_no_project_page.h"
+#include "ui/data/data_center_page.h"
+#include "ui/data/relationships_workspace.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/update_flow.h"
+#include "ui/import/import_center_page.h"
+#include "ui/rules/checks_page.h"
+#include "ui/start_center/start_center_page.h"
+#include "ui/timetable/lesson_card_panel.h"
+#include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_page.h"
+#include "ui/timetable/view_controls.h"
+#include "ui_system/components/action_toolbar.h"
+#include "ui_system/components/app_header.h"
+#include "ui_system/windows_chrome.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+
+#include <stdexcept>
+
+namespace zorvek {
+
+namespace {
+
+const QStringList HEADER_ITEMS{QStringLiteral("Főmenü"),      QStringLiteral("Órarend"),      QStringLiteral("Adatok"),
+                               QStringLiteral("Kapcsolatok"), QStringLiteral("Ellenőrzések"), QStringLiteral("Export"),
+                               QStringLiteral("Nyomtatás")};
+
+const QString EDITOR_STATUS = QStringLiteral(
+    "Szerkesztő · Válassz órakártyát, majd célcellát · J: hely ajánlása · Enter: elhelyezés · N: következő kártya");
+
+}  // namespace
+
+void MainWindow::show_page(PageIndex index, const QString& context, const QString& navigation,
+                                     const QString& status) {
+  toolbar_->hide();
+  lazy_page(index);
+  pages_->setCurrentIndex(index);
+  current_context_ = context;
+  header_->select_navigation(navigation);
+  show_status(status, 0);
+}
+
+void MainWindow::set_primary_context(const QString& name) {
+  if (name == QStringLiteral("Főmenü")) {
+    show_start_center();
+    return;
+  }
+  if (!has_active_project_) {
+    show_page(ProjectRequiredIndex, name, name,
+              QStringLiteral("%1 · Nincs megnyitott projekt · Hozz létre újat, vagy nyiss meg egy meglévőt").arg(name));
+    return;
+  }
+  if (name == QStringLiteral("Adatok")) {
+    show_data_center();
+  } else if (name == QStringLiteral("Kapcsolatok")) {
+    show_relationships();
+  } else if (name == QStringLiteral("Ellenőrzések")) {
+    show_checks();
+  } else if (name == QStringLiteral("Export")) {
+    show_output_center(QStringLiteral("export"));
+  } else if (name == QStringLiteral("Nyomtatás")) {
+    show_output_center(QStringLiteral("print"));
+  } else {
+    if (name == QStringLiteral("Órarend")) show_editor();
+    current_context_ = name;
+    show_status(QStringLiteral("%1 · Projektmunkatér").arg(name), 0);
+  }
+}
+
+bool MainWindow::show_editor() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  // Leaving the planning page for the editor ends what it planned for the earlier state.
+  if (automatic_planning_workspace_ && pages_->currentWidget() == automatic_planning_workspace_) {
+    forget_automatic_planning();
+  }
+  show_page(EditorIndex, QStringLiteral("Órarend"), QStringLiteral("Órarend"), EDITOR_STATUS);
+  editor_page_->panel()->reset_category_filter();
+  editor_page_->drawer_panel()->reset_category_filter();
+  editor_->clear_all_timetable_selections();
+  return true;
+}
+
+// The overview command opens the editor's full view.
+bool MainWindow::show_overview() {
+  if (!editor_->open_full_timetable_view()) return false;
+  show_status(QStringLiteral("Teljes nézet · Minden osztály, tanár, tantárgy vagy terem egy táblában"), 0);
+  return true;
+}
+
+bool MainWindow::show_start_center() {
+  refresh_start_center();
+  show_page(StartCenterIndex, QStringLiteral("Kezdőlap"), QStringLiteral("Főmenü"),
+            QStringLiteral("Kezdőlap · Projektközpont"));
+  return true;
+}
+
+bool MainWindow::show_data_center() {
+  data_center()->refresh(has_active_project_);
+  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
+  return true;
+}
+
+bool MainWindow::show_lesson_card_manager() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  data_center()->show_section(QStringLiteral("lesson_cards"));
+  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
+  return true;
+}
+
+bool MainWindow::show_import_center() {
+  import_center()->refresh(has_active_project_);
+  show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
+            QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
+  return true;
+}
+
+bool MainWindow::show_relationships() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  show_page(RelationshipsIndex, QStringLiteral("Kapcsolatok"), QStringLiteral("Kapcsolatok"),
+            QStringLiteral("Kapcsolatok · Órarendi szabályok"));
+  relationships_workspace()->refresh();
+  return true;
+}
+
+bool MainWindow::show_checks() {
+  if (!has_active_project_) {
+    show_start_center();
+    return false;
+  }
+  checks_page()->refresh();
+  show_page(ChecksIndex, QStringLiteral("Ellenőrzések"), QStringLiteral("Ellenőrzések"),
+            QStringLiteral("Ellenőrzések · Problémaközpont"));
+  return true;
+}
+
+bool MainWindow::show_checks_and_run() {
+  if (!show_checks()) return false;
+  checks_page()->rerun();
+  return true;
+}
+
+void MainWindow::run_command(const QString& command) {
+  using Operation = void (*)(MainWindow&);
+  static const QHash<QString, Operation> operations{
+      {QStringLiteral("new"), [](MainWindow& w) { w.new_project(); }},
+      {QStringLiteral("open"), [](MainWindow& w) { w.open_project(); }},
+      {QStringLiteral("import"), [](MainWindow& w) { w.show_import_center(); }},
+      {QStringLiteral("save"), [](MainWindow& w) { w.save_project(); }},
+      {QStringLiteral("save_as"), [](MainWindow& w) { w.save_as_project(); }},
+      {QStringLiteral("restore_backup"), [](MainWindow& w) { w.restore_project_backup(); }},
+      {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(QStringLiteral("print")); }},
+      {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(QStringLiteral("export")); }},
+      {QStringLiteral("validate"), [](MainWindow& w) { w.show_checks_and_run(); }},
+      {QStringLiteral("settings"), [](MainWindow& w) { w.open_settings_dialog(); }},
+      {QStringLiteral("teachers"), [](MainWindow& w) { w.open_teachers_dialog(); }},
+      {QStringLiteral("relationships"), [](MainWindow& w) { w.show_relationships(); }},
+      {QStringLiteral("not_implemented"),
+       [](MainWindow& w) {
+         w.info_notice(QStringLiteral("Későbbi fejlesztés"),
+                       QStringLiteral("Ez az adatnézet ebben a fejlesztési körben még nem szerkeszthető."));
+       }},
+      {QStringLiteral("editor"), [](MainWindow& w) { w.show_editor(); }},
+      {QStringLiteral("overview"), [](MainWindow& w) { w.show_overview(); }},
+      {QStringLiteral("home"), [](MainWindow& w) { w.show_start_center(); }},
+      {QStringLiteral("about"),
+       [](MainWindow& w) {
+         w.info_notice(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("Verzió: %1\nProjektformátum: %2")
+                                                             .arg(QString::fromLatin1(PROGRAM_VERSION),
+                                                                  QString::number(CURRENT_SCHEMA_VERSION)));
+       }},
+  };
+  const auto found = operations.find(command);
+  if (found == operations.end()) {
+    throw std::out_of_range("unknown window command: " + command.toStdString());
+  }
+  found.value()(*this);
+}
+
+void MainWindow::focus_recent_projects() {
+  show_start_center();
+  start_center_->focus_recent_list();
+}
+
+void MainWindow::apply_responsive_mode() {
+  const int window_width = width();
+  header_->apply_width_mode(window_width);
+  toolbar_->set_window_width(window_width);
+  start_center_->apply_width_mode(window_width);
+  // A page not built yet takes the width when it is.
+  if (data_center_) data_center_->apply_width_mode(window_width);
+  if (checks_page_) checks_page_->apply_width_mode(window_width);
+  if (relationships_workspace_) relationships_workspace_->apply_width_mode(window_width);
+  view_controls_->apply_width_mode(window_width);
+  apply_controls_toggle_width_mode(window_width);
+  apply_output_width_mode(window_width);
+}
+
+void MainWindow::toggle_fullscreen() {
+  if (isFullScreen()) {
+    showNormal();
+  } else {
+    showFullScreen();
+  }
+}
+
+void MainWindow::create_shortcuts() {
+  const auto add_action = [this](const QString& text, const QKeySequence& keys, const QString& title,
+                                 std::function<void()> body) {
+    auto* action = new QAction(text, this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, [this, title, body = std::move(body)] { guarded(title, body); });
+    addAction(action);
+    return action;
+  };
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  add_action(QStringLiteral("Segítség ezen az oldalon"), QKeySequence(Qt::Key_F1), failure,
+             [this] { show_contextual_help(); });
+  add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
+  action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
+  // On the import center the open key picks a workbook to import rather than a project.
+  add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] {
+    if (pages_->currentWidget() == import_center_) {
+      open_import_file();
+    } else {
+      open_project();
+    }
+  });
+  add_action(QStringLiteral("Új"), QKeySequence::New, failure, [this] { run_new_command(); });
+  action_print_ = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
+                             [this] { show_output_center(QStringLiteral("print")); });
+  action_print_->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
+  connect(pages_, &QStackedWidget::currentChanged, action_print_, [this] { sync_print_action(); });
+  QAction* export_action = add_action(QStringLiteral("Export"), QKeySequence(QStringLiteral("Ctrl+E")), failure,
+                                      [this] { show_output_center(QStringLiteral("export")); });
+  export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
+
+  QAction* undo = session_->undo_stack().createUndoAction(this, QStringLiteral("Visszavonás"));
+  undo->setShortcut(QKeySequence::Undo);
+  addAction(undo);
+  QAction* redo = session_->undo_stack().createRedoAction(this, QStringLiteral("Ismét"));
+  redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(QStringLiteral("Ctrl+Y"))});
+  addAction(redo);
+
+  auto* recent = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), this);
+  recent->setObjectName(QStringLiteral("FocusRecentProjectsShortcut"));
+  connect(recent, &QShortcut::activated, this,
+          [this, failure] { guarded(failure, [this] { focus_recent_projects(); }); });
+  auto* fullscreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+  fullscreen->setObjectName(QStringLiteral("FullscreenShortcut"));
+  connect(fullscreen, &QShortcut::activated, this,
+          [this, failure] { guarded(failure, [this] { toggle_fullscreen(); }); });
+}
+
+void MainWindow::connect_requests() {
+  const auto request = [this](const QString& title, std::function<void()> body) {
+    return [this, title, body = std::move(body)] { guarded(title, body); };
+  };
+  const QString failure = QStringLiteral("A művelet nem sikerült");
+  connect(header_, &AppHeader::navigationChanged, this,
+          [this, failure](const QString& name) { guarded(failure, [this, name] { set_primary_context(name); }); });
+  connect(header_, &AppHeader::projectCommandRequested, this,
+          [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
+  connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { show_about_dialog(); }));
+  connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
+  connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { show_contextual_help(); }));
+  connect(header_, &AppHeader::updateCheckRequested, this,
+          request(failure, [this] { update_flow_->check_for_updates(); }));
+  connect(toolbar_, &ZorvekActionToolbar::actionTriggered, this,
+          [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
+
+  using start_center::StartCenterPage;
+  connect(start_center_, &StartCenterPage::newRequested, this, request(failure, [this] { new_project(); }));
+  connect(start_center_, &StartCenterPage::openRequested, this, request(failure, [this] { open_project(); }));
+  connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
+  connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { show_contextual_help(); }));
+  connect(start_center_, &StartCenterPage::kretaImportRequested, this,
+          request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_kreta_timetable(); }));
+  connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { open_project(path); });
+  });
+  connect(start_center_, &StartCenterPage::recentRemoveRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { remove_recent_project(path); });
+  });
+  connect(start_center_, &StartCenterPage::recentRelinkRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { relink_recent_project(path); });
+  });
+  connect(start_center_, &StartCenterPage::folderOpenRequested, this, [this, failure](const QString& folder) {
+    guarded(failure, [this, folder] { open_os_folder(folder); });
+  });
+  connect(start_center_, &StartCenterPage::folderChangeRequested, this,
+          request(failure, [this] { change_project_folder(); }));
+  connect(start_center_, &StartCenterPage::copyPathRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { copy_project_path(path); });
+  });
+  connect(start_center_, &StartCenterPage::restoreRequested, this, request(failure, [this] { restore_recovery(); }));
+  connect(start_center_, &StartCenterPage::discardRecoveryRequested, this,
+          request(failure, [this] { discard_recovery(); }));
+  connect(start_center_, &StartCenterPage::detailsRequested, this, [this, failure](const QString& path) {
+    guarded(failure, [this, path] { show_project_details(path); });
+  });
+  connect(project_required_page_, &DataCenterNoProjectPage::newRequested, this,
+          request(failure, [this] { new_project(); }));
+  connect(project_required_page_, &DataCenterNoProjectPage::openRequested, this,
+          request(failure, [this] { open_project(); }));
+
+  connect(header_, &AppHeader::profileChanged, this, [this, failure](const QString& profile_id) {
+    guarded(failure, [this, profile_id] { change_view_profile(profile_id); });
+  });
+  // The status bar follows every page change, also before the import center is built.
+  connect(pages_, &QStackedWidget::currentChanged, this,
+          request(QStringLiteral("Az import nem sikerült"), [this] { sync_global_status_visibility(); }));
+  connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
+  connect(session_.get(), &EditingSession::projectStateChanged, this,
+          request(failure, [this] { update_project_header(); }));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_responsive_mode(); });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  guarded(QStringLiteral("A művelet nem sikerült"), [this] { apply_native_title_bar(this); });
+  if (!first_show_done_) {
+    first_show_done_ = true;
+    update_flow_->start();
+  }
+}
+
+}  // namespace zorvek

@@ -1,0 +1,93 @@
+// The start-up notices, the contextual help window, the about dialog and the window's one
+// secondary dialog.
+#include "application/project/settings_store.h"
+#include "ui/help/contextual_help_dialog.h"
+#include "ui/help/support_contact_notice_dialog.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/update_flow.h"
+
+#include <QScopeGuard>
+#include <QStackedWidget>
+
+namespace zorvek {
+
+bool MainWindow::show_startup_notices() { return show_startup_support_contact_notice(); }
+
+bool MainWindow::show_startup_support_contact_notice() {
+  const QString seen_key = QString::fromLatin1(SUPPORT_CONTACT_NOTICE_SETTING);
+  // Without prompts nothing is stored either, so the notice still comes at a start with them.
+  if (!interactive_prompts_) return false;
+  if (settings_->value(seen_key, false).toBool()) return false;
+  if (startup_support_contact_notice_open_) return false;
+  startup_support_contact_notice_open_ = true;
+  update_flow_->hold_offers();
+  // Also when the notice fails, the window must not go on believing that it is open.
+  // An update offer held back meanwhile is shown right after the notice.
+  const auto closed = qScopeGuard([this] {
+    startup_support_contact_notice_open_ = false;
+    update_flow_->release_offers();
+  });
+  dialogs_.support_contact_notice(this);
+  // Written only once the notice has closed: a program ended while it is open shows it again.
+  settings_->setValue(seen_key, true);
+  settings_->sync();
+  return true;
+}
+
+ContextualHelpDialog* MainWindow::show_contextual_help() {
+  QString context = current_context_;
+  if (wizard_workspace_) {
+    context = QStringLiteral("Új projekt · Adatbetöltés");
+  } else if (pages_->currentIndex() == AutomaticPlanningIndex) {
+    context = QStringLiteral("Tervezés");
+  }
+  if (!contextual_help_dialog_) {
+    contextual_help_dialog_ = new ContextualHelpDialog(context, this);
+  } else {
+    contextual_help_dialog_->set_context(context);
+  }
+  contextual_help_dialog_->show();
+  contextual_help_dialog_->raise();
+  contextual_help_dialog_->activateWindow();
+  return contextual_help_dialog_;
+}
+
+void MainWindow::show_about_dialog() {
+  last_notice_ = QStringLiteral("ZORVEK Ridevuz névjegye");
+  if (!interactive_prompts_) {
+    show_status(last_notice_, 5000);
+    return;
+  }
+  try {
+    dialogs_.about(this);
+  } catch (...) {
+    // A broken installation (the logo missing) is reported; the window carries on.
+    show_error(QStringLiteral("A névjegy nem jeleníthető meg"), std::current_exception());
+  }
+}
+
+QDialog* MainWindow::raise_active_dialog() {
+  if (!active_dialog_ || !active_dialog_->isVisible()) return nullptr;
+  active_dialog_->raise();
+  active_dialog_->activateWindow();
+  return active_dialog_;
+}
+
+QDialog* MainWindow::open_dialog(const std::function<QDialog*(QWidget*)>& make) {
+  if (QDialog* open = raise_active_dialog()) return open;
+  QDialog* dialog = make(this);
+  active_dialog_ = dialog;
+  connect(dialog, &QDialog::finished, this,
+          [this, dialog] { guarded(QStringLiteral("A művelet nem sikerült"), [this, dialog] { dialog_finished(dialog); }); });
+  dialog->setWindowModality(Qt::WindowModal);
+  dialog->open();
+  return dialog;
+}
+
+void MainWindow::dialog_finished(QDialog* dialog) {
+  if (active_dialog_ == dialog) active_dialog_ = nullptr;
+  activateWindow();
+  setFocus();
+}
+
+}  // namespace zorvek

@@ -1,0 +1,84 @@
+// How the main window presents notices and expected failures.
+#include "domain/user_failure_text.h"
+#include "importing/import_errors.h"
+#include "local_logging/local_logging.h"
+#include "ui/shell/main_window.h"
+
+#include <QStatusBar>
+#include <QUrl>
+
+#include <exception>
+
+namespace zorvek {
+
+void MainWindow::show_error(const QString& title, std::exception_ptr error) {
+  log_failure(*unit_logger(), spdlog::level::err, title, error);
+  last_notice_ = user_failure_text(error);
+  if (interactive_prompts_) {
+    dialogs_.notify(this, QMessageBox::Critical, title, last_notice_);
+  } else {
+    show_status(QStringLiteral("%1: %2").arg(title, last_notice_), 6000);
+  }
+}
+
+void MainWindow::info_notice(const QString& title, const QString& text) {
+  last_notice_ = text;
+  if (interactive_prompts_) {
+    dialogs_.notify(this, QMessageBox::Information, title, text);
+  } else {
+    show_status(text, 5000);
+  }
+}
+
+namespace {
+
+// A notice comes from outside the program: only a web page over https may open from it, never
+// a local file, a program or another scheme that the system would hand to some handler.
+bool is_safe_notice_link(const QUrl& link) {
+  return link.isValid() && link.scheme() == QStringLiteral("https") && !link.host().isEmpty();
+}
+
+}  // namespace
+
+void MainWindow::show_notice(const QString& title, const QString& text, const QString& link_url) {
+  last_notice_ = text;
+  if (!interactive_prompts_) {
+    show_status(QStringLiteral("%1 · %2").arg(title, QString(text).replace(u'\n', u' ')), 5000);
+    return;
+  }
+  if (!dialogs_.notice(this, title, text) || link_url.trimmed().isEmpty()) return;
+  const QUrl link(link_url.trimmed(), QUrl::StrictMode);
+  if (!is_safe_notice_link(link)) {
+    unit_logger()->warn("Notice link refused: {}", link_url.toStdString());
+    show_status(QStringLiteral("A közlemény hivatkozása nem biztonságos webcím, ezért nem nyílik meg."), 6000);
+    return;
+  }
+  if (!dialogs_.open_link(link)) {
+    show_status(QStringLiteral("A hivatkozást az operációs rendszer nem tudta megnyitni"), 5000);
+  }
+}
+
+void MainWindow::show_import_error(std::exception_ptr error,
+                                             const std::optional<ImportInspectionFacts>& inspection,
+                                             const QString& expected_source_hu) {
+  const ImportUserError texts = format_import_user_error(error, inspection, expected_source_hu);
+  const QString code = import_failure_code(error).code;
+  const bool variant_required = code == QString::fromLatin1(TTF_EXPORT_VARIANT_REQUIRED);
+  unit_logger()->warn("Import rejected safely: {}", code.toStdString());
+  last_notice_ = texts.message;
+  last_import_developer_detail_ = texts.developer_detail;
+  if (interactive_prompts_) {
+    dialogs_.import_error(this, {.title = texts.title,
+                                 .message = texts.message,
+                                 .developer_detail = variant_required ? QString() : texts.developer_detail,
+                                 .export_variant_required = variant_required});
+    if (variant_required) restore_ttf_import_origin();
+    return;
+  }
+  // The way back comes first, so that the switch of page does not cover the message.
+  if (variant_required) restore_ttf_import_origin();
+  show_status(QString(texts.message).replace(u'\n', u' '), 7000);
+}
+
+
+}  // namespace zorvek
