@@ -3,8 +3,6 @@
 
 #include "ui/timetable/timetable_editor_host.h"
 
-#include <exception>
-
 namespace zorvek {
 
 void TimetableEditorContext::show_status(const QString& text, int timeout_ms) const {
@@ -19,11 +17,7 @@ QAbstractButton* TimetableEditorContext::ask(ZorvekMessageBox& box) const {
 }
 
 void TimetableEditorContext::guarded(const QString& title, const std::function<void()>& body) const {
-  try {
-    body();
-  } catch (...) {
-    host.show_error(title, std::current_exception());
-  }
+  host.guarded(title, body);
 }
 
 }  // namespace zorvek
