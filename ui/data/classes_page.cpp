@@ -105,17 +105,8 @@ ClassesPage::ClassesPage(MasterDataService* service_, EditingSession* session_, 
 
 void ClassesPage::populate_filters() {
   const ProjectAggregate& project = service->projects().project();
-  const auto fill = [](ComboField* combo, const QString& all_text, const std::vector<std::pair<QString, QString>>& rows) {
-    const QSignalBlocker blocker(combo);
-    const QString previous = combo->currentData().toString();
-    combo->clear();
-    combo->addItem(all_text, QString());
-    for (const auto& [name, id] : rows) combo->addItem(name, id);
-    const int kept = combo->findData(previous);
-    combo->setCurrentIndex(kept >= 0 ? kept : 0);
-  };
-  fill(branch_filter, QStringLiteral("Minden intézményegység"), by_folded_name(project.education_branches));
-  fill(site_filter, QStringLiteral("Minden feladatellátási hely"), by_folded_name(project.sites));
+  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), by_folded_name(project.education_branches));
+  refill_filter(site_filter, QStringLiteral("Minden feladatellátási hely"), by_folded_name(project.sites));
 }
 
 void ClassesPage::reload_rows() { model->refresh(); }

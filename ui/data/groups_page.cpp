@@ -128,15 +128,6 @@ GroupsPage::GroupsPage(MasterDataService* service_, EditingSession* session_, bo
 
 void GroupsPage::populate_filters() {
   const ProjectAggregate& project = service->projects().project();
-  const auto fill = [](ComboField* combo, const QString& all_text, const std::vector<std::pair<QString, QString>>& rows) {
-    const QSignalBlocker blocker(combo);
-    const QString previous = combo->currentData().toString();
-    combo->clear();
-    combo->addItem(all_text, QString());
-    for (const auto& [name, id] : rows) combo->addItem(name, id);
-    const int kept = combo->findData(previous);
-    combo->setCurrentIndex(kept >= 0 ? kept : 0);
-  };
   std::vector<std::pair<QString, QString>> classes;
   for (const NamedEntity& record : ClassGroupService(*service).classes()) classes.push_back({record.name, record.id});
   std::vector<std::pair<QString, QString>> branches;
@@ -147,9 +138,9 @@ void GroupsPage::populate_filters() {
                    });
   std::vector<std::pair<QString, QString>> types;
   for (const QString& type : GroupEditorDialog::TYPES) types.push_back({type, type});
-  fill(class_filter, QStringLiteral("Minden forrásosztály"), classes);
-  fill(branch_filter, QStringLiteral("Minden intézményegység"), branches);
-  fill(type_filter, QStringLiteral("Minden típus"), types);
+  refill_filter(class_filter, QStringLiteral("Minden forrásosztály"), classes);
+  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), branches);
+  refill_filter(type_filter, QStringLiteral("Minden típus"), types);
 }
 
 void GroupsPage::reload_rows() {

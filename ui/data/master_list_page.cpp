@@ -138,6 +138,17 @@ void MasterListPage::build(QAbstractItemModel* model, QSortFilterProxyModel* pro
           guarded_call("MasterListPage::panel_delete", [this] { delete_selected(); }));
 }
 
+void MasterListPage::refill_filter(ComboField* combo, const QString& all_text,
+                                   const std::vector<std::pair<QString, QString>>& rows) {
+  const QSignalBlocker blocker(combo);
+  const QString previous = combo->currentData().toString();
+  combo->clear();
+  combo->addItem(all_text, QString());
+  for (const auto& [text, value] : rows) combo->addItem(text, value);
+  const int kept = combo->findData(previous);
+  combo->setCurrentIndex(kept >= 0 ? kept : 0);
+}
+
 bool MasterListPage::run_dialog(QDialog& dialog) {
   if (dialog_runner) return dialog_runner(dialog);
   return dialog.exec() == QDialog::Accepted;

@@ -7,6 +7,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAbstractItemModel;
 class QDialog;
@@ -162,6 +164,10 @@ class MasterListPage : public MasterPageBase {
   // What a page sets beyond the description when the width mode changes.
   virtual void fit_page_to_width(int) {}
 
+  // Refills a filter combo with the "all" entry and then the rows (text, value), keeping the
+  // chosen value while it is offered, without announcing a change.
+  static void refill_filter(ComboField* combo, const QString& all_text,
+                            const std::vector<std::pair<QString, QString>>& rows);
   bool run_dialog(QDialog& dialog);
   void filters_changed();
   void select_first();

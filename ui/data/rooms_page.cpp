@@ -106,25 +106,16 @@ RoomsPage::RoomsPage(MasterDataService* service_, EditingSession* session_, bool
 }
 
 void RoomsPage::populate_filters() {
-  const auto refill = [](ComboField* combo, const QString& all_text, const std::vector<std::pair<QString, QString>>& rows) {
-    const QSignalBlocker blocker(combo);
-    const QString previous = combo->currentData().toString();
-    combo->clear();
-    combo->addItem(all_text, QString());
-    for (const auto& [text, value] : rows) combo->addItem(text, value);
-    const int kept = combo->findData(previous);
-    combo->setCurrentIndex(kept >= 0 ? kept : 0);
-  };
   std::vector<std::pair<QString, QString>> sites;
   for (const Site& site : BranchSiteService(*service).sites()) sites.push_back({site.name, site.id});
-  refill(site_filter, QStringLiteral("Minden feladatellátási hely"), sites);
+  refill_filter(site_filter, QStringLiteral("Minden feladatellátási hely"), sites);
   std::set<QString> distinct;
   for (const auto& [id, room] : service->projects().project().rooms) {
     if (!room.room_type.isEmpty()) distinct.insert(room.room_type);
   }
   std::vector<std::pair<QString, QString>> types;
   for (const QString& type : distinct) types.push_back({type, type});
-  refill(type_filter, QStringLiteral("Minden típus"), types);
+  refill_filter(type_filter, QStringLiteral("Minden típus"), types);
 }
 
 void RoomsPage::reload_rows() { model->refresh(); }
