@@ -51,10 +51,10 @@ QSpinBox* grade_spin(const std::optional<int>& value, const QString& accessible_
 BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* parent,
                                        const std::optional<EducationBranch>& item, bool copy_mode)
     : QDialog(parent) {
-  setObjectName(QStringLiteral("EducationBranchEditorDialog"));
   const StructureEditorFrame frame = build_structure_editor_frame(
-      this, dialog_title(item, copy_mode),
-      QStringLiteral("A feladatellátási hely kapcsolatai megerősítéskor együtt módosulnak."));
+      this, QStringLiteral("EducationBranchEditorDialog"), dialog_title(item, copy_mode),
+      QStringLiteral("A feladatellátási hely kapcsolatai megerősítéskor együtt módosulnak."),
+      "BranchEditorDialog::validate", [this] { validate(); });
   scroll_area = frame.scroll_area;
   error = frame.error;
   buttons = frame.buttons;
@@ -110,8 +110,6 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
   sites->set_items(entries, item ? structure.branch_site_ids(item->id) : QStringList());
   frame.content->addWidget(sites, 1);
 
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("BranchEditorDialog::validate", [&] { validate(); }); });
   fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
   focus_text_field_without_selection(name);
 }

@@ -10,7 +10,6 @@
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
 #include "ui/lesson_cards/entity_choices.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -44,23 +43,12 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);
-  setObjectName(QStringLiteral("ClassEditorDialog"));
-  setWindowTitle(title);
-  setModal(true);
+  EditorScaffold scaffold(this, QStringLiteral("ClassEditorDialog"), title,
+                          QStringLiteral("Add meg az osztály adatait. A csillaggal jelölt mezők kötelezők."),
+                          ENTITY_EDITOR_SPACING);
   resize(640, 620);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(
-      title, QStringLiteral("Add meg az osztály adatait. A csillaggal jelölt mezők kötelezők."), this));
-  auto* body_frame = new QVBoxLayout();
-  body_frame->setContentsMargins(22, 18, 22, 12);
-  root->addLayout(body_frame, 1);
-  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(body_frame).first;
-  auto* form = new QFormLayout();
-  form->setHorizontalSpacing(16);
-  form->setVerticalSpacing(10);
-  content->addLayout(form);
+  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
+  QFormLayout* form = EditorScaffold::add_form(content);
 
   name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
   name->setAccessibleName(QStringLiteral("Osztály neve"));
@@ -137,22 +125,13 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
     }
   }
 
-  error = new QLabel();
-  error->setObjectName(QStringLiteral("EntityEditorError"));
-  error->setWordWrap(true);
-  error->hide();
-  body_frame->addWidget(error);
-  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
-  auto* footer = new QVBoxLayout();
-  footer->setContentsMargins(20, 14, 20, 14);
-  footer->addWidget(buttons);
-  root->addLayout(footer);
+  error = EditorScaffold::error_line();
+  scaffold.body->addWidget(error);
+  buttons = scaffold.add_buttons("ClassEditorDialog::validate", [this] { validate(); },
+                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Osztály létrehozása"));
 
   connect(branch, &QComboBox::currentIndexChanged, this,
           [this] { run_guarded("ClassEditorDialog::branch", [&] { rebuild_sites(); }); });
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ClassEditorDialog::validate", [&] { validate(); }); });
-  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   focus_text_field_without_selection(name);
 }
 
@@ -171,21 +150,15 @@ void ClassEditorDialog::rebuild_sites() {
   site->setCurrentIndex(kept >= 0 ? kept : (site->count() > 0 ? 0 : -1));
 }
 
-void ClassEditorDialog::show_problem(const QString& message, QWidget* focus) {
-  error->setText(message);
-  error->show();
-  focus->setFocus(Qt::OtherFocusReason);
-}
-
 void ClassEditorDialog::validate() {
-  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg az osztály nevét."), name);
-  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg az osztály rövidítését."), code);
-  if (!branch->currentData().isValid()) return show_problem(QStringLiteral("Válassz intézményegységet."), branch);
-  if (!site->currentData().isValid()) return show_problem(QStringLiteral("Válassz feladatellátási helyet."), site);
+  if (name->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg az osztály nevét."), name);
+  if (code->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg az osztály rövidítését."), code);
+  if (!branch->currentData().isValid()) return EditorScaffold::show_problem(error, QStringLiteral("Válassz intézményegységet."), branch);
+  if (!site->currentData().isValid()) return EditorScaffold::show_problem(error, QStringLiteral("Válassz feladatellátási helyet."), site);
   try {
     (void)color_editor->color_value();
   } catch (const ZorvekError& failure) {
-    return show_problem(failure.message(), color_editor->hex_value());
+    return EditorScaffold::show_problem(error, failure.message(), color_editor->hex_value());
   }
   error->hide();
   accept();

@@ -47,7 +47,6 @@ class ClassEditorDialog : public QDialog {
   DataDialogButtonBox* buttons = nullptr;
 
  private:
-  void show_problem(const QString& message, QWidget* focus);
 
   MasterDataService& service_;
 };

@@ -287,21 +287,23 @@ bool ConflictGroupsPage::edit_selected() {
 }
 
 void ConflictGroupsPage::run_action(const QString& key) {
-  const std::optional<TimetableRule> group = selected_rule();
-  if (!group) return;
-  if (key == u"edit") {
-    edit_selected();
-  } else if (key == u"copy") {
-    copy_selected_group();
-  } else if (key == u"toggle") {
-    toggle_selected_group();
-  } else if (key == u"delete") {
-    delete_selected_group();
-  } else if (key == u"lessons") {
-    emit lessonsRequested(model->lesson_card_ids(*group));
-  } else if (key == u"checks") {
-    emit checksRequested(group->id);
-  }
+  if (const std::optional<TimetableRule> group = selected_rule()) run_action_in(row_actions(*group), key);
+}
+
+auto ConflictGroupsPage::row_actions(const TimetableRule& group) -> QList<RowAction> {
+  return {{.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit"),
+           .handler = [this] { edit_selected(); }},
+          {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy"),
+           .handler = [this] { copy_selected_group(); }},
+          {.key = QStringLiteral("toggle"), .text = toggle_label(group.active), .icon = QStringLiteral("warning"),
+           .handler = [this] { toggle_selected_group(); }},
+          {.key = QStringLiteral("lessons"), .text = QStringLiteral("Érintett órák megmutatása"),
+           .icon = QStringLiteral("calendar"),
+           .handler = [this, group] { emit lessonsRequested(model->lesson_card_ids(group)); }},
+          {.key = QStringLiteral("checks"), .text = QStringLiteral("Ellenőrzések megnyitása"),
+           .icon = QStringLiteral("checks"), .handler = [this, id = group.id] { emit checksRequested(id); }},
+          {.key = QStringLiteral("delete"), .text = QStringLiteral("Végleges törlés"), .icon = QStringLiteral("trash"),
+           .handler = [this] { delete_selected_group(); }, .danger = true}};
 }
 
 void ConflictGroupsPage::copy_selected_group() {
@@ -351,17 +353,7 @@ void ConflictGroupsPage::show_row_menu(const QModelIndex& index, const QPoint& g
   select_row(index.row());
   const std::optional<TimetableRule> group = selected_rule();
   if (!group) return;
-  row_menu->set_actions(
-      {{.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit")},
-       {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy")},
-       {.key = QStringLiteral("toggle"), .text = toggle_label(group->active), .icon = QStringLiteral("warning")},
-       {.key = QStringLiteral("lessons"), .text = QStringLiteral("Érintett órák megmutatása"),
-        .icon = QStringLiteral("calendar")},
-       {.key = QStringLiteral("checks"), .text = QStringLiteral("Ellenőrzések megnyitása"),
-        .icon = QStringLiteral("checks")},
-       {.key = QStringLiteral("delete"), .text = QStringLiteral("Végleges törlés"), .icon = QStringLiteral("trash"),
-        .danger = true}});
-  row_menu->popup(global_position);
+  offer_row_actions(row_actions(*group), global_position);
 }
 
 void ConflictGroupsPage::apply_width_mode(int width) {

@@ -70,9 +70,10 @@ class ConflictGroupsPage : public MasterPageBase {
 
  protected:
   void show_row_menu(const QModelIndex& index, const QPoint& global_position) override;
-  void row_action(const QString& key) override { run_action(key); }
 
  private:
+  // The actions of the row menu and the details panel on a group.
+  QList<RowAction> row_actions(const TimetableRule& group);
   void build();
   void apply_filter();
   void selection_changed();

@@ -1,11 +1,13 @@
 #include "ui/data/editor_frame.h"
 
 #include "domain/folded_text.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,55 @@ DataDialogButtonBox::DataDialogButtonBox(const QString& primary_text, QWidget* p
 void DataDialogButtonBox::set_primary_text(const QString& text) {
   primary_button->setText(text);
   primary_button->setAccessibleName(text);
+}
+
+EditorScaffold::EditorScaffold(QDialog* dialog, const QString& object_name, const QString& title,
+                               const QString& subtitle, const EditorSpacing& spacing)
+    : root(new QVBoxLayout(dialog)), body(new QVBoxLayout()), dialog_(dialog), spacing_(spacing) {
+  dialog->setObjectName(object_name);
+  dialog->setWindowTitle(title);
+  dialog->setModal(true);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  root->addWidget(new EntityEditorDialogShell(title, subtitle, dialog));
+  body->setContentsMargins(spacing.body);
+  if (spacing.body_spacing >= 0) body->setSpacing(spacing.body_spacing);
+  root->addLayout(body, 1);
+}
+
+QFormLayout* EditorScaffold::add_form(QVBoxLayout* layout, int vertical_spacing) {
+  auto* form = new QFormLayout();
+  form->setHorizontalSpacing(16);
+  form->setVerticalSpacing(vertical_spacing);
+  layout->addLayout(form);
+  return form;
+}
+
+QLabel* EditorScaffold::error_line() {
+  auto* error = new QLabel();
+  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error->setWordWrap(true);
+  error->hide();
+  return error;
+}
+
+void EditorScaffold::show_problem(QLabel* error, const QString& message, QWidget* focus) {
+  error->setText(message);
+  error->show();
+  focus->setFocus(Qt::OtherFocusReason);
+}
+
+DataDialogButtonBox* EditorScaffold::add_buttons(const char* where, const std::function<void()>& check,
+                                                 const QString& primary_text) {
+  auto* buttons = new DataDialogButtonBox(primary_text);
+  auto* footer = new QVBoxLayout();
+  footer->setContentsMargins(spacing_.footer);
+  footer->addWidget(buttons);
+  root->addLayout(footer);
+  QObject::connect(buttons->primary_button, &QPushButton::clicked, dialog_,
+                   [where, check] { run_guarded(where, [&] { check(); }); });
+  QObject::connect(buttons->cancel_button, &QPushButton::clicked, dialog_, &QDialog::reject);
+  return buttons;
 }
 
 EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& entity_noun,

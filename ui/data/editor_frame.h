@@ -7,12 +7,16 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QMargins>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class QFormLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace zorvek {
 
@@ -31,6 +35,44 @@ class DataDialogButtonBox : public QDialogButtonBox {
 
   PrimaryButton* const primary_button;
   SecondaryButton* const cancel_button;
+};
+
+// The margins of an editor's body below its header card, the spacing in the body (negative: the
+// style's) and the margins of its button row.
+struct EditorSpacing {
+  QMargins body{};
+  int body_spacing = -1;
+  QMargins footer{};
+};
+
+// The master-data editors' roomy spacing and the tighter one of the school structure editors.
+inline const EditorSpacing ENTITY_EDITOR_SPACING{.body = {22, 18, 22, 12}, .footer = {20, 14, 20, 14}};
+inline const EditorSpacing STRUCTURE_EDITOR_SPACING{.body = {22, 16, 22, 8}, .body_spacing = 8, .footer = {20, 10, 20, 14}};
+
+// The scaffold an entity editor dialog stands on: the modal dialog titled and named, the header
+// card above the body that holds the dialog's own fields, and at the foot the button row, whose
+// primary button runs the dialog's check and whose "Mégse" rejects. The button row goes in last,
+// by add_buttons, so that Tab walks the fields before the buttons.
+class EditorScaffold {
+ public:
+  EditorScaffold(QDialog* dialog, const QString& object_name, const QString& title, const QString& subtitle,
+                 const EditorSpacing& spacing);
+
+  // A form added to the layout, its rows spaced as the editors space them.
+  static QFormLayout* add_form(QVBoxLayout* layout, int vertical_spacing = 10);
+  // The hidden error line of a form, word-wrapped.
+  static QLabel* error_line();
+  // Shows the problem on the error line and moves the focus to what to fix.
+  static void show_problem(QLabel* error, const QString& message, QWidget* focus);
+  DataDialogButtonBox* add_buttons(const char* where, const std::function<void()>& check,
+                                   const QString& primary_text = QStringLiteral("Módosítások mentése"));
+
+  QVBoxLayout* const root;
+  QVBoxLayout* const body;
+
+ private:
+  QDialog* const dialog_;
+  const EditorSpacing spacing_;
 };
 
 // One entry offered by the multi-selector.

@@ -7,7 +7,6 @@
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -53,19 +52,11 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);
   if (item) stored_sources_ = item->class_ids();
-  setObjectName(QStringLiteral("GroupEditorDialog"));
-  setWindowTitle(title);
-  setModal(true);
+  EditorScaffold scaffold(this, QStringLiteral("GroupEditorDialog"), title,
+                          QStringLiteral("Add meg a csoport adatait. A csillaggal jelölt mezők kötelezők."),
+                          ENTITY_EDITOR_SPACING);
   resize(720, 620);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(
-      title, QStringLiteral("Add meg a csoport adatait. A csillaggal jelölt mezők kötelezők."), this));
-  auto* body_frame = new QVBoxLayout();
-  body_frame->setContentsMargins(22, 18, 22, 12);
-  root->addLayout(body_frame, 1);
-  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(body_frame).first;
+  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
   auto* form = new QFormLayout();
   content->addLayout(form);
 
@@ -140,22 +131,13 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   content->addWidget(branch_summary);
   update_branch_summary();
 
-  error = new QLabel();
-  error->setObjectName(QStringLiteral("EntityEditorError"));
-  error->setWordWrap(true);
-  error->hide();
-  body_frame->addWidget(error);
-  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
-  auto* footer = new QVBoxLayout();
-  footer->setContentsMargins(20, 14, 20, 14);
-  footer->addWidget(buttons);
-  root->addLayout(footer);
+  error = EditorScaffold::error_line();
+  scaffold.body->addWidget(error);
+  buttons = scaffold.add_buttons("GroupEditorDialog::validate", [this] { validate(); },
+                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Csoport létrehozása"));
 
   connect(selector, &EntityMultiSelector::selectionChanged, this,
           [this] { run_guarded("GroupEditorDialog::sources", [&] { update_branch_summary(); }); });
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("GroupEditorDialog::validate", [&] { validate(); }); });
-  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   focus_text_field_without_selection(name);
 }
 
@@ -194,17 +176,11 @@ void GroupEditorDialog::update_branch_summary() {
   branch_summary->setText(text);
 }
 
-void GroupEditorDialog::show_problem(const QString& message, QWidget* focus) {
-  error->setText(message);
-  error->show();
-  focus->setFocus(Qt::OtherFocusReason);
-}
-
 void GroupEditorDialog::validate() {
-  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a csoport nevét."), name);
-  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a csoport rövidítését."), code);
+  if (name->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg a csoport nevét."), name);
+  if (code->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg a csoport rövidítését."), code);
   if (status->currentData().toBool() && selector->selected_ids().isEmpty()) {
-    return show_problem(QStringLiteral("Aktív csoporthoz legalább egy forrásosztályt válassz."), selector->list);
+    return EditorScaffold::show_problem(error, QStringLiteral("Aktív csoporthoz legalább egy forrásosztályt válassz."), selector->list);
   }
   error->hide();
   accept();

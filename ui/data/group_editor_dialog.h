@@ -56,7 +56,6 @@ class GroupEditorDialog : public QDialog {
   DataDialogButtonBox* buttons = nullptr;
 
  private:
-  void show_problem(const QString& message, QWidget* focus);
 
   MasterDataService& service_;
   QStringList stored_sources_;

@@ -5,8 +5,8 @@
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_descriptions.h"
 #include "models/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
+#include "sorting/hungarian_natural_key.h"
 #include "ui/data/group_editor_dialog.h"
 #include "ui/data/group_parallel_dialog.h"
 #include "ui/data/groups_model.h"
@@ -15,17 +15,11 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/row_overflow_menu.h"
-#include "ui_system/components/table_footer.h"
 #include "ui_system/components/text_fields.h"
-#include "ui_system/responsive.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSet>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -42,74 +36,77 @@ std::optional<QString> chosen_id(const ComboField* combo) {
   return data.toString();
 }
 
+MasterListDescription groups_description() {
+  return {
+      .object_name = QStringLiteral("GroupsPage"),
+      .title = QStringLiteral("Csoportok"),
+      .subtitle = QStringLiteral("Tanulócsoportok, bontások és összevonások kezelése"),
+      .header_width = {.built = 330, .wide = 330, .compact = 230},
+      .search_hint = QStringLiteral("Keresés csoport vagy forrásosztály szerint…"),
+      .search_name = QStringLiteral("Keresés a csoportok között"),
+      .search_width = {.built = 240, .wide = 240, .compact = 150},
+      .filters = {{.accessible_name = QStringLiteral("Forrásosztály szerinti szűrő"),
+                   .width = {.built = 140, .wide = 155, .compact = 155}},
+                  {.accessible_name = QStringLiteral("Intézményegység szerinti szűrő"),
+                   .width = {.built = 140, .wide = 180, .compact = 180}},
+                  {.accessible_name = QStringLiteral("Csoporttípus szerinti szűrő"),
+                   .width = {.built = 135, .wide = 135, .compact = 135}}},
+      .new_text = QStringLiteral("Új csoport"),
+      .new_width = {.built = 116, .wide = 132, .compact = 132},
+      .table_name = QStringLiteral("Csoportok rendezhető listája"),
+      .table_description = QStringLiteral("Az első oszlop jelölőnégyzeteivel több csoport választható ki; az "
+                                          "Összekapcsolás gombbal együtt futó órák kapcsolhatók össze."),
+      .empty_title = QStringLiteral("Még nincs csoport"),
+      .empty_message = QStringLiteral("Az Új csoport gombbal rögzítheted az első csoportot."),
+      .empty_icon = QStringLiteral("groups"),
+      .count_noun = QStringLiteral("csoport"),
+      .id_role = GroupsModel::IdRole,
+      .name_column = GroupsModel::NAME_COLUMN,
+      .columns_hidden_below_wide = {5, 6, 7},
+      .status = {.title = QStringLiteral("Csoport állapotának módosítása"),
+                 .question = QStringLiteral("Biztosan %1?\n%2"),
+                 .failure_title = QStringLiteral("A csoport állapota nem módosítható")},
+      .inactive_refusal = QStringLiteral("A csoporthoz órakártyák kapcsolódnak, ezért véglegesen nem törölhető."),
+      .delete_refusal = QStringLiteral("A csoporthoz órakártyák kapcsolódnak; használd az inaktiválást."),
+      .delete_title = QStringLiteral("Csoport végleges törlése"),
+      .delete_failure_title = QStringLiteral("A csoport nem törölhető"),
+  };
+}
+
 }  // namespace
 
 GroupsPage::GroupsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
-    : MasterPageBase(service_, prompts, parent), session(session_) {
-  setObjectName(QStringLiteral("GroupsPage"));
-  build();
-  refresh();
-}
-
-void GroupsPage::build() {
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(14);
-
-  auto* header_row = new QHBoxLayout();
-  header = new DataSectionHeader(QStringLiteral("Csoportok"),
-                                 QStringLiteral("Tanulócsoportok, bontások és összevonások kezelése"));
-  header->setMinimumWidth(330);
-  header_row->addWidget(header);
-  header_row->addStretch(1);
-  filters = new MasterDataFilterBar();
-  search = new MasterDataSearchBar(QStringLiteral("Keresés csoport vagy forrásosztály szerint…"));
-  search->setAccessibleName(QStringLiteral("Keresés a csoportok között"));
-  search->setMinimumWidth(240);
-  filters->body_layout->addWidget(search, 1);
-  class_filter = new ComboField();
-  class_filter->setAccessibleName(QStringLiteral("Forrásosztály szerinti szűrő"));
-  class_filter->setMinimumWidth(140);
-  filters->body_layout->addWidget(class_filter);
-  branch_filter = new ComboField();
-  branch_filter->setAccessibleName(QStringLiteral("Intézményegység szerinti szűrő"));
-  branch_filter->setMinimumWidth(140);
-  filters->body_layout->addWidget(branch_filter);
-  type_filter = new ComboField();
-  type_filter->setAccessibleName(QStringLiteral("Csoporttípus szerinti szűrő"));
-  type_filter->setMinimumWidth(135);
-  filters->body_layout->addWidget(type_filter);
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
-  details_toggle->hide();
-  filters->body_layout->addWidget(details_toggle);
+    : MasterListPage(
+          service_, session_, prompts, groups_description(),
+          {.is_referenced = [service_](const QString& id) { return ClassGroupService(*service_).is_group_referenced(id); },
+           .set_active = [service_](const QString& id, bool active) { ClassGroupService(*service_).set_group_active(id, active); },
+           .remove = [service_](const QString& id) { ClassGroupService(*service_).delete_group(id); }},
+          parent) {
   parallel_button = new SecondaryButton(QStringLiteral("Összekapcsolás"));
   parallel_button->set_icon_kind(QStringLiteral("relationships"));
   parallel_button->setAccessibleName(QStringLiteral("A kijelölt csoportok párhuzamos órarendi kapcsolata"));
   parallel_button->setAccessibleDescription(QStringLiteral(
       "A táblázat első oszlopában bepipált legalább két csoportot egyetlen visszavonható művelettel összekapcsol."));
   parallel_button->setEnabled(false);
-  filters->body_layout->addWidget(parallel_button);
-  new_button = new PrimaryButton(QStringLiteral("Új csoport"));
-  new_button->set_icon_kind(QStringLiteral("plus"));
-  new_button->setMinimumWidth(116);
-  filters->body_layout->addWidget(new_button);
-  header_row->addWidget(filters, 1, Qt::AlignVCenter);
-  root->addLayout(header_row);
-  install_filter_row(root, {search, class_filter, branch_filter, type_filter});
-  root->addWidget(notice);
-
-  auto* body = new QHBoxLayout();
-  body->setSpacing(14);
-  table = new MasterDataTable();
-  table->setAccessibleName(QStringLiteral("Csoportok rendezhető listája"));
-  table->setAccessibleDescription(QStringLiteral(
-      "Az első oszlop jelölőnégyzeteivel több csoport választható ki; az Összekapcsolás gombbal együtt futó órák "
-      "kapcsolhatók össze."));
   model = new GroupsModel(*service, this);
   proxy = new GroupsProxy(this);
-  proxy->setSourceModel(model);
-  table->setModel(proxy);
+  build(model, proxy,
+        new EntityActionPanel(QStringLiteral("csoport"), QStringLiteral("Kapcsolódó órakártyák"),
+                              QStringLiteral("Órarendi beállítások")),
+        {{.action = {.key = QStringLiteral("manage"), .text = QStringLiteral("Kapcsolódó órakártyák"),
+                     .icon = QStringLiteral("relations"), .handler = [this] { show_linked_cards(); }},
+          .offered =
+              [this] {
+                const std::optional<QString> id = selected_id();
+                return id && ClassGroupService(*service).group_usage_count(*id) > 0;
+              }},
+         {.action = {.key = QStringLiteral("parallel"), .text = QStringLiteral("Órarendi beállítások"),
+                     .icon = QStringLiteral("settings"), .handler = [this] { open_parallel_groups(); }},
+          .offered = [this] { return session != nullptr; }}},
+        {parallel_button});
+  class_filter = filter_combos.at(0);
+  branch_filter = filter_combos.at(1);
+  type_filter = filter_combos.at(2);
   table->configure_presentation(GroupsModel::STATUS_COLUMN, GroupsModel::ACTION_COLUMN, false,
                                 GroupsModel::CHECK_COLUMN);
   table->sortByColumn(GroupsModel::NAME_COLUMN, Qt::AscendingOrder);
@@ -119,73 +116,18 @@ void GroupsPage::build() {
   // rather than cutting a header short.
   fix_columns_to_headers(table, {{0, 82}, {2, 92}, {7, 80}, {8, 104}, {9, 104}});
   for (int column : {1, 3, 4, 5, 6}) columns->setSectionResizeMode(column, QHeaderView::Stretch);
-  empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs csoport"),
-                                         QStringLiteral("Az Új csoport gombbal rögzítheted az első csoportot."),
-                                         QStringLiteral("groups"));
-  const ListCard list = build_list_card(table, empty_state);
-  table_stack = list.stack;
-  footer = list.footer;
-  body->addWidget(list.card, 1);
-  details_panel = new EntityActionPanel(QStringLiteral("csoport"), QStringLiteral("Kapcsolódó órakártyák"),
-                                        QStringLiteral("Órarendi beállítások"));
-  body->addWidget(details_panel);
-  root->addLayout(body, 1);
-  install_details_surfaces(body, details_panel, details_toggle, table);
-
-  install_find_shortcut(search);
-
-  const auto guarded = [this](const char* where, auto body_fn) {
-    return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };
+  const auto guarded = [this](const char* where, void (GroupsPage::*step)()) {
+    return [this, where, step] { run_guarded(where, [&] { (this->*step)(); }); };
   };
-  connect(search, &QLineEdit::textChanged, this, guarded("GroupsPage::search", [](GroupsPage* page) { page->filters_changed(); }));
-  for (ComboField* combo : {class_filter, branch_filter, type_filter}) {
-    connect(combo, &QComboBox::currentIndexChanged, this,
-            guarded("GroupsPage::filter", [](GroupsPage* page) { page->filters_changed(); }));
-  }
   connect(model, &GroupsModel::checkedChanged, this,
-          guarded("GroupsPage::checked", [](GroupsPage* page) { page->parallel_selection_changed(); }));
+          guarded("GroupsPage::checked", &GroupsPage::parallel_selection_changed));
   connect(parallel_button, &QPushButton::clicked, this,
-          guarded("GroupsPage::link", [](GroupsPage* page) { page->link_selected_parallel_groups(); }));
-  connect(new_button, &QPushButton::clicked, this, guarded("GroupsPage::new", [](GroupsPage* page) { page->create_group(); }));
-  connect(details_toggle, &QPushButton::toggled, this,
-          [this](bool checked) { run_guarded("GroupsPage::toggle", [&] { toggle_panel(checked); }); });
-  connect(table, &QAbstractItemView::doubleClicked, this,
-          guarded("GroupsPage::double_click", [](GroupsPage* page) { page->edit_selected(); }));
-  connect(table, &MasterDataTable::editRequested, this, guarded("GroupsPage::edit", [](GroupsPage* page) { page->edit_selected(); }));
-  connect(table, &MasterDataTable::safeDeleteRequested, this,
-          guarded("GroupsPage::safe_delete", [](GroupsPage* page) { page->safe_delete_selected(); }));
-  connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          guarded("GroupsPage::selection", [](GroupsPage* page) { page->refresh_details(); }));
-  connect(details_panel, &MasterDataDetailsPanel::editRequested, this,
-          guarded("GroupsPage::panel_edit", [](GroupsPage* page) { page->edit_selected(); }));
-  connect(details_panel, &MasterDataDetailsPanel::copyRequested, this,
-          guarded("GroupsPage::panel_copy", [](GroupsPage* page) { page->copy_selected(); }));
-  connect(details_panel, &MasterDataDetailsPanel::manageRequested, this,
-          guarded("GroupsPage::panel_cards", [](GroupsPage* page) { page->show_linked_cards(); }));
-  connect(details_panel, &MasterDataDetailsPanel::secondaryManageRequested, this,
-          guarded("GroupsPage::panel_settings", [](GroupsPage* page) { page->open_parallel_groups(); }));
-  connect(details_panel, &MasterDataDetailsPanel::activeToggleRequested, this,
-          guarded("GroupsPage::panel_active", [](GroupsPage* page) { page->toggle_active_selected(); }));
-  connect(details_panel, &MasterDataDetailsPanel::deleteRequested, this,
-          guarded("GroupsPage::panel_delete", [](GroupsPage* page) { page->delete_selected(); }));
-}
-
-bool GroupsPage::run_dialog(QDialog& dialog) {
-  if (dialog_runner) return dialog_runner(dialog);
-  return dialog.exec() == QDialog::Accepted;
+          [this] { run_guarded("GroupsPage::link", [this] { link_selected_parallel_groups(); }); });
+  refresh();
 }
 
 void GroupsPage::populate_filters() {
   const ProjectAggregate& project = service->projects().project();
-  const auto fill = [](ComboField* combo, const QString& all_text, const std::vector<std::pair<QString, QString>>& rows) {
-    const QSignalBlocker blocker(combo);
-    const QString previous = combo->currentData().toString();
-    combo->clear();
-    combo->addItem(all_text, QString());
-    for (const auto& [name, id] : rows) combo->addItem(name, id);
-    const int kept = combo->findData(previous);
-    combo->setCurrentIndex(kept >= 0 ? kept : 0);
-  };
   std::vector<std::pair<QString, QString>> classes;
   for (const NamedEntity& record : ClassGroupService(*service).classes()) classes.push_back({record.name, record.id});
   std::vector<std::pair<QString, QString>> branches;
@@ -196,19 +138,14 @@ void GroupsPage::populate_filters() {
                    });
   std::vector<std::pair<QString, QString>> types;
   for (const QString& type : GroupEditorDialog::TYPES) types.push_back({type, type});
-  fill(class_filter, QStringLiteral("Minden forrásosztály"), classes);
-  fill(branch_filter, QStringLiteral("Minden intézményegység"), branches);
-  fill(type_filter, QStringLiteral("Minden típus"), types);
+  refill_filter(class_filter, QStringLiteral("Minden forrásosztály"), classes);
+  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), branches);
+  refill_filter(type_filter, QStringLiteral("Minden típus"), types);
 }
 
-void GroupsPage::refresh(const std::optional<QString>& preserve_id) {
-  const std::optional<QString> keep = preserve_id ? preserve_id : selected_id();
-  populate_filters();
+void GroupsPage::reload_rows() {
   model->refresh();
   parallel_selection_changed();
-  filters_changed();
-  if (keep && select_group(*keep)) return;
-  select_first();
 }
 
 void GroupsPage::set_source_class_filter(const QString& class_id) {
@@ -220,10 +157,9 @@ void GroupsPage::set_source_class_filter(const QString& class_id) {
   filters_changed();
 }
 
-void GroupsPage::filters_changed() {
+void GroupsPage::apply_filters() {
   proxy->set_filters(search->text(), class_filter->currentData().toString(), branch_filter->currentData().toString(),
                      type_filter->currentData().toString(), QStringLiteral("all"));
-  show_filtered_rows(*this, QStringLiteral("csoport"), [this] { select_first(); });
 }
 
 void GroupsPage::parallel_selection_changed() {
@@ -240,19 +176,6 @@ void GroupsPage::parallel_selection_changed() {
   parallel_button->setToolTip(QStringLiteral("A bepipált csoportok párhuzamos összekapcsolása"));
 }
 
-void GroupsPage::select_first() {
-  table->select_first_row();
-  refresh_details();
-}
-
-bool GroupsPage::select_group(const QString& identifier) {
-  if (!table->select_row_with(GroupsModel::IdRole, identifier)) return false;
-  refresh_details();
-  return true;
-}
-
-std::optional<QString> GroupsPage::selected_id() const { return table->current_row_value(GroupsModel::IdRole); }
-
 std::optional<Group> GroupsPage::selected_item() const {
   const std::optional<QString> id = selected_id();
   if (!id) return std::nullopt;
@@ -261,13 +184,17 @@ std::optional<Group> GroupsPage::selected_item() const {
   return *item;
 }
 
+std::optional<ListedRecord> GroupsPage::selected_record() const {
+  const std::optional<Group> item = selected_item();
+  if (!item) return std::nullopt;
+  return ListedRecord{.id = item->id, .name = item->name, .active = item->active};
+}
+
 QStringList GroupsPage::selected_ids() const {
   QStringList ids(model->checked_ids.begin(), model->checked_ids.end());
   ids.sort();
   return ids;
 }
-
-bool GroupsPage::referenced(const QString& group_id) const { return ClassGroupService(*service).is_group_referenced(group_id); }
 
 void GroupsPage::refresh_details() {
   const std::optional<Group> item = selected_item();
@@ -340,7 +267,7 @@ bool GroupsPage::add_from_editor(const GroupEditorDialog& editor, const QString&
   });
 }
 
-bool GroupsPage::create_group() {
+bool GroupsPage::create_record() {
   GroupEditorDialog editor(*service, this);
   if (!run_dialog(editor)) return false;
   return add_from_editor(editor, QStringLiteral("A csoport nem hozható létre"));
@@ -371,41 +298,6 @@ bool GroupsPage::edit_selected() {
                                                                .active = editor.status->currentData().toBool()});
     return item->id;
   });
-}
-
-bool GroupsPage::toggle_active_selected() {
-  const std::optional<Group> item = selected_item();
-  if (!item) return false;
-  return toggle_status(*this, *item,
-                       {.title = QStringLiteral("Csoport állapotának módosítása"),
-                        .question = QStringLiteral("Biztosan %1?\n%2"),
-                        .failure_title = QStringLiteral("A csoport állapota nem módosítható")},
-                       [&](const QString& id, bool active) { ClassGroupService(*service).set_group_active(id, active); });
-}
-
-bool GroupsPage::safe_delete_selected() {
-  const std::optional<Group> item = selected_item();
-  if (!item) return false;
-  return delete_or_deactivate(*this, referenced(item->id), item->active, [&] {
-    info(QStringLiteral("A csoporthoz órakártyák kapcsolódnak, ezért véglegesen nem törölhető."));
-  });
-}
-
-bool GroupsPage::delete_selected() {
-  const std::optional<Group> item = selected_item();
-  if (!item) return false;
-  if (referenced(item->id)) {
-    info(QStringLiteral("A csoporthoz órakártyák kapcsolódnak; használd az inaktiválást."));
-    return false;
-  }
-  if (!delete_confirm(QStringLiteral("Csoport végleges törlése"), item->name)) return false;
-  return write_and_reload(
-      *this, QStringLiteral("A csoport nem törölhető"),
-      [&] {
-        ClassGroupService(*service).delete_group(item->id);
-        return std::optional<QString>();
-      },
-      AfterWrite::KeepNotice);
 }
 
 bool GroupsPage::show_linked_cards() {
@@ -463,62 +355,6 @@ bool GroupsPage::link_selected_parallel_groups() {
   return true;
 }
 
-void GroupsPage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {
-  if (!index.isValid()) return;
-  table->selectRow(index.row());
-  table->setCurrentIndex(proxy->index(index.row(), GroupsModel::NAME_COLUMN));
-  const std::optional<Group> item = selected_item();
-  if (!item) return;
-  row_menu->set_actions({
-      {.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit")},
-      {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy")},
-      {.key = QStringLiteral("manage"), .text = QStringLiteral("Kapcsolódó órakártyák"), .icon = QStringLiteral("relations"),
-       .enabled = ClassGroupService(*service).group_usage_count(item->id) > 0},
-      {.key = QStringLiteral("parallel"), .text = QStringLiteral("Órarendi beállítások"), .icon = QStringLiteral("settings"),
-       .enabled = session != nullptr},
-      {.key = QStringLiteral("active"),
-       .text = item->active ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"),
-       .icon = item->active ? QStringLiteral("warning") : QStringLiteral("check")},
-      {.key = QStringLiteral("delete"), .text = QStringLiteral("Biztonságos törlés"), .icon = QStringLiteral("trash"),
-       .danger = true},
-  });
-  row_menu->popup(global_position);
-}
-
-void GroupsPage::row_action(const QString& key) {
-  if (key == u"edit") {
-    edit_selected();
-  } else if (key == u"copy") {
-    copy_selected();
-  } else if (key == u"manage") {
-    show_linked_cards();
-  } else if (key == u"parallel") {
-    open_parallel_groups();
-  } else if (key == u"active") {
-    toggle_active_selected();
-  } else if (key == u"delete") {
-    safe_delete_selected();
-  }
-}
-
-void GroupsPage::apply_width_mode(int width) {
-  const ResponsiveMode mode = responsive_policy.mode_for(width);
-  compact_ = mode == ResponsiveMode::Compact;
-  const int side = responsive_policy.page_margin(width);
-  const int vertical = compact_ ? 12 : 18;
-  layout()->setContentsMargins(side, vertical, side, vertical);
-  header->set_compact(compact_);
-  header->setMinimumWidth(compact_ ? 230 : 330);
-  search->setMinimumWidth(compact_ ? 150 : 240);
-  for (int column : {5, 6, 7}) table->setColumnHidden(column, mode != ResponsiveMode::Wide);
-  table->set_compact_rows(compact_);
-  apply_details_mode(compact_);
-  class_filter->setMinimumWidth(155);
-  branch_filter->setMinimumWidth(180);
-  type_filter->setMinimumWidth(135);
-  new_button->setMinimumWidth(132);
-  parallel_selection_changed();
-  fit_filter_row(width);
-}
+void GroupsPage::fit_page_to_width(int) { parallel_selection_changed(); }
 
 }  // namespace zorvek

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace zorvek {
 
 MasterDataDetailsPanel::MasterDataDetailsPanel(const QString& label, const QString& manage_label,
@@ -27,13 +29,18 @@ MasterDataDetailsPanel::MasterDataDetailsPanel(const QString& label, const QStri
   if (!secondary_manage_label.isEmpty()) secondary_manage_button = action_button(QStringLiteral("manage_secondary"));
   active_button = action_button(QStringLiteral("active"));
   delete_button = action_button(QStringLiteral("delete"));
+  using Request = void (MasterDataDetailsPanel::*)();
+  static const std::pair<QString, Request> REQUESTS[] = {
+      {QStringLiteral("edit"), &MasterDataDetailsPanel::editRequested},
+      {QStringLiteral("copy"), &MasterDataDetailsPanel::copyRequested},
+      {QStringLiteral("manage"), &MasterDataDetailsPanel::manageRequested},
+      {QStringLiteral("manage_secondary"), &MasterDataDetailsPanel::secondaryManageRequested},
+      {QStringLiteral("active"), &MasterDataDetailsPanel::activeToggleRequested},
+      {QStringLiteral("delete"), &MasterDataDetailsPanel::deleteRequested}};
   connect(this, &ZorvekDetailsPanel::actionRequested, this, [this](const QString& key) {
-    if (key == u"edit") emit editRequested();
-    if (key == u"copy") emit copyRequested();
-    if (key == u"manage") emit manageRequested();
-    if (key == u"manage_secondary") emit secondaryManageRequested();
-    if (key == u"active") emit activeToggleRequested();
-    if (key == u"delete") emit deleteRequested();
+    for (const auto& [request_key, request] : REQUESTS) {
+      if (request_key == key) emit (this->*request)();
+    }
   });
 }
 

@@ -172,10 +172,31 @@ void MasterPageBase::install_details_surfaces(QHBoxLayout* body, QWidget* panel,
           [this] { run_guarded("MasterPageBase::drawer_closed", [this] { drawer_closed(); }); });
   row_menu = new ZorvekRowOverflowMenu(table);
   connect(row_menu, &ZorvekRowOverflowMenu::actionRequested, this,
-          [this](const QString& key) { run_guarded("MasterPageBase::row_action", [&] { row_action(key); }); });
+          [this](const QString& key) { run_guarded("MasterPageBase::row_action", [&] { run_action_in(row_actions_, key); }); });
   connect(table, &ZorvekDataTable::rowActionRequested, this, [this](const QModelIndex& index, const QPoint& point) {
     run_guarded("MasterPageBase::row_menu", [&] { show_row_menu(index, point); });
   });
+}
+
+void MasterPageBase::offer_row_actions(const QList<RowAction>& actions, const QPoint& global_position) {
+  row_actions_ = actions;
+  QList<RowMenuAction> entries;
+  for (const RowAction& action : actions) {
+    entries.push_back(
+        {.key = action.key, .text = action.text, .icon = action.icon, .enabled = action.enabled, .danger = action.danger});
+  }
+  row_menu->set_actions(entries);
+  row_menu->popup(global_position);
+}
+
+void MasterPageBase::run_action_in(const QList<RowAction>& actions, const QString& key) {
+  for (const RowAction& action : actions) {
+    if (action.key != key) continue;
+    // A copy: the handler may offer the menu again and so replace the table it stands in.
+    const std::function<void()> handler = action.handler;
+    handler();
+    return;
+  }
 }
 
 void MasterPageBase::apply_details_mode(bool compact) {

@@ -37,6 +37,13 @@ class ZorvekDetailsDrawer;
 class ZorvekRowOverflowMenu;
 class ZorvekTableFooter;
 
+// The texts of a status change; in the question %1 stands for the verb and %2 for the name.
+struct StatusChangeTexts {
+  QString title{};
+  QString question{};
+  QString failure_title{};
+};
+
 // The common base of the master-data list pages: the notice line with its time-out, the
 // filter row that moves below the header when the header row does not fit, the details panel
 // beside the table or in an overlay drawer by width, and confirmations and error reports that
@@ -79,9 +86,22 @@ class MasterPageBase : public QWidget {
   void changed();
 
  protected:
-  // The row requests of the table, connected by install_details_surfaces.
+  // The row menu request of the table, connected by install_details_surfaces.
   virtual void show_row_menu(const QModelIndex& index, const QPoint& global_position) = 0;
-  virtual void row_action(const QString& key) = 0;
+
+  // One entry of a row menu with what choosing it runs.
+  struct RowAction {
+    QString key{};
+    QString text{};
+    QString icon{};
+    std::function<void()> handler{};
+    bool enabled = true;
+    bool danger = false;
+  };
+  // Opens the row menu with these entries; a chosen entry runs its handler.
+  void offer_row_actions(const QList<RowAction>& actions, const QPoint& global_position);
+  // Runs the handler of the entry under `key`; none runs for a key the table lacks.
+  static void run_action_in(const QList<RowAction>& actions, const QString& key);
 
   void show_notice(const QString& text, const QString& tone = QStringLiteral("error"), bool transient = false);
   void clear_notice();
@@ -145,13 +165,6 @@ class MasterPageBase : public QWidget {
     return true;
   }
 
-  // The texts of a status change; in the question %1 stands for the verb and %2 for the name.
-  struct StatusChangeTexts {
-    QString title;
-    QString question;
-    QString failure_title;
-  };
-
   // Asks before flipping a record's active flag, then writes it through `set_active(id, active)`
   // keeping the record selected.
   template <typename Page, typename Record, typename SetActive>
@@ -168,35 +181,6 @@ class MasterPageBase : public QWidget {
         AfterWrite::KeepNotice, announce);
   }
 
-  // After the filters changed: the footer counts the rows shown of all, and the table shows them
-  // (its first row selected when none is current) or, with none shown, the empty state says
-  // why and the details panel empties.
-  template <typename Page, typename SelectFirst>
-  static void show_filtered_rows(Page& page, const QString& noun, SelectFirst&& select_first) {
-    const int visible = page.proxy->rowCount();
-    const int total = page.model->rowCount();
-    page.footer->set_count(visible, total, noun);
-    if (visible > 0) {
-      page.table_stack->setCurrentWidget(page.table);
-      if (!page.table->currentIndex().isValid()) std::forward<SelectFirst>(select_first)();
-      return;
-    }
-    page.empty_state->show_for(total, page.search->text().trimmed());
-    page.table_stack->setCurrentWidget(page.empty_state);
-    page.details_panel->clear_selection();
-  }
-
-  // The safe delete: a record nothing refers to is deleted for good (after its confirmation),
-  // a referenced active one is deactivated instead, and a referenced inactive one stays while
-  // `refuse` tells why.
-  template <typename Page, typename Refuse>
-  static bool delete_or_deactivate(Page& page, bool referenced, bool active, Refuse&& refuse) {
-    if (!referenced) return page.delete_selected();
-    if (active) return page.toggle_active_selected();
-    std::forward<Refuse>(refuse)();
-    return false;
-  }
-
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -206,6 +190,7 @@ class MasterPageBase : public QWidget {
   void set_filters_stacked(bool stacked);
 
   QList<QPointer<QWidget>> filter_widgets_;
+  QList<RowAction> row_actions_;
   bool stacked_ = false;
 };
 

@@ -175,7 +175,11 @@ void RelationshipsPage::build() {
     });
   });
   connect(details_panel, &ZorvekDetailsPanel::actionRequested, this,
-          [this](const QString& key) { run_guarded("RelationshipsPage::panel", [&] { row_action(key); }); });
+          [this](const QString& key) {
+            run_guarded("RelationshipsPage::panel", [&] {
+              if (const std::optional<TimetableRule> rule = selected_rule()) run_action_in(row_actions(*rule), key);
+            });
+          });
 }
 
 void RelationshipsPage::refresh(const std::optional<QString>& selected_id) {
@@ -420,26 +424,19 @@ void RelationshipsPage::show_row_menu(const QModelIndex& index, const QPoint& gl
   table->selectRow(index.row());
   const std::optional<TimetableRule> rule = selected_rule();
   if (!rule) return;
-  row_menu->set_actions({{.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit")},
-                         {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy")},
-                         {.key = QStringLiteral("toggle"),
-                          .text = rule->active ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"),
-                          .icon = QStringLiteral("warning")},
-                         {.key = QStringLiteral("delete"), .text = QStringLiteral("Végleges törlés"),
-                          .icon = QStringLiteral("trash"), .danger = true}});
-  row_menu->popup(global_position);
+  offer_row_actions(row_actions(*rule), global_position);
 }
 
-void RelationshipsPage::row_action(const QString& key) {
-  if (key == u"edit") {
-    edit_selected();
-  } else if (key == u"copy") {
-    copy_selected();
-  } else if (key == u"toggle") {
-    toggle_selected();
-  } else if (key == u"delete") {
-    delete_selected();
-  }
+auto RelationshipsPage::row_actions(const TimetableRule& rule) -> QList<RowAction> {
+  return {{.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit"),
+           .handler = [this] { edit_selected(); }},
+          {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy"),
+           .handler = [this] { copy_selected(); }},
+          {.key = QStringLiteral("toggle"),
+           .text = rule.active ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"),
+           .icon = QStringLiteral("warning"), .handler = [this] { toggle_selected(); }},
+          {.key = QStringLiteral("delete"), .text = QStringLiteral("Végleges törlés"), .icon = QStringLiteral("trash"),
+           .handler = [this] { delete_selected(); }, .danger = true}};
 }
 
 void RelationshipsPage::apply_width_mode(int width) {

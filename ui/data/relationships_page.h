@@ -70,9 +70,10 @@ class RelationshipsPage : public MasterPageBase {
 
  protected:
   void show_row_menu(const QModelIndex& index, const QPoint& global_position) override;
-  void row_action(const QString& key) override;
 
  private:
+  // The actions of the row menu and the details panel on the selected rule.
+  QList<RowAction> row_actions(const TimetableRule& rule);
   void build();
   void apply_filters();
   void update_counters();

@@ -2,14 +2,13 @@
 
 #include "domain/timetable_spans.h"
 #include "models/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +16,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <tuple>
 
 namespace zorvek {
 
@@ -66,25 +64,7 @@ RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QS
   const Room* room = project.rooms.find(room_id);
   if (room == nullptr) throw std::invalid_argument("RoomAvailabilityDialog: unknown room");
   room_ = *room;
-  std::vector<ScheduleProfile> profiles;
-  for (const auto& [id, profile] : project.schedule_profiles) {
-    if (profile.active) profiles.push_back(profile);
-  }
-  std::sort(profiles.begin(), profiles.end(), [](const ScheduleProfile& a, const ScheduleProfile& b) {
-    return std::tuple(a.sort_order, hungarian_natural_key(a.name), a.id) <
-           std::tuple(b.sort_order, hungarian_natural_key(b.name), b.id);
-  });
-  for (const ScheduleProfile& profile : profiles) {
-    ProfileView view{.profile = profile, .days = {}, .lessons = {}, .own = {}, .locked = {}, .loaded_own = {}, .stored = {}};
-    for (const auto& [id, day] : project.teaching_days) {
-      if (day.active && day.schedule_profile_id == profile.id) view.days.push_back(day);
-    }
-    std::sort(view.days.begin(), view.days.end(), [](const TeachingDay& a, const TeachingDay& b) {
-      return std::tuple(a.sort_order, a.weekday_key, a.id) < std::tuple(b.sort_order, b.weekday_key, b.id);
-    });
-    view.lessons = ordered_profile_periods(project, profile.id, true).value_or(std::vector<BellPeriod>{});
-    profiles_.push_back(std::move(view));
-  }
+  profiles_ = availability_profiles(project, active_schedule_profiles(project));
   load_rules(project);
 
   setObjectName(QStringLiteral("RoomAvailabilityDialog"));
@@ -95,23 +75,14 @@ RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QS
   show_profile();
 }
 
-RoomAvailabilityDialog::ProfileView* RoomAvailabilityDialog::view_of(const QString& profile_id) {
-  for (ProfileView& view : profiles_) {
-    if (view.profile.id == profile_id) return &view;
-  }
-  return nullptr;
-}
-
 void RoomAvailabilityDialog::load_rules(const ProjectAggregate& project) {
   const EntityConstraintPlanner planner(session_.rule_service());
   const QList<TimetableRule> own_rules = planner.room_constraint_rules(room_id_, false);
   for (const TimetableRule& rule : own_rules) {
     const QString profile_id = rule.targets.schedule_profiles.front();
     const UnavailableInterval interval = interval_of(rule);
-    ProfileView* view = view_of(profile_id);
-    const bool shown_day = view != nullptr && std::any_of(view->days.begin(), view->days.end(), [&](const TeachingDay& day) {
-                             return day.weekday_key == interval.weekday;
-                           });
+    AvailabilityProfile* view = find_availability_profile(profiles_, profile_id);
+    const bool shown_day = view != nullptr && shows_weekday(*view, interval.weekday);
     AvailabilityKeySet marked;
     if (shown_day) mark_overlapping_cells(view->lessons, interval.weekday, interval.start_time, interval.end_time, marked);
     if (marked.empty()) {
@@ -119,17 +90,18 @@ void RoomAvailabilityDialog::load_rules(const ProjectAggregate& project) {
       continue;
     }
     view->own.insert(marked.begin(), marked.end());
-    view->stored[interval.weekday].push_back(interval);
+    loaded_[profile_id].stored[interval.weekday].push_back(interval);
   }
-  for (ProfileView& view : profiles_) {
-    view.loaded_own = view.own;
-    for (auto& [weekday, intervals] : view.stored) std::sort(intervals.begin(), intervals.end());
+  for (const AvailabilityProfile& view : profiles_) {
+    LoadedBlocks& loaded = loaded_[view.profile.id];
+    loaded.cells = view.own;
+    for (auto& [weekday, intervals] : loaded.stored) std::sort(intervals.begin(), intervals.end());
   }
   for (const TimetableRule& rule : planner.room_constraint_rules(room_id_, true)) {
     if (rule.rule_type != u"room_unavailable_time" || own_rules.contains(rule)) continue;
     const UnavailableInterval interval = interval_of(rule);
     for (const QString& profile_id : rule.targets.schedule_profiles) {
-      if (ProfileView* view = view_of(profile_id)) {
+      if (AvailabilityProfile* view = find_availability_profile(profiles_, profile_id)) {
         mark_overlapping_cells(view->lessons, interval.weekday, interval.start_time, interval.end_time, view->locked);
       }
     }
@@ -155,17 +127,9 @@ void RoomAvailabilityDialog::build_layout() {
   header->addLayout(heading, 1);
   root->addLayout(header);
 
-  auto* settings = new QFrame();
-  settings->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
-  auto* settings_layout = new QHBoxLayout(settings);
-  settings_layout->setContentsMargins(14, 12, 14, 12);
-  settings_layout->setSpacing(14);
-  settings_layout->addWidget(new QLabel(QStringLiteral("Órarendi profil")));
-  profile_combo = new ComboField();
-  profile_combo->setAccessibleName(QStringLiteral("Órarendi profil"));
-  for (const ProfileView& view : profiles_) profile_combo->addItem(view.profile.name, view.profile.id);
-  settings_layout->addWidget(profile_combo, 1);
-  root->addWidget(settings);
+  auto* profile_bar = new ScheduleProfileBar(QStringLiteral("Órarendi profil"), profiles_);
+  profile_combo = profile_bar->combo;
+  root->addWidget(profile_bar);
 
   shared_notice = styled_label(QString(), "TeacherAvailabilitySharedNotice", true);
   shared_notice->hide();
@@ -221,7 +185,7 @@ void RoomAvailabilityDialog::build_layout() {
 }
 
 void RoomAvailabilityDialog::show_profile() {
-  ProfileView* view = view_of(profile_combo->currentData().toString());
+  AvailabilityProfile* view = find_availability_profile(profiles_, profile_combo->currentData().toString());
   if (view == nullptr) {
     matrix->clear();
     matrix->setRowCount(0);
@@ -237,13 +201,14 @@ void RoomAvailabilityDialog::show_profile() {
 
 UnavailableIntervals RoomAvailabilityDialog::constraint_payload() const {
   UnavailableIntervals payload;
-  for (const ProfileView& view : profiles_) {
+  for (const AvailabilityProfile& view : profiles_) {
     std::vector<UnavailableInterval>& entry = payload[view.profile.id];
+    const LoadedBlocks& loaded = loaded_.at(view.profile.id);
     std::map<int, TeachingDay> by_weekday;
     for (const TeachingDay& day : view.days) by_weekday.emplace(day.weekday_key, day);
     for (const auto& [weekday, day] : by_weekday) {
-      const auto stored = view.stored.find(weekday);
-      if (stored != view.stored.end() && cells_of_weekday(view.own, weekday) == cells_of_weekday(view.loaded_own, weekday)) {
+      const auto stored = loaded.stored.find(weekday);
+      if (stored != loaded.stored.end() && cells_of_weekday(view.own, weekday) == cells_of_weekday(loaded.cells, weekday)) {
         entry.insert(entry.end(), stored->second.begin(), stored->second.end());
         continue;
       }

@@ -3,6 +3,7 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/project_aggregate.h"
 #include "models/availability_cells.h"
+#include "ui/rules/availability_profiles.h"
 
 #include <QDialog>
 #include <QString>
@@ -54,25 +55,21 @@ class RoomAvailabilityDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct ProfileView {
-    ScheduleProfile profile;
-    std::vector<TeachingDay> days;
-    std::vector<BellPeriod> lessons;
-    AvailabilityKeySet own;
-    AvailabilityKeySet locked;
-    // The own cells and the stored own blocks as loaded, by weekday.
-    AvailabilityKeySet loaded_own;
+  // What the room's own blocks were when loaded, per profile: the cells they marked and the
+  // blocks themselves by weekday.
+  struct LoadedBlocks {
+    AvailabilityKeySet cells;
     std::map<int, std::vector<UnavailableInterval>> stored;
   };
 
   void load_rules(const ProjectAggregate& project);
   void build_layout();
-  ProfileView* view_of(const QString& profile_id);
 
   EditingSession& session_;
   QString room_id_;
   Room room_;
-  std::vector<ProfileView> profiles_;
+  std::vector<AvailabilityProfile> profiles_;
+  std::map<QString, LoadedBlocks> loaded_;
   UnavailableIntervals hidden_blocks_;
 };
 

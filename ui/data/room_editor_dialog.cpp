@@ -6,7 +6,6 @@
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -42,23 +41,12 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);
-  setObjectName(QStringLiteral("RoomEditorDialog"));
-  setWindowTitle(title);
-  setModal(true);
+  EditorScaffold scaffold(this, QStringLiteral("RoomEditorDialog"), title,
+                          QStringLiteral("Add meg a terem adatait. A csillaggal jelölt mezők kötelezők."),
+                          ENTITY_EDITOR_SPACING);
   resize(580, 510);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(
-      title, QStringLiteral("Add meg a terem adatait. A csillaggal jelölt mezők kötelezők."), this));
-  auto* body_frame = new QVBoxLayout();
-  body_frame->setContentsMargins(22, 18, 22, 12);
-  root->addLayout(body_frame, 1);
-  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(body_frame).first;
-  auto* form = new QFormLayout();
-  form->setHorizontalSpacing(16);
-  form->setVerticalSpacing(10);
-  content->addLayout(form);
+  QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
+  QFormLayout* form = EditorScaffold::add_form(content);
   content->addStretch(1);
 
   name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
@@ -112,23 +100,13 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   form->addRow(QStringLiteral("Állapot"), status);
   form->addRow(QStringLiteral("Megjegyzés"), notes);
 
-  error = new QLabel();
-  error->setObjectName(QStringLiteral("EntityEditorError"));
-  error->setWordWrap(true);
-  error->hide();
-  body_frame->addWidget(error);
-  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése")
-                                            : QStringLiteral("Terem létrehozása"));
-  auto* footer = new QVBoxLayout();
-  footer->setContentsMargins(20, 14, 20, 14);
-  footer->addWidget(buttons);
-  root->addLayout(footer);
+  error = EditorScaffold::error_line();
+  scaffold.body->addWidget(error);
+  buttons = scaffold.add_buttons("RoomEditorDialog::validate", [this] { validate(); },
+                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Terem létrehozása"));
 
   connect(site, &QComboBox::currentIndexChanged, this,
           [this] { run_guarded("RoomEditorDialog::site", [&] { refresh_home_classes(); }); });
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("RoomEditorDialog::validate", [&] { validate(); }); });
-  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   focus_text_field_without_selection(name);
 }
 
@@ -154,16 +132,10 @@ void RoomEditorDialog::refresh_home_classes() {
 
 std::optional<int> RoomEditorDialog::capacity_value() const { return MasterPageBase::optional_count(capacity); }
 
-void RoomEditorDialog::show_problem(const QString& message, QWidget* focus) {
-  error->setText(message);
-  error->show();
-  focus->setFocus(Qt::OtherFocusReason);
-}
-
 void RoomEditorDialog::validate() {
-  if (name->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a terem nevét."), name);
-  if (code->text().trimmed().isEmpty()) return show_problem(QStringLiteral("Add meg a terem rövidítését."), code);
-  if (!site->currentData().isValid()) return show_problem(QStringLiteral("Válassz feladatellátási helyet."), site);
+  if (name->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg a terem nevét."), name);
+  if (code->text().trimmed().isEmpty()) return EditorScaffold::show_problem(error, QStringLiteral("Add meg a terem rövidítését."), code);
+  if (!site->currentData().isValid()) return EditorScaffold::show_problem(error, QStringLiteral("Válassz feladatellátási helyet."), site);
   error->hide();
   accept();
 }

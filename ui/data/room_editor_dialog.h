@@ -49,7 +49,6 @@ class RoomEditorDialog : public QDialog {
 
  private:
   void refresh_home_classes();
-  void show_problem(const QString& message, QWidget* focus);
 
   MasterDataService& service_;
   std::optional<QString> initial_home_class_;

@@ -7,7 +7,6 @@
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -123,17 +122,10 @@ ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& serv
                                                          const std::optional<ScheduleProfile>& item_, bool copy_mode_)
     : QDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
   const QString title = dialog_title(item, copy_mode);
-  setObjectName(QStringLiteral("ScheduleProfileEditorDialog"));
-  setWindowTitle(title);
-  setModal(true);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(title, QStringLiteral("Tanítási napok és pontos idősávok egy profilban."), this));
-  auto* body = new QVBoxLayout();
-  body->setContentsMargins(22, 14, 22, 8);
-  body->setSpacing(8);
-  root->addLayout(body, 1);
+  EditorScaffold scaffold(this, QStringLiteral("ScheduleProfileEditorDialog"), title,
+                          QStringLiteral("Tanítási napok és pontos idősávok egy profilban."),
+                          {.body = {22, 14, 22, 8}, .body_spacing = 8, .footer = STRUCTURE_EDITOR_SPACING.footer});
+  QVBoxLayout* body = scaffold.body;
 
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("ScheduleProfileTabs"));
@@ -146,21 +138,11 @@ ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& serv
   tabs->addTab(build_principles_tab(), QStringLiteral("Órarendi alapelvek"));
   body->addWidget(tabs, 1);
 
-  error = new QLabel();
-  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error = EditorScaffold::error_line();
   error->setAccessibleName(QStringLiteral("Órarendi profil hibaüzenete"));
-  error->setWordWrap(true);
-  error->hide();
   body->addWidget(error);
 
-  buttons = new DataDialogButtonBox();
-  auto* footer = new QVBoxLayout();
-  footer->setContentsMargins(20, 10, 20, 14);
-  footer->addWidget(buttons);
-  root->addLayout(footer);
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("ScheduleProfileEditorDialog::validate", [&] { validate(); }); });
-  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  buttons = scaffold.add_buttons("ScheduleProfileEditorDialog::validate", [this] { validate(); });
   fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
   focus_text_field_without_selection(name);
 }

@@ -6,7 +6,6 @@
 #include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
@@ -43,22 +42,12 @@ SchoolBasicsEditorDialog::SchoolBasicsEditorDialog(MasterDataService& service, Q
     : QDialog(parent) {
   const SchoolBasics start = draft.value_or(stored_basics(service.projects().project()));
   const QString title = QStringLiteral("Iskolai alapadatok szerkesztése");
-  setObjectName(QStringLiteral("SchoolBasicsEditorDialog"));
-  setWindowTitle(title);
-  setModal(true);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(
-      title, QStringLiteral("Add meg az iskola adatait. A csillaggal jelölt mezők kötelezők."), this));
-  auto* body = new QVBoxLayout();
-  body->setContentsMargins(22, 16, 22, 8);
-  body->setSpacing(10);
-  root->addLayout(body, 1);
-  auto* form = new QFormLayout();
-  form->setHorizontalSpacing(16);
-  form->setVerticalSpacing(10);
-  body->addLayout(form);
+  EditorScaffold scaffold(this, QStringLiteral("SchoolBasicsEditorDialog"), title,
+                          QStringLiteral("Add meg az iskola adatait. A csillaggal jelölt mezők kötelezők."),
+                          {.body = STRUCTURE_EDITOR_SPACING.body, .body_spacing = 10,
+                           .footer = STRUCTURE_EDITOR_SPACING.footer});
+  QVBoxLayout* body = scaffold.body;
+  QFormLayout* form = EditorScaffold::add_form(body);
   const auto field = [form](const QString& label, const QString& text) {
     auto* input = new TextField(text);
     input->setAccessibleName(label.endsWith(QStringLiteral(" *")) ? label.chopped(2) : label);
@@ -75,22 +64,14 @@ SchoolBasicsEditorDialog::SchoolBasicsEditorDialog(MasterDataService& service, Q
   display_name = field(QStringLiteral("Projekt / órarend neve *"), start.display_name);
   school_year = field(QStringLiteral("Tanév *"), start.school_year);
   notes = field(QStringLiteral("Megjegyzés"), start.notes);
-  error = new QLabel(refusal);
-  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error = EditorScaffold::error_line();
+  error->setText(refusal);
   error->setAccessibleName(QStringLiteral("Alapadatok hibaüzenete"));
-  error->setWordWrap(true);
   error->setVisible(!refusal.isEmpty());
   body->addWidget(error);
   body->addStretch(1);
 
-  buttons = new DataDialogButtonBox();
-  auto* footer = new QVBoxLayout();
-  footer->setContentsMargins(20, 10, 20, 14);
-  footer->addWidget(buttons);
-  root->addLayout(footer);
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("SchoolBasicsEditorDialog::validate", [&] { validate(); }); });
-  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  buttons = scaffold.add_buttons("SchoolBasicsEditorDialog::validate", [this] { validate(); });
   fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
   focus_text_field_without_selection(institution_name);
 }

@@ -34,10 +34,10 @@ QString dialog_title(const std::optional<Site>& item, bool copy_mode) {
 SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Site>& item,
                                    bool copy_mode)
     : QDialog(parent) {
-  setObjectName(QStringLiteral("SiteEditorDialog"));
   const StructureEditorFrame frame = build_structure_editor_frame(
-      this, dialog_title(item, copy_mode),
-      QStringLiteral("Az intézményegység-kapcsolatok megerősítéskor együtt módosulnak."));
+      this, QStringLiteral("SiteEditorDialog"), dialog_title(item, copy_mode),
+      QStringLiteral("Az intézményegység-kapcsolatok megerősítéskor együtt módosulnak."),
+      "SiteEditorDialog::validate", [this] { validate(); });
   scroll_area = frame.scroll_area;
   error = frame.error;
   buttons = frame.buttons;
@@ -71,8 +71,6 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   branches->set_items(entries, item ? structure.site_branch_ids(item->id) : QStringList());
   frame.content->addWidget(branches, 1);
 
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("SiteEditorDialog::validate", [&] { validate(); }); });
   fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
   focus_text_field_without_selection(name);
 }

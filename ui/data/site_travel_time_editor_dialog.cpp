@@ -1,7 +1,6 @@
 #include "ui/data/site_travel_time_editor_dialog.h"
 
 #include "ui/data/editor_frame.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QCheckBox>
@@ -17,19 +16,12 @@ SiteTravelTimeEditorDialog::SiteTravelTimeEditorDialog(const Site& from_site, co
                                                        std::optional<int> current_minutes, QWidget* parent)
     : QDialog(parent) {
   const QString title = QStringLiteral("Utazási idő szerkesztése");
-  setObjectName(QStringLiteral("SiteTravelTimeEditorDialog"));
-  setWindowTitle(title);
-  setModal(true);
+  EditorScaffold scaffold(this, QStringLiteral("SiteTravelTimeEditorDialog"), title,
+                          QStringLiteral("%1 → %2. Az irányok külön értékek.").arg(from_site.name, to_site.name),
+                          {.body = STRUCTURE_EDITOR_SPACING.body, .body_spacing = 10,
+                           .footer = STRUCTURE_EDITOR_SPACING.footer});
   resize(520, 330);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(
-      title, QStringLiteral("%1 → %2. Az irányok külön értékek.").arg(from_site.name, to_site.name), this));
-  auto* body = new QVBoxLayout();
-  body->setContentsMargins(22, 16, 22, 8);
-  body->setSpacing(10);
-  root->addLayout(body, 1);
+  QVBoxLayout* body = scaffold.body;
   auto* form = new QFormLayout();
   minutes = new QSpinBox();
   minutes->setRange(0, 480);
@@ -49,11 +41,7 @@ SiteTravelTimeEditorDialog::SiteTravelTimeEditorDialog(const Site& from_site, co
   preview->setWordWrap(true);
   body->addWidget(preview);
   body->addStretch(1);
-  buttons = new DataDialogButtonBox(QStringLiteral("Mentés"));
-  auto* footer = new QVBoxLayout();
-  footer->setContentsMargins(20, 10, 20, 14);
-  footer->addWidget(buttons);
-  root->addLayout(footer);
+  buttons = scaffold.add_buttons("SiteTravelTimeEditorDialog::accept", [this] { accept(); }, QStringLiteral("Mentés"));
 
   const auto refresh_preview = [this] { run_guarded("SiteTravelTimeEditorDialog::preview", [this] { update_preview(); }); };
   connect(minutes, &QSpinBox::valueChanged, this, refresh_preview);
@@ -62,8 +50,6 @@ SiteTravelTimeEditorDialog::SiteTravelTimeEditorDialog(const Site& from_site, co
     minutes->setEnabled(!checked);
     refresh_preview();
   });
-  connect(buttons->primary_button, &QPushButton::clicked, this, &QDialog::accept);
-  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   update_preview();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QFormLayout;
 class QLabel;
@@ -12,8 +14,9 @@ namespace zorvek {
 
 class DataDialogButtonBox;
 
-// The frame that the branch and site editors share: the header card, a scrolling body with
-// its form, and below the scroll area, always in view, the error line and the button row.
+// The frame that the branch and site editors share on the editor scaffold: the header card, a
+// scrolling body with its form, and below the scroll area, always in view, the error line and
+// the button row, whose primary button runs `check`.
 struct StructureEditorFrame {
   QVBoxLayout* content = nullptr;
   QFormLayout* form = nullptr;
@@ -22,6 +25,8 @@ struct StructureEditorFrame {
   DataDialogButtonBox* buttons = nullptr;
 };
 
-StructureEditorFrame build_structure_editor_frame(QDialog* dialog, const QString& title, const QString& subtitle);
+StructureEditorFrame build_structure_editor_frame(QDialog* dialog, const QString& object_name, const QString& title,
+                                                  const QString& subtitle, const char* where,
+                                                  const std::function<void()>& check);
 
 }  // namespace zorvek

@@ -484,28 +484,19 @@ void StructurePage::show_row_menu(const QModelIndex& index, const QPoint& global
   table->setCurrentIndex(proxy->index(index.row(), 0));
   const std::optional<StructureRecord> item = selected_item();
   if (!item) return;
-  row_menu->set_actions({
-      {.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit")},
-      {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy")},
-      {.key = QStringLiteral("active"),
-       .text = record_active(*item) ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"),
-       .icon = QStringLiteral("warning")},
-      {.key = QStringLiteral("delete"), .text = QStringLiteral("Biztonságos törlés"), .icon = QStringLiteral("trash"),
-       .danger = true},
-  });
-  row_menu->popup(global_position);
-}
-
-void StructurePage::row_action(const QString& key) {
-  if (key == u"edit") {
-    edit_selected();
-  } else if (key == u"copy") {
-    copy_selected();
-  } else if (key == u"active") {
-    toggle_active_selected();
-  } else if (key == u"delete") {
-    safe_delete_selected();
-  }
+  offer_row_actions(
+      {
+          {.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit"),
+           .handler = [this] { edit_selected(); }},
+          {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy"),
+           .handler = [this] { copy_selected(); }},
+          {.key = QStringLiteral("active"),
+           .text = record_active(*item) ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"),
+           .icon = QStringLiteral("warning"), .handler = [this] { toggle_active_selected(); }},
+          {.key = QStringLiteral("delete"), .text = QStringLiteral("Biztonságos törlés"), .icon = QStringLiteral("trash"),
+           .handler = [this] { safe_delete_selected(); }, .danger = true},
+      },
+      global_position);
 }
 
 void StructurePage::apply_width_mode(int width) {

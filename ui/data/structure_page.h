@@ -74,7 +74,6 @@ class StructurePage : public MasterPageBase {
 
  protected:
   void show_row_menu(const QModelIndex& index, const QPoint& global_position) override;
-  void row_action(const QString& key) override;
 
  private:
   void build();

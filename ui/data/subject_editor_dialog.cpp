@@ -9,7 +9,6 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -42,23 +41,12 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
     : QDialog(parent) {
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);
-  setObjectName(QStringLiteral("SubjectEditorDialog"));
-  setWindowTitle(title);
-  setModal(true);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(
-      title, QStringLiteral("Add meg a tantárgy adatait. A csillaggal jelölt mezők kötelezők."), this));
-  auto* body = new QVBoxLayout();
-  body->setContentsMargins(22, 18, 22, 12);
-  root->addLayout(body, 1);
-  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(body);
+  EditorScaffold scaffold(this, QStringLiteral("SubjectEditorDialog"), title,
+                          QStringLiteral("Add meg a tantárgy adatait. A csillaggal jelölt mezők kötelezők."),
+                          ENTITY_EDITOR_SPACING);
+  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(scaffold.body);
   scroll->setAccessibleName(QStringLiteral("Tantárgyszerkesztő görgethető űrlapja"));
-  auto* form = new QFormLayout();
-  form->setHorizontalSpacing(16);
-  form->setVerticalSpacing(12);
-  content->addLayout(form);
+  QFormLayout* form = EditorScaffold::add_form(content, 12);
   name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
   name->setAccessibleName(QStringLiteral("Tantárgy neve"));
   name->setAccessibleDescription(QStringLiteral("Kötelező, projekten belül aktívan egyedi név."));
@@ -97,24 +85,14 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   }
   room_preference = new RoomPreferenceEditor(service.projects().project(), room_ids, mandatory);
   content->addWidget(room_preference);
-  error = new QLabel();
-  error->setObjectName(QStringLiteral("EntityEditorError"));
+  error = EditorScaffold::error_line();
   error->setAccessibleName(QStringLiteral("Tantárgyi űrlap hibaüzenete"));
-  error->setWordWrap(true);
   error->setFocusPolicy(Qt::StrongFocus);
-  error->hide();
   content->addWidget(error);
   content->addStretch(1);
 
-  buttons = new DataDialogButtonBox(editing ? QStringLiteral("Módosítások mentése")
-                                            : QStringLiteral("Tantárgy létrehozása"));
-  auto* footer = new QVBoxLayout();
-  footer->setContentsMargins(20, 14, 20, 14);
-  footer->addWidget(buttons);
-  root->addLayout(footer);
-  connect(buttons->primary_button, &QPushButton::clicked, this,
-          [this] { run_guarded("SubjectEditorDialog::validate", [&] { validate(); }); });
-  connect(buttons->cancel_button, &QPushButton::clicked, this, &QDialog::reject);
+  buttons = scaffold.add_buttons("SubjectEditorDialog::validate", [this] { validate(); },
+                                 editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Tantárgy létrehozása"));
   fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
   focus_text_field_without_selection(name);
 }

@@ -15,63 +15,61 @@
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/event_guard.h"
-#include "ui_system/components/row_overflow_menu.h"
-#include "ui_system/components/table_footer.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/responsive.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace zorvek {
 
-SubjectsPage::SubjectsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
-    : MasterPageBase(service_, prompts, parent), session(session_) {
-  setObjectName(QStringLiteral("SubjectsPage"));
-  build();
-  refresh();
+namespace {
+
+MasterListDescription subjects_description() {
+  return {
+      .object_name = QStringLiteral("SubjectsPage"),
+      .title = QStringLiteral("Tantárgyak"),
+      .subtitle = QStringLiteral("Tantárgyak és tantárgyi törzsadatok kezelése"),
+      .header_width = {.built = 330, .wide = 330, .compact = 210},
+      .search_hint = QStringLiteral("Keresés név, rövid név vagy kapcsolat szerint…"),
+      .search_name = QStringLiteral("Keresés a tantárgyak között"),
+      .search_width = {.built = 260, .wide = 260, .compact = 160},
+      .new_text = QStringLiteral("Új tantárgy"),
+      .new_width = {.built = 124},
+      .notice_name = QStringLiteral("Tantárgyi művelet eredménye"),
+      .table_name = QStringLiteral("Tantárgyak rendezhető listája"),
+      .empty_title = QStringLiteral("Még nincs tantárgy"),
+      .empty_message = QStringLiteral("Az Új tantárgy gombbal rögzítheted az első tantárgyat."),
+      .empty_icon = QStringLiteral("subjects"),
+      .count_noun = QStringLiteral("tantárgy"),
+      .id_role = SubjectsModel::IdRole,
+      .columns_hidden_when_compact = {3},
+      .status = {.title = QStringLiteral("Tantárgy állapotának módosítása"),
+                 .question = QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2"),
+                 .failure_title = QStringLiteral("A tantárgy állapota nem módosítható")},
+      .inactive_refusal = QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."),
+      .delete_refusal = QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik; használd az inaktiválást."),
+      .delete_title = QStringLiteral("Tantárgy végleges törlése"),
+      .delete_failure_title = QStringLiteral("A tantárgy nem törölhető"),
+  };
 }
 
-void SubjectsPage::build() {
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(14);
-  auto* header_row = new QHBoxLayout();
-  header = new DataSectionHeader(QStringLiteral("Tantárgyak"), QStringLiteral("Tantárgyak és tantárgyi törzsadatok kezelése"));
-  header->setMinimumWidth(330);
-  header_row->addWidget(header);
-  header_row->addStretch(1);
-  filters = new MasterDataFilterBar();
-  search = new MasterDataSearchBar(QStringLiteral("Keresés név, rövid név vagy kapcsolat szerint…"));
-  search->setAccessibleName(QStringLiteral("Keresés a tantárgyak között"));
-  search->setMinimumWidth(260);
-  filters->body_layout->addWidget(search, 1);
-  details_toggle = new SecondaryButton(QStringLiteral("Részletek"));
-  details_toggle->setCheckable(true);
-  details_toggle->hide();
-  filters->body_layout->addWidget(details_toggle);
-  new_button = new PrimaryButton(QStringLiteral("Új tantárgy"));
-  new_button->set_icon_kind(QStringLiteral("plus"));
-  new_button->setMinimumWidth(124);
-  filters->body_layout->addWidget(new_button);
-  header_row->addWidget(filters, 1, Qt::AlignVCenter);
-  root->addLayout(header_row);
-  notice->setAccessibleName(QStringLiteral("Tantárgyi művelet eredménye"));
-  root->addWidget(notice);
+}  // namespace
 
-  auto* body = new QHBoxLayout();
-  body->setSpacing(14);
-  table = new MasterDataTable();
-  table->setAccessibleName(QStringLiteral("Tantárgyak rendezhető listája"));
+SubjectsPage::SubjectsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
+    : MasterListPage(service_, session_, prompts, subjects_description(),
+                     {.is_referenced = [service_](const QString& id) { return service_->is_subject_referenced(id); },
+                      .set_active = [service_](const QString& id, bool active) { service_->set_subject_active(id, active); },
+                      .remove = [service_](const QString& id) { service_->delete_subject(id); }},
+                     parent) {
   model = new SubjectsModel(*service, this);
   proxy = new SubjectsProxy(this);
-  proxy->setSourceModel(model);
-  table->setModel(proxy);
+  build(model, proxy,
+        new MasterDataDetailsPanel(QStringLiteral("tantárgy"), QStringLiteral("Órarendi korlátok"), QString(),
+                                   QStringLiteral("Kapcsolt csoportok")),
+        {{.action = {.key = QStringLiteral("constraints"), .text = QStringLiteral("Órarendi korlátok"),
+                     .icon = QStringLiteral("settings"), .handler = [this] { open_scheduling_constraints(); }}}});
   table->configure_presentation(SubjectsModel::STATUS_COLUMN, SubjectsModel::ACTION_COLUMN);
   table->sortByColumn(0, Qt::AscendingOrder);
   QHeaderView* columns = table->horizontalHeader();
@@ -82,79 +80,15 @@ void SubjectsPage::build() {
     table->setColumnWidth(column, width);
   }
   for (int column : {2, 3}) columns->setSectionResizeMode(column, QHeaderView::Stretch);
-  empty_state = new MasterDataEmptyState(QStringLiteral("Még nincs tantárgy"),
-                                         QStringLiteral("Az Új tantárgy gombbal rögzítheted az első tantárgyat."),
-                                         QStringLiteral("subjects"));
-  const ListCard list = build_list_card(table, empty_state);
-  table_stack = list.stack;
-  footer = list.footer;
-  count = footer->count_label();
-  body->addWidget(list.card, 1);
-  details_panel = new MasterDataDetailsPanel(QStringLiteral("tantárgy"), QStringLiteral("Órarendi korlátok"), QString(),
-                                             QStringLiteral("Kapcsolt csoportok"));
-  body->addWidget(details_panel);
-  root->addLayout(body, 1);
-  install_details_surfaces(body, details_panel, details_toggle, table);
-
-  install_find_shortcut(search);
-
-  const auto guarded = [this](const char* where, auto body_fn) {
-    return [this, where, body_fn] { run_guarded(where, [&] { body_fn(this); }); };
-  };
-  connect(search, &QLineEdit::textChanged, this, guarded("SubjectsPage::search", [](SubjectsPage* page) { page->filter_changed(); }));
-  connect(new_button, &QPushButton::clicked, this, guarded("SubjectsPage::new", [](SubjectsPage* page) { page->create_subject(); }));
-  connect(details_toggle, &QPushButton::toggled, this,
-          [this](bool checked) { run_guarded("SubjectsPage::toggle", [&] { toggle_panel(checked); }); });
-  connect(table, &QAbstractItemView::doubleClicked, this,
-          guarded("SubjectsPage::double_click", [](SubjectsPage* page) { page->edit_selected(); }));
-  connect(table, &MasterDataTable::editRequested, this, guarded("SubjectsPage::edit", [](SubjectsPage* page) { page->edit_selected(); }));
-  connect(table, &MasterDataTable::safeDeleteRequested, this,
-          guarded("SubjectsPage::safe_delete", [](SubjectsPage* page) { page->safe_delete_selected(); }));
-  connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-          guarded("SubjectsPage::selection", [](SubjectsPage* page) { page->refresh_details(); }));
-  connect(details_panel, &MasterDataDetailsPanel::editRequested, this,
-          guarded("SubjectsPage::panel_edit", [](SubjectsPage* page) { page->edit_selected(); }));
-  connect(details_panel, &MasterDataDetailsPanel::copyRequested, this,
-          guarded("SubjectsPage::panel_copy", [](SubjectsPage* page) { page->copy_selected(); }));
-  connect(details_panel, &MasterDataDetailsPanel::manageRequested, this,
-          guarded("SubjectsPage::panel_manage", [](SubjectsPage* page) { page->open_scheduling_constraints(); }));
-  connect(details_panel, &MasterDataDetailsPanel::activeToggleRequested, this,
-          guarded("SubjectsPage::panel_active", [](SubjectsPage* page) { page->toggle_active_selected(); }));
-  connect(details_panel, &MasterDataDetailsPanel::deleteRequested, this,
-          guarded("SubjectsPage::panel_delete", [](SubjectsPage* page) { page->delete_selected(); }));
+  refresh();
 }
 
-bool SubjectsPage::run_dialog(QDialog& dialog) {
-  if (dialog_runner) return dialog_runner(dialog);
-  return dialog.exec() == QDialog::Accepted;
-}
+void SubjectsPage::reload_rows() { model->refresh(); }
 
-void SubjectsPage::refresh(const std::optional<QString>& preserve_id) {
-  const std::optional<QString> keep = preserve_id ? preserve_id : selected_id();
-  model->refresh();
-  filter_changed();
-  if (keep && select_subject(*keep)) return;
-  select_first();
-}
-
-void SubjectsPage::filter_changed() {
+void SubjectsPage::apply_filters() {
   proxy->set_filters(search->text(), QStringLiteral("all"));
   proxy->sort(table->horizontalHeader()->sortIndicatorSection(), table->horizontalHeader()->sortIndicatorOrder());
-  show_filtered_rows(*this, QStringLiteral("tantárgy"), [this] { select_first(); });
 }
-
-void SubjectsPage::select_first() {
-  table->select_first_row();
-  refresh_details();
-}
-
-bool SubjectsPage::select_subject(const QString& subject_id) {
-  if (!table->select_row_with(SubjectsModel::IdRole, subject_id)) return false;
-  refresh_details();
-  return true;
-}
-
-std::optional<QString> SubjectsPage::selected_id() const { return table->current_row_value(SubjectsModel::IdRole); }
 
 std::optional<NamedEntity> SubjectsPage::selected_item() const {
   const std::optional<QString> id = selected_id();
@@ -162,6 +96,12 @@ std::optional<NamedEntity> SubjectsPage::selected_item() const {
   const NamedEntity* item = service->projects().project().subjects.find(*id);
   if (item == nullptr) return std::nullopt;
   return *item;
+}
+
+std::optional<ListedRecord> SubjectsPage::selected_record() const {
+  const std::optional<NamedEntity> item = selected_item();
+  if (!item) return std::nullopt;
+  return ListedRecord{.id = item->id, .name = item->name, .active = item->active};
 }
 
 void SubjectsPage::refresh_details() {
@@ -253,7 +193,7 @@ bool SubjectsPage::add_from_editor(const SubjectEditorDialog& editor, const QStr
   return true;
 }
 
-bool SubjectsPage::create_subject() {
+bool SubjectsPage::create_record() {
   SubjectEditorDialog editor(*service, this);
   if (!run_dialog(editor)) return false;
   return add_from_editor(editor, QStringLiteral("A tantárgy nem hozható létre"));
@@ -289,41 +229,6 @@ bool SubjectsPage::edit_selected() {
   return true;
 }
 
-bool SubjectsPage::toggle_active_selected() {
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return false;
-  return toggle_status(*this, *item,
-                       {.title = QStringLiteral("Tantárgy állapotának módosítása"),
-                        .question = QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2"),
-                        .failure_title = QStringLiteral("A tantárgy állapota nem módosítható")},
-                       [&](const QString& id, bool active) { service->set_subject_active(id, active); });
-}
-
-bool SubjectsPage::safe_delete_selected() {
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return false;
-  return delete_or_deactivate(*this, service->is_subject_referenced(item->id), item->active, [&] {
-    info(QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."));
-  });
-}
-
-bool SubjectsPage::delete_selected() {
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return false;
-  if (service->is_subject_referenced(item->id)) {
-    info(QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik; használd az inaktiválást."));
-    return false;
-  }
-  if (!delete_confirm(QStringLiteral("Tantárgy végleges törlése"), item->name)) return false;
-  return write_and_reload(
-      *this, QStringLiteral("A tantárgy nem törölhető"),
-      [&] {
-        service->delete_subject(item->id);
-        return std::optional<QString>();
-      },
-      AfterWrite::KeepNotice);
-}
-
 bool SubjectsPage::open_scheduling_constraints() {
   const std::optional<QString> id = selected_id();
   if (!id || session == nullptr) return false;
@@ -335,56 +240,13 @@ bool SubjectsPage::open_scheduling_constraints() {
   return true;
 }
 
-void SubjectsPage::show_row_menu(const QModelIndex& index, const QPoint& global_position) {
-  if (!index.isValid()) return;
-  table->selectRow(index.row());
-  table->setCurrentIndex(proxy->index(index.row(), 0));
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return;
-  row_menu->set_actions({
-      {.key = QStringLiteral("edit"), .text = QStringLiteral("Szerkesztés"), .icon = QStringLiteral("edit")},
-      {.key = QStringLiteral("copy"), .text = QStringLiteral("Másolat készítése"), .icon = QStringLiteral("copy")},
-      {.key = QStringLiteral("constraints"), .text = QStringLiteral("Órarendi korlátok"), .icon = QStringLiteral("settings")},
-      {.key = QStringLiteral("active"),
-       .text = item->active ? QStringLiteral("Inaktiválás") : QStringLiteral("Újraaktiválás"),
-       .icon = item->active ? QStringLiteral("warning") : QStringLiteral("check")},
-      {.key = QStringLiteral("delete"), .text = QStringLiteral("Biztonságos törlés"), .icon = QStringLiteral("trash"),
-       .danger = true},
-  });
-  row_menu->popup(global_position);
-}
-
-void SubjectsPage::row_action(const QString& key) {
-  if (key == u"edit") {
-    edit_selected();
-  } else if (key == u"copy") {
-    copy_selected();
-  } else if (key == u"constraints") {
-    open_scheduling_constraints();
-  } else if (key == u"active") {
-    toggle_active_selected();
-  } else if (key == u"delete") {
-    safe_delete_selected();
-  }
-}
-
-void SubjectsPage::apply_width_mode(int width) {
-  compact_ = responsive_policy.is_compact(width);
-  const int side = responsive_policy.page_margin(width);
-  const int vertical = compact_ ? 12 : 18;
-  layout()->setContentsMargins(side, vertical, side, vertical);
-  header->set_compact(compact_);
-  header->setMinimumWidth(compact_ ? 210 : 330);
-  search->setMinimumWidth(compact_ ? 160 : 260);
+void SubjectsPage::fit_page_to_width(int width) {
   // Never narrower than its label and icon need.
   new_button->setMinimumWidth(std::max(compact_ ? 120 : 124, new_button->sizeHint().width()));
   // Below the wide width the name gives up room so that the relationships column keeps its
   // whole header beside the details panel.
   table->setColumnWidth(0, responsive_policy.is_wide(width) ? 320 : 220);
-  table->setColumnHidden(3, compact_);
-  table->set_compact_rows(compact_);
   if (selected_item()) refresh_details();
-  apply_details_mode(compact_);
 }
 
 }  // namespace zorvek

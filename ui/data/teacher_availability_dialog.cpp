@@ -11,6 +11,7 @@
 #include "ui_system/components/text_fields.h"
 #include "ui_system/icons.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -128,25 +129,7 @@ TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, co
   std::sort(active_teachers_.begin(), active_teachers_.end(), [](const Teacher& a, const Teacher& b) {
     return std::tuple(hungarian_natural_key(a.name), a.id) < std::tuple(hungarian_natural_key(b.name), b.id);
   });
-  std::vector<ScheduleProfile> profiles;
-  for (const auto& [id, profile] : project.schedule_profiles) {
-    if (profile.active) profiles.push_back(profile);
-  }
-  std::sort(profiles.begin(), profiles.end(), [](const ScheduleProfile& a, const ScheduleProfile& b) {
-    return std::tuple(a.sort_order, hungarian_natural_key(a.name), a.id) <
-           std::tuple(b.sort_order, hungarian_natural_key(b.name), b.id);
-  });
-  for (const ScheduleProfile& profile : profiles) {
-    ProfileView view{.profile = profile, .days = {}, .lessons = {}, .editable = {}, .locked = {}};
-    for (const auto& [id, day] : project.teaching_days) {
-      if (day.active && day.schedule_profile_id == profile.id) view.days.push_back(day);
-    }
-    std::sort(view.days.begin(), view.days.end(), [](const TeachingDay& a, const TeachingDay& b) {
-      return std::tuple(a.sort_order, a.weekday_key, a.id) < std::tuple(b.sort_order, b.weekday_key, b.id);
-    });
-    view.lessons = ordered_profile_periods(project, profile.id, true).value_or(std::vector<BellPeriod>{});
-    profiles_.push_back(std::move(view));
-  }
+  profiles_ = availability_profiles(project, active_schedule_profiles(project));
   int active_sites = 0;
   for (const auto& [id, site] : project.sites) active_sites += site.active ? 1 : 0;
   several_sites_ = active_sites >= 2;
@@ -158,13 +141,6 @@ TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, co
   fit_dialog_to_screen(this, 1080, 640, 760, 500);
   build_layout(project);
   show_profile();
-}
-
-TeacherAvailabilityDialog::ProfileView* TeacherAvailabilityDialog::view_of(const QString& profile_id) {
-  for (ProfileView& view : profiles_) {
-    if (view.profile.id == profile_id) return &view;
-  }
-  return nullptr;
 }
 
 void TeacherAvailabilityDialog::load_rule_state(const ProjectAggregate& project) {
@@ -190,12 +166,9 @@ void TeacherAvailabilityDialog::load_rule_state(const ProjectAggregate& project)
     if (rule.rule_type != u"teacher_unavailable_time" || rule.targets.schedule_profiles.size() != 1) continue;
     const QString profile_id = rule.targets.schedule_profiles.front();
     const auto [weekday, start, end] = interval_of(rule);
-    ProfileView* view = view_of(profile_id);
-    const bool shown_day = view != nullptr && std::any_of(view->days.begin(), view->days.end(), [&](const TeachingDay& day) {
-                             return day.weekday_key == weekday;
-                           });
-    if (shown_day) {
-      mark_overlapping_cells(view->lessons, weekday, start, end, view->editable);
+    AvailabilityProfile* view = find_availability_profile(profiles_, profile_id);
+    if (view != nullptr && shows_weekday(*view, weekday)) {
+      mark_overlapping_cells(view->lessons, weekday, start, end, view->own);
     } else if (project.schedule_profiles.contains(profile_id)) {
       hidden_blocks_[profile_id].push_back({.weekday = weekday, .start_time = start, .end_time = end,
                                             .label = stored_interval_label(rule, teacher_.name)});
@@ -205,7 +178,9 @@ void TeacherAvailabilityDialog::load_rule_state(const ProjectAggregate& project)
     if (rule.rule_type != u"teacher_unavailable_time") continue;
     const auto [weekday, start, end] = interval_of(rule);
     for (const QString& profile_id : rule.targets.schedule_profiles) {
-      if (ProfileView* view = view_of(profile_id)) mark_overlapping_cells(view->lessons, weekday, start, end, view->locked);
+      if (AvailabilityProfile* view = find_availability_profile(profiles_, profile_id)) {
+        mark_overlapping_cells(view->lessons, weekday, start, end, view->locked);
+      }
     }
   }
 }
@@ -270,16 +245,8 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   header->addWidget(copy_button);
   root->addLayout(header);
 
-  auto* profile_bar = new QFrame();
-  profile_bar->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
-  auto* profile_layout = new QHBoxLayout(profile_bar);
-  profile_layout->setContentsMargins(14, 12, 14, 12);
-  profile_layout->setSpacing(14);
-  profile_layout->addWidget(new QLabel(QStringLiteral("Órarendi profil")));
-  profile_combo = new ComboField();
-  profile_combo->setAccessibleName(QStringLiteral("Órarendi profil"));
-  for (const ProfileView& view : profiles_) profile_combo->addItem(view.profile.name, view.profile.id);
-  profile_layout->addWidget(profile_combo, 1);
+  auto* profile_bar = new ScheduleProfileBar(QStringLiteral("Órarendi profil"), profiles_);
+  profile_combo = profile_bar->combo;
   root->addWidget(profile_bar);
 
   shared_notice = styled_label(QString(), "TeacherAvailabilitySharedNotice", true);
@@ -382,9 +349,9 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
 }
 
 void TeacherAvailabilityDialog::show_profile() {
-  ProfileView* view = view_of(profile_combo->currentData().toString());
+  AvailabilityProfile* view = find_availability_profile(profiles_, profile_combo->currentData().toString());
   if (view == nullptr) return;
-  matrix->set_matrix(view->days, view->lessons, view->editable, view->locked);
+  matrix->set_matrix(view->days, view->lessons, view->own, view->locked);
   QStringList sentences;
   std::optional<int> shared_daily_max;
   int other_shared = 0;
@@ -451,8 +418,8 @@ TeacherAvailabilityPayload TeacherAvailabilityDialog::constraint_payload() const
     const QVariant value = combos_.at(QLatin1String(spec.field))->currentData();
     payload.limits[QLatin1String(spec.payload_key)] = value.isValid() ? std::optional<int>(value.toInt()) : std::nullopt;
   }
-  for (const ProfileView& view : profiles_) {
-    payload.blocked_times[view.profile.id] = blocked_time_runs(view.days, view.lessons, view.editable);
+  for (const AvailabilityProfile& view : profiles_) {
+    payload.blocked_times[view.profile.id] = blocked_time_runs(view.days, view.lessons, view.own);
   }
   for (const auto& [profile_id, intervals] : hidden_blocks_) {
     auto& entry = payload.blocked_times[profile_id];

@@ -3,6 +3,7 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/project_aggregate.h"
 #include "models/availability_cells.h"
+#include "ui/rules/availability_profiles.h"
 
 #include <QDialog>
 #include <functional>
@@ -94,26 +95,17 @@ class TeacherAvailabilityDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct ProfileView {
-    ScheduleProfile profile;
-    std::vector<TeachingDay> days;
-    std::vector<BellPeriod> lessons;
-    AvailabilityKeySet editable;
-    AvailabilityKeySet locked;
-  };
-
   void load_rule_state(const ProjectAggregate& project);
   void build_layout(const ProjectAggregate& project);
   QWidget* build_limit_card(const QString& title, const QString& description,
                             const QList<std::pair<QString, QString>>& rows);
-  ProfileView* view_of(const QString& profile_id);
 
   EditingSession& session_;
   QString teacher_id_;
   Teacher teacher_;
   std::set<QString> copy_targets_;
   QList<Teacher> active_teachers_;
-  std::vector<ProfileView> profiles_;
+  std::vector<AvailabilityProfile> profiles_;
   QList<TimetableRule> owned_rules_;
   QList<TimetableRule> shared_rules_;
   std::map<QString, std::optional<int>> loaded_limits_;

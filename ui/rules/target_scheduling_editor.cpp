@@ -3,7 +3,6 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 #include "models/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
@@ -21,7 +20,6 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
-#include <tuple>
 
 namespace zorvek {
 
@@ -107,19 +105,6 @@ QString stored_interval_label(const TimetableRule& rule, const QString& owner) {
   return label;
 }
 
-QWidget* profile_bar(QComboBox*& combo, const QString& accessible_name, const QList<std::pair<QString, QString>>& items) {
-  auto* bar = new QFrame();
-  bar->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
-  auto* layout = new QHBoxLayout(bar);
-  layout->setContentsMargins(14, 10, 14, 10);
-  layout->addWidget(new QLabel(QStringLiteral("Órarendi profil")));
-  combo = new ComboField();
-  combo->setAccessibleName(accessible_name);
-  for (const auto& [name, id] : items) combo->addItem(name, id);
-  layout->addWidget(combo, 1);
-  return bar;
-}
-
 QFrame* settings_card(const QString& title, const QString& description, QFormLayout*& form) {
   auto* card = new QFrame();
   card->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
@@ -172,33 +157,8 @@ void TargetSchedulingEditor::collect_profiles(const ProjectAggregate& project) {
     const ScheduleProfile* profile = project.schedule_profiles.find(id);
     if (profile != nullptr && profile->active) chosen.push_back(*profile);
   }
-  if (chosen.empty()) {
-    for (const auto& [id, profile] : project.schedule_profiles) {
-      if (profile.active) chosen.push_back(profile);
-    }
-  }
-  std::sort(chosen.begin(), chosen.end(), [](const ScheduleProfile& a, const ScheduleProfile& b) {
-    return std::tuple(a.sort_order, hungarian_natural_key(a.name), a.id) <
-           std::tuple(b.sort_order, hungarian_natural_key(b.name), b.id);
-  });
-  for (const ScheduleProfile& profile : chosen) {
-    ProfileView view{.profile = profile, .days = {}, .lessons = {}, .editable = {}, .locked = {}, .load = {}};
-    for (const auto& [id, day] : project.teaching_days) {
-      if (day.active && day.schedule_profile_id == profile.id) view.days.push_back(day);
-    }
-    std::sort(view.days.begin(), view.days.end(), [](const TeachingDay& a, const TeachingDay& b) {
-      return std::tuple(a.sort_order, a.weekday_key, a.id) < std::tuple(b.sort_order, b.weekday_key, b.id);
-    });
-    view.lessons = ordered_profile_periods(project, profile.id, true).value_or(std::vector<BellPeriod>{});
-    profiles_.push_back(std::move(view));
-  }
-}
-
-TargetSchedulingEditor::ProfileView* TargetSchedulingEditor::view_of(const QString& profile_id) {
-  for (ProfileView& view : profiles_) {
-    if (view.profile.id == profile_id) return &view;
-  }
-  return nullptr;
+  if (chosen.empty()) chosen = active_schedule_profiles(project);
+  profiles_ = availability_profiles(project, std::move(chosen));
 }
 
 void TargetSchedulingEditor::load_rule_state(const ProjectAggregate& project) {
@@ -212,7 +172,7 @@ void TargetSchedulingEditor::load_rule_state(const ProjectAggregate& project) {
   const auto load_of = [&](const TimetableRule& rule) -> LoadState* {
     if (rule.targets.schedule_profiles.isEmpty()) return nullptr;
     const QString& profile_id = rule.targets.schedule_profiles.front();
-    if (ProfileView* view = view_of(profile_id)) return &view->load;
+    if (find_availability_profile(profiles_, profile_id) != nullptr) return &loads_[profile_id];
     if (project.schedule_profiles.contains(profile_id)) return &hidden_loads_[profile_id];
     return nullptr;
   };
@@ -232,11 +192,9 @@ void TargetSchedulingEditor::load_rule_state(const ProjectAggregate& project) {
       const int weekday = config.value(u"weekday").toInt();
       const QString start = config.value(u"start_time").toString();
       const QString end = config.value(u"end_time").toString();
-      ProfileView* view = view_of(profile_id);
-      const bool shown_day = view != nullptr && std::any_of(view->days.begin(), view->days.end(),
-                                                            [&](const TeachingDay& day) { return day.weekday_key == weekday; });
-      if (shown_day) {
-        mark_overlapping_cells(view->lessons, weekday, start, end, view->editable);
+      AvailabilityProfile* view = find_availability_profile(profiles_, profile_id);
+      if (view != nullptr && shows_weekday(*view, weekday)) {
+        mark_overlapping_cells(view->lessons, weekday, start, end, view->own);
       } else if (project.schedule_profiles.contains(profile_id)) {
         hidden_blocks_[profile_id].push_back(
             {.weekday = weekday, .start_time = start, .end_time = end, .label = stored_interval_label(rule, target_name_)});
@@ -266,7 +224,9 @@ void TargetSchedulingEditor::load_rule_state(const ProjectAggregate& project) {
     const QString start = rule.config.value(u"start_time").toString();
     const QString end = rule.config.value(u"end_time").toString();
     for (const QString& profile_id : rule.targets.schedule_profiles) {
-      if (ProfileView* view = view_of(profile_id)) mark_overlapping_cells(view->lessons, weekday, start, end, view->locked);
+      if (AvailabilityProfile* view = find_availability_profile(profiles_, profile_id)) {
+        mark_overlapping_cells(view->lessons, weekday, start, end, view->locked);
+      }
     }
   }
 }
@@ -280,13 +240,13 @@ void TargetSchedulingEditor::add_pages(QTabWidget* tabs) {
 }
 
 QWidget* TargetSchedulingEditor::build_load_page() {
-  QList<std::pair<QString, QString>> items;
-  for (const ProfileView& view : profiles_) items.push_back({view.profile.name, view.profile.id});
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("TargetLoadTab"));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(10, 12, 10, 10);
-  layout->addWidget(profile_bar(quality_profile, QStringLiteral("Terhelési órarendi profil"), items));
+  auto* load_bar = new ScheduleProfileBar(QStringLiteral("Terhelési órarendi profil"), profiles_, 10, -1);
+  quality_profile = load_bar->combo;
+  layout->addWidget(load_bar);
   auto* scroll = new QScrollArea();
   scroll->setObjectName(QStringLiteral("TargetLoadScroll"));
   scroll->setFrameShape(QFrame::NoFrame);
@@ -377,14 +337,14 @@ QWidget* TargetSchedulingEditor::build_load_page() {
 }
 
 QWidget* TargetSchedulingEditor::build_availability_page() {
-  QList<std::pair<QString, QString>> items;
-  for (const ProfileView& view : profiles_) items.push_back({view.profile.name, view.profile.id});
   auto* page = new QWidget();
   page->setObjectName(QStringLiteral("TargetAvailabilityTab"));
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(10, 12, 10, 10);
   layout->setSpacing(10);
-  layout->addWidget(profile_bar(availability_profile, QStringLiteral("Részletes tiltások órarendi profilja"), items));
+  auto* availability_bar = new ScheduleProfileBar(QStringLiteral("Részletes tiltások órarendi profilja"), profiles_, 10, -1);
+  availability_profile = availability_bar->combo;
+  layout->addWidget(availability_bar);
   const QString scope =
       is_class() ? QStringLiteral("Alapból ezek a tiltások csak a rendes tanórákra vonatkoznak. A napközi és a tanulószoba "
                                   "továbbra is kerülhet későbbi időpontra. ")
@@ -440,7 +400,7 @@ QWidget* TargetSchedulingEditor::build_availability_page() {
   return page;
 }
 
-void TargetSchedulingEditor::fill_period_combo(QComboBox* combo, const QString& empty_text, const ProfileView& view,
+void TargetSchedulingEditor::fill_period_combo(QComboBox* combo, const QString& empty_text, const AvailabilityProfile& view,
                                                const std::optional<QString>& stored) {
   const QSignalBlocker blocker(combo);
   combo->clear();
@@ -452,23 +412,23 @@ void TargetSchedulingEditor::fill_period_combo(QComboBox* combo, const QString& 
 }
 
 void TargetSchedulingEditor::store_shown_load() {
-  ProfileView* view = view_of(shown_load_profile_);
-  if (view == nullptr || latest == nullptr) return;
-  view->load.latest = text_value(latest);
+  if (find_availability_profile(profiles_, shown_load_profile_) == nullptr || latest == nullptr) return;
+  LoadState& load = loads_[shown_load_profile_];
+  load.latest = text_value(latest);
   const std::optional<QString> threshold = text_value(late_start_period);
   const std::optional<int> days = int_value(late_start_days);
   // A late-start limit needs both halves; one alone makes no rule and is not kept.
-  view->load.late_start_period = threshold && days ? threshold : std::nullopt;
-  view->load.late_start_days = threshold && days ? days : std::nullopt;
-  view->load.afternoon = int_value(afternoon);
-  view->load.isolated = int_value(isolated);
+  load.late_start_period = threshold && days ? threshold : std::nullopt;
+  load.late_start_days = threshold && days ? days : std::nullopt;
+  load.afternoon = int_value(afternoon);
+  load.isolated = int_value(isolated);
 }
 
 void TargetSchedulingEditor::show_load_profile() {
   store_shown_load();
-  ProfileView* view = view_of(quality_profile->currentData().toString());
+  AvailabilityProfile* view = find_availability_profile(profiles_, quality_profile->currentData().toString());
   if (view == nullptr) return;
-  const LoadState& load = view->load;
+  const LoadState& load = loads_[view->profile.id];
   fill_period_combo(latest, NO_LIMIT, *view, load.latest);
   fill_period_combo(late_start_period, QStringLiteral("Nincs késői kezdési korlát"), *view, load.late_start_period);
   const auto select_int = [](QComboBox* combo, const std::optional<int>& value, const QString& pattern) {
@@ -496,9 +456,9 @@ void TargetSchedulingEditor::show_load_profile() {
 }
 
 void TargetSchedulingEditor::show_availability_profile() {
-  ProfileView* view = view_of(availability_profile->currentData().toString());
+  AvailabilityProfile* view = find_availability_profile(profiles_, availability_profile->currentData().toString());
   if (view == nullptr) return;
-  matrix->set_matrix(view->days, view->lessons, view->editable, view->locked);
+  matrix->set_matrix(view->days, view->lessons, view->own, view->locked);
   QStringList sentences;
   if (!view->locked.empty()) {
     sentences << QStringLiteral("%1 időpontot közös szabály tilt; ezek itt nem oldhatók fel.").arg(view->locked.size());
@@ -524,9 +484,9 @@ TargetSchedulingPayload TargetSchedulingEditor::payload() {
     result.afternoon_maximums[profile_id] = load.afternoon;
     result.isolated_late_gaps[profile_id] = load.isolated;
   };
-  for (const ProfileView& view : profiles_) {
-    result.unavailable_intervals[view.profile.id] = blocked_time_runs(view.days, view.lessons, view.editable);
-    put_load(view.profile.id, view.load);
+  for (const AvailabilityProfile& view : profiles_) {
+    result.unavailable_intervals[view.profile.id] = blocked_time_runs(view.days, view.lessons, view.own);
+    put_load(view.profile.id, loads_[view.profile.id]);
   }
   for (const auto& [profile_id, intervals] : hidden_blocks_) {
     auto& entry = result.unavailable_intervals[profile_id];

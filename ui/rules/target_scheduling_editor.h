@@ -4,6 +4,7 @@
 #include "domain/project_aggregate.h"
 #include "models/availability_cells.h"
 #include "ui/rules/availability_matrix.h"
+#include "ui/rules/availability_profiles.h"
 
 #include <QList>
 #include <QString>
@@ -71,29 +72,22 @@ class TargetSchedulingEditor {
     std::optional<int> afternoon;
     std::optional<int> isolated;
   };
-  struct ProfileView {
-    ScheduleProfile profile;
-    std::vector<TeachingDay> days;
-    std::vector<BellPeriod> lessons;
-    AvailabilityKeySet editable;
-    AvailabilityKeySet locked;
-    LoadState load;
-  };
 
   void collect_profiles(const ProjectAggregate& project);
   void load_rule_state(const ProjectAggregate& project);
   QWidget* build_load_page();
   QWidget* build_availability_page();
   void store_shown_load();
-  ProfileView* view_of(const QString& profile_id);
-  void fill_period_combo(QComboBox* combo, const QString& empty_text, const ProfileView& view,
+  void fill_period_combo(QComboBox* combo, const QString& empty_text, const AvailabilityProfile& view,
                          const std::optional<QString>& stored);
 
   EditingSession& session_;
   QString kind_;
   QString target_id_;
   QString target_name_;
-  std::vector<ProfileView> profiles_;
+  std::vector<AvailabilityProfile> profiles_;
+  // The load settings of each shown profile.
+  std::map<QString, LoadState> loads_;
   QList<TimetableRule> owned_rules_;
   QList<TimetableRule> shared_rules_;
   std::optional<int> daily_max_value_;

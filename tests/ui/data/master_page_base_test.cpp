@@ -81,11 +81,9 @@ class SamplePage : public MasterPageBase {
   PrimaryButton* create = nullptr;
   ZorvekDataTable* table = nullptr;
   EntityActionPanel* panel = nullptr;
-  QStringList actions;
 
  protected:
   void show_row_menu(const QModelIndex&, const QPoint&) override {}
-  void row_action(const QString& key) override { actions.push_back(key); }
 };
 
 TEST(MasterPageBase, WithPromptsOffNothingModalOpens) {

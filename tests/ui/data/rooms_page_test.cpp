@@ -15,6 +15,7 @@
 #include "ui/rules/availability_matrix.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/combo_fields.h"
+#include "ui_system/components/table_footer.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QLabel>
@@ -113,7 +114,7 @@ TEST(RoomsPage, ACreatedRoomIsListedAndTheHomeClassFollowsTheSite) {
   install_application_theme();
   RoomPageSchool school;
   RoomsPage page(&school.data(), school.session.get(), false);
-  EXPECT_EQ(page.count->text(), "Összesen: 3 terem");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 3 terem");
   EXPECT_EQ(page.site_filter->count(), 3);
   EXPECT_EQ(page.type_filter->count(), 3) << "Minden típus, Tanterem, Tornaterem";
   page.dialog_runner = [](QDialog& dialog) {
@@ -143,7 +144,7 @@ TEST(RoomsPage, ACreatedRoomIsListedAndTheHomeClassFollowsTheSite) {
   EXPECT_EQ(created->name, "Fizika labor");
   EXPECT_EQ(created->home_class_id, "k2");
   EXPECT_EQ(created->capacity, 24);
-  EXPECT_EQ(page.count->text(), "Összesen: 4 terem");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 4 terem");
   EXPECT_EQ(page.type_filter->findData("Labor"), 1) << "types are listed in plain text order";
 }
 
@@ -263,7 +264,7 @@ TEST(RoomsPage, SafeDeleteRespectsReferencesAndRefusalsShowAsRefusals) {
   EXPECT_TRUE(page.details_panel->delete_button->isEnabled());
   ASSERT_TRUE(page.safe_delete_selected()) << "an unreferenced room is deleted";
   EXPECT_FALSE(school.service->project().rooms.contains("r3"));
-  EXPECT_EQ(page.count->text(), "Összesen: 2 terem");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 2 terem");
 }
 
 TEST(RoomsPage, AnUnchangedAvailabilityPushesNoStepAndAChangedOneIsOneStep) {
@@ -305,7 +306,7 @@ TEST(RoomsPage, WithoutASessionAvailabilityIsOffAndFiltersHideRows) {
   EXPECT_FALSE(page.details_panel->manage_button->isEnabled());
   EXPECT_FALSE(page.open_availability());
   page.type_filter->setCurrentIndex(page.type_filter->findData("Tornaterem"));
-  EXPECT_EQ(page.count->text(), "Találat: 1 / 3 terem");
+  EXPECT_EQ(page.footer->count_label()->text(), "Találat: 1 / 3 terem");
   EXPECT_EQ(page.selected_id(), "r3");
   EXPECT_FALSE(page.select_room("r1")) << "a room hidden by the filters is not selected";
   EXPECT_EQ(page.selected_id(), "r3");

@@ -8,6 +8,7 @@
 #include "ui/data/subjects_model.h"
 #include "ui/data/subjects_page.h"
 #include "ui/rules/inline_notice.h"
+#include "ui_system/components/table_footer.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QLabel>
@@ -61,7 +62,7 @@ TEST(SubjectsPage, ACreatedSubjectIsListedAndSelected) {
   install_application_theme();
   SubjectSchool school;
   SubjectsPage page(&school.data(), school.session.get(), false);
-  EXPECT_EQ(page.count->text(), "Összesen: 3 tantárgy");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 3 tantárgy");
   page.dialog_runner = [](QDialog& dialog) {
     auto& editor = static_cast<SubjectEditorDialog&>(dialog);
     editor.name->setText("Fizika");
@@ -71,7 +72,7 @@ TEST(SubjectsPage, ACreatedSubjectIsListedAndSelected) {
   };
   ASSERT_TRUE(page.create_subject());
   EXPECT_EQ(page.selected_item()->name, "Fizika");
-  EXPECT_EQ(page.count->text(), "Összesen: 4 tantárgy");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 4 tantárgy");
   page.resize(1600, 900);
   page.apply_width_mode(1600);
   save_screenshot(page, "subjects_page_1600");

@@ -57,17 +57,17 @@ TEST(TeacherTableModel, TheLoadColumnShowsPlacedAndWeeklyHours) {
 TEST(TeachersPage, SearchNarrowsTheListAndTheCount) {
   PageSchool school;
   TeachersPage page(&school.data(), school.session.get(), false);
-  EXPECT_EQ(page.count_label->text(), "Összesen: 2 fő");
+  EXPECT_EQ(page.footer->count_label()->text(), "Összesen: 2 fő");
   EXPECT_EQ(page.selected_teacher_id(), "t1");
-  EXPECT_EQ(page.action_toggle->text(), "Részletek (1)");
+  EXPECT_EQ(page.details_toggle->text(), "Részletek (1)");
   page.search->setText("  rajz ");
-  EXPECT_EQ(page.count_label->text(), "Találat: 1 / 2 fő");
+  EXPECT_EQ(page.footer->count_label()->text(), "Találat: 1 / 2 fő");
   EXPECT_EQ(page.selected_teacher_id(), "t2") << "the selection moves to the first match";
   EXPECT_FALSE(page.select_teacher("t1")) << "a hidden teacher cannot be selected";
   page.search->setText("nincs ilyen");
   EXPECT_EQ(page.table_stack->currentWidget(), static_cast<QWidget*>(page.empty_state));
   EXPECT_EQ(page.selected_teacher_id(), std::nullopt);
-  EXPECT_EQ(page.action_toggle->text(), "Részletek");
+  EXPECT_EQ(page.details_toggle->text(), "Részletek");
 }
 
 TEST(TeachersPage, ARefusedCreateChangesNothingAndSaysWhy) {
@@ -83,7 +83,7 @@ TEST(TeachersPage, ARefusedCreateChangesNothingAndSaysWhy) {
   EXPECT_EQ(page.notice->text(), "A tanár nem hozható létre: " + page.last_error);
   EXPECT_FALSE(page.last_error.isEmpty());
   int changes = 0;
-  QObject::connect(&page, &TeachersPage::teacherChanged, [&] { ++changes; });
+  QObject::connect(&page, &TeachersPage::changed, [&] { ++changes; });
   page.dialog_runner = [](QDialog& dialog) {
     static_cast<TeacherEditDialog&>(dialog).name->setText("Új Tanár");
     return true;
@@ -149,13 +149,13 @@ TEST(TeachersPage, WidthModesAndScreenshots) {
     page.resize(width, 800);
     page.apply_width_mode(width);
     page.show();
-    EXPECT_EQ(page.action_toggle->isHidden(), width > 1365);
+    EXPECT_EQ(page.details_toggle->isHidden(), width > 1365);
     save_screenshot(page, QStringLiteral("teachers_page_%1").arg(width));
   }
   page.apply_width_mode(1366);
-  EXPECT_TRUE(page.action_toggle->isHidden());
+  EXPECT_TRUE(page.details_toggle->isHidden());
   page.apply_width_mode(1365);
-  EXPECT_FALSE(page.action_toggle->isHidden());
+  EXPECT_FALSE(page.details_toggle->isHidden());
 }
 
 }  // namespace
