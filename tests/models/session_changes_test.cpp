@@ -213,7 +213,8 @@ class SessionReplacementTest : public ::testing::Test {
 
   EditingSession& session() { return *fixture.session; }
   PreparedProjectOpen rich_open() {
-    return PreparedProjectOpen{.target = fixture.folder.filePath("rich.zorvek"), .project = testing::rich_project()};
+    return PreparedProjectOpen{.target = fixture.folder.filePath("rich.zorvek"),
+                               .project = ValidatedCandidate(testing::rich_project())};
   }
 
   SessionSchool fixture;
