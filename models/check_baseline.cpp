@@ -36,7 +36,7 @@ bool PlacementCheckBaseline::holds_records_of(const ProjectAggregate& project) c
 
 void PlacementCheckBaseline::patch(const ProjectAggregate& project, int revision,
                                    const std::vector<PlacementDiff>& changes) {
-  if (!facts_.index() || changes_cards(changes) || !holds_records_of(project)) {
+  if (!facts_.holds_facts() || changes_cards(changes) || !holds_records_of(project)) {
     rebuild(project, revision);
     return;
   }

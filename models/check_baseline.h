@@ -24,7 +24,8 @@ class PlacementCheckBaseline {
   void patch(const ProjectAggregate& project, int revision, const std::vector<PlacementDiff>& changes);
 
   const std::vector<PlacementFact>& facts() const noexcept { return facts_.facts(); }
-  PlacementFeasibilityIndex* index() const noexcept { return facts_.index(); }
+  // Built when first asked for; null before the first rebuild.
+  PlacementFeasibilityIndex* index() const { return facts_.index(); }
 
  private:
   bool holds_records_of(const ProjectAggregate& project) const;

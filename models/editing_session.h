@@ -152,7 +152,7 @@ class EditingSession : public QObject {
   void rebuild();
   // The facts of every placement and the feasibility index over them, at the current revision.
   const std::vector<PlacementFact>& placement_facts() const noexcept { return baseline_.facts(); }
-  PlacementFeasibilityIndex* feasibility_index() const noexcept { return baseline_.index(); }
+  PlacementFeasibilityIndex* feasibility_index() const { return baseline_.index(); }
 
   // --- Manual placement -----------------------------------------------------------------
   // Moves one card by hand to a cell of the viewed grid or to the shelf, asking the decision

@@ -11,7 +11,13 @@ void PlacementFactSet::rebuild(const ProjectAggregate& project, int revision) {
   for (std::size_t position = 0; position < facts_.size(); ++position) {
     positions_.insert(facts_[position].placement.lesson_card_id, position);
   }
-  index_ = std::make_unique<PlacementFeasibilityIndex>(revision, facts_, &project);
+  project_ = &project;
+  revision_ = revision;
+}
+
+PlacementFeasibilityIndex* PlacementFactSet::index() const {
+  if (!index_ && project_ != nullptr) index_ = std::make_unique<PlacementFeasibilityIndex>(revision_, facts_, project_);
+  return index_.get();
 }
 
 void PlacementFactSet::patch(const ProjectAggregate& project, int revision, const std::vector<PlacementDiff>& changes) {
@@ -20,9 +26,10 @@ void PlacementFactSet::patch(const ProjectAggregate& project, int revision, cons
     std::optional<PlacementFact> fact;
     if (const Placement* placement = project.placements.find(card_id)) fact = placement_fact(project, card_id, *placement);
     replace_fact(card_id, fact);
-    index_->replace(card_id, fact);
+    if (index_) index_->replace(card_id, fact);
   }
-  index_->set_revision(revision);
+  revision_ = revision;
+  if (index_) index_->set_revision(revision);
 }
 
 void PlacementFactSet::replace_fact(const QString& card_id, const std::optional<PlacementFact>& fact) {

@@ -168,20 +168,18 @@ void ProjectService::release_recovery_snapshot() {
 PreparedProjectOpen ProjectService::prepare_open(const QString& path) const {
   // Resolved once: a link retargeted later never redirects the saves of this project.
   const QString real = real_file_name(path);
-  ProjectAggregate loaded = repository_->load(real);
+  ValidatedCandidate loaded(repository_->load(real));
   std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(real));
-  validate_candidate(loaded);
   return {.target = path, .project = std::move(loaded), .file = real, .stamp = stamp};
 }
 
 ProjectAggregate ProjectService::open_prepared(PreparedProjectOpen prepared,
                                                const std::function<void()>& publish,
                                                const std::function<void()>& rollback_publish) {
-  validate_candidate(prepared.project);
   OpenState previous{project_, file_path_, dirty_, owns_recovery_, real_file_path_, file_stamp_};
   const QString real = prepared.file.isEmpty() ? real_file_name(prepared.target) : prepared.file;
   const std::optional<FileStamp> stamp = prepared.stamp ? prepared.stamp : file_stamp_if_present(to_fs_path(real));
-  swap_in({std::move(prepared.project), prepared.target, false, false, real, stamp});
+  swap_in({std::move(prepared.project).release(), prepared.target, false, false, real, stamp});
   replacement_phase_ = ReplacementPhase::Prepare;
   try {
     state_change_.notify();
@@ -236,7 +234,8 @@ ProjectAggregate ProjectService::restore_project_backup(const QString& backup_pa
   // The store reads the backup with every check before it overwrites the file.
   ProjectAggregate restored = project_backups_.restore(target, backup_path, project_.metadata.id);
   const std::optional<FileStamp> stamp = file_stamp_if_present(to_fs_path(target));
-  return open_prepared({.target = *file_path_, .project = std::move(restored), .file = target, .stamp = stamp});
+  return open_prepared(
+      {.target = *file_path_, .project = ValidatedCandidate(std::move(restored)), .file = target, .stamp = stamp});
 }
 
 void ProjectService::recover() {

@@ -38,10 +38,10 @@ struct PlacementBatchDiff {
   bool operator==(const PlacementBatchDiff&) const = default;
 };
 
-// A loaded and validated open candidate.
+// A loaded and validated open candidate: opening it needs no second validation.
 struct PreparedProjectOpen {
   QString target{};  // the project file, as the caller named it
-  ProjectAggregate project{};
+  ValidatedCandidate project;
   // The real file behind `target` (links followed), resolved once when it was read, and
   // its stamp right after the read; empty when the caller built the candidate itself.
   QString file{};

@@ -157,6 +157,30 @@ TEST_F(SessionChangesTest, ARefusedStepIsReportedAndEmptiesTheStackOnceItHasRetu
   EXPECT_EQ(session().undo_stack().count(), 0);
 }
 
+// The feasibility index is made when a preview first asks for it: made after moves, it holds
+// their facts at their revision, and once made it follows each later move in place.
+TEST_F(SessionChangesTest, TheFeasibilityIndexMadeAfterMovesHoldsThemAndFollowsLaterMoves) {
+  fixture.open();
+  push_move("other", cell(0, 0));
+  const auto expect_current = [&](const PlacementFeasibilityIndex& index, const QString& card) {
+    EXPECT_EQ(index.revision(), session().projects().domain_revision());
+    EXPECT_EQ(index.fact_count(), session().project().placements.size());
+    const PlacementFact* fact = index.fact_of(card);
+    ASSERT_NE(fact, nullptr);
+    EXPECT_EQ(fact->placement, *placement(card));
+  };
+
+  PlacementFeasibilityIndex* index = session().feasibility_index();
+  ASSERT_NE(index, nullptr);
+  expect_current(*index, "other");
+
+  push_move("c", cell(0, 1));
+  ASSERT_NE(placement("c"), nullptr);
+  EXPECT_EQ(session().feasibility_index(), index);
+  expect_current(*index, "c");
+  expect_current(*index, "other");
+}
+
 // A view that fails after the session has already patched itself with the move: the project
 // is put back, and the session, told again under a new revision, shows the card, holds its
 // check baseline and names the revision of the restored project.
@@ -213,7 +237,8 @@ class SessionReplacementTest : public ::testing::Test {
 
   EditingSession& session() { return *fixture.session; }
   PreparedProjectOpen rich_open() {
-    return PreparedProjectOpen{.target = fixture.folder.filePath("rich.zorvek"), .project = testing::rich_project()};
+    return PreparedProjectOpen{.target = fixture.folder.filePath("rich.zorvek"),
+                               .project = ValidatedCandidate(testing::rich_project())};
   }
 
   SessionSchool fixture;
