@@ -1,6 +1,6 @@
 // The program's entry: a child process started for the splash or for a planning run runs
 // only that; the main process sets up its logs and application and runs the main window.
-#include "application/planning/process/planning_process_child.h"
+#include "application/planning/process/child.h"
 #include "local_logging/local_logging.h"
 #include "ui/program_start.h"
 #include "ui/splash_process.h"

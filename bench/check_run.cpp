@@ -5,7 +5,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/project/demo_catalog.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>

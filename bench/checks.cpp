@@ -5,7 +5,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>

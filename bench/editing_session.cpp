@@ -8,8 +8,8 @@
 #include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
-#include "models/move_commands.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/move_commands.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "bench/largest_demo_school.h"
 #include "domain/school_year.h"
 #include "exporting/excel/kreta_timetable.h"
-#include "exporting/rendering/pdf_writer.h"
 #include "exporting/preflight.h"
+#include "exporting/rendering/pdf_writer.h"
 #include "exporting/snapshots.h"
 
 #include "ui_system/asset_paths.h"

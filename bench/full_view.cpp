@@ -6,8 +6,8 @@
 #include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 

@@ -3,9 +3,9 @@
 // with the session's replan, the refiltered list, the updated counters and the repaint of the
 // page: goal under 100 ms.
 #include "importing/services/master_data_review_session.h"
-#include "models/mapping_rows_model.h"
-#include "ui/import/master_data_review_page.h"
 #include "data/project_factory.h"
+#include "editing_session/mapping_rows_model.h"
+#include "ui/import/master_data_review_page.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/data_table.h"
 

@@ -4,8 +4,8 @@
 
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
-#include "models/lesson_card_manager_model.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>

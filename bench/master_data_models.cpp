@@ -4,7 +4,7 @@
 // the weekly loads are computed once per rebuild, never per row.
 
 #include "application/editing/master_data_service.h"
-#include "application/planning/readiness/weekly_loads.h"
+#include "application/editing/weekly_loads.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"

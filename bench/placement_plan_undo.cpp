@@ -4,10 +4,10 @@
 
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
-#include "models/lesson_card_model.h"
-#include "models/timetable_model.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_model.h"
+#include "editing_session/timetable_model.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_settings_panel.h"

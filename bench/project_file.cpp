@@ -5,9 +5,9 @@
 // process (nothing of the schema gate built yet), and the creation of a new file with its
 // read-back, which save-as and the demonstration files go through.
 #include "bench/largest_demo_school.h"
+#include "persistence/aggregate_from_rows.h"
 #include "persistence/new_schema.h"
 #include "persistence/project_file_connection.h"
-#include "persistence/project_reader.h"
 #include "persistence/project_writer.h"
 #include "persistence/schema_gate.h"
 #include "persistence/sqlite/transaction.h"

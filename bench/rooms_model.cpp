@@ -5,7 +5,7 @@
 
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/data/rooms_model.h"
 #include "ui/data/rooms_page.h"

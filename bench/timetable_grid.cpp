@@ -4,8 +4,8 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "models/editing_session.h"
-#include "models/timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/timetable_model.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/timetable/timetable_view.h"
 

@@ -2,19 +2,19 @@
 
 #include "domain/error_wrapping.h"
 #include "domain/errors.h"
+#include "persistence/aggregate_from_rows.h"
 #include "persistence/atomic_file.h"
 #include "persistence/file_failure.h"
 #include "persistence/interrupted_save_recovery.h"
 #include "persistence/new_schema.h"
 #include "persistence/project_file_for_reading.h"
-#include "persistence/project_reader.h"
 #include "persistence/project_writer.h"
-#include "persistence/sqlite_project_repository_read_back.h"
 #include "persistence/schema_gate.h"
 #include "persistence/schema_verification.h"
 #include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/online_copy.h"
 #include "persistence/sqlite/transaction.h"
+#include "persistence/sqlite_project_repository_read_back.h"
 
 #include <exception>
 #include <system_error>

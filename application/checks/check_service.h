@@ -5,8 +5,8 @@
 #include "application/checks/issue_fingerprint.h"
 #include "application/checks/placement_fact.h"
 #include "application/checks/placement_preview.h"
-#include "application/project/project_reader.h"
 #include "application/checks/rule_read_service.h"
+#include "application/project/project_owner_access.h"
 #include "domain/project_aggregate.h"
 #include "domain/student_conflict_pairs.h"
 

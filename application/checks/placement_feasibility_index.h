@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/checks/placement_fact.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "application/timetable/site_travel.h"
 #include "domain/project_aggregate.h"
 #include "domain/rule_records.h"

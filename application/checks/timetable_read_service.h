@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
 

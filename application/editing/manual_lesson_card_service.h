@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/project/project_integrity.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "application/project/validated_candidate.h"
 #include "domain/errors.h"
 

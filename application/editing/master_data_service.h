@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "domain/project_aggregate.h"
 
 #include <QString>

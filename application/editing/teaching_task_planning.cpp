@@ -3,7 +3,7 @@
 #include "application/editing/group_link_planner.h"
 #include "application/editing/manual_lesson_card_service.h"
 #include "application/editing/teaching_task_support.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/lesson_structures.h"

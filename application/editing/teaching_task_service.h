@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/editing/teaching_task_records.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 
 #include <QList>
 #include <QString>

@@ -9,9 +9,6 @@
 namespace zorvek {
 namespace {
 
-// Days from Monday: 0 for Monday to 6 for Sunday.
-int weekday_from_monday(QDate date) { return date.dayOfWeek() - 1; }
-
 // The date of an ISO "YYYY-MM-DD" text, or an invalid date.
 QDate iso_date(const QString& text) {
   if (text.size() != 10) return {};
@@ -28,11 +25,13 @@ int TimetableViewFilters::active_count() const {
   return count;
 }
 
+QDate monday_of_date(QDate date) { return date.addDays(1 - date.dayOfWeek()); }
+
 QString week_type_for_date(const ScheduleProfile* profile, QDate date, const QString& school_year) {
   if (profile == nullptr || profile->week_cycle_mode != u"AB") return QStringLiteral("every");
   const QString first = profile->first_week_type == u"B" ? QStringLiteral("B") : QStringLiteral("A");
   const QString other = first == u"A" ? QStringLiteral("B") : QStringLiteral("A");
-  const QDate monday = date.addDays(-weekday_from_monday(date));
+  const QDate monday = monday_of_date(date);
   const qint64 days = school_year_first_monday(school_year).daysTo(monday);
   // Rounded down, so the week before the first Monday is week -1.
   const qint64 week = days >= 0 ? days / 7 : -((-days + 6) / 7);

@@ -39,6 +39,9 @@ struct TimetableProfileScope {
   bool operator==(const TimetableProfileScope&) const = default;
 };
 
+// The Monday of the week in which the date lies; an invalid date stays invalid.
+QDate monday_of_date(QDate date);
+
 // "A" or "B" for a date in an A/B profile, counted in whole weeks from the school year's
 // first Monday (even weeks are the profile's first week type); "every" without an A/B cycle.
 QString week_type_for_date(const ScheduleProfile* profile, QDate date, const QString& school_year);

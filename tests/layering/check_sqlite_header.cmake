@@ -9,7 +9,7 @@ if(NOT SOURCE_DIR OR NOT IS_DIRECTORY "${SOURCE_DIR}")
   message(FATAL_ERROR "SOURCE_DIR must name the repository root")
 endif()
 
-set(code_folders domain data persistence importing exporting application local_logging models ui ui_system)
+set(code_folders domain data persistence importing exporting application local_logging editing_session ui ui_system)
 set(files)
 foreach(folder IN LISTS code_folders)
   if(IS_DIRECTORY "${SOURCE_DIR}/${folder}")

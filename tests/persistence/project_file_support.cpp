@@ -1,8 +1,8 @@
 #include "tests/persistence/project_file_support.h"
 
+#include "persistence/aggregate_from_rows.h"
 #include "persistence/new_schema.h"
 #include "persistence/project_file_connection.h"
-#include "persistence/project_reader.h"
 #include "persistence/project_writer.h"
 #include "persistence/schema_gate.h"
 #include "persistence/sqlite/transaction.h"

@@ -1,7 +1,7 @@
 #include "data/demo_project.h"
 #include "domain/errors.h"
+#include "persistence/aggregate_from_rows.h"
 #include "persistence/project_file_connection.h"
-#include "persistence/project_reader.h"
 #include "persistence/project_writer.h"
 #include "persistence/sqlite/database_error.h"
 #include "persistence/sqlite/transaction.h"

@@ -2,7 +2,7 @@
 
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 
 #include <QDir>

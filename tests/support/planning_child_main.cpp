@@ -2,11 +2,11 @@
 // argument names how it behaves; "real" is the program's own child entry, every other one a
 // child that misbehaves in one way. The marker and the three descriptor numbers end the
 // command line as they do for the program itself.
-#include "application/planning/process/planning_process_child.h"
-#include "application/planning/process/planning_process_pipes.h"
-#include "application/planning/process/planning_process_protocol.h"
-#include "application/planning/process/planning_process_request.h"
+#include "application/planning/process/child.h"
+#include "application/planning/process/pipes.h"
 #include "application/planning/process/planning_result_json.h"
+#include "application/planning/process/protocol.h"
+#include "application/planning/process/request.h"
 #include "application/planning/services/feasibility_result.h"
 
 #include <QByteArray>

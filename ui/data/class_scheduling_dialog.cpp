@@ -1,7 +1,7 @@
 #include "ui/data/class_scheduling_dialog.h"
 
 #include "domain/user_failure_text.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/editor_frame.h"
 #include "ui_system/components/event_guard.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application/planning/readiness/weekly_loads.h"
+#include "application/editing/weekly_loads.h"
 #include "domain/project_aggregate.h"
 
 #include <QAbstractTableModel>
-#include "models/hungarian_sort_proxy.h"
+#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 

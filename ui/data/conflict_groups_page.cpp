@@ -4,7 +4,7 @@
 #include "application/editing/conflict_group_service.h"
 #include "application/project/project_service.h"
 #include "domain/student_conflict_pairs.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/rules/inline_notice.h"

@@ -1,6 +1,6 @@
 #include "ui/data/dialog_screen_fit.h"
 
-#include "models/dialog_fit_geometry.h"
+#include "editing_session/dialog_fit_geometry.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "ui/data/master_page_base.h"
 
 #include "domain/user_failure_text.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"
 #include "ui/rules/inline_notice.h"

@@ -1,7 +1,7 @@
 #include "ui/data/room_availability_dialog.h"
 
 #include "domain/timetable_spans.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/buttons.h"

@@ -2,7 +2,7 @@
 
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/project_aggregate.h"
-#include "models/availability_cells.h"
+#include "editing_session/availability_cells.h"
 #include "ui/rules/availability_profiles.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/room_school_service.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_data_table.h"

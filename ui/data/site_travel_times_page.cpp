@@ -3,7 +3,7 @@
 #include "application/editing/master_data_service.h"
 #include "domain/text_rules.h"
 #include "domain/user_failure_text.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/site_travel_time_editor_dialog.h"

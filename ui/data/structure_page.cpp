@@ -3,7 +3,7 @@
 #include "application/editing/branch_site_service.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/schedule_profile_service.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/editor_frame.h"

@@ -2,7 +2,7 @@
 
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/user_failure_text.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
 #include "ui_system/components/combo_fields.h"

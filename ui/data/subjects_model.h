@@ -3,7 +3,7 @@
 #include "domain/project_aggregate.h"
 
 #include <QAbstractTableModel>
-#include "models/hungarian_sort_proxy.h"
+#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 

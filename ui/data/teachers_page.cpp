@@ -2,7 +2,7 @@
 
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_service.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"

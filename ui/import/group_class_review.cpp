@@ -1,7 +1,7 @@
 #include "ui/import/group_class_review.h"
 
+#include "editing_session/import_wizard_texts.h"
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
-#include "models/import_wizard_texts.h"
 #include "ui/import/group_class_review_rows.h"
 #include "ui/import/group_source_class_selector.h"
 #include "ui/import/group_suggestion_details_dialog.h"

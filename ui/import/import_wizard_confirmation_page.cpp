@@ -1,6 +1,6 @@
 #include "ui/import/import_wizard_confirmation_page.h"
 
-#include "models/teaching_assignment_card_plan_model.h"
+#include "editing_session/teaching_assignment_card_plan_model.h"
 
 #include "ui/import/elided_label.h"
 #include "ui/import/import_wizard_metric_card.h"
@@ -57,7 +57,7 @@ ImportWizardConfirmationPage::ImportWizardConfirmationPage(bool teaching_assignm
   title = heading.title;
   subtitle = heading.subtitle;
   if (teaching_assignments) {
-    setObjectName(QStringLiteral("TtfConfirmationPage"));
+    setObjectName(QStringLiteral("TeachingAssignmentConfirmationPage"));
     title->setProperty("ttfHero", true);
     layout->setContentsMargins(28, 20, 28, 10);
     layout->setSpacing(10);
@@ -103,7 +103,7 @@ void ImportWizardConfirmationPage::build_metrics() {
 
 void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   inline_summary = new SectionCard(this);
-  inline_summary->setObjectName(QStringLiteral("TtfInlineSummary"));
+  inline_summary->setObjectName(QStringLiteral("TeachingAssignmentInlineSummary"));
   inline_summary->setMaximumHeight(72);
   inline_summary_grid = new QGridLayout(inline_summary);
   inline_summary_grid->setContentsMargins(14, 9, 14, 9);
@@ -122,7 +122,7 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
 
   remove_missing =
       new QCheckBox(QStringLiteral("A forrásból eltűnt, érintetlen és elhelyezetlen órakártyák eltávolítása"), this);
-  remove_missing->setObjectName(QStringLiteral("TtfRemoveMissingAssignments"));
+  remove_missing->setObjectName(QStringLiteral("TeachingAssignmentRemoveMissingAssignments"));
   remove_missing->setAccessibleDescription(
       QStringLiteral("Alapból minden, az új fájlból hiányzó korábbi kártya megmarad. A kézzel kiegészített és az "
                      "elhelyezett kártyákat ez a választás sem törli."));
@@ -156,7 +156,7 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   layout->addWidget(plan_table, 1);
 
   plan_detail = new ElidedLabel(QStringLiteral("Jelölj ki egy sort a teljes importváltozás megtekintéséhez."), this);
-  plan_detail->setObjectName(QStringLiteral("TtfPlanDetail"));
+  plan_detail->setObjectName(QStringLiteral("TeachingAssignmentPlanDetail"));
   plan_detail->setFixedHeight(26);
   plan_detail->setAccessibleName(QStringLiteral("Kijelölt importváltozás teljes részlete"));
   layout->addWidget(plan_detail);

@@ -1,8 +1,8 @@
 #include "ui/import/import_wizard_dialog.h"
 
 #include "application/project/project_service.h"
+#include "editing_session/import_wizard_texts.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
-#include "models/import_wizard_texts.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_live_summary.h"
 #include "ui/import/import_wizard_page_parts.h"
@@ -118,7 +118,7 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   if (teaching_assignments_) {
     rail->setProperty("importRail", true);
     ttf_rail_progress = new QLabel(QStringLiteral("1 / 3 · Hatókör és feldolgozás"), rail);
-    ttf_rail_progress->setObjectName(QStringLiteral("TtfRailProgress"));
+    ttf_rail_progress->setObjectName(QStringLiteral("TeachingAssignmentRailProgress"));
     ttf_rail_progress->setAccessibleName(QStringLiteral("Importfolyamat aktuális lépése"));
     if (auto* rail_layout = qobject_cast<QBoxLayout*>(rail->layout())) rail_layout->insertWidget(0, ttf_rail_progress);
     for (WizardStepItem* item : rail->items) item->subtitle->hide();
@@ -196,7 +196,7 @@ void ImportWizardDialog::build_pages(const ImportWizardPages& pages) {
   request_on(confirmation->retry_button, &QPushButton::clicked, "import wizard retry", &ImportWizardDialog::commit);
 
   if (teaching_assignments_) {
-    ttf_result_page = new ImportWizardTtfResultPage(guided_flow_, can_add_another_ttf(), stack);
+    ttf_result_page = new ImportWizardTeachingAssignmentResultPage(guided_flow_, can_add_another_ttf(), stack);
     stack->addWidget(ttf_result_page);
     request_on(ttf_result_page->new_import, &QPushButton::clicked,
                "import wizard another", &ImportWizardDialog::request_another_ttf);
@@ -251,7 +251,7 @@ QWidget* ImportWizardDialog::hosted_step(const ImportWizardHostedPage& page, boo
   } else {
     ttf_back = new SecondaryButton(QStringLiteral("Vissza"), bar.frame);
     ttf_relation_progress = new QLabel(bar.frame);
-    ttf_relation_progress->setObjectName(QStringLiteral("TtfRelationProgress"));
+    ttf_relation_progress->setObjectName(QStringLiteral("TeachingAssignmentRelationProgress"));
     ttf_continue = new PrimaryButton(QStringLiteral("Tovább az összegzéshez"), bar.frame);
     bar.layout->addWidget(ttf_back);
     bar.layout->addStretch(1);

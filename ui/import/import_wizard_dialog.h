@@ -26,7 +26,7 @@ class ErrorBanner;
 class ImportWizardConfirmationPage;
 class ImportWizardLiveSummary;
 class ImportWizardResultPage;
-class ImportWizardTtfResultPage;
+class ImportWizardTeachingAssignmentResultPage;
 class PrimaryButton;
 class ProjectService;
 class SecondaryButton;
@@ -107,7 +107,7 @@ class ImportWizardDialog : public QDialog {
   ImportWizardConfirmationPage* confirmation = nullptr;
   // The result page of the wizard's kind; the other stays null.
   ImportWizardResultPage* result_page = nullptr;
-  ImportWizardTtfResultPage* ttf_result_page = nullptr;
+  ImportWizardTeachingAssignmentResultPage* ttf_result_page = nullptr;
   // The action bars of the teaching-assignment review steps: the page's own, or the wizard's
   // (which alone carries the progress badge).
   QPushButton* ttf_cancel = nullptr;

@@ -13,17 +13,17 @@ namespace {
 
 QLabel* add_row(QVBoxLayout& layout, const QString& icon_kind, QWidget* parent) {
   auto* row = new QFrame(parent);
-  row->setObjectName(QStringLiteral("TtfLiveSummaryRow"));
+  row->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryRow"));
   auto* row_layout = new QHBoxLayout(row);
   row_layout->setContentsMargins(0, 0, 0, 0);
   row_layout->setSpacing(10);
   auto* icon = new QLabel(row);
-  icon->setObjectName(QStringLiteral("TtfLiveSummaryIcon"));
+  icon->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryIcon"));
   icon->setFixedSize(22, 22);
   icon->setAlignment(Qt::AlignCenter);
   icon->setPixmap(ZorvekIconRegistry::pixmap(icon_kind, IconRole::Inline, QStringLiteral("#527096"), false, 18));
   auto* text = new QLabel(row);
-  text->setObjectName(QStringLiteral("TtfLiveSummaryText"));
+  text->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryText"));
   text->setWordWrap(true);
   row_layout->addWidget(icon, 0, Qt::AlignTop);
   row_layout->addWidget(text, 1);
@@ -35,20 +35,20 @@ QLabel* add_row(QVBoxLayout& layout, const QString& icon_kind, QWidget* parent) 
 
 ImportWizardLiveSummary::ImportWizardLiveSummary(QWidget* parent)
     : SummaryCard(parent) {
-  setObjectName(QStringLiteral("TtfLiveSummary"));
+  setObjectName(QStringLiteral("TeachingAssignmentLiveSummary"));
   setMinimumWidth(250);
   setMaximumWidth(300);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 18, 16, 18);
   layout->setSpacing(14);
   auto* title = new QLabel(QStringLiteral("Import összegzés"), this);
-  title->setObjectName(QStringLiteral("TtfLiveSummaryTitle"));
+  title->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryTitle"));
   layout->addWidget(title);
   source = add_row(*layout, QStringLiteral("document"), this);
   rows = add_row(*layout, QStringLiteral("data"), this);
   decisions = add_row(*layout, QStringLiteral("settings"), this);
   auto* divider = new QFrame(this);
-  divider->setObjectName(QStringLiteral("TtfLiveSummaryDivider"));
+  divider->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryDivider"));
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
   revision = add_row(*layout, QStringLiteral("folder"), this);

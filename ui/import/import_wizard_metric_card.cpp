@@ -31,7 +31,7 @@ ImportWizardMetricCard::ImportWizardMetricCard(const QString& icon_kind, const Q
   setProperty("metricTone", tone);
   layout->setContentsMargins(14, 12, 14, 12);
   layout->setSpacing(11);
-  icon->setObjectName(QStringLiteral("TtfConfirmationMetricIcon"));
+  icon->setObjectName(QStringLiteral("TeachingAssignmentConfirmationMetricIcon"));
   icon->setProperty("metricTone", tone);
   icon->setProperty("iconKind", icon_kind_);
   icon->setProperty("iconColour", icon_colour_);

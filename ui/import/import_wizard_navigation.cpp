@@ -2,10 +2,10 @@
 // and closing.
 #include "application/project/project_service.h"
 #include "domain/errors.h"
+#include "editing_session/import_wizard_texts.h"
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_commit.h"
-#include "models/import_wizard_texts.h"
 #include "ui/import/import_wizard_confirmation_page.h"
 #include "ui/import/import_wizard_dialog.h"
 #include "ui/import/import_wizard_live_summary.h"

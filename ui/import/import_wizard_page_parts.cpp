@@ -24,7 +24,7 @@ ImportWizardPageHeading add_import_wizard_heading(QWidget& page, const QString& 
 
 ImportWizardActionBar make_import_wizard_action_bar(QWidget* parent) {
   auto* frame = new QFrame(parent);
-  frame->setObjectName(QStringLiteral("TtfActionBar"));
+  frame->setObjectName(QStringLiteral("TeachingAssignmentActionBar"));
   auto* layout = new QHBoxLayout(frame);
   layout->setContentsMargins(10, 7, 10, 7);
   layout->setSpacing(8);

@@ -3,7 +3,7 @@
 #include "application/project/project_service.h"
 #include "ui/import/master_data_file_page.h"
 #include "ui/import/master_data_review_page.h"
-#include "ui/import/ttf_wizard_pages.h"
+#include "ui/import/teaching_assignment_wizard_pages.h"
 
 namespace zorvek {
 
@@ -16,7 +16,7 @@ ImportWizardPages import_wizard_program_pages(const ProjectService& projects) {
             auto* review_page = new MasterDataReviewPage(session, projects.project(), parent);
             return ImportWizardPagePair{host_import_wizard_page(file_page), host_import_wizard_page(review_page)};
           },
-      .teaching_assignments = make_ttf_wizard_pages,
+      .teaching_assignments = make_teaching_assignment_wizard_pages,
   };
 }
 

@@ -63,7 +63,7 @@ constexpr std::array<ResultDetail, 5> RESULT_DETAILS{{
 
 QLabel* section_title(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("TtfResultSectionTitle"));
+  label->setObjectName(QStringLiteral("TeachingAssignmentResultSectionTitle"));
   return label;
 }
 
@@ -123,9 +123,9 @@ void ImportWizardResultPage::show_failure(const QString& text) {
   retry_button->show();
 }
 
-ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_add_another, QWidget* parent)
+ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPage(bool guided_flow, bool can_add_another, QWidget* parent)
     : QWidget(parent) {
-  setObjectName(QStringLiteral("TtfResultPage"));
+  setObjectName(QStringLiteral("TeachingAssignmentResultPage"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(28, 20, 28, 18);
   layout->setSpacing(14);
@@ -133,7 +133,7 @@ ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_
   auto* hero = new QHBoxLayout;
   hero->setContentsMargins(0, 0, 0, 0);
   hero->setSpacing(14);
-  hero->addWidget(icon_label(QStringLiteral("TtfResultHeroIcon"), QStringLiteral("check"), IconRole::Illustration,
+  hero->addWidget(icon_label(QStringLiteral("TeachingAssignmentResultHeroIcon"), QStringLiteral("check"), IconRole::Illustration,
                              QStringLiteral("#078B80"), 52, 36, this));
   auto* hero_texts = new QVBoxLayout;
   hero_texts->setContentsMargins(0, 2, 0, 0);
@@ -156,7 +156,7 @@ ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_
   left->setSpacing(10);
 
   auto* summary = new SectionCard(this);
-  summary->setObjectName(QStringLiteral("TtfResultSummaryCard"));
+  summary->setObjectName(QStringLiteral("TeachingAssignmentResultSummaryCard"));
   auto* summary_layout = new QVBoxLayout(summary);
   summary_layout->setContentsMargins(16, 14, 16, 14);
   summary_layout->setSpacing(10);
@@ -166,23 +166,23 @@ ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_
   for (const ResultMetric& metric : RESULT_METRICS) {
     const QString tone = QString::fromLatin1(metric.tone);
     auto* frame = new QFrame(summary);
-    frame->setObjectName(QStringLiteral("TtfResultMetric"));
+    frame->setObjectName(QStringLiteral("TeachingAssignmentResultMetric"));
     frame->setProperty("metricTone", tone);
     auto* frame_layout = new QHBoxLayout(frame);
     frame_layout->setContentsMargins(12, 10, 12, 10);
     frame_layout->setSpacing(10);
-    QLabel* icon = icon_label(QStringLiteral("TtfResultMetricIcon"), QString::fromLatin1(metric.icon_kind),
+    QLabel* icon = icon_label(QStringLiteral("TeachingAssignmentResultMetricIcon"), QString::fromLatin1(metric.icon_kind),
                               IconRole::Inline, tone_colour(tone), 42, 25, frame);
     icon->setProperty("metricTone", tone);
     frame_layout->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     auto* caption = new QLabel(QString::fromUtf8(metric.caption), frame);
-    caption->setObjectName(QStringLiteral("TtfResultMetricLabel"));
+    caption->setObjectName(QStringLiteral("TeachingAssignmentResultMetricLabel"));
     auto* value = new QLabel(QStringLiteral("0"), frame);
-    value->setObjectName(QStringLiteral("TtfResultMetricValue"));
+    value->setObjectName(QStringLiteral("TeachingAssignmentResultMetricValue"));
     auto* status = new QLabel(QString::fromUtf8(metric.status), frame);
-    status->setObjectName(QStringLiteral("TtfResultMetricStatus"));
+    status->setObjectName(QStringLiteral("TeachingAssignmentResultMetricStatus"));
     texts->addWidget(caption);
     texts->addWidget(value);
     texts->addWidget(status);
@@ -194,7 +194,7 @@ ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_
   left->addWidget(summary);
 
   auto* actions = new SectionCard(this);
-  actions->setObjectName(QStringLiteral("TtfResultActionsCard"));
+  actions->setObjectName(QStringLiteral("TeachingAssignmentResultActionsCard"));
   auto* actions_layout = new QVBoxLayout(actions);
   actions_layout->setContentsMargins(16, 12, 16, 12);
   actions_layout->setSpacing(8);
@@ -218,7 +218,7 @@ ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_
   content->addLayout(left, 1);
 
   auto* details = new SectionCard(this);
-  details->setObjectName(QStringLiteral("TtfResultDetailsCard"));
+  details->setObjectName(QStringLiteral("TeachingAssignmentResultDetailsCard"));
   details->setMinimumWidth(250);
   details->setMaximumWidth(285);
   auto* details_layout = new QVBoxLayout(details);
@@ -227,19 +227,19 @@ ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_
   details_layout->addWidget(section_title(QStringLiteral("Import részletei"), details));
   for (const ResultDetail& detail : RESULT_DETAILS) {
     auto* row = new QFrame(details);
-    row->setObjectName(QStringLiteral("TtfResultDetailRow"));
+    row->setObjectName(QStringLiteral("TeachingAssignmentResultDetailRow"));
     auto* row_layout = new QHBoxLayout(row);
     row_layout->setContentsMargins(0, 5, 0, 7);
     row_layout->setSpacing(9);
-    row_layout->addWidget(icon_label(QStringLiteral("TtfResultDetailIcon"), QString::fromLatin1(detail.icon_kind),
+    row_layout->addWidget(icon_label(QStringLiteral("TeachingAssignmentResultDetailIcon"), QString::fromLatin1(detail.icon_kind),
                                      IconRole::Inline, QString(), 20, 17, row),
                           0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     auto* caption = new QLabel(QString::fromUtf8(detail.caption), row);
-    caption->setObjectName(QStringLiteral("TtfResultDetailLabel"));
+    caption->setObjectName(QStringLiteral("TeachingAssignmentResultDetailLabel"));
     auto* value = new QLabel(QStringLiteral("—"), row);
-    value->setObjectName(QStringLiteral("TtfResultDetailValue"));
+    value->setObjectName(QStringLiteral("TeachingAssignmentResultDetailValue"));
     value->setWordWrap(true);
     texts->addWidget(caption);
     texts->addWidget(value);
@@ -258,14 +258,14 @@ ImportWizardTtfResultPage::ImportWizardTtfResultPage(bool guided_flow, bool can_
   layout->addLayout(close_row);
 }
 
-void ImportWizardTtfResultPage::set_metric(const QString& key, qint64 value) {
+void ImportWizardTeachingAssignmentResultPage::set_metric(const QString& key, qint64 value) {
   QLabel* label = metric_values.value(key);
   if (!label) throw std::logic_error("unknown result metric");
   label->setText(QString::number(value));
   label->setAccessibleName(QString::number(value));
 }
 
-void ImportWizardTtfResultPage::set_detail(const QString& key, const QString& text) {
+void ImportWizardTeachingAssignmentResultPage::set_detail(const QString& key, const QString& text) {
   QLabel* label = detail_values.value(key);
   if (!label) throw std::logic_error("unknown result detail");
   const QString shown = text.isEmpty() ? QStringLiteral("—") : text;

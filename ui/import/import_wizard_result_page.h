@@ -35,12 +35,12 @@ class ImportWizardResultPage : public QWidget {
 };
 
 // The result of a teaching-assignment import: what was created, and where it went.
-class ImportWizardTtfResultPage : public QWidget {
+class ImportWizardTeachingAssignmentResultPage : public QWidget {
   Q_OBJECT
 
  public:
   // `can_add_another` offers a further teaching-assignment import (outside the guided flow).
-  ImportWizardTtfResultPage(bool guided_flow, bool can_add_another, QWidget* parent = nullptr);
+  ImportWizardTeachingAssignmentResultPage(bool guided_flow, bool can_add_another, QWidget* parent = nullptr);
 
   // Keys "master", "cards", "updated", "skipped".
   void set_metric(const QString& key, qint64 value);

@@ -1,9 +1,9 @@
 #include "ui/import/master_data_review_page.h"
 
+#include "editing_session/import_wizard_texts.h"
+#include "editing_session/mapping_rows_model.h"
 #include "importing/services/master_data_review_session.h"
-#include "models/import_wizard_texts.h"
 #include "ui/import/group_class_review.h"
-#include "models/mapping_rows_model.h"
 #include "ui/import/master_data_file_page.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"

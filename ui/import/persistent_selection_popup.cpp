@@ -26,7 +26,7 @@ constexpr int ANCHOR_GAP = 4;
 
 PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint) {
-  setObjectName(QStringLiteral("TtfRelationClassPopup"));
+  setObjectName(QStringLiteral("TeachingAssignmentRelationClassPopup"));
   setMinimumWidth(320);
   setMaximumHeight(380);
   auto* layout = new QVBoxLayout(this);
@@ -38,7 +38,7 @@ PersistentSelectionPopup::PersistentSelectionPopup(QWidget* parent)
   layout->addWidget(search);
 
   auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("TtfRelationClassScroll"));
+  scroll->setObjectName(QStringLiteral("TeachingAssignmentRelationClassScroll"));
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setMinimumHeight(80);

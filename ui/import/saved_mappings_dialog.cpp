@@ -2,7 +2,7 @@
 
 #include "application/project/project_service.h"
 #include "domain/errors.h"
-#include "models/saved_mappings_model.h"
+#include "editing_session/saved_mappings_model.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"

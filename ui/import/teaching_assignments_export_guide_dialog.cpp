@@ -27,7 +27,7 @@ QString teaching_assignments_export_guide_image_path() {
 
 TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidget* parent, const QString& image_path)
     : QDialog(parent),
-      image_label(plain_label(QStringLiteral("TtfExportGuideImage"), this)),
+      image_label(plain_label(QStringLiteral("TeachingAssignmentExportGuideImage"), this)),
       cancel_button(new SecondaryButton(QStringLiteral("Mégse"), this)),
       choose_button(new PrimaryButton(QStringLiteral("Fájl kiválasztása"), this)) {
   setObjectName(QStringLiteral("TeachingAssignmentsExportGuideDialog"));
@@ -46,7 +46,7 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   auto* title = plain_label(QStringLiteral("ZorvekSectionTitle"), this);
   title->setText(QStringLiteral("Ezt az exportot válaszd a KRÉTÁ-ban"));
   layout->addWidget(title);
-  auto* instruction = plain_label(QStringLiteral("TtfExportGuideInstruction"), this);
+  auto* instruction = plain_label(QStringLiteral("TeachingAssignmentExportGuideInstruction"), this);
   instruction->setText(
       QStringLiteral("Nyisd meg a tantárgyfelosztást, kattints az EXPORT menüre, majd válaszd az alábbi lehetőséget:"));
   instruction->setWordWrap(true);

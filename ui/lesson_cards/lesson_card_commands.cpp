@@ -4,7 +4,7 @@
 #include "application/checks/lesson_card_dependencies.h"
 #include "application/editing/manual_lesson_card_service.h"
 #include "domain/errors.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/lesson_cards/bulk_lesson_card_edit_dialog.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"

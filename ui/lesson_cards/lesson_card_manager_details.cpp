@@ -1,10 +1,10 @@
 // The lesson-card manager page's details panel: the shown card, task or multi-selection and
 // the states of its actions.
 #include "application/editing/group_link_planner.h"
-#include "application/planning/readiness/weekly_loads.h"
+#include "application/editing/weekly_loads.h"
 #include "domain/lesson_structures.h"
-#include "models/editing_session.h"
-#include "models/lesson_card_manager_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui_system/components/details_panel.h"
 

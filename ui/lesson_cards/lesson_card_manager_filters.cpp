@@ -1,8 +1,8 @@
 // The lesson-card manager page's filter options, teacher list, create action, menu of
 // further filters, sort and reset.
 #include "sorting/hungarian_natural_key.h"
-#include "models/lesson_card_manager_model.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/bounded_filter_menu.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"

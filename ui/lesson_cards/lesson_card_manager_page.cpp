@@ -1,8 +1,8 @@
 // The lesson-card manager page: its widgets, connections, width modes and summary.
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 
-#include "models/lesson_card_manager_model.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
 #include "ui_system/components/buttons.h"

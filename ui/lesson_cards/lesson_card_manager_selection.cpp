@@ -1,8 +1,8 @@
 // The lesson-card manager page's selection: the action signals, the selection bar, the row
 // menu, the parallel-group flow, the individual cards of a task and the selection restore.
 #include "application/editing/group_link_planner.h"
-#include "models/lesson_card_manager_model.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui_system/components/buttons.h"

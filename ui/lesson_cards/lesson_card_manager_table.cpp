@@ -1,6 +1,6 @@
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 
-#include "models/lesson_card_manager_model.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_planning_delegate.h"
 #include "ui_system/components/event_guard.h"
 

@@ -1,6 +1,6 @@
 #include "ui/lesson_cards/lesson_card_teacher_metrics.h"
 
-#include "application/planning/readiness/weekly_loads.h"
+#include "application/editing/weekly_loads.h"
 #include "domain/folded_text.h"
 
 namespace zorvek {

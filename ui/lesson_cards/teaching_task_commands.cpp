@@ -4,11 +4,11 @@
 // which applies it as one undo step or refuses it unchanged.
 #include "application/editing/manual_lesson_card_service.h"
 #include "application/editing/teaching_task_service.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "domain/errors.h"
 #include "domain/lesson_structures.h"
 #include "domain/timetable_spans.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"

@@ -3,7 +3,7 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/planning/planning_content_host.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"

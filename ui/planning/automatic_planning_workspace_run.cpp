@@ -4,8 +4,8 @@
 
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/editing_session.h"
-#include "models/timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/timetable_model.h"
 #include "ui/planning/planning_mode_dialog.h"
 #include "ui/planning/planning_results_view.h"
 #include "ui/planning/planning_settings_panel.h"

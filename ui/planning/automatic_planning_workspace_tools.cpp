@@ -5,7 +5,7 @@
 #include "application/planning/readiness/planning_repair_analysis.h"
 #include "application/planning/readiness/planning_test_analysis.h"
 #include "domain/user_failure_text.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_repair_dialog.h"
 #include "ui/planning/planning_results_view.h"

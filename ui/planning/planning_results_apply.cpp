@@ -9,17 +9,17 @@
 #include "application/editing/lesson_card_plans.h"
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/services/batch_plan_currency.h"
-#include "domain/sorted_texts.h"
-#include "models/editing_session.h"
-#include "models/detached_planning_session.h"
 #include "application/timetable/timetable_view_state.h"
+#include "domain/sorted_texts.h"
+#include "editing_session/detached_planning_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui/planning/planning_timetable_preview_dialog.h"
+#include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
-#include "ui_system/components/buttons.h"
 
 #include <QLabel>
 #include <QListWidget>

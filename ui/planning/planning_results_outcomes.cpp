@@ -5,7 +5,7 @@
 
 #include "application/planning/services/planning_deferral_categories.h"
 #include "application/timetable/timetable_view_state.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/planning/planning_check_counts.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_run_controller.h"

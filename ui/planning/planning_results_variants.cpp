@@ -7,7 +7,7 @@
 #include "application/planning/services/detached_planning_workspace.h"
 #include "application/planning/services/optimization_objective.h"
 #include "application/planning/services/planning_change_set.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/planning/planning_texts.h"
 #include "ui_system/components/buttons.h"
 

@@ -4,10 +4,10 @@
 #include "ui/planning/planning_results_view.h"
 
 #include "application/planning/services/planning_depth.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
+#include "editing_session/editing_session.h"
 #include "fingerprints/semantic_project_fingerprint.h"
-#include "models/editing_session.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_run_controller.h"
 #include "ui/planning/planning_settings_panel.h"

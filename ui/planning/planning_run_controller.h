@@ -1,12 +1,12 @@
 #pragma once
 
-#include "application/planning/process/planning_process_runtime.h"
+#include "application/planning/process/runtime.h"
 #include "application/planning/services/planning_protection.h"
 #include "application/planning/services/planning_run_result.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/services/search_budget.h"
 #include "application/planning/services/search_control.h"
-#include "models/planning_pool_workers.h"
+#include "editing_session/planning_pool_workers.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "ui/planning/planning_selectable_cards.h"
 
+#include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
-#include "models/editing_session.h"
 
 #include <algorithm>
 #include <tuple>

@@ -7,7 +7,7 @@
 #include "application/planning/rooms/room_assignment.h"
 #include "domain/folded_text.h"
 #include "domain/sorted_texts.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/planning/planning_metrics.h"
 #include "ui/planning/planning_selectable_cards.h"

@@ -3,7 +3,7 @@
 
 #include "ui/planning/planning_settings_panel.h"
 
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/planning/planning_selectable_cards.h"
 #include "ui/planning/planning_selection_list.h"

@@ -1,6 +1,6 @@
 #include "ui/planning/planning_texts.h"
 
-#include "models/planning_service_entries.h"
+#include "editing_session/planning_service_entries.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #include "ui/planning/planning_timetable_preview_dialog.h"
 
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/detached_planning_session.h"
 #include "sorting/hungarian_natural_key.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/detached_planning_session.h"
 #include "ui/planning/planning_texts.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/read_only_aggregate_timetable_view.h"

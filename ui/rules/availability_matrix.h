@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/availability_cells.h"
+#include "editing_session/availability_cells.h"
 
 #include <QString>
 #include <QTableWidget>

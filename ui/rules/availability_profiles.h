@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "models/availability_cells.h"
+#include "editing_session/availability_cells.h"
 
 #include <QFrame>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui/rules/parallel_connection_overview_dialog.h"
 
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/rule_records.h"
-#include "models/rule_wizard_catalogue.h"
+#include "editing_session/rule_wizard_catalogue.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/rule_records.h"
-#include "models/relationship_setup_advice.h"
+#include "editing_session/relationship_setup_advice.h"
 #include "ui/rules/severity_tables.h"
 
 #include <QAbstractTableModel>

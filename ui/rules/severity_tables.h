@@ -4,7 +4,7 @@
 
 #include <QHash>
 #include <QLabel>
-#include "models/hungarian_sort_proxy.h"
+#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 
 #include <utility>

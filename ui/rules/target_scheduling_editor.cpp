@@ -2,7 +2,7 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"

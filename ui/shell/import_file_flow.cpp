@@ -2,23 +2,23 @@
 // import worker, the source type or table part settled with the user, then the import wizard
 // over a private copy of the project. Only the wizard's commit writes the project.
 #include "application/project/project_service.h"
+#include "editing_session/editing_session.h"
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_review_session.h"
 #include "importing/services/teaching_assignment_inspection.h"
 #include "importing/services/teaching_assignment_review_session.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
-#include "models/editing_session.h"
 #include "ui/data/data_center_page.h"
 #include "ui/import/import_center_page.h"
+#include "ui/shell/background_work.h"
 #include "ui/shell/import_contract_choice.h"
 #include "ui/shell/import_failures.h"
-#include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
-#include "ui_system/components/action_toolbar.h"
-#include "ui_system/components/event_guard.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
+#include "ui_system/components/action_toolbar.h"
+#include "ui_system/components/event_guard.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,11 +2,11 @@
 // built on the import worker; the review in between runs on the GUI thread. The open project
 // is touched only at the end, when the built project takes its place.
 #include "application/project/project_service.h"
+#include "domain/school_year.h"
 #include "importing/import_errors.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/school_year.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -57,7 +57,7 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
   } catch (...) {
     return report(std::current_exception());
   }
-  const QString school_year = planned_school_year(today_());
+  const QString school_year = default_school_year(today_());
   const std::optional<KretaTimetableReviewAnswer> review =
       dialogs_.imports.kreta_timetable_review(this, preview, school_year);
   if (!review) return false;

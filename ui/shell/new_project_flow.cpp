@@ -4,11 +4,11 @@
 #include "application/project/recovery_store.h"
 #include "data/project_factory.h"
 #include "domain/errors.h"
+#include "domain/school_year.h"
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
-#include "ui/shell/school_year.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui/wizard/project_wizard_workspace.h"
@@ -105,7 +105,7 @@ void follow_data_path(MainWindow& window) {
 }  // namespace
 
 ProjectAggregate MainWindow::blank_candidate() const {
-  return blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"), planned_school_year(today_()));
+  return blank_project(QStringLiteral("Saját intézmény"), QStringLiteral("Új projekt"), default_school_year(today_()));
 }
 
 bool MainWindow::prepare_recovery_for_new_project() {

@@ -1,7 +1,7 @@
 // The checks page of the main window and where its jumps lead.
-#include "models/editing_session.h"
-#include "ui/shell/main_window.h"
+#include "editing_session/editing_session.h"
 #include "ui/rules/checks_page.h"
+#include "ui/shell/main_window.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/event_guard.h"
 

@@ -1,16 +1,16 @@
 // The data center of the main window: its build with the embedded lesson-card manager, its
 // requests, the status line of its sections and the New command that creates in the section
 // shown.
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/classes_page.h"
 #include "ui/data/data_center_page.h"
+#include "ui/data/data_navigation.h"
 #include "ui/data/groups_page.h"
+#include "ui/data/relationships_workspace.h"
 #include "ui/data/rooms_page.h"
+#include "ui/data/school_workspace_page.h"
 #include "ui/data/subjects_page.h"
 #include "ui/data/teachers_page.h"
-#include "ui/data/data_navigation.h"
-#include "ui/data/relationships_workspace.h"
-#include "ui/data/school_workspace_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/shell/main_window.h"
 

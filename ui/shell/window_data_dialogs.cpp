@@ -1,6 +1,6 @@
 // The master-data dialogs that the window's commands open: the basic settings and the teacher
 // list, both over the session's master data service.
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/settings_dialog.h"
 #include "ui/data/teachers_dialog.h"
 #include "ui/shell/main_window.h"

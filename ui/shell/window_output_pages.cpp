@@ -1,14 +1,14 @@
 // The output pages in the window: built on first use over the window's providers, wired to
 // the output flows, and shown with a fresh snapshot.
 #include "application/project/project_service.h"
+#include "editing_session/editing_session.h"
 #include "exporting/preflight.h"
 #include "exporting/snapshots.h"
-#include "models/editing_session.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/output_flows.h"
 #include "ui/output/output_center_page.h"
 #include "ui/output/output_option_lists.h"
 #include "ui/output/printing_center_page.h"
+#include "ui/shell/main_window.h"
+#include "ui/shell/output_flows.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"

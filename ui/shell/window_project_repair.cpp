@@ -1,9 +1,9 @@
 // The class repair offer of the main window: a lesson card or teaching task that the class
 // structure blocks leads here instead of to an error box.
 #include "domain/errors.h"
-#include "models/editing_session.h"
-#include "ui/lesson_cards/project_repair_dialog.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/data_center_page.h"
+#include "ui/lesson_cards/project_repair_dialog.h"
 #include "ui/shell/main_window.h"
 
 

@@ -1,13 +1,13 @@
 // The "Kapcsolatok" page of the main window, and the parallel overview of the planning page
 // whose rule jumps land on it.
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui/data/conflict_groups_page.h"
 #include "ui/data/relationships_page.h"
 #include "ui/data/relationships_workspace.h"
-#include "ui/shell/main_window.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/checks_page.h"
 #include "ui/rules/parallel_connection_overview_dialog.h"
+#include "ui/shell/main_window.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"

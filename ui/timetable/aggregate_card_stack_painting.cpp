@@ -1,8 +1,8 @@
 // The dense forms of the full-view cell painter: micro cards and the stack of card bars, and
 // the texts they carry by the shortening rule.
 #include "domain/records/lesson_card.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"

@@ -1,6 +1,6 @@
 #include "ui/timetable/aggregate_day_header.h"
 
-#include "models/aggregate_timetable_model.h"
+#include "editing_session/aggregate_timetable_model.h"
 #include "ui/timetable/stack_layout.h"
 #include "ui_system/components/elided_text.h"
 #include "ui_system/components/event_guard.h"

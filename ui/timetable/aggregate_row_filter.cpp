@@ -2,7 +2,7 @@
 // caption of the day-by-class layout, the grip that resizes the row header, and the
 // accessibility texts that follow the layout.
 #include "domain/text_rules.h"
-#include "models/aggregate_timetable_model.h"
+#include "editing_session/aggregate_timetable_model.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/stack_layout.h"

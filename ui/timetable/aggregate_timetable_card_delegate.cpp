@@ -2,9 +2,9 @@
 
 #include "domain/colour_policy.h"
 #include "domain/errors.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/model_values.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/model_values.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_card_painting.h"
 #include "ui/timetable/card_conflicts.h"

@@ -1,7 +1,7 @@
 #include "ui/timetable/aggregate_timetable_view.h"
 
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"
 #include "ui/timetable/stack_layout.h"

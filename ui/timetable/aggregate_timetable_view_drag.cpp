@@ -1,9 +1,9 @@
 // Card dragging in the full view: the drag of the pressed card, drags from the view and the
 // shelf with the live target report, drops handed to the main window, the edge autoscroll
 // and the wheel during a drag.
-#include "models/aggregate_timetable_model.h"
-#include "models/lesson_drag_data.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_drag_data.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"
 #include "ui/timetable/aggregate_timetable_view.h"

@@ -1,8 +1,8 @@
 // The full view's mouse, keys, double click and menus.
 #include "domain/errors.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/model_values.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/model_values.h"
 #include "ui/timetable/aggregate_card_layout.h"
 #include "ui/timetable/aggregate_day_header.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"

@@ -1,6 +1,6 @@
 #include "ui/timetable/card_conflicts.h"
 
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 
 namespace zorvek {
 

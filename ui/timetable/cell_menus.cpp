@@ -1,7 +1,7 @@
 #include "ui/timetable/cell_menus.h"
 
 #include "domain/hungarian_article.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QMenu>

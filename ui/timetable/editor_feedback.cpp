@@ -3,8 +3,8 @@
 // pulse of the full view.
 #include "ui/timetable/editor_feedback.h"
 #include "application/editing/rule_change_impact.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/timetable_model.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/timetable_model.h"
 #include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/rule_impact_dialog.h"
 #include "ui/timetable/timetable_editor_context.h"

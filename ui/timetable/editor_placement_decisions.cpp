@@ -2,8 +2,8 @@
 // editor decision provider; a window without interactive prompts opens none and takes the
 // refusing answer at once.
 #include "application/project/project_service.h"
-#include "models/editing_session.h"
-#include "models/placement_classifiers.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/placement_classifiers.h"
 #include "ui/timetable/pending_week_dialog.h"
 #include "ui/timetable/placement_decision.h"
 #include "ui/timetable/placement_decision_dialog.h"

@@ -1,8 +1,8 @@
 // The editor's commands over every placed lesson of the active view at once.
 #include "ui/timetable/editor_room_commands.h"
 #include "domain/errors.h"
-#include "models/editing_session.h"
-#include "models/placement_classifiers.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/placement_classifiers.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"
 #include "ui/timetable/bulk_room_conflict_dialog.h"
 #include "ui/timetable/editor_feedback.h"

@@ -1,8 +1,8 @@
 #include "ui/timetable/lesson_card_list_view.h"
 
-#include "models/lesson_card_model.h"
-#include "models/lesson_drag_data.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_model.h"
+#include "editing_session/lesson_drag_data.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"

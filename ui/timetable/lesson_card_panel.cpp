@@ -1,8 +1,8 @@
 #include "ui/timetable/lesson_card_panel.h"
 
 #include "application/timetable/timetable_view_state.h"
-#include "models/lesson_card_model.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_model.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_list_delegate.h"
 #include "ui/timetable/plain_tooltip.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/records/lesson_card.h"
-#include "models/lesson_display.h"
+#include "editing_session/lesson_display.h"
 
 #include <QString>
 

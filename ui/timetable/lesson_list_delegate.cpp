@@ -1,8 +1,8 @@
 #include "ui/timetable/lesson_list_delegate.h"
 
 #include "domain/colour_policy.h"
-#include "models/lesson_card_model.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_model.h"
 #include "ui/timetable/plain_tooltip.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"

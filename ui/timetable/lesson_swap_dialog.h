@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/lesson_display.h"
+#include "editing_session/lesson_display.h"
 #include "ui/timetable/decision_box.h"
 
 #include <optional>

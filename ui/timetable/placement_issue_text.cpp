@@ -1,8 +1,8 @@
 #include "ui/timetable/placement_issue_text.h"
 
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 #include "application/timetable/timetable_layout.h"
-#include "models/placement_classifiers.h"
+#include "editing_session/placement_classifiers.h"
 
 #include <QStringList>
 

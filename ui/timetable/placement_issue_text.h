@@ -4,7 +4,7 @@
 #include "domain/ordered_map.h"
 #include "domain/project_aggregate.h"
 #include "domain/rule_records.h"
-#include "models/lesson_display.h"
+#include "editing_session/lesson_display.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ui/timetable/timetable_cell_data.h"
 
-#include "models/timetable_model.h"
+#include "editing_session/timetable_model.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/model_values.h"
+#include "editing_session/model_values.h"
 
 #include <QList>
 #include <QModelIndex>

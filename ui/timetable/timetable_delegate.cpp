@@ -1,14 +1,14 @@
 #include "ui/timetable/timetable_delegate.h"
 
 #include "domain/colour_policy.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/timetable_model.h"
 #include "ui/timetable/card_conflicts.h"
-#include "models/editing_session.h"
 #include "ui/timetable/lesson_card_text.h"
 #include "ui/timetable/padlock.h"
-#include "ui/timetable/stack_layout.h"
-#include "models/timetable_model.h"
-#include "ui/timetable/timetable_cell_data.h"
 #include "ui/timetable/plain_tooltip.h"
+#include "ui/timetable/stack_layout.h"
+#include "ui/timetable/timetable_cell_data.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/tokens.h"
 

@@ -4,7 +4,7 @@
 #include "application/checks/preview_matrix.h"
 #include "application/timetable/grid_cell.h"
 #include "domain/project_aggregate.h"
-#include "models/session_view.h"
+#include "editing_session/session_view.h"
 #include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/editor_feedback.h"
 #include "ui/timetable/editor_jumps.h"

@@ -1,9 +1,9 @@
 #include "ui/timetable/timetable_editor_page.h"
 
 #include "application/project/settings_store.h"
-#include "models/lesson_card_model.h"
-#include "models/editing_session.h"
-#include "models/timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_model.h"
+#include "editing_session/timetable_model.h"
 #include "ui/timetable/bottom_card_drawer.h"
 #include "ui/timetable/card_panel_container.h"
 #include "ui/timetable/card_shelf_settings.h"

@@ -1,8 +1,8 @@
 #include "ui/timetable/timetable_view.h"
 
 #include "domain/errors.h"
-#include "models/editing_session.h"
-#include "models/timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/timetable_model.h"
 #include "ui/timetable/resizable_row_header.h"
 #include "ui/timetable/stack_layout.h"
 #include "ui/timetable/timetable_cell_data.h"

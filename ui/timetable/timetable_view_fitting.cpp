@@ -1,5 +1,5 @@
 // Zoom, column and row fitting, and the row header's width from the corner button.
-#include "models/timetable_model.h"
+#include "editing_session/timetable_model.h"
 #include "ui/timetable/resizable_row_header.h"
 #include "ui/timetable/stack_layout.h"
 #include "ui/timetable/timetable_cell_data.h"

@@ -1,7 +1,7 @@
 // The cell menu and the header bulk menu of the week grid; the full view builds the same
 // menus on its own view object.
-#include "models/editing_session.h"
-#include "models/timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/timetable_model.h"
 #include "ui/timetable/cell_menus.h"
 #include "ui/timetable/timetable_cell_data.h"
 #include "ui/timetable/timetable_view.h"

@@ -1,9 +1,9 @@
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/checks/group_scheduling_intent.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -74,9 +74,9 @@ void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<Pl
   QStringList ids;
   for (const auto& [id, assignment] : movable) ids.push_back(id);
   std::sort(ids.begin(), ids.end(), code_point_less);
-  const auto [units, claimed] = batch_planning_units(project, session_.active_rules(), ids, std::nullopt);
+  const auto [units, claimed] = linked_planning_units(project, session_.active_rules(), ids, std::nullopt);
   std::vector<PlanningAtom> atoms;
-  for (const BatchPlanningUnit& unit : units) {
+  for (const LinkedPlanningUnit& unit : units) {
     const bool whole = unit.issue_code.isEmpty() &&
                        std::all_of(unit.lesson_ids.begin(), unit.lesson_ids.end(), [&](const QString& id) {
                          return movable.contains(id) && project.placements.contains(id);

@@ -2,8 +2,8 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/timetable_spans.h"
 
@@ -194,17 +194,17 @@ std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlace
 
   // The frontier's units: parallel links of one profile whose members start together, and
   // single cards; every other kind stays where it is.
-  QHash<QString, const BatchPlanningUnit*> unit_of;
-  const std::vector<BatchPlanningUnit> linked =
-      batch_planning_units(project, session.active_rules(), frontier_ids, std::nullopt).first;
-  for (const BatchPlanningUnit& unit : linked) {
+  QHash<QString, const LinkedPlanningUnit*> unit_of;
+  const std::vector<LinkedPlanningUnit> linked =
+      linked_planning_units(project, session.active_rules(), frontier_ids, std::nullopt).first;
+  for (const LinkedPlanningUnit& unit : linked) {
     for (const QString& id : unit.lesson_ids) unit_of.insert(id, &unit);
   }
   std::vector<UnitDraft> drafts;
   QSet<QString> seen;
   for (const QString& id : frontier_ids) {
     if (seen.contains(id)) continue;
-    const BatchPlanningUnit* link = unit_of.value(id);
+    const LinkedPlanningUnit* link = unit_of.value(id);
     QStringList members = link ? link->lesson_ids : QStringList{id};
     for (const QString& member : members) seen.insert(member);
     const bool same_start = !link || (link->issue_code.isEmpty() && link->kind == u"parallel" &&

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/planning/workspace/planning_records.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/checks/group_scheduling_intent.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "domain/text_rules.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ const QString COMPOUND_STAGE = QStringLiteral("A kapcsolódó órák helyének �
 // The best path of a search: the one with the most cards, then the most units, and the
 // placements the workspace held when it was seen.
 struct BestUnitPath {
-  std::vector<std::pair<const BatchPlanningUnit*, BatchCompoundOption>> path{};
+  std::vector<std::pair<const LinkedPlanningUnit*, BatchCompoundOption>> path{};
   std::pair<int, int> size{-1, -1};
   OrderedMap<QString, Placement> placements{};
 };
@@ -33,7 +33,7 @@ int IncrementalPlacementPlanner::nogood_limit() const {
   return construction_strategy_.identifier == u"normal" ? 8192 : 2048;
 }
 
-std::vector<BatchCompoundOption> IncrementalPlacementPlanner::compound_options(const BatchPlanningUnit& unit) {
+std::vector<BatchCompoundOption> IncrementalPlacementPlanner::compound_options(const LinkedPlanningUnit& unit) {
   if (!unit.issue_code.isEmpty()) return {};
   return batch_compound_options(session_, unit,
                                 {.valid_limit = branch_width(),
@@ -43,7 +43,7 @@ std::vector<BatchCompoundOption> IncrementalPlacementPlanner::compound_options(c
                                  .preferred_placements = &options_.preferred_placements});
 }
 
-std::vector<PlannedAssignment> IncrementalPlacementPlanner::compound_assignments(const BatchPlanningUnit& unit,
+std::vector<PlannedAssignment> IncrementalPlacementPlanner::compound_assignments(const LinkedPlanningUnit& unit,
                                                                                 const BatchCompoundOption& option) const {
   QString advisory;
   for (const CheckIssue& issue : option.issues) {
@@ -72,24 +72,24 @@ std::vector<PlannedAssignment> IncrementalPlacementPlanner::compound_assignments
 void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
                                                        ConstructionState& state) {
   const std::optional<QString> profile = profile_id.isEmpty() ? std::nullopt : std::optional<QString>(profile_id);
-  const std::vector<BatchPlanningUnit> units =
-      batch_planning_units(session_.project(), session_.active_rules(), lesson_ids, profile).first;
+  const std::vector<LinkedPlanningUnit> units =
+      linked_planning_units(session_.project(), session_.active_rules(), lesson_ids, profile).first;
   if (units.empty()) return;
   const ProjectAggregate& project = session_.project();
   const int width = branch_width();
   QStringList all_cards;
-  for (const BatchPlanningUnit& unit : units) all_cards.append(unit.lesson_ids);
+  for (const LinkedPlanningUnit& unit : units) all_cards.append(unit.lesson_ids);
   const QHash<QString, int> pressure = resource_pressure(all_cards);
   const bool streaming = static_cast<int>(units.size()) >= STREAMING_COMPOUND_THRESHOLD;
 
   std::map<QString, int> initial_counts;
   if (!streaming) {
-    for (const BatchPlanningUnit& unit : units) {
+    for (const LinkedPlanningUnit& unit : units) {
       if (stop_requested()) return;
       initial_counts[unit.identifier] = static_cast<int>(compound_options(unit).size());
     }
   }
-  const auto stable_priority = [&](const BatchPlanningUnit& unit) {
+  const auto stable_priority = [&](const LinkedPlanningUnit& unit) {
     bool terminal = false;
     int pressure_sum = 0;
     int duration_sum = 0;
@@ -101,13 +101,13 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
     }
     return std::make_tuple(initial_counts[unit.identifier], terminal ? 0 : 1, -pressure_sum, -duration_sum);
   };
-  const auto priority_less = [&](const BatchPlanningUnit* a, const BatchPlanningUnit* b) {
+  const auto priority_less = [&](const LinkedPlanningUnit* a, const LinkedPlanningUnit* b) {
     const auto pa = stable_priority(*a);
     const auto pb = stable_priority(*b);
     if (pa != pb) return pa < pb;
     return code_point_less(a->identifier, b->identifier);
   };
-  const auto append_unit = [&](const BatchPlanningUnit& unit, const BatchCompoundOption& option) {
+  const auto append_unit = [&](const LinkedPlanningUnit& unit, const BatchCompoundOption& option) {
     for (PlannedAssignment& assignment : compound_assignments(unit, option)) {
       state.completed.insert(assignment.lesson_id);
       state.assignments.push_back(std::move(assignment));
@@ -120,10 +120,10 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
   };
 
   if (streaming) {
-    std::vector<const BatchPlanningUnit*> order;
-    for (const BatchPlanningUnit& unit : units) order.push_back(&unit);
+    std::vector<const LinkedPlanningUnit*> order;
+    for (const LinkedPlanningUnit& unit : units) order.push_back(&unit);
     std::stable_sort(order.begin(), order.end(), priority_less);
-    for (const BatchPlanningUnit* unit : order) {
+    for (const LinkedPlanningUnit* unit : order) {
       if (stop_requested()) break;
       const std::vector<BatchCompoundOption> options = compound_options(*unit);
       const BatchCompoundOption* applied = nullptr;
@@ -146,7 +146,7 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
   }
 
   BestUnitPath best;
-  std::vector<std::pair<const BatchPlanningUnit*, BatchCompoundOption>> path;
+  std::vector<std::pair<const LinkedPlanningUnit*, BatchCompoundOption>> path;
   const auto remember = [&] {
     int cards = 0;
     for (const auto& [unit, option] : path) cards += static_cast<int>(unit->lesson_ids.size());
@@ -157,8 +157,8 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
     best.placements = session_.placements();
     report(std::min(state.total, static_cast<int>(state.completed.size()) + cards), state.total, COMPOUND_STAGE);
   };
-  std::function<bool(const std::vector<const BatchPlanningUnit*>&)> search =
-      [&](const std::vector<const BatchPlanningUnit*>& remaining) -> bool {
+  std::function<bool(const std::vector<const LinkedPlanningUnit*>&)> search =
+      [&](const std::vector<const LinkedPlanningUnit*>& remaining) -> bool {
     if (remaining.empty()) {
       remember();
       return path.size() == units.size();
@@ -167,9 +167,9 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
       remember();
       return false;
     }
-    const BatchPlanningUnit* chosen = nullptr;
+    const LinkedPlanningUnit* chosen = nullptr;
     std::vector<BatchCompoundOption> chosen_options;
-    for (const BatchPlanningUnit* unit : remaining) {
+    for (const LinkedPlanningUnit* unit : remaining) {
       if (stop_requested()) {
         remember();
         return false;
@@ -181,8 +181,8 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
         chosen_options = std::move(options);
       }
     }
-    std::vector<const BatchPlanningUnit*> others;
-    for (const BatchPlanningUnit* unit : remaining) {
+    std::vector<const LinkedPlanningUnit*> others;
+    for (const LinkedPlanningUnit* unit : remaining) {
       if (unit != chosen) others.push_back(unit);
     }
     if (chosen_options.empty()) {
@@ -205,8 +205,8 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
     }
     return false;
   };
-  std::vector<const BatchPlanningUnit*> all;
-  for (const BatchPlanningUnit& unit : units) all.push_back(&unit);
+  std::vector<const LinkedPlanningUnit*> all;
+  for (const LinkedPlanningUnit& unit : units) all.push_back(&unit);
   const OrderedMap<QString, Placement> entry = session_.placements();
   best.placements = entry;
   const bool complete = search(all);
@@ -217,7 +217,7 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
     placed.insert(unit->identifier);
   }
   if (timed_out || state_exhausted) return;
-  for (const BatchPlanningUnit& unit : units) {
+  for (const LinkedPlanningUnit& unit : units) {
     if (!placed.contains(unit.identifier)) defer_compound_unit(unit, state);
   }
 }

@@ -6,7 +6,7 @@
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/no_target_explanations.h"
-#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -219,9 +219,9 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     if (stop_requested()) break;
     activate_profile(profile);
     const auto units =
-        batch_planning_units(project, session_.active_rules(), cards_by_profile[profile], profile).first;
+        linked_planning_units(project, session_.active_rules(), cards_by_profile[profile], profile).first;
     QStringList mixed;
-    for (const BatchPlanningUnit& unit : units) {
+    for (const LinkedPlanningUnit& unit : units) {
       bool grouped = false;
       bool whole = false;
       for (const QString& id : unit.lesson_ids) {
@@ -247,8 +247,8 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
       if (has_mandatory_fixed_group_policy(id, profile)) seeds.insert(id);
     }
     fixed_group_ids.unite(seeds);
-    for (const BatchPlanningUnit& unit :
-         batch_planning_units(project, session_.active_rules(), candidates, profile).first) {
+    for (const LinkedPlanningUnit& unit :
+         linked_planning_units(project, session_.active_rules(), candidates, profile).first) {
       const bool seeded = std::any_of(unit.lesson_ids.begin(), unit.lesson_ids.end(),
                                       [&](const QString& id) { return seeds.contains(id); });
       if (seeded) {

@@ -3,8 +3,8 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/exact/global_placement_solver.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/global_candidate_domains.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
@@ -123,8 +123,8 @@ void IncrementalPlacementPlanner::improve_global_coverage(const QStringList& fro
   // small, quick and light.
   const ProjectAggregate& project = session_.project();
   QHash<QString, QStringList> unit_of;
-  for (const BatchPlanningUnit& unit :
-       batch_planning_units(project, session_.active_rules(), frontier_ids, std::nullopt).first) {
+  for (const LinkedPlanningUnit& unit :
+       linked_planning_units(project, session_.active_rules(), frontier_ids, std::nullopt).first) {
     for (const QString& id : unit.lesson_ids) unit_of.insert(id, unit.lesson_ids);
   }
   const auto resources_of = [&](const QString& id) {

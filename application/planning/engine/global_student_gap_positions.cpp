@@ -3,7 +3,7 @@
 #include "application/checks/clock_minutes.h"
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_config.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 #include "domain/text_rules.h"
 
 #include <QJsonValue>

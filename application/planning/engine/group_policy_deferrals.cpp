@@ -2,7 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_config.h"
-#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/hungarian_article.h"
 #include "domain/text_rules.h"
@@ -54,7 +54,7 @@ QString card_label(const ProjectAggregate& project, const LessonCard& card) {
   return (subject != nullptr ? subject->name : u"Óra"_s) + u" – "_s + owner;
 }
 
-QStringList others_of(const BatchPlanningUnit& unit, const QString& lesson_id) {
+QStringList others_of(const LinkedPlanningUnit& unit, const QString& lesson_id) {
   QStringList others;
   for (const QString& id : unit.lesson_ids) {
     if (id != lesson_id) others.push_back(id);
@@ -154,7 +154,7 @@ std::optional<PlanningDeferral> IncrementalPlacementPlanner::group_policy_deferr
   return deferral;
 }
 
-void IncrementalPlacementPlanner::defer_compound_unit(const BatchPlanningUnit& unit, ConstructionState& state) {
+void IncrementalPlacementPlanner::defer_compound_unit(const LinkedPlanningUnit& unit, ConstructionState& state) {
   const ProjectAggregate& project = session_.project();
   for (const QString& id : unit.lesson_ids) {
     const LessonCard* card = project.lesson_cards.find(id);
@@ -188,7 +188,7 @@ void IncrementalPlacementPlanner::defer_compound_unit(const BatchPlanningUnit& u
   }
 }
 
-PlanningDeferral IncrementalPlacementPlanner::compound_no_target_deferral(const BatchPlanningUnit& unit,
+PlanningDeferral IncrementalPlacementPlanner::compound_no_target_deferral(const LinkedPlanningUnit& unit,
                                                                           const QString& lesson_id,
                                                                           const QString& profile_id) const {
   const ProjectAggregate& project = session_.project();

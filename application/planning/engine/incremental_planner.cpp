@@ -2,9 +2,9 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/rule_config.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"

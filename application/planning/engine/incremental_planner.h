@@ -72,7 +72,7 @@ struct PlanningAtom {
   bool compound = false;
   QString identifier{};
   QStringList card_ids{};
-  std::optional<BatchPlanningUnit> unit{};
+  std::optional<LinkedPlanningUnit> unit{};
 };
 
 // The plan an improvement pass keeps: its quality key and the errors it shows, which a trial
@@ -216,8 +216,8 @@ class IncrementalPlacementPlanner {
 
   bool has_mandatory_fixed_group_policy(const QString& lesson_id, const QString& profile_id);
   std::optional<PlanningDeferral> group_policy_deferral(const QString& lesson_id, const QString& profile_id);
-  void defer_compound_unit(const BatchPlanningUnit& unit, ConstructionState& state);
-  PlanningDeferral compound_no_target_deferral(const BatchPlanningUnit& unit, const QString& lesson_id,
+  void defer_compound_unit(const LinkedPlanningUnit& unit, ConstructionState& state);
+  PlanningDeferral compound_no_target_deferral(const LinkedPlanningUnit& unit, const QString& lesson_id,
                                                const QString& profile_id) const;
 
   // ---- Linked units and the shared frontier ----
@@ -338,9 +338,9 @@ class IncrementalPlacementPlanner {
   void report(int done, int total, const QString& stage) const;
   PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
                                    const PlacementPreview& preview) const;
-  std::vector<PlannedAssignment> compound_assignments(const BatchPlanningUnit& unit,
+  std::vector<PlannedAssignment> compound_assignments(const LinkedPlanningUnit& unit,
                                                       const BatchCompoundOption& option) const;
-  std::vector<BatchCompoundOption> compound_options(const BatchPlanningUnit& unit);
+  std::vector<BatchCompoundOption> compound_options(const LinkedPlanningUnit& unit);
   QStringList class_set(const LessonCard& card) const;
 
   PlanningWorkspace& session_;

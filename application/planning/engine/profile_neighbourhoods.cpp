@@ -1,9 +1,9 @@
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/engine/quality_move_support.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/site_travel.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -254,12 +254,12 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
       if (selected.contains(assignment.lesson_id)) records.push_back(assignment);
     }
     if (records.size() < 2) continue;
-    const auto [units, claimed] = batch_planning_units(project, session_.active_rules(), selected_ids, std::nullopt);
-    if (std::any_of(units.begin(), units.end(), [](const BatchPlanningUnit& unit) { return !unit.issue_code.isEmpty(); })) {
+    const auto [units, claimed] = linked_planning_units(project, session_.active_rules(), selected_ids, std::nullopt);
+    if (std::any_of(units.begin(), units.end(), [](const LinkedPlanningUnit& unit) { return !unit.issue_code.isEmpty(); })) {
       continue;
     }
     std::vector<PlanningAtom> atoms;
-    for (const BatchPlanningUnit& unit : units) {
+    for (const LinkedPlanningUnit& unit : units) {
       atoms.push_back({.compound = true, .identifier = unit.identifier, .card_ids = unit.lesson_ids, .unit = unit});
     }
     for (const QString& id : selected_ids) {

@@ -2,7 +2,7 @@
 
 #include "application/checks/timetable_plan_quality.h"
 #include "application/planning/workspace/planning_records.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 #include "domain/project_aggregate.h"
 #include "domain/text_rules.h"
 

@@ -1,9 +1,9 @@
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/engine/nogood_table.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -27,7 +27,7 @@ struct Atom {
   bool compound = false;
   QString identifier{};
   QStringList card_ids{};
-  const BatchPlanningUnit* unit = nullptr;
+  const LinkedPlanningUnit* unit = nullptr;
   QString profile_id{};  // a single card's own profile
 
   QString key() const { return (compound ? u"compound:"_s : u"single:"_s) + identifier; }
@@ -67,7 +67,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
                                                                ConstructionState& state) {
   const ProjectAggregate& project = session_.project();
   const QStringList ids = sorted_distinct(lesson_ids);
-  const auto [units, claimed] = batch_planning_units(project, session_.active_rules(), ids, std::nullopt);
+  const auto [units, claimed] = linked_planning_units(project, session_.active_rules(), ids, std::nullopt);
   QStringList singles;
   for (const QString& id : ids) {
     if (!claimed.contains(id)) singles.push_back(id);
@@ -99,7 +99,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
 
   // The complete search over at most a handful of atoms.
   std::vector<Atom> atoms;
-  for (const BatchPlanningUnit& unit : units) {
+  for (const LinkedPlanningUnit& unit : units) {
     atoms.push_back({.compound = true, .identifier = unit.identifier, .card_ids = unit.lesson_ids, .unit = &unit});
   }
   for (const QString& id : singles) {

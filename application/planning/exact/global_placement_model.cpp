@@ -2,7 +2,7 @@
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/checks/placement_fact.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 #include "domain/text_rules.h"
 
 #include <QJsonArray>

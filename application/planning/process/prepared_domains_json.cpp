@@ -20,19 +20,19 @@ constexpr auto COMPOUND_RELATION_FIELDS = std::tuple{
     json_field("start_offsets", &CompoundRelation::start_offsets, BoundedIntegersJsonCodec{0, MAX_OFFSET})};
 
 constexpr auto BATCH_PLANNING_UNIT_FIELDS = std::tuple{
-    json_field("identifier", &BatchPlanningUnit::identifier),
-    json_field("rule_id", &BatchPlanningUnit::rule_id),
-    json_field("kind", &BatchPlanningUnit::kind),
-    json_field("rule_name", &BatchPlanningUnit::rule_name),
-    json_field("profile_id", &BatchPlanningUnit::profile_id),
-    json_field("lesson_ids", &BatchPlanningUnit::lesson_ids),
-    json_field("start_offsets", &BatchPlanningUnit::start_offsets, BoundedIntegersJsonCodec{0, MAX_OFFSET}),
-    json_field("rule_ids", &BatchPlanningUnit::rule_ids),
-    json_field("relations", &BatchPlanningUnit::relations, json_list_of(
+    json_field("identifier", &LinkedPlanningUnit::identifier),
+    json_field("rule_id", &LinkedPlanningUnit::rule_id),
+    json_field("kind", &LinkedPlanningUnit::kind),
+    json_field("rule_name", &LinkedPlanningUnit::rule_name),
+    json_field("profile_id", &LinkedPlanningUnit::profile_id),
+    json_field("lesson_ids", &LinkedPlanningUnit::lesson_ids),
+    json_field("start_offsets", &LinkedPlanningUnit::start_offsets, BoundedIntegersJsonCodec{0, MAX_OFFSET}),
+    json_field("rule_ids", &LinkedPlanningUnit::rule_ids),
+    json_field("relations", &LinkedPlanningUnit::relations, json_list_of(
         [](const QJsonValue& value) { return read_json_fields<CompoundRelation>(value, COMPOUND_RELATION_FIELDS); },
         [](const CompoundRelation& relation) { return write_json_fields(relation, COMPOUND_RELATION_FIELDS); })),
-    json_field("issue_code", &BatchPlanningUnit::issue_code),
-    json_field("issue_message", &BatchPlanningUnit::issue_message)};
+    json_field("issue_code", &LinkedPlanningUnit::issue_code),
+    json_field("issue_message", &LinkedPlanningUnit::issue_message)};
 
 constexpr auto GLOBAL_MEMBER_ASSIGNMENT_FIELDS = std::tuple{
     json_field("lesson_id", &GlobalMemberAssignment::lesson_id),
@@ -85,8 +85,8 @@ constexpr auto GLOBAL_LESSON_ATOM_FIELDS = std::tuple{
     json_field("key", &GlobalLessonAtom::key),
     json_field("lesson_ids", &GlobalLessonAtom::lesson_ids),
     json_field("unit", &GlobalLessonAtom::unit, json_optional_record(
-        [](const QJsonValue& value) { return read_json_fields<BatchPlanningUnit>(value, BATCH_PLANNING_UNIT_FIELDS); },
-        [](const BatchPlanningUnit& unit) { return write_json_fields(unit, BATCH_PLANNING_UNIT_FIELDS); })),
+        [](const QJsonValue& value) { return read_json_fields<LinkedPlanningUnit>(value, BATCH_PLANNING_UNIT_FIELDS); },
+        [](const LinkedPlanningUnit& unit) { return write_json_fields(unit, BATCH_PLANNING_UNIT_FIELDS); })),
     json_field("candidates", &GlobalLessonAtom::candidates, json_list_of(candidate_from_json, candidate_json))};
 
 std::optional<GlobalLessonAtom> atom_from_json(const QJsonValue& value) {

@@ -2,7 +2,7 @@
 // the active lesson slots of its profiles, and a teacher whose mandatory unavailability and
 // subject time windows leave fewer slots than the lessons to be placed.
 #include "application/checks/clock_minutes.h"
-#include "application/planning/readiness/class_weekly_slot_demand.h"
+#include "application/editing/class_weekly_slot_demand.h"
 #include "application/planning/readiness/planning_preflight.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/hungarian_article.h"

@@ -6,9 +6,9 @@
 #include "application/planning/engine/batch_repairs.h"
 #include "application/planning/engine/no_target_explanations.h"
 #include "application/planning/services/batch_plan_currency.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
@@ -61,7 +61,7 @@ class ProgressReports {
   QSet<QString> done_;
 };
 
-QString unit_signature(const ProjectAggregate& project, const BatchPlanningUnit& unit) {
+QString unit_signature(const ProjectAggregate& project, const LinkedPlanningUnit& unit) {
   QStringList parts{(unit.rule_ids.isEmpty() ? QStringList{unit.rule_id} : unit.rule_ids).join(u','), unit.kind};
   QStringList offsets;
   for (int offset : unit.start_offsets) offsets.push_back(QString::number(offset));
@@ -187,11 +187,11 @@ class Planner {
     return profiles;
   }
 
-  QStringList unit_rules(const BatchPlanningUnit& unit) const {
+  QStringList unit_rules(const LinkedPlanningUnit& unit) const {
     return unit.rule_ids.isEmpty() ? QStringList{unit.rule_id} : unit.rule_ids;
   }
 
-  void skip_blocked_unit(const BatchPlanningUnit& unit, const std::optional<QString>& profile, bool with_lessons) {
+  void skip_blocked_unit(const LinkedPlanningUnit& unit, const std::optional<QString>& profile, bool with_lessons) {
     const bool broken = !unit.issue_code.isEmpty();
     for (const QString& id : unit.lesson_ids) {
       skip({.lesson_id = id,
@@ -208,7 +208,7 @@ class Planner {
     }
   }
 
-  void skip_failed_unit(const BatchPlanningUnit& unit, const std::optional<QString>& profile, const QString& reason,
+  void skip_failed_unit(const LinkedPlanningUnit& unit, const std::optional<QString>& profile, const QString& reason,
                         const QString& guidance, bool with_lessons) {
     for (const QString& id : unit.lesson_ids) {
       skip({.lesson_id = id,
@@ -223,7 +223,7 @@ class Planner {
     }
   }
 
-  void add_unit_items(const BatchPlanningUnit& unit, const BatchCompoundOption& option) {
+  void add_unit_items(const LinkedPlanningUnit& unit, const BatchCompoundOption& option) {
     QString advisory;
     for (const CheckIssue& issue : option.issues) {
       if (issue.severity == u"warning" || issue.severity == u"suggestion") {
@@ -243,7 +243,7 @@ class Planner {
     }
   }
 
-  std::vector<BatchCompoundOption> unit_options(const BatchPlanningUnit& unit) {
+  std::vector<BatchCompoundOption> unit_options(const LinkedPlanningUnit& unit) {
     return batch_compound_options(detached_, unit,
                                   {.valid_limit = 1,
                                    .principles = &principles_,
@@ -254,9 +254,9 @@ class Planner {
     QStringList listed;
     for (const auto& [profile, cards] : by_profile) listed.append(cards);
     std::sort(listed.begin(), listed.end(), code_point_less);
-    const auto [units, claimed] = batch_planning_units(source_.project, source_.active_rules, listed, std::nullopt);
+    const auto [units, claimed] = linked_planning_units(source_.project, source_.active_rules, listed, std::nullopt);
     QSet<QString> taken;
-    for (const BatchPlanningUnit& unit : units) {
+    for (const LinkedPlanningUnit& unit : units) {
       QSet<QString> profiles;
       for (const QString& id : unit.lesson_ids) profiles.insert(card_profile(id));
       if (profiles.size() < 2) continue;
@@ -290,9 +290,9 @@ class Planner {
     detached_.set_view({.profile_id = profile,
                         .teaching_period_id = default_teaching_period_id(detached_.project(), profile),
                         .week_start = source_.view_week_start});
-    const auto [units, claimed] = batch_planning_units(detached_.project(), source_.active_rules, cards, profile);
+    const auto [units, claimed] = linked_planning_units(detached_.project(), source_.active_rules, cards, profile);
     QSet<QString> failed_units;
-    for (const BatchPlanningUnit& unit : units) {
+    for (const LinkedPlanningUnit& unit : units) {
       ensure_not_cancelled();
       const QString signature = unit_signature(source_.project, unit);
       if (failed_units.contains(signature)) {

@@ -1,7 +1,7 @@
 #include "application/planning/services/batch_plan_currency.h"
 
 #include "application/checks/timetable_principles_evaluator.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "fingerprints/semantic_project_fingerprint.h"

@@ -3,8 +3,8 @@
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/timetable_principles_evaluator.h"
 #include "application/planning/services/batch_plan_currency.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/planning/units/placement_suggestions.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/timetable/timetable_view_state.h"
@@ -59,13 +59,13 @@ BatchPlacementPlan with_result(const BatchPlanEditContext& context, BatchPlaceme
 
 // The unit of every member of the card's linked unit, formed across profiles; none for a
 // single card or a unit that cannot be planned.
-std::optional<BatchPlanningUnit> linked_unit_of(const BatchPlanEditContext& context, const ProjectAggregate& project,
+std::optional<LinkedPlanningUnit> linked_unit_of(const BatchPlanEditContext& context, const ProjectAggregate& project,
                                                 const QString& lesson_id) {
   const CompoundPlanningGraph graph = compile_compound_planning_graph(project, RuleSequence(context.active_rules));
   for (const CompoundPlanningComponent& component : graph.components) {
     if (component.card_ids.size() < 2 || !component.card_ids.contains(lesson_id)) continue;
-    const auto [units, claimed] = batch_planning_units(project, context.active_rules, component.card_ids, std::nullopt);
-    for (const BatchPlanningUnit& unit : units) {
+    const auto [units, claimed] = linked_planning_units(project, context.active_rules, component.card_ids, std::nullopt);
+    for (const LinkedPlanningUnit& unit : units) {
       if (unit.identifier == component.identifier && unit.issue_code.isEmpty()) return unit;
     }
     return std::nullopt;
@@ -112,7 +112,7 @@ BatchPlacementPlan set_batch_plan_target(const BatchPlanEditContext& context, co
   const QString& period = detached->view().teaching_period_id;
 
   BatchPlacementPlan next = plan;
-  const std::optional<BatchPlanningUnit> unit =
+  const std::optional<LinkedPlanningUnit> unit =
       item == nullptr ? linked_unit_of(context, detached->project(), lesson_id) : std::nullopt;
   if (unit) {
     // A linked card never comes back alone: its whole unit returns around the chosen cell.

@@ -1,7 +1,7 @@
 #include "application/planning/units/batch_single_options.h"
 
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/compound_layouts.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/planning/units/placement_suggestions.h"
 #include "application/timetable/timetable_view_state.h"
 
@@ -26,8 +26,6 @@ class ViewGuard {
   PlanningWorkspace& workspace_;
   PlanningView view_;
 };
-
-QDate monday_of_date(QDate date) { return date.addDays(1 - date.dayOfWeek()); }
 
 }  // namespace
 

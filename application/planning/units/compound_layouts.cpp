@@ -1,7 +1,7 @@
 #include "application/planning/units/compound_layouts.h"
 
 #include "application/planning/rooms/room_assignment.h"
-#include "application/planning/units/batch_planning_units.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
@@ -46,7 +46,7 @@ bool dates_meet(const std::vector<DateTextRange>& first, const std::vector<DateT
   return false;
 }
 
-std::vector<PairingConstraint> pairing_constraints(const BatchPlanningUnit& unit) {
+std::vector<PairingConstraint> pairing_constraints(const LinkedPlanningUnit& unit) {
   std::vector<PairingConstraint> constraints;
   for (const CompoundRelation& relation : unit.relations) {
     std::vector<std::pair<int, QString>> ordered;
@@ -275,7 +275,7 @@ std::vector<DateTextRange> batch_period_ranges(const ProjectAggregate& project, 
 }
 
 std::vector<std::pair<QString, std::vector<BatchClockTarget>>> batch_clock_domains(const ProjectAggregate& project,
-                                                                                   const BatchPlanningUnit& unit) {
+                                                                                   const LinkedPlanningUnit& unit) {
   std::vector<std::pair<QString, std::vector<BatchClockTarget>>> domains;
   for (const QString& lesson_id : unit.lesson_ids) {
     const LessonCard& card = project.lesson_cards.at(lesson_id);
@@ -320,7 +320,7 @@ std::vector<std::pair<QString, std::vector<BatchClockTarget>>> batch_clock_domai
 }
 
 std::vector<BatchCompoundLayout> batch_cross_profile_layouts(const ProjectAggregate& project,
-                                                             const BatchPlanningUnit& unit,
+                                                             const LinkedPlanningUnit& unit,
                                                              const std::function<bool()>& should_stop,
                                                              std::size_t max_layouts) {
   const auto domains = batch_clock_domains(project, unit);
@@ -463,7 +463,7 @@ std::optional<CompoundCandidateResult> batch_compound_candidate(PlanningWorkspac
   return CompoundLayoutJudge(detached).judge(assignments, options);
 }
 
-std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detached, const BatchPlanningUnit& unit,
+std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detached, const LinkedPlanningUnit& unit,
                                                         const CompoundOptionsRequest& request) {
   if (!unit.issue_code.isEmpty()) return {};
   const ProjectAggregate& project = detached.project();

@@ -43,7 +43,7 @@ struct BatchClockTarget {
 // Every structural start of every member, per member in member order, sorted by weekday,
 // minutes, teaching period and cell. Occupancy plays no part.
 std::vector<std::pair<QString, std::vector<BatchClockTarget>>> batch_clock_domains(const ProjectAggregate& project,
-                                                                                   const BatchPlanningUnit& unit);
+                                                                                   const LinkedPlanningUnit& unit);
 
 // The most layouts one search enumerates: a unit of many loosely tied members could
 // otherwise produce more combinations than any caller can judge.
@@ -53,7 +53,7 @@ inline constexpr std::size_t MAX_COMPOUND_LAYOUTS = 20000;
 // search order. The search ends early when should_stop answers true or max_layouts layouts
 // are recorded; what was found until then is the result.
 std::vector<BatchCompoundLayout> batch_cross_profile_layouts(const ProjectAggregate& project,
-                                                             const BatchPlanningUnit& unit,
+                                                             const LinkedPlanningUnit& unit,
                                                              const std::function<bool()>& should_stop = {},
                                                              std::size_t max_layouts = MAX_COMPOUND_LAYOUTS);
 
@@ -139,7 +139,7 @@ struct CompoundOptionsRequest {
 };
 
 // The validated layouts of a unit without an issue code, best first.
-std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detached, const BatchPlanningUnit& unit,
+std::vector<BatchCompoundOption> batch_compound_options(PlanningWorkspace& detached, const LinkedPlanningUnit& unit,
                                                         const CompoundOptionsRequest& request = {});
 
 // Places every member of the layout through the workspace's timetable service; when one

@@ -1,10 +1,10 @@
 #include "application/planning/units/global_candidate_domains.h"
 
 #include "application/checks/group_scheduling_intent.h"
-#include "application/planning/units/batch_planning_units.h"
 #include "application/planning/units/batch_single_options.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/planning/units/global_occupancy.h"
+#include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
@@ -229,7 +229,7 @@ std::vector<GlobalCandidate> global_after_source_single_candidates(PlanningWorks
 }
 
 std::vector<GlobalCandidate> global_after_source_compound_candidates(PlanningWorkspace& session,
-                                                                     const BatchPlanningUnit& unit,
+                                                                     const LinkedPlanningUnit& unit,
                                                                      int candidate_limit) {
   const ProjectAggregate& project = session.project();
   CompoundLayoutJudge judge(session);
@@ -279,12 +279,12 @@ GlobalCandidateDomains global_candidate_domains(PlanningWorkspace& session, cons
   std::optional<std::vector<TeacherOccurrence>> occurrences;
 
   GlobalCandidateDomains domains;
-  auto [units, claimed] = batch_planning_units(project, session.active_rules(), frontier, std::nullopt);
-  std::sort(units.begin(), units.end(), [](const BatchPlanningUnit& a, const BatchPlanningUnit& b) {
+  auto [units, claimed] = linked_planning_units(project, session.active_rules(), frontier, std::nullopt);
+  std::sort(units.begin(), units.end(), [](const LinkedPlanningUnit& a, const LinkedPlanningUnit& b) {
     return code_point_less(a.identifier, b.identifier);
   });
   bool stopped = false;
-  for (const BatchPlanningUnit& unit : units) {
+  for (const LinkedPlanningUnit& unit : units) {
     if (cancelled()) {
       stopped = true;
       break;

@@ -60,7 +60,7 @@ GlobalPreferenceKey global_preference_key(const PlanningWorkspace& session, cons
 std::vector<GlobalCandidate> global_after_source_single_candidates(PlanningWorkspace& session,
                                                                    const QString& lesson_id, int candidate_limit);
 std::vector<GlobalCandidate> global_after_source_compound_candidates(PlanningWorkspace& session,
-                                                                     const BatchPlanningUnit& unit,
+                                                                     const LinkedPlanningUnit& unit,
                                                                      int candidate_limit);
 bool global_target_matches_group_policies(const PlanningWorkspace& session, const GlobalMemberAssignment& member);
 

@@ -49,7 +49,7 @@ struct GlobalCandidate {
 struct GlobalLessonAtom {
   QString key{};
   QStringList lesson_ids{};
-  std::optional<BatchPlanningUnit> unit{};
+  std::optional<LinkedPlanningUnit> unit{};
   std::vector<GlobalCandidate> candidates{};
 
   bool operator==(const GlobalLessonAtom&) const = default;

@@ -7,7 +7,7 @@
 #include "application/checks/timetable_read_service.h"
 #include "application/planning/workspace/batch_records.h"
 #include "application/planning/workspace/planning_workspace.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 
 #include <QString>
 #include <QStringList>

@@ -83,7 +83,7 @@ class BatchPlanningCancelled : public std::runtime_error {
 
 // One linked unit of cards that must be placed together: one component of the compound
 // planning graph, narrowed to the requested cards.
-struct BatchPlanningUnit {
+struct LinkedPlanningUnit {
   QString identifier{};
   QString rule_id{};  // the component's first rule id; empty when it has none
   QString kind{};     // "invalid", "parallel", "alternating", "consecutive" or "compound"
@@ -96,7 +96,7 @@ struct BatchPlanningUnit {
   QString issue_code{};     // why the unit cannot be planned; empty for a valid unit
   QString issue_message{};  // Hungarian
 
-  bool operator==(const BatchPlanningUnit&) const = default;
+  bool operator==(const LinkedPlanningUnit&) const = default;
 
   // The name under which the unit appears in items and skips.
   QString label() const;

@@ -5,7 +5,7 @@
 #include "application/checks/placement_feasibility_index.h"
 #include "application/checks/rule_read_service.h"
 #include "application/editing/timetable_service.h"
-#include "application/planning/workspace/profile_grid.h"
+#include "application/timetable/profile_grid.h"
 #include "domain/project_aggregate.h"
 
 #include <QDate>

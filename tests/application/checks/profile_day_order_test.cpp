@@ -1,6 +1,6 @@
 #include "application/checks/timetable_principles_indexes.h"
-#include "application/planning/workspace/profile_grid.h"
 #include "application/timetable/profile_days.h"
+#include "application/timetable/profile_grid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/checks/check_service.h"
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "tests/application/checks/check_fixture.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/project/project_reader.h"
+#include "application/project/project_owner_access.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"

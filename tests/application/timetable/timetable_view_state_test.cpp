@@ -23,6 +23,20 @@ TEST(TimetableViewState, FindsTheFirstMondayOfTheSchoolYear) {
   }
 }
 
+TEST(TimetableViewState, TakesADateBackToTheMondayOfItsWeek) {
+  const struct {
+    QDate date;
+    QDate monday;
+  } cases[] = {
+      {QDate(2024, 9, 2), QDate(2024, 9, 2)},    // a Monday is its own
+      {QDate(2024, 9, 4), QDate(2024, 9, 2)},    // midweek
+      {QDate(2024, 9, 8), QDate(2024, 9, 2)},    // Sunday ends the week, it does not start one
+      {QDate(2025, 1, 1), QDate(2024, 12, 30)},  // across the turn of the year
+      {QDate(), QDate()},                        // an unreadable date stays unreadable
+  };
+  for (const auto& c : cases) EXPECT_EQ(monday_of_date(c.date), c.monday) << c.date.toString(Qt::ISODate).toStdString();
+}
+
 TEST(TimetableViewState, CountsAAndBWeeksFromTheFirstMonday) {
   const ScheduleProfile starts_with_b = ab_profile("B");
   const std::pair<QDate, const char*> weeks[] = {

@@ -1,6 +1,6 @@
 // The classes list model: load texts, group counts and the proxy's filters.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "ui/data/classes_model.h"
 
 #include <gtest/gtest.h>

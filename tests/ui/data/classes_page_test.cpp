@@ -1,7 +1,7 @@
 // The classes page over a session school: a create that lands, a refused create that changes
 // nothing, copies, and safe delete of a referenced class.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/class_editor_dialog.h"
 #include "ui/data/classes_model.h"

@@ -1,7 +1,7 @@
 // The conflict group editor over a session school with three groups: the steps, the checks,
 // the summary and the final-member actions.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/conflict_group_editor_dialog.h"
 

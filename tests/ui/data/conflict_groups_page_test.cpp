@@ -2,8 +2,8 @@
 // toggles as undoable steps, refusals in the refusal tone, and the details drawer at compact
 // width.
 #include "application/editing/conflict_group_service.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/support/live_project.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/conflict_group_editor_dialog.h"

@@ -2,7 +2,7 @@
 // switching, the import buttons, the embedded lesson-card manager and its bar buttons, and a
 // picture of every section at two widths.
 #include "application/project/demo_catalog.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,7 +1,7 @@
 // Delete, then Enter, as a planner types them on an opened list: the confirmation that the
 // page opens takes the Enter on the widget that holds the focus, and that keeps the entity.
 #include "application/editing/master_data_service.h"
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/classes_page.h"
 #include "ui/data/editor_frame.h"

@@ -1,6 +1,6 @@
 // The save button of the constraint and settings dialogs is the kit's primary button and is
 // painted in its colour once the dialog is shown, as the planner sees it.
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/editor_frame.h"

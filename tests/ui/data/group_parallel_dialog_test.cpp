@@ -1,6 +1,6 @@
 // The group scheduling dialog: placement form, partners and one save through the session.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/group_parallel_dialog.h"

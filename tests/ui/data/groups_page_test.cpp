@@ -2,8 +2,8 @@
 // undoable step, saves that store nothing, the editor's checks and branch summary, the
 // filters, safe delete, and pictures on a demonstration school.
 #include "application/project/demo_catalog.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/data_navigation.h"

@@ -1,6 +1,6 @@
 // The lists of the data center in Hungarian alphabetical order, as a planner reads them: the
 // sortable tables after a click on the name header, and the editors' teacher choices.
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/class_editor_dialog.h"
 #include "ui/data/group_editor_dialog.h"

@@ -1,7 +1,7 @@
 // How long the teachers and relationships pages and the wizard's step-3 check take on the
 // largest demonstration school; the figures are recorded, the goals live in the benchmarks.
 #include "application/project/demo_catalog.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/relationships_page.h"

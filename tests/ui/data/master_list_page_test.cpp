@@ -1,7 +1,7 @@
 // The row menu of every master-data list: edit and copy, the list's own actions, the status
 // change and the safe delete, in this order, and the chosen entry runs its own action.
 #include "application/editing/master_data_service.h"
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/classes_page.h"
 #include "ui/data/groups_page.h"

@@ -2,7 +2,7 @@
 // prompts with prompts off, the details surface by width, the stacked filter row, the
 // editors' helpers and the dialogs' screen fit.
 #include "domain/errors.h"
-#include "models/dialog_fit_geometry.h"
+#include "editing_session/dialog_fit_geometry.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/dialog_screen_fit.h"
 #include "ui/data/master_page_base.h"

@@ -1,8 +1,8 @@
 // A class moved to a branch of another schedule profile, or a branch switched to another
 // profile, through the editors as a planner uses them: the page asks first, naming how many
 // placed lessons leave the grid, and a yes is one undo step with the lessons on the shelf.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/branch_editor_dialog.h"
 #include "ui/data/class_editor_dialog.h"

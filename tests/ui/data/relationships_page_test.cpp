@@ -1,8 +1,8 @@
 // The relationships page over a session school: counters, filters, setup advice, and saves
 // that land as one undoable step or are refused without a change.
 #include "application/checks/check_service.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/relationships_page.h"
 #include "ui/rules/inline_notice.h"

@@ -1,10 +1,10 @@
 // The relationships workspace: its two sections and where an id, a create and a copy lead.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
+#include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/conflict_groups_model.h"
 #include "ui/data/conflict_groups_page.h"
-#include "ui/data/conflict_group_editor_dialog.h"
 #include "ui/data/relationships_page.h"
 #include "ui/data/relationships_workspace.h"
 #include "ui/rules/rule_wizard_dialog.h"

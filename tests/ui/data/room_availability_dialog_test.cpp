@@ -1,7 +1,7 @@
 // The room availability dialog over a session school: the runs it hands back, the own blocks
 // it keeps exactly as stored when left alone, and the shared rules it shows locked.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/room_availability_dialog.h"
 #include "ui/rules/availability_matrix.h"

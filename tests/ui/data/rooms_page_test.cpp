@@ -1,8 +1,8 @@
 // The rooms list, its room editor and its availability action over a session school, and
 // pictures of the page and both dialogs on a demonstration school.
 #include "application/project/demo_catalog.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/data_navigation.h"

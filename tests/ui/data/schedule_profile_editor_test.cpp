@@ -1,7 +1,7 @@
 // The schedule profile editor: its starting rows, the next-lesson button, the zero hour, the
 // row checks and the tab they send the user to, and what it hands over of a stored profile.
 #include "application/editing/schedule_profile_service.h"
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/support/live_project.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,7 +1,7 @@
 // The class and subject scheduling dialogs save themselves through the session and close only
 // when the save succeeds; a refused save keeps the dialog open and the project as it was.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/editor_frame.h"

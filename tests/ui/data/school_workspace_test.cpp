@@ -1,8 +1,8 @@
 // The school section: its five tabs, the basic data with the counters and their re-flowing
 // grids, and the basics editor's checks, with a refused save that keeps what was typed.
 #include "application/editing/room_school_service.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/support/live_project.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,7 +1,7 @@
 // The basic-settings dialog over a session school: its limits, a save that lands with the new
 // lessons' default bells, and refusals that change nothing.
 #include "application/editing/master_data_service.h"
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/settings_dialog.h"
 #include "ui/rules/inline_notice.h"

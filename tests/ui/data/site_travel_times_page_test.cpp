@@ -1,7 +1,7 @@
 // The travel-time matrix of the active sites: its cells and banner, one undoable step per
 // accepted edit (both directions together with the reverse copy), and refused edits shown.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/support/live_project.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,7 +1,7 @@
 // The subjects page over a session school: the usage summary, a create that lands, a refused
 // copy that changes nothing, and safe delete with references.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/subject_editor_dialog.h"

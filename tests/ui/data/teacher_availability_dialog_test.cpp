@@ -1,7 +1,7 @@
 // The teacher availability dialog over a session school: what it loads, what it hands back,
 // and that an unchanged save through the session is no step.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/teacher_availability_dialog.h"
 #include "ui/rules/availability_matrix.h"

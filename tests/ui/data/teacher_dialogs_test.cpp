@@ -1,6 +1,6 @@
 // The teacher editor and the modal teachers list over a session school.
 #include "application/editing/master_data_service.h"
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/teacher_edit_dialog.h"

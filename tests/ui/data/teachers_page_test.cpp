@@ -1,8 +1,8 @@
 // The teachers page over a session school: loads, search, the writes that land and the ones
 // that are refused, and the availability dialog's save through the session.
 #include "application/editing/master_data_service.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/master_data_details_panel.h"

@@ -49,7 +49,7 @@ struct PopupFixture {
     popup = new PersistentSelectionPopup(anchor);
     for (const char* name : {"9.A", "9.B", "10.A", "11.C"}) {
       auto* option = new QCheckBox(QString::fromUtf8(name));
-      option->setObjectName(QStringLiteral("TtfRelationClassOption"));
+      option->setObjectName(QStringLiteral("TeachingAssignmentRelationClassOption"));
       options.append(option);
       popup->add_option(option);
     }
@@ -73,7 +73,7 @@ TEST(PersistentSelectionPopup, StartsEmptyUntilAnOptionIsAdded) {
   EXPECT_EQ(popup.selection_count->text(), "0 kijelölve");
   popup.add_option(new QCheckBox(QStringLiteral("9.A")));
   EXPECT_FALSE(popup.is_empty());
-  EXPECT_EQ(popup.objectName(), "TtfRelationClassPopup");
+  EXPECT_EQ(popup.objectName(), "TeachingAssignmentRelationClassPopup");
 }
 
 TEST(PersistentSelectionPopup, OpensBelowTheAnchorByDefault) {

@@ -1,6 +1,6 @@
 #include "ui/import/saved_mappings_dialog.h"
 
-#include "models/saved_mappings_model.h"
+#include "editing_session/saved_mappings_model.h"
 #include "tests/support/live_project.h"
 #include "tests/support/saved_mappings_project.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,13 +1,13 @@
 // The lesson-card manager page over the shipped demonstration schools, on both screens and compact.
 #include "application/project/demo_catalog.h"
-#include "models/lesson_card_manager_model.h"
+#include "editing_session/lesson_card_manager_model.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"
-#include "ui_system/components/combo_fields.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/page_headers.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "domain/errors.h"
 
-#include "tests/models/model_tester.h"
+#include "tests/editing_session/model_tester.h"
 #include "tests/ui/lesson_cards/manager_page_fixture.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/student_conflict_pairs.h"
-#include "models/lesson_card_manager_model.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/lesson_card_manager_model.h"
+#include "tests/editing_session/session_fixture.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/lesson_cards/lesson_card_manager_table.h"
 

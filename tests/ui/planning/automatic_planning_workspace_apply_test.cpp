@@ -4,9 +4,9 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
 #include "application/planning/services/batch_plan_currency.h"
+#include "editing_session/editing_session.h"
 #include "fingerprints/semantic_project_fingerprint.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui/planning/demo_planning_run.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_results_view.h"

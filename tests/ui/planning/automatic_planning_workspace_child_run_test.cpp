@@ -1,7 +1,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/editing_session.h"
-#include "tests/models/planning_process/child_processes.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/planning_process/child_processes.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/ui_test_support.h"

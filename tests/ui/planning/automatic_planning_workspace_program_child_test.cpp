@@ -3,8 +3,8 @@
 // This is the path a user's run takes; the other run tests use a stand-in child program.
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/editing_session.h"
-#include "tests/models/planning_process/child_processes.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/planning_process/child_processes.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui/planning/planning_run_fixtures.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,6 +1,6 @@
 #include "ui/planning/automatic_planning_workspace.h"
 
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"

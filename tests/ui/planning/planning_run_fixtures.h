@@ -7,10 +7,10 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "domain/errors.h"
-#include "models/planning_service_entries.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/planning_service_entries.h"
 #include "persistence/sqlite_project_repository.h"
-#include "tests/models/planning_process/child_processes.h"
+#include "tests/editing_session/planning_process/child_processes.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/built_demo_school.h"
 

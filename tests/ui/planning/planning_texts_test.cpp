@@ -1,7 +1,7 @@
 // The planning page's fixed vocabulary and its text functions: depths, week labels, the
 // public-text scrubber, the three-part explanation, elapsed times, the preview warning and
 // the spawn-safety rule.
-#include "models/planning_service_entries.h"
+#include "editing_session/planning_service_entries.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/planning/planning_texts.h"
 

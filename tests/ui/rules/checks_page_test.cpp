@@ -3,7 +3,7 @@
 // plain-text search.
 #include "application/checks/check_service.h"
 #include "application/project/demo_catalog.h"
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/rules/checks_page.h"

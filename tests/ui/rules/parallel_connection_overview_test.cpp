@@ -1,7 +1,7 @@
 // The parallel connection overview: its summary with and without units, and the jump to a
 // unit's rule.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/rules/parallel_connection_overview_dialog.h"
 

@@ -1,7 +1,7 @@
 // The rule wizard over a session school: the new-rule defaults, the targets by type, the
 // step-3 check, precedence, and rules that reopen unchanged.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/rules/rule_wizard_dialog.h"
 

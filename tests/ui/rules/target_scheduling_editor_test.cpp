@@ -1,7 +1,7 @@
 // The class and group scheduling editor over a session school: what it loads, what it hands
 // back, and that what it cannot show survives an unchanged save.
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/rules/target_scheduling_editor.h"
 

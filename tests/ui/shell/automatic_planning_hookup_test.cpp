@@ -1,4 +1,4 @@
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/timetable/timetable_editor_controller.h"

@@ -1,6 +1,6 @@
 // The checks page in the main window: the validate command runs it, another project empties
 // it, and a jump reaches the timetable editor.
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/rules/checks_page.h"
 #include "ui/rules/issues_model.h"

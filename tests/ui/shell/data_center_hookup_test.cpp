@@ -3,7 +3,8 @@
 // section, the travel times, the conflict group requests, and master data made in the data center that is
 // taught, placed, saved and found again after reopening.
 #include "application/editing/conflict_group_service.h"
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/timetable_model.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/class_editor_dialog.h"
@@ -23,11 +24,10 @@
 #include "ui/import/import_center_page.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
-#include "ui/shell/unavailable_page.h"
 #include "ui/rules/checks_page.h"
+#include "ui/shell/unavailable_page.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
-#include "models/timetable_model.h"
 #include "ui_system/components/app_header.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"

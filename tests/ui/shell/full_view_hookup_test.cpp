@@ -1,5 +1,5 @@
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/full_view_page.h"

@@ -1,4 +1,4 @@
-#include "models/editing_session.h"
+#include "editing_session/editing_session.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/data/relationships_page.h"
 #include "ui/data/relationships_workspace.h"

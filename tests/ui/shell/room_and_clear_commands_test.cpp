@@ -3,9 +3,9 @@
 // a script where prompts are on.
 #include "application/project/demo_catalog.h"
 #include "domain/errors.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/placement_classifiers.h"
 #include "fingerprints/semantic_project_fingerprint.h"
-#include "models/editing_session.h"
-#include "models/placement_classifiers.h"
 #include "tests/support/live_project.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/lesson_cards/visible_room_assignment_dialog.h"

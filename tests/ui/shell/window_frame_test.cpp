@@ -1,11 +1,10 @@
 #include "domain/errors.h"
 #include "tests/ui/shell/window_fixture.h"
-#include "ui/help/contextual_help_dialog.h"
-#include "ui_system/components/action_toolbar.h"
 #include "ui/data/data_center_no_project_page.h"
-#include "ui/shell/school_year.h"
+#include "ui/help/contextual_help_dialog.h"
 #include "ui/output/output_center_page.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
 
 #include <QAction>
@@ -138,17 +137,6 @@ TEST_F(FrameTest, TheShortcutsAreActionsOfTheWindow) {
   ASSERT_TRUE(window.new_project());
   EXPECT_TRUE(save->isEnabled());
   EXPECT_TRUE(answers_.asked.isEmpty());
-}
-
-TEST(PlannedSchoolYear, FollowsTheDateNotAFixedYear) {
-  struct Case {
-    QDate today;
-    const char* year;
-  };
-  for (const Case& c : {Case{QDate(2026, 5, 31), "2025/2026"}, Case{QDate(2026, 6, 1), "2026/2027"},
-                        Case{QDate(2031, 12, 24), "2031/2032"}, Case{QDate(2032, 1, 2), "2031/2032"}}) {
-    EXPECT_EQ(planned_school_year(c.today), QString::fromLatin1(c.year)) << c.today.toString(Qt::ISODate).toStdString();
-  }
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // drag and drop through drag data, the edge autoscroll and the corner row filter.
 #include "ui/timetable/aggregate_timetable_view.h"
 
-#include "models/aggregate_timetable_model.h"
-#include "models/lesson_drag_data.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/lesson_drag_data.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "tests/ui_system/support/window_mouse.h"
 #include "ui/timetable/aggregate_day_header.h"

@@ -1,9 +1,9 @@
 // The week grid and the shelf over the shipped demonstration schools, through the real
 // session and item models.
 #include "application/project/demo_catalog.h"
-#include "models/lesson_card_model.h"
-#include "models/lesson_drag_data.h"
-#include "models/timetable_model.h"
+#include "editing_session/lesson_card_model.h"
+#include "editing_session/lesson_drag_data.h"
+#include "editing_session/timetable_model.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"

@@ -1,8 +1,8 @@
 // The full view over the largest shipped demonstration school: pictures of every density in
 // both layouts, and a card of the drawer dragged onto the table.
 #include "application/project/demo_catalog.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/lesson_drag_data.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/lesson_drag_data.h"
 #include "tests/support/built_demo_school.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/aggregate_timetable_card_delegate.h"

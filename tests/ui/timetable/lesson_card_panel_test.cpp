@@ -1,8 +1,8 @@
 #include "ui/timetable/lesson_card_panel.h"
 
-#include "models/lesson_card_model.h"
-#include "models/lesson_drag_data.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/lesson_card_model.h"
+#include "editing_session/lesson_drag_data.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_list_view.h"
 #include "ui/timetable/lesson_list_delegate.h"

@@ -1,8 +1,8 @@
 #include "ui/timetable/timetable_delegate.h"
 
-#include "tests/models/session_fixture.h"
+#include "editing_session/timetable_model.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
-#include "models/timetable_model.h"
 #include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/timetable_cell_data.h"
 #include "ui_system/tokens.h"

@@ -2,8 +2,8 @@
 // editor's requests, its status lines and its ways to other pages are seen directly.
 #include "ui/timetable/timetable_editor_controller.h"
 
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_host.h"

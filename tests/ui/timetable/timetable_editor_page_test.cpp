@@ -1,7 +1,7 @@
 #include "ui/timetable/timetable_editor_page.h"
 
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/card_panel_container.h"

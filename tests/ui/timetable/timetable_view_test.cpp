@@ -1,8 +1,8 @@
 #include "ui/timetable/timetable_view.h"
 
-#include "models/lesson_drag_data.h"
-#include "models/timetable_model.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/lesson_drag_data.h"
+#include "editing_session/timetable_model.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "tests/ui_system/support/window_mouse.h"
 #include "ui/timetable/resizable_row_header.h"

@@ -2,7 +2,7 @@
 // collapsed state, the full view's selectors and the fitting of the row to the window width.
 #include "ui/timetable/view_controls.h"
 
-#include "tests/models/session_fixture.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/readable_layout.h"
 #include "tests/ui_system/support/ui_test_support.h"

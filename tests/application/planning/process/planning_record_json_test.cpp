@@ -239,7 +239,7 @@ TEST(PlanningRecordJsonTest, AnythingButTheWrittenFormOrWhatTheRecordsRefuseRead
 // Domains with every kind of member: a linked unit with a relation, candidates with and
 // without a period, a cost beyond 32 bits and a preferred-placement signature.
 PreparedGlobalPlacementDomains prepared_domains() {
-  const BatchPlanningUnit unit{.identifier = "u1", .rule_id = "r1", .kind = "parallel", .rule_name = "Párhuzamos",
+  const LinkedPlanningUnit unit{.identifier = "u1", .rule_id = "r1", .kind = "parallel", .rule_name = "Párhuzamos",
                                .profile_id = "p", .lesson_ids = {"c1", "c2"}, .start_offsets = {0, 1},
                                .rule_ids = {"r1"},
                                .relations = {CompoundRelation{.kind = "parallel", .rule_id = "r1",

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/project/project_service.h"
-#include "models/editing_session.h"
-#include "tests/models/session_fixture.h"
+#include "editing_session/editing_session.h"
+#include "tests/editing_session/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "ui/shell/main_window.h"
 #include "ui/timetable/editor_decision_provider.h"

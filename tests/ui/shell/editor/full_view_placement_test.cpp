@@ -1,9 +1,9 @@
 // Placing a card by a drop in the full view through the main window: the drop asks the same
 // decision as the same drop on the week grid.
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
-#include "models/lesson_drag_data.h"
-#include "models/timetable_model.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_drag_data.h"
+#include "editing_session/timetable_model.h"
 #include "tests/ui/shell/editor/editor_window_fixture.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 #include "ui/timetable/timetable_editor_controller.h"

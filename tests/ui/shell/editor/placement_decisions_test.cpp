@@ -1,9 +1,9 @@
 // The session's decision hooks and the decision boxes of the main window, with the editor's
 // decision provider scripted.
-#include "models/editing_session.h"
-#include "models/lesson_card_model.h"
-#include "models/lesson_drag_data.h"
-#include "models/timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/lesson_card_model.h"
+#include "editing_session/lesson_drag_data.h"
+#include "editing_session/timetable_model.h"
 #include "tests/ui/shell/editor/editor_window_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/timetable/lesson_card_panel.h"

@@ -3,8 +3,8 @@
 // always names what the editor shows.
 #include "application/project/demo_catalog.h"
 #include "domain/rule_records.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/ui/shell/editor/editor_window_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"

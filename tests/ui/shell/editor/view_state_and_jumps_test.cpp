@@ -1,9 +1,9 @@
 // The stored view preferences, the banner feedback, the rule-impact notice, the jumps and the
 // attention pulse of the main window's timetable editor.
 #include "application/editing/rule_change_impact.h"
-#include "models/aggregate_timetable_model.h"
-#include "models/editing_session.h"
-#include "models/timetable_model.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/timetable_model.h"
 #include "tests/ui/shell/editor/editor_window_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "tests/ui_system/support/ui_test_support.h"

@@ -1,0 +1,82 @@
+#include "application/planning/process/tasks.h"
+
+#include "application/planning/process/planning_mode_result_json.h"
+#include "application/planning/process/planning_result_json.h"
+#include "application/planning/process/protocol.h"
+#include "application/planning/services/feasibility_service.h"
+#include "application/planning/services/optimization_service.h"
+#include "application/planning/services/partial_regeneration_service.h"
+
+#include <array>
+
+namespace zorvek {
+
+namespace {
+
+PlanningTaskOutcome run_placement(const PlanningTaskInput& input) {
+  const FeasibilityResult result = FeasibilityService().run(
+      input.request.snapshot, {.budget = input.request.budget,
+                               .cancel_event = input.cancel_event,
+                               .progress = input.progress,
+                               .timed_phase_started = input.timed_phase_started});
+  if (result.status == FeasibilityStatus::Cancelled) return {.cancelled = true};
+  return {.payload = to_json(result)};
+}
+
+// A result record of the receiving side, assigned into place (GCC reads a returned
+// temporary variant of these records as partly uninitialised).
+template <class Record>
+std::optional<PlanningRunResult> run_result(std::optional<Record> record) {
+  std::optional<PlanningRunResult> result;
+  if (record) result = std::move(*record);
+  return result;
+}
+
+std::optional<PlanningRunResult> read_placement(const QJsonValue& payload) {
+  return run_result(feasibility_result_from_json(payload));
+}
+
+PlanningModeRunOptions mode_options(const PlanningTaskInput& input) {
+  // The budget travels in the settings; the request's own budget is the runtime's watchdog.
+  return {.protection = input.request.protection,
+          .settings = input.request.settings,
+          .cancel_event = input.cancel_event,
+          .progress = input.progress};
+}
+
+PlanningTaskOutcome run_optimisation(const PlanningTaskInput& input) {
+  const OptimizationResult result = OptimizationService().run(input.request.snapshot, mode_options(input));
+  if (result.status == OptimisationStatus::Cancelled) return {.cancelled = true};
+  return {.payload = to_json(result)};
+}
+
+std::optional<PlanningRunResult> read_optimisation(const QJsonValue& payload) {
+  return run_result(optimization_result_from_json(payload));
+}
+
+PlanningTaskOutcome run_regeneration(const PlanningTaskInput& input) {
+  const RegenerationResult result = PartialRegenerationService().run(input.request.snapshot, mode_options(input));
+  if (result.status == RegenerationStatus::Cancelled) return {.cancelled = true};
+  return {.payload = to_json(result)};
+}
+
+std::optional<PlanningRunResult> read_regeneration(const QJsonValue& payload) {
+  return run_result(regeneration_result_from_json(payload));
+}
+
+const std::array<PlanningProcessTask, 3> TASKS{{
+    {PLANNING_MODE_PLACEMENT, &run_placement, &read_placement},
+    {PLANNING_MODE_OPTIMISATION, &run_optimisation, &read_optimisation},
+    {PLANNING_MODE_REGENERATION, &run_regeneration, &read_regeneration},
+}};
+
+}  // namespace
+
+const PlanningProcessTask* planning_process_task(const QString& mode) {
+  for (const PlanningProcessTask& task : TASKS) {
+    if (mode == QStringView(task.mode)) return &task;
+  }
+  return nullptr;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "application/timetable/grid_cell.h"
+#include "editing_session/model_values.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <map>
+#include <tuple>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+
+class EditingSession;
+struct LessonCard;
+struct NamedEntity;
+struct Placement;
+struct ProjectAggregate;
+
+// The grade key of a class for the day-class layout: its grade number as text ("1" to "13"),
+// or "other" when it has none.
+QString class_grade_key(const NamedEntity& school_class);
+
+// The grade keys of the active classes in a profile's scope: the numbers in ascending order,
+// then "other".
+QStringList profile_grade_keys(const ProjectAggregate& project, const QString& profile_id);
+
+// The full view: the placed lessons of every class, teacher, subject or room of the viewed
+// profile in one table. In the weekly layout a row is an entity of the mode and a column one
+// lesson slot of one day; in the day-class layout a row is a lesson slot and a column one
+// class of the chosen grades on one day. Every cell keeps its cards with a label, a detail
+// line and the colours of its first card, computed once per rebuild; a placement change in
+// the weekly layout recomputes only the columns of the old and new span, without a reset.
+// Each cell maps back to a cell of the session's grid, so a card dropped here goes through
+// the session's move_lesson like one dropped on the single-entity grid.
+class AggregateTimetableModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Role {
+    EntityIdRole = Qt::UserRole + 1,
+    LessonIdsRole,
+    EntityKindRole,
+    TargetCellRole,
+    ActiveLessonIdRole,
+    AvailabilityRole,
+    AccentRole,
+    AttentionLessonIdsRole,
+  };
+
+  struct Entity {
+    QString id;
+    QString name;
+
+    bool operator==(const Entity&) const = default;
+  };
+
+  explicit AggregateTimetableModel(EditingSession& session, const QString& mode = QStringLiteral("all_classes"),
+                                   QObject* parent = nullptr);
+
+  // --- Settings (each does nothing for the value it already has) -----------------------
+  void set_mode(const QString& mode);
+  void set_layout_mode(const QString& layout);
+  void set_day_class_grades(const QStringList& grades);
+  void set_day_class_grade(const QString& grade);
+  void set_color_basis(const QString& basis);
+  void set_visible_entity_ids(const QStringList& entity_ids);
+  void show_all_entities();
+  void rebuild();
+
+  const QString& mode() const noexcept { return mode_; }
+  const QString& layout_mode() const noexcept { return layout_mode_; }
+  const QSet<QString>& day_class_grades() const noexcept { return day_class_grades_; }
+  const QString& color_basis() const noexcept { return color_basis_; }
+
+  // --- Reading the table ----------------------------------------------------------------
+  QString entity_kind() const;
+  QString day_class_grade() const;
+  // The grade keys of the profile's active classes, in grade order (the day-class choices).
+  QStringList available_day_class_grades() const;
+  const std::vector<Entity>& available_entities() const noexcept { return all_entities_; }
+  QSet<QString> visible_entity_ids() const;
+  bool shows_all_entities() const;
+  QString entity_id(int row) const;
+  bool is_day_start_column(int column) const;
+  std::pair<QString, QString> column_header_parts(int column) const;
+  std::optional<std::pair<int, int>> day_group_bounds(int column) const;
+  int row_line_count(int row) const;
+  QStringList lesson_ids(const QModelIndex& index) const;
+  QStringList cell_labels(const QModelIndex& index) const;
+  GridTarget target_cell(const QModelIndex& index) const;
+  QString cell_entity_id(const QModelIndex& index) const;
+  QString cell_entity_label(const QModelIndex& index) const;
+  QString cell_summary(const QModelIndex& index) const;
+
+  // --- Interaction ----------------------------------------------------------------------
+  const std::optional<QString>& active_lesson_id() const noexcept { return active_lesson_id_; }
+  const QSet<QString>& attention_lesson_ids() const noexcept { return attention_lesson_ids_; }
+  bool attention_visible() const noexcept { return attention_visible_; }
+  std::pair<int, int> hovered_cell() const noexcept { return {hovered_row_, hovered_column_}; }
+  // Makes the card active and the session's preview card (no value clears both).
+  void set_active_lesson(const std::optional<QString>& lesson_id);
+  void set_attention_lessons(const QStringList& lesson_ids, bool visible = true);
+  void set_attention_visible(bool visible);
+  bool set_hover_index(int row, int column);
+
+  QStringList cell_short_labels(const QModelIndex& index) const;
+  QString compact_lesson_label(const QString& lesson_id) const;
+  bool card_matches_row(const QString& lesson_id, int row) const;
+  bool card_matches_index(const QString& lesson_id, const QModelIndex& index) const;
+  QString card_mismatch_message(bool include_relation_warning = false) const;
+
+  // --- Qt model -------------------------------------------------------------------------
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+  Qt::DropActions supportedDragActions() const override { return Qt::MoveAction; }
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                       const QModelIndex& parent) const override;
+  // Never lets a failure of the move escape into the view.
+  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                    const QModelIndex& parent) override;
+
+  // What one cell holds: per card entry its id, label and detail line; the colours of the
+  // first entry.
+  struct CellContent {
+    QStringList lesson_ids;
+    QStringList labels;
+    QStringList detail_lines;
+    QString background;
+    QString accent;
+
+    bool operator==(const CellContent&) const = default;
+  };
+
+  struct Column {
+    QString day_id;
+    QString second_key;  // weekly: the lesson slot; day-class: the class
+    QString label;
+    int grid_row = -1;  // weekly only: the slot's row among the profile's timetable rows
+    int day_index = 0;
+  };
+
+ private:
+  using CellKey = std::pair<int, int>;
+  using Cells = std::map<CellKey, CellContent>;
+
+  bool is_valid_cell(const QModelIndex& index) const;
+  const CellContent* cell_at(int row, int column) const;
+  QStringList lesson_classes(const LessonCard& card) const;
+  QStringList card_entities(const LessonCard& card) const;
+  Cells project_cells(const std::optional<std::vector<int>>& only_columns) const;
+  void refresh_placement(const QString& lesson_id, const std::optional<Placement>& old_placement,
+                         const std::optional<Placement>& new_placement);
+  void preview_changed();
+  void emit_interaction_update();
+  void emit_for_cards(const QSet<QString>& lesson_ids, const QList<int>& roles);
+  std::optional<PreviewCellStatus> availability(int row, int column) const;
+  QVariant background(int row, int column) const;
+  QString tooltip(int row, int column) const;
+
+  EditingSession& session_;
+  QString mode_;
+  QString layout_mode_ = QStringLiteral("weekly");
+  QSet<QString> day_class_grades_;
+  QString color_basis_ = QStringLiteral("auto");
+  std::optional<QString> active_lesson_id_;
+  QSet<QString> attention_lesson_ids_;
+  bool attention_visible_ = false;
+  int hovered_row_ = -1;
+  int hovered_column_ = -1;
+
+  std::vector<Entity> all_rows_;
+  std::vector<Entity> rows_;
+  std::vector<Entity> all_entities_;
+  std::vector<Entity> visible_entities_;
+  std::map<QString, std::optional<QSet<QString>>> row_filters_;
+  std::vector<Column> columns_;
+  QHash<QString, int> day_class_row_targets_;
+  Cells cells_;
+  // Rows by entity id (weekly) or slot id (day-class); columns by day and second key.
+  QHash<QString, int> row_index_;
+  std::map<std::pair<QString, QString>, int> column_index_;
+  // Statuses already answered for the session's current preview card, by (card, row, column).
+  mutable std::map<std::tuple<QString, int, int>, PreviewCellStatus> availability_cache_;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,361 @@
+// The roles, the interaction state and drag and drop of the full-view model.
+
+#include "domain/user_failure_text.h"
+#include "editing_session/aggregate_timetable_model.h"
+#include "editing_session/editing_session.h"
+#include "editing_session/full_view_colors.h"
+#include "editing_session/lesson_drag_data.h"
+
+#include <QColor>
+#include <QMimeData>
+
+#include <algorithm>
+#include <exception>
+
+namespace zorvek {
+namespace {
+
+const QString EMPTY_CELL = QStringLiteral("Üres órarendi cella");
+
+QString status_prefix(const QString& status) {
+  if (status == u"allowed") return QStringLiteral("✓ Szabad célhely");
+  if (status == u"swap") return QStringLiteral("⇄ Csere vagy visszahelyezés");
+  if (status == u"warning") return QStringLiteral("⚠ Feltételes célhely");
+  if (status == u"neutral") return QStringLiteral("◐ A/B hét választandó");
+  if (status == u"linked") return QStringLiteral("Kapcsolt célhely");
+  if (status == u"blocked") return QStringLiteral("⛔ Tiltott célhely");
+  return status;
+}
+
+QColor status_colour(const QString& status) {
+  const FullViewColors& colours = FULL_VIEW_COLORS;
+  if (status == u"allowed") return QColor(colours.success_surface);
+  if (status == u"swap") return QColor(QStringLiteral("#fff0c2"));
+  if (status == u"warning") return QColor(colours.warning_surface);
+  if (status == u"neutral" || status == u"linked") return QColor(colours.info_surface);
+  if (status == u"blocked") return QColor(colours.danger_surface);
+  return QColor(colours.hover);
+}
+
+QString week_mark(const LessonCard& card) {
+  return card.week_mode == u"A" || card.week_mode == u"B" ? QStringLiteral("  [%1]").arg(card.week_mode) : QString();
+}
+
+}  // namespace
+
+// --- Interaction --------------------------------------------------------------------------
+
+void AggregateTimetableModel::set_active_lesson(const std::optional<QString>& lesson_id) {
+  const std::optional<QString> next =
+      lesson_id && session_.lessons().contains(*lesson_id) ? lesson_id : std::optional<QString>();
+  if (next == active_lesson_id_) return;
+  const std::optional<QString> previous = active_lesson_id_;
+  active_lesson_id_ = next;
+  availability_cache_.clear();
+  const bool preview_was_this = session_.preview_lesson_id() == next;
+  session_.set_preview_lesson(next);
+  if (next && !session_.preview_matrix()) {
+    QSet<QString> cards{*next};
+    if (previous) cards.insert(*previous);
+    emit_for_cards(cards, {ActiveLessonIdRole});
+    return;
+  }
+  // Otherwise the session's previewChanged has already repainted everything.
+  if (preview_was_this) emit_interaction_update();
+}
+
+void AggregateTimetableModel::set_attention_lessons(const QStringList& lesson_ids, bool visible) {
+  QSet<QString> next;
+  for (const QString& id : lesson_ids) {
+    if (session_.project().lesson_cards.contains(id)) next.insert(id);
+  }
+  const bool next_visible = !next.isEmpty() && visible;
+  if (next == attention_lesson_ids_ && next_visible == attention_visible_) return;
+  const QSet<QString> touched = attention_lesson_ids_ + next;
+  attention_lesson_ids_ = std::move(next);
+  attention_visible_ = next_visible;
+  emit_for_cards(touched, {AttentionLessonIdsRole});
+}
+
+void AggregateTimetableModel::set_attention_visible(bool visible) {
+  const bool next = !attention_lesson_ids_.isEmpty() && visible;
+  if (next == attention_visible_) return;
+  attention_visible_ = next;
+  emit_for_cards(attention_lesson_ids_, {AttentionLessonIdsRole});
+}
+
+bool AggregateTimetableModel::set_hover_index(int row, int column) {
+  const int next_row = row >= 0 && row < rowCount() ? row : -1;
+  const int next_column = column >= 0 && column < columnCount() ? column : -1;
+  if (next_row == hovered_row_ && next_column == hovered_column_) return false;
+  const std::pair<int, int> previous{hovered_row_, hovered_column_};
+  hovered_row_ = next_row;
+  hovered_column_ = next_column;
+  for (const auto& [r, c] : {previous, std::pair{next_row, next_column}}) {
+    if (r < 0 || c < 0) continue;
+    const QModelIndex at = index(r, c);
+    emit dataChanged(at, at, {Qt::BackgroundRole});
+  }
+  return true;
+}
+
+void AggregateTimetableModel::preview_changed() {
+  availability_cache_.clear();
+  emit_interaction_update();
+}
+
+void AggregateTimetableModel::emit_interaction_update() {
+  if (rowCount() == 0 || columnCount() == 0) return;
+  emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                   {ActiveLessonIdRole, AvailabilityRole, Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleTextRole});
+}
+
+void AggregateTimetableModel::emit_for_cards(const QSet<QString>& lesson_ids, const QList<int>& roles) {
+  if (lesson_ids.isEmpty()) return;
+  for (const auto& [key, content] : cells_) {
+    const bool holds = std::any_of(content.lesson_ids.begin(), content.lesson_ids.end(),
+                                   [&lesson_ids](const QString& id) { return lesson_ids.contains(id); });
+    if (!holds) continue;
+    const QModelIndex at = index(key.first, key.second);
+    emit dataChanged(at, at, roles);
+  }
+}
+
+// --- Labels and belonging -----------------------------------------------------------------
+
+QStringList AggregateTimetableModel::cell_short_labels(const QModelIndex& index) const {
+  QStringList labels = cell_labels(index);
+  if (mode_ != u"all_classes" && layout_mode_ != u"day_class") return labels;
+  const ProjectAggregate& project = session_.project();
+  const QStringList ids = lesson_ids(index);
+  for (qsizetype position = 0; position < labels.size() && position < ids.size(); ++position) {
+    const LessonCard* card = project.lesson_cards.find(ids[position]);
+    if (!card || !card->title_override.isEmpty()) continue;
+    const NamedEntity* subject = project.subjects.find(card->subject_id);
+    if (!subject || subject->code.trimmed().isEmpty()) continue;
+    labels[position] = subject->code.trimmed() + week_mark(*card);
+  }
+  return labels;
+}
+
+QString AggregateTimetableModel::compact_lesson_label(const QString& lesson_id) const {
+  const QString fallback = QStringLiteral("Ó");
+  const ProjectAggregate& project = session_.project();
+  const LessonCard* card = project.lesson_cards.find(lesson_id);
+  if (!card) return fallback;
+  const NamedEntity* subject = project.subjects.find(card->subject_id);
+  const QString subject_code = subject ? subject->code : QString();
+  QStringList candidates;
+  if (mode_ == u"all_classes") {
+    candidates = {subject_code, subject ? subject->name : QString(), card->title_override};
+  } else {
+    QStringList codes;
+    QStringList names;
+    for (const QString& id : lesson_classes(*card)) {
+      const NamedEntity* school_class = project.classes.find(id);
+      if (!school_class) continue;
+      if (!school_class->code.trimmed().isEmpty()) codes << school_class->code;
+      names << school_class->name;
+    }
+    candidates = {codes.join(QLatin1Char('+')), names.join(QLatin1Char('+')), subject_code};
+  }
+  QString chosen;
+  for (const QString& candidate : candidates) {
+    if (!candidate.trimmed().isEmpty()) {
+      chosen = candidate.trimmed();
+      break;
+    }
+  }
+  QString kept;
+  for (const QChar character : chosen) {
+    if (character.isLetterOrNumber() || character == u'+' || character == u'-') kept.append(character);
+  }
+  if (kept.isEmpty()) return fallback;
+  return kept.left(6);
+}
+
+bool AggregateTimetableModel::card_matches_row(const QString& lesson_id, int row) const {
+  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  if (!card || row < 0 || row >= rowCount()) return false;
+  if (layout_mode_ == u"day_class") {
+    const QStringList classes = lesson_classes(*card);
+    return std::any_of(visible_entities_.begin(), visible_entities_.end(),
+                       [&classes](const Entity& entity) { return classes.contains(entity.id); });
+  }
+  return card_entities(*card).contains(rows_[static_cast<std::size_t>(row)].id);
+}
+
+bool AggregateTimetableModel::card_matches_index(const QString& lesson_id, const QModelIndex& index) const {
+  if (!is_valid_cell(index)) return false;
+  if (layout_mode_ != u"day_class") return card_matches_row(lesson_id, index.row());
+  const LessonCard* card = session_.project().lesson_cards.find(lesson_id);
+  return card && lesson_classes(*card).contains(columns_[static_cast<std::size_t>(index.column())].second_key);
+}
+
+QString AggregateTimetableModel::card_mismatch_message(bool include_relation_warning) const {
+  QString text = QStringLiteral("A kártya nem %1 tartozik")
+                     .arg(layout_mode_ == u"day_class" ? QStringLiteral("ehhez az osztályhoz")
+                                                       : QStringLiteral("ehhez a sorhoz"));
+  if (include_relation_warning) text += QStringLiteral("; a kapcsolat nem módosul automatikusan");
+  return text + QLatin1Char('.');
+}
+
+// --- Roles --------------------------------------------------------------------------------
+
+std::optional<PreviewCellStatus> AggregateTimetableModel::availability(int row, int column) const {
+  const std::optional<QString>& card = session_.preview_lesson_id();
+  if (!card) return std::nullopt;
+  const auto key = std::tuple{*card, row, column};
+  const auto cached = availability_cache_.find(key);
+  if (cached != availability_cache_.end()) return cached->second;
+  const QModelIndex at = index(row, column);
+  if (!card_matches_index(*card, at)) {
+    const PreviewCellStatus blocked{.status = QStringLiteral("blocked"), .message = card_mismatch_message(true)};
+    availability_cache_.emplace(key, blocked);
+    return blocked;
+  }
+  const GridTarget target = target_cell(at);
+  if (!target) return std::nullopt;
+  const std::optional<PreviewCellStatus> status = session_.cached_cell_placement_preview(target->row, target->column);
+  if (status) availability_cache_.emplace(key, *status);
+  return status;
+}
+
+QVariant AggregateTimetableModel::background(int row, int column) const {
+  const bool hovered = row == hovered_row_ && column == hovered_column_;
+  if (const std::optional<QString>& card = session_.preview_lesson_id()) {
+    const QModelIndex at = index(row, column);
+    std::optional<QString> status;
+    if (!card_matches_index(*card, at)) {
+      status = QStringLiteral("blocked");
+    } else if (const GridTarget target = target_cell(at)) {
+      if (const auto preview = session_.cached_cell_placement_preview(target->row, target->column)) {
+        status = preview->status;
+      }
+    }
+    if (status) return status_colour(*status);
+  }
+  if (const CellContent* content = cell_at(row, column)) {
+    QColor colour(content->background.isEmpty() ? QString(FULL_VIEW_COLORS.selected) : content->background);
+    return hovered ? colour.lighter(112) : colour;
+  }
+  if (hovered) return QColor(QStringLiteral("#fff8d6"));
+  return {};
+}
+
+QString AggregateTimetableModel::tooltip(int row, int column) const {
+  QStringList parts;
+  if (const std::optional<PreviewCellStatus> status = availability(row, column)) {
+    QString prefix = status_prefix(status->status);
+    if (!status->message.isEmpty()) prefix += QStringLiteral(": ") + status->message;
+    if (!prefix.isEmpty()) parts << prefix;
+  }
+  if (const CellContent* content = cell_at(row, column)) {
+    const QString details = content->detail_lines.join(QLatin1Char('\n'));
+    if (!details.isEmpty()) parts << details;
+  }
+  return parts.join(QLatin1Char('\n'));
+}
+
+QVariant AggregateTimetableModel::data(const QModelIndex& index, int role) const {
+  if (!is_valid_cell(index)) return {};
+  const int row = index.row();
+  const int column = index.column();
+  const CellContent* content = cell_at(row, column);
+  switch (role) {
+    case Qt::DisplayRole:
+      return content ? content->labels.join(QLatin1Char('\n')) : QString();
+    case Qt::ToolTipRole:
+      return tooltip(row, column);
+    case Qt::AccessibleTextRole: {
+      const QString text = tooltip(row, column);
+      return text.isEmpty() ? EMPTY_CELL : text;
+    }
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case Qt::BackgroundRole:
+      return background(row, column);
+    case EntityIdRole:
+      return cell_entity_id(index);
+    case LessonIdsRole:
+      return content ? content->lesson_ids : QStringList();
+    case EntityKindRole:
+      return entity_kind();
+    case TargetCellRole: {
+      const GridTarget target = target_cell(index);
+      return target ? QVariant::fromValue(*target) : QVariant();
+    }
+    case ActiveLessonIdRole:
+      if (active_lesson_id_ && content && content->lesson_ids.contains(*active_lesson_id_)) return *active_lesson_id_;
+      return {};
+    case AvailabilityRole: {
+      const std::optional<PreviewCellStatus> status = availability(row, column);
+      return status ? QVariant::fromValue(*status) : QVariant();
+    }
+    case AccentRole:
+      return content ? QVariant(content->accent) : QVariant();
+    case AttentionLessonIdsRole: {
+      QStringList ids;
+      if (attention_visible_ && content) {
+        for (const QString& id : content->lesson_ids) {
+          if (attention_lesson_ids_.contains(id)) ids << id;
+        }
+      }
+      return ids;
+    }
+    default:
+      return {};
+  }
+}
+
+// --- Drag and drop ------------------------------------------------------------------------
+
+Qt::ItemFlags AggregateTimetableModel::flags(const QModelIndex& index) const {
+  if (!is_valid_cell(index)) return Qt::NoItemFlags;
+  Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+  for (const QString& id : lesson_ids(index)) {
+    const LessonCard* card = session_.project().lesson_cards.find(id);
+    if (card && !card->is_locked) return result | Qt::ItemIsDragEnabled;
+  }
+  return result;
+}
+
+QStringList AggregateTimetableModel::mimeTypes() const { return {MIME_TYPE}; }
+
+QMimeData* AggregateTimetableModel::mimeData(const QModelIndexList& indexes) const {
+  auto* data = new QMimeData;
+  std::optional<QString> dragged = active_lesson_id_;
+  for (const QModelIndex& index : indexes) {
+    if (dragged) break;
+    const QStringList ids = lesson_ids(index);
+    if (!ids.isEmpty()) dragged = ids.front();
+  }
+  if (!dragged) return data;
+  const LessonCard* card = session_.project().lesson_cards.find(*dragged);
+  if (card && !card->is_locked) data->setData(MIME_TYPE, lesson_drag_payload(*dragged));
+  return data;
+}
+
+bool AggregateTimetableModel::canDropMimeData(const QMimeData* data, Qt::DropAction /*action*/, int /*row*/,
+                                              int /*column*/, const QModelIndex& parent) const {
+  if (!is_valid_cell(parent)) return false;
+  const std::optional<QString> id = lesson_id_from_drag_data(data);
+  if (!id) return false;
+  const LessonCard* card = session_.project().lesson_cards.find(*id);
+  return card && !card->is_locked && card_matches_index(*id, parent);
+}
+
+bool AggregateTimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                           const QModelIndex& parent) {
+  if (!canDropMimeData(data, action, row, column, parent)) return false;
+  const GridTarget target = target_cell(parent);
+  if (!target) return false;
+  try {
+    return session_.move_lesson(*lesson_id_from_drag_data(data), target);
+  } catch (...) {
+    emit session_.placementBlocked(user_failure_text(std::current_exception()));
+  }
+  return false;
+}
+
+}  // namespace zorvek

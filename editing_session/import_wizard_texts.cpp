@@ -1,0 +1,68 @@
+#include "editing_session/import_wizard_texts.h"
+
+namespace zorvek {
+
+const ImportWizardSteps STEPS{
+    {QStringLiteral("Előnézet és javítás"), QStringLiteral("Csak a kivételek igényelnek döntést")},
+    {QStringLiteral("Összegzés"), QStringLiteral("Mit fogunk importálni?")},
+    {QStringLiteral("Eredmény"), QStringLiteral("Tranzakció eredménye")},
+};
+
+const ImportWizardSteps TTF_STEPS{
+    {QStringLiteral("Hatókör és feldolgozás"), QStringLiteral("Import célja és feldolgozási eredmény")},
+    {QStringLiteral("Csoportkapcsolatok"), QStringLiteral("Kapcsolatok ellenőrzése és pontosítása")},
+    {QStringLiteral("Import összegzése"), QStringLiteral("Végső ellenőrzés az importálás előtt")},
+};
+
+const QList<std::pair<QString, std::optional<ImportAction>>> ACTION_LABELS{
+    {QStringLiteral("Válassz döntést"), std::nullopt},
+    {QStringLiteral("Új adatként létrehozás"), ImportAction::Create},
+    {QStringLiteral("A meglévő adat használata"), ImportAction::Link},
+    {QStringLiteral("A meglévő adat frissítése"), ImportAction::Update},
+    {QStringLiteral("Ezt a sort kihagyom"), ImportAction::Skip},
+};
+
+namespace {
+
+QString up_to_date() { return QStringLiteral("Az import kész: a projekt már naprakész, nem történt változás."); }
+
+}  // namespace
+
+QString master_import_success_message(const ImportCommitSummary& summary) {
+  if (summary.created + summary.updated + summary.linked == 0) return up_to_date();
+  return QStringLiteral("Sikeres import: %1 létrehozva, %2 frissítve, %3 kapcsolva.")
+      .arg(QString::number(summary.created), QString::number(summary.updated), QString::number(summary.linked));
+}
+
+QString teaching_assignment_import_success_message(const TeachingAssignmentCommitSummary& summary) {
+  if (summary.master_created + summary.cards_created + summary.cards_updated + summary.cards_deleted == 0 &&
+      summary.mappings_changed == 0) {
+    return up_to_date();
+  }
+  return QStringLiteral("Sikeres tantárgyfelosztás-import: %1 törzsadat, %2 órakártya létrehozva, %3 frissítve.")
+      .arg(QString::number(summary.master_created), QString::number(summary.cards_created),
+           QString::number(summary.cards_updated));
+}
+
+QString master_import_result_text(const ImportCommitSummary& summary) {
+  return QStringLiteral("Sikeres import. Létrehozva: %1, frissítve: %2, kapcsolva: %3, kihagyva: %4, elutasítva: %5.")
+      .arg(QString::number(summary.created), QString::number(summary.updated), QString::number(summary.linked),
+           QString::number(summary.skipped), QString::number(summary.rejected));
+}
+
+QString master_import_failure_text(const QString& code) {
+  if (code == QLatin1String("group_type_invalid")) {
+    return QStringLiteral(
+        "Az import nem történt meg, mert egy csoport típusa nem érvényes. Lépj vissza az előnézethez; az ismeretlen "
+        "forrástípusokat az alkalmazás biztonságosan az „Egyéb” kategóriába sorolja.");
+  }
+  return QStringLiteral("Az import nem történt meg (%1). A projekt változatlan maradt; ellenőrizd újra az előnézetet.")
+      .arg(code);
+}
+
+QString teaching_assignment_import_failure_text(const QString& code) {
+  return QStringLiteral("Az import nem történt meg (%1). A projekt változatlan maradt; ellenőrizd újra az importtervet.")
+      .arg(code);
+}
+
+}  // namespace zorvek

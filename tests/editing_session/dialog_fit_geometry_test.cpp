@@ -1,0 +1,64 @@
+// The screen-fit arithmetic of the tall editor dialogs, case by case.
+#include "editing_session/dialog_fit_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+TEST(DialogFitGeometry, SizesShrinkToTheAreaButNotBelowTheFloor) {
+  const struct Case {
+    const char* name;
+    QRect area;
+    int overhead;
+    QSize preferred;
+    QSize minimum;
+    DialogFit expected;
+  } cases[] = {
+      {"a full-height screen keeps the preferred size", QRect(0, 0, 1920, 1040), 30, {620, 760}, {560, 420},
+       {{560, 420}, {1872, 986}, {620, 760}}},
+      {"a low screen caps the height to keep the footer", QRect(0, 0, 1366, 700), 30, {620, 760}, {560, 420},
+       {{560, 420}, {1318, 646}, {620, 646}}},
+      {"a narrow screen keeps the 480 px floor and lowers the minimum", QRect(0, 0, 500, 900), 0, {620, 760},
+       {560, 420}, {{480, 420}, {480, 876}, {480, 760}}},
+      {"a negative overhead counts as none", QRect(0, 0, 1000, 600), -5, {940, 620}, {720, 480},
+       {{720, 480}, {952, 576}, {940, 576}}},
+      {"a tiny screen keeps the 360 px floor", QRect(0, 0, 400, 300), 40, {620, 760}, {560, 420},
+       {{480, 360}, {480, 360}, {480, 360}}},
+  };
+  for (const Case& sample : cases) {
+    const DialogFit fit = fit_dialog_size(sample.area, sample.overhead, sample.preferred, sample.minimum);
+    EXPECT_EQ(fit.minimum, sample.expected.minimum) << sample.name;
+    EXPECT_EQ(fit.maximum, sample.expected.maximum) << sample.name;
+    EXPECT_EQ(fit.size, sample.expected.size) << sample.name;
+  }
+}
+
+TEST(DialogFitGeometry, TheFrameIsCentredOrPutNearTheTopAndKeptInside) {
+  const struct Case {
+    const char* name;
+    QRect area;
+    QSize frame;
+    QPoint expected;
+  } cases[] = {
+      {"centred on a tall area", QRect(0, 40, 1920, 1040), {620, 790}, {650, 165}},
+      {"8 px below the top of a low area", QRect(0, 0, 1366, 700), {620, 676}, {373, 8}},
+      {"an area exactly 760 px high counts as low", QRect(100, 50, 1200, 760), {620, 500}, {390, 58}},
+      {"a frame larger than the area is flush with its right and bottom", QRect(0, 0, 500, 400), {700, 500},
+       {-200, -100}},
+  };
+  for (const Case& sample : cases) {
+    EXPECT_EQ(placed_frame_top_left(sample.area, sample.frame), sample.expected) << sample.name;
+  }
+}
+
+TEST(DialogFitGeometry, TheParentWindowNarrowsTheAreaOnlyWhenItCoversEnough) {
+  const QRect screen(0, 0, 1920, 1040);
+  EXPECT_EQ(usable_dialog_area(screen, std::nullopt), screen);
+  EXPECT_EQ(usable_dialog_area(screen, QRect(100, 0, 1200, 900)), QRect(100, 0, 1200, 900));
+  EXPECT_EQ(usable_dialog_area(screen, QRect(1700, 900, 1200, 900)), screen) << "a window mostly off screen";
+  EXPECT_EQ(usable_dialog_area(screen, QRect(-100, -50, 3000, 2000)), screen);
+}
+
+}  // namespace
+}  // namespace zorvek

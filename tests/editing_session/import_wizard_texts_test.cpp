@@ -1,0 +1,82 @@
+// The wizard's step and decision tables and the sentences it reports an import with.
+#include "editing_session/import_wizard_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+TEST(ImportWizardTexts, StepTablesNameThreeStepsEachInOrder) {
+  ASSERT_EQ(STEPS.size(), 3);
+  EXPECT_EQ(STEPS[0].first, QStringLiteral("Előnézet és javítás"));
+  EXPECT_EQ(STEPS[1].second, QStringLiteral("Mit fogunk importálni?"));
+  EXPECT_EQ(STEPS[2].first, QStringLiteral("Eredmény"));
+  ASSERT_EQ(TTF_STEPS.size(), 3);
+  EXPECT_EQ(TTF_STEPS[0].first, QStringLiteral("Hatókör és feldolgozás"));
+  EXPECT_EQ(TTF_STEPS[1].first, QStringLiteral("Csoportkapcsolatok"));
+  EXPECT_EQ(TTF_STEPS[2].second, QStringLiteral("Végső ellenőrzés az importálás előtt"));
+}
+
+TEST(ImportWizardTexts, DecisionSelectorStartsWithNoChoiceAndOffersEachActionOnce) {
+  ASSERT_EQ(ACTION_LABELS.size(), 5);
+  EXPECT_EQ(ACTION_LABELS[0].first, QStringLiteral("Válassz döntést"));
+  EXPECT_FALSE(ACTION_LABELS[0].second.has_value());
+  const std::vector<std::pair<QString, ImportAction>> expected{
+      {QStringLiteral("Új adatként létrehozás"), ImportAction::Create},
+      {QStringLiteral("A meglévő adat használata"), ImportAction::Link},
+      {QStringLiteral("A meglévő adat frissítése"), ImportAction::Update},
+      {QStringLiteral("Ezt a sort kihagyom"), ImportAction::Skip}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto& [label, action] = ACTION_LABELS[static_cast<qsizetype>(i) + 1];
+    EXPECT_EQ(label, expected[i].first);
+    EXPECT_EQ(action, expected[i].second) << label.toStdString();
+  }
+}
+
+const QString UP_TO_DATE = QStringLiteral("Az import kész: a projekt már naprakész, nem történt változás.");
+
+TEST(ImportWizardTexts, MasterSuccessCountsLinksAsChangesButNotSkips) {
+  struct Case {
+    ImportCommitSummary summary;
+    QString message;
+  };
+  const std::vector<Case> cases{
+      {{.created = 0, .updated = 0, .linked = 0, .skipped = 4, .rejected = 1}, UP_TO_DATE},
+      {{.created = 0, .updated = 0, .linked = 3}, QStringLiteral("Sikeres import: 0 létrehozva, 0 frissítve, 3 kapcsolva.")},
+      {{.created = 2, .updated = 1, .linked = 0}, QStringLiteral("Sikeres import: 2 létrehozva, 1 frissítve, 0 kapcsolva.")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(master_import_success_message(c.summary), c.message);
+}
+
+TEST(ImportWizardTexts, TeachingAssignmentSuccessSeesRemovalsAndMappingChanges) {
+  struct Case {
+    TeachingAssignmentCommitSummary summary;
+    QString message;
+  };
+  const std::vector<Case> cases{
+      {{.assignments_unchanged = 7}, UP_TO_DATE},
+      {{.cards_deleted = 3},
+       QStringLiteral("Sikeres tantárgyfelosztás-import: 0 törzsadat, 0 órakártya létrehozva, 0 frissítve.")},
+      {{.mappings_changed = 1},
+       QStringLiteral("Sikeres tantárgyfelosztás-import: 0 törzsadat, 0 órakártya létrehozva, 0 frissítve.")},
+      {{.master_created = 2, .cards_created = 5, .cards_updated = 1},
+       QStringLiteral("Sikeres tantárgyfelosztás-import: 2 törzsadat, 5 órakártya létrehozva, 1 frissítve.")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(teaching_assignment_import_success_message(c.summary), c.message);
+}
+
+TEST(ImportWizardTexts, ResultAndFailureTextsCarryTheirCountsAndCodes) {
+  EXPECT_EQ(master_import_result_text({.created = 1, .updated = 2, .linked = 3, .skipped = 4, .rejected = 5}),
+            QStringLiteral("Sikeres import. Létrehozva: 1, frissítve: 2, kapcsolva: 3, kihagyva: 4, elutasítva: 5."));
+  EXPECT_EQ(master_import_failure_text(QStringLiteral("stale_preview")),
+            QStringLiteral("Az import nem történt meg (stale_preview). A projekt változatlan maradt; ellenőrizd újra az "
+                           "előnézetet."));
+  EXPECT_TRUE(master_import_failure_text(QStringLiteral("group_type_invalid")).contains(QStringLiteral("„Egyéb”")));
+  EXPECT_FALSE(master_import_failure_text(QStringLiteral("group_type_invalid")).contains(QStringLiteral("(")));
+  EXPECT_EQ(teaching_assignment_import_failure_text(QStringLiteral("plan_invalid")),
+            QStringLiteral("Az import nem történt meg (plan_invalid). A projekt változatlan maradt; ellenőrizd újra az "
+                           "importtervet."));
+}
+
+}  // namespace
+}  // namespace zorvek

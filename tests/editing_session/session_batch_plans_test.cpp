@@ -1,0 +1,162 @@
+#include "application/planning/services/batch_plan_currency.h"
+#include "application/planning/services/optimization_service.h"
+#include "application/project/recovery_store.h"
+#include "editing_session/editing_session.h"
+#include "fingerprints/semantic_project_fingerprint.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tests/application/planning/batch_fixture.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace zorvek {
+namespace {
+
+struct PlanningSession {
+  explicit PlanningSession(const ProjectAggregate& project)
+      : service(repository, recovery, project), session(service, PendingWeekSelector{}, false) {}
+
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
+  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
+  ProjectService service;
+  EditingSession session;
+};
+
+TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.add_card("b", {.teacher = "t2"});
+  school.add_card("fixed", {.teacher = "t2", .subject = "art"});
+  school.place("fixed", "d5", "l6");
+  PlanningSession open(school.valid_project());
+  EditingSession& session = open.session;
+  const std::vector<Placement> before = ordered_placements(session.project());
+
+  EXPECT_THROW(session.build_batch_placement_plan("x"), std::invalid_argument);
+  const BatchPlacementPlan plan = session.build_batch_placement_plan("project");
+  ASSERT_EQ(plan.items.size(), 2u);
+  EXPECT_EQ(ordered_placements(session.project()), before) << "planning writes nothing";
+
+  ASSERT_TRUE(session.apply_batch_placement_plan(plan));
+  EXPECT_EQ(session.undo_stack().count(), 1);
+  EXPECT_EQ(session.undo_stack().undoText(), "2 órakártya automatikus elhelyezése");
+  EXPECT_EQ(ordered_placements(session.project()), plan.after_placements);
+  EXPECT_FALSE(session.apply_batch_placement_plan(plan)) << "the plan is stale once applied";
+  EXPECT_EQ(session.undo_stack().count(), 1);
+
+  session.undo_stack().undo();
+  EXPECT_EQ(ordered_placements(session.project()), before);
+  session.undo_stack().redo();
+  EXPECT_EQ(ordered_placements(session.project()), plan.after_placements);
+}
+
+TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.place("a", "d1", "l2");
+  PlanningSession open(school.valid_project());
+  EditingSession& session = open.session;
+  const std::vector<Placement> before = ordered_placements(session.project());
+  std::vector<Placement> after = before;
+  after[0].teaching_day_id = "d2";
+  const PlanningChangeSet change_set{.mode = "optimisation",
+                                     .source_snapshot_fingerprint = semantic_project_fingerprint(session.project()),
+                                     .scope_fingerprint = "s",
+                                     .protection_fingerprint = "p",
+                                     .settings_fingerprint = "t",
+                                     .before_placements = before,
+                                     .after_placements = after};
+  EXPECT_FALSE(session.apply_planning_change_set(change_set, "s", "other", "t"));
+  EXPECT_EQ(session.undo_stack().count(), 0);
+  ASSERT_TRUE(session.apply_planning_change_set(change_set, "s", "p", "t"));
+  EXPECT_EQ(session.undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
+  EXPECT_EQ(ordered_placements(session.project()), after);
+  session.undo_stack().undo();
+  EXPECT_EQ(ordered_placements(session.project()), before);
+}
+
+// A change set that would add an error, or leave the timetable worse than it is, is refused:
+// the project keeps its fingerprint and no undo step is pushed.
+TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectStaysAsItWas) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.place("a", "d1", "l1");
+  school.add_card("b", {.teacher = "t1", .subject = "art"});
+  school.place("b", "d2", "l1");
+  school.add_rule("one-a-day", "teacher_daily_max", {.teachers = {"t1"}}, "recommended", {{"max_lessons_per_day", 1}});
+  PlanningSession open(school.valid_project());
+  EditingSession& session = open.session;
+  const QString fingerprint = semantic_project_fingerprint(session.project());
+  const std::vector<Placement> before = ordered_placements(session.project());
+  const auto offer = [&](const char* day, const char* period) {
+    std::vector<Placement> after = before;
+    for (Placement& placement : after) {
+      if (placement.lesson_card_id == "b") {
+        placement.teaching_day_id = day;
+        placement.bell_period_id = period;
+      }
+    }
+    return PlanningChangeSet{.mode = "optimisation",
+                             .source_snapshot_fingerprint = fingerprint,
+                             .scope_fingerprint = "s",
+                             .protection_fingerprint = "p",
+                             .settings_fingerprint = "t",
+                             .before_placements = before,
+                             .after_placements = after};
+  };
+  EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l1"), "s", "p", "t")) << "t1 teaches twice at once";
+  EXPECT_FALSE(session.apply_planning_change_set(offer("d1", "l3"), "s", "p", "t")) << "t1 teaches twice a day";
+  EXPECT_EQ(session.undo_stack().count(), 0);
+  EXPECT_EQ(semantic_project_fingerprint(session.project()), fingerprint);
+  EXPECT_TRUE(session.apply_planning_change_set(offer("d3", "l1"), "s", "p", "t")) << "as good as before";
+  EXPECT_NE(semantic_project_fingerprint(session.project()), fingerprint);
+}
+
+// An optimisation run's change set goes through the session only as it came: moving its
+// locked card, or applying it under other settings, is refused and leaves no undo step.
+TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedCard) {
+  testing::BatchSchool school;
+  school.add_card("a", {.teacher = "t1"});
+  school.place("a", "d1", "l1");
+  school.add_card("b", {.teacher = "t2", .subject = "art"});
+  school.place("b", "d1", "l3");
+  school.add_card("locked", {.teacher = "t2"}).is_locked = true;
+  school.place("locked", "d5", "l1");
+  PlanningSession open(school.valid_project());
+  EditingSession& session = open.session;
+  const PlanningSnapshot snapshot =
+      build_planning_snapshot(session.project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
+                              {.profile_id = "p"});
+  const OptimisationSettings settings = make_optimisation_settings({});
+  const OptimizationResult result = OptimizationService().run(snapshot, {.settings = settings});
+  ASSERT_EQ(result.status, OptimisationStatus::Improved) << result.message_hu.toStdString();
+  const PlanningChangeSet& change_set = *result.change_set;
+  const MaterializedMovableScope& scope = result.movable_scope;
+
+  PlanningChangeSet forged = change_set;
+  forged.protected_card_ids.clear();
+  for (Placement& placement : forged.after_placements) {
+    if (placement.lesson_card_id == "locked") placement.teaching_day_id = "d4";
+  }
+  EXPECT_FALSE(session.apply_planning_change_set(forged, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                 settings.fingerprint()));
+  EXPECT_FALSE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                 make_optimisation_settings({.change_budget = 1}).fingerprint()));
+  EXPECT_EQ(session.undo_stack().count(), 0);
+
+  ASSERT_TRUE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                settings.fingerprint()));
+  EXPECT_EQ(session.undo_stack().undoText(), "Az órarend javított tervének alkalmazása");
+  EXPECT_EQ(ordered_placements(session.project()), change_set.after_placements);
+  EXPECT_FALSE(session.apply_planning_change_set(change_set, scope.scope_fingerprint, scope.protection_fingerprint,
+                                                 settings.fingerprint()))
+      << "stale once applied";
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,56 @@
+// Undoing a manual move puts the card's placement record back whole, so a later placement
+// snapshot still finds the project it was made on and undoing every step gives back the very
+// project.
+#include "tests/editing_session/session_fixture.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace zorvek {
+namespace {
+
+using testing::cell;
+using testing::SessionSchool;
+
+TEST(SessionMoveUndoTest, UndoAndRedoOfAMoveRestoreTheExactPlacementRecords) {
+  SessionSchool data;
+  data.school.add_card("a", {});
+  data.school.place("a", "d1", "l2");
+  EditingSession& session = data.open();
+  const Placement placed = session.project().placements.at("a");
+  ASSERT_TRUE(session.move_lesson("a", std::nullopt));
+  session.undo_stack().undo();
+  EXPECT_EQ(session.project().placements.at("a"), placed);
+  ASSERT_TRUE(session.move_lesson("a", GridCell{.row = 3, .column = 2}));
+  const Placement moved = session.project().placements.at("a");
+  session.undo_stack().undo();
+  EXPECT_EQ(session.project().placements.at("a"), placed);
+  session.undo_stack().redo();
+  EXPECT_EQ(session.project().placements.at("a"), moved);
+}
+
+TEST(SessionMoveUndoTest, ASwapMadeAfterAReturnIsUndoneWithIt) {
+  SessionSchool data;
+  data.school.add_card("a", {});
+  data.school.add_card("b", {});
+  data.school.add_card("c", {.teacher = "t2"});
+  data.school.place("a", "d1", "l2");
+  data.school.place("b", "d2", "l2");
+  data.school.place("c", "d3", "l2");
+  EditingSession& session = data.open();
+  const auto start = session.project().placements;
+  ASSERT_TRUE(session.move_lesson("c", std::nullopt));
+  const GridCell target{.row = 2, .column = 1};
+  ASSERT_TRUE(session.resolve_placement_conflict("a", target, QStringLiteral("swap"),
+                                                 session.validated_placement_preview_for_target("a", target)));
+  ASSERT_TRUE(session.move_lesson("b", std::nullopt));
+  while (session.undo_stack().canUndo()) session.undo_stack().undo();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(session.undo_stack().count(), 3);
+  EXPECT_EQ(session.project().placements, start);
+  EXPECT_EQ(session.location_of("a"), cell(2, 0));
+}
+
+}  // namespace
+}  // namespace zorvek

@@ -1,0 +1,36 @@
+#include "ui/import/teaching_assignment_page_parts.h"
+
+#include "editing_session/teaching_assignment_card_plan_model.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace zorvek {
+
+QLabel* add_teaching_assignment_page_heading(QVBoxLayout& layout, const QString& title, const QString& subtitle) {
+  QWidget* page = layout.parentWidget();
+  auto* title_label = new QLabel(title, page);
+  title_label->setObjectName(QStringLiteral("WizardPageTitle"));
+  title_label->setProperty("ttfHero", true);
+  title_label->setFocusPolicy(Qt::StrongFocus);
+  auto* subtitle_label = new QLabel(subtitle, page);
+  subtitle_label->setObjectName(QStringLiteral("WizardPageSubtitle"));
+  subtitle_label->setWordWrap(true);
+  layout.addWidget(title_label);
+  layout.addWidget(subtitle_label);
+  return title_label;
+}
+
+QLabel* teaching_assignment_section_title(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QStringLiteral("ZorvekSectionTitle"));
+  return label;
+}
+
+QString teaching_assignment_weekly_hours_text(const std::optional<qint64>& half_units) {
+  if (!half_units) return QStringLiteral("nincs megadva");
+  return TeachingAssignmentCardPlanModel::hours_text(*half_units) + QStringLiteral(" óra/hét");
+}
+
+}  // namespace zorvek
