@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace zorvek {
@@ -24,7 +25,8 @@ int gaps_of(const std::set<int>& orders) {
 }  // namespace
 
 QStringList cards_outside_gap_window(const ProjectAggregate& project, const LessonSlotOrder& order,
-                                     const CheckIssue& issue, const QSet<QString>& removable) {
+                                     const CheckIssue& issue, const QSet<QString>& removable,
+                                     const RemovalCost& cost) {
   QStringList all_removable;
   std::vector<DayLesson> lessons;
   bool readable = true;
@@ -46,13 +48,14 @@ QStringList cards_outside_gap_window(const ProjectAggregate& project, const Less
   }
   // The finding says by how much the day is over its limit.
   const int maximum = gaps_of(day) - issue.violation_value;
-  std::optional<std::pair<int, int>> best;  // (kept lessons, −window start)
+  std::optional<std::tuple<int, int, int>> best;  // (−removal cost, kept lessons, −window start)
   QStringList best_removed = all_removable;
   for (const DayLesson& low : lessons) {
     for (const DayLesson& high : lessons) {
       if (high.last < low.first) continue;
       std::set<int> kept_orders;
       QStringList removed;
+      int removal_cost = 0;
       int kept = 0;
       bool holds_fixed = true;
       for (const DayLesson& lesson : lessons) {
@@ -61,12 +64,13 @@ QStringList cards_outside_gap_window(const ProjectAggregate& project, const Less
           ++kept;
         } else if (removable.contains(lesson.card_id)) {
           removed.push_back(lesson.card_id);
+          removal_cost += cost ? cost(lesson.card_id) : 1;
         } else {
           holds_fixed = false;
         }
       }
       if (!holds_fixed || gaps_of(kept_orders) > maximum) continue;
-      const std::pair<int, int> score{kept, -low.first};
+      const std::tuple<int, int, int> score{-removal_cost, kept, -low.first};
       if (!best || score > *best) {
         best = score;
         best_removed = removed;

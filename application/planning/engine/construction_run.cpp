@@ -6,6 +6,7 @@
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/no_target_explanations.h"
+#include "application/planning/engine/removal_knock_on.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
@@ -281,9 +282,18 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     }
   }
 
+  // The class whose students' day a gap finding judges: its partition, or the partition's class.
+  const auto judged_class_of = [&](const CheckIssue& issue) {
+    const QString partition = issue.affected_ids.value(0);
+    if (const Group* group = project.groups.find(partition)) return group->class_id;
+    return partition;
+  };
+
   // The authoritative check: the whole placement set, evaluated once per repetition; every
   // planned card named in an error leaves together with its linked unit. A students' day
-  // with too many empty lessons loses only the lessons beyond its longest lawful stretch.
+  // with too many empty lessons loses only the lessons beyond a lawful stretch, the stretch
+  // whose removals drag the least after them (a teacher falling under her daily minimum, a
+  // hole in another class's day), so that the take-backs do not set off one another.
   // It runs at the deadline too: the mending may have left students' days over their gap limit
   // for it, and the final check would take those days back whole.
   const auto authoritative_check = [&] {
@@ -298,10 +308,20 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
       QSet<QString> assigned;
       for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
       QSet<QString> invalid;
+      const RemovalKnockOn knock_on(session_);
       for (const CheckIssue& issue : preview.errors) {
         QStringList cards;
         if (issue.check_type == CLASS_GAP_CHECK_TYPE) {
-          cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned);
+          // A card leaves with its linked unit, so the unit's knock-on is the card's.
+          const QString judged_class = judged_class_of(issue);
+          const RemovalCost removal_cost = [&](const QString& id) {
+            const CompoundPlanningComponent* component = component_of.value(id);
+            if (!component) return knock_on.cost(id, judged_class);
+            int total = 0;
+            for (const QString& member : component->card_ids) total += knock_on.cost(member, judged_class);
+            return total;
+          };
+          cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned, removal_cost);
         } else {
           cards = issue.lesson_card_ids;
           for (const QString& placement_id : issue.placement_ids) {

@@ -4,6 +4,7 @@
 
 #include "application/checks/lesson_slot_order.h"
 #include "application/planning/engine/class_gap_window.h"
+#include "application/planning/engine/removal_knock_on.h"
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -57,6 +60,63 @@ TEST(ClassGapWindow, OnlyTheLessonsBeyondTheLongestLawfulStretchLeave) {
     std::sort(removed.begin(), removed.end());
     EXPECT_EQ(removed, test.expected) << test.name;
   }
+}
+
+// Class k1 has a hole at the second lesson on Monday. Its first lesson is t1's, who must
+// teach three lessons a day and has two more that Monday in class k3; the lessons after the
+// hole are t2's. Taking the first lesson back, the fewest cards, would leave t1 under her
+// minimum and take her other two lessons with it; the lessons after the hole go instead.
+class KnockOnSchool : public ::testing::Test {
+ protected:
+  KnockOnSchool() {
+    school.add_class("k3");
+    const std::vector<std::tuple<QString, QString, QString, QString>> lessons{{"a", "t1", "k1", "l1"},
+                                                                              {"b", "t2", "k1", "l3"},
+                                                                              {"c", "t2", "k1", "l4"},
+                                                                              {"d", "t1", "k3", "l2"},
+                                                                              {"e", "t1", "k3", "l3"}};
+    for (const auto& [id, teacher, class_id, lesson_slot] : lessons) {
+      school.add_card(id, {.teacher = teacher, .class_id = class_id});
+      school.place(id, "d1", lesson_slot);
+    }
+    school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1"}}, "mandatory", {{"max_gaps_per_day", 0}});
+    school.add_rule("t1-min", "teacher_daily_min", {.teachers = {"t1"}}, "mandatory", {{"min_lessons_per_day", 3}});
+  }
+  BatchSchool school;
+};
+
+TEST_F(KnockOnSchool, ARemovalCostsWhatItDragsAfterIt) {
+  PlanningWorkspace workspace(school.valid_project());
+  const RemovalKnockOn knock_on(workspace);
+  EXPECT_EQ(knock_on.cost("a"), 3);
+  // b sits between a and c: taken back alone it would open a hole in k1's day.
+  EXPECT_EQ(knock_on.cost("b"), 2);
+  EXPECT_EQ(knock_on.cost("b", "k1"), 1);
+  EXPECT_EQ(knock_on.cost("d"), 3);
+  EXPECT_EQ(knock_on.cost("unplaced"), 1);
+}
+
+TEST_F(KnockOnSchool, TheGapWindowKeepsTheLessonWhoseRemovalWouldCascade) {
+  const ProjectAggregate project = school.valid_project();
+  PlanningWorkspace workspace(project);
+  const PlacementPreview check = workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements());
+  ASSERT_EQ(check.errors.size(), 1u);
+  ASSERT_EQ(check.errors.front().check_type, CLASS_GAP_CHECK_TYPE);
+  const QSet<QString> removable{"a", "b", "c", "d", "e"};
+  const LessonSlotOrder order(project, false);
+  // Counted card by card, the single first lesson is the cheaper side.
+  EXPECT_EQ(cards_outside_gap_window(project, order, check.errors.front(), removable), QStringList{"a"});
+  const RemovalKnockOn knock_on(workspace);
+  QStringList removed = cards_outside_gap_window(project, order, check.errors.front(), removable,
+                                                 [&](const QString& id) { return knock_on.cost(id, "k1"); });
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (QStringList{"b", "c"}));
+
+  // What stays holds every mandatory rule: no second round of take-backs follows.
+  OrderedMap<QString, Placement> kept = workspace.placements();
+  for (const QString& id : removed) kept.erase(id);
+  workspace.restore_placements(kept);
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
 }
 
 // The small realistic school, whose planted timetable has no empty lesson inside any class's
