@@ -117,24 +117,23 @@ void OutputFlows::start_kreta_export(const QDate& validity_start, const QDate& v
   }
 }
 
-bool OutputFlows::open_export_result(const QString& path) {
+bool OutputFlows::open_requested(void (*open)(const QString&, SystemOpener&), const QString& path,
+                                 const QString& failure_title) {
   try {
-    open_output_file(path, *opener_);
+    open(path, *opener_);
     return true;
   } catch (const OutputFileError&) {
-    feedback_.show_error(QStringLiteral("A kimeneti fájl nem nyitható meg"), std::current_exception());
+    feedback_.show_error(failure_title, std::current_exception());
     return false;
   }
 }
 
+bool OutputFlows::open_export_result(const QString& path) {
+  return open_requested(open_output_file, path, QStringLiteral("A kimeneti fájl nem nyitható meg"));
+}
+
 bool OutputFlows::open_export_result_folder(const QString& path) {
-  try {
-    open_output_folder(path, *opener_);
-    return true;
-  } catch (const OutputFileError&) {
-    feedback_.show_error(QStringLiteral("A kimeneti mappa nem nyitható meg"), std::current_exception());
-    return false;
-  }
+  return open_requested(open_output_folder, path, QStringLiteral("A kimeneti mappa nem nyitható meg"));
 }
 
 bool OutputFlows::open_finished_output(const QString& path) {

@@ -100,6 +100,8 @@ class OutputFlows : public QObject {
   void refresh_output_center(const ExportSnapshot& snapshot);
 
  private:
+  // Opens a file or folder that the person asked for; a failure is shown under `failure_title`.
+  bool open_requested(void (*open)(const QString&, SystemOpener&), const QString& path, const QString& failure_title);
   // A produced file joins the output center's recent outputs.
   void record_output(const ExportResult& result, ExportKind kind, std::optional<QDate> validity_start = std::nullopt,
                      std::optional<QDate> validity_end = std::nullopt);
