@@ -8,6 +8,7 @@
 #include "application/project/project_service.h"
 #include "application/project/settings_store.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_workflow.h"
 #include "ui/program_start.h"
 
 #include <QApplication>
@@ -178,7 +179,7 @@ int run_open_child(int argc, char** argv) {
   QElapsedTimer opening;
   opening.start();
   const std::clock_t cpu_start = std::clock();
-  const bool opened = window.open_project(file);
+  const bool opened = window.project_workflow().open_project(file);
   window.grab();
   const double cpu_ms = static_cast<double>(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC;
   const qint64 elapsed_ms = opening.elapsed();
@@ -228,13 +229,13 @@ void BM_OpenLargestDemoUntilItsPageShows(benchmark::State& state) {
   MainWindow window(scratch_options(folder));
   window.resize(1600, 900);
   window.show();
-  if (!window.open_demo_project(largest_demo_school_key())) {
+  if (!window.project_workflow().open_demo_project(largest_demo_school_key())) {
     state.SkipWithError("the largest demonstration school does not open");
     return;
   }
   const QString file = *window.project_service().file_path();
   for (auto _ : state) {
-    window.open_project(file);
+    window.project_workflow().open_project(file);
     window.grab();
   }
   state.counters["resident_mb"] = resident_megabytes();

@@ -15,6 +15,7 @@
 #include "ui/shell/import_contract_choice.h"
 #include "ui/shell/import_failures.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_workflow.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/action_toolbar.h"
@@ -69,7 +70,8 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
   QString file = path.value_or(QString());
   if (!path) {
     // The file is always asked for here, prompts or not: no path means the user picks one.
-    file = dialogs_.open_file(this, QStringLiteral("KRÉTA importfájl kiválasztása"), dialog_initial_folder(),
+    file = dialogs_.open_file(this, QStringLiteral("KRÉTA importfájl kiválasztása"),
+                              project_workflow_->dialog_initial_folder(),
                               QStringLiteral("KRÉTA Excel-munkafüzet (*.xlsx)"));
     if (file.isEmpty()) return false;
   }

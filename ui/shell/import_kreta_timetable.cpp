@@ -7,6 +7,7 @@
 #include "importing/services/kreta_timetable_import_service.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_workflow.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -25,13 +26,13 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
     pages_->setCurrentWidget(wizard_workspace_);
     return false;
   }
-  if (background_work_->refuse_while_running() || refuse_during_planning_run()) return false;
-  if (!prepare_recovery_for_new_project()) return false;
+  if (background_work_->refuse_while_running() || project_workflow_->refuse_during_planning_run()) return false;
+  if (!project_workflow_->prepare_recovery_for_new_project()) return false;
   QString file = path.value_or(QString());
   if (!path) {
     if (interactive_prompts_ && !dialogs_.imports.kreta_timetable_guide(this)) return false;
-    file = dialogs_.open_file(this, QStringLiteral("KRÉTA kész órarend kiválasztása"), dialog_initial_folder(),
-                              QStringLiteral("KRÉTA órarend (*.xlsx)"));
+    file = dialogs_.open_file(this, QStringLiteral("KRÉTA kész órarend kiválasztása"),
+                              project_workflow_->dialog_initial_folder(), QStringLiteral("KRÉTA órarend (*.xlsx)"));
     if (file.isEmpty()) return false;
   }
   const auto report = [this](std::exception_ptr error) {
@@ -75,12 +76,11 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
   } catch (...) {
     return report(std::current_exception());
   }
-  if (!activate_new_project(built)) return false;
+  if (!project_workflow_->activate_new_project(built)) return false;
   show_editor();
   update_project_header();
   // The new project has no file yet: its recovery snapshot is written at once.
-  autosave_timer_->stop();
-  perform_autosave();
+  project_workflow_->write_first_snapshot();
   show_status(QStringLiteral("%1 óra importálva új projektbe · Mentsd el a projektet. Az intézményrészek és a "
                              "csengetés az Adatok felületen állítható be.")
                   .arg(review->preview.lesson_count()),

@@ -1,10 +1,7 @@
 #include "ui/shell/main_window.h"
 
-#include "application/project/autosave_service.h"
 #include "application/project/project_folder.h"
 #include "application/project/project_service.h"
-#include "application/project/project_summary_service.h"
-#include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
 #include "editing_session/editing_session.h"
@@ -17,12 +14,15 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/checks_page.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/new_project_pages.h"
 #include "ui/shell/output_flows.h"
 #include "ui/shell/profile_choices.h"
+#include "ui/shell/project_workflow.h"
 #include "ui/shell/unavailable_page.h"
 #include "ui/shell/update_flow.h"
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui/timetable/card_shelf_settings.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
@@ -55,9 +55,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
       settings_(options.settings ? std::move(options.settings) : std::make_shared<QSettingsStore>()),
       repository_(std::make_shared<SQLiteProjectRepository>()),
       dialogs_(options.dialogs ? std::move(*options.dialogs) : standard_window_dialogs()),
-      today_(options.today ? std::move(options.today) : [] { return QDate::currentDate(); }),
-      demo_locations_(options.demo_locations ? std::move(*options.demo_locations)
-                                             : DemoSearchLocations::of_running_program()) {
+      today_(options.today ? std::move(options.today) : [] { return QDate::currentDate(); }) {
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(APP_TITLE);
   setWindowIcon(QIcon(asset_logo_path()));
@@ -73,24 +71,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   current_context_ = has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü");
   interactive_prompts_ = options.interactive_prompts;
 
-  recent_projects_ = std::make_unique<RecentProjectsService>(*settings_);
-  const std::shared_ptr<SQLiteProjectRepository> summary_repository = repository_;
-  project_summaries_ = std::make_unique<ProjectSummaryService>(
-      [summary_repository](const QString& path) { return summary_repository->read_summary(path); });
-  project_folders_ = std::make_unique<ProjectFolderService>(*settings_);
-  autosave_service_ = std::make_unique<AutosaveService>(*project_service_);
   session_ = std::make_unique<EditingSession>(*project_service_);
-
-  autosave_timer_ = new QTimer(this);
-  autosave_timer_->setSingleShot(true);
-  autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
-  connect(autosave_timer_, &QTimer::timeout, this, [this] {
-    if (autosave_holds_ > 0) {
-      autosave_due_ = true;
-      return;
-    }
-    guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); });
-  });
 
   auto* root = new QWidget(this);
   root->setObjectName(QStringLiteral("AppRoot"));
@@ -117,7 +98,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
             if (const std::optional<QString>& file = project_service_->file_path()) {
               return QFileInfo(*file).absolutePath();
             }
-            return project_folders_->path();
+            return project_workflow_->project_folders().path();
           },
           .show_start_center = [this] { show_start_center(); },
           .raise_active_dialog = [this] { return raise_active_dialog(); },
@@ -125,9 +106,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
           .built_output_center = [this] { return static_cast<OutputCenterPage*>(output_center_.data()); },
           .output_center = [this] { return output_center(); },
           .focus_printing_center = [this] { printing_center()->setFocus(); },
-          .hold_autosave = [this] { hold_autosave(); },
-          .release_autosave = [this] { release_autosave(); }},
+          .hold_autosave = [this] { project_workflow_->hold_autosave(); },
+          .release_autosave = [this] { project_workflow_->release_autosave(); }},
       options.output_opener, std::move(options.print_factories));
+  install_project_workflow(std::move(options.demo_locations));
   // No input field starts with the focus.
   QTimer::singleShot(0, root, [root] { root->setFocus(); });
 
@@ -177,8 +159,9 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::build_pages() {
-  start_center_ = new start_center::StartCenterPage(*recent_projects_, *project_summaries_, *project_folders_,
-                                                    *project_service_, pages_);
+  start_center_ =
+      new start_center::StartCenterPage(project_workflow_->recent_projects(), project_workflow_->project_summaries(),
+                                        project_workflow_->project_folders(), *project_service_, pages_);
   project_required_page_ = new DataCenterNoProjectPage(pages_);
   pages_->addWidget(start_center_);
   pages_->addWidget(project_required_page_);
@@ -218,6 +201,70 @@ void MainWindow::build_pages() {
     }
     pages_->insertWidget(later.index, page);
   }
+}
+
+void MainWindow::install_project_workflow(std::optional<DemoSearchLocations> demo_locations) {
+  project_workflow_ = std::make_unique<ProjectWorkflow>(
+      *this, *background_work_, dialogs_, *settings_, repository_, *project_service_, today_,
+      demo_locations ? std::move(*demo_locations) : DemoSearchLocations::of_running_program(),
+      ProjectWorkflowWindow{
+          .has_project = [this] { return has_active_project_; },
+          .set_has_project = [this](bool active) { has_active_project_ = active; },
+          .publish_opened =
+              [this] {
+                has_active_project_ = true;
+                editor_->project_opened(project_service_->project().metadata.id);
+                show_editor();
+                update_project_header();
+              },
+          .remember_shown = [this]() -> std::function<void()> {
+            return [this, previous_active = has_active_project_, previous_page = pages_->currentIndex(),
+                    previous_title = windowTitle(), previous_context = current_context_,
+                    previous_default_view_project = editor_->default_view_project_id()] {
+              has_active_project_ = previous_active;
+              // The project that stays open keeps the default view it already had.
+              editor_->restore_default_view_project_id(previous_default_view_project);
+              if (previous_page >= 0) pages_->setCurrentIndex(previous_page);
+              current_context_ = previous_context;
+              update_project_header();
+              setWindowTitle(previous_title);
+            };
+          },
+          .editor_project_created = [this] { editor_->project_created(project_service_->project().metadata.id); },
+          .refresh_editor_controls = [this] { editor_->refresh_timetable_controls(); },
+          .update_header = [this] { update_project_header(); },
+          .show_editor = [this] { show_editor(); },
+          .refresh_start_center = [this] { refresh_start_center(); },
+          .start_center_shown = [this] { return pages_->currentIndex() == StartCenterIndex; },
+          .planning_runs = [this] { return automatic_planning_runs(); },
+          .forget_planning = [this] { forget_automatic_planning(); },
+          .shut_down_planning = [this] { return shut_down_automatic_planning(); },
+          .raise_active_dialog = [this] { return raise_active_dialog(); },
+          .open_dialog = [this](const std::function<QDialog*(QWidget*)>& make) { return open_dialog(make); },
+          .return_to_running_wizard =
+              [this] {
+                if (!wizard_workspace_) return false;
+                pages_->setCurrentWidget(wizard_workspace_);
+                return true;
+              },
+          .project_from_wizard = [this] { return project_from_wizard(*this); },
+          .follow_data_path = [this] { follow_data_path(*this); },
+          .has_undo_history = [this] { return session_->undo_stack().count() > 0; },
+          .show_class_data =
+              [this] {
+                show_data_center();
+                data_center()->show_section(QStringLiteral("classes"));
+              },
+          .stop_updates = [this] { update_flow_->stop(); },
+          .store_view_settings =
+              [this] {
+                editor_page_->store_settings();
+                store_card_shelf_height(*settings_, *editor_page_->drawer());
+              }});
+}
+
+bool MainWindow::offer_project_repair(const ProjectIntegrityReport& report) {
+  return project_workflow_->offer_project_repair(report);
 }
 
 QWidget* MainWindow::page(PageIndex index) const { return pages_->widget(index); }

@@ -36,7 +36,6 @@ class QAbstractButton;
 class QAction;
 class QDialog;
 class QStackedWidget;
-class QTimer;
 class QToolButton;
 
 namespace zorvek {
@@ -45,7 +44,6 @@ class AppHeader;
 class BackgroundWork;
 class AutomaticPlanningWorkspace;
 class ChecksPage;
-class AutosaveService;
 class DataCenterNoProjectPage;
 class DataCenterPage;
 class ImportCenterPage;
@@ -56,15 +54,13 @@ class OutputCenterPage;
 class OutputFlows;
 class PrintingCenterPage;
 struct NativePrintFactories;
-class ProjectFolderService;
 class ProjectService;
-class ProjectSummaryService;
+class ProjectWorkflow;
 class RelationshipsPage;
 class RelationshipsWorkspace;
 class EditingSession;
 class SystemOpener;
 struct ExportSnapshot;
-class RecentProjectsService;
 class SQLiteProjectRepository;
 class SettingsStore;
 class TimetableEditorController;
@@ -112,15 +108,14 @@ struct MainWindowOptions {
   std::shared_ptr<const NativePrintFactories> print_factories{};
 };
 
-// The one main window: the header, the page stack with every workspace page, and the project
-// workflow (open with upgrade, save, autosave, backups, recovery, new projects, recent
-// projects and demo copies). Pages and the header only emit requests; the window carries them
-// out and reports every expected failure in Hungarian without ending the program.
+// The one main window: the header, the page stack with every workspace page, and the flows it
+// owns and wires to them, the project workflow among them. Pages and the header only emit
+// requests; the window and its flows carry them out and report every expected failure in
+// Hungarian without ending the program.
 class MainWindow : public QMainWindow, public TimetableEditorHost, public LessonCardCommandHost {
   Q_OBJECT
 
  public:
-  static constexpr int AUTOSAVE_DELAY_MS = 1500;
   // Page indices of the stack; they stay fixed, also when a page is built on first use.
   enum PageIndex {
     StartCenterIndex = 0,
@@ -144,10 +139,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   ProjectService& project_service() const { return *project_service_; }
   EditingSession& session() const { return *session_; }
   const SQLiteProjectRepository& repository() const { return *repository_; }
-  RecentProjectsService& recent_projects() const { return *recent_projects_; }
-  ProjectSummaryService& project_summaries() const { return *project_summaries_; }
-  ProjectFolderService& project_folders() const { return *project_folders_; }
-  QTimer* autosave_timer() const { return autosave_timer_; }
   AppHeader* header() const { return header_; }
   ZorvekActionToolbar* toolbar() const { return toolbar_; }
   QStackedWidget* pages() const { return pages_; }
@@ -291,58 +282,18 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   OutputFlows& output_flows() const { return *output_flows_; }
   // The open project as the output flows and pages read it.
   ExportSnapshot export_snapshot() const;
-  // While an output or the wizard runs, a due autosave waits: it would change the project
-  // under the output and make its snapshot look stale.
-  bool autosave_held() const { return autosave_holds_ > 0; }
 
-  // Saving.
-  bool save_project(const std::optional<QString>& path = std::nullopt);
-  bool save_as_project(const std::optional<QString>& path = std::nullopt,
-                       std::optional<bool> overwrite_confirmed = std::nullopt);
-  void perform_autosave();
-  QString dialog_initial_folder() const;
-
-  // Opening, backups and the unsaved-changes decision.
-  bool open_project(const std::optional<QString>& path = std::nullopt,
-                    std::optional<UnsavedChangesDecision> unsaved = std::nullopt,
-                    std::optional<bool> migration_decision = std::nullopt);
-  bool restore_project_backup(const std::optional<QString>& backup_path = std::nullopt);
-  bool confirm_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt);
-  UnsavedChangesDecision unsaved_decision(std::optional<UnsavedChangesDecision> decision = std::nullopt);
-  // "save", "discard" or "cancel" in any letter case; any other text is cancel.
-  static UnsavedChangesDecision decision_from_text(const QString& text);
-
-  // New projects. Without a candidate a blank project for today's school year is made.
-  bool new_project(const std::optional<ProjectAggregate>& candidate = std::nullopt);
-
-  // Recent projects, the project folder, details and recovery.
-  bool remove_recent_project(const QString& path, std::optional<bool> confirm = std::nullopt);
-  bool relink_recent_project(const QString& old_path, const std::optional<QString>& new_path = std::nullopt);
-  void copy_project_path(const QString& path);
-  bool change_project_folder(const std::optional<QString>& folder = std::nullopt);
-  bool open_os_folder(const QString& folder, std::optional<bool> create = std::nullopt);
-  QDialog* show_project_details(const QString& path);
-  bool restore_recovery();
-  bool discard_recovery(std::optional<bool> confirm = std::nullopt);
-
-  // Demo projects.
-  bool show_demo_projects();
-  bool open_demo_project(const QString& key, std::optional<UnsavedChangesDecision> unsaved = std::nullopt);
+  // The project workflow: open with upgrade, save, autosave, backups, recovery, new projects,
+  // recent projects, demo copies, the repair offer and the shutdown gate.
+  ProjectWorkflow& project_workflow() const { return *project_workflow_; }
 
   // The lesson card and teaching task commands.
   LessonCardCommands& lesson_commands() const { return *lesson_commands_; }
-  // Offers the class repair that a failed audit names; true when a repair changed the project.
+  // The project workflow's class repair offer.
   bool offer_project_repair(const ProjectIntegrityReport& report) override;
 
   // The update flow with the announcement feed, wired to the window (window_updates.cpp).
   UpdateFlow& update_flow() const { return *update_flow_; }
-  // The shutdown gate for an update: settles unsaved changes and stops the planning workers
-  // without closing anything; never asks whether to close a saved project.
-  bool prepare_shutdown_for_update();
-
-  // The shutdown gate and the final stop.
-  bool prepare_shutdown(bool for_update = false);
-  void finish_shutdown();
 
   // The timetable editor: its page and control row belong to the window's layout; the
   // controller carries out their requests.
@@ -422,18 +373,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void sync_global_status_visibility();
   void refresh_start_center();
   void domain_edited();
-  void record_recent(const QString& path);
-  void publish_open_ui();
-  bool upgrade_file(const QString& path, int version, std::optional<bool> migration_decision);
-  bool prepare_recovery_for_new_project();
-  bool activate_new_project(const ProjectAggregate& candidate);
-  ProjectAggregate blank_candidate() const;
-  bool settle_unsaved_for_demo(std::optional<UnsavedChangesDecision>& decision);
-  QString suggested_file_name() const;
-  bool confirm_overwrite();
-  // A planning run works on a copy of the open project and would outlive it: another project
-  // may not take its place meanwhile (true, with a message).
-  bool refuse_during_planning_run();
+  // The project workflow over the window's pages, header and planning page, with the demo
+  // files looked for in `demo_locations` (main_window.cpp).
+  void install_project_workflow(std::optional<DemoSearchLocations> demo_locations);
+  // The planning page, when built, has a run under way.
+  bool automatic_planning_runs() const;
   // The planning page, when built, drops its run, results and variants of the project it saw.
   void forget_automatic_planning();
   // Stops the planning page's work for closing; false when it did not stop in time.
@@ -446,23 +390,15 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void apply_output_width_mode(int window_width);
   // After an edit, while the output center is the current page.
   void refresh_shown_output_center();
-  void hold_autosave();
-  void release_autosave();
 
   std::shared_ptr<SettingsStore> settings_;
   std::shared_ptr<SQLiteProjectRepository> repository_;
   std::shared_ptr<ProjectService> project_service_;
-  std::unique_ptr<RecentProjectsService> recent_projects_;
-  std::unique_ptr<ProjectSummaryService> project_summaries_;
-  std::unique_ptr<ProjectFolderService> project_folders_;
-  std::unique_ptr<AutosaveService> autosave_service_;
   // Declared after the project service, so that it goes first.
   std::unique_ptr<EditingSession> session_;
   WindowDialogs dialogs_;
   std::function<QDate()> today_;
-  DemoSearchLocations demo_locations_;
 
-  QTimer* autosave_timer_ = nullptr;
   AppHeader* header_ = nullptr;
   ZorvekActionToolbar* toolbar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
@@ -498,16 +434,13 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QString last_notice_;
   QString last_import_developer_detail_;
   bool startup_support_contact_notice_open_ = false;
-  bool shutdown_prepared_ = false;
-  bool shutdown_discard_selected_ = false;
-  bool suppress_close_prompt_ = false;
   bool first_show_done_ = false;
   // Declared after the settings, which it uses, so that it goes first.
   std::unique_ptr<UpdateFlow> update_flow_;
   std::unique_ptr<BackgroundWork> background_work_;
   std::unique_ptr<OutputFlows> output_flows_;
-  int autosave_holds_ = 0;
-  bool autosave_due_ = false;
+  // Declared last: it uses the services, the dialogs and the background work, so it goes first.
+  std::unique_ptr<ProjectWorkflow> project_workflow_;
 };
 
 }  // namespace zorvek

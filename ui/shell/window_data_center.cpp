@@ -13,6 +13,7 @@
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_workflow.h"
 
 #include <QStackedWidget>
 
@@ -26,9 +27,9 @@ DataCenterPage* MainWindow::build_data_center() {
   data_center_->apply_width_mode(width());
   const QString failure = QStringLiteral("A művelet nem sikerült");
   connect(data_center_, &DataCenterPage::newProjectRequested, this,
-          [this, failure] { guarded(failure, [this] { new_project(); }); });
+          [this, failure] { guarded(failure, [this] { project_workflow_->new_project(); }); });
   connect(data_center_, &DataCenterPage::openProjectRequested, this,
-          [this, failure] { guarded(failure, [this] { open_project(); }); });
+          [this, failure] { guarded(failure, [this] { project_workflow_->open_project(); }); });
   connect(data_center_, &DataCenterPage::sectionChanged, this, [this, failure] {
     guarded(failure, [this] {
       if (pages_->currentWidget() == data_center_) show_status(data_center_status(), 0);
@@ -94,7 +95,7 @@ void MainWindow::run_new_command() {
     relationships_workspace_->create_rule();
     return;
   }
-  new_project();
+  project_workflow_->new_project();
 }
 
 }  // namespace zorvek

@@ -9,6 +9,7 @@
 #include "ui/import/import_center_page.h"
 #include "ui/rules/checks_page.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_workflow.h"
 #include "ui/shell/update_flow.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/lesson_card_panel.h"
@@ -20,6 +21,7 @@
 #include "ui_system/windows_chrome.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -161,12 +163,12 @@ bool MainWindow::show_checks_and_run() {
 void MainWindow::run_command(const QString& command) {
   using Operation = void (*)(MainWindow&);
   static const QHash<QString, Operation> operations{
-      {QStringLiteral("new"), [](MainWindow& w) { w.new_project(); }},
-      {QStringLiteral("open"), [](MainWindow& w) { w.open_project(); }},
+      {QStringLiteral("new"), [](MainWindow& w) { w.project_workflow().new_project(); }},
+      {QStringLiteral("open"), [](MainWindow& w) { w.project_workflow().open_project(); }},
       {QStringLiteral("import"), [](MainWindow& w) { w.show_import_center(); }},
-      {QStringLiteral("save"), [](MainWindow& w) { w.save_project(); }},
-      {QStringLiteral("save_as"), [](MainWindow& w) { w.save_as_project(); }},
-      {QStringLiteral("restore_backup"), [](MainWindow& w) { w.restore_project_backup(); }},
+      {QStringLiteral("save"), [](MainWindow& w) { w.project_workflow().save_project(); }},
+      {QStringLiteral("save_as"), [](MainWindow& w) { w.project_workflow().save_as_project(); }},
+      {QStringLiteral("restore_backup"), [](MainWindow& w) { w.project_workflow().restore_project_backup(); }},
       {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(QStringLiteral("print")); }},
       {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(QStringLiteral("export")); }},
       {QStringLiteral("validate"), [](MainWindow& w) { w.show_checks_and_run(); }},
@@ -236,13 +238,14 @@ void MainWindow::create_shortcuts() {
   add_action(QStringLiteral("Segítség ezen az oldalon"), QKeySequence(Qt::Key_F1), failure,
              [this] { show_contextual_help(); });
   add_action(QStringLiteral("Kilépés"), QKeySequence::Quit, failure, [this] { close(); });
-  action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
+  action_save_ =
+      add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { project_workflow_->save_project(); });
   // On the import center the open key picks a workbook to import rather than a project.
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] {
     if (pages_->currentWidget() == import_center_) {
       open_import_file();
     } else {
-      open_project();
+      project_workflow_->open_project();
     }
   });
   add_action(QStringLiteral("Új"), QKeySequence::New, failure, [this] { run_new_command(); });
@@ -281,7 +284,8 @@ void MainWindow::connect_requests() {
   connect(header_, &AppHeader::projectCommandRequested, this,
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
   connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { show_about_dialog(); }));
-  connect(header_, &AppHeader::demoProjectsRequested, this, request(failure, [this] { show_demo_projects(); }));
+  connect(header_, &AppHeader::demoProjectsRequested, this,
+          request(failure, [this] { project_workflow_->show_demo_projects(); }));
   connect(header_, &AppHeader::contextualHelpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(header_, &AppHeader::updateCheckRequested, this,
           request(failure, [this] { update_flow_->check_for_updates(); }));
@@ -289,39 +293,43 @@ void MainWindow::connect_requests() {
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
 
   using start_center::StartCenterPage;
-  connect(start_center_, &StartCenterPage::newRequested, this, request(failure, [this] { new_project(); }));
-  connect(start_center_, &StartCenterPage::openRequested, this, request(failure, [this] { open_project(); }));
-  connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
+  connect(start_center_, &StartCenterPage::newRequested, this,
+          request(failure, [this] { project_workflow_->new_project(); }));
+  connect(start_center_, &StartCenterPage::openRequested, this,
+          request(failure, [this] { project_workflow_->open_project(); }));
+  connect(start_center_, &StartCenterPage::demoRequested, this,
+          request(failure, [this] { project_workflow_->show_demo_projects(); }));
   connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { show_contextual_help(); }));
   connect(start_center_, &StartCenterPage::kretaImportRequested, this,
           request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_kreta_timetable(); }));
   connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
-    guarded(failure, [this, path] { open_project(path); });
+    guarded(failure, [this, path] { project_workflow_->open_project(path); });
   });
   connect(start_center_, &StartCenterPage::recentRemoveRequested, this, [this, failure](const QString& path) {
-    guarded(failure, [this, path] { remove_recent_project(path); });
+    guarded(failure, [this, path] { project_workflow_->remove_recent_project(path); });
   });
   connect(start_center_, &StartCenterPage::recentRelinkRequested, this, [this, failure](const QString& path) {
-    guarded(failure, [this, path] { relink_recent_project(path); });
+    guarded(failure, [this, path] { project_workflow_->relink_recent_project(path); });
   });
   connect(start_center_, &StartCenterPage::folderOpenRequested, this, [this, failure](const QString& folder) {
-    guarded(failure, [this, folder] { open_os_folder(folder); });
+    guarded(failure, [this, folder] { project_workflow_->open_os_folder(folder); });
   });
   connect(start_center_, &StartCenterPage::folderChangeRequested, this,
-          request(failure, [this] { change_project_folder(); }));
+          request(failure, [this] { project_workflow_->change_project_folder(); }));
   connect(start_center_, &StartCenterPage::copyPathRequested, this, [this, failure](const QString& path) {
-    guarded(failure, [this, path] { copy_project_path(path); });
+    guarded(failure, [this, path] { project_workflow_->copy_project_path(path); });
   });
-  connect(start_center_, &StartCenterPage::restoreRequested, this, request(failure, [this] { restore_recovery(); }));
+  connect(start_center_, &StartCenterPage::restoreRequested, this,
+          request(failure, [this] { project_workflow_->restore_recovery(); }));
   connect(start_center_, &StartCenterPage::discardRecoveryRequested, this,
-          request(failure, [this] { discard_recovery(); }));
+          request(failure, [this] { project_workflow_->discard_recovery(); }));
   connect(start_center_, &StartCenterPage::detailsRequested, this, [this, failure](const QString& path) {
-    guarded(failure, [this, path] { show_project_details(path); });
+    guarded(failure, [this, path] { project_workflow_->show_project_details(path); });
   });
   connect(project_required_page_, &DataCenterNoProjectPage::newRequested, this,
-          request(failure, [this] { new_project(); }));
+          request(failure, [this] { project_workflow_->new_project(); }));
   connect(project_required_page_, &DataCenterNoProjectPage::openRequested, this,
-          request(failure, [this] { open_project(); }));
+          request(failure, [this] { project_workflow_->open_project(); }));
 
   connect(header_, &AppHeader::profileChanged, this, [this, failure](const QString& profile_id) {
     guarded(failure, [this, profile_id] { change_view_profile(profile_id); });
@@ -332,6 +340,27 @@ void MainWindow::connect_requests() {
   connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
   connect(session_.get(), &EditingSession::projectStateChanged, this,
           request(failure, [this] { update_project_header(); }));
+}
+
+void MainWindow::domain_edited() {
+  editor_->clear_issue_highlight();
+  project_workflow_->schedule_autosave();
+  update_project_header();
+  if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
+  refresh_shown_output_center();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  bool may_close = false;
+  guarded(QStringLiteral("A program bezárása nem sikerült"), [this, &may_close] {
+    may_close = project_workflow_->prepare_shutdown(false);
+    if (may_close) project_workflow_->finish_shutdown();
+  });
+  if (may_close) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -34,11 +34,9 @@ void MainWindow::show_automatic_planning(const QString& mode) {
   header_->select_navigation(QStringLiteral("Órarend"));
 }
 
-bool MainWindow::refuse_during_planning_run() {
-  AutomaticPlanningWorkspace* planning = built_planning_page(automatic_planning_workspace_);
-  if (!planning || !planning->has_active_workers()) return false;
-  show_status(QStringLiteral("Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg."), 6000);
-  return true;
+bool MainWindow::automatic_planning_runs() const {
+  const AutomaticPlanningWorkspace* planning = built_planning_page(automatic_planning_workspace_);
+  return planning && planning->has_active_workers();
 }
 
 void MainWindow::forget_automatic_planning() {

@@ -13,7 +13,7 @@ using AutomaticPlanningHookupTest = WindowFixture;
 
 TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.resize(1400, 860);
   const bool unplaced_in_view = !window.session().visible_unplaced().isEmpty();
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
@@ -35,7 +35,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
 
 TEST_F(AutomaticPlanningHookupTest, AnAppliedPlanReturnsToTheEditorWithItsCount) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);

@@ -20,7 +20,7 @@ class AutomaticPlanningLifecycleTest : public WindowFixture {
  protected:
   AutomaticPlanningWorkspace& open_planning_page() {
     MainWindow& window = make_window();
-    EXPECT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+    EXPECT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
     EXPECT_TRUE(window.timetable_editor().show_batch_placement_plan());
     auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
     EXPECT_NE(page, nullptr);
@@ -54,16 +54,16 @@ TEST_F(AutomaticPlanningLifecycleTest, AnotherProjectWaitsForTheRunAndThenMakesT
   StandInState::get().hold = true;
   page.start_run();
   ASSERT_TRUE(page.has_active_workers());
-  EXPECT_FALSE(window_->open_project(other));
+  EXPECT_FALSE(window_->project_workflow().open_project(other));
   EXPECT_EQ(status(), PLANNING_RUNS);
-  EXPECT_FALSE(window_->new_project());
-  EXPECT_FALSE(window_->restore_recovery());
+  EXPECT_FALSE(window_->project_workflow().new_project());
+  EXPECT_FALSE(window_->project_workflow().restore_recovery());
   EXPECT_EQ(page.results_view().planning_variants().size(), 1U) << "the refused open left the page alone";
 
   page.cancel_run();
   ASSERT_TRUE(wait_until([&] { return !page.has_active_workers(); }));
   EXPECT_EQ(page.results_view().planning_variants().size(), 1U);
-  EXPECT_TRUE(window_->open_project(other));
+  EXPECT_TRUE(window_->project_workflow().open_project(other));
   EXPECT_TRUE(page.results_view().planning_variants().empty()) << "the replacement made the page forget";
 }
 
@@ -73,11 +73,11 @@ TEST_F(AutomaticPlanningLifecycleTest, ClosingStopsThePlanningWorkAndIsRefusedWh
   StandInState::get().ignore_cancel = true;
   page.start_run();
   ASSERT_TRUE(wait_until([] { return StandInState::get().call_count() == 1; }));
-  EXPECT_FALSE(window_->prepare_shutdown(false)) << "a run that does not stop keeps the window open";
+  EXPECT_FALSE(window_->project_workflow().prepare_shutdown(false)) << "a run that does not stop keeps the window open";
   EXPECT_TRUE(status().startsWith(QStringLiteral("Az automatikus tervezés leállítása még tart.")));
 
   StandInState::get().hold = false;
-  EXPECT_TRUE(window_->prepare_shutdown(false));
+  EXPECT_TRUE(window_->project_workflow().prepare_shutdown(false));
   EXPECT_FALSE(page.has_active_workers());
   EXPECT_EQ(page.results_view().feasibility_result, std::nullopt) << "no end signal is handled after the shutdown";
 }

@@ -48,12 +48,12 @@ TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(status(), REFUSED);
     window.statusBar()->clearMessage();
-    EXPECT_FALSE(window.open_project(file));
+    EXPECT_FALSE(window.project_workflow().open_project(file));
     EXPECT_EQ(status(), REFUSED);
     window.statusBar()->clearMessage();
-    EXPECT_FALSE(window.new_project());
+    EXPECT_FALSE(window.project_workflow().new_project());
     EXPECT_EQ(status(), REFUSED);
-    EXPECT_FALSE(window.open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_FALSE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
     EXPECT_FALSE(window.background_work().run_task(QStringLiteral("Második"), [](const CancellationTest&) {
       return std::any();
     }));
@@ -71,7 +71,7 @@ TEST_F(BackgroundTaskTest, CloseOpenAndNewAreRefusedWhileATaskRuns) {
   EXPECT_FALSE(window.background_work().running());
   EXPECT_TRUE(answers_.asked.isEmpty());
   // Nothing was left half done: the refused requests work once the task has ended.
-  EXPECT_TRUE(window.open_project(file));
+  EXPECT_TRUE(window.project_workflow().open_project(file));
   EXPECT_FALSE(QDir(path(QStringLiteral("Projektek"))).exists(QStringLiteral("Demók")));
 }
 

@@ -18,7 +18,7 @@ using ChecksHookupTest = WindowFixture;
 
 TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ChecksPage* page = window.checks_page();
   ASSERT_EQ(window.page(MainWindow::ChecksIndex), page);
   window.run_command(QStringLiteral("validate"));
@@ -28,14 +28,14 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
   EXPECT_FALSE(page->interactive_prompts()) << "the window's prompt setting reaches the page";
 
   // Opening another project leaves none of the first project's findings on the page.
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("masik.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("masik.zorvek"))));
   window.show_checks();
   EXPECT_EQ(page->model->rowCount(), 0);
 }
 
 TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show_checks();
   const auto& placements = window.session().project().placements;
   ASSERT_FALSE(placements.empty());
@@ -50,7 +50,7 @@ TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
 TEST_F(ChecksHookupTest, EveryKretaExportFindingIsNamedByItsOwnType) {
   MainWindow& window = make_window();
   // The school of two profiles, whose laboratory blocks are double lessons.
-  ASSERT_TRUE(window.open_demo_project(QStringLiteral("combined_school")));
+  ASSERT_TRUE(window.project_workflow().open_demo_project(QStringLiteral("combined_school")));
   window.show();
   QTest::mouseClick(window.header()->button(QStringLiteral("Ellenőrzések")), Qt::LeftButton);
   ChecksPage* page = window.checks_page();

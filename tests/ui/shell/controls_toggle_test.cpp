@@ -27,7 +27,7 @@ TEST_F(ControlsToggleTest, StandsInTheHeaderBeforeHelpAndShowsOnlyOnTheEditorWit
   EXPECT_EQ(toggle->height(), 32);
   EXPECT_TRUE(toggle->isHidden()) << "no project";
 
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_editor());
   EXPECT_FALSE(toggle->isHidden());
   ASSERT_TRUE(window.show_data_center());
@@ -41,7 +41,7 @@ TEST_F(ControlsToggleTest, StandsInTheHeaderBeforeHelpAndShowsOnlyOnTheEditorWit
 TEST_F(ControlsToggleTest, FoldsTheRowAndOpensItAgainAndDropsItsLabelWhenNarrow) {
   install_application_theme();
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_editor());
   QToolButton* toggle = window.controls_toggle();
   ViewControls* row = window.view_controls();

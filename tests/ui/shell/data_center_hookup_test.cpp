@@ -61,7 +61,7 @@ void choose(QComboBox* combo, const QString& id) {
 
 TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.set_primary_context(QStringLiteral("Adatok"));
   DataCenterPage* center = window.data_center();
   ASSERT_EQ(window.page(MainWindow::DataCenterIndex), center);
@@ -100,7 +100,7 @@ TEST_F(DataCenterHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) 
   EXPECT_EQ(center->stack->currentWidget(), center->no_project_page);
   EXPECT_TRUE(center->navigation->isHidden());
   EXPECT_EQ(status(), "Adatok · Nincs megnyitott projekt");
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_data_center());
   EXPECT_EQ(center->current_section(), "teachers");
   EXPECT_FALSE(center->navigation->isHidden());
@@ -108,7 +108,7 @@ TEST_F(DataCenterHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) 
 
 TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_data_center());
   DataCenterPage* center = window.data_center();
   center->import_buttons.value("subjects")->click();
@@ -124,7 +124,7 @@ TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
 
 TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
   QTest::mouseClick(window.header()->button(QStringLiteral("Adatok")), Qt::LeftButton);
   ASSERT_EQ(window.pages()->currentWidget(), window.data_center());
@@ -147,7 +147,7 @@ TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) 
 
 TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_data_center());
   DataCenterPage* center = window.data_center();
   ASSERT_TRUE(center->show_section("subjects"));
@@ -175,7 +175,7 @@ TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
 
 TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.timetable_editor().show_site_travel_times());
   EXPECT_EQ(window.pages()->currentWidget(), window.data_center());
   EXPECT_EQ(window.data_center()->current_section(), "school");
@@ -184,7 +184,7 @@ TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
 
 TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_checks());
   DataCenterPage* center = window.data_center();
   emit window.checks_page()->entityRequested(QStringLiteral("t2"));
@@ -199,7 +199,7 @@ TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
 
 TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   const TimetableRule group = window.session().conflict_group_service().create(QStringLiteral("Angol és fizika"),
                                                                                {QStringLiteral("g1"), QStringLiteral("g2")});
   window.set_primary_context(QStringLiteral("Kapcsolatok"));
@@ -232,7 +232,7 @@ TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
 TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAndReopened) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   window.set_primary_context(QStringLiteral("Adatok"));
   DataCenterPage* center = window.data_center();
 
@@ -319,10 +319,10 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
     }
   }
   ASSERT_TRUE(placed);
-  ASSERT_TRUE(window.save_project());
+  ASSERT_TRUE(window.project_workflow().save_project());
 
   MainWindow& reopened = make_window();
-  ASSERT_TRUE(reopened.open_project(file));
+  ASSERT_TRUE(reopened.project_workflow().open_project(file));
   const ProjectAggregate& loaded = reopened.session().project();
   EXPECT_EQ(id_named(loaded.teachers, QStringLiteral("Próba Petra")), teacher);
   EXPECT_EQ(id_named(loaded.classes, QStringLiteral("12.P")), school_class);

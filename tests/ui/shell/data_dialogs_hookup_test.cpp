@@ -13,7 +13,7 @@ using DataDialogsHookupTest = WindowFixture;
 
 TEST_F(DataDialogsHookupTest, TheSettingsCommandOpensOneDialogOverTheProject) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.run_command(QStringLiteral("settings"));
   auto* dialog = window.findChild<SettingsDialog*>();
   ASSERT_NE(dialog, nullptr);

@@ -14,7 +14,7 @@ using FoldersAndFailuresTest = WindowFixture;
 // into it is refused.
 void open_project_with_replaced_file(MainWindow& window, const QString& file,
                                      const SQLiteProjectRepository& repository) {
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   window.project_service().mark_domain_changed();
   ProjectAggregate other = rich_project();
   other.metadata.id = QStringLiteral("masik-projekt");
@@ -25,7 +25,7 @@ void open_project_with_replaced_file(MainWindow& window, const QString& file,
 TEST_F(FoldersAndFailuresTest, AFailedAutosaveKeepsTheProjectUnsavedAndBlocksNothingWithoutPrompts) {
   MainWindow& window = make_window();
   open_project_with_replaced_file(window, project_file(QStringLiteral("iskola.zorvek")), *repository_);
-  window.perform_autosave();
+  window.project_workflow().perform_autosave();
   EXPECT_TRUE(status().startsWith(QStringLiteral("Az automatikus mentés nem sikerült: "))) << status().toStdString();
   EXPECT_TRUE(window.last_notice().endsWith(QStringLiteral("próbáld meg kézzel menteni.")));
   EXPECT_TRUE(service_->dirty());
@@ -35,7 +35,7 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveKeepsTheProjectUnsavedAndBlocksNot
 TEST_F(FoldersAndFailuresTest, AFailedAutosaveWarnsInABoxWhenPromptsAreOn) {
   MainWindow& window = make_window(true);
   open_project_with_replaced_file(window, project_file(QStringLiteral("iskola.zorvek")), *repository_);
-  window.perform_autosave();
+  window.project_workflow().perform_autosave();
   EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("Az automatikus mentés nem sikerült")});
   EXPECT_TRUE(service_->dirty());
 }
@@ -43,33 +43,33 @@ TEST_F(FoldersAndFailuresTest, AFailedAutosaveWarnsInABoxWhenPromptsAreOn) {
 TEST_F(FoldersAndFailuresTest, FoldersAreOpenedOnlyWhenTheyExistOrTheUserHasThemMade) {
   MainWindow& window = make_window();
   const QString missing = path(QStringLiteral("nincs/meg"));
-  EXPECT_FALSE(window.open_os_folder(missing));
+  EXPECT_FALSE(window.project_workflow().open_os_folder(missing));
   EXPECT_EQ(status(), QStringLiteral("A mappa nem található"));
   EXPECT_FALSE(QFileInfo::exists(missing));
 
-  EXPECT_FALSE(window.change_project_folder(missing));
+  EXPECT_FALSE(window.project_workflow().change_project_folder(missing));
   EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott mappa nem található vagy nem érhető el."));
   const QString chosen = path(QStringLiteral("uj-projektek"));
   ASSERT_TRUE(QDir().mkpath(chosen));
-  EXPECT_TRUE(window.change_project_folder(chosen));
-  EXPECT_EQ(QDir(window.dialog_initial_folder()).canonicalPath(), QDir(chosen).canonicalPath());
+  EXPECT_TRUE(window.project_workflow().change_project_folder(chosen));
+  EXPECT_EQ(QDir(window.project_workflow().dialog_initial_folder()).canonicalPath(), QDir(chosen).canonicalPath());
 }
 
 TEST_F(FoldersAndFailuresTest, RecentEntriesAndTheSnapshotGoOnlyWithTheUsersWord) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   answers_.questions = {false};
-  EXPECT_FALSE(window.remove_recent_project(file));
-  EXPECT_EQ(window.recent_projects().entries().size(), 1u);
+  EXPECT_FALSE(window.project_workflow().remove_recent_project(file));
+  EXPECT_EQ(window.project_workflow().recent_projects().entries().size(), 1u);
 
-  EXPECT_FALSE(window.discard_recovery());
+  EXPECT_FALSE(window.project_workflow().discard_recovery());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("Helyreállítható munka eldobása")), 0);
   RecoveryStore(repository_, folder_.filePath(QStringLiteral("recovery"))).write(rich_project());
   answers_.questions = {false, true};
-  EXPECT_FALSE(window.discard_recovery());
+  EXPECT_FALSE(window.project_workflow().discard_recovery());
   EXPECT_TRUE(service_->recovery_store()->exists());
-  EXPECT_TRUE(window.discard_recovery());
+  EXPECT_TRUE(window.project_workflow().discard_recovery());
   EXPECT_FALSE(service_->recovery_store()->exists());
   EXPECT_EQ(status(), QStringLiteral("A helyreállítási pillanatkép eldobva"));
 }
@@ -80,14 +80,14 @@ TEST_F(FoldersAndFailuresTest, RestoringTheSnapshotSettlesTheOpenProjectsChanges
   earlier.metadata.id = QStringLiteral("korabbi-munka");
   RecoveryStore(repository_, folder_.filePath(QStringLiteral("recovery"))).write(earlier);
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   service_->mark_domain_changed();
   answers_.unsaved = {UnsavedChangesDecision::Cancel};
-  EXPECT_FALSE(window.restore_recovery());
+  EXPECT_FALSE(window.project_workflow().restore_recovery());
   EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
   EXPECT_TRUE(service_->dirty());
   answers_.unsaved = {UnsavedChangesDecision::Discard};
-  EXPECT_TRUE(window.restore_recovery());
+  EXPECT_TRUE(window.project_workflow().restore_recovery());
   EXPECT_EQ(service_->project().metadata.id, QStringLiteral("korabbi-munka"));
   EXPECT_FALSE(service_->is_file_backed());
 }

@@ -18,7 +18,7 @@ TEST_F(FullViewHookupTest, TheOverviewCommandShowsTheOpenProjectInTheEditorsFull
   ASSERT_NE(editor, nullptr);
   FullViewPage* page = editor->aggregate_page();
   EXPECT_FALSE(window.show_overview()) << "without a project the start center stays";
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
   ASSERT_TRUE(window.show_overview());
   EXPECT_EQ(window.pages()->currentWidget(), editor);

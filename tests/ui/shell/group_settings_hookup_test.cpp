@@ -11,7 +11,7 @@ using GroupSettingsHookupTest = WindowFixture;
 // lesson-card manager at all.
 TEST_F(GroupSettingsHookupTest, TheManagerCanOpenTheGroupSettings) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   EXPECT_TRUE(static_cast<bool>(window.data_center()->lesson_cards->open_group_parallel_settings));
 }
 

@@ -64,7 +64,7 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
 
 TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.new_project());
+  ASSERT_TRUE(window.project_workflow().new_project());
   ASSERT_EQ(window.current_context(), QStringLiteral("Órarend"));
   QWidget wizard_page;
   window.set_wizard_workspace(&wizard_page);
@@ -272,7 +272,7 @@ TEST_F(DialogTest, OneSecondaryDialogAtATime) {
   EXPECT_EQ(first->parent(), &window);
   // Whatever is asked for, the open dialog comes to the front and nothing new is made.
   EXPECT_EQ(window.open_dialog(make), first);
-  EXPECT_EQ(window.show_project_details(project_file(QStringLiteral("iskola.zorvek"))), first);
+  EXPECT_EQ(window.project_workflow().show_project_details(project_file(QStringLiteral("iskola.zorvek"))), first);
   EXPECT_EQ(built, 1);
   first->reject();
   QDialog* second = window.open_dialog(make);

@@ -69,7 +69,7 @@ TEST_F(ImportCenterInTheRealWindow, ALongImportCancelledHalfwayChangesNothingAnd
   window.resize(1500, 900);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_import_center());
   ImportSourceCard* teachers_card = window.import_center()->source_cards[0];
   const ProjectAggregate before = service_->project();

@@ -82,7 +82,7 @@ TEST_F(ImportFlowGuardsTest, DestroyingTheWindowDuringAnImportStepStopsTheTaskAn
 TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreatingAreRefused) {
   MainWindow& window = make_window(false);
   const QString project = project_file(QStringLiteral("iskola.zorvek"));
-  ASSERT_TRUE(window.open_project(project));
+  ASSERT_TRUE(window.project_workflow().open_project(project));
   const QString other = project_file(QStringLiteral("masik.zorvek"));
   const QString workbook = path(QStringLiteral("ttf.xlsx"));
   test::write_assignment_workbook(
@@ -94,8 +94,8 @@ TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreating
   };
   const std::vector<Attempt> attempts{
       {"closing the window", [&] { return window.close(); }},
-      {"opening a project", [&] { return window.open_project(other); }},
-      {"creating a project", [&] { return window.new_project(); }},
+      {"opening a project", [&] { return window.project_workflow().open_project(other); }},
+      {"creating a project", [&] { return window.project_workflow().new_project(); }},
   };
   bool wizard_ran = false;
   answers_.imports.import_wizard = [&](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
@@ -120,7 +120,7 @@ TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreating
   EXPECT_TRUE(wizard_ran);
   EXPECT_EQ(window.background_work().embedded_wizard(), nullptr);
   // Once the wizard has ended, the same requests go through again.
-  EXPECT_TRUE(window.open_project(other));
+  EXPECT_TRUE(window.project_workflow().open_project(other));
 }
 
 }  // namespace

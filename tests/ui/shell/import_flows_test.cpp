@@ -61,7 +61,7 @@ void write_teachers(const QString& path, int rows) {
 
 TEST_F(ImportFlowsTest, AnAmbiguousWorkbookWithoutPromptsEndsWithTheStatusTextAndNoWizard) {
   MainWindow& window = make_window(false);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   // "Név" and "Kategória" are column titles of several master-data sheets.
   const QString workbook = path(QStringLiteral("ketes.xlsx"));
   write_xlsx(workbook, {{.name = QStringLiteral("Munka1"),
@@ -77,7 +77,7 @@ TEST_F(ImportFlowsTest, AnAmbiguousWorkbookWithoutPromptsEndsWithTheStatusTextAn
 
 TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
   MainWindow& window = make_window(false);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   std::atomic<bool> release{false};
   QString refusal;
   QString requested_notice;
@@ -95,7 +95,7 @@ TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
     requested_notice = window.last_notice();
     // Nothing may pull the project from under the running step.
     closing_refused = !window.close();
-    opening_refused = !window.open_project(project_file(QStringLiteral("masik.zorvek")));
+    opening_refused = !window.project_workflow().open_project(project_file(QStringLiteral("masik.zorvek")));
     release = true;
   });
   const std::any result = window.background_work().run_import_step(QStringLiteral("első"), [&](const CancellationTest& cancelled) {
@@ -157,7 +157,7 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
   for (const Case& c : {Case{"a commit that changed nothing", false, 1}, Case{"a committed change", true, 0}}) {
     SCOPED_TRACE(c.name);
     MainWindow& window = make_window(false);
-    ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+    ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
     const QString workbook = path(QStringLiteral("tanarok.xlsx"));
     write_teachers(workbook, 3);
     window.session().undo_stack().push(new QUndoCommand(QStringLiteral("korábbi szerkesztés")));
@@ -182,7 +182,7 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
 
 TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadAfterTheFilePick) {
   MainWindow& window = make_window(false);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   answers_.files.push_back(path(QStringLiteral("ttf.xlsx")));
   EXPECT_FALSE(window.open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::nullopt, false));
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
@@ -191,7 +191,7 @@ TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadA
 
 TEST_F(ImportFlowsTest, TheOpenKeyPicksAWorkbookOnTheImportCenterAndAProjectElsewhere) {
   MainWindow& window = make_window(false);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   QAction* open = nullptr;
   for (QAction* action : window.findChildren<QAction*>()) {
     if (action->shortcut() == QKeySequence(QKeySequence::Open)) open = action;

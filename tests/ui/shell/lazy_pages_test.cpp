@@ -46,7 +46,7 @@ TEST_F(LazyPagesTest, NeitherStartingNorOpeningAProjectBuildsTheHeavyPages) {
   window.resize(1366, 768);
   window.show();
   expect_no_heavy_page(window);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
   expect_no_heavy_page(window);
 }
@@ -55,7 +55,7 @@ TEST_F(LazyPagesTest, TheFirstShowBuildsThePageOnceAndItsRequestsReachTheWindowA
   MainWindow& window = make_window();
   window.resize(1366, 768);
   window.show();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
 
   click(window.header()->button(QStringLiteral("Ellenőrzések")));
   auto* checks = qobject_cast<ChecksPage*>(window.page(MainWindow::ChecksIndex));

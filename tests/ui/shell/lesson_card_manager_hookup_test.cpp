@@ -18,7 +18,7 @@ using LessonCardHookupTest = WindowFixture;
 
 TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   DataCenterPage* data_center = window.data_center();
   ASSERT_EQ(window.page(MainWindow::DataCenterIndex), data_center);
   // The card shelf's manage button is the way into the section.
@@ -38,7 +38,7 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
 
 TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_lesson_card_manager());
   LessonCardManagerPage* manager = window.data_center()->lesson_cards;
   for (const auto& [width, compact] : {std::pair{1365, true}, {1366, false}, {1200, true}, {1500, false}}) {
@@ -50,7 +50,7 @@ TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
 
 TEST_F(LessonCardHookupTest, AHiddenManagerWaitsAndAFailureOfItsOwnIsShown) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
   ASSERT_TRUE(window.show_lesson_card_manager());
   LessonCardManagerPage* manager = window.data_center()->lesson_cards;

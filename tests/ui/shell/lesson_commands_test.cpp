@@ -30,7 +30,7 @@ class LessonCommandsTest : public WindowFixture {
  protected:
   MainWindow& open_demo(bool prompts = false) {
     MainWindow& window = make_window(prompts);
-    EXPECT_TRUE(window.open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
     return window;
   }
   const ProjectAggregate& project() const { return window_->session().project(); }
@@ -274,7 +274,7 @@ TEST_F(LessonCommandsTest, GroupingADoubleAndTwoSinglesAsksForThreeCardsOfFourHo
 
 TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   // An active class without a branch, as an older file may hold it.
   live_project(*service_).class_branch_assignments.erase("k1");
   window.lesson_commands().create_lesson();
@@ -287,7 +287,7 @@ TEST_F(LessonCommandsTest, AFailedAuditOffersTheRepairInsteadOfTheForm) {
 TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotTheForm) {
   install_application_theme();
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
   ASSERT_EQ(undo_count(), 1);
   live_project(*service_).class_branch_assignments.erase("k1");
@@ -320,7 +320,7 @@ TEST_F(LessonCommandsTest, CreateLessonWithAFailingAuditOpensTheRepairDialogNotT
 
 TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.session().set_lesson_card_locked(QStringLiteral("c1"), true));
   live_project(*service_).class_branch_assignments.erase("k1");
   const QString start = fingerprint();
@@ -348,7 +348,7 @@ TEST_F(LessonCommandsTest, ARefusedRepairAndTheDataLinkLeaveTheProjectAsItWas) {
 
 TEST_F(LessonCommandsTest, TheWindowRefusesATargetThatIsNotSafeForEveryBrokenClass) {
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   // 9.A may go anywhere, 9.B only within its own branch: the evening branch is safe for
   // 9.A alone, and the window refuses it before any validation is asked.
   live_project(*service_).class_branch_assignments.erase("k1");
@@ -368,7 +368,7 @@ TEST_F(LessonCommandsTest, TheWindowRefusesATargetThatIsNotSafeForEveryBrokenCla
 
 TEST_F(LessonCommandsTest, WithoutPromptsABlockThatIsNoClassLinkIsNamed) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   live_project(*service_).room_site_assignments.insert_or_assign("r1", QString());
   answers_.asked.clear();
   window.lesson_commands().create_lesson();

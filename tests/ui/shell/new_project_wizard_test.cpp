@@ -28,7 +28,7 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
     wizard.next();
     wizard.create();
   });
-  ASSERT_TRUE(window.new_project());
+  ASSERT_TRUE(window.project_workflow().new_project());
   EXPECT_EQ(window.wizard_workspace(), nullptr);
   // The data page's manual path is the import center's guided entry, at its first step.
   EXPECT_EQ(window.pages()->currentWidget(), window.import_center());
@@ -47,9 +47,9 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
   EXPECT_EQ(created.teaching_days.size(), 7u);
 
   const QString file = path(QStringLiteral("uj.zorvek"));
-  ASSERT_TRUE(window.save_as_project(file));
+  ASSERT_TRUE(window.project_workflow().save_as_project(file));
   EXPECT_EQ(repository_->load(file), normal_form(service_->project()));
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   EXPECT_EQ(normal_form(service_->project()), repository_->load(file));
   EXPECT_EQ(service_->project().bell_periods.keys(), created.bell_periods.keys());
 }
@@ -73,7 +73,7 @@ TEST_F(NewProjectWizardTest, ANewUserCanSetUpTwoTeachingPeriods) {
         QTest::mouseClick(periods->check, Qt::LeftButton);
         EXPECT_TRUE(start.selected_setup_options().contains(QStringLiteral("multiple_teaching_periods")));
       });
-  ASSERT_TRUE(window.new_project());
+  ASSERT_TRUE(window.project_workflow().new_project());
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(service_->project().teaching_periods.size(), 2u);
 }
@@ -82,7 +82,7 @@ TEST_F(NewProjectWizardTest, CancellingTheStartWorkspaceCreatesNothingAndRestore
   MainWindow& window = make_window(true);
   const int before = window.pages()->currentIndex();
   drive_new_project_wizard(window, QString());
-  EXPECT_FALSE(window.new_project());
+  EXPECT_FALSE(window.project_workflow().new_project());
   EXPECT_FALSE(window.has_active_project());
   EXPECT_EQ(window.pages()->currentIndex(), before);
   EXPECT_EQ(window.pages()->count(), MainWindow::PAGE_COUNT);
@@ -98,7 +98,7 @@ TEST_F(NewProjectWizardTest, AFailedCheckKeepsTheWizardOpenUntilTheUserCancels) 
     EXPECT_EQ(wizard.banner(2)->text(), QStringLiteral("• A nevek kötelezők és típuson belül egyediek."));
     wizard.cancel();
   });
-  EXPECT_FALSE(window.new_project());
+  EXPECT_FALSE(window.project_workflow().new_project());
   EXPECT_FALSE(window.has_active_project());
   EXPECT_FALSE(service_->recovery_store()->exists());
 }

@@ -26,7 +26,7 @@ TEST_F(OpeningTest, AnOlderFileIsUpgradedBehindItsBackupOnceTheUserAgrees) {
   write_small_school(file, 26);
   MainWindow& window = make_window(true);
   answers_.questions = {true};
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   EXPECT_EQ(answers_.asked, QStringList{UPGRADE_QUESTION});
   EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".pre-schema27-backup")));
   EXPECT_EQ(repository_->schema_version(file), CURRENT_SCHEMA_VERSION);
@@ -40,7 +40,7 @@ TEST_F(OpeningTest, AVeryOldFileGoesThroughEveryStep) {
   const QString file = path(QStringLiteral("egyes.zorvek"));
   write_small_school(file, 1);
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(file, std::nullopt, true));
+  ASSERT_TRUE(window.project_workflow().open_project(file, std::nullopt, true));
   EXPECT_EQ(repository_->schema_version(file), CURRENT_SCHEMA_VERSION);
   EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral(".pre-schema10-backup")));
 }
@@ -52,7 +52,7 @@ TEST_F(OpeningTest, ADeclinedUpgradeLeavesTheFileUntouched) {
   for (const bool prompts : {true, false}) {
     MainWindow& window = make_window(prompts);
     answers_.questions = {false};
-    EXPECT_FALSE(window.open_project(file));
+    EXPECT_FALSE(window.project_workflow().open_project(file));
     EXPECT_EQ(status(), QStringLiteral("A schema-26 projekt frissítése megszakítva"));
     EXPECT_EQ(file_bytes(file), before);
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".pre-schema27-backup")));
@@ -96,7 +96,7 @@ TEST_F(OpeningTest, FilesThatCannotBeUpgradedAreRefusedBeforeAnyQuestion) {
       text.write(QByteArray(4096, 'x'));
     }
     answers_.asked.clear();
-    EXPECT_FALSE(window.open_project(file)) << c.name;
+    EXPECT_FALSE(window.project_workflow().open_project(file)) << c.name;
     EXPECT_EQ(answers_.asked, QStringList{QStringLiteral("A projekt nem nyitható meg")}) << c.name;
     EXPECT_EQ(window.last_notice(), QString::fromUtf8(c.message)) << c.name;
     EXPECT_FALSE(window.has_active_project());
@@ -110,7 +110,7 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   other.metadata.display_name = QStringLiteral("Második");
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(first));
+  ASSERT_TRUE(window.project_workflow().open_project(first));
   window.show_start_center();
   const QString title = window.windowTitle();
   service_->mark_domain_changed();
@@ -119,7 +119,7 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   const ListenerHandle failing = service_->on_project_replaced([this, &fail] {
     if (fail && service_->replacement_phase() == ReplacementPhase::Prepare) throw std::runtime_error("publish");
   });
-  EXPECT_FALSE(window.open_project(second, UnsavedChangesDecision::Discard));
+  EXPECT_FALSE(window.project_workflow().open_project(second, UnsavedChangesDecision::Discard));
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt nem nyitható meg: "))) << status().toStdString();
   EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
   EXPECT_TRUE(service_->dirty());
@@ -127,7 +127,7 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   EXPECT_EQ(window.windowTitle(), title);
 
   fail = false;
-  EXPECT_TRUE(window.open_project(second, UnsavedChangesDecision::Discard));
+  EXPECT_TRUE(window.project_workflow().open_project(second, UnsavedChangesDecision::Discard));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — Második"));
 }
 
@@ -137,14 +137,14 @@ TEST_F(OpeningTest, UnsavedChangesAreSettledBeforeAnotherProjectOpens) {
   other.metadata.id = QStringLiteral("masodik");
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(first));
+  ASSERT_TRUE(window.project_workflow().open_project(first));
   testing::live_project(*service_).metadata.notes = QStringLiteral("mentendő");
   service_->mark_domain_changed();
 
   answers_.unsaved = {UnsavedChangesDecision::Cancel, UnsavedChangesDecision::Save};
-  EXPECT_FALSE(window.open_project(second));
+  EXPECT_FALSE(window.project_workflow().open_project(second));
   EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
-  EXPECT_TRUE(window.open_project(second));
+  EXPECT_TRUE(window.project_workflow().open_project(second));
   EXPECT_EQ(service_->project().metadata.id, QStringLiteral("masodik"));
   EXPECT_EQ(repository_->load(first).metadata.notes, QStringLiteral("mentendő"));
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 2);
@@ -156,20 +156,20 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
   other.metadata.id = QStringLiteral("masodik");
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(first));
-  ASSERT_TRUE(window.open_project(second));
+  ASSERT_TRUE(window.project_workflow().open_project(first));
+  ASSERT_TRUE(window.project_workflow().open_project(second));
   auto paths = [&window] {
     QStringList list;
-    for (const RecentProjectEntry& entry : window.recent_projects().entries()) list << entry.path;
+    for (const RecentProjectEntry& entry : window.project_workflow().recent_projects().entries()) list << entry.path;
     return list;
   };
   EXPECT_EQ(paths(), (QStringList{RecentProjectsService::canonical_path(second),
                                   RecentProjectsService::canonical_path(first)}));
-  ASSERT_TRUE(window.open_project(first));
+  ASSERT_TRUE(window.project_workflow().open_project(first));
   EXPECT_EQ(paths().front(), RecentProjectsService::canonical_path(first));
   EXPECT_EQ(paths().size(), 2);
 
-  EXPECT_TRUE(window.remove_recent_project(second));
+  EXPECT_TRUE(window.project_workflow().remove_recent_project(second));
   EXPECT_EQ(paths(), QStringList{RecentProjectsService::canonical_path(first)});
   EXPECT_TRUE(QFileInfo::exists(second));
   EXPECT_EQ(status(), QStringLiteral("A bejegyzés eltávolítva · A projektfájl megmaradt"));
@@ -178,31 +178,32 @@ TEST_F(OpeningTest, OpenedProjectsLeadTheRecentListAndCanBeRemovedFromIt) {
 TEST_F(OpeningTest, RelinkingAcceptsOnlyTheSameProject) {
   const QString original = project_file(QStringLiteral("eredeti.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(original));
+  ASSERT_TRUE(window.project_workflow().open_project(original));
   const QString moved = path(QStringLiteral("athelyezett.zorvek"));
   ASSERT_TRUE(QFile::copy(original, moved));
   ProjectAggregate other = rich_project();
   other.metadata.id = QStringLiteral("idegen");
   const QString foreign = project_file(QStringLiteral("idegen.zorvek"), other);
 
-  EXPECT_FALSE(window.relink_recent_project(original, foreign));
+  EXPECT_FALSE(window.project_workflow().relink_recent_project(original, foreign));
   EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott fájl nem ugyanazt a ZORVEK projektet tartalmazza."));
-  EXPECT_TRUE(window.relink_recent_project(original, moved));
-  ASSERT_EQ(window.recent_projects().entries().size(), 1u);
-  EXPECT_EQ(window.recent_projects().entries().front().path, RecentProjectsService::canonical_path(moved));
+  EXPECT_TRUE(window.project_workflow().relink_recent_project(original, moved));
+  ASSERT_EQ(window.project_workflow().recent_projects().entries().size(), 1u);
+  EXPECT_EQ(window.project_workflow().recent_projects().entries().front().path,
+            RecentProjectsService::canonical_path(moved));
 }
 
 TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(file));
-  EXPECT_FALSE(window.restore_project_backup());
+  ASSERT_TRUE(window.project_workflow().open_project(file));
+  EXPECT_FALSE(window.project_workflow().restore_project_backup());
   EXPECT_EQ(window.last_notice(), QStringLiteral("Az első fájlhoz kötött automatikus mentés után jelennek meg itt a "
                                                  "visszaállítható állapotok."));
   const QString original_notes = service_->project().metadata.notes;
   testing::live_project(*service_).metadata.notes = QStringLiteral("autosave után");
   service_->mark_domain_changed();
-  window.perform_autosave();
+  window.project_workflow().perform_autosave();
   ASSERT_EQ(service_->list_project_backups().size(), 1u);
   const QString backup = service_->list_project_backups().front().path;
 
@@ -211,10 +212,10 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
   other.metadata.id = QStringLiteral("masik");
   const QString other_file = project_file(QStringLiteral("masik.zorvek"), other);
   const ProjectBackup foreign = service_->project_backups().create(other_file, QStringLiteral("masik"));
-  EXPECT_FALSE(window.restore_project_backup(foreign.path));
+  EXPECT_FALSE(window.project_workflow().restore_project_backup(foreign.path));
   EXPECT_EQ(window.last_notice(), QStringLiteral("A kiválasztott backup nem ehhez a projekthez tartozik."));
 
-  ASSERT_TRUE(window.restore_project_backup(backup));
+  ASSERT_TRUE(window.project_workflow().restore_project_backup(backup));
   EXPECT_EQ(service_->project().metadata.notes, original_notes);
   EXPECT_EQ(repository_->load(file).metadata.notes, original_notes);
   EXPECT_EQ(status(), QStringLiteral("Korábbi projektállapot visszaállítva"));
@@ -223,14 +224,14 @@ TEST_F(OpeningTest, ABackupRestoreTakesOnlyThisProjectsBackups) {
 TEST_F(OpeningTest, ChoosingABackupNamesItsTimeAndAsksBeforeReplacingTheFile) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   const QString original_notes = service_->project().metadata.notes;
   testing::live_project(*service_).metadata.notes = QStringLiteral("autosave után");
   service_->mark_domain_changed();
-  window.perform_autosave();
+  window.project_workflow().perform_autosave();
 
   answers_.questions = {false, true};
-  EXPECT_FALSE(window.restore_project_backup());
+  EXPECT_FALSE(window.project_workflow().restore_project_backup());
   EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("autosave után"));
   ASSERT_EQ(answers_.choices.size(), 1);
   const QString backup_stem = QFileInfo(service_->list_project_backups().front().path).completeBaseName();
@@ -239,7 +240,7 @@ TEST_F(OpeningTest, ChoosingABackupNamesItsTimeAndAsksBeforeReplacingTheFile) {
   ASSERT_TRUE(match.hasMatch()) << answers_.choices.front().toStdString();
   EXPECT_EQ(match.captured(1), backup_stem.right(8));
 
-  EXPECT_TRUE(window.restore_project_backup());
+  EXPECT_TRUE(window.project_workflow().restore_project_backup());
   EXPECT_EQ(service_->project().metadata.notes, original_notes);
   EXPECT_EQ(answers_.asked.count(QStringLiteral("Korábbi állapot visszaállítása")), 4);
 }

@@ -119,7 +119,7 @@ class OutputFlowsTest : public WindowFixture {
 
   MainWindow& demo_window() {
     MainWindow& window = make_window();
-    EXPECT_TRUE(window.open_demo_project(DEMO_CATALOG.front().key));
+    EXPECT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key));
     return window;
   }
 
@@ -188,7 +188,7 @@ TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAnd
   const QJsonArray sheets = read_back(target)[QStringLiteral("sheets")].toArray();
   ASSERT_FALSE(sheets.isEmpty());
   EXPECT_GT(sheets[0].toObject()[QStringLiteral("max_row")].toInt(), 1) << "the main sheet holds lesson rows";
-  EXPECT_FALSE(window.autosave_held());
+  EXPECT_FALSE(window.project_workflow().autosave_held());
 }
 
 TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFolder) {
@@ -227,7 +227,7 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
   const QPointer<ExportWizardDialog> wizard = open_wizard(window, ExportKind::Pdf);
   ASSERT_NE(wizard, nullptr);
   EXPECT_TRUE(wizard->isVisible());
-  EXPECT_TRUE(window.autosave_held()) << "no autosave changes the project under an open wizard";
+  EXPECT_TRUE(window.project_workflow().autosave_held()) << "no autosave changes the project under an open wizard";
   wizard->scope_combo->setCurrentText(QStringLiteral("Osztályok"));
   wizard->next();
   ASSERT_EQ(wizard->current_step(), 1);
@@ -270,7 +270,7 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
   EXPECT_FALSE(fresh->request().output_path.has_value()) << "a fresh wizard starts over";
   fresh->cancel();
   QTRY_VERIFY(window.findChild<ExportWizardDialog*>() == nullptr);
-  EXPECT_FALSE(window.autosave_held());
+  EXPECT_FALSE(window.project_workflow().autosave_held());
 }
 
 TEST_F(OutputFlowsTest, ACancelledOutputLeavesTheTargetFolderAsItWas) {
@@ -331,11 +331,11 @@ TEST_F(OutputFlowsTest, ABlockedWizardOutputShowsItsFailureOnTheResultStep) {
 
 TEST_F(OutputFlowsTest, AnOutputThatReturnedCountsAsFinishedAndTheAutosaveWaitsForIt) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("tarto.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("tarto.zorvek"))));
   window.project_service().mark_domain_changed();
   ASSERT_TRUE(window.project_service().dirty());
-  window.autosave_timer()->setInterval(1);
-  window.autosave_timer()->start();
+  window.project_workflow().autosave_timer()->setInterval(1);
+  window.project_workflow().autosave_timer()->start();
 
   std::atomic<bool> started{false};
   std::atomic<bool> released{false};
@@ -513,7 +513,7 @@ TEST_F(OutputFlowsTest, AnEditWhileTheOutputCenterIsShownRefreshesItsReadiness) 
 
 TEST_F(OutputFlowsTest, AnExistingKretaTargetIsReplacedOnlyAfterAYes) {
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("kerdes.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("kerdes.zorvek"))));
   const QString target = path(QStringLiteral("kreta.xlsx"));
   QFile existing(target);
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
@@ -530,7 +530,7 @@ TEST_F(OutputFlowsTest, AnExistingKretaTargetIsReplacedOnlyAfterAYes) {
 
 TEST_F(OutputFlowsTest, TheWizardReplacesAnExistingTargetOnlyAfterAYes) {
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("felulir.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("felulir.zorvek"))));
   const QString target = path(QStringLiteral("meglevo.pdf"));
   QFile existing(target);
   ASSERT_TRUE(existing.open(QIODevice::WriteOnly));

@@ -46,7 +46,7 @@ using StartStateTest = WindowFixture;
 
 TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
   MainWindow& first = make_window();
-  ASSERT_TRUE(first.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(first.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window_.reset();
   window_ = std::make_unique<MainWindow>(MainWindowOptions{
       .settings = settings_, .project_service = service_, .interactive_prompts = false,
@@ -61,11 +61,11 @@ TEST_F(StartStateTest, OneDetailsDialogAtATime) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
   window.show();
-  QDialog* first = window.show_project_details(file);
+  QDialog* first = window.project_workflow().show_project_details(file);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(window.show_project_details(path(QStringLiteral("masik.zorvek"))), first);
+  EXPECT_EQ(window.project_workflow().show_project_details(path(QStringLiteral("masik.zorvek"))), first);
   first->reject();
-  EXPECT_EQ(window.show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
+  EXPECT_EQ(window.project_workflow().show_project_details(path(QStringLiteral("hianyzo.zorvek"))), nullptr);
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt részletei nem olvashatók: "))) << status().toStdString();
 }
 

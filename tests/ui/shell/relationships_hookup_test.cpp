@@ -16,7 +16,7 @@ using RelationshipsHookupTest = WindowFixture;
 
 TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_relationships());
   auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page(MainWindow::RelationshipsIndex));
   ASSERT_NE(workspace, nullptr);
@@ -34,7 +34,7 @@ TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
 
 TEST_F(RelationshipsHookupTest, ThePlanningPageOffersTheParallelOverview) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   auto* planning = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(planning, nullptr);

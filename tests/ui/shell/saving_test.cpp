@@ -16,16 +16,16 @@ using SavingTest = WindowFixture;
 
 TEST_F(SavingTest, SaveGivesTheFileItsExtensionAndRemembersTheFolder) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.new_project());
+  ASSERT_TRUE(window.project_workflow().new_project());
   ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("T"))));
-  ASSERT_TRUE(window.save_project(path(QStringLiteral("T/a.txt"))));
+  ASSERT_TRUE(window.project_workflow().save_project(path(QStringLiteral("T/a.txt"))));
   const QString saved = path(QStringLiteral("T/a.zorvek"));
   EXPECT_TRUE(QFileInfo::exists(saved));
   EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("T/a.txt"))));
   EXPECT_EQ(repository_->schema_version(saved), CURRENT_SCHEMA_VERSION);
   EXPECT_EQ(status(), QStringLiteral("Mentve · a.zorvek"));
   EXPECT_EQ(settings_->value(QStringLiteral("files/lastFolder")).toString(), QFileInfo(saved).absolutePath());
-  EXPECT_EQ(window.dialog_initial_folder(), QFileInfo(saved).absolutePath());
+  EXPECT_EQ(window.project_workflow().dialog_initial_folder(), QFileInfo(saved).absolutePath());
   EXPECT_FALSE(service_->dirty());
   // The new project's recovery snapshot went with its first save.
   EXPECT_FALSE(service_->recovery_store()->exists());
@@ -34,7 +34,7 @@ TEST_F(SavingTest, SaveGivesTheFileItsExtensionAndRemembersTheFolder) {
 TEST_F(SavingTest, AFailedSaveLeavesTheFileWholeAndSaysWhyInHungarian) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   service_->mark_domain_changed();
   // Meanwhile another project took the file's place: it must not be overwritten.
   ProjectAggregate other = rich_project();
@@ -43,7 +43,7 @@ TEST_F(SavingTest, AFailedSaveLeavesTheFileWholeAndSaysWhyInHungarian) {
   repository_->create(file, other);
   const QByteArray before = file_bytes(file);
 
-  EXPECT_FALSE(window.save_project());
+  EXPECT_FALSE(window.project_workflow().save_project());
   EXPECT_TRUE(status().startsWith(QStringLiteral("A projekt mentése nem sikerült: "))) << status().toStdString();
   EXPECT_FALSE(window.last_notice().isEmpty());
   EXPECT_EQ(file_bytes(file), before);
@@ -55,46 +55,47 @@ TEST_F(SavingTest, SaveWithoutAFileSuggestsASafeNameInsideTheStartFolder) {
   MainWindow& window = make_window();
   ProjectAggregate project = rich_project();
   project.metadata.display_name = QStringLiteral("../Órarend: 2027/2028");
-  ASSERT_TRUE(window.new_project(project));
+  ASSERT_TRUE(window.project_workflow().new_project(project));
   answers_.files = {QString()};  // the user cancels
-  EXPECT_FALSE(window.save_project());
+  EXPECT_FALSE(window.project_workflow().save_project());
   EXPECT_TRUE(service_->dirty());
   ASSERT_EQ(answers_.starts.size(), 1);
   const QFileInfo suggested(answers_.starts.front());
-  EXPECT_EQ(suggested.absolutePath(), QDir(window.dialog_initial_folder()).absolutePath());
+  EXPECT_EQ(suggested.absolutePath(), QDir(window.project_workflow().dialog_initial_folder()).absolutePath());
   EXPECT_EQ(suggested.fileName(), QStringLiteral("..-Órarend- 2027-2028.zorvek"));
 
   answers_.files = {path(QStringLiteral("valasztott"))};
-  ASSERT_TRUE(window.save_project());
+  ASSERT_TRUE(window.project_workflow().save_project());
   EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("valasztott.zorvek"))));
 }
 
 TEST_F(SavingTest, SaveAsMovesTheProjectToTheNewFileAndLeavesTheOldOne) {
   const QString original = project_file(QStringLiteral("eredeti.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(original));
+  ASSERT_TRUE(window.project_workflow().open_project(original));
   service_->mark_domain_changed();
   const QByteArray before = file_bytes(original);
-  ASSERT_TRUE(window.save_as_project(path(QStringLiteral("masolat"))));
+  ASSERT_TRUE(window.project_workflow().save_as_project(path(QStringLiteral("masolat"))));
   const QString copy = path(QStringLiteral("masolat.zorvek"));
   EXPECT_EQ(service_->file_path(), RecentProjectsService::canonical_path(copy));
   EXPECT_EQ(status(), QStringLiteral("Mentés másként kész · masolat.zorvek"));
   EXPECT_EQ(file_bytes(original), before);
-  EXPECT_EQ(window.recent_projects().entries().front().path, RecentProjectsService::canonical_path(copy));
+  EXPECT_EQ(window.project_workflow().recent_projects().entries().front().path,
+            RecentProjectsService::canonical_path(copy));
 
   // Onto the open file itself: refused with the reason; onto another existing file without
   // prompts: nothing written.
-  EXPECT_FALSE(window.save_as_project(copy, true));
+  EXPECT_FALSE(window.project_workflow().save_as_project(copy, true));
   EXPECT_EQ(status(), QStringLiteral("A projekt másolatának mentése nem sikerült: A Mentés másként célja nem lehet az "
                                      "aktív projektfájl."));
-  EXPECT_FALSE(window.save_as_project(original));
+  EXPECT_FALSE(window.project_workflow().save_as_project(original));
   EXPECT_EQ(file_bytes(original), before);
 }
 
 TEST_F(SavingTest, ABurstOfEditsGivesOneAutosaveAfterTheLastOne) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   for (int edit = 0; edit < 10; ++edit) {
     service_->mark_domain_changed();
     QTest::qWait(500);
@@ -110,22 +111,22 @@ TEST_F(SavingTest, ABurstOfEditsGivesOneAutosaveAfterTheLastOne) {
 
 TEST_F(SavingTest, AProjectWithoutAFileAutosavesIntoTheRecoverySnapshotAndComesBack) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.new_project(rich_project()));
+  ASSERT_TRUE(window.project_workflow().new_project(rich_project()));
   ASSERT_TRUE(service_->recovery_store()->exists());
   testing::live_project(*service_).metadata.notes = QStringLiteral("Helyreállítandó megjegyzés");
   service_->mark_domain_changed();
-  window.perform_autosave();
+  window.project_workflow().perform_autosave();
   EXPECT_EQ(status(), QStringLiteral("Helyreállítási pillanatkép frissítve"));
 
   // The next run finds the snapshot and restores it as unsaved work without a file.
   MainWindow& next = make_window();
   ASSERT_FALSE(next.has_active_project());
-  ASSERT_TRUE(next.restore_recovery());
+  ASSERT_TRUE(next.project_workflow().restore_recovery());
   EXPECT_EQ(service_->project().metadata.notes, QStringLiteral("Helyreállítandó megjegyzés"));
   EXPECT_TRUE(service_->dirty());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_EQ(next.pages()->currentIndex(), MainWindow::EditorIndex);
-  ASSERT_TRUE(next.save_project(path(QStringLiteral("helyreallitott.zorvek"))));
+  ASSERT_TRUE(next.project_workflow().save_project(path(QStringLiteral("helyreallitott.zorvek"))));
   EXPECT_FALSE(service_->recovery_store()->exists());
 }
 

@@ -5,6 +5,7 @@
 #include "application/project/settings_store.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_workflow.h"
 
 #include <QSettings>
 #include <QStackedWidget>

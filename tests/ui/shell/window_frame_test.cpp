@@ -71,7 +71,7 @@ TEST_F(FrameTest, WithoutAProjectEveryWorkspaceLeadsToTheProjectRequiredPage) {
 TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — %1").arg(service_->project().metadata.display_name));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
   window.set_primary_context(QStringLiteral("Órarend"));
@@ -86,7 +86,7 @@ TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
 TEST_F(FrameTest, EachSwitcherSetsPageContextHeaderAndStatusTogether) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   struct Case {
     bool (MainWindow::*show)();
     MainWindow::PageIndex page;
@@ -134,7 +134,7 @@ TEST_F(FrameTest, TheShortcutsAreActionsOfTheWindow) {
   EXPECT_EQ(action_for(QKeySequence(QStringLiteral("Ctrl+E")))->toolTip(), QStringLiteral("Export munkaterület megnyitása"));
   EXPECT_NE(window.findChild<QShortcut*>(QStringLiteral("FocusRecentProjectsShortcut")), nullptr);
   EXPECT_NE(window.findChild<QShortcut*>(QStringLiteral("FullscreenShortcut")), nullptr);
-  ASSERT_TRUE(window.new_project());
+  ASSERT_TRUE(window.project_workflow().new_project());
   EXPECT_TRUE(save->isEnabled());
   EXPECT_TRUE(answers_.asked.isEmpty());
 }

@@ -59,10 +59,10 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [this](MainWindow&) { EXPECT_TRUE(service_->is_file_backed()); }},
       {"start recent remove",
        [file](MainWindow& w) {
-         ASSERT_TRUE(w.open_project(file));
+         ASSERT_TRUE(w.project_workflow().open_project(file));
          emit w.start_center()->recentRemoveRequested(file);
        },
-       [](MainWindow& w) { EXPECT_TRUE(w.recent_projects().entries().empty()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.project_workflow().recent_projects().entries().empty()); }},
       {"start recent relink", [file](MainWindow& w) { emit w.start_center()->recentRelinkRequested(file); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projekt új helyének megadása"))); }},
       {"start folder open",
@@ -76,7 +76,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [this](MainWindow&) { EXPECT_EQ(status(), QStringLiteral("Nincs helyreállítható munka")); }},
       {"start discard",
        [](MainWindow& w) {
-         ASSERT_TRUE(w.new_project());
+         ASSERT_TRUE(w.project_workflow().new_project());
          w.show_start_center();
          emit w.start_center()->discardRecoveryRequested();
        },
@@ -99,13 +99,13 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
       {"session edit",
        [file](MainWindow& w) {
-         ASSERT_TRUE(w.open_project(file));
+         ASSERT_TRUE(w.project_workflow().open_project(file));
          emit w.session().domainEdited();
        },
-       [](MainWindow& w) { EXPECT_TRUE(w.autosave_timer()->isActive()); }},
+       [](MainWindow& w) { EXPECT_TRUE(w.project_workflow().autosave_timer()->isActive()); }},
       {"session state",
        [file](MainWindow& w) {
-         ASSERT_TRUE(w.open_project(file));
+         ASSERT_TRUE(w.project_workflow().open_project(file));
          w.setWindowTitle(QString());
          emit w.session().projectStateChanged();
        },

@@ -23,7 +23,7 @@ using WorkflowTest = WindowFixture;
 
 TEST_F(WorkflowTest, ANewProjectStartsWithoutAFileAndItsSnapshotWritten) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.new_project());
+  ASSERT_TRUE(window.project_workflow().new_project());
   EXPECT_TRUE(window.has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_TRUE(service_->dirty());
@@ -36,7 +36,7 @@ TEST_F(WorkflowTest, ANewProjectStartsWithoutAFileAndItsSnapshotWritten) {
   ProjectAggregate earlier = rich_project();
   service_->recovery_store()->clear();
   service_->recovery_store()->write(earlier);
-  EXPECT_FALSE(window.new_project());
+  EXPECT_FALSE(window.project_workflow().new_project());
   EXPECT_EQ(status(), QStringLiteral("Az új projekt előtt állítsd vissza vagy vesd el a korábbi helyreállítási "
                                      "pillanatképet."));
   EXPECT_EQ(service_->recovery_store()->load().metadata.id, earlier.metadata.id);
@@ -55,7 +55,7 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
     answers_.recovery = {c.answer};
     // Once the snapshot is settled, the new project comes from the wizard.
     if (c.created) drive_new_project_wizard(window, QStringLiteral("Példa Iskola"));
-    EXPECT_EQ(window.new_project(), c.created);
+    EXPECT_EQ(window.project_workflow().new_project(), c.created);
     if (c.answer == RecoveryDecision::Restore) {
       EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
       EXPECT_TRUE(window.has_active_project());
@@ -72,7 +72,7 @@ TEST_F(WorkflowTest, TheRecoveryQuestionDecidesAboutAnEarlierSnapshot) {
 TEST_F(WorkflowTest, ClosingWithUnsavedChangesAsksAndOnlyDiscardLetsGo) {
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window(true);
-  ASSERT_TRUE(window.open_project(file));
+  ASSERT_TRUE(window.project_workflow().open_project(file));
   window.show();
   service_->mark_domain_changed();
   answers_.unsaved = {UnsavedChangesDecision::Cancel};
@@ -84,7 +84,7 @@ TEST_F(WorkflowTest, ClosingWithUnsavedChangesAsksAndOnlyDiscardLetsGo) {
   EXPECT_TRUE(window.close());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 2);
   // A passed gate asks nothing again.
-  EXPECT_TRUE(window.prepare_shutdown());
+  EXPECT_TRUE(window.project_workflow().prepare_shutdown());
   EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 2);
 }
 
@@ -99,13 +99,13 @@ TEST_F(WorkflowTest, ClosingACleanProjectAsksForConfirmation) {
 
 TEST_F(WorkflowTest, ClosingWithoutPromptsWritesTheEditsOfTheLastMoments) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.new_project(rich_project()));
+  ASSERT_TRUE(window.project_workflow().new_project(rich_project()));
   window.show();
   testing::live_project(*service_).metadata.notes = QStringLiteral("az utolsó másodperc");
   service_->mark_domain_changed();
-  ASSERT_TRUE(window.autosave_timer()->isActive());
+  ASSERT_TRUE(window.project_workflow().autosave_timer()->isActive());
   EXPECT_TRUE(window.close());
-  EXPECT_FALSE(window.autosave_timer()->isActive());
+  EXPECT_FALSE(window.project_workflow().autosave_timer()->isActive());
   EXPECT_EQ(service_->recovery_store()->load().metadata.notes, QStringLiteral("az utolsó másodperc"));
   EXPECT_TRUE(answers_.asked.isEmpty());
 }
@@ -113,7 +113,7 @@ TEST_F(WorkflowTest, ClosingWithoutPromptsWritesTheEditsOfTheLastMoments) {
 TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
   MainWindow& window = make_window();
   const DemoDescriptor& demo = DEMO_CATALOG.front();
-  ASSERT_TRUE(window.open_demo_project(demo.key));
+  ASSERT_TRUE(window.project_workflow().open_demo_project(demo.key));
   const QString name = service_->project().metadata.display_name;
   const QDir demos(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók")));
   EXPECT_TRUE(QFileInfo::exists(demos.filePath(name + QStringLiteral(".zorvek"))));
@@ -121,20 +121,20 @@ TEST_F(WorkflowTest, OpeningOneDemoTwiceGivesTwoWorkingCopies) {
 
   service_->mark_domain_changed();
   // A dirty project and the answer cancel: nothing is copied.
-  EXPECT_FALSE(window.open_demo_project(demo.key, UnsavedChangesDecision::Cancel));
+  EXPECT_FALSE(window.project_workflow().open_demo_project(demo.key, UnsavedChangesDecision::Cancel));
   EXPECT_FALSE(QFileInfo::exists(demos.filePath(name + QStringLiteral(" (2).zorvek"))));
-  ASSERT_TRUE(window.open_demo_project(demo.key, UnsavedChangesDecision::Discard));
+  ASSERT_TRUE(window.project_workflow().open_demo_project(demo.key, UnsavedChangesDecision::Discard));
   EXPECT_TRUE(QFileInfo::exists(demos.filePath(name + QStringLiteral(" (2).zorvek"))));
   EXPECT_EQ(status(), QStringLiteral("Szerkeszthető demópéldány megnyitva · %1 (2).zorvek").arg(name));
-  EXPECT_FALSE(window.open_demo_project(QStringLiteral("nincs_ilyen_demo")));
+  EXPECT_FALSE(window.project_workflow().open_demo_project(QStringLiteral("nincs_ilyen_demo")));
   EXPECT_EQ(demos.entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(WorkflowTest, ADemoWaitsForTheOpenProjectToBeSaved) {
   MainWindow& window = make_window();
-  ASSERT_TRUE(window.new_project(rich_project()));
+  ASSERT_TRUE(window.project_workflow().new_project(rich_project()));
   answers_.files = {QString()};  // the save dialog is cancelled
-  EXPECT_FALSE(window.open_demo_project(DEMO_CATALOG.front().key, UnsavedChangesDecision::Save));
+  EXPECT_FALSE(window.project_workflow().open_demo_project(DEMO_CATALOG.front().key, UnsavedChangesDecision::Save));
   EXPECT_EQ(service_->project().metadata.id, rich_project().metadata.id);
   EXPECT_TRUE(service_->dirty());
   EXPECT_FALSE(QFileInfo::exists(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók"))));
@@ -153,9 +153,9 @@ TEST_F(WorkflowTest, LeavingFullScreenGivesTheNormalWindowBack) {
 TEST_F(WorkflowTest, TheDemoChooserLeadsToADemoOrToANewProject) {
   MainWindow& window = make_window();
   answers_.demos = {QString(), QStringLiteral("new")};
-  EXPECT_FALSE(window.show_demo_projects());
+  EXPECT_FALSE(window.project_workflow().show_demo_projects());
   EXPECT_FALSE(window.has_active_project());
-  EXPECT_TRUE(window.show_demo_projects());
+  EXPECT_TRUE(window.project_workflow().show_demo_projects());
   EXPECT_TRUE(window.has_active_project());
   EXPECT_FALSE(service_->is_file_backed());
   EXPECT_FALSE(QFileInfo::exists(QDir(path(QStringLiteral("Projektek"))).filePath(QStringLiteral("Demók"))));
@@ -216,7 +216,7 @@ TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
     QTest::qWait(20);
   };
   check_page_at_screen_sizes(window, QStringLiteral("main_window_start_center"), fill_screen);
-  ASSERT_TRUE(window.open_demo_project(DEMO_CATALOG.back().key));
+  ASSERT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.back().key));
   QTest::qWait(50);
   check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo"), fill_screen);
   ASSERT_TRUE(window.show_overview());

@@ -5,6 +5,7 @@
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui/timetable/memory_settings.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/project_workflow.h"
 #include "ui/timetable/editor_decision_provider.h"
 
 #include <QPointer>

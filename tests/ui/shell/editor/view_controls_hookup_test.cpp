@@ -111,7 +111,7 @@ TEST_F(ViewControlsHookup, ANewProjectsRowShowsItsFirstClass) {
   open_window();
   ProjectAggregate fresh = session().project();
   fresh.metadata.id = "fresh";
-  ASSERT_TRUE(window->new_project(fresh));
+  ASSERT_TRUE(window->project_workflow().new_project(fresh));
   EXPECT_EQ(row_view_type(), "class");
   EXPECT_EQ(row_entity(), "k1");
   EXPECT_EQ(session().view().filters.class_id, "k1");

@@ -92,7 +92,7 @@ TEST_F(EditorViewState, ANewProjectGetsItsFirstClassAsTheDefaultView) {
   EXPECT_EQ(session().view().filters.class_id, QString());
   ProjectAggregate fresh = session().project();
   fresh.metadata.id = "fresh";
-  ASSERT_TRUE(window->new_project(fresh));
+  ASSERT_TRUE(window->project_workflow().new_project(fresh));
   EXPECT_EQ(session().view().filters.class_id, "k1");
 }
 

@@ -1,0 +1,284 @@
+#include "ui/shell/project_workflow.h"
+
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "application/project/settings_store.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tests/support/aggregate_fixture.h"
+#include "tests/ui/shell/recording_feedback.h"
+#include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/window_dialogs.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zorvek::testing {
+namespace {
+
+const QString PLANNING_RUNS =
+    QStringLiteral("status: Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg.");
+
+// The project workflow over a fake feedback, scripted dialogs and a real project service on
+// scratch files; what it asks of the window is answered here and recorded in `window_events`.
+class ProjectWorkflowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    settings_ = std::make_unique<QSettingsStore>(
+        std::make_unique<QSettings>(folder_.filePath(QStringLiteral("beallitasok.ini")), QSettings::IniFormat));
+    settings_->setValue(QStringLiteral("files/preferredProjectFolder"), folder_.filePath(QStringLiteral("Projektek")));
+    service_ = std::make_shared<ProjectService>(
+        repository_, std::make_shared<RecoveryStore>(repository_, folder_.filePath(QStringLiteral("recovery"))));
+    dialogs_ = scripted_dialogs(answers_);
+  }
+
+  ProjectWorkflow& make_workflow(bool prompts) {
+    workflow_.reset();
+    work_.reset();
+    feedback_ = std::make_unique<RecordingFeedback>(prompts);
+    work_ = std::make_unique<BackgroundWork>(*feedback_,
+                                             BackgroundWorkSurfaces{.window_area = &area_,
+                                                                    .current_page = [this] { return &area_; },
+                                                                    .progress_parent = [this] { return &area_; }});
+    const auto record = [this](const char* event) {
+      return [this, event] { window_events << QString::fromLatin1(event); };
+    };
+    workflow_ = std::make_unique<ProjectWorkflow>(
+        *feedback_, *work_, dialogs_, *settings_, repository_, *service_, [] { return QDate(2031, 9, 2); },
+        DemoSearchLocations{},
+        ProjectWorkflowWindow{.has_project = [this] { return has_project_; },
+                              .set_has_project = [this](bool active) { has_project_ = active; },
+                              .publish_opened =
+                                  [this] {
+                                    has_project_ = true;
+                                    window_events << QStringLiteral("opened");
+                                  },
+                              .remember_shown = [record] { return std::function<void()>(record("restored")); },
+                              .editor_project_created = record("created"),
+                              .refresh_editor_controls = record("controls"),
+                              .update_header = record("header"),
+                              .show_editor = record("editor"),
+                              .refresh_start_center = record("start center"),
+                              .start_center_shown = [] { return false; },
+                              .planning_runs = [this] { return planning_runs_; },
+                              .forget_planning = record("forget planning"),
+                              .shut_down_planning =
+                                  [this] {
+                                    window_events << QStringLiteral("stop planning");
+                                    return planning_stops_;
+                                  },
+                              .raise_active_dialog = [] { return nullptr; },
+                              .open_dialog = [](const std::function<QDialog*(QWidget*)>&) { return nullptr; },
+                              .return_to_running_wizard = [] { return false; },
+                              .project_from_wizard = [] { return std::optional<ProjectAggregate>(); },
+                              .follow_data_path = record("data path"),
+                              .has_undo_history = [] { return false; },
+                              .show_class_data = record("class data"),
+                              .stop_updates = record("stop updates"),
+                              .store_view_settings = record("view settings")});
+    return *workflow_;
+  }
+
+  // A file of rich_project() at `name`, opened through the workflow, with an unsaved edit.
+  QString open_edited_file(ProjectWorkflow& workflow, const QString& name) {
+    const QString file = folder_.filePath(name);
+    repository_->create(file, rich_project());
+    EXPECT_TRUE(workflow.open_project(file));
+    service_->mark_domain_changed();
+    feedback_->events.clear();
+    window_events.clear();
+    return file;
+  }
+
+  QByteArray bytes(const QString& file) const {
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) return {};
+    return input.readAll();
+  }
+
+  QStringList errors() const { return feedback_->events.filter(QStringLiteral("error: ")); }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<QSettingsStore> settings_;
+  std::shared_ptr<SQLiteProjectRepository> repository_ = std::make_shared<SQLiteProjectRepository>();
+  std::shared_ptr<ProjectService> service_;
+  ScriptedAnswers answers_;
+  WindowDialogs dialogs_;
+  QWidget area_;
+  std::unique_ptr<RecordingFeedback> feedback_;
+  std::unique_ptr<BackgroundWork> work_;
+  std::unique_ptr<ProjectWorkflow> workflow_;
+  bool has_project_ = false;
+  bool planning_runs_ = false;
+  bool planning_stops_ = true;
+  QStringList window_events;
+};
+
+TEST_F(ProjectWorkflowTest, TheUnsavedDecisionSavesDiscardsOrStays) {
+  struct Case {
+    const char* name;
+    bool prompts;
+    std::optional<UnsavedChangesDecision> given;
+    UnsavedChangesDecision answered;
+    bool settled;
+    bool saved;
+    bool asked;
+  };
+  using enum UnsavedChangesDecision;
+  int index = 0;
+  for (const Case& c : {Case{"asked, save", true, std::nullopt, Save, true, true, true},
+                        Case{"asked, discard", true, std::nullopt, Discard, true, false, true},
+                        Case{"asked, cancel", true, std::nullopt, Cancel, false, false, true},
+                        Case{"given, without prompts", false, Discard, Save, true, false, false},
+                        Case{"nobody to ask", false, std::nullopt, Save, false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    has_project_ = false;
+    answers_ = {};
+    ProjectWorkflow& workflow = make_workflow(c.prompts);
+    const QString name = QStringLiteral("eset%1.zorvek").arg(index++);
+    const QString file = open_edited_file(workflow, name);
+    const QByteArray before = bytes(file);
+    answers_.unsaved = {c.answered};
+
+    EXPECT_EQ(workflow.confirm_unsaved(c.given), c.settled);
+    EXPECT_EQ(answers_.asked.contains(QStringLiteral("unsaved")), c.asked);
+    EXPECT_EQ(service_->dirty(), !c.saved);
+    EXPECT_EQ(bytes(file) != before, c.saved) << "only a save writes the file";
+    EXPECT_EQ(feedback_->events.contains(QStringLiteral("status: Mentve · ") + name), c.saved);
+    EXPECT_TRUE(errors().isEmpty()) << feedback_->events.join(u'\n').toStdString();
+  }
+}
+
+TEST_F(ProjectWorkflowTest, TheDecisionInTextIsCancelUnlessItNamesSaveOrDiscard) {
+  using enum UnsavedChangesDecision;
+  const std::pair<QString, UnsavedChangesDecision> cases[] = {{QStringLiteral("save"), Save},
+                                                              {QStringLiteral("SAVE"), Save},
+                                                              {QStringLiteral("Discard"), Discard},
+                                                              {QStringLiteral("cancel"), Cancel},
+                                                              {QStringLiteral("mentés"), Cancel},
+                                                              {QStringLiteral(" save"), Cancel},
+                                                              {QString(), Cancel}};
+  for (const auto& [text, decision] : cases) {
+    EXPECT_EQ(ProjectWorkflow::decision_from_text(text), decision) << text.toStdString();
+  }
+}
+
+TEST_F(ProjectWorkflowTest, AFailedSaveLeavesTheOldFileWholeAndShowsOneErrorUnderItsTitle) {
+  ProjectWorkflow& workflow = make_workflow(true);
+  const QString file = open_edited_file(workflow, QStringLiteral("iskola.zorvek"));
+  // Meanwhile another project took the file's place: it must not be overwritten.
+  ProjectAggregate other = rich_project();
+  other.metadata.id = QStringLiteral("masik-projekt");
+  ASSERT_TRUE(QFile::remove(file));
+  repository_->create(file, other);
+  const QByteArray before = bytes(file);
+
+  EXPECT_FALSE(workflow.save_project());
+  EXPECT_EQ(errors(), QStringList{QStringLiteral("error: A projekt mentése nem sikerült")});
+  EXPECT_EQ(bytes(file), before);
+  EXPECT_EQ(repository_->load(file).metadata.id, QStringLiteral("masik-projekt"));
+  EXPECT_TRUE(service_->dirty());
+  EXPECT_FALSE(window_events.contains(QStringLiteral("controls"))) << "nothing follows a file that was not written";
+  EXPECT_TRUE(answers_.asked.isEmpty()) << "a project with a file is saved without a file dialog";
+}
+
+TEST_F(ProjectWorkflowTest, WhilePlanningRunsNoOtherProjectTakesThePlace) {
+  ProjectWorkflow& workflow = make_workflow(true);
+  const QString file = open_edited_file(workflow, QStringLiteral("iskola.zorvek"));
+  const QString other = folder_.filePath(QStringLiteral("masik.zorvek"));
+  repository_->create(other, rich_project());
+  service_->recovery_store()->write(rich_project());
+  planning_runs_ = true;
+  const std::pair<const char*, std::function<bool()>> requests[] = {
+      {"open", [&] { return workflow.open_project(other, UnsavedChangesDecision::Discard); }},
+      {"new", [&] { return workflow.new_project(rich_project()); }},
+      {"backup", [&] { return workflow.restore_project_backup(); }},
+      {"recovery", [&] { return workflow.restore_recovery(); }},
+      {"demo chooser", [&] { return workflow.show_demo_projects(); }},
+      {"demo", [&] { return workflow.open_demo_project(QStringLiteral("pelda"), UnsavedChangesDecision::Discard); }},
+  };
+  for (const auto& [name, request] : requests) {
+    SCOPED_TRACE(name);
+    feedback_->events.clear();
+    EXPECT_FALSE(request());
+    EXPECT_EQ(feedback_->events, QStringList{PLANNING_RUNS});
+  }
+  EXPECT_TRUE(answers_.asked.isEmpty());
+  EXPECT_TRUE(window_events.isEmpty()) << window_events.join(u'\n').toStdString();
+  EXPECT_EQ(service_->file_path(), std::optional(file));
+  EXPECT_TRUE(service_->dirty());
+  EXPECT_TRUE(service_->recovery_store()->exists());
+}
+
+TEST_F(ProjectWorkflowTest, TheShutdownGateWaitsForThePlanningAndDiscardsTheSnapshotOnlyWhenChosen) {
+  ProjectWorkflow& workflow = make_workflow(true);
+  ASSERT_TRUE(workflow.new_project(rich_project()));
+  ASSERT_TRUE(service_->recovery_store()->exists());
+  ASSERT_TRUE(service_->dirty());
+  window_events.clear();
+
+  answers_.unsaved = {UnsavedChangesDecision::Cancel};
+  EXPECT_FALSE(workflow.prepare_shutdown());
+  EXPECT_FALSE(window_events.contains(QStringLiteral("stop planning"))) << "staying stops nothing";
+
+  planning_stops_ = false;
+  answers_.unsaved = {UnsavedChangesDecision::Discard};
+  EXPECT_FALSE(workflow.prepare_shutdown()) << "a planning run that does not stop keeps the program";
+  planning_stops_ = true;
+  answers_.unsaved = {UnsavedChangesDecision::Discard};
+  EXPECT_TRUE(workflow.prepare_shutdown());
+  EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 3);
+  // A passed gate asks nothing again, until the installer it was passed for did not start.
+  EXPECT_TRUE(workflow.prepare_shutdown());
+  EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 3);
+  workflow.abandon_prepared_shutdown();
+  answers_.unsaved = {UnsavedChangesDecision::Discard};
+  EXPECT_TRUE(workflow.prepare_shutdown());
+  EXPECT_EQ(answers_.asked.count(QStringLiteral("unsaved")), 4);
+
+  EXPECT_TRUE(service_->recovery_store()->exists()) << "the gate itself discards nothing";
+  window_events.clear();
+  workflow.finish_shutdown();
+  EXPECT_FALSE(service_->recovery_store()->exists());
+  EXPECT_EQ(window_events, (QStringList{QStringLiteral("stop updates"), QStringLiteral("view settings")}));
+  EXPECT_FALSE(workflow.autosave_timer()->isActive());
+
+  // Without prompts nobody chose to discard: the snapshot stays for the next start.
+  has_project_ = false;
+  ProjectWorkflow& quiet = make_workflow(false);
+  ASSERT_TRUE(quiet.new_project(rich_project()));
+  EXPECT_TRUE(quiet.prepare_shutdown());
+  quiet.finish_shutdown();
+  EXPECT_TRUE(service_->recovery_store()->exists());
+}
+
+TEST_F(ProjectWorkflowTest, ADueAutosaveWaitsForTheLastHold) {
+  ProjectWorkflow& workflow = make_workflow(false);
+  ASSERT_TRUE(workflow.new_project(rich_project()));
+  service_->mark_domain_changed();
+  feedback_->events.clear();
+
+  workflow.hold_autosave();
+  workflow.hold_autosave();
+  ASSERT_TRUE(QMetaObject::invokeMethod(workflow.autosave_timer(), "timeout"));
+  EXPECT_TRUE(workflow.autosave_held());
+  EXPECT_TRUE(feedback_->events.isEmpty()) << "no autosave runs under a hold";
+  workflow.release_autosave();
+  EXPECT_FALSE(workflow.autosave_timer()->isActive()) << "one hold still stands";
+  workflow.release_autosave();
+  EXPECT_FALSE(workflow.autosave_held());
+  EXPECT_TRUE(workflow.autosave_timer()->isActive()) << "the autosave that waited is due again";
+  workflow.release_autosave();
+  EXPECT_FALSE(workflow.autosave_held()) << "a release without a hold holds nothing";
+  EXPECT_TRUE(feedback_->events.isEmpty()) << "the waiting autosave runs when its delay is over, not before";
+}
+
+}  // namespace
+}  // namespace zorvek::testing

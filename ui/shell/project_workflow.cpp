@@ -1,0 +1,215 @@
+// The project workflow's services, save, save as, the autosave after edits with its holds, and
+// the bookkeeping that every file flow shares.
+#include "ui/shell/project_workflow.h"
+
+#include "application/project/autosave_service.h"
+#include "application/project/project_folder.h"
+#include "application/project/project_service.h"
+#include "application/project/project_summary_service.h"
+#include "application/project/recent_projects.h"
+#include "application/project/settings_store.h"
+#include "domain/user_failure_text.h"
+#include "local_logging/local_logging.h"
+#include "local_logging/redaction.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/shell/window_dialogs.h"
+#include "ui_system/window_feedback.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <utility>
+
+namespace zorvek {
+
+namespace {
+
+const QString PROJECT_FILTER = QStringLiteral("ZORVEK projekt (*.zorvek)");
+const QString LAST_FOLDER_KEY = QStringLiteral("files/lastFolder");
+
+void register_folder_of(const QString& path) { register_private_path(QFileInfo(path).absolutePath()); }
+
+}  // namespace
+
+ProjectWorkflow::ProjectWorkflow(WindowFeedback& feedback, BackgroundWork& background_work,
+                                 const WindowDialogs& dialogs, SettingsStore& settings,
+                                 std::shared_ptr<SQLiteProjectRepository> repository, ProjectService& project_service,
+                                 std::function<QDate()> today, DemoSearchLocations demo_locations,
+                                 ProjectWorkflowWindow window)
+    : feedback_(feedback),
+      background_work_(background_work),
+      dialogs_(dialogs),
+      settings_(settings),
+      repository_(std::move(repository)),
+      project_service_(project_service),
+      today_(std::move(today)),
+      demo_locations_(std::move(demo_locations)),
+      window_(std::move(window)),
+      recent_projects_(std::make_unique<RecentProjectsService>(settings_)),
+      project_summaries_(std::make_unique<ProjectSummaryService>(
+          [summary_repository = repository_](const QString& path) { return summary_repository->read_summary(path); })),
+      project_folders_(std::make_unique<ProjectFolderService>(settings_)),
+      autosave_service_(std::make_unique<AutosaveService>(project_service_)) {
+  autosave_timer_ = new QTimer(this);
+  autosave_timer_->setSingleShot(true);
+  autosave_timer_->setInterval(AUTOSAVE_DELAY_MS);
+  connect(autosave_timer_, &QTimer::timeout, this, [this] {
+    if (autosave_holds_ > 0) {
+      autosave_due_ = true;
+      return;
+    }
+    feedback_.guarded(QStringLiteral("Az automatikus mentés nem sikerült"), [this] { perform_autosave(); });
+  });
+}
+
+ProjectWorkflow::~ProjectWorkflow() = default;
+
+void ProjectWorkflow::schedule_autosave() { autosave_timer_->start(); }
+
+void ProjectWorkflow::write_first_snapshot() {
+  autosave_timer_->stop();
+  perform_autosave();
+}
+
+void ProjectWorkflow::perform_autosave() {
+  try {
+    if (!autosave_service_->run()) return;
+    window_.update_header();
+    feedback_.show_status(project_service_.is_file_backed() ? QStringLiteral("Automatikusan mentve")
+                                                            : QStringLiteral("Helyreállítási pillanatkép frissítve"),
+                          4000);
+  } catch (...) {
+    const QString title = QStringLiteral("Az automatikus mentés nem sikerült");
+    log_failure(*unit_logger(), spdlog::level::err, QStringLiteral("Autosave failed"), std::current_exception());
+    const QString notice = user_failure_text(std::current_exception()) +
+                           QStringLiteral("\nA projekt továbbra is módosított állapotú; próbáld meg kézzel menteni.");
+    feedback_.record_notice(notice);
+    // Without prompts the warning must not block a headless run.
+    if (feedback_.interactive_prompts()) {
+      feedback_.notify(QMessageBox::Warning, title, notice);
+    } else {
+      feedback_.show_status(QStringLiteral("%1: %2").arg(title, QString(notice).replace(u'\n', u' ')), 6000);
+    }
+  }
+}
+
+void ProjectWorkflow::hold_autosave() { ++autosave_holds_; }
+
+void ProjectWorkflow::release_autosave() {
+  if (autosave_holds_ == 0) return;
+  --autosave_holds_;
+  if (autosave_holds_ == 0 && autosave_due_) {
+    autosave_due_ = false;
+    autosave_timer_->start();
+  }
+}
+
+QString ProjectWorkflow::dialog_initial_folder() const {
+  const QString last = settings_.value(LAST_FOLDER_KEY).toString();
+  if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+  return project_folders_->path();
+}
+
+void ProjectWorkflow::record_recent(const QString& path) {
+  recent_projects_->record(path, ProjectSummaryService::from_active(project_service_.project()));
+  settings_.setValue(LAST_FOLDER_KEY, QFileInfo(path).absolutePath());
+  settings_.sync();
+}
+
+QString ProjectWorkflow::suggested_file_name() const {
+  // The display name is the user's text: made safe, it can never point outside the folder.
+  const QString base =
+      working_copy_base_name(project_service_.project().metadata.display_name, QStringLiteral("ZORVEK projekt"));
+  return QDir(dialog_initial_folder()).filePath(base + QStringLiteral(".zorvek"));
+}
+
+bool ProjectWorkflow::confirm_overwrite() {
+  if (!feedback_.interactive_prompts()) return false;
+  return feedback_.ask({.title = QStringLiteral("Meglévő projekt felülírása"),
+                        .text = QStringLiteral("A célfájl már létezik. Biztosan felülírod?"),
+                        .tone = QStringLiteral("warning"),
+                        .accept = QMessageBox::Save});
+}
+
+void ProjectWorkflow::follow_saved_file(const QString& saved) {
+  record_recent(saved);
+  // A project saved for the first time now has a file: its controls follow it as it now is.
+  window_.refresh_editor_controls();
+  window_.update_header();
+  if (window_.start_center_shown()) window_.refresh_start_center();
+}
+
+bool ProjectWorkflow::save_project(const std::optional<QString>& path) {
+  if (!window_.has_project()) {
+    feedback_.show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
+    return false;
+  }
+  std::optional<QString> target = path;
+  bool replace_existing = false;
+  if (!target && !project_service_.is_file_backed()) {
+    const QString chosen = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("ZORVEK projekt mentése"),
+                                              suggested_file_name(), PROJECT_FILTER);
+    if (chosen.isEmpty()) return false;
+    const QString normalized = ProjectService::normalized_path(chosen);
+    if (QFileInfo::exists(normalized)) {
+      // The dialog asked about the name it returned; a different file reached only through
+      // the added extension is asked about here.
+      if (normalized != chosen && !confirm_overwrite()) return false;
+      replace_existing = true;
+    }
+    target = normalized;
+  }
+  try {
+    if (target) register_folder_of(*target);
+    const QString saved = replace_existing ? project_service_.save_as(*target, true) : project_service_.save(target);
+    follow_saved_file(saved);
+    feedback_.show_status(QStringLiteral("Mentve · %1").arg(QFileInfo(saved).fileName()), 5000);
+    return true;
+  } catch (...) {
+    feedback_.show_error(QStringLiteral("A projekt mentése nem sikerült"), std::current_exception());
+    return false;
+  }
+}
+
+bool ProjectWorkflow::save_as_project(const std::optional<QString>& path, std::optional<bool> overwrite_confirmed) {
+  if (!window_.has_project()) {
+    feedback_.show_status(QStringLiteral("Nincs menthető aktív projekt"), 4000);
+    return false;
+  }
+  QString chosen;
+  bool confirmed = overwrite_confirmed.value_or(false);
+  if (path) {
+    chosen = *path;
+  } else {
+    chosen = dialogs_.save_file(feedback_.dialog_parent(), QStringLiteral("ZORVEK projekt mentése másként"),
+                                suggested_file_name(), PROJECT_FILTER);
+    if (chosen.isEmpty()) return false;
+    confirmed = true;
+  }
+  const QString target = ProjectService::normalized_path(chosen);
+  const bool open_file =
+      project_service_.file_path() &&
+      RecentProjectsService::path_key(*project_service_.file_path()) == RecentProjectsService::path_key(target);
+  // The open file itself is no overwrite to ask about: the service refuses it with its reason.
+  if (!open_file && QFileInfo::exists(target)) {
+    // A confirmation covers only the name it was given.
+    const bool covered = confirmed && target == chosen;
+    if (!covered) {
+      if (!confirm_overwrite()) return false;
+    }
+    confirmed = true;
+  }
+  try {
+    register_folder_of(target);
+    const QString saved = project_service_.save_as(target, confirmed);
+    follow_saved_file(saved);
+    feedback_.show_status(QStringLiteral("Mentés másként kész · %1").arg(QFileInfo(saved).fileName()), 5000);
+    return true;
+  } catch (...) {
+    feedback_.show_error(QStringLiteral("A projekt másolatának mentése nem sikerült"), std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace zorvek

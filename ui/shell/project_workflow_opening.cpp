@@ -1,0 +1,237 @@
+// Opening a project (with the upgrade of an older file), restoring an autosave backup, and
+// settling the unsaved changes of the open project before another takes its place.
+#include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
+#include "application/upgrades/project_upgrade.h"
+#include "domain/errors.h"
+#include "local_logging/local_logging.h"
+#include "local_logging/redaction.h"
+#include "persistence/current_schema_version.h"
+#include "persistence/sqlite_project_repository.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/project_workflow.h"
+#include "ui/shell/window_dialogs.h"
+#include "ui_system/window_feedback.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace zorvek {
+
+namespace {
+
+const QString OPEN_FAILED = QStringLiteral("A projekt nem nyitható meg");
+
+std::exception_ptr as_failure(const ZorvekError& error) { return std::make_exception_ptr(error); }
+
+}  // namespace
+
+UnsavedChangesDecision ProjectWorkflow::decision_from_text(const QString& text) {
+  const QString folded = text.toCaseFolded();
+  if (folded == QStringLiteral("save")) return UnsavedChangesDecision::Save;
+  if (folded == QStringLiteral("discard")) return UnsavedChangesDecision::Discard;
+  return UnsavedChangesDecision::Cancel;
+}
+
+UnsavedChangesDecision ProjectWorkflow::unsaved_decision(std::optional<UnsavedChangesDecision> decision) {
+  if (decision) return *decision;
+  // Without prompts nothing may block; staying is the answer that loses no work.
+  if (!feedback_.interactive_prompts()) return UnsavedChangesDecision::Cancel;
+  return dialogs_.unsaved_changes(feedback_.dialog_parent());
+}
+
+bool ProjectWorkflow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
+  if (!window_.has_project() || !project_service_.dirty()) return true;
+  switch (unsaved_decision(decision)) {
+    case UnsavedChangesDecision::Save:
+      return save_project();
+    case UnsavedChangesDecision::Discard:
+      return true;
+    case UnsavedChangesDecision::Cancel:
+      return false;
+  }
+  return false;
+}
+
+bool ProjectWorkflow::refuse_during_planning_run() {
+  if (!window_.planning_runs()) return false;
+  feedback_.show_status(QStringLiteral("Az automatikus tervezés még fut. Várd meg a végét, vagy szakítsd meg."), 6000);
+  return true;
+}
+
+bool ProjectWorkflow::upgrade_file(const QString& path, int version, std::optional<bool> migration_decision) {
+  bool consent = false;
+  if (migration_decision) {
+    consent = *migration_decision;
+  } else if (feedback_.interactive_prompts()) {
+    consent =
+        feedback_.ask({.title = QStringLiteral("Projektfrissítés szükséges"),
+                       .text = QStringLiteral("A projektet frissíteni kell a megnyitás előtt."),
+                       .informative_text = QStringLiteral(
+                           "A ZORVEK először ellenőrzött biztonsági másolatot készít a projektfájl mellett, majd az "
+                           "adatokat az aktuális formátumra frissíti. Az eredeti fájl visszaállítható marad."),
+                       .tone = QStringLiteral("warning"),
+                       .accept_text = QStringLiteral("Biztonsági mentés és frissítés")});
+  }
+  if (!consent) {
+    feedback_.show_status(QStringLiteral("A schema-%1 projekt frissítése megszakítva").arg(version), 5000);
+    return false;
+  }
+  try {
+    upgrade_to_current(*repository_, path);
+    return true;
+  } catch (...) {
+    feedback_.show_error(QStringLiteral("A projekt biztonságos frissítése nem sikerült"), std::current_exception());
+    return false;
+  }
+}
+
+bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::optional<UnsavedChangesDecision> unsaved,
+                                   std::optional<bool> migration_decision) {
+  if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
+  QString target = path.value_or(QString());
+  if (!path) {
+    target = dialogs_.open_file(feedback_.dialog_parent(), QStringLiteral("ZORVEK projekt megnyitása"),
+                                dialog_initial_folder(), QStringLiteral("ZORVEK projekt (*.zorvek)"));
+    if (target.isEmpty()) return false;
+  }
+  register_private_path(QFileInfo(target).absolutePath());
+
+  int version = 0;
+  try {
+    version = repository_->schema_version(target);
+  } catch (...) {
+    feedback_.show_error(OPEN_FAILED, std::current_exception());
+    return false;
+  }
+  // A database without the project format row is no old project: nothing to upgrade.
+  if (version <= 0) {
+    feedback_.show_error(OPEN_FAILED,
+                         as_failure(InvalidProjectFileError(QStringLiteral("A fájl nem ZORVEK Ridevuz projekt."))));
+    return false;
+  }
+  if (version > CURRENT_SCHEMA_VERSION) {
+    feedback_.show_error(OPEN_FAILED, as_failure(UnsupportedSchemaError(version)));
+    return false;
+  }
+  if (version < CURRENT_SCHEMA_VERSION && !upgrade_file(target, version, migration_decision)) return false;
+
+  std::optional<PreparedProjectOpen> prepared;
+  try {
+    prepared = project_service_.prepare_open(target);
+  } catch (...) {
+    feedback_.show_error(OPEN_FAILED, std::current_exception());
+    return false;
+  }
+
+  std::optional<QString> discarded_project_id;
+  if (window_.has_project() && project_service_.dirty()) {
+    switch (unsaved_decision(unsaved)) {
+      case UnsavedChangesDecision::Cancel:
+        return false;
+      case UnsavedChangesDecision::Save:
+        if (!save_project()) return false;
+        break;
+      case UnsavedChangesDecision::Discard:
+        discarded_project_id = project_service_.project().metadata.id;
+        break;
+    }
+  }
+
+  try {
+    project_service_.open_prepared(
+        std::move(*prepared), [this] { window_.publish_opened(); }, window_.remember_shown());
+  } catch (...) {
+    feedback_.show_error(OPEN_FAILED, std::current_exception());
+    return false;
+  }
+  window_.forget_planning();
+  if (discarded_project_id) {
+    try {
+      project_service_.recovery_store()->clear_if_project(*discarded_project_id);
+    } catch (...) {
+      log_failure(*unit_logger(), spdlog::level::warn,
+                  QStringLiteral("A korábbi projekthez tartozó recovery megmaradt."), std::current_exception());
+    }
+  }
+  record_recent(target);
+  feedback_.show_status(QStringLiteral("Projekt megnyitva · %1").arg(QFileInfo(target).fileName()), 5000);
+  return true;
+}
+
+bool ProjectWorkflow::restore_project_backup(const std::optional<QString>& backup_path) {
+  if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
+  if (!window_.has_project() || !project_service_.is_file_backed()) {
+    feedback_.show_status(QStringLiteral("Ehhez a projekthez még nincs visszaállítható fájlállapot."), 5000);
+    return false;
+  }
+  if (project_service_.dirty()) {
+    try {
+      project_service_.autosave();
+    } catch (...) {
+      feedback_.show_error(QStringLiteral("Az aktuális állapot nem menthető"), std::current_exception());
+      return false;
+    }
+    window_.update_header();
+  }
+  std::vector<ProjectBackup> backups;
+  try {
+    backups = project_service_.list_project_backups();
+  } catch (...) {
+    feedback_.show_error(QStringLiteral("A korábbi állapotok nem olvashatók"), std::current_exception());
+    return false;
+  }
+  if (backups.empty()) {
+    feedback_.info_notice(
+        QStringLiteral("Nincs korábbi állapot"),
+        QStringLiteral("Az első fájlhoz kötött automatikus mentés után jelennek meg itt a visszaállítható "
+                       "állapotok."));
+    return false;
+  }
+  const QString restore_failed = QStringLiteral("A korábbi állapot nem állítható vissza");
+  QString chosen;
+  if (backup_path) {
+    const QString wanted = QFileInfo(*backup_path).canonicalFilePath();
+    for (const ProjectBackup& backup : backups) {
+      if (!wanted.isEmpty() && QFileInfo(backup.path).canonicalFilePath() == wanted) chosen = backup.path;
+    }
+    if (chosen.isEmpty()) {
+      feedback_.show_error(
+          restore_failed,
+          as_failure(PersistenceError(QStringLiteral("A kiválasztott backup nem ehhez a projekthez tartozik."))));
+      return false;
+    }
+  } else {
+    if (!feedback_.interactive_prompts()) return false;
+    QStringList labels;
+    for (const ProjectBackup& backup : backups) {
+      const QDateTime created = QDateTime::fromMSecsSinceEpoch(
+          std::chrono::duration_cast<std::chrono::milliseconds>(backup.created_at.time_since_epoch()).count());
+      labels << QStringLiteral("%1 · %2").arg(created.toLocalTime().toString(QStringLiteral("yyyy. MM. dd. HH:mm:ss")),
+                                              QFileInfo(backup.path).completeBaseName().right(8));
+    }
+    const std::optional<int> index =
+        dialogs_.choose_item(feedback_.dialog_parent(), QStringLiteral("Korábbi állapot visszaállítása"),
+                             QStringLiteral("Válaszd ki az automatikus mentés előtti állapotot:"), labels);
+    if (!index) return false;
+    chosen = backups.at(static_cast<std::size_t>(*index)).path;
+    if (!feedback_.ask({.title = QStringLiteral("Korábbi állapot visszaállítása"),
+                        .text = QStringLiteral("A jelenlegi fájlállapotról előbb új biztonsági másolat készül, "
+                                               "majd a kiválasztott állapot lép a helyére. Folytatod?")})) {
+      return false;
+    }
+  }
+  try {
+    project_service_.restore_project_backup(chosen);
+    window_.publish_opened();
+  } catch (...) {
+    feedback_.show_error(restore_failed, std::current_exception());
+    return false;
+  }
+  window_.forget_planning();
+  record_recent(*project_service_.file_path());
+  feedback_.show_status(QStringLiteral("Korábbi projektállapot visszaállítva"), 6000);
+  return true;
+}
+
+}  // namespace zorvek
