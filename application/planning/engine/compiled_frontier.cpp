@@ -368,4 +368,22 @@ CompiledPlanningProblem place_frontier(const CompiledFrontier& frontier, const P
   return problem;
 }
 
+bool follow_placements(const CompiledFrontier& frontier, const PlanningWorkspace& session,
+                       CompiledPlanningProblem& problem) {
+  const std::vector<std::optional<int>> standing = standing_starts(frontier, session);
+  std::vector<int> starts;
+  for (std::size_t u = 0; u < frontier.units.size(); ++u) {
+    if (!standing[u]) continue;
+    if (starts.size() >= problem.units.size() ||
+        problem.units[starts.size()].lesson_ids.front() != frontier.units[u].lesson_ids.front()) {
+      return false;
+    }
+    starts.push_back(*standing[u]);
+  }
+  if (starts.size() != problem.units.size()) return false;
+  for (std::size_t u = 0; u < starts.size(); ++u) problem.units[u].placed_start = starts[u];
+  fill_fixed_occupancy(frontier, session, standing, problem);
+  return true;
+}
+
 }  // namespace zorvek

@@ -63,4 +63,11 @@ bool frontier_is_current(const CompiledFrontier& frontier, const PlanningWorkspa
 // as fixed occupancy), and everything else that is placed as fixed occupancy.
 CompiledPlanningProblem place_frontier(const CompiledFrontier& frontier, const PlanningWorkspace& session);
 
+// The same on a problem that place_frontier made from this frontier before, without copying
+// its units again: each unit goes to where its cards stand now and the fixed occupancy is
+// counted anew. False, and the problem unchanged, when the units it holds are no longer the
+// ones that move (a unit came to stand where the compiled form cannot put it, or back).
+bool follow_placements(const CompiledFrontier& frontier, const PlanningWorkspace& session,
+                       CompiledPlanningProblem& problem);
+
 }  // namespace zorvek

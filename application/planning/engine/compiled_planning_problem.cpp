@@ -1,6 +1,6 @@
 #include "application/planning/engine/compiled_planning_problem.h"
 
-#include "application/planning/engine/compiled_frontier.h"
+#include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/incremental_planner.h"
 
 #include <algorithm>
@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 
 std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlacementPlanner& planner,
                                                                 const QStringList& frontier_ids) {
-  const std::optional<CompiledFrontier> frontier = compile_frontier(planner, frontier_ids);
-  if (!frontier) return std::nullopt;
-  return place_frontier(*frontier, planner.session());
+  const CompiledPlanningProblem* problem = planner.compiled_problems().problem(planner, frontier_ids);
+  if (problem == nullptr) return std::nullopt;
+  return *problem;
 }
 
 std::vector<const CompiledUnit*> apply_compiled_starts(PlanningWorkspace& session, const CompiledPlanningProblem& problem,
