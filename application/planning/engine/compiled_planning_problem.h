@@ -56,6 +56,7 @@ class SlotMask {
     for (std::size_t i = 0; i < words_.size(); ++i) words_[i] &= ~other.words_[i];
     return *this;
   }
+  bool operator==(const SlotMask&) const = default;
 
  private:
   std::array<std::uint64_t, BITS / 64> words_{};
@@ -70,6 +71,8 @@ struct CompiledStart {
   // What the principles charge the regular members' students for this start on its own (a
   // late or overlong day), as the plan's quality counts it.
   int student_penalty = 0;
+
+  bool operator==(const CompiledStart&) const = default;
 };
 
 // Cards that are placed as one (a parallel unit starts all its members in one cell) or one
@@ -90,6 +93,8 @@ struct CompiledUnit {
   bool once_a_day = false;
   std::vector<CompiledStart> starts{};
   int placed_start = -1;  // where the workspace has it now, an index into starts; -1: unplaced
+
+  bool operator==(const CompiledUnit&) const = default;
 };
 
 // The planning problem of a run's movable cards in integer form: the units, and what every
@@ -102,13 +107,17 @@ struct CompiledPlanningProblem {
   int day_count = 0;
   std::vector<int> fixed_spread{};  // per spread key and day: the fixed lessons of that subject
   int resource_count() const { return static_cast<int>(fixed.size()); }
+
+  bool operator==(const CompiledPlanningProblem&) const = default;
 };
 
 // The compiled form of the frontier's cards on the planner's workspace, or none when the
 // week has more clock segments than a mask holds. Placed cards of a unit that cannot be
 // compiled (another kind of link, several teaching periods, an activity after lessons)
 // stay where they are as fixed occupancy; unplaced ones are left to the other phases.
-// The workspace's placements never change; its view is put back.
+// The workspace's placements never change; its view is put back. The planner keeps the
+// compiled starts for its next call (CompiledProblemCache), which then costs little while only
+// the frontier's own cards moved.
 std::optional<CompiledPlanningProblem> compile_planning_problem(IncrementalPlacementPlanner& planner,
                                                                 const QStringList& frontier_ids);
 

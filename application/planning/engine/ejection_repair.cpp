@@ -1,6 +1,7 @@
 #include "application/checks/check_type_labels.h"
 #include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_planning_problem.h"
+#include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/ejection_search.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
@@ -65,7 +66,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   if (placed_before >= frontier_ids.size()) return;
   report(quality_moves::shown_count(assignments, total), total, EJECTION_STAGE);
 
-  const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
+  const CompiledPlanningProblem* problem = compiled_problems_.problem(*this, frontier_ids);
   if (!problem || stop_requested()) return;
   double limit_s = ejection_time_limit_s(strategy_.identifier);
   if (options_.remaining_time_s) {
@@ -87,7 +88,7 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
       }
     }
     const auto walk_end = std::chrono::steady_clock::now() + std::chrono::duration<double>(walk_s);
-    const CompactnessModel model = build_compactness_model(*this, *problem);
+    const CompactnessModel& model = compiled_problems_.model(*this);
     // First the days are mended with every unit kept on the grid, which is quick while many
     // days are broken; what that leaves, the walk that may push units off mends.
     for (const bool place_unplaced : {false, true}) {

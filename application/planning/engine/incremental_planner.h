@@ -2,6 +2,7 @@
 
 #include "application/checks/placement_preview.h"
 #include "application/checks/timetable_principles_evaluator.h"
+#include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/finishing_steps.h"
 #include "application/planning/workspace/batch_records.h"
 #include "application/planning/workspace/planner_strategy.h"
@@ -142,6 +143,8 @@ class IncrementalPlacementPlanner {
   PlanningWorkspace& session() noexcept { return session_; }
   // What the caller gave the run; the global model's first attempt reads it.
   const PlannerOptions& options() const noexcept { return options_; }
+  // The run's compiled problem, which its phases on the compiled form share.
+  CompiledProblemCache& compiled_problems() noexcept { return compiled_problems_; }
 
   // Counters of the run.
   int explored_targets = 0;
@@ -357,6 +360,7 @@ class IncrementalPlacementPlanner {
   // The walks after the ejection chains so far: each takes the next seed, so that a round
   // that starts where the last one did still walks another way.
   std::uint64_t completion_walks_ = 0;
+  CompiledProblemCache compiled_problems_{};
   // While the construction phases run at quick: the moment they give the rest of the run to
   // the repair that places what they left.
   std::optional<std::chrono::steady_clock::time_point> construction_end_{};

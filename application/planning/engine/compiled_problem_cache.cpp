@@ -1,0 +1,42 @@
+#include "application/planning/engine/compiled_problem_cache.h"
+
+#include "application/planning/engine/incremental_planner.h"
+
+#include <QSet>
+
+namespace zorvek {
+
+const CompiledPlanningProblem* CompiledProblemCache::problem(IncrementalPlacementPlanner& planner,
+                                                             const QStringList& frontier_ids) {
+  PlanningWorkspace& session = planner.session();
+  if (frontier_ && frontier_is_current(*frontier_, session, frontier_ids)) {
+    if (!follow_placements(*frontier_, session, *problem_)) {
+      problem_ = place_frontier(*frontier_, session);
+      model_.reset();
+    }
+    return &*problem_;
+  }
+  problem_.reset();
+  model_.reset();
+  frontier_ = compile_frontier(planner, frontier_ids);
+  ++frontier_compilations_;
+  if (!frontier_) return nullptr;
+  problem_ = place_frontier(*frontier_, session);
+  return &*problem_;
+}
+
+const CompactnessModel& CompiledProblemCache::model(IncrementalPlacementPlanner& planner) {
+  QSet<QString> movable;
+  for (const CompiledUnit& unit : problem_->units) {
+    for (const QString& id : unit.lesson_ids) movable.insert(id);
+  }
+  std::vector<StandingPlacement> fixed = standing_placements(planner.session().project(), movable);
+  if (!model_ || fixed != model_fixed_) {
+    model_ = build_compactness_model(planner, *problem_);
+    model_fixed_ = std::move(fixed);
+    ++model_builds_;
+  }
+  return *model_;
+}
+
+}  // namespace zorvek
