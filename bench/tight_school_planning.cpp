@@ -4,9 +4,9 @@
 // budgets, as the planning page runs it: the placed cards of the total, the time of the first
 // complete plan (when the run reaches its quality phase) and of the whole run, the run's own
 // resident peak, and the class gaps, teacher gaps and mandatory findings of the result beside
-// the planted timetable's; after each run the time of each stage the run reported and the
-// reasons the run gives for the cards it left out. The
-// "plain" 760 variant has none of the real school's structure
+// the planted timetable's; after each run the time of each stage the run reported, the cards
+// that each depth of a staged run had placed when it ended, and the reasons the run gives for
+// the cards it left out. The "plain" 760 variant has none of the real school's structure
 // (no grade blocks, splits, closed hours, gap limit or load limits): the old benchmark's kind
 // of school, for comparison.
 // Targets: at normal every card placed and the first complete plan within 5 s on 760 cards
@@ -30,6 +30,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -124,6 +125,7 @@ void run_tight_school(benchmark::State& state, const std::string& name, const ti
       build_planning_snapshot(school.cleared, make_planning_scope({.whole_project = true}),
                               PlanningViewContext{.profile_id = school.cleared.selected_schedule_profile_id});
   FeasibilityResult result;
+  std::vector<std::string> depth_endings;
   std::optional<double> first_complete_s;
   double total_s = 0;
   StageClock stages;
@@ -131,16 +133,26 @@ void run_tight_school(benchmark::State& state, const std::string& name, const ti
   for (auto _ : state) {
     const Clock::time_point started = Clock::now();
     first_complete_s.reset();
+    depth_endings.clear();
     stages.start();
     result = FeasibilityService().run(
         snapshot, {.budget = budget,
                    .progress = [&](int done, int total, const QString& stage) { stages.enter(stage, done, total); },
-                   .timed_phase_started = [&] {
-                     first_complete_s = std::chrono::duration<double>(Clock::now() - started).count();
-                   }});
+                   .timed_phase_started =
+                       [&] { first_complete_s = std::chrono::duration<double>(Clock::now() - started).count(); },
+                   .depth_ended =
+                       [&](const SearchBudget& depth, const FeasibilityResult& ending) {
+                         char line[160];
+                         std::snprintf(line, sizeof line, "%s depth %-7s placed %d/%d at %.2f s", name.c_str(),
+                                       qPrintable(depth.strategy), ending.breakdown.planned_now,
+                                       ending.breakdown.eligible_total,
+                                       std::chrono::duration<double>(Clock::now() - started).count());
+                         depth_endings.emplace_back(line);
+                       }});
     total_s = std::chrono::duration<double>(Clock::now() - started).count();
   }
   stages.print(name);
+  for (const std::string& line : depth_endings) std::printf("%s\n", line.c_str());
   // Why the cards left out stay out, as the run's own evidence tells, by reason.
   std::map<std::pair<QString, QString>, int> reasons;
   for (const BottleneckEvidence& evidence : result.evidence) {

@@ -23,6 +23,9 @@ struct DepthStaging {
   std::function<bool(const Ending& candidate, const Ending& kept)> ends_better;
   // The kept ending takes the time of all stages together.
   std::function<void(Ending&, double elapsed_ms)> set_elapsed_ms;
+  // Optional: the ending of each depth as the run reaches it, shallowest first, with the
+  // depth's whole budget; the last one is the run's own.
+  std::function<void(const SearchBudget&, const Ending&)> depth_ended{};
 };
 
 // A run at the budget's depth: the whole run of the next shallower preset first (itself
@@ -30,8 +33,12 @@ struct DepthStaging {
 // the better ending of the two; so a deeper run never ends worse than a shallower one,
 // whatever its own search meets. A budget without a shallower stage runs once.
 template <typename Ending>
-Ending run_in_depth_stages(const SearchBudget& budget, const PlanningClock& clock,
-                           const DepthStaging<Ending>& staging) {
+Ending run_in_depth_stages(const SearchBudget& budget, const PlanningClock& clock, const DepthStaging<Ending>& staging);
+
+namespace depth_staging_detail {
+
+template <typename Ending>
+Ending staged_ending(const SearchBudget& budget, const PlanningClock& clock, const DepthStaging<Ending>& staging) {
   const std::optional<SearchBudget> shallower = shallower_stage_budget(budget);
   if (!shallower) return staging.run_once(budget);
   const double started = clock();
@@ -42,6 +49,16 @@ Ending run_in_depth_stages(const SearchBudget& budget, const PlanningClock& cloc
   Ending kept = staging.ends_better(second, first) ? std::move(second) : std::move(first);
   staging.set_elapsed_ms(kept, (clock() - started) * 1000.0);
   return kept;
+}
+
+}  // namespace depth_staging_detail
+
+template <typename Ending>
+Ending run_in_depth_stages(const SearchBudget& budget, const PlanningClock& clock,
+                           const DepthStaging<Ending>& staging) {
+  Ending ending = depth_staging_detail::staged_ending(budget, clock, staging);
+  if (staging.depth_ended) staging.depth_ended(budget, ending);
+  return ending;
 }
 
 }  // namespace zorvek

@@ -644,6 +644,7 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
       .ends_better = [&](const FeasibilityResult& candidate,
                          const FeasibilityResult& kept) { return ends_better(candidate, kept, snapshot.project); },
       .set_elapsed_ms = [](FeasibilityResult& result, double elapsed_ms) { result.elapsed_ms = elapsed_ms; },
+      .depth_ended = options.depth_ended,
   };
   return run_in_depth_stages(options.budget, options.clock, staging);
 }

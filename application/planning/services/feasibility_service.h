@@ -27,6 +27,9 @@ struct FeasibilityRunOptions {
   PlannerProgress progress{};
   PlanningClock clock = steady_planning_clock();
   std::function<void()> timed_phase_started{};
+  // The ending of each depth as the run reaches it, shallowest first: a normal run reports its
+  // quick stage and then itself. Called on the run's thread.
+  std::function<void(const SearchBudget&, const FeasibilityResult&)> depth_ended{};
 };
 
 // The placement mode of automatic planning: places as many of the snapshot scope's unplaced

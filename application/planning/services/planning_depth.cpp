@@ -3,6 +3,7 @@
 #include "application/planning/units/global_candidate_domains.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zorvek {
 
@@ -23,14 +24,40 @@ std::pair<bool, double> large_global_construction_settings(const SearchBudget& b
   return {enabled, std::min(240.0, std::max(120.0, 0.25 * hard))};
 }
 
+namespace {
+
+SearchBudget depth_preset(PlanningDepth depth) {
+  switch (depth) {
+    case PlanningDepth::Quick:
+      return SearchBudget::quick();
+    case PlanningDepth::Normal:
+      return SearchBudget::normal();
+    case PlanningDepth::Thorough:
+      return SearchBudget::thorough();
+    case PlanningDepth::VeryThorough:
+      return SearchBudget::very_thorough();
+  }
+  throw std::logic_error("Unknown planning depth.");
+}
+
+// How much shorter than its depth's preset the budget runs: a preset shortened by
+// scaled_in_time keeps the preset's name; any other budget runs at full scale.
+double time_scale(const SearchBudget& budget, const SearchBudget& preset) {
+  if (budget.name != preset.name || !budget.hard_time_limit_s || !preset.hard_time_limit_s ||
+      *preset.hard_time_limit_s <= 0.0 || *budget.hard_time_limit_s <= 0.0) {
+    return 1.0;
+  }
+  return std::min(1.0, *budget.hard_time_limit_s / *preset.hard_time_limit_s);
+}
+
+}  // namespace
+
 std::optional<SearchBudget> shallower_stage_budget(const SearchBudget& budget) {
-  std::optional<SearchBudget> shallower;
   const PlanningDepth depth = planning_depth(budget);
-  if (depth == PlanningDepth::Normal) shallower = SearchBudget::quick();
-  if (depth == PlanningDepth::Thorough) shallower = SearchBudget::normal();
-  if (depth == PlanningDepth::VeryThorough) shallower = SearchBudget::thorough();
-  if (!shallower || !budget.hard_time_limit_s || budget.max_cards < shallower->max_cards ||
-      *budget.hard_time_limit_s < 2.0 * *shallower->hard_time_limit_s) {
+  if (depth == PlanningDepth::Quick || !budget.hard_time_limit_s) return std::nullopt;
+  const SearchBudget shallower = scaled_in_time(depth_preset(static_cast<PlanningDepth>(static_cast<int>(depth) - 1)),
+                                                time_scale(budget, depth_preset(depth)));
+  if (budget.max_cards < shallower.max_cards || *budget.hard_time_limit_s < 2.0 * *shallower.hard_time_limit_s) {
     return std::nullopt;
   }
   return shallower;

@@ -36,7 +36,8 @@ std::pair<bool, double> large_global_construction_settings(const SearchBudget& b
 
 // The preset whose whole run a deeper run makes first, so that it never ends worse than a
 // shallower one: quick before normal, normal before thorough, thorough before very thorough;
-// none for a budget without room for a second stage as long again. The placement and the
+// none for a budget without room for a second stage as long again. A preset shortened by
+// scaled_in_time stages the shallower preset shortened alike. The placement and the
 // regeneration services both stage their runs so, through run_in_depth_stages.
 std::optional<SearchBudget> shallower_stage_budget(const SearchBudget& budget);
 

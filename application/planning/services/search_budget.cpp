@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace zorvek {
 
@@ -58,6 +59,13 @@ SearchBudget make_search_budget(SearchBudget fields) {
     throw ValidationError(QStringLiteral("A puha időkeret nem lehet hosszabb a kemény időkeretnél."));
   }
   return fields;
+}
+
+SearchBudget scaled_in_time(SearchBudget budget, double factor) {
+  if (!(factor > 0.0 && factor <= 1.0)) throw std::logic_error("A time scale lies in (0, 1].");
+  if (budget.soft_time_limit_s) *budget.soft_time_limit_s *= factor;
+  if (budget.hard_time_limit_s) *budget.hard_time_limit_s *= factor;
+  return budget;
 }
 
 std::optional<SearchBudget> search_budget_preset(const QString& identifier) {

@@ -37,6 +37,11 @@ struct SearchBudget {
 // finite non-negative number, a soft limit above the hard one.
 SearchBudget make_search_budget(SearchBudget fields);
 
+// The budget with both time limits multiplied by the factor (at most 1): the same depth and
+// search limits over a shorter time, under the same name. The tests run the presets so on
+// small schools; a staged run shortens its shallower stage alike (shallower_stage_budget).
+SearchBudget scaled_in_time(SearchBudget budget, double factor);
+
 // The preset of an identifier: "quick", "normal", "thorough" or "very_thorough".
 std::optional<SearchBudget> search_budget_preset(const QString& identifier);
 

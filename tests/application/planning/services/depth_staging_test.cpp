@@ -29,43 +29,64 @@ TEST(DepthStagingTest, ADeeperRunMakesTheShallowerRunsFirstInTheTimeLeftAndKeeps
     std::vector<double> hard_limits_s;
     QString kept;
     double elapsed_ms;
+    QStringList depth_endings;  // each depth's budget strategy and the strategy of its ending
   };
   const Case cases[] = {
-      {"quick runs once", SearchBudget::quick(), {{"quick", {"quick", 5}}}, {"quick"}, {15.0}, "quick", -1.0},
+      {"quick runs once",
+       SearchBudget::quick(),
+       {{"quick", {"quick", 5}}},
+       {"quick"},
+       {15.0},
+       "quick",
+       -1.0,
+       {"quick:quick"}},
       {"each deeper stage ends better",
        SearchBudget::thorough(),
        {{"quick", {"quick", 5}}, {"normal", {"normal", 6}}, {"deep", {"deep", 7}}},
        {"quick", "normal", "deep"},
        {15.0, 79.0, 298.0},
        "deep",
-       3000.0},
+       3000.0,
+       {"quick:quick", "normal:normal", "deep:deep"}},
+      {"a shortened run stages the shallower presets shortened alike",
+       scaled_in_time(SearchBudget::thorough(), 0.1),
+       {{"quick", {"quick", 5}}, {"normal", {"normal", 6}}, {"deep", {"deep", 7}}},
+       {"quick", "normal", "deep"},
+       {1.5, 7.0, 28.0},
+       "deep",
+       3000.0,
+       {"quick:quick", "normal:normal", "deep:deep"}},
       {"a deeper stage that ends no better keeps the shallower",
        SearchBudget::normal(),
        {{"quick", {"quick", 5}}, {"normal", {"normal", 5}}},
        {"quick", "normal"},
        {15.0, 79.0},
        "quick",
-       2000.0},
+       2000.0,
+       {"quick:quick", "normal:quick"}},
       {"a settled first stage is the answer at every depth",
        SearchBudget::thorough(),
        {{"quick", {"quick", 0, /*settled=*/true}}},
        {"quick"},
        {15.0},
        "quick",
-       -1.0},
+       -1.0,
+       {"quick:quick", "normal:quick", "deep:quick"}},
       {"a cancelled deeper stage ends the run as it is",
        SearchBudget::normal(),
        {{"quick", {"quick", 5}}, {"normal", {"normal", 9, false, /*cancelled=*/true}}},
        {"quick", "normal"},
        {15.0, 79.0},
        "normal",
-       -1.0},
+       -1.0,
+       {"quick:quick", "normal:normal"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     double now_s = 0.0;
     QStringList runs;
     std::vector<double> hard_limits_s;
+    QStringList depth_endings;
     const DepthStaging<Ending> staging{
         .run_once =
             [&](const SearchBudget& budget) {
@@ -78,12 +99,15 @@ TEST(DepthStagingTest, ADeeperRunMakesTheShallowerRunsFirstInTheTimeLeftAndKeeps
         .cancelled = [](const Ending& ending) { return ending.cancelled; },
         .ends_better = [](const Ending& candidate, const Ending& kept) { return candidate.placed > kept.placed; },
         .set_elapsed_ms = [](Ending& ending, double elapsed_ms) { ending.elapsed_ms = elapsed_ms; },
+        .depth_ended = [&](const SearchBudget& budget,
+                           const Ending& ending) { depth_endings.push_back(budget.strategy + u':' + ending.strategy); },
     };
     const Ending kept = run_in_depth_stages(c.budget, [&] { return now_s; }, staging);
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(hard_limits_s, c.hard_limits_s);
     EXPECT_EQ(kept.strategy, c.kept);
     EXPECT_EQ(kept.elapsed_ms, c.elapsed_ms);
+    EXPECT_EQ(depth_endings, c.depth_endings);
   }
 }
 

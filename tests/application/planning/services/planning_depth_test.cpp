@@ -89,5 +89,30 @@ TEST(PlanningDepthTest, EachDeeperPresetStartsWithTheNextShallowerOne) {
   }
 }
 
+// A preset shortened in time makes the shallower preset shortened alike first; a budget of
+// its own name keeps the shallower preset whole.
+TEST(PlanningDepthTest, AShortenedPresetStartsWithTheShallowerPresetShortenedAlike) {
+  const SearchBudget own{.name = "Saját", .max_cards = 10000, .hard_time_limit_s = 40.0, .strategy = "normal"};
+  const struct {
+    SearchBudget budget;
+    std::optional<SearchBudget> stage;
+  } cases[] = {
+      {scaled_in_time(SearchBudget::normal(), 0.1), scaled_in_time(SearchBudget::quick(), 0.1)},
+      {scaled_in_time(SearchBudget::thorough(), 0.05), scaled_in_time(SearchBudget::normal(), 0.05)},
+      {scaled_in_time(SearchBudget::very_thorough(), 0.9), scaled_in_time(SearchBudget::thorough(), 0.9)},
+      {own, SearchBudget::quick()},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.budget.name.toStdString() + " " + std::to_string(test.budget.hard_time_limit_s.value_or(-1)));
+    const std::optional<SearchBudget> stage = shallower_stage_budget(test.budget);
+    ASSERT_EQ(stage.has_value(), test.stage.has_value());
+    if (stage) {
+      EXPECT_EQ(stage->name, test.stage->name);
+      EXPECT_EQ(stage->soft_time_limit_s, test.stage->soft_time_limit_s);
+      EXPECT_EQ(stage->hard_time_limit_s, test.stage->hard_time_limit_s);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorvek

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace zorvek {
@@ -105,6 +106,19 @@ TEST(SearchBudgetTest, ABudgetRefusesTooManyCardsFirstAndThenARunWithoutRoomToSe
     SCOPED_TRACE(c.what);
     EXPECT_EQ(budget_refusal(c.budget, c.cards), c.refusal);
   }
+}
+
+// A shortened preset keeps everything but its clocks; a missing limit stays missing.
+TEST(SearchBudgetTest, AShortenedBudgetScalesOnlyItsTimeLimits) {
+  const SearchBudget scaled = scaled_in_time(SearchBudget::normal(), 0.1);
+  SearchBudget expected = SearchBudget::normal();
+  expected.soft_time_limit_s = 7.5;
+  expected.hard_time_limit_s = 8.0;
+  EXPECT_TRUE(scaled == expected);
+  const SearchBudget untimed{.name = "Saját", .state_limit = 10, .max_cards = 10};
+  EXPECT_TRUE(scaled_in_time(untimed, 0.5) == untimed);
+  EXPECT_THROW(scaled_in_time(SearchBudget::quick(), 0.0), std::logic_error);
+  EXPECT_THROW(scaled_in_time(SearchBudget::quick(), 1.5), std::logic_error);
 }
 
 TEST(SearchBudgetTest, OnlyTheVeryThoroughPresetAllowsTheLargeGlobalConstruction) {
