@@ -81,11 +81,7 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
     profile->addItem(candidate.name, candidate.id);
   }
   if (item) MasterPageBase::combo_select(profile, item->schedule_profile_id);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Állapot"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(item && !copy_mode && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Állapot"), !item || copy_mode || item->active);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Megjegyzés"));
   frame.form->addRow(QStringLiteral("Név *"), name);

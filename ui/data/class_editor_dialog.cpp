@@ -80,11 +80,7 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
   student_count->setAccessibleName(QStringLiteral("Osztálylétszám"));
   student_count->setValue(item && item->student_count ? *item->student_count : -1);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Osztály állapota"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Osztály állapota"), !editing || item->active);
   notes = new QPlainTextEdit(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Osztály megjegyzése"));
   notes->setMaximumHeight(90);

@@ -96,11 +96,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
   student_count->setAccessibleName(QStringLiteral("Csoport létszáma"));
   student_count->setValue(item && item->student_count ? *item->student_count : -1);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Csoport állapota"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Csoport állapota"), !editing || item->active);
   notes = new QPlainTextEdit(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Csoport megjegyzése"));
   notes->setMaximumHeight(72);

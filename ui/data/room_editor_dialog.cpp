@@ -83,11 +83,7 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   capacity->setSpecialValueText(QStringLiteral("Nincs megadva"));
   capacity->setAccessibleName(QStringLiteral("Terem kapacitása"));
   capacity->setValue(item && item->capacity ? *item->capacity : -1);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Terem állapota"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Terem állapota"), !editing || item->active);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Terem megjegyzése"));
 

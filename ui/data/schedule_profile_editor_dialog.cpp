@@ -173,10 +173,7 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   first_week->setAccessibleName(QStringLiteral("Első hét"));
   first_week->addItem(QStringLiteral("A hét"), QStringLiteral("A"));
   first_week->addItem(QStringLiteral("B hét"), QStringLiteral("B"));
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Állapot"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
+  status = EditorScaffold::status_field(QStringLiteral("Állapot"), true);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Megjegyzés"));
   if (item) {

@@ -48,11 +48,7 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   short_name->setAccessibleName(QStringLiteral("Rövid név"));
   address = new TextField(item ? item->address : QString());
   address->setAccessibleName(QStringLiteral("Cím"));
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Állapot"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(item && !copy_mode && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Állapot"), !item || copy_mode || item->active);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Megjegyzés"));
   frame.form->addRow(QStringLiteral("Név *"), name);

@@ -53,11 +53,7 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
   code->setAccessibleName(QStringLiteral("Tantárgy rövid neve"));
   code->setAccessibleDescription(QStringLiteral("Kötelező, legfeljebb 40 karakteres rövid név."));
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Tantárgy állapota"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Tantárgy állapota"), !editing || item->active);
   form->addRow(QStringLiteral("Név *"), name);
   form->addRow(QStringLiteral("Rövid név *"), code);
   form->addRow(QStringLiteral("Állapot"), status);
