@@ -1,7 +1,6 @@
 #include "fingerprints/project_canonical_data.h"
 
-#include "domain/records/lesson_card_fields.h"
-#include "domain/records/placement_fields.h"
+#include "domain/records/timetable_record_fields.h"
 #include "fingerprints/canonical_record.h"
 
 namespace zorvek {

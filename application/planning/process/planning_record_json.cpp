@@ -1,8 +1,7 @@
 #include "application/planning/process/planning_record_json.h"
 
 #include "application/planning/process/json_record_description.h"
-#include "application/planning/services/planning_protection_fields.h"
-#include "application/planning/services/search_budget_fields.h"
+#include "application/planning/services/planning_run_record_fields.h"
 #include "application/planning/workspace/planning_scope_fields.h"
 
 namespace zorvek {

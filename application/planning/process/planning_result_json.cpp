@@ -2,8 +2,7 @@
 
 #include "application/planning/process/json_record_description.h"
 #include "application/planning/process/planning_record_json.h"
-#include "domain/records/lesson_card_fields.h"
-#include "domain/records/placement_fields.h"
+#include "domain/records/timetable_record_fields.h"
 
 #include <array>
 #include <tuple>

@@ -1,6 +1,6 @@
 #include "application/planning/services/planning_protection.h"
 
-#include "application/planning/services/planning_protection_fields.h"
+#include "application/planning/services/planning_run_record_fields.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
 #include "fingerprints/canonical_record.h"

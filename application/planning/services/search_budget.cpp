@@ -1,6 +1,6 @@
 #include "application/planning/services/search_budget.h"
 
-#include "application/planning/services/search_budget_fields.h"
+#include "application/planning/services/planning_run_record_fields.h"
 #include "domain/errors.h"
 #include "fingerprints/canonical_record.h"
 
