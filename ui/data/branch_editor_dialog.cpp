@@ -59,9 +59,9 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
   error = frame.error;
   buttons = frame.buttons;
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &EducationBranch::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name = new TextField(starting_code(item, &EducationBranch::short_name, copy_mode));
   short_name->setAccessibleName(QStringLiteral("Rövid név"));
   branch_type = new ComboField();
   branch_type->setAccessibleName(QStringLiteral("Típus"));

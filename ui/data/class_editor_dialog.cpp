@@ -50,9 +50,9 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
   QFormLayout* form = EditorScaffold::add_form(content);
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &NamedEntity::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Osztály neve"));
-  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code = new TextField(starting_code(item, &NamedEntity::code, copy_mode));
   code->setAccessibleName(QStringLiteral("Osztály rövidítése"));
   grade = new TextField(item ? item->grade_label : QString());
   grade->setAccessibleName(QStringLiteral("Évfolyam"));

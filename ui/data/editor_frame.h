@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,20 @@ struct EditorHeading {
 // The master-data editors' roomy spacing and the tighter one of the school structure editors.
 inline const EditorSpacing ENTITY_EDITOR_SPACING{.body = {22, 18, 22, 12}, .footer = {20, 14, 20, 14}};
 inline const EditorSpacing STRUCTURE_EDITOR_SPACING{.body = {22, 16, 22, 8}, .body_spacing = 8, .footer = {20, 10, 20, 14}};
+
+// What the name and short-name fields of an editor start with: nothing for a new record, the
+// stored text for an edit, and for a copy the stored text marked as the copy's (a name gets
+// " másolata", a short name or code "-M"), so that the copy does not collide with its source.
+template <class Record>
+QString starting_name(const std::optional<Record>& item, QString Record::*name, bool copy_mode) {
+  if (!item) return {};
+  return copy_mode ? (*item).*name + QStringLiteral(" másolata") : (*item).*name;
+}
+template <class Record>
+QString starting_code(const std::optional<Record>& item, QString Record::*code, bool copy_mode) {
+  if (!item) return {};
+  return copy_mode ? (*item).*code + QStringLiteral("-M") : (*item).*code;
+}
 
 // The scaffold an entity editor dialog stands on: the modal dialog titled and named, the header
 // card above the body that holds the dialog's own fields, and at the foot the button row, whose

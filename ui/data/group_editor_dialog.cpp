@@ -60,9 +60,9 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   auto* form = new QFormLayout();
   content->addLayout(form);
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &Group::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Csoport neve"));
-  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code = new TextField(starting_code(item, &Group::code, copy_mode));
   code->setAccessibleName(QStringLiteral("Csoport rövidítése"));
   group_type = new ComboField();
   group_type->setAccessibleName(QStringLiteral("Csoport típusa"));

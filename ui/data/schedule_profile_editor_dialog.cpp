@@ -161,9 +161,9 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   form->setHorizontalSpacing(16);
   form->setVerticalSpacing(10);
   content->addLayout(form);
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &ScheduleProfile::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name = new TextField(starting_code(item, &ScheduleProfile::short_name, copy_mode));
   short_name->setAccessibleName(QStringLiteral("Rövid név"));
   week_mode = new ComboField();
   week_mode->setAccessibleName(QStringLiteral("Hétciklus"));

@@ -42,9 +42,9 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   error = frame.error;
   buttons = frame.buttons;
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &Site::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name = new TextField(starting_code(item, &Site::short_name, copy_mode));
   short_name->setAccessibleName(QStringLiteral("Rövid név"));
   address = new TextField(item ? item->address : QString());
   address->setAccessibleName(QStringLiteral("Cím"));

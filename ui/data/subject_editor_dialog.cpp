@@ -47,10 +47,10 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
   auto [content, scroll] = MasterPageBase::add_editor_scroll_body(scaffold.body);
   scroll->setAccessibleName(QStringLiteral("Tantárgyszerkesztő görgethető űrlapja"));
   QFormLayout* form = EditorScaffold::add_form(content, 12);
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &NamedEntity::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Tantárgy neve"));
   name->setAccessibleDescription(QStringLiteral("Kötelező, projekten belül aktívan egyedi név."));
-  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code = new TextField(starting_code(item, &NamedEntity::code, copy_mode));
   code->setAccessibleName(QStringLiteral("Tantárgy rövid neve"));
   code->setAccessibleDescription(QStringLiteral("Kötelező, legfeljebb 40 karakteres rövid név."));
   status = EditorScaffold::status_field(QStringLiteral("Tantárgy állapota"), !editing || item->active);
