@@ -1,5 +1,8 @@
 #include "fingerprints/project_canonical_data.h"
 
+#include "domain/records/timetable_record_fields.h"
+#include "fingerprints/canonical_record.h"
+
 namespace zorvek {
 
 using namespace Qt::StringLiterals;
@@ -232,49 +235,9 @@ CanonicalData canonical_data(const Room& record) {
       .build();
 }
 
-CanonicalData canonical_data(const LessonCard& record) {
-  return CanonicalObjectBuilder::record(26)
-      .add(u"id"_s, record.id)
-      .add(u"subject_id"_s, record.subject_id)
-      .add(u"teacher_id"_s, record.teacher_id)
-      .add(u"class_id"_s, record.class_id)
-      .add(u"group_id"_s, record.group_id)
-      .add(u"room_id"_s, record.room_id)
-      .add(u"colour_key"_s, record.colour_key)
-      .add(u"duration_units"_s, record.duration_units)
-      .add(u"week_mode"_s, record.week_mode)
-      .add(u"period_scope_kind"_s, record.period_scope_kind)
-      .add(u"teaching_period_id"_s, record.teaching_period_id)
-      .add(u"weekly_weight_half_units"_s, record.weekly_weight_half_units)
-      .add(u"import_contract_kind"_s, record.import_contract_kind)
-      .add(u"import_contract_version"_s, record.import_contract_version)
-      .add(u"import_assignment_hmac"_s, record.import_assignment_hmac)
-      .add(u"import_unit_index"_s, record.import_unit_index)
-      .add(u"title_override"_s, record.title_override)
-      .add(u"notes"_s, record.notes)
-      .add(u"counts_towards_class_daily_max"_s, record.counts_towards_class_daily_max)
-      .add(u"is_locked"_s, record.is_locked)
-      .add(u"planning_enabled"_s, record.planning_enabled)
-      .add(u"created_at"_s, record.created_at)
-      .add(u"updated_at"_s, record.updated_at)
-      .add(u"teacher_ids"_s, record.teacher_ids)
-      .add(u"room_ids"_s, record.room_ids)
-      .add(u"class_ids"_s, record.class_ids)
-      .build();
-}
+CanonicalData canonical_data(const LessonCard& record) { return canonical_record(record, LESSON_CARD_FIELDS); }
 
-CanonicalData canonical_data(const Placement& record) {
-  return CanonicalObjectBuilder::record(8)
-      .add(u"id"_s, record.id)
-      .add(u"lesson_card_id"_s, record.lesson_card_id)
-      .add(u"teaching_day_id"_s, record.teaching_day_id)
-      .add(u"bell_period_id"_s, record.bell_period_id)
-      .add(u"stack_order"_s, record.stack_order)
-      .add(u"teaching_period_id"_s, record.teaching_period_id)
-      .add(u"created_at"_s, record.created_at)
-      .add(u"updated_at"_s, record.updated_at)
-      .build();
-}
+CanonicalData canonical_data(const Placement& record) { return canonical_record(record, PLACEMENT_FIELDS); }
 
 CanonicalData canonical_data(const LessonStructure& record) {
   return CanonicalObjectBuilder::record(9)

@@ -255,6 +255,17 @@ Entity with_entity_columns(const Row& row, Entity entity) {
   return entity;
 }
 
+// The colour columns of the entities that carry a colour, which older layouts lack: such a
+// file reads as an automatic colour not yet chosen.
+constexpr std::initializer_list<const char*> COLOUR_COLUMNS = {"color_mode", "color_value"};
+
+template <class Entity>
+Entity with_colour_columns(const Row& row, Entity entity) {
+  entity.color_mode = row.text_or("color_mode", QStringLiteral("auto"));
+  entity.color_value = row.text_or("color_value", QString());
+  return entity;
+}
+
 // The prepared query and the names of the columns it selects, in order.
 std::pair<Statement, std::vector<const char*>> prepare_select(Connection& connection,
                                                               const Select& select) {
@@ -560,18 +571,16 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
   for_each_row(connection,
                {"teachers",
                 {"name", "specialty", "email", "active", "sort_order"},
-                {"color_mode", "color_value"},
+                COLOUR_COLUMNS,
                 "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 Teacher teacher = normalized_teacher(with_entity_columns(row, Teacher{
+                 Teacher teacher = normalized_teacher(with_entity_columns(row, with_colour_columns(row, Teacher{
                      .name = row.text("name"),
                      .specialty = row.text("specialty"),
                      .email = row.text("email"),
                      .active = row.flag("active"),
                      .sort_order = row.integer("sort_order"),
-                     .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
-                     .color_value = row.text_or("color_value", QString()),
-                 }));
+                 })));
                  project.teachers.insert_or_assign(teacher.id, teacher);
                });
 
@@ -579,10 +588,10 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                {"classes",
                 {"name", "code", "active", "sort_order", "grade_label", "site_id",
                  "homeroom_teacher_id", "student_count", "notes", "education_branch_id"},
-                {"color_mode", "color_value"},
+                COLOUR_COLUMNS,
                 "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
-                 NamedEntity entity = normalized_named_entity(with_entity_columns(row, NamedEntity{
+                 NamedEntity entity = normalized_named_entity(with_entity_columns(row, with_colour_columns(row, NamedEntity{
                      .name = row.text("name"),
                      .code = row.text("code"),
                      .active = row.flag("active"),
@@ -592,9 +601,7 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                      .homeroom_teacher_id = row.optional_text("homeroom_teacher_id"),
                      .student_count = row.optional_integer("student_count"),
                      .notes = row.text("notes"),
-                     .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
-                     .color_value = row.text_or("color_value", QString()),
-                 }));
+                 })));
                  project.class_branch_assignments.insert_or_assign(entity.id,
                                                                    row.text("education_branch_id"));
                  project.classes.insert_or_assign(entity.id, entity);
@@ -603,18 +610,16 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
   for_each_row(connection,
                {"subjects",
                 {"name", "code", "active", "sort_order"},
-                {"color_mode", "color_value"},
+                COLOUR_COLUMNS,
                 "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
                [&](const Row& row) {
                  // A subject keeps no class-only field.
-                 NamedEntity entity = normalized_named_entity(with_entity_columns(row, NamedEntity{
+                 NamedEntity entity = normalized_named_entity(with_entity_columns(row, with_colour_columns(row, NamedEntity{
                      .name = row.text("name"),
                      .code = row.text("code"),
                      .active = row.flag("active"),
                      .sort_order = row.integer("sort_order"),
-                     .color_mode = row.text_or("color_mode", QStringLiteral("auto")),
-                     .color_value = row.text_or("color_value", QString()),
-                 }));
+                 })));
                  project.subjects.insert_or_assign(entity.id, entity);
                });
 

@@ -227,4 +227,25 @@ ProjectAggregate rich_project() {
   return project;
 }
 
+ProjectAggregate reproducible_rich_project() {
+  ProjectAggregate project = rich_project();
+  const auto stamp = [](auto& records) {
+    for (const auto& [id, record] : records) {
+      auto& stamped = records.mutable_at(id);
+      stamped.created_at = STAMP;
+      stamped.updated_at = STAMP;
+    }
+  };
+  stamp(project.teachers);
+  stamp(project.classes);
+  stamp(project.groups);
+  stamp(project.subjects);
+  stamp(project.rooms);
+  stamp(project.lesson_cards);
+  stamp(project.placements);
+  stamp(project.timetable_rules);
+  project.import_mapping_state.project_secret = QByteArray(32, 'k');
+  return project;
+}
+
 }  // namespace zorvek::testing

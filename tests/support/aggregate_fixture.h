@@ -26,4 +26,9 @@ void put(OrderedMap<QString, Record>& map, Record record) {
 // cards "c1".."c7"; structure "st1" over c1 and c7.
 ProjectAggregate rich_project();
 
+// The same school made alike on every run, for tests that compare written bytes: its master
+// data, cards, placements and rules stamped at one fixed time instead of the clock's, and a
+// fixed import secret instead of a random one.
+ProjectAggregate reproducible_rich_project();
+
 }  // namespace zorvek::testing

@@ -59,9 +59,9 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
   error = frame.error;
   buttons = frame.buttons;
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &EducationBranch::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name = new TextField(starting_code(item, &EducationBranch::short_name, copy_mode));
   short_name->setAccessibleName(QStringLiteral("Rövid név"));
   branch_type = new ComboField();
   branch_type->setAccessibleName(QStringLiteral("Típus"));
@@ -81,11 +81,7 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
     profile->addItem(candidate.name, candidate.id);
   }
   if (item) MasterPageBase::combo_select(profile, item->schedule_profile_id);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Állapot"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(item && !copy_mode && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Állapot"), !item || copy_mode || item->active);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Megjegyzés"));
   frame.form->addRow(QStringLiteral("Név *"), name);

@@ -50,9 +50,9 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   QVBoxLayout* content = MasterPageBase::add_editor_scroll_body(scaffold.body).first;
   QFormLayout* form = EditorScaffold::add_form(content);
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &NamedEntity::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Osztály neve"));
-  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code = new TextField(starting_code(item, &NamedEntity::code, copy_mode));
   code->setAccessibleName(QStringLiteral("Osztály rövidítése"));
   grade = new TextField(item ? item->grade_label : QString());
   grade->setAccessibleName(QStringLiteral("Évfolyam"));
@@ -80,11 +80,7 @@ ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent
   student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
   student_count->setAccessibleName(QStringLiteral("Osztálylétszám"));
   student_count->setValue(item && item->student_count ? *item->student_count : -1);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Osztály állapota"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Osztály állapota"), !editing || item->active);
   notes = new QPlainTextEdit(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Osztály megjegyzése"));
   notes->setMaximumHeight(90);

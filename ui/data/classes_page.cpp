@@ -37,6 +37,23 @@ std::vector<std::pair<QString, QString>> by_folded_name(const Records& records) 
   return rows;
 }
 
+// What the editor holds, as the values of a new class or as an edit of every field.
+template <class Values>
+Values class_values_of(const ClassEditorDialog& editor) {
+  const QVariant teacher = editor.teacher->currentData();
+  return {.name = editor.name->text(),
+          .code = editor.code->text(),
+          .grade_label = editor.grade->text(),
+          .branch_id = editor.branch->currentData().toString(),
+          .site_id = editor.site->currentData().toString(),
+          .homeroom_teacher_id = teacher.isValid() ? std::optional<QString>(teacher.toString()) : std::nullopt,
+          .student_count = MasterPageBase::optional_count(editor.student_count),
+          .notes = editor.notes->toPlainText(),
+          .active = editor.status->currentData().toBool(),
+          .color_mode = editor.color_editor->color_mode(),
+          .color_value = editor.color_editor->color_value()};
+}
+
 MasterListDescription classes_description() {
   return {
       .object_name = QStringLiteral("ClassesPage"),
@@ -165,23 +182,8 @@ void ClassesPage::refresh_details() {
 }
 
 bool ClassesPage::add_from_editor(const ClassEditorDialog& editor, const QString& failure_title) {
-  return write_and_reload(*this, failure_title, [&] {
-    return ClassGroupService(*service)
-        .add_class(ClassValues{.name = editor.name->text(),
-                      .code = editor.code->text(),
-                      .grade_label = editor.grade->text(),
-                      .branch_id = editor.branch->currentData().toString(),
-                      .site_id = editor.site->currentData().toString(),
-                      .homeroom_teacher_id = editor.teacher->currentData().isValid()
-                                                 ? std::optional<QString>(editor.teacher->currentData().toString())
-                                                 : std::nullopt,
-                      .student_count = optional_count(editor.student_count),
-                      .notes = editor.notes->toPlainText(),
-                      .active = editor.status->currentData().toBool(),
-                      .color_mode = editor.color_editor->color_mode(),
-                      .color_value = editor.color_editor->color_value()})
-        .id;
-  });
+  return write_and_reload(*this, failure_title,
+                          [&] { return ClassGroupService(*service).add_class(class_values_of<ClassValues>(editor)).id; });
 }
 
 bool ClassesPage::create_record() {
@@ -205,20 +207,7 @@ bool ClassesPage::edit_selected() {
   if (!run_dialog(editor)) return false;
   const QString failure_title = QStringLiteral("Az osztály nem módosítható");
   const auto edit = [&](MasterDataService& master_data) {
-    ClassGroupService(master_data).edit_class(
-        item->id, ClassEdit{.name = editor.name->text(),
-                            .code = editor.code->text(),
-                            .grade_label = editor.grade->text(),
-                            .branch_id = editor.branch->currentData().toString(),
-                            .site_id = editor.site->currentData().toString(),
-                            .homeroom_teacher_id = editor.teacher->currentData().isValid()
-                                                       ? std::optional<QString>(editor.teacher->currentData().toString())
-                                                       : std::nullopt,
-                            .student_count = optional_count(editor.student_count),
-                            .notes = editor.notes->toPlainText(),
-                            .active = editor.status->currentData().toBool(),
-                            .color_mode = editor.color_editor->color_mode(),
-                            .color_value = editor.color_editor->color_value()});
+    ClassGroupService(master_data).edit_class(item->id, class_values_of<ClassEdit>(editor));
   };
   try {
     if (!write_profile_edit(session, QStringLiteral("Osztály módosítása"), edit)) return false;

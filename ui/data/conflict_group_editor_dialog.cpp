@@ -5,7 +5,7 @@
 #include "domain/student_conflict_pairs.h"
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
-#include "ui/lesson_cards/entity_editor_dialog_shell.h"
+#include "ui/data/editor_frame.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
@@ -40,6 +40,8 @@ namespace {
 constexpr int SEARCH_ROLE = Qt::UserRole + 1;
 constexpr int ACTIVE_ROLE = Qt::UserRole + 2;
 
+const EditorSpacing CONFLICT_GROUP_EDITOR_SPACING{.footer = {20, 12, 20, 12}};
+
 QScrollArea* scroll_page(QVBoxLayout*& content) {
   auto* scroll = new QScrollArea();
   scroll->setObjectName(QStringLiteral("ConflictGroupLocalScroll"));
@@ -58,9 +60,13 @@ QScrollArea* scroll_page(QVBoxLayout*& content) {
 ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& service, const ProjectService& projects,
                                                      QWidget* parent, const std::optional<TimetableRule>& rule)
     : QDialog(parent), service_(service), projects_(projects), rule_(rule) {
-  setObjectName(QStringLiteral("ConflictGroupEditorDialog"));
-  setModal(true);
-  setWindowTitle(rule ? QStringLiteral("Konfliktuscsoport szerkesztése") : QStringLiteral("Új konfliktuscsoport"));
+  EditorScaffold scaffold(this, QStringLiteral("ConflictGroupEditorDialog"),
+                          {.window_title = rule ? QStringLiteral("Konfliktuscsoport szerkesztése")
+                                                : QStringLiteral("Új konfliktuscsoport"),
+                           .title = QStringLiteral("Konfliktuscsoport"),
+                           .subtitle = CONFLICT_GROUP_HELP_TEXT,
+                           .icon_key = QStringLiteral("relationships")},
+                          CONFLICT_GROUP_EDITOR_SPACING);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
     resize(std::min(820, std::max(620, area.width() - 80)), std::min(600, std::max(520, area.height() - 70)));
@@ -79,16 +85,7 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
                          QString(COLORS.selected), QString(COLORS.text_secondary), QString(COLORS.page),
                          QString(COLORS.text_primary), QString(COLORS.border_default), QString(COLORS.border_soft),
                          QString(COLORS.teal_600), QString(COLORS.border_focus)));
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(QStringLiteral("Konfliktuscsoport"), CONFLICT_GROUP_HELP_TEXT, this,
-                                              QStringLiteral("relationships")));
-  auto* body = new QFrame();
-  body->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* body_layout = new QVBoxLayout(body);
-  body_layout->setContentsMargins(20, 16, 20, 14);
-  body_layout->setSpacing(10);
+  const auto [body, body_layout] = EditorScaffold::framed_body({20, 16, 20, 14}, 10);
   auto* steps = new QHBoxLayout();
   for (const char* text : {"1. Alapadatok", "2. Csoportok", "3. Összegzés"}) {
     auto* label = new QLabel(QString::fromUtf8(text));
@@ -107,7 +104,7 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   error_label->setAccessibleName(QStringLiteral("A konfliktuscsoport nem menthető"));
   error_label->hide();
   body_layout->addWidget(error_label);
-  root->addWidget(body, 1);
+  scaffold.body->addWidget(body, 1);
 
   QVBoxLayout* content = nullptr;
   QScrollArea* basics = scroll_page(content);
@@ -167,10 +164,7 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   content->addStretch(1);
   pages->addWidget(summary_page);
 
-  auto* footer = new QFrame();
-  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
-  auto* footer_layout = new QHBoxLayout(footer);
-  footer_layout->setContentsMargins(20, 12, 20, 12);
+  QHBoxLayout* footer_layout = scaffold.add_footer_row();
   cancel_button = new SecondaryButton(QStringLiteral("Mégse"));
   cancel_button->setAccessibleName(QStringLiteral("Konfliktuscsoport szerkesztésének megszakítása"));
   deactivate_button = new SecondaryButton(QStringLiteral("Konfliktuscsoport inaktiválása"));
@@ -185,7 +179,6 @@ ConflictGroupEditorDialog::ConflictGroupEditorDialog(ConflictGroupService& servi
   footer_layout->addStretch(1);
   footer_layout->addWidget(back_button);
   footer_layout->addWidget(next_button);
-  root->addWidget(footer);
 
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(back_button, &QPushButton::clicked, this, [this] { run_guarded("ConflictGroupEditor::back", [&] { back(); }); });

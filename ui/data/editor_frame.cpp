@@ -3,6 +3,7 @@
 #include "domain/folded_text.h"
 #include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
@@ -35,19 +36,28 @@ void DataDialogButtonBox::set_primary_text(const QString& text) {
   primary_button->setAccessibleName(text);
 }
 
-EditorScaffold::EditorScaffold(QDialog* dialog, const QString& object_name, const QString& title,
-                               const QString& subtitle, const EditorSpacing& spacing)
-    : root(new QVBoxLayout(dialog)), body(new QVBoxLayout()), dialog_(dialog), spacing_(spacing) {
+EditorScaffold::EditorScaffold(QDialog* dialog, const QString& object_name, const EditorHeading& heading,
+                               const EditorSpacing& spacing)
+    : root(new QVBoxLayout(dialog)),
+      header(new EntityEditorDialogShell(heading.title, heading.subtitle, dialog, heading.icon_key)),
+      body(new QVBoxLayout()),
+      dialog_(dialog),
+      spacing_(spacing) {
   dialog->setObjectName(object_name);
-  dialog->setWindowTitle(title);
+  dialog->setWindowTitle(heading.window_title);
   dialog->setModal(true);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
-  root->addWidget(new EntityEditorDialogShell(title, subtitle, dialog));
+  root->addWidget(header);
   body->setContentsMargins(spacing.body);
   if (spacing.body_spacing >= 0) body->setSpacing(spacing.body_spacing);
   root->addLayout(body, 1);
 }
+
+EditorScaffold::EditorScaffold(QDialog* dialog, const QString& object_name, const QString& title,
+                               const QString& subtitle, const EditorSpacing& spacing)
+    : EditorScaffold(dialog, object_name, EditorHeading{.window_title = title, .title = title, .subtitle = subtitle},
+                     spacing) {}
 
 QFormLayout* EditorScaffold::add_form(QVBoxLayout* layout, int vertical_spacing) {
   auto* form = new QFormLayout();
@@ -55,6 +65,15 @@ QFormLayout* EditorScaffold::add_form(QVBoxLayout* layout, int vertical_spacing)
   form->setVerticalSpacing(vertical_spacing);
   layout->addLayout(form);
   return form;
+}
+
+ComboField* EditorScaffold::status_field(const QString& accessible_name, bool active, QWidget* parent) {
+  auto* status = new ComboField(parent);
+  status->setAccessibleName(accessible_name);
+  status->addItem(QStringLiteral("Aktív"), true);
+  status->addItem(QStringLiteral("Inaktív"), false);
+  status->setCurrentIndex(active ? 0 : 1);
+  return status;
 }
 
 QLabel* EditorScaffold::error_line() {
@@ -82,6 +101,25 @@ DataDialogButtonBox* EditorScaffold::add_buttons(const char* where, const std::f
                    [where, check] { run_guarded(where, [&] { check(); }); });
   QObject::connect(buttons->cancel_button, &QPushButton::clicked, dialog_, &QDialog::reject);
   return buttons;
+}
+
+QHBoxLayout* EditorScaffold::add_footer_row() {
+  auto* footer = new QFrame(dialog_);
+  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
+  auto* row = new QHBoxLayout(footer);
+  row->setContentsMargins(spacing_.footer);
+  if (spacing_.footer_spacing >= 0) row->setSpacing(spacing_.footer_spacing);
+  root->addWidget(footer);
+  return row;
+}
+
+std::pair<QFrame*, QVBoxLayout*> EditorScaffold::framed_body(const QMargins& margins, int spacing, QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QStringLiteral("EntityEditorBody"));
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(margins);
+  layout->setSpacing(spacing);
+  return {frame, layout};
 }
 
 EntityMultiSelector::EntityMultiSelector(const QString& title, const QString& entity_noun,

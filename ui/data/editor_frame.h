@@ -12,14 +12,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QFormLayout;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
 namespace zorvek {
 
+class ComboField;
 class SearchField;
 
 // The bottom row of an editor dialog: the kit's primary (Apply) button runs the dialog's own
@@ -38,36 +43,70 @@ class DataDialogButtonBox : public QDialogButtonBox {
 };
 
 // The margins of an editor's body below its header card, the spacing in the body (negative: the
-// style's) and the margins of its button row.
+// style's) and the margins and spacing of its button row.
 struct EditorSpacing {
   QMargins body{};
   int body_spacing = -1;
   QMargins footer{};
+  int footer_spacing = -1;
+};
+
+// The window title of an editor and the title, subtitle and icon of its header card.
+struct EditorHeading {
+  QString window_title;
+  QString title;
+  QString subtitle;
+  QString icon_key = QStringLiteral("edit");
 };
 
 // The master-data editors' roomy spacing and the tighter one of the school structure editors.
 inline const EditorSpacing ENTITY_EDITOR_SPACING{.body = {22, 18, 22, 12}, .footer = {20, 14, 20, 14}};
 inline const EditorSpacing STRUCTURE_EDITOR_SPACING{.body = {22, 16, 22, 8}, .body_spacing = 8, .footer = {20, 10, 20, 14}};
 
+// What the name and short-name fields of an editor start with: nothing for a new record, the
+// stored text for an edit, and for a copy the stored text marked as the copy's (a name gets
+// " másolata", a short name or code "-M"), so that the copy does not collide with its source.
+template <class Record>
+QString starting_name(const std::optional<Record>& item, QString Record::*name, bool copy_mode) {
+  if (!item) return {};
+  return copy_mode ? (*item).*name + QStringLiteral(" másolata") : (*item).*name;
+}
+template <class Record>
+QString starting_code(const std::optional<Record>& item, QString Record::*code, bool copy_mode) {
+  if (!item) return {};
+  return copy_mode ? (*item).*code + QStringLiteral("-M") : (*item).*code;
+}
+
 // The scaffold an entity editor dialog stands on: the modal dialog titled and named, the header
 // card above the body that holds the dialog's own fields, and at the foot the button row, whose
 // primary button runs the dialog's check and whose "Mégse" rejects. The button row goes in last,
-// by add_buttons, so that Tab walks the fields before the buttons.
+// by add_buttons (or add_footer_row), so that Tab walks the fields before the buttons.
 class EditorScaffold {
  public:
+  EditorScaffold(QDialog* dialog, const QString& object_name, const EditorHeading& heading,
+                 const EditorSpacing& spacing);
+  // The window titled like the header card.
   EditorScaffold(QDialog* dialog, const QString& object_name, const QString& title, const QString& subtitle,
                  const EditorSpacing& spacing);
 
   // A form added to the layout, its rows spaced as the editors space them.
   static QFormLayout* add_form(QVBoxLayout* layout, int vertical_spacing = 10);
+  // The "Aktív" / "Inaktív" choice of a record's status, the given one chosen.
+  static ComboField* status_field(const QString& accessible_name, bool active, QWidget* parent = nullptr);
   // The hidden error line of a form, word-wrapped.
   static QLabel* error_line();
   // Shows the problem on the error line and moves the focus to what to fix.
   static void show_problem(QLabel* error, const QString& message, QWidget* focus);
   DataDialogButtonBox* add_buttons(const char* where, const std::function<void()>& check,
                                    const QString& primary_text = QStringLiteral("Módosítások mentése"));
+  // For an editor with buttons of its own beyond Apply and "Mégse": the empty button row on the
+  // footer frame, for the dialog to fill and connect.
+  QHBoxLayout* add_footer_row();
+  // The frame that the stylesheet draws an editor's body on, with its layout.
+  static std::pair<QFrame*, QVBoxLayout*> framed_body(const QMargins& margins, int spacing, QWidget* parent = nullptr);
 
   QVBoxLayout* const root;
+  EntityEditorDialogShell* const header;
   QVBoxLayout* const body;
 
  private:

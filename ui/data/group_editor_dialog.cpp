@@ -60,9 +60,9 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   auto* form = new QFormLayout();
   content->addLayout(form);
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &Group::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Csoport neve"));
-  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code = new TextField(starting_code(item, &Group::code, copy_mode));
   code->setAccessibleName(QStringLiteral("Csoport rövidítése"));
   group_type = new ComboField();
   group_type->setAccessibleName(QStringLiteral("Csoport típusa"));
@@ -96,11 +96,7 @@ GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent
   student_count->setSpecialValueText(QStringLiteral("Nincs megadva"));
   student_count->setAccessibleName(QStringLiteral("Csoport létszáma"));
   student_count->setValue(item && item->student_count ? *item->student_count : -1);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Csoport állapota"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Csoport állapota"), !editing || item->active);
   notes = new QPlainTextEdit(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Csoport megjegyzése"));
   notes->setMaximumHeight(72);

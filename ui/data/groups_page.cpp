@@ -36,6 +36,20 @@ std::optional<QString> chosen_id(const ComboField* combo) {
   return data.toString();
 }
 
+// What the editor holds, as the values of a new group or as an edit of every field.
+template <class Values>
+Values group_values_of(const GroupEditorDialog& editor) {
+  return {.name = editor.name->text(),
+          .code = editor.code->text(),
+          .group_type = editor.group_type->currentText(),
+          .source_class_ids = editor.source_class_ids(),
+          .subject_id = chosen_id(editor.subject),
+          .teacher_id = chosen_id(editor.teacher),
+          .student_count = MasterPageBase::optional_count(editor.student_count),
+          .notes = editor.notes->toPlainText(),
+          .active = editor.status->currentData().toBool()};
+}
+
 MasterListDescription groups_description() {
   return {
       .object_name = QStringLiteral("GroupsPage"),
@@ -252,19 +266,8 @@ void GroupsPage::refresh_details() {
 }
 
 bool GroupsPage::add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) {
-  return write_and_reload(*this, failure_title, [&] {
-    return ClassGroupService(*service)
-        .add_group(GroupValues{.name = editor.name->text(),
-                               .code = editor.code->text(),
-                               .group_type = editor.group_type->currentText(),
-                               .source_class_ids = editor.source_class_ids(),
-                               .subject_id = chosen_id(editor.subject),
-                               .teacher_id = chosen_id(editor.teacher),
-                               .student_count = optional_count(editor.student_count),
-                               .notes = editor.notes->toPlainText(),
-                               .active = editor.status->currentData().toBool()})
-        .id;
-  });
+  return write_and_reload(*this, failure_title,
+                          [&] { return ClassGroupService(*service).add_group(group_values_of<GroupValues>(editor)).id; });
 }
 
 bool GroupsPage::create_record() {
@@ -287,15 +290,7 @@ bool GroupsPage::edit_selected() {
   GroupEditorDialog editor(*service, this, item);
   if (!run_dialog(editor)) return false;
   return write_and_reload(*this, QStringLiteral("A csoport nem módosítható"), [&] {
-    ClassGroupService(*service).edit_group(item->id, GroupEdit{.name = editor.name->text(),
-                                                               .code = editor.code->text(),
-                                                               .group_type = editor.group_type->currentText(),
-                                                               .source_class_ids = editor.source_class_ids(),
-                                                               .subject_id = chosen_id(editor.subject),
-                                                               .teacher_id = chosen_id(editor.teacher),
-                                                               .student_count = optional_count(editor.student_count),
-                                                               .notes = editor.notes->toPlainText(),
-                                                               .active = editor.status->currentData().toBool()});
+    ClassGroupService(*service).edit_group(item->id, group_values_of<GroupEdit>(editor));
     return item->id;
   });
 }

@@ -49,9 +49,9 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   QFormLayout* form = EditorScaffold::add_form(content);
   content->addStretch(1);
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &Room::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Terem neve"));
-  code = new TextField(!item ? QString() : copy_mode ? item->code + QStringLiteral("-M") : item->code);
+  code = new TextField(starting_code(item, &Room::code, copy_mode));
   code->setAccessibleName(QStringLiteral("Terem rövidítése"));
   site = new ComboField();
   site->setAccessibleName(QStringLiteral("Feladatellátási hely"));
@@ -83,11 +83,7 @@ RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, 
   capacity->setSpecialValueText(QStringLiteral("Nincs megadva"));
   capacity->setAccessibleName(QStringLiteral("Terem kapacitása"));
   capacity->setValue(item && item->capacity ? *item->capacity : -1);
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Terem állapota"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(editing && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Terem állapota"), !editing || item->active);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Terem megjegyzése"));
 

@@ -161,9 +161,9 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   form->setHorizontalSpacing(16);
   form->setVerticalSpacing(10);
   content->addLayout(form);
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &ScheduleProfile::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name = new TextField(starting_code(item, &ScheduleProfile::short_name, copy_mode));
   short_name->setAccessibleName(QStringLiteral("Rövid név"));
   week_mode = new ComboField();
   week_mode->setAccessibleName(QStringLiteral("Hétciklus"));
@@ -173,10 +173,7 @@ QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   first_week->setAccessibleName(QStringLiteral("Első hét"));
   first_week->addItem(QStringLiteral("A hét"), QStringLiteral("A"));
   first_week->addItem(QStringLiteral("B hét"), QStringLiteral("B"));
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Állapot"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
+  status = EditorScaffold::status_field(QStringLiteral("Állapot"), true);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Megjegyzés"));
   if (item) {

@@ -42,17 +42,13 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   error = frame.error;
   buttons = frame.buttons;
 
-  name = new TextField(!item ? QString() : copy_mode ? item->name + QStringLiteral(" másolata") : item->name);
+  name = new TextField(starting_name(item, &Site::name, copy_mode));
   name->setAccessibleName(QStringLiteral("Név"));
-  short_name = new TextField(!item ? QString() : copy_mode ? item->short_name + QStringLiteral("-M") : item->short_name);
+  short_name = new TextField(starting_code(item, &Site::short_name, copy_mode));
   short_name->setAccessibleName(QStringLiteral("Rövid név"));
   address = new TextField(item ? item->address : QString());
   address->setAccessibleName(QStringLiteral("Cím"));
-  status = new ComboField();
-  status->setAccessibleName(QStringLiteral("Állapot"));
-  status->addItem(QStringLiteral("Aktív"), true);
-  status->addItem(QStringLiteral("Inaktív"), false);
-  status->setCurrentIndex(item && !copy_mode && !item->active ? 1 : 0);
+  status = EditorScaffold::status_field(QStringLiteral("Állapot"), !item || copy_mode || item->active);
   notes = new TextField(item ? item->notes : QString());
   notes->setAccessibleName(QStringLiteral("Megjegyzés"));
   frame.form->addRow(QStringLiteral("Név *"), name);

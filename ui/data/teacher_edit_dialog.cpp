@@ -4,6 +4,7 @@
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "ui/data/dialog_screen_fit.h"
+#include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
@@ -34,6 +35,9 @@ MasterDataService* resolve_service(QWidget* parent, MasterDataService* given) {
   throw std::invalid_argument("A tanár színének szerkesztéséhez projekt-szolgáltatás szükséges.");
 }
 
+// The body scrolls edge to edge between the header card and the footer frame.
+const EditorSpacing TEACHER_EDITOR_SPACING{.footer = {20, 14, 20, 14}, .footer_spacing = 10};
+
 QLabel* field_label(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QStringLiteral("EntityEditorFieldLabel"));
@@ -44,16 +48,14 @@ QLabel* field_label(const QString& text, QWidget* parent) {
 
 TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& options)
     : QDialog(parent), service(resolve_service(parent, options.service)) {
-  setObjectName(QStringLiteral("TeacherEditDialog"));
-  setWindowTitle(QStringLiteral("%1 – ZORVEK Ridevuz").arg(options.title));
+  EditorScaffold scaffold(this, QStringLiteral("TeacherEditDialog"),
+                          {.window_title = QStringLiteral("%1 – ZORVEK Ridevuz").arg(options.title),
+                           .title = options.title,
+                           .subtitle = options.subtitle},
+                          TEACHER_EDITOR_SPACING);
+  shell = scaffold.header;
   setAccessibleName(options.title);
-  setModal(true);
   setMinimumWidth(MINIMUM_WIDTH);
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(0, 0, 0, 0);
-  root->setSpacing(0);
-  shell = new EntityEditorDialogShell(options.title, options.subtitle, this);
-  root->addWidget(shell);
 
   scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("TeacherEditorFormScroll"));
@@ -61,21 +63,13 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setAccessibleName(QStringLiteral("Tanárszerkesztő görgethető űrlapja"));
-  auto* body = new QFrame(scroll);
-  body->setObjectName(QStringLiteral("EntityEditorBody"));
-  auto* form = new QVBoxLayout(body);
-  form->setContentsMargins(24, 20, 24, 22);
-  form->setSpacing(8);
+  const auto [body, form] = EditorScaffold::framed_body({24, 20, 24, 22}, 8, scroll);
   name = new TextField(options.name, body);
   name->setMaxLength(200);
   name->setAccessibleName(QStringLiteral("Tanár neve, kötelező"));
   specialty = new TextField(options.specialty, body);
   specialty->setAccessibleName(QStringLiteral("Szak vagy tantárgy"));
-  active = new ComboField(body);
-  active->addItem(QStringLiteral("Aktív"), true);
-  active->addItem(QStringLiteral("Inaktív"), false);
-  active->setCurrentIndex(options.active ? 0 : 1);
-  active->setAccessibleName(QStringLiteral("Tanár állapota"));
+  active = EditorScaffold::status_field(QStringLiteral("Tanár állapota"), options.active, body);
   const QString seed = options.color_seed.value_or(new_id());
   const std::optional<QString> exclude = options.color_exclude_id;
   MasterDataService* colours = service;
@@ -105,22 +99,17 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   form->addWidget(validation);
   form->addStretch(1);
   scroll->setWidget(body);
-  root->addWidget(scroll, 1);
+  scaffold.body->addWidget(scroll, 1);
 
-  auto* footer = new QFrame(this);
-  footer->setObjectName(QStringLiteral("EntityEditorFooter"));
-  auto* buttons = new QHBoxLayout(footer);
-  buttons->setContentsMargins(20, 14, 20, 14);
-  buttons->setSpacing(10);
+  QHBoxLayout* buttons = scaffold.add_footer_row();
   buttons->addStretch(1);
-  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), footer);
+  cancel_button = new SecondaryButton(QStringLiteral("Mégse"), buttons->parentWidget());
   save_button = new PrimaryButton(options.title == u"Tanár szerkesztése" ? QStringLiteral("Módosítások mentése")
                                                                           : QStringLiteral("Tanár hozzáadása"),
-                                  footer);
+                                  buttons->parentWidget());
   save_button->setDefault(true);
   buttons->addWidget(cancel_button);
   buttons->addWidget(save_button);
-  root->addWidget(footer);
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("TeacherEditDialog::save", [this] { save(); }); });
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "application/planning/process/planning_json_fields.h"
+#include "domain/errors.h"
+#include "domain/record_fields.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -19,17 +23,34 @@
 
 namespace zorvek {
 
-// A record's written form described once: a tuple of fields, each a JSON name, the record's
-// member and the codec that writes and reads the member's value. Both directions walk the same
-// description, so a name cannot differ between them, and a new field is one more line.
+// The JSON form of a described record (domain/record_fields.h): both directions walk the
+// record's one description, each field in its form: a plain field as PlainJsonCodec writes its
+// type, a described nested record by its own description, and any other field by the JSON
+// codec given as its form.
 //
-//   constexpr auto PLACEMENT_FIELDS = std::tuple{json_field("id", &Placement::id), …};
 //   QJsonObject to_json(const Placement& p) { return write_json_fields(p, PLACEMENT_FIELDS); }
 //   std::optional<Placement> placement_from_json(const QJsonValue& v) {
 //     return read_json_fields<Placement>(v, PLACEMENT_FIELDS);
 //   }
 //
 // Reading follows JsonFields: every member present with exactly its type, or no record.
+
+template <class Record, class... Fields>
+QJsonObject write_json_fields(const Record& record, const std::tuple<Fields...>& fields);
+template <class Record, class... Fields>
+std::optional<Record> read_json_fields(const QJsonValue& value, const std::tuple<Fields...>& fields);
+
+// The record's own validation decides what it accepts; a refusal reads as no record.
+template <class Make, class Fields>
+auto validated(Make make, Fields fields) -> std::optional<decltype(make(std::move(fields)))> {
+  try {
+    return make(std::move(fields));
+  } catch (const ValidationError&) {
+    return std::nullopt;
+  } catch (const std::invalid_argument&) {
+    return std::nullopt;
+  }
+}
 
 namespace json_codec_detail {
 
@@ -76,8 +97,9 @@ using read_record_t = std::remove_cvref_t<decltype(*std::declval<Read>()(QJsonVa
 
 }  // namespace json_codec_detail
 
-// Texts, whole numbers, reals, flags, id lists, their optional forms (null for none), lists of
-// whole numbers and lists of id lists: the values every record holds.
+// Texts, whole numbers, reals, flags, id lists, their optional forms (null for none), dates (ISO
+// text, null for none; a text that is no date fails the reader), lists of whole numbers and
+// lists of id lists: the values every record holds.
 template <class Value>
 struct PlainJsonCodec {
   QJsonValue write(const Value& value) const {
@@ -88,6 +110,8 @@ struct PlainJsonCodec {
       return QJsonValue(static_cast<qint64>(value));
     } else if constexpr (std::is_same_v<Value, QStringList>) {
       return QJsonArray::fromStringList(value);
+    } else if constexpr (std::is_same_v<Value, QDate>) {
+      return value.isValid() ? QJsonValue(value.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
     } else if constexpr (std::is_same_v<Value, std::vector<int>>) {
       return json_list(value, [](int item) { return QJsonValue(item); });
     } else if constexpr (json_codec_detail::is_list_of_texts<Value>) {
@@ -112,6 +136,12 @@ struct PlainJsonCodec {
       return fields.text(key);
     } else if constexpr (std::is_same_v<Value, QStringList>) {
       return fields.texts(key);
+    } else if constexpr (std::is_same_v<Value, QDate>) {
+      const std::optional<QString> text = fields.optional_text(key);
+      if (!text) return QDate();
+      const QDate date = QDate::fromString(*text, Qt::ISODate);
+      if (!date.isValid()) fields.fail();
+      return date;
     } else if constexpr (std::is_same_v<Value, std::vector<int>>) {
       return fields.list(key, json_codec_detail::integer_from_json);
     } else if constexpr (json_codec_detail::is_list_of_texts<Value>) {
@@ -197,58 +227,6 @@ struct EnumJsonCodec {
   }
 };
 
-// A value with a form of its own: `write` gives its JSON, `read(fields, key)` takes it and
-// fails the reader for anything else.
-template <class Write, class Read>
-struct CustomJsonCodec {
-  Write write_value;
-  Read read_value;
-
-  template <class Value>
-  QJsonValue write(const Value& value) const {
-    return write_value(value);
-  }
-  auto read(JsonFields& fields, const char* key) const { return read_value(fields, key); }
-};
-
-// One field of a description: the JSON name, the member (or a member of a member, when the
-// wire flattens a nested value) and its codec.
-template <class Record, class Value, class Codec>
-struct JsonField {
-  const char* key;
-  Value Record::*member;
-  Codec codec;
-
-  const Value& of(const Record& record) const { return record.*member; }
-  Value& of(Record& record) const { return record.*member; }
-};
-
-template <class Record, class Inner, class Value, class Codec>
-struct NestedJsonField {
-  const char* key;
-  Inner Record::*outer;
-  Value Inner::*member;
-  Codec codec;
-
-  const Value& of(const Record& record) const { return (record.*outer).*member; }
-  Value& of(Record& record) const { return (record.*outer).*member; }
-};
-
-template <class Record, class Value>
-constexpr auto json_field(const char* key, Value Record::*member) {
-  return JsonField<Record, Value, PlainJsonCodec<Value>>{key, member, {}};
-}
-
-template <class Record, class Value, class Codec>
-constexpr auto json_field(const char* key, Value Record::*member, Codec codec) {
-  return JsonField<Record, Value, Codec>{key, member, codec};
-}
-
-template <class Record, class Inner, class Value>
-constexpr auto json_field(const char* key, Inner Record::*outer, Value Inner::*member) {
-  return NestedJsonField<Record, Inner, Value, PlainJsonCodec<Value>>{key, outer, member, {}};
-}
-
 // The codecs of nested records and lists; the writer defaults to the record's to_json.
 inline constexpr auto json_to_json = [](const auto& record) { return to_json(record); };
 
@@ -272,18 +250,56 @@ constexpr auto json_enum(const std::array<Value, N>& values, Text text_of) {
   return EnumJsonCodec<Value, N, Text>{values, text_of};
 }
 
-template <class Write, class Read>
-constexpr auto json_custom(Write write, Read read) {
-  return CustomJsonCodec<Write, Read>{write, read};
+// A nested record written by its own description and read only as its `make` accepts it.
+template <class Record, class Fields, class Make>
+struct DescribedJsonCodec {
+  DescribedForm<Record, Fields, Make> form;
+
+  QJsonValue write(const Record& record) const { return write_json_fields(record, form.fields); }
+  Record read(JsonFields& fields, const char* key) const {
+    return fields.record(key, [this](const QJsonValue& value) -> std::optional<Record> {
+      std::optional<Record> record = read_json_fields<Record>(value, form.fields);
+      if (!record) return std::nullopt;
+      return validated(form.make, std::move(*record));
+    });
+  }
+};
+
+namespace json_codec_detail {
+
+template <class Form>
+struct described_record {};
+template <class Record, class Fields, class Make>
+struct described_record<DescribedForm<Record, Fields, Make>> {
+  using type = Record;
+};
+
+// The JSON codec of a field by its form.
+template <class Value, class Form>
+auto codec_of(const Form& form) {
+  if constexpr (std::is_same_v<Form, PlainForm>) {
+    return PlainJsonCodec<Value>{};
+  } else if constexpr (requires { typename described_record<Form>::type; }) {
+    return DescribedJsonCodec<Value, decltype(form.fields), decltype(form.make)>{form};
+  } else {
+    return form;
+  }
 }
+
+template <class Record, class Field>
+using field_value_t = std::remove_cvref_t<decltype(std::declval<const Field&>().of(std::declval<const Record&>()))>;
+
+}  // namespace json_codec_detail
 
 // The JSON object of a record by its description.
 template <class Record, class... Fields>
 QJsonObject write_json_fields(const Record& record, const std::tuple<Fields...>& fields) {
   QJsonObject object;
-  std::apply(
-      [&](const auto&... field) { (object.insert(QLatin1StringView(field.key), field.codec.write(field.of(record))), ...); },
-      fields);
+  const auto write = [&](const auto& field) {
+    using Value = json_codec_detail::field_value_t<Record, std::remove_cvref_t<decltype(field)>>;
+    object.insert(QLatin1StringView(field.key), json_codec_detail::codec_of<Value>(field.form).write(field.of(record)));
+  };
+  std::apply([&](const auto&... field) { (write(field), ...); }, fields);
   return object;
 }
 
@@ -292,17 +308,13 @@ template <class Record, class... Fields>
 std::optional<Record> read_json_fields(const QJsonValue& value, const std::tuple<Fields...>& fields) {
   JsonFields reader(value);
   Record record{};
-  std::apply([&](const auto&... field) { (json_codec_detail::assign(field.of(record), field.codec.read(reader, field.key)), ...); },
-             fields);
+  const auto read = [&](const auto& field) {
+    using Value = json_codec_detail::field_value_t<Record, std::remove_cvref_t<decltype(field)>>;
+    json_codec_detail::assign(field.of(record), json_codec_detail::codec_of<Value>(field.form).read(reader, field.key));
+  };
+  std::apply([&](const auto&... field) { (read(field), ...); }, fields);
   if (!reader.ok()) return std::nullopt;
   return record;
-}
-
-// A nested record that has no to_json of its own: written and read by its description.
-template <class Record, class... Fields>
-constexpr auto json_described(const std::tuple<Fields...>& fields) {
-  return json_record([fields](const QJsonValue& value) { return read_json_fields<Record>(value, fields); },
-                     [fields](const Record& record) { return write_json_fields(record, fields); });
 }
 
 }  // namespace zorvek

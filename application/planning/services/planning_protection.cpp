@@ -1,7 +1,9 @@
 #include "application/planning/services/planning_protection.h"
 
+#include "application/planning/services/planning_run_record_fields.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
+#include "fingerprints/canonical_record.h"
 #include "fingerprints/stable_fingerprint.h"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ QString regeneration_status_label(RegenerationStatus status) {
 }
 
 QString PlanningProtection::fingerprint() const {
-  return stable_fingerprint(CanonicalData::record({{u"protected_card_ids"_s, protected_card_ids}}));
+  return stable_fingerprint(canonical_record(*this, PLANNING_PROTECTION_FIELDS));
 }
 
 PlanningProtection make_planning_protection(QStringList protected_card_ids) {
@@ -77,10 +79,7 @@ PlanningProtection make_planning_protection(QStringList protected_card_ids) {
 }
 
 QString OptimisationSettings::fingerprint() const {
-  return stable_fingerprint(CanonicalData::record({{u"budget"_s, canonical_data(budget)},
-                                                   {u"change_budget"_s, change_budget},
-                                                   {u"accept_scope_closure"_s, accept_scope_closure},
-                                                   {u"full_regeneration"_s, full_regeneration}}));
+  return stable_fingerprint(canonical_record(*this, OPTIMISATION_SETTINGS_FIELDS));
 }
 
 OptimisationSettings make_optimisation_settings(OptimisationSettings fields) {

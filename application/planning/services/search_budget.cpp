@@ -1,6 +1,8 @@
 #include "application/planning/services/search_budget.h"
 
+#include "application/planning/services/planning_run_record_fields.h"
 #include "domain/errors.h"
+#include "fingerprints/canonical_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,13 +88,6 @@ QString too_many_cards_message() {
   return u"A kijelölt órakártyák száma meghaladja a választott tervezési mód ajánlott méretét."_s;
 }
 
-CanonicalData canonical_data(const SearchBudget& budget) {
-  return CanonicalData::record({{u"name"_s, budget.name},
-                                {u"state_limit"_s, budget.state_limit},
-                                {u"max_cards"_s, budget.max_cards},
-                                {u"soft_time_limit_s"_s, budget.soft_time_limit_s},
-                                {u"hard_time_limit_s"_s, budget.hard_time_limit_s},
-                                {u"strategy"_s, budget.strategy}});
-}
+CanonicalData canonical_data(const SearchBudget& budget) { return canonical_record(budget, SEARCH_BUDGET_FIELDS); }
 
 }  // namespace zorvek

@@ -1,9 +1,11 @@
 #include "application/planning/workspace/planning_scope.h"
 
 #include "application/checks/group_scheduling_intent.h"
+#include "application/planning/workspace/planning_scope_fields.h"
 #include "domain/errors.h"
 #include "domain/sorted_texts.h"
 #include "domain/text_rules.h"
+#include "fingerprints/canonical_record.h"
 
 #include <QSet>
 
@@ -119,14 +121,6 @@ bool card_matches_scope(const ProjectAggregate& project, const LessonCard& card,
   if (scope.current_view && !card_matches_filters(project, card, context.filters)) return false;
   if (scope.current_view && !context.profile_id.isEmpty() && context.profile_id != profile) return false;
   return true;
-}
-
-CanonicalData canonical_filters(const TimetableViewFilters& filters) {
-  return CanonicalData::record({{u"class_id"_s, filters.class_id},
-                                {u"teacher_id"_s, filters.teacher_id},
-                                {u"room_id"_s, filters.room_id},
-                                {u"group_id"_s, filters.group_id},
-                                {u"subject_id"_s, filters.subject_id}});
 }
 
 }  // namespace
@@ -251,13 +245,7 @@ MaterializedPlanningScope materialize_planning_scope(const ProjectAggregate& pro
 }
 
 CanonicalData canonical_data(const PlanningViewContext& context) {
-  return CanonicalData::record({{u"profile_id"_s, context.profile_id},
-                                {u"week_scope"_s, context.week_scope},
-                                {u"week_start"_s, context.week_start},
-                                {u"filters"_s, canonical_filters(context.filters)},
-                                {u"selected_card_ids"_s, context.selected_card_ids},
-                                {u"view_kind"_s, context.view_kind},
-                                {u"assign_rooms"_s, context.assign_rooms}});
+  return canonical_record(context, PLANNING_VIEW_CONTEXT_FIELDS);
 }
 
 CanonicalData canonical_data(const PlanningScope& scope) {
@@ -275,15 +263,7 @@ CanonicalData canonical_data(const PlanningScope& scope) {
 }
 
 CanonicalData canonical_data(const MaterializedPlanningScope& scope) {
-  return CanonicalData::record({{u"card_ids"_s, scope.card_ids},
-                                {u"placed_card_ids"_s, scope.placed_card_ids},
-                                {u"unplaced_card_ids"_s, scope.unplaced_card_ids},
-                                {u"profile_ids"_s, scope.profile_ids},
-                                {u"week_modes"_s, scope.week_modes},
-                                {u"explanation_hu"_s, scope.explanation_hu},
-                                {u"class_ids"_s, scope.class_ids},
-                                {u"planning_disabled_count"_s, scope.planning_disabled_count},
-                                {u"explicit_card_scope"_s, scope.explicit_card_scope}});
+  return canonical_record(scope, MATERIALIZED_PLANNING_SCOPE_FIELDS);
 }
 
 }  // namespace zorvek

@@ -4,14 +4,21 @@
 #include "tests/editing_session/session_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/data/conflict_group_editor_dialog.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace zorvek::testing {
 namespace {
@@ -71,6 +78,43 @@ TEST(ConflictGroupEditorDialog, ANewGroupOfThreeIsSummarisedAndPlanned) {
   ASSERT_TRUE(dialog.plan);
   EXPECT_TRUE(school.session->apply_conflict_group_plan(*dialog.plan));
   EXPECT_EQ(school.session->conflict_group_service().rules().size(), 1);
+}
+
+TEST(ConflictGroupEditorDialog, TabWalksTheStepsFieldsThenTheFooter) {
+  ConflictSchool school;
+  ConflictGroupEditorDialog dialog = school.editor();
+  const auto* header = dialog.findChild<EntityEditorDialogShell*>();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->title_label->text(), "Konfliktuscsoport");
+  EXPECT_EQ(header->subtitle_label->text(), CONFLICT_GROUP_HELP_TEXT);
+  EXPECT_EQ(dialog.pages->parentWidget()->objectName(), "EntityEditorBody");
+  EXPECT_EQ(dialog.error_label->parentWidget(), dialog.pages->parentWidget());
+  EXPECT_EQ(dialog.next_button->parentWidget()->objectName(), "EntityEditorFooter");
+  for (const QPushButton* button : {dialog.cancel_button, dialog.deactivate_button, dialog.delete_button,
+                                    dialog.back_button}) {
+    EXPECT_EQ(button->parentWidget(), dialog.next_button->parentWidget()) << button->text().toStdString();
+  }
+  for (int step = 0; step < 3; ++step) {
+    const std::vector<QWidget*> chain = tab_chain(dialog);
+    ASSERT_FALSE(chain.empty());
+    EXPECT_EQ(chain.back(), dialog.next_button) << "step " << step;
+    const auto cancel = std::find(chain.begin(), chain.end(), dialog.cancel_button);
+    ASSERT_NE(cancel, chain.end()) << "step " << step;
+    const std::vector<QWidget*> fields(chain.begin(), cancel);
+    const std::vector<QWidget*> expected_fields =
+        step == 0 ? std::vector<QWidget*>{dialog.name, dialog.notes, dialog.active}
+        : step == 1 ? std::vector<QWidget*>{dialog.search, dialog.only_active, dialog.members}
+                    : std::vector<QWidget*>{};
+    std::vector<QWidget*> landmarks;
+    std::copy_if(fields.begin(), fields.end(), std::back_inserter(landmarks), [&](QWidget* widget) {
+      return std::find(expected_fields.begin(), expected_fields.end(), widget) != expected_fields.end();
+    });
+    EXPECT_EQ(landmarks, expected_fields) << "step " << step;
+    if (step == 0) dialog.name->setText("Nyelvek");
+    if (step == 1) tick(dialog, {"g1", "g2"});
+    dialog.next();
+    ASSERT_EQ(dialog.current_step(), std::min(step + 1, 2));
+  }
 }
 
 TEST(ConflictGroupEditorDialog, AMandatoryParallelRuleBlocksTheGroup) {

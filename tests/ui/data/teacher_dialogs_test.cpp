@@ -5,6 +5,7 @@
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/teacher_edit_dialog.h"
 #include "ui/data/teachers_dialog.h"
+#include "ui/lesson_cards/entity_editor_dialog_shell.h"
 #include "ui/rules/inline_notice.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/buttons.h"
@@ -13,11 +14,17 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace zorvek::testing {
 namespace {
@@ -84,6 +91,43 @@ TEST(TeacherEditDialog, WithTheProjectTheRoomPoolShows) {
   EXPECT_TRUE(dialog.room_preference->is_mandatory());
   dialog.show();
   save_screenshot(dialog, "teacher_edit_dialog");
+}
+
+// Where each widget stands in the walk, or -1.
+int tab_position(const std::vector<QWidget*>& chain, const QWidget* widget) {
+  const auto found = std::find(chain.begin(), chain.end(), widget);
+  return found == chain.end() ? -1 : static_cast<int>(found - chain.begin());
+}
+
+TEST(TeacherEditDialog, TabWalksTheFieldsTopDownThenCancelAndSave) {
+  TeacherSchool school;
+  TeacherEditDialog dialog(nullptr, {.name = "Kovács Anna",
+                                     .title = "Tanár szerkesztése",
+                                     .project = &school.service->project(),
+                                     .room_ids = {"r2"},
+                                     .service = &school.data()});
+  EXPECT_EQ(dialog.shell->title_label->text(), "Tanár szerkesztése");
+  EXPECT_EQ(dialog.accessibleName(), "Tanár szerkesztése");
+  EXPECT_EQ(dialog.scroll->widget()->objectName(), "EntityEditorBody");
+  EXPECT_EQ(dialog.save_button->parentWidget()->objectName(), "EntityEditorFooter");
+  EXPECT_EQ(dialog.cancel_button->parentWidget(), dialog.save_button->parentWidget());
+  const std::vector<QWidget*> chain = tab_chain(dialog);
+  ASSERT_GE(chain.size(), 2U);
+  EXPECT_EQ(chain.front(), dialog.scroll);
+  EXPECT_EQ(chain[chain.size() - 2], dialog.cancel_button);
+  EXPECT_EQ(chain.back(), dialog.save_button);
+  const QWidget* landmarks[] = {dialog.name,
+                                dialog.specialty,
+                                dialog.active,
+                                dialog.color_editor->automatic_button,
+                                dialog.color_editor->reroll_button,
+                                dialog.room_preference->strength,
+                                dialog.room_preference->rooms,
+                                dialog.cancel_button};
+  for (std::size_t i = 1; i < std::size(landmarks); ++i) {
+    EXPECT_LT(tab_position(chain, landmarks[i - 1]), tab_position(chain, landmarks[i])) << "landmark " << i;
+    EXPECT_GE(tab_position(chain, landmarks[i - 1]), 0) << "landmark " << i - 1;
+  }
 }
 
 struct ListedTeachers : TeacherSchool {

@@ -66,6 +66,16 @@ QStringList menu_entry_texts(const QMenu& menu) {
   return texts;
 }
 
+std::vector<QWidget*> tab_chain(QWidget& window) {
+  std::vector<QWidget*> chain;
+  for (QWidget* widget = window.nextInFocusChain(); widget != &window; widget = widget->nextInFocusChain()) {
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(&window)) {
+      chain.push_back(widget);
+    }
+  }
+  return chain;
+}
+
 CapturedMessages::CapturedMessages() {
   const QMutexLocker lock(&messages_mutex);
   collected_messages.clear();

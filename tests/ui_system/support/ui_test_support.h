@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QtMessageHandler>
 
+#include <vector>
+
 class QMenu;
 class QWidget;
 
@@ -22,6 +24,10 @@ void save_picture(QWidget& widget, const QString& name);
 
 // The texts of a menu's entries, separators left out.
 QStringList menu_entry_texts(const QMenu& menu);
+
+// The widgets that Tab walks through in a window, in its order: the enabled widgets of the
+// focus chain that take focus by Tab and that the window shows.
+std::vector<QWidget*> tab_chain(QWidget& window);
 
 // Collects the warnings and errors that the toolkit logs while it lives.
 class CapturedMessages {
