@@ -160,6 +160,7 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
 std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const QStringList& frontier_ids,
                                                                           const QStringList& leaving,
                                                                           const QSet<QString>& mendable,
+                                                                          const QSet<QString>& waiting,
                                                                           std::vector<PlannedAssignment>& assignments) {
   // The check runs at the deadline too, and what it keeps here no later phase has to place.
   if (options_.is_cancelled && options_.is_cancelled()) return std::nullopt;
@@ -174,23 +175,30 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
   QSet<QString> recorded;
   for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
   const QSet<QString> leaving_ids(leaving.begin(), leaving.end());
-  // The timetable the take-backs leave, and the units that may go back into it: those whose
-  // leaving cards are all mendable. Only the run's own records move.
+  // The timetable the take-backs leave, and the units that may go into it: those whose leaving
+  // cards are all mendable, then the waiting ones. Only the run's own records move.
   std::vector<int> taken_back;
   std::vector<char> frozen(problem.units.size(), 0);
   std::vector<int> returning;
+  std::vector<int> entering;
   QHash<QString, std::size_t> unit_of;
   for (std::size_t u = 0; u < problem.units.size(); ++u) {
     const CompiledUnit& unit = problem.units[u];
     bool leaves = false;
     bool all_mendable = true;
+    bool all_waiting = !unit.lesson_ids.isEmpty();
     for (const QString& id : unit.lesson_ids) {
       unit_of.insert(id, u);
       if (!recorded.contains(id)) frozen[u] = 1;
+      all_waiting = all_waiting && waiting.contains(id) && !session_.project().placements.contains(id);
       if (leaving_ids.contains(id)) {
         leaves = true;
         all_mendable = all_mendable && mendable.contains(id);
       }
+    }
+    if (all_waiting && unit.placed_start < 0) {
+      frozen[u] = 0;
+      entering.push_back(static_cast<int>(u));
     }
     // A unit leaves whole, and the check names whole units; a unit it names in part is
     // left to the take-backs.
@@ -216,8 +224,10 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
   const PlacementPreview alone = evaluate_whole_plan();
   const QSet<QString> allowed = preview_error_fingerprints(alone);
   const int allowed_excess = whole_plan_excess(alone);
-  for (int attempt = 0; attempt < MENDING_TRIES && !returning.empty(); ++attempt) {
-    const std::vector<int> starts = reinsert_units(problem, compiled->model, taken_back, returning, frozen);
+  for (int attempt = 0; attempt < MENDING_TRIES && !(returning.empty() && entering.empty()); ++attempt) {
+    std::vector<int> candidates = returning;
+    candidates.insert(candidates.end(), entering.begin(), entering.end());
+    const std::vector<int> starts = reinsert_units(problem, compiled->model, taken_back, candidates, frozen);
     if (starts == taken_back) break;
     // The answer is the compiled problem's starts, which are those of the plan before the
     // take-backs.
@@ -240,6 +250,7 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
         if (found == unit_of.end() || starts[*found] == problem.units[*found].placed_start) continue;
         frozen[*found] = 1;
         std::erase(returning, static_cast<int>(*found));
+        std::erase(entering, static_cast<int>(*found));
       }
     }
     if (!clean) continue;
@@ -255,6 +266,22 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
     for (const int unit : returning) {
       if (starts[static_cast<std::size_t>(unit)] < 0) continue;
       for (const QString& id : problem.units[static_cast<std::size_t>(unit)].lesson_ids) kept.insert(id);
+    }
+    for (const int u : entering) {
+      const int start = starts[static_cast<std::size_t>(u)];
+      if (start < 0) continue;
+      const CompiledUnit& unit = problem.units[static_cast<std::size_t>(u)];
+      for (qsizetype k = 0; k < unit.lesson_ids.size(); ++k) {
+        assignments.push_back({.lesson_id = unit.lesson_ids[k],
+                               .profile_id = unit.profile_id,
+                               .target = unit.starts[static_cast<std::size_t>(start)].cell,
+                               .status = u"allowed"_s,
+                               .message = CLOSING_MESSAGE,
+                               .connection_label = unit.connection_label,
+                               .connection_id = unit.identifier,
+                               .teaching_period_id = unit.teaching_period_ids[static_cast<std::size_t>(k)]});
+        kept.insert(unit.lesson_ids[k]);
+      }
     }
     follow_compiled_starts(*compiled, starts, session_.placements());
     return kept;

@@ -89,9 +89,21 @@ void IncrementalPlacementPlanner::check_first_plan(const QStringList& frontier_i
     QSet<QString> mendable = whole_plan_named;
     mendable.subtract(otherwise_named);
     mendable.subtract(moved_once);
-    const std::optional<QSet<QString>> kept = mend_take_backs(frontier_ids, rejected, mendable, state.assignments);
+    // The cards of the run still off the grid may take a place that the take-backs free.
+    QSet<QString> waiting;
+    for (const QString& id : frontier_ids) {
+      if (!assigned.contains(id) && !moved_once.contains(id)) waiting.insert(id);
+    }
+    const std::optional<QSet<QString>> kept =
+        mend_take_backs(frontier_ids, rejected, mendable, waiting, state.assignments);
     if (kept) moved_once.unite(*kept);
     bool removed_any = kept && !kept->isEmpty();
+    for (const QString& id : kept.value_or(QSet<QString>{})) {
+      if (assigned.contains(id)) continue;
+      state.completed.insert(id);
+      deferred_by_profile.remove(id);
+      std::erase_if(state.deferrals, [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
+    }
     for (const QString& id : rejected) {
       if (kept && kept->contains(id)) continue;
       const auto found = std::find_if(state.assignments.begin(), state.assignments.end(),

@@ -319,13 +319,14 @@ class IncrementalPlacementPlanner {
   // Before the authoritative check takes back the cards it names (`leaving`), those named only
   // for the rules judged on the whole plan (`mendable`) are moved instead where they can be:
   // they go back on the compiled problem where those rules and the limits the construction
-  // keeps hold as well as without them, one other card moving out of the way if need be. The
-  // plan is taken when the whole plan then shows no error beyond those that the take-backs
-  // alone would leave; the records of the moved cards follow it. Returns the leaving cards
-  // kept, every other one being off the grid; none: nothing was tried, the workspace is as
-  // it was.
+  // keeps hold as well as without them, one other card moving out of the way if need be; then
+  // the `waiting` cards off the grid get the same chance. The plan is taken when the whole
+  // plan then shows no error beyond those that the take-backs alone would leave; the records
+  // of the moved cards follow it, and the waiting cards placed get theirs. Returns the cards
+  // kept or placed, every other leaving one being off the grid; none: nothing was tried, the
+  // workspace is as it was.
   std::optional<QSet<QString>> mend_take_backs(const QStringList& frontier_ids, const QStringList& leaving,
-                                               const QSet<QString>& mendable,
+                                               const QSet<QString>& mendable, const QSet<QString>& waiting,
                                                std::vector<PlannedAssignment>& assignments);
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,

@@ -15,6 +15,8 @@ namespace {
 // A broken limit that the construction keeps outweighs any number of the teachers' minimums
 // and students' gap limits that a single lesson can mend.
 constexpr int HARD_LIMIT_WEIGHT = 1000;
+// Passes over the units still off the grid.
+constexpr int SWEEPS = 3;
 
 int gaps_of(std::uint32_t orders) {
   if (orders == 0) return 0;
@@ -252,7 +254,16 @@ std::vector<int> reinsert_units(const CompiledPlanningProblem& problem, const Co
                                 const std::vector<int>& starts, const std::vector<int>& units,
                                 const std::vector<char>& frozen) {
   Reinsertion reinsertion(problem, model, starts, frozen);
-  for (const int unit : units) reinsertion.put_back(unit);
+  // A unit that found no place may find one that a later unit's trade opened.
+  for (int sweep = 0; sweep < SWEEPS; ++sweep) {
+    bool placed_any = false;
+    for (const int unit : units) {
+      if (reinsertion.starts()[static_cast<std::size_t>(unit)] >= 0) continue;
+      reinsertion.put_back(unit);
+      placed_any = placed_any || reinsertion.starts()[static_cast<std::size_t>(unit)] >= 0;
+    }
+    if (!placed_any) break;
+  }
   return reinsertion.starts();
 }
 

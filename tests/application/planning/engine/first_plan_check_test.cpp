@@ -13,6 +13,7 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct CheckCase {
 ProjectAggregate school_of(const CheckCase& test) {
   BatchSchool school;
   school.add_class("k3");
+  testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
   for (const auto& [id, teacher, class_id, day, slot] : test.lessons) {
     school.add_card(id, {.teacher = teacher, .class_id = class_id});
     school.place(id, day, slot);
@@ -154,6 +156,52 @@ TEST(FirstPlanCheck, ACardNamedForAWholePlanRuleMovesInsteadOfLeaving) {
           << test.name;
     }
   }
+}
+
+// Card w of t3, who can teach only on Monday's fourth lesson, found k1 there busy with c and
+// waits off the grid. Once c moves into the hole before it, w takes the fourth lesson.
+TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {
+  std::vector<std::tuple<QString, int, QString, QString>> closed = T2_MONDAY_ONLY;
+  for (int weekday = 2; weekday <= 5; ++weekday) closed.push_back({"t3", weekday, "07:00", "16:00"});
+  closed.push_back({"t3", 1, "07:00", "10:45"});
+  closed.push_back({"t3", 1, "11:30", "16:00"});
+  ProjectAggregate project = school_of({.name = "w waits",
+                                        .lessons = {{"a", "t1", "k1", "d1", "l1"},
+                                                    {"b", "t1", "k1", "d1", "l2"},
+                                                    {"c", "t2", "k1", "d1", "l4"},
+                                                    {"w", "t3", "k1", "d1", "l4"}},
+                                        .closed = closed,
+                                        .teacher_minimum = 0,
+                                        .card = "c",
+                                        .stays = true,
+                                        .traded = ""});
+  project.placements.erase("w");
+  PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
+  ConstructionState state{.total = 4};
+  for (const Placement& placement : workspace.ordered_placements()) {
+    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
+                                 .profile_id = "p",
+                                 .target = *workspace.grid("p").start_cell(placement),
+                                 .status = "allowed"});
+    state.completed.insert(placement.lesson_card_id);
+  }
+  DeferredByProfile deferred;
+  deferred.add("p", "w");
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick());
+  planner.check_first_plan({"a", "b", "c", "w"}, state, deferred);
+
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  const Placement* placed = workspace.project().placements.find("w");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->teaching_day_id, "d1");
+  EXPECT_EQ(placed->bell_period_id, "l4");
+  EXPECT_EQ(workspace.project().placements.at("c").bell_period_id, "l3");
+  EXPECT_FALSE(deferred.contains("w"));
+  EXPECT_TRUE(state.completed.contains("w"));
+  const auto record = std::find_if(state.assignments.begin(), state.assignments.end(),
+                                   [](const PlannedAssignment& entry) { return entry.lesson_id == "w"; });
+  ASSERT_NE(record, state.assignments.end());
+  EXPECT_EQ(workspace.grid("p").start_cell(*placed), record->target);
 }
 
 }  // namespace
