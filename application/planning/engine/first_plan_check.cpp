@@ -32,7 +32,8 @@ void IncrementalPlacementPlanner::check_first_plan(const QStringList& frontier_i
     return partition;
   };
   const LessonSlotOrder slot_order(project, false);
-  // Cards once put back in another place: named again, they leave, so that the repetitions end.
+  // Cards once put back in another place or placed from the waiting ones: named again, they
+  // leave and wait no more, so that the repetitions end.
   QSet<QString> moved_once;
   const std::size_t repetitions = state.assignments.size() + 1;
   for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {

@@ -313,7 +313,8 @@ class IncrementalPlacementPlanner {
   // unless the mending keeps it in another place. A students' day with too many empty lessons
   // loses only the lessons beyond a lawful stretch, the stretch whose removals drag the least
   // after them (a teacher falling under her daily minimum, a hole in another class's day), so
-  // that the take-backs do not set off one another. The records and the deferred cards follow.
+  // that the take-backs do not set off one another; the frontier's cards off the grid may take
+  // the room they free. The records and the deferred cards follow.
   void check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
                         DeferredByProfile& deferred_by_profile);
   // Before the authoritative check takes back the cards it names (`leaving`), those named only
