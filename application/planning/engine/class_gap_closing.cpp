@@ -1,9 +1,11 @@
 #include "application/checks/check_type_labels.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/compactness_search.h"
+#include "application/planning/engine/compiled_mending.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
+#include "application/planning/engine/reinsertion_search.h"
 
 #include <QHash>
 #include <QSet>
@@ -40,6 +42,9 @@ constexpr double CLOSING_TIME_SHARE = 0.3;
 // Tries: each starts from the plan the last accepted one left, keeps the cards named in the
 // earlier tries' new errors in place, and takes an equal share of the time left.
 constexpr int CLOSING_ROUNDS = 4;
+// Tries of putting the cards that the check takes back in other places: each keeps the cards
+// named in the earlier tries' new errors off the grid.
+constexpr int MENDING_TRIES = 3;
 
 // How far the plan is from keeping the rules that only the whole plan is judged by: the
 // students' empty lessons and the teachers' daily minimums, which a move changes together.
@@ -96,16 +101,17 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
     const PlacementPreview entry = evaluate_whole_plan();
     const int excess = whole_plan_excess(entry);
     if (excess == 0) return;
-    const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
-    if (!problem || stop_requested()) return;
-    const CompactnessModel model = build_compactness_model(*this, *problem);
+    CompiledMending* compiled = current_compiled_mending(compiled_mending_, *this, frontier_ids);
+    if (compiled == nullptr || stop_requested()) return;
+    const CompiledPlanningProblem& problem = compiled->problem;
+    const CompactnessModel& model = compiled->model;
     // Only the run's own records move: a unit with a card placed before the run stays.
     QSet<QString> recorded;
     for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
-    std::vector<char> frozen(problem->units.size(), 0);
+    std::vector<char> frozen(problem.units.size(), 0);
     QHash<QString, std::size_t> unit_of;
-    for (std::size_t u = 0; u < problem->units.size(); ++u) {
-      for (const QString& id : problem->units[u].lesson_ids) {
+    for (std::size_t u = 0; u < problem.units.size(); ++u) {
+      for (const QString& id : problem.units[u].lesson_ids) {
         unit_of.insert(id, u);
         if (!recorded.contains(id) || kept_in_place.contains(id)) frozen[u] = 1;
       }
@@ -114,7 +120,7 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
     if (now >= deadline) return;
     const auto round_end = now + (deadline - now) / (CLOSING_ROUNDS - round);
     const CompactnessSearchResult found = compactness_search(
-        *problem, model,
+        problem, model,
         {.iteration_limit = closing_iteration_limit(strategy_.identifier),
          .time_limit_s = std::chrono::duration<double>(round_end - now).count(),
          .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= round_end; },
@@ -126,7 +132,7 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
     if (mandatory_measures(found.after) >= mandatory_measures(found.before)) continue;
     const OrderedMap<QString, Placement> baseline = session_.placements();
     const QSet<QString> allowed = other_error_fingerprints(entry);
-    const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, found.starts);
+    const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, problem, found.starts);
     const PlacementPreview plan = evaluate_whole_plan();
     QHash<QString, QString> card_of_placement;
     for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
@@ -141,13 +147,148 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
       }
     }
     if (!new_error && whole_plan_excess(plan) < excess && class_gap_excess(plan) <= class_gap_excess(entry)) {
-      record_compiled_starts(*problem, changed, found.starts, CLOSING_MESSAGE, assignments);
+      record_compiled_starts(problem, changed, found.starts, CLOSING_MESSAGE, assignments);
+      follow_compiled_starts(*compiled, found.starts, session_.placements());
       ++lns_improvements;
       report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
       continue;
     }
     session_.restore_placements(baseline);
   }
+}
+
+std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const QStringList& frontier_ids,
+                                                                          const QStringList& leaving,
+                                                                          const QSet<QString>& mendable,
+                                                                          const QSet<QString>& waiting,
+                                                                          std::vector<PlannedAssignment>& assignments) {
+  // The check runs at the deadline too, and what it keeps here no later phase has to place.
+  if (options_.is_cancelled && options_.is_cancelled()) return std::nullopt;
+  // Without a card to keep, the take-backs go through the kept problem only when it is at hand,
+  // so that it stays at hand for the next repetition.
+  if (mendable.isEmpty() && kept_compiled_mending(compiled_mending_, *this, frontier_ids) == nullptr) {
+    return std::nullopt;
+  }
+  CompiledMending* compiled = current_compiled_mending(compiled_mending_, *this, frontier_ids);
+  if (compiled == nullptr) return std::nullopt;
+  const CompiledPlanningProblem& problem = compiled->problem;
+  QSet<QString> recorded;
+  for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
+  const QSet<QString> leaving_ids(leaving.begin(), leaving.end());
+  // The timetable the take-backs leave, and the units that may go into it: those whose leaving
+  // cards are all mendable, then the waiting ones. Only the run's own records move.
+  std::vector<int> taken_back;
+  std::vector<char> frozen(problem.units.size(), 0);
+  std::vector<int> returning;
+  std::vector<int> entering;
+  QHash<QString, std::size_t> unit_of;
+  for (std::size_t u = 0; u < problem.units.size(); ++u) {
+    const CompiledUnit& unit = problem.units[u];
+    bool leaves = false;
+    bool all_mendable = true;
+    bool all_waiting = !unit.lesson_ids.isEmpty();
+    for (const QString& id : unit.lesson_ids) {
+      unit_of.insert(id, u);
+      if (!recorded.contains(id)) frozen[u] = 1;
+      all_waiting = all_waiting && waiting.contains(id) && !session_.project().placements.contains(id);
+      if (leaving_ids.contains(id)) {
+        leaves = true;
+        all_mendable = all_mendable && mendable.contains(id);
+      }
+    }
+    if (all_waiting && unit.placed_start < 0) {
+      frozen[u] = 0;
+      entering.push_back(static_cast<int>(u));
+    }
+    // A unit leaves whole, and the check names whole units; a unit it names in part is
+    // left to the take-backs.
+    if (leaves && !std::all_of(unit.lesson_ids.begin(), unit.lesson_ids.end(),
+                               [&](const QString& id) { return leaving_ids.contains(id); })) {
+      return std::nullopt;
+    }
+    taken_back.push_back(leaves ? -1 : unit.placed_start);
+    if (leaves && unit.placed_start >= 0 && all_mendable && frozen[u] == 0) returning.push_back(static_cast<int>(u));
+  }
+  const OrderedMap<QString, Placement> baseline = session_.placements();
+  // Leaving cards outside the compiled problem leave the grid as the check has them.
+  const auto take_back = [&](const std::vector<int>& starts) {
+    apply_compiled_starts(session_, problem, starts);
+    for (const PlannedAssignment& assignment : assignments) {
+      if (leaving_ids.contains(assignment.lesson_id) && !unit_of.contains(assignment.lesson_id)) {
+        remove_assignment(assignment);
+      }
+    }
+  };
+  take_back(taken_back);
+  const OrderedMap<QString, Placement> without = session_.placements();
+  const PlacementPreview alone = evaluate_whole_plan();
+  const QSet<QString> allowed = preview_error_fingerprints(alone);
+  const int allowed_excess = whole_plan_excess(alone);
+  for (int attempt = 0; attempt < MENDING_TRIES && !(returning.empty() && entering.empty()); ++attempt) {
+    std::vector<int> candidates = returning;
+    candidates.insert(candidates.end(), entering.begin(), entering.end());
+    const std::vector<int> starts = reinsert_units(problem, compiled->model, taken_back, candidates, frozen);
+    if (starts == taken_back) break;
+    // The answer is the compiled problem's starts, which are those of the plan before the
+    // take-backs.
+    session_.restore_placements(baseline);
+    take_back(starts);
+    const PlacementPreview mended = evaluate_whole_plan();
+    const bool within = whole_plan_excess(mended) <= allowed_excess;
+    QHash<QString, QString> card_of_placement;
+    for (const auto& [card_id, placement] : session_.project().placements)
+      card_of_placement.insert(placement.id, card_id);
+    bool clean = within;
+    for (const CheckIssue& issue : mended.errors) {
+      if (allowed.contains(issue.fingerprint) || (within && is_whole_plan_rule_type(issue.check_type))) continue;
+      clean = false;
+      QStringList cards = issue.lesson_card_ids;
+      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
+      // What the compiled form did not foresee, its moved units are kept from in the next try.
+      for (const QString& id : cards) {
+        const auto found = unit_of.find(id);
+        if (found == unit_of.end() || starts[*found] == problem.units[*found].placed_start) continue;
+        frozen[*found] = 1;
+        std::erase(returning, static_cast<int>(*found));
+        std::erase(entering, static_cast<int>(*found));
+      }
+    }
+    if (!clean) continue;
+    const std::vector<const CompiledUnit*> changed = [&] {
+      std::vector<const CompiledUnit*> units;
+      for (std::size_t u = 0; u < problem.units.size(); ++u) {
+        if (starts[u] != problem.units[u].placed_start) units.push_back(&problem.units[u]);
+      }
+      return units;
+    }();
+    record_compiled_starts(problem, changed, starts, CLOSING_MESSAGE, assignments);
+    QSet<QString> kept;
+    for (const int unit : returning) {
+      if (starts[static_cast<std::size_t>(unit)] < 0) continue;
+      for (const QString& id : problem.units[static_cast<std::size_t>(unit)].lesson_ids) kept.insert(id);
+    }
+    for (const int u : entering) {
+      const int start = starts[static_cast<std::size_t>(u)];
+      if (start < 0) continue;
+      const CompiledUnit& unit = problem.units[static_cast<std::size_t>(u)];
+      for (qsizetype k = 0; k < unit.lesson_ids.size(); ++k) {
+        assignments.push_back({.lesson_id = unit.lesson_ids[k],
+                               .profile_id = unit.profile_id,
+                               .target = unit.starts[static_cast<std::size_t>(start)].cell,
+                               .status = u"allowed"_s,
+                               .message = CLOSING_MESSAGE,
+                               .connection_label = unit.connection_label,
+                               .connection_id = unit.identifier,
+                               .teaching_period_id = unit.teaching_period_ids[static_cast<std::size_t>(k)]});
+        kept.insert(unit.lesson_ids[k]);
+      }
+    }
+    follow_compiled_starts(*compiled, starts, session_.placements());
+    return kept;
+  }
+  session_.restore_placements(without);
+  follow_compiled_starts(*compiled, taken_back, without);
+  return QSet<QString>{};
 }
 
 }  // namespace zorvek

@@ -2,11 +2,9 @@
 
 #include "application/checks/compound_planning_graph.h"
 #include "application/checks/group_scheduling_intent.h"
-#include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/no_target_explanations.h"
-#include "application/planning/engine/removal_knock_on.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/sorted_texts.h"
@@ -282,81 +280,6 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     }
   }
 
-  // The class whose students' day a gap finding judges: its partition, or the partition's class.
-  const auto judged_class_of = [&](const CheckIssue& issue) {
-    const QString partition = issue.affected_ids.value(0);
-    if (const Group* group = project.groups.find(partition)) return group->class_id;
-    return partition;
-  };
-
-  // The authoritative check: the whole placement set, evaluated once per repetition; every
-  // planned card named in an error leaves together with its linked unit. A students' day
-  // with too many empty lessons loses only the lessons beyond a lawful stretch, the stretch
-  // whose removals drag the least after them (a teacher falling under her daily minimum, a
-  // hole in another class's day), so that the take-backs do not set off one another.
-  // It runs at the deadline too: the mending may have left students' days over their gap limit
-  // for it, and the final check would take those days back whole.
-  const auto authoritative_check = [&] {
-    if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
-    report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
-    const LessonSlotOrder slot_order(project, false);
-    const std::size_t repetitions = state.assignments.size() + 1;
-    for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {
-      const PlacementPreview preview = evaluate_whole_plan();
-      QHash<QString, QString> card_of_placement;
-      for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
-      QSet<QString> assigned;
-      for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
-      QSet<QString> invalid;
-      const RemovalKnockOn knock_on(session_);
-      for (const CheckIssue& issue : preview.errors) {
-        QStringList cards;
-        if (issue.check_type == CLASS_GAP_CHECK_TYPE) {
-          // A card leaves with its linked unit, so the unit's knock-on is the card's.
-          const QString judged_class = judged_class_of(issue);
-          const RemovalCost removal_cost = [&](const QString& id) {
-            const CompoundPlanningComponent* component = component_of.value(id);
-            if (!component) return knock_on.cost(id, judged_class);
-            int total = 0;
-            for (const QString& member : component->card_ids) total += knock_on.cost(member, judged_class);
-            return total;
-          };
-          cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned, removal_cost);
-        } else {
-          cards = issue.lesson_card_ids;
-          for (const QString& placement_id : issue.placement_ids) {
-            if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
-          }
-        }
-        for (const QString& id : cards) {
-          if (!assigned.contains(id)) continue;
-          if (const CompoundPlanningComponent* component = component_of.value(id)) {
-            for (const QString& member : component->card_ids) invalid.insert(member);
-          } else {
-            invalid.insert(id);
-          }
-        }
-      }
-      QStringList rejected;
-      for (const QString& id : invalid) {
-        if (assigned.contains(id)) rejected.push_back(id);
-      }
-      if (rejected.isEmpty()) break;
-      bool removed_any = false;
-      for (const QString& id : sorted_distinct(rejected)) {
-        const auto found = std::find_if(state.assignments.begin(), state.assignments.end(),
-                                        [&](const PlannedAssignment& entry) { return entry.lesson_id == id; });
-        if (!remove_assignment(*found)) continue;
-        const QString profile = found->profile_id;
-        state.assignments.erase(found);
-        state.completed.remove(id);
-        deferred_by_profile.add(profile, id);
-        removed_any = true;
-      }
-      if (!removed_any) break;
-    }
-  };
-
   // What the construction left is placed by ejection chains before the rules judged on the
   // whole plan are mended, so that the mending works on the fuller timetable; then the check.
   // The cards it takes back, and what the chains find from the new timetable, get the same
@@ -387,14 +310,16 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
       break;
     }
     if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
-    authoritative_check();
+    // The check runs at the deadline too: the mending may have left students' days over their
+    // gap limit for it, and the final check would take those days back whole.
+    check_first_plan(schedulable_ids, state, deferred_by_profile);
     if (placed_count() > before) continue;
     if (placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;
     if (placed_count() < before) {
       const Kept mended = keep();
       restore(entry);
       // Only the first round began with a plan that no check has seen.
-      if (round == 0) authoritative_check();
+      if (round == 0) check_first_plan(schedulable_ids, state, deferred_by_profile);
       if (placed_count() < static_cast<int>(mended.state.assignments.size())) restore(mended);
     }
     break;

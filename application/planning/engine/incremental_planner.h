@@ -27,6 +27,8 @@
 
 namespace zorvek {
 
+struct CompiledMending;
+
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
 // What a construction run is given besides its workspace and strategy. The callbacks are the
@@ -309,6 +311,27 @@ class IncrementalPlacementPlanner {
   // another try. Otherwise the workspace is as it was.
   void close_whole_plan_rules(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                               int total);
+  // The authoritative check of the first plan: the whole placement set is judged, once per
+  // repetition, and every planned card named in an error leaves together with its linked unit,
+  // unless the mending keeps it in another place. A students' day with too many empty lessons
+  // loses only the lessons beyond a lawful stretch, the stretch whose removals drag the least
+  // after them (a teacher falling under her daily minimum, a hole in another class's day), so
+  // that the take-backs do not set off one another; the frontier's cards off the grid may take
+  // the room they free. The records and the deferred cards follow.
+  void check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
+                        DeferredByProfile& deferred_by_profile);
+  // Before the authoritative check takes back the cards it names (`leaving`), those named only
+  // for the rules judged on the whole plan (`mendable`) are moved instead where they can be:
+  // they go back on the compiled problem where those rules and the limits the construction
+  // keeps hold as well as without them, one other card moving out of the way if need be; then
+  // the `waiting` cards off the grid get the same chance. The plan is taken when the whole
+  // plan then shows no error beyond those that the take-backs alone would leave; the records
+  // of the moved cards follow it, and the waiting cards placed get theirs. Returns the cards
+  // kept or placed, every other leaving one being off the grid; none: nothing was tried, the
+  // workspace is as it was.
+  std::optional<QSet<QString>> mend_take_backs(const QStringList& frontier_ids, const QStringList& leaving,
+                                               const QSet<QString>& mendable, const QSet<QString>& waiting,
+                                               std::vector<PlannedAssignment>& assignments);
   void improve_global_coverage(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                                std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                                QSet<QString>& completed, int total);
@@ -364,6 +387,9 @@ class IncrementalPlacementPlanner {
   // While the construction phases run at quick: the moment they give the rest of the run to
   // the repair that places what they left.
   std::optional<std::chrono::steady_clock::time_point> construction_end_{};
+  // The compiled problem that the mending of the rules judged on the whole plan works on,
+  // kept while the workspace holds what it describes.
+  std::shared_ptr<CompiledMending> compiled_mending_{};
 };
 
 }  // namespace zorvek

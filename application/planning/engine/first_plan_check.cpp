@@ -1,0 +1,124 @@
+#include "application/checks/check_type_labels.h"
+#include "application/checks/compound_planning_graph.h"
+#include "application/checks/lesson_slot_order.h"
+#include "application/planning/engine/class_gap_window.h"
+#include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/removal_knock_on.h"
+#include "domain/sorted_texts.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+void IncrementalPlacementPlanner::check_first_plan(const QStringList& frontier_ids, ConstructionState& state,
+                                                   DeferredByProfile& deferred_by_profile) {
+  if (state.assignments.empty() || (options_.is_cancelled && options_.is_cancelled())) return;
+  report(static_cast<int>(state.assignments.size()), state.total, u"Az első terv hiteles ellenőrzése"_s);
+  const ProjectAggregate& project = session_.project();
+  QHash<QString, const CompoundPlanningComponent*> component_of;
+  for (const CompoundPlanningComponent& component : principles_.compound_graph().components) {
+    for (const QString& id : component.card_ids) component_of.insert(id, &component);
+  }
+  // The class whose students' day a gap finding judges: its partition, or the partition's class.
+  const auto judged_class_of = [&](const CheckIssue& issue) {
+    const QString partition = issue.affected_ids.value(0);
+    if (const Group* group = project.groups.find(partition)) return group->class_id;
+    return partition;
+  };
+  const LessonSlotOrder slot_order(project, false);
+  // Cards once put back in another place or placed from the waiting ones: named again, they
+  // leave and wait no more, so that the repetitions end.
+  QSet<QString> moved_once;
+  const std::size_t repetitions = state.assignments.size() + 1;
+  for (std::size_t repetition = 0; repetition < repetitions; ++repetition) {
+    const PlacementPreview preview = evaluate_whole_plan();
+    QHash<QString, QString> card_of_placement;
+    for (const auto& [card_id, placement] : session_.project().placements)
+      card_of_placement.insert(placement.id, card_id);
+    QSet<QString> assigned;
+    for (const PlannedAssignment& assignment : state.assignments) assigned.insert(assignment.lesson_id);
+    QSet<QString> invalid;
+    QSet<QString> whole_plan_named;
+    QSet<QString> otherwise_named;
+    const RemovalKnockOn knock_on(session_);
+    for (const CheckIssue& issue : preview.errors) {
+      QStringList cards;
+      if (issue.check_type == CLASS_GAP_CHECK_TYPE) {
+        // A card leaves with its linked unit, so the unit's knock-on is the card's.
+        const QString judged_class = judged_class_of(issue);
+        const RemovalCost removal_cost = [&](const QString& id) {
+          const CompoundPlanningComponent* component = component_of.value(id);
+          if (!component) return knock_on.cost(id, judged_class);
+          int total = 0;
+          for (const QString& member : component->card_ids) total += knock_on.cost(member, judged_class);
+          return total;
+        };
+        cards = cards_outside_gap_window(session_.project(), slot_order, issue, assigned, removal_cost);
+      } else {
+        cards = issue.lesson_card_ids;
+        for (const QString& placement_id : issue.placement_ids) {
+          if (card_of_placement.contains(placement_id)) cards.push_back(card_of_placement.value(placement_id));
+        }
+      }
+      QSet<QString>& named = is_whole_plan_rule_type(issue.check_type) ? whole_plan_named : otherwise_named;
+      for (const QString& id : cards) {
+        if (!assigned.contains(id)) continue;
+        if (const CompoundPlanningComponent* component = component_of.value(id)) {
+          for (const QString& member : component->card_ids) {
+            invalid.insert(member);
+            named.insert(member);
+          }
+        } else {
+          invalid.insert(id);
+          named.insert(id);
+        }
+      }
+    }
+    QStringList rejected;
+    for (const QString& id : invalid) {
+      if (assigned.contains(id)) rejected.push_back(id);
+    }
+    if (rejected.isEmpty()) break;
+    rejected = sorted_distinct(rejected);
+    // A card named only for a rule of the whole plan may find a place that keeps the rule.
+    QSet<QString> mendable = whole_plan_named;
+    mendable.subtract(otherwise_named);
+    mendable.subtract(moved_once);
+    // The cards of the run still off the grid may take a place that the take-backs free.
+    QSet<QString> waiting;
+    for (const QString& id : frontier_ids) {
+      if (!assigned.contains(id) && !moved_once.contains(id)) waiting.insert(id);
+    }
+    const std::optional<QSet<QString>> kept =
+        mend_take_backs(frontier_ids, rejected, mendable, waiting, state.assignments);
+    if (kept) moved_once.unite(*kept);
+    bool removed_any = kept && !kept->isEmpty();
+    for (const QString& id : kept.value_or(QSet<QString>{})) {
+      if (assigned.contains(id)) continue;
+      state.completed.insert(id);
+      deferred_by_profile.remove(id);
+      std::erase_if(state.deferrals, [&](const PlanningDeferral& deferral) { return deferral.lesson_id == id; });
+    }
+    for (const QString& id : rejected) {
+      if (kept && kept->contains(id)) continue;
+      const auto found = std::find_if(state.assignments.begin(), state.assignments.end(),
+                                      [&](const PlannedAssignment& entry) { return entry.lesson_id == id; });
+      // After a mending the cards it did not keep are off the grid already.
+      if (!kept && !remove_assignment(*found)) continue;
+      const QString profile = found->profile_id;
+      state.assignments.erase(found);
+      state.completed.remove(id);
+      deferred_by_profile.add(profile, id);
+      removed_any = true;
+    }
+    if (!removed_any) break;
+  }
+}
+
+}  // namespace zorvek

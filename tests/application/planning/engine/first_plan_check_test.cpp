@@ -1,0 +1,208 @@
+// The check of the first plan judges the whole placement set. A card named only for a rule
+// that the whole plan is judged by (a students' day with a hole, a teacher's day under her
+// minimum) moves to a place that keeps every rule, trading places with one other card if it
+// must, and leaves only where no such place exists.
+
+#include "application/planning/engine/deferred_by_profile.h"
+#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/reinsertion_search.h"
+#include "application/planning/workspace/planning_workspace.h"
+#include "tests/application/planning/batch_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+using testing::BatchSchool;
+
+// (card, teacher, class, day, lesson slot)
+using Lesson = std::tuple<QString, QString, QString, QString, QString>;
+
+struct CheckCase {
+  const char* name;
+  std::vector<Lesson> lessons;
+  // Each: (teacher, weekday, from, to) of a mandatory unavailable time.
+  std::vector<std::tuple<QString, int, QString, QString>> closed;
+  int teacher_minimum;  // t1's mandatory daily minimum; 0: none
+  QString card;         // the card the check names
+  bool stays;           // whether it keeps a place
+  QString traded;       // a card that moves out of its way; empty: none
+  QStringList fixed{};  // cards placed before the run, which never move
+};
+
+// The students of class k1 may have no empty lesson in a day (k3 neither); t2 is free the whole
+// week unless closed.
+ProjectAggregate school_of(const CheckCase& test) {
+  BatchSchool school;
+  school.add_class("k3");
+  testing::put(school.project.teachers, Teacher{.id = "t3", .name = "T3"});
+  for (const auto& [id, teacher, class_id, day, slot] : test.lessons) {
+    school.add_card(id, {.teacher = teacher, .class_id = class_id});
+    school.place(id, day, slot);
+  }
+  school.add_rule("gaps", "class_daily_gaps_max", {.classes = {"k1", "k3"}}, "mandatory", {{"max_gaps_per_day", 0}});
+  if (test.teacher_minimum > 0) {
+    school.add_rule("t1-min", "teacher_daily_min", {.teachers = {"t1"}}, "mandatory",
+                    {{"min_lessons_per_day", test.teacher_minimum}});
+  }
+  int closed = 0;
+  for (const auto& [teacher, weekday, from, to] : test.closed) {
+    school.add_rule(QStringLiteral("closed-%1").arg(++closed), "teacher_unavailable_time", {.teachers = {teacher}},
+                    "mandatory", {{"weekday", weekday}, {"start_time", from}, {"end_time", to}});
+  }
+  return school.valid_project();
+}
+
+// t2 may teach on Monday's fourth lesson alone, or also on its first three.
+const std::vector<std::tuple<QString, int, QString, QString>> T2_MONDAY_ONLY{{"t2", 2, "07:00", "16:00"},
+                                                                             {"t2", 3, "07:00", "16:00"},
+                                                                             {"t2", 4, "07:00", "16:00"},
+                                                                             {"t2", 5, "07:00", "16:00"},
+                                                                             {"t2", 1, "11:30", "16:00"}};
+
+TEST(FirstPlanCheck, ACardNamedForAWholePlanRuleMovesInsteadOfLeaving) {
+  std::vector<std::tuple<QString, int, QString, QString>> t2_fourth_only = T2_MONDAY_ONLY;
+  t2_fourth_only.push_back({"t2", 1, "07:00", "10:45"});
+  const std::vector<CheckCase> cases{
+      {"the lesson after a hole moves into it",
+       {{"a", "t1", "k1", "d1", "l1"}, {"b", "t1", "k1", "d1", "l2"}, {"c", "t2", "k1", "d1", "l4"}},
+       T2_MONDAY_ONLY,
+       0,
+       "c",
+       true,
+       ""},
+      {"a teacher's lone lesson joins her other day",
+       {{"a", "t1", "k1", "d2", "l1"},
+        {"b", "t2", "k1", "d1", "l1"},
+        {"c", "t2", "k1", "d1", "l2"},
+        {"x", "t1", "k3", "d1", "l1"},
+        {"y", "t1", "k3", "d1", "l2"}},
+       {},
+       2,
+       "a",
+       true,
+       ""},
+      {"the lesson in the hole's place trades with it",
+       {{"a", "t1", "k1", "d1", "l1"},
+        {"b", "t1", "k1", "d1", "l2"},
+        {"c", "t2", "k1", "d1", "l4"},
+        {"d", "t2", "k3", "d1", "l3"}},
+       T2_MONDAY_ONLY,
+       0,
+       "c",
+       true,
+       "d",
+       {"a", "b"}},
+      {"a lesson with no other lawful place leaves",
+       {{"a", "t1", "k1", "d1", "l1"}, {"b", "t1", "k1", "d1", "l2"}, {"c", "t2", "k1", "d1", "l4"}},
+       t2_fourth_only,
+       0,
+       "c",
+       false,
+       ""},
+  };
+  for (const CheckCase& test : cases) {
+    const ProjectAggregate project = school_of(test);
+    PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
+    ASSERT_FALSE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty())
+        << test.name;
+    ConstructionState state{.total = static_cast<int>(test.lessons.size() - test.fixed.size())};
+    QStringList ids;
+    for (const Placement& placement : workspace.ordered_placements()) {
+      if (test.fixed.contains(placement.lesson_card_id)) continue;
+      ids.push_back(placement.lesson_card_id);
+      state.assignments.push_back({.lesson_id = placement.lesson_card_id,
+                                   .profile_id = "p",
+                                   .target = *workspace.grid("p").start_cell(placement),
+                                   .status = "allowed"});
+      state.completed.insert(placement.lesson_card_id);
+    }
+    const Placement traded_before = test.traded.isEmpty() ? Placement{} : project.placements.at(test.traded);
+    DeferredByProfile deferred;
+    IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick());
+    planner.check_first_plan(ids, state, deferred);
+
+    EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty())
+        << test.name;
+    EXPECT_EQ(workspace.project().placements.contains(test.card), test.stays) << test.name;
+    EXPECT_EQ(deferred.contains(test.card), !test.stays) << test.name;
+    // The records follow the workspace: one per card of the run placed, at its cell.
+    EXPECT_EQ(state.assignments.size() + test.fixed.size(), workspace.project().placements.size()) << test.name;
+    for (const PlannedAssignment& record : state.assignments) {
+      const Placement* placement = workspace.project().placements.find(record.lesson_id);
+      ASSERT_NE(placement, nullptr) << test.name;
+      EXPECT_EQ(workspace.grid("p").start_cell(*placement), record.target) << test.name;
+    }
+    // Only the card named and the one in its way change their places.
+    for (const auto& [id, placement] : project.placements) {
+      if (id == test.card || id == test.traded) continue;
+      const Placement* now = workspace.project().placements.find(id);
+      ASSERT_NE(now, nullptr) << test.name << " " << qPrintable(id);
+      EXPECT_EQ(std::tie(now->teaching_day_id, now->bell_period_id),
+                std::tie(placement.teaching_day_id, placement.bell_period_id))
+          << test.name << " " << qPrintable(id);
+    }
+    if (!test.traded.isEmpty()) {
+      const Placement& now = workspace.project().placements.at(test.traded);
+      EXPECT_NE(std::tie(now.teaching_day_id, now.bell_period_id),
+                std::tie(traded_before.teaching_day_id, traded_before.bell_period_id))
+          << test.name;
+    }
+  }
+}
+
+// Card w of t3, who can teach only on Monday's fourth lesson, found k1 there busy with c and
+// waits off the grid. Once c moves into the hole before it, w takes the fourth lesson.
+TEST(FirstPlanCheck, ACardOffTheGridTakesThePlaceAMovedCardLeft) {
+  std::vector<std::tuple<QString, int, QString, QString>> closed = T2_MONDAY_ONLY;
+  for (int weekday = 2; weekday <= 5; ++weekday) closed.push_back({"t3", weekday, "07:00", "16:00"});
+  closed.push_back({"t3", 1, "07:00", "10:45"});
+  closed.push_back({"t3", 1, "11:30", "16:00"});
+  ProjectAggregate project = school_of({.name = "w waits",
+                                        .lessons = {{"a", "t1", "k1", "d1", "l1"},
+                                                    {"b", "t1", "k1", "d1", "l2"},
+                                                    {"c", "t2", "k1", "d1", "l4"},
+                                                    {"w", "t3", "k1", "d1", "l4"}},
+                                        .closed = closed,
+                                        .teacher_minimum = 0,
+                                        .card = "c",
+                                        .stays = true,
+                                        .traded = ""});
+  project.placements.erase("w");
+  PlanningWorkspace workspace(project, PlanningView{.profile_id = "p"});
+  ConstructionState state{.total = 4};
+  for (const Placement& placement : workspace.ordered_placements()) {
+    state.assignments.push_back({.lesson_id = placement.lesson_card_id,
+                                 .profile_id = "p",
+                                 .target = *workspace.grid("p").start_cell(placement),
+                                 .status = "allowed"});
+    state.completed.insert(placement.lesson_card_id);
+  }
+  DeferredByProfile deferred;
+  deferred.add("p", "w");
+  IncrementalPlacementPlanner planner(workspace, PlannerStrategy::quick());
+  planner.check_first_plan({"a", "b", "c", "w"}, state, deferred);
+
+  EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty());
+  const Placement* placed = workspace.project().placements.find("w");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->teaching_day_id, "d1");
+  EXPECT_EQ(placed->bell_period_id, "l4");
+  EXPECT_EQ(workspace.project().placements.at("c").bell_period_id, "l3");
+  EXPECT_FALSE(deferred.contains("w"));
+  EXPECT_TRUE(state.completed.contains("w"));
+  const auto record = std::find_if(state.assignments.begin(), state.assignments.end(),
+                                   [](const PlannedAssignment& entry) { return entry.lesson_id == "w"; });
+  ASSERT_NE(record, state.assignments.end());
+  EXPECT_EQ(workspace.grid("p").start_cell(*placed), record->target);
+}
+
+}  // namespace
+}  // namespace zorvek
