@@ -1,7 +1,7 @@
 #include "application/checks/check_type_labels.h"
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/compactness_search.h"
-#include "application/planning/engine/compiled_mending.h"
+#include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
@@ -101,10 +101,10 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
     const PlacementPreview entry = evaluate_whole_plan();
     const int excess = whole_plan_excess(entry);
     if (excess == 0) return;
-    CompiledMending* compiled = current_compiled_mending(compiled_mending_, *this, frontier_ids);
+    const CompiledPlanningProblem* compiled = compiled_problems_.problem(*this, frontier_ids);
     if (compiled == nullptr || stop_requested()) return;
-    const CompiledPlanningProblem& problem = compiled->problem;
-    const CompactnessModel& model = compiled->model;
+    const CompiledPlanningProblem& problem = *compiled;
+    const CompactnessModel& model = compiled_problems_.model(*this);
     // Only the run's own records move: a unit with a card placed before the run stays.
     QSet<QString> recorded;
     for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
@@ -148,7 +148,6 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
     }
     if (!new_error && whole_plan_excess(plan) < excess && class_gap_excess(plan) <= class_gap_excess(entry)) {
       record_compiled_starts(problem, changed, found.starts, CLOSING_MESSAGE, assignments);
-      follow_compiled_starts(*compiled, found.starts, session_.placements());
       ++lns_improvements;
       report(quality_moves::shown_count(assignments, total), total, CLOSING_STAGE);
       continue;
@@ -166,12 +165,12 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
   if (options_.is_cancelled && options_.is_cancelled()) return std::nullopt;
   // Without a card to keep, the take-backs go through the kept problem only when it is at hand,
   // so that it stays at hand for the next repetition.
-  if (mendable.isEmpty() && kept_compiled_mending(compiled_mending_, *this, frontier_ids) == nullptr) {
-    return std::nullopt;
-  }
-  CompiledMending* compiled = current_compiled_mending(compiled_mending_, *this, frontier_ids);
+  if (mendable.isEmpty() && !compiled_problems_.holds(*this, frontier_ids)) return std::nullopt;
+  const CompiledPlanningProblem* compiled = compiled_problems_.problem(*this, frontier_ids);
   if (compiled == nullptr) return std::nullopt;
-  const CompiledPlanningProblem& problem = compiled->problem;
+  const CompiledPlanningProblem& problem = *compiled;
+  // Built before the take-backs change where the cards outside the problem stand.
+  const CompactnessModel& model = compiled_problems_.model(*this);
   QSet<QString> recorded;
   for (const PlannedAssignment& assignment : assignments) recorded.insert(assignment.lesson_id);
   const QSet<QString> leaving_ids(leaving.begin(), leaving.end());
@@ -227,7 +226,7 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
   for (int attempt = 0; attempt < MENDING_TRIES && !(returning.empty() && entering.empty()); ++attempt) {
     std::vector<int> candidates = returning;
     candidates.insert(candidates.end(), entering.begin(), entering.end());
-    const std::vector<int> starts = reinsert_units(problem, compiled->model, taken_back, candidates, frozen);
+    const std::vector<int> starts = reinsert_units(problem, model, taken_back, candidates, frozen);
     if (starts == taken_back) break;
     // The answer is the compiled problem's starts, which are those of the plan before the
     // take-backs.
@@ -283,11 +282,9 @@ std::optional<QSet<QString>> IncrementalPlacementPlanner::mend_take_backs(const 
         kept.insert(unit.lesson_ids[k]);
       }
     }
-    follow_compiled_starts(*compiled, starts, session_.placements());
     return kept;
   }
   session_.restore_placements(without);
-  follow_compiled_starts(*compiled, taken_back, without);
   return QSet<QString>{};
 }
 

@@ -25,6 +25,10 @@ const CompiledPlanningProblem* CompiledProblemCache::problem(IncrementalPlacemen
   return &*problem_;
 }
 
+bool CompiledProblemCache::holds(IncrementalPlacementPlanner& planner, const QStringList& frontier_ids) const {
+  return frontier_ && frontier_is_current(*frontier_, planner.session(), frontier_ids);
+}
+
 const CompactnessModel& CompiledProblemCache::model(IncrementalPlacementPlanner& planner) {
   QSet<QString> movable;
   for (const CompiledUnit& unit : problem_->units) {

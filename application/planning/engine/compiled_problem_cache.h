@@ -26,6 +26,9 @@ class CompiledProblemCache {
   // The problem of the frontier on the planner's workspace now, as compile_planning_problem
   // gives it; null where that gives none. Valid until the next call.
   const CompiledPlanningProblem* problem(IncrementalPlacementPlanner& planner, const QStringList& frontier_ids);
+  // Whether the frontier's problem is at hand: the next call of problem() for it then only
+  // follows where its cards stand, without judging the starts again.
+  bool holds(IncrementalPlacementPlanner& planner, const QStringList& frontier_ids) const;
   // The compactness model of the problem the last call gave, as build_compactness_model
   // gives it. Valid until the next call of either.
   const CompactnessModel& model(IncrementalPlacementPlanner& planner);

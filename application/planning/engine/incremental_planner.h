@@ -27,7 +27,6 @@
 
 namespace zorvek {
 
-struct CompiledMending;
 
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
@@ -387,9 +386,6 @@ class IncrementalPlacementPlanner {
   // While the construction phases run at quick: the moment they give the rest of the run to
   // the repair that places what they left.
   std::optional<std::chrono::steady_clock::time_point> construction_end_{};
-  // The compiled problem that the mending of the rules judged on the whole plan works on,
-  // kept while the workspace holds what it describes.
-  std::shared_ptr<CompiledMending> compiled_mending_{};
 };
 
 }  // namespace zorvek
