@@ -3,6 +3,7 @@
 #include "application/planning/engine/incremental_planner.h"
 #include "application/timetable/timetable_view_state.h"
 #include "tests/application/planning/engine/straightforward_compactness_model.h"
+#include "tests/application/planning/engine/straightforward_compiled_frontier.h"
 #include "tools/tight_school/tight_school.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,10 @@ struct Fixture {
         planner(workspace, PlannerStrategy::quick()),
         frontier(frontier_of(project, planner.principles())) {}
 
-  CompiledPlanningProblem fresh() { return place_frontier(*compile_frontier(planner, frontier), workspace); }
+  // The problem of the workspace now as the straightforward compilation gives it.
+  CompiledPlanningProblem fresh() {
+    return place_frontier(*straightforward_compiled_frontier(planner, frontier), workspace);
+  }
   const CompiledUnit& unit_with(int members) {
     const CompiledPlanningProblem& problem = *cache.problem(planner, frontier);
     for (const CompiledUnit& unit : problem.units) {
@@ -134,7 +138,7 @@ struct Change {
 };
 
 // After every kind of change between rounds the kept problem is exactly what a fresh
-// compilation of the same workspace gives and its compactness model exactly what the
+// straightforward compilation of the same workspace gives and its compactness model exactly what the
 // straightforward builder makes of it, and only a change to what
 // the starts were judged on compiles them again.
 TEST(CompiledProblemCacheTest, AKeptProblemFollowsEveryChangeExactlyAsAFreshCompilation) {
