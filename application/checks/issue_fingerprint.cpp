@@ -35,32 +35,40 @@ QString hex_escape(char32_t code_point) {
 }
 
 // The quoted form of a text that orders sequence items; it is a sort key only, never stored.
+// Characters that need no escape are copied in runs, as the code units they came in (a
+// surrogate pair whole): every fingerprint quotes many texts.
 QString quoted(const QString& text) {
   const QChar quote = text.contains(u'\'') && !text.contains(u'"') ? QChar(u'"') : QChar(u'\'');
   QString out(quote);
+  out.reserve(text.size() + 2);
   const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+  qsizetype plain = 0;  // where the run of characters copied as they are begins
+  const auto escape = [&](qsizetype first, qsizetype next, const QString& escaped) {
+    out += QStringView(units + plain, first - plain);
+    out += escaped;
+    plain = next;
+  };
   for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype first = i;
     char32_t code_point = units[i];
     if (QChar::isHighSurrogate(code_point) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1])) {
       code_point = QChar::surrogateToUcs4(static_cast<char16_t>(code_point), units[++i]);
     }
     if (code_point == U'\\') {
-      out += QStringLiteral("\\\\");
+      escape(first, i + 1, QStringLiteral("\\\\"));
     } else if (code_point == quote.unicode()) {
-      out += u'\\';
-      out += quote;
+      escape(first, i + 1, u'\\' + QString(quote));
     } else if (code_point == U'\t') {
-      out += QStringLiteral("\\t");
+      escape(first, i + 1, QStringLiteral("\\t"));
     } else if (code_point == U'\n') {
-      out += QStringLiteral("\\n");
+      escape(first, i + 1, QStringLiteral("\\n"));
     } else if (code_point == U'\r') {
-      out += QStringLiteral("\\r");
+      escape(first, i + 1, QStringLiteral("\\r"));
     } else if (!printable(code_point)) {
-      out += hex_escape(code_point);
-    } else {
-      out += QString::fromUcs4(&code_point, 1);
+      escape(first, i + 1, hex_escape(code_point));
     }
   }
+  out += QStringView(units + plain, text.size() - plain);
   out += quote;
   return out;
 }

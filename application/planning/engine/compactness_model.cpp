@@ -12,6 +12,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace zorvek {
 
@@ -23,7 +27,7 @@ namespace {
 // orders, and in the check's for the mandatory rules); the classes, teachers and subject it
 // counts for.
 struct LessonShape {
-  QString profile_id{};
+  int profile = 0;  // interned
   int weekday = 0;
   std::uint32_t orders = 0;
   std::uint32_t rule_orders = 0;
@@ -35,6 +39,31 @@ struct WholePlanRule {
   const TimetableRule* rule = nullptr;
   QualityBucket::Kind kind = QualityBucket::Kind::TeacherMinimumDay;
   int limit = 0;
+};
+
+// The model visits hundreds of thousands of (start, bucket) pairs; the names of what a bucket
+// counts (profiles, classes, teachers, weeks) are turned into numbers once, so that finding a
+// bucket compares a few integers instead of formatting and hashing a text.
+using IntKey = std::array<int, 6>;
+
+struct IntKeyHash {
+  std::size_t operator()(const IntKey& key) const noexcept { return qHashRange(key.begin(), key.end()); }
+};
+
+// Which kind of thing a bucket key names; each has its own fields after the tag.
+enum KeyTag : int { SubjectDayKey, ClassWeekKey, ClassDayKey, TeacherDayKey, RuleWeekKey, RuleRunKey, RuleDayKey };
+
+// What the measures read of a card in one profile, worked out once per card.
+struct CardTerms {
+  std::vector<int> weeks{};  // interned effective weeks
+  QStringList target_names{};
+  std::vector<int> targets{};  // interned student targets
+  std::vector<int> teachers{};
+  int subject = 0;
+  int week_mode = 0;
+  bool core = false;
+  // Per whole-plan rule: the days' owners (interned) the card counts for; none: not yet asked.
+  std::vector<std::optional<std::vector<int>>> entities{};
 };
 
 class ModelBuilder {
@@ -77,31 +106,76 @@ class ModelBuilder {
     }
   }
 
-  std::vector<QualityContribution> contributions(const LessonCard& card, const LessonShape& shape) {
-    std::vector<QualityContribution> found;
-    const QStringList weeks = TimetablePrinciplesEvaluator::effective_weeks(card.week_mode);
-    if (shape.rule_orders != 0) {
-      for (std::size_t index = 0; index < rules_.size(); ++index) rule_contributions(index, card, shape, weeks, found);
-    }
-    if (shape.orders == 0) return found;
-    const TimetablePrinciplesEvaluator& principles = planner_.principles();
-    const bool core = principles.is_student_core_lesson(card.id);
-    const QStringList targets = principles.student_target_ids(card.id);
-    for (const QString& week : weeks) {
-      for (const QString& target : targets) {
-        found.push_back({subject_day(shape, target, card, week), shape.orders});
-        if (core) found.push_back({class_day(shape.profile_id, target, shape.weekday, week), shape.orders});
-      }
-      for (const QString& teacher : card.all_teacher_ids()) {
-        found.push_back({bucket(u"t|%1|%2|%3|%4"_s.arg(shape.profile_id, teacher, QString::number(shape.weekday),
-                                                       week),
-                                {.kind = QualityBucket::Kind::TeacherDay}),
-                         shape.orders});
-      }
-    }
-    return found;
+  int intern(const QString& text) {
+    const auto found = names_.constFind(text);
+    if (found != names_.constEnd()) return *found;
+    const int next = static_cast<int>(names_.size());
+    names_.insert(text, next);
+    texts_.push_back(text);
+    return next;
   }
 
+  // What the measures read of the card in the profile; the reference stays valid while the
+  // builder lives.
+  CardTerms& terms_of(const LessonCard& card, int profile) {
+    const auto found = terms_.find({&card, profile});
+    if (found != terms_.end()) return found->second;
+    const TimetablePrinciplesEvaluator& principles = planner_.principles();
+    CardTerms terms;
+    for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card.week_mode)) {
+      terms.weeks.push_back(intern(week));
+    }
+    terms.target_names = principles.student_target_ids(card.id);
+    for (const QString& target : terms.target_names) terms.targets.push_back(intern(target));
+    for (const QString& teacher : card.all_teacher_ids()) terms.teachers.push_back(intern(teacher));
+    terms.subject = intern(card.subject_id);
+    terms.week_mode = intern(card.week_mode);
+    terms.core = principles.is_student_core_lesson(card.id);
+    terms.entities.resize(rules_.size());
+    return terms_.emplace(std::pair{&card, profile}, std::move(terms)).first->second;
+  }
+
+  // Appends what a lesson of the card in the shape adds, in the order the buckets are met.
+  void contributions(const LessonCard& card, CardTerms& terms, const LessonShape& shape,
+                     std::vector<QualityContribution>& found) {
+    if (shape.rule_orders != 0) {
+      for (std::size_t index = 0; index < rules_.size(); ++index) rule_contributions(index, card, terms, shape, found);
+    }
+    if (shape.orders == 0) return;
+    for (const int week : terms.weeks) {
+      for (std::size_t t = 0; t < terms.targets.size(); ++t) {
+        found.push_back({subject_day(shape, terms, t, card, week), shape.orders});
+        if (terms.core)
+          found.push_back({class_day(shape.profile, terms.targets[t], shape.weekday, week), shape.orders});
+      }
+      for (const int teacher : terms.teachers) {
+        const int index = bucket({TeacherDayKey, shape.profile, teacher, shape.weekday, week, 0},
+                                 [] { return QualityBucket{.kind = QualityBucket::Kind::TeacherDay}; });
+        found.push_back({index, shape.orders});
+      }
+    }
+  }
+
+  // The shape of a lesson of the duration from the period on, in the profile.
+  LessonShape shape_of(int profile, int weekday, const QString& period_id, int duration) {
+    const IntKey key{intern(period_id), profile, duration, 0, 0, 0};
+    auto found = shapes_.find(key);
+    if (found == shapes_.end()) {
+      const QString& profile_id = texts_[static_cast<std::size_t>(profile)];
+      found = shapes_
+                  .emplace(key, LessonShape{.profile = profile,
+                                            .orders = orders_from(period_id, duration),
+                                            .rule_orders = rule_orders_from(profile_id, period_id, duration),
+                                            .active_orders = rule_orders_from(profile_id, period_id, duration,
+                                                                              /*active_only=*/true)})
+                  .first;
+    }
+    LessonShape shape = found->second;
+    shape.weekday = weekday;
+    return shape;
+  }
+
+ private:
   // The orders of the check's lesson slots that a lesson of the card covers from the period
   // on, as bits; 0 when they do not fit.
   std::uint32_t rule_orders_from(const QString& profile_id, const QString& period_id, int duration,
@@ -117,14 +191,6 @@ class ModelBuilder {
     return orders;
   }
 
-  LessonShape shape_of(const QString& profile_id, int weekday, const QString& period_id, int duration) const {
-    return {.profile_id = profile_id,
-            .weekday = weekday,
-            .orders = orders_from(period_id, duration),
-            .rule_orders = rule_orders_from(profile_id, period_id, duration),
-            .active_orders = rule_orders_from(profile_id, period_id, duration, /*active_only=*/true)};
-  }
-
   // The orders a lesson of the card covers from the period on, as bits; 0 when they do not fit.
   std::uint32_t orders_from(const QString& period_id, int duration) const {
     const std::optional<int> first = planner_.principles().lesson_order(period_id);
@@ -134,124 +200,145 @@ class ModelBuilder {
     return orders;
   }
 
- private:
   static QString subject_key(const QString& profile, const QString& target, const QString& subject,
                              const QString& week) {
     return u"%1|%2|%3|%4"_s.arg(profile, target, subject, week);
   }
 
-  int bucket(const QString& key, QualityBucket record) {
-    const auto found = buckets_.constFind(key);
-    if (found != buckets_.constEnd()) return *found;
+  const QString& text(int interned) const { return texts_[static_cast<std::size_t>(interned)]; }
+
+  // The bucket of the key; a new one, made by make, is numbered on from the last.
+  template <class Make>
+  int bucket(const IntKey& key, Make&& make) {
+    const auto found = buckets_.find(key);
+    if (found != buckets_.end()) return found->second;
     const int index = static_cast<int>(model_.buckets.size());
-    model_.buckets.push_back(std::move(record));
-    buckets_.insert(key, index);
+    model_.buckets.push_back(make());
+    buckets_.emplace(key, index);
     return index;
   }
 
-  int subject_day(const LessonShape& shape, const QString& target, const LessonCard& card, const QString& week) {
-    const QString weekly = subject_key(shape.profile_id, target, card.subject_id, week);
-    const int days = std::max(1, planner_.session().grid(shape.profile_id).column_count());
-    const auto units = weekly_units_.constFind(weekly);
-    const int cap = units == weekly_units_.constEnd() ? 1 : std::max(1, (*units + days - 1) / days);
-    return bucket(u"s|%1|%2"_s.arg(weekly, QString::number(shape.weekday)),
-                  {.kind = QualityBucket::Kind::SubjectDay, .daily_cap = cap});
+  int subject_day(const LessonShape& shape, const CardTerms& terms, std::size_t target, const LessonCard& card,
+                  int week) {
+    return bucket({SubjectDayKey, shape.profile, terms.targets[target], terms.subject, week, shape.weekday}, [&] {
+      const QString& profile_id = text(shape.profile);
+      const int days = std::max(1, planner_.session().grid(profile_id).column_count());
+      const auto units =
+          weekly_units_.constFind(subject_key(profile_id, terms.target_names[target], card.subject_id, text(week)));
+      const int cap = units == weekly_units_.constEnd() ? 1 : std::max(1, (*units + days - 1) / days);
+      return QualityBucket{.kind = QualityBucket::Kind::SubjectDay, .daily_cap = cap};
+    });
   }
 
   // A class's day, made with its week and every other active day of that week.
-  int class_day(const QString& profile_id, const QString& target, int weekday, const QString& week) {
-    const QString week_key = u"w|%1|%2|%3"_s.arg(profile_id, target, week);
+  int class_day(int profile, int target, int weekday, int week) {
+    const IntKey week_key{ClassWeekKey, profile, target, week, 0, 0};
     if (!buckets_.contains(week_key)) {
-      const int week_bucket = bucket(week_key, {.kind = QualityBucket::Kind::ClassWeek});
+      const QString& profile_id = text(profile);
+      const int week_bucket = bucket(week_key, [] { return QualityBucket{.kind = QualityBucket::Kind::ClassWeek}; });
       const int first_regular = planner_.principles().first_regular_lesson_order(profile_id);
       QSet<int> weekdays;
       for (const TeachingDay* day : planner_.session().grid(profile_id).days()) {
         if (weekdays.contains(day->weekday_key)) continue;
         weekdays.insert(day->weekday_key);
-        const int day_bucket =
-            bucket(u"c|%1|%2|%3|%4"_s.arg(profile_id, target, QString::number(day->weekday_key), week),
-                   {.kind = QualityBucket::Kind::ClassDay, .first_regular_order = first_regular, .week = week_bucket});
+        const int day_bucket = bucket({ClassDayKey, profile, target, day->weekday_key, week, 0}, [&] {
+          return QualityBucket{
+              .kind = QualityBucket::Kind::ClassDay, .first_regular_order = first_regular, .week = week_bucket};
+        });
         model_.buckets[static_cast<std::size_t>(week_bucket)].days.push_back(day_bucket);
       }
     }
-    const QString day_key = u"c|%1|%2|%3|%4"_s.arg(profile_id, target, QString::number(weekday), week);
-    const auto found = buckets_.constFind(day_key);
-    if (found != buckets_.constEnd()) return *found;
     // A weekday the profile's grid does not show: a day of its own, outside the week's balance.
-    return bucket(day_key, {.kind = QualityBucket::Kind::ClassDay,
-                            .first_regular_order = planner_.principles().first_regular_lesson_order(profile_id)});
+    return bucket({ClassDayKey, profile, target, weekday, week, 0}, [&] {
+      return QualityBucket{.kind = QualityBucket::Kind::ClassDay,
+                           .first_regular_order = planner_.principles().first_regular_lesson_order(text(profile))};
+    });
+  }
+
+  // The days' owners of the rule that a lesson of the card counts for, as the check judges
+  // them.
+  std::vector<int> rule_entities(const WholePlanRule& entry, const LessonCard& card, int profile) {
+    const TimetableRule& rule = *entry.rule;
+    PlacementFact fact;
+    fact.card = &card;
+    fact.profile_id = text(profile);
+    fact.week_mode = card.week_mode;
+    QStringList entities;
+    if (rule_matches_fact_scope(project_, rule, fact)) {
+      if (entry.kind == QualityBucket::Kind::ClassDailyMaxDay) {
+        if (counts_towards_class_daily_max(project_, card)) {
+          for (const QString& id : fact_class_ids(project_, fact)) {
+            if (rule.targets.classes.isEmpty() || rule.targets.classes.contains(id)) entities.push_back(id);
+          }
+        }
+      } else if (entry.kind != QualityBucket::Kind::ClassGapLimitDay) {
+        for (const QString& teacher : card.all_teacher_ids()) {
+          if (rule.targets.teachers.isEmpty() || rule.targets.teachers.contains(teacher)) entities.push_back(teacher);
+        }
+      } else if (counts_towards_class_daily_max(project_, card)) {
+        entities = student_partitions(project_, fact, rule);
+      }
+    }
+    std::vector<int> interned;
+    for (const QString& entity : entities) interned.push_back(intern(entity));
+    return interned;
   }
 
   // What of the rule the lesson counts for, as the check judges it: a teacher's day under a
   // daily minimum or maximum (its units), a teacher's week under a weekly days maximum (its weekday), a
   // class's day under a daily maximum and a students' partition's day under a gap limit (its
   // orders).
-  void rule_contributions(std::size_t index, const LessonCard& card, const LessonShape& shape, const QStringList& weeks,
+  void rule_contributions(std::size_t index, const LessonCard& card, CardTerms& terms, const LessonShape& shape,
                           std::vector<QualityContribution>& found) {
     const WholePlanRule& entry = rules_[index];
-    const TimetableRule& rule = *entry.rule;
-    const QString key = QString::number(index) + u'|' + shape.profile_id + u'|' + card.id;
-    auto known = entities_.constFind(key);
-    if (known == entities_.constEnd()) {
-      PlacementFact fact;
-      fact.card = &card;
-      fact.profile_id = shape.profile_id;
-      fact.week_mode = card.week_mode;
-      QStringList entities;
-      if (rule_matches_fact_scope(project_, rule, fact)) {
-        if (entry.kind == QualityBucket::Kind::ClassDailyMaxDay) {
-          if (counts_towards_class_daily_max(project_, card)) {
-            for (const QString& id : fact_class_ids(project_, fact)) {
-              if (rule.targets.classes.isEmpty() || rule.targets.classes.contains(id)) entities.push_back(id);
-            }
-          }
-        } else if (entry.kind != QualityBucket::Kind::ClassGapLimitDay) {
-          for (const QString& teacher : card.all_teacher_ids()) {
-            if (rule.targets.teachers.isEmpty() || rule.targets.teachers.contains(teacher)) entities.push_back(teacher);
-          }
-        } else if (counts_towards_class_daily_max(project_, card)) {
-          entities = student_partitions(project_, fact, rule);
-        }
-      }
-      known = entities_.insert(key, entities);
-    }
+    std::optional<std::vector<int>>& known = terms.entities[index];
+    if (!known) known = rule_entities(entry, card, shape.profile);
+    const auto record = [&] { return QualityBucket{.kind = entry.kind, .limit = entry.limit}; };
+    const int rule = static_cast<int>(index);
     // The check counts a teacher's days and runs per week mode of the cards, whatever the
     // profile, the runs in the active lesson slots' orders.
     if (entry.kind == QualityBucket::Kind::TeacherWeekDays) {
       if (shape.weekday < 0 || shape.weekday >= 32) return;
-      for (const QString& entity : *known) {
-        const QString week_key = u"r|%1|%2|%3"_s.arg(QString::number(index), entity, card.week_mode);
-        found.push_back({bucket(week_key, {.kind = entry.kind, .limit = entry.limit}), std::uint32_t{1} << shape.weekday});
+      for (const int entity : *known) {
+        found.push_back(
+            {bucket({RuleWeekKey, rule, entity, terms.week_mode, 0, 0}, record), std::uint32_t{1} << shape.weekday});
       }
       return;
     }
     if (entry.kind == QualityBucket::Kind::TeacherConsecutiveDay) {
       if (shape.active_orders == 0) return;
-      for (const QString& entity : *known) {
-        const QString day_key = u"r|%1|%2|%3|%4"_s.arg(QString::number(index), entity, card.week_mode,
-                                                       QString::number(shape.weekday));
-        found.push_back({bucket(day_key, {.kind = entry.kind, .limit = entry.limit}), shape.active_orders});
+      for (const int entity : *known) {
+        found.push_back(
+            {bucket({RuleRunKey, rule, entity, terms.week_mode, shape.weekday, 0}, record), shape.active_orders});
       }
       return;
     }
-    for (const QString& entity : *known) {
-      for (const QString& week : weeks) {
-        const QString day_key = u"r|%1|%2|%3|%4|%5"_s.arg(QString::number(index), shape.profile_id, entity,
-                                                          QString::number(shape.weekday), week);
-        found.push_back({bucket(day_key, {.kind = entry.kind, .limit = entry.limit}), shape.rule_orders});
+    for (const int entity : *known) {
+      for (const int week : terms.weeks) {
+        found.push_back(
+            {bucket({RuleDayKey, rule, shape.profile, entity, shape.weekday, week}, record), shape.rule_orders});
       }
     }
   }
+
+  struct CardInProfileHash {
+    std::size_t operator()(const std::pair<const LessonCard*, int>& key) const noexcept {
+      return qHashMulti(0, key.first, key.second);
+    }
+  };
 
   IncrementalPlacementPlanner& planner_;
   const ProjectAggregate& project_;
   CompactnessModel& model_;
   LessonSlotOrder slot_order_;
   LessonSlotOrder active_slot_order_;
-  QHash<QString, int> buckets_{};
+  QHash<QString, int> names_{};
+  std::vector<QString> texts_{};  // by interned number
+  std::unordered_map<IntKey, int, IntKeyHash> buckets_{};
+  std::unordered_map<IntKey, LessonShape, IntKeyHash> shapes_{};  // per period, profile and duration
+  std::unordered_map<std::pair<const LessonCard*, int>, CardTerms, CardInProfileHash> terms_{};
   QHash<QString, int> weekly_units_{};
   std::vector<WholePlanRule> rules_{};
-  QHash<QString, QStringList> entities_{};  // per rule, profile and card: the days' owners it counts for
 };
 
 }  // namespace
@@ -263,18 +350,23 @@ CompactnessModel build_compactness_model(IncrementalPlacementPlanner& planner, c
   QSet<QString> movable;
   for (const CompiledUnit& unit : problem.units) {
     const ProfileGrid& grid = planner.session().grid(unit.profile_id);
+    const int profile = builder.intern(unit.profile_id);
+    std::vector<std::pair<const LessonCard*, CardTerms*>> members;
+    for (const QString& id : unit.lesson_ids) {
+      movable.insert(id);
+      const LessonCard& card = project.lesson_cards.at(id);
+      members.emplace_back(&card, &builder.terms_of(card, profile));
+    }
     std::vector<std::vector<QualityContribution>>& per_start = model.contributions.emplace_back();
-    for (const QString& id : unit.lesson_ids) movable.insert(id);
+    per_start.reserve(unit.starts.size());
     for (const CompiledStart& start : unit.starts) {
       std::vector<QualityContribution>& found = per_start.emplace_back();
       const std::optional<QString>& period = grid.rows()[static_cast<std::size_t>(start.cell.row)].period_id;
       const int weekday = grid.days()[static_cast<std::size_t>(start.cell.column)]->weekday_key;
-      for (const QString& id : unit.lesson_ids) {
-        const LessonCard& card = project.lesson_cards.at(id);
-        const LessonShape shape = period ? builder.shape_of(unit.profile_id, weekday, *period, card.duration_units)
-                                         : LessonShape{.profile_id = unit.profile_id, .weekday = weekday};
-        const std::vector<QualityContribution> own = builder.contributions(card, shape);
-        found.insert(found.end(), own.begin(), own.end());
+      for (const auto& [card, terms] : members) {
+        const LessonShape shape = period ? builder.shape_of(profile, weekday, *period, card->duration_units)
+                                         : LessonShape{.profile = profile, .weekday = weekday};
+        builder.contributions(*card, *terms, shape, found);
       }
     }
   }
@@ -284,10 +376,10 @@ CompactnessModel build_compactness_model(IncrementalPlacementPlanner& planner, c
     const LessonCard* card = project.lesson_cards.find(id);
     const TeachingDay* day = project.teaching_days.find(placement.teaching_day_id);
     if (card == nullptr || day == nullptr) continue;
-    const LessonShape shape = builder.shape_of(card_profile_id(project, *card), day->weekday_key,
-                                               placement.bell_period_id, card->duration_units);
-    const std::vector<QualityContribution> own = builder.contributions(*card, shape);
-    model.fixed.insert(model.fixed.end(), own.begin(), own.end());
+    const int profile = builder.intern(card_profile_id(project, *card));
+    const LessonShape shape =
+        builder.shape_of(profile, day->weekday_key, placement.bell_period_id, card->duration_units);
+    builder.contributions(*card, builder.terms_of(*card, profile), shape, model.fixed);
   }
   return model;
 }

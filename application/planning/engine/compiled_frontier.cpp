@@ -54,11 +54,16 @@ struct MemberStart {
   PlacementFact fact;
   bool refused = false;
   int student_penalty = 0;  // of a regular lesson; 0 for another kind
+  // Set once any member's start in this cell is refused; null when some member cannot start
+  // in the cell at all. Either way the unit cannot start there, whatever else a rule says.
+  char* cell_refused = nullptr;
+  int judged_by = -1;  // the last rule that was given the start
 };
 
 struct UnitDraft {
   CompiledUnit unit;
   std::vector<std::vector<MemberStart>> members;  // per member, per allowed cell
+  std::vector<char> cell_refused{};               // per cell every member may start in
 };
 
 std::optional<GridCell> cell_of(const ProfileGrid& grid, const Placement& placement) {
@@ -203,7 +208,7 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
   // A start's fact depends on the card only through its duration and teaching periods: one
   // resolved fact per such shape and cell serves every card of that shape (none: the span
   // does not fit there).
-  QHash<QString, std::optional<PlacementFact>> shapes;
+  QHash<QString, std::map<GridCell, std::optional<PlacementFact>, GridCellLess>> shapes;
   for (UnitDraft& draft : drafts) {
     planner.activate_profile(draft.unit.profile_id);
     const std::vector<GridCell> cells = planner.profile_cells(draft.unit.profile_id);
@@ -220,15 +225,18 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
       draft.unit.teaching_period_ids.push_back(period);
       const std::vector<GridCell> allowed = planner.policy_cells(member, cells);
       std::vector<MemberStart> starts;
-      const QString shape = u"%1|%2|%3|%4|%5"_s.arg(draft.unit.profile_id, QString::number(card.duration_units),
-                                                    period.value_or(QString()), card.period_scope_kind,
-                                                    card.teaching_period_id.value_or(QString()));
+      std::map<GridCell, std::optional<PlacementFact>, GridCellLess>& shape = shapes[u"%1|%2|%3|%4|%5"_s.arg(
+          draft.unit.profile_id, QString::number(card.duration_units), period.value_or(QString()),
+          card.period_scope_kind, card.teaching_period_id.value_or(QString()))];
+      // The card's classes, as every start's fact would work them out again.
+      PlacementFact own{.card = &card};
+      const QStringList class_ids = fact_class_ids(project, own);
+      const QString placement_prefix = u"compiled:"_s + member + u':';
       for (const auto& [cell, verdict] :
            principles.classify_candidates(member, allowed, draft.unit.profile_id, moving)) {
         if (!verdict.allowed) continue;
-        const QString key = u"%1|%2|%3"_s.arg(shape, QString::number(cell.row), QString::number(cell.column));
-        auto known = shapes.find(key);
-        if (known == shapes.end()) {
+        auto known = shape.find(cell);
+        if (known == shape.end()) {
           std::optional<PlacementFact> resolved;
           if (session.timetable().can_place_lesson(member, cell, draft.unit.profile_id, period)) {
             PlacementFact fact = placement_fact(
@@ -237,15 +245,15 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
               resolved = std::move(fact);
             }
           }
-          known = shapes.insert(key, std::move(resolved));
+          known = shape.emplace(cell, std::move(resolved)).first;
         }
-        if (!*known) continue;
-        PlacementFact fact = **known;
+        if (!known->second) continue;
+        PlacementFact fact = *known->second;
         fact.card = &card;
         fact.week_mode = card.week_mode;
         fact.placement.lesson_card_id = member;
-        fact.placement.id = u"compiled:%1:%2:%3"_s.arg(member, QString::number(cell.row), QString::number(cell.column));
-        fact.resolved_class_ids.reset();
+        fact.placement.id = placement_prefix + QString::number(cell.row) + u':' + QString::number(cell.column);
+        fact.resolved_class_ids = class_ids;
         fact.class_resources.reset();
         const int penalty = principles.is_regular_lesson(member) ? verdict.student_penalty : 0;
         starts.push_back({.cell = cell, .fact = std::move(fact), .student_penalty = penalty});
@@ -255,41 +263,64 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
     if (!usable) draft.members.clear();
   }
   std::erase_if(drafts, [](const UnitDraft& draft) { return draft.members.empty(); });
+  // Only the starts in the cells where every member may start can make a start of the unit,
+  // so the rules are asked about those alone.
   QHash<QString, MemberStart*> by_placement_id;
-  QHash<QString, std::vector<const PlacementFact*>> facts_by_key;
-  std::vector<const PlacementFact*> all_facts;
+  QHash<QString, std::vector<MemberStart*>> starts_by_key;
+  std::vector<MemberStart*> all_starts;
   for (UnitDraft& draft : drafts) {
+    std::map<GridCell, int, GridCellLess> members_in_cell;
+    for (const std::vector<MemberStart>& starts : draft.members) {
+      for (const MemberStart& start : starts) ++members_in_cell[start.cell];
+    }
+    std::map<GridCell, std::size_t, GridCellLess> shared_cells;
+    for (const auto& [cell, count] : members_in_cell) {
+      if (count == static_cast<int>(draft.members.size())) shared_cells.emplace(cell, shared_cells.size());
+    }
+    draft.cell_refused.assign(shared_cells.size(), 0);
     for (std::vector<MemberStart>& starts : draft.members) {
+      QStringList keys;
       for (MemberStart& start : starts) {
+        const auto shared = shared_cells.find(start.cell);
+        if (shared == shared_cells.end()) continue;
+        start.cell_refused = &draft.cell_refused[shared->second];
         by_placement_id.insert(start.fact.placement.id, &start);
-        all_facts.push_back(&start.fact);
-        for (const QString& key : card_entity_keys(project, start.fact)) facts_by_key[key].push_back(&start.fact);
+        all_starts.push_back(&start);
+        if (keys.isEmpty()) keys = card_entity_keys(project, start.fact);
+        for (const QString& key : keys) starts_by_key[key].push_back(&start);
       }
     }
   }
   // The mandatory card-local rules judge every start at once, each only on the starts of the
-  // cards it can concern.
+  // cards it can concern. A rule's verdict on a start is its own: a start in a cell that an
+  // earlier rule took from the unit needs no further verdict.
+  int rule_number = 0;
   for (const TimetableRule& rule : session.active_rules()) {
     if (!card_local_rule(rule)) continue;
+    ++rule_number;
     const QStringList keys = rule_entity_keys(rule);
     std::vector<const PlacementFact*> concerned;
+    const auto consider = [&](MemberStart* start) {
+      if (*start->cell_refused != 0 || start->judged_by == rule_number) return;
+      start->judged_by = rule_number;
+      concerned.push_back(&start->fact);
+    };
     if (keys.isEmpty()) {
-      concerned = all_facts;
+      for (MemberStart* start : all_starts) consider(start);
     } else {
-      QSet<const PlacementFact*> chosen;
       for (const QString& key : keys) {
-        for (const PlacementFact* fact : facts_by_key.value(key)) {
-          if (!chosen.contains(fact)) {
-            chosen.insert(fact);
-            concerned.push_back(fact);
-          }
-        }
+        const auto found = starts_by_key.constFind(key);
+        if (found == starts_by_key.constEnd()) continue;
+        for (MemberStart* start : *found) consider(start);
       }
     }
     if (concerned.empty()) continue;
     for (const CheckIssue& issue : session.checks().evaluate_rule(project, concerned, rule)) {
       for (const QString& placement_id : issue.placement_ids) {
-        if (MemberStart* start = by_placement_id.value(placement_id)) start->refused = true;
+        if (MemberStart* start = by_placement_id.value(placement_id)) {
+          start->refused = true;
+          *start->cell_refused = 1;
+        }
       }
     }
   }
@@ -305,12 +336,15 @@ std::optional<CompiledFrontier> compile_frontier(IncrementalPlacementPlanner& pl
       }
     }
     std::vector<int> unit_resources;
+    // A member's resources are those of its card, the same at every start.
+    std::vector<std::optional<std::vector<int>>> member_resources(draft.members.size());
     for (const auto& [cell, members] : by_cell) {
       if (static_cast<qsizetype>(members.size()) != unit.lesson_ids.size()) continue;
       std::map<int, SlotMask> masks;
-      for (const MemberStart* start : members) {
-        const SlotMask mask = segments.mask_of(start->fact);
-        for (const int resource : frontier.resources.of(project, start->fact)) masks[resource] |= mask;
+      for (std::size_t k = 0; k < members.size(); ++k) {
+        const SlotMask mask = segments.mask_of(members[k]->fact);
+        if (!member_resources[k]) member_resources[k] = frontier.resources.of(project, members[k]->fact);
+        for (const int resource : *member_resources[k]) masks[resource] |= mask;
       }
       if (unit_resources.empty()) {
         for (const auto& [resource, mask] : masks) unit_resources.push_back(resource);

@@ -57,6 +57,13 @@ TEST(IssueFingerprintTest, SequencesSortByTheTextFormOfTheirItems) {
        CanonicalData::List{QString("b"), QString("it's")}, R"(["it's","b"])"},
       {"nested maps sort their lists", CanonicalData::map({{"d", CanonicalData::List{3, 1}}}), R"({"d":[1,3]})"},
       {"non-ASCII kept as it is", CanonicalData::List{QString("Ő"), QString("A")}, R"(["A","Ő"])"},
+      {"a tab sorts by its escape, not by its code", CanonicalData::List{QString("a\tb"), QString("a!")},
+       R"(["a!","a\tb"])"},
+      {"the text after an escape still counts", CanonicalData::List{QString("x\tyA"), QString("x\ty!")},
+       R"(["x\ty!","x\tyA"])"},
+      {"a character beyond the basic plane sorts whole",
+       CanonicalData::List{QString::fromUtf8("b\U0001F600c"), QString::fromUtf8("b\U0001F600a")},
+       "[\"b\U0001F600a\",\"b\U0001F600c\"]"},
       {"interval swapped when its start sorts after its end", QStringList{"09:00", "08:00"}, R"(["08:00","09:00"])"},
   };
   for (const Case& test : cases) {

@@ -2,6 +2,8 @@
 
 #include "application/planning/engine/incremental_planner.h"
 #include "application/timetable/timetable_view_state.h"
+#include "tests/application/planning/engine/straightforward_compactness_model.h"
+#include "tests/application/planning/engine/straightforward_compiled_frontier.h"
 #include "tools/tight_school/tight_school.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +109,10 @@ struct Fixture {
         planner(workspace, PlannerStrategy::quick()),
         frontier(frontier_of(project, planner.principles())) {}
 
-  CompiledPlanningProblem fresh() { return place_frontier(*compile_frontier(planner, frontier), workspace); }
+  // The problem of the workspace now as the straightforward compilation gives it.
+  CompiledPlanningProblem fresh() {
+    return place_frontier(*straightforward_compiled_frontier(planner, frontier), workspace);
+  }
   const CompiledUnit& unit_with(int members) {
     const CompiledPlanningProblem& problem = *cache.problem(planner, frontier);
     for (const CompiledUnit& unit : problem.units) {
@@ -132,8 +137,9 @@ struct Change {
   bool shows = true;  // the problem after it differs from the one before
 };
 
-// After every kind of change between rounds the kept problem and its compactness model are
-// exactly what a fresh compilation of the same workspace gives, and only a change to what
+// After every kind of change between rounds the kept problem is exactly what a fresh
+// straightforward compilation of the same workspace gives and its compactness model exactly what the
+// straightforward builder makes of it, and only a change to what
 // the starts were judged on compiles them again.
 TEST(CompiledProblemCacheTest, AKeptProblemFollowsEveryChangeExactlyAsAFreshCompilation) {
   Fixture fixture(school().planted);
@@ -176,7 +182,8 @@ TEST(CompiledProblemCacheTest, AKeptProblemFollowsEveryChangeExactlyAsAFreshComp
   const CompiledPlanningProblem* first = fixture.cache.problem(fixture.planner, fixture.frontier);
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(same_problem(*first, fixture.fresh()));
-  ASSERT_TRUE(same_model(fixture.cache.model(fixture.planner), build_compactness_model(fixture.planner, *first)));
+  ASSERT_TRUE(
+      same_model(fixture.cache.model(fixture.planner), straightforward_compactness_model(fixture.planner, *first)));
   CompiledPlanningProblem before = *first;
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
@@ -188,7 +195,8 @@ TEST(CompiledProblemCacheTest, AKeptProblemFollowsEveryChangeExactlyAsAFreshComp
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(same_problem(*kept, fresh));
     EXPECT_EQ(fixture.cache.frontier_compilations(), compilations + (change.compiles_again ? 1 : 0));
-    EXPECT_TRUE(same_model(fixture.cache.model(fixture.planner), build_compactness_model(fixture.planner, fresh)));
+    EXPECT_TRUE(
+        same_model(fixture.cache.model(fixture.planner), straightforward_compactness_model(fixture.planner, fresh)));
     EXPECT_EQ(fixture.cache.model_builds(), models + (change.builds_model_again ? 1 : 0));
     if (change.shows) {
       EXPECT_FALSE(same_problem(before, fresh));
