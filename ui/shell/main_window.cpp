@@ -17,6 +17,7 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/checks_page.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/output_flows.h"
 #include "ui/shell/profile_choices.h"
 #include "ui/shell/unavailable_page.h"
@@ -143,6 +144,50 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   pages_ = new QStackedWidget(root);
   pages_->setObjectName(QStringLiteral("WorkspacePages"));
+  import_flows_ = std::make_unique<ImportFlows>(
+      *this, *background_work_, dialogs_, *project_service_, *session_, today_,
+      ImportFlowsWindow{
+          .pages = pages_,
+          .has_project = [this] { return has_active_project_; },
+          .dialog_initial_folder = [this] { return dialog_initial_folder(); },
+          .host_import_center = [this] { lazy_page(ImportCenterIndex); },
+          .show_import_center = [this] { return show_import_center(); },
+          .show_editor = [this] { return show_editor(); },
+          .show_data_center = [this] { return show_data_center(); },
+          .show_lesson_card_manager = [this] { return show_lesson_card_manager(); },
+          .data_center = [this] { return data_center(); },
+          .built_data_center = [this] { return data_center_; },
+          .show_other_page =
+              [this](QWidget* page, const QString& context, const QString& navigation) {
+                pages_->setCurrentWidget(page);
+                toolbar_->hide();
+                view_controls_->hide();
+                current_context_ = context;
+                header_->select_navigation(navigation);
+              },
+          .hide_bars_for_embedded_wizard =
+              [this] {
+                toolbar_->hide();
+                view_controls_->hide();
+                statusBar()->hide();
+              },
+          .restore_bars_after_embedded_wizard =
+              [this] {
+                statusBar()->show();
+                toolbar_->hide();
+                view_controls_->setVisible(pages_->currentWidget() == editor_page_);
+                sync_controls_toggle_visibility();
+              },
+          .sync_status_bar = [this] { sync_global_status_visibility(); },
+          .update_project_header = [this] { update_project_header(); },
+          .wizard_workspace = [this] { return wizard_workspace_.data(); },
+          .prepare_new_project = [this] { return !refuse_during_planning_run() && prepare_recovery_for_new_project(); },
+          .activate_new_project = [this](const ProjectAggregate& built) { return activate_new_project(built); },
+          .write_recovery_now =
+              [this] {
+                autosave_timer_->stop();
+                perform_autosave();
+              }});
   build_pages();
   root_layout->addWidget(pages_, 1);
   install_controls_toggle();
@@ -238,7 +283,7 @@ QWidget* MainWindow::lazy_page(PageIndex index) {
 QWidget* MainWindow::build_lazy_page(PageIndex index) {
   switch (index) {
     case ImportCenterIndex:
-      return build_import_center();
+      return import_flows_->build_import_center();
     case DataCenterIndex:
       return build_data_center();
     case RelationshipsIndex:
@@ -296,11 +341,6 @@ RelationshipsWorkspace* MainWindow::relationships_workspace() {
 RelationshipsPage* MainWindow::relationships_page() {
   lazy_page(RelationshipsIndex);
   return relationships_page_;
-}
-
-ImportCenterPage* MainWindow::import_center() {
-  lazy_page(ImportCenterIndex);
-  return import_center_;
 }
 
 void MainWindow::guarded(const QString& title, const std::function<void()>& body) {

@@ -8,7 +8,6 @@
 #include "application/timetable/grid_cell.h"
 #include "domain/export_contracts.h"
 #include "domain/project_aggregate.h"
-#include "importing/import_user_error.h"
 #include "ui/background_task_worker.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
 #include "ui/shell/window_dialogs.h"
@@ -48,7 +47,7 @@ class ChecksPage;
 class AutosaveService;
 class DataCenterNoProjectPage;
 class DataCenterPage;
-class ImportCenterPage;
+class ImportFlows;
 class LessonCardCommands;
 class LessonCardManagerPage;
 class ContextualHelpDialog;
@@ -209,12 +208,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // A notice with a details link: the text is shown as plain text, and "Részletek" hands the
   // link to the system only when it is an https address.
   void show_notice(const QString& title, const QString& text, const QString& link_url);
-  // A rejected import: the texts come from the failure's code alone; the technical detail is
-  // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
-  // back to the import choice.
-  void show_import_error(std::exception_ptr error, const std::optional<ImportInspectionFacts>& inspection = std::nullopt,
-                         const QString& expected_source_hu = QString());
-  const QString& last_import_developer_detail() const { return last_import_developer_detail_; }
 
   // Start-up notices, help and about. The one-time support-contact notice shows only with
   // prompts and only until it has been closed once; true when it was shown.
@@ -241,50 +234,9 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // thread.
   BackgroundWork& background_work() const { return *background_work_; }
 
-  // The import flows (import_*.cpp). Nothing here writes the project: the only write of an
-  // import is the wizard's commit. Every flow returns true when an import was committed.
-  // A new project from a KRÉTA weekly timetable: guide, file, preview on the worker, review,
-  // build on the worker, then the built project becomes the open one.
-  bool import_kreta_timetable(const std::optional<QString>& path = std::nullopt);
-  // The main road of a workbook import. Without a path the user picks the file; without a
-  // contract the workbook's own kind is used, asked of the user when it is undecided.
-  // `allow_teaching_assignments` false refuses a teaching-assignment workbook (the quick
-  // manual roads); `guided_flow` lets the wizard offer the next step of the manual entry.
-  bool open_import_file(std::optional<SourceContractId> selected_contract = std::nullopt,
-                        std::optional<QString> path = std::nullopt, bool allow_teaching_assignments = true,
-                        bool guided_flow = false);
-  // A teaching-assignment workbook, after the guide that names the one export it reads. A
-  // cancelled or refused import returns to `return_page` (the import center when none).
-  bool open_teaching_assignments_import(std::optional<QString> path = std::nullopt, bool guided_flow = false,
-                                        QWidget* return_page = nullptr);
-  bool open_master_import_file(std::optional<QString> path = std::nullopt);
-  // A pasted table of master data, written as a short-lived workbook and imported from it.
-  bool open_import_clipboard(std::optional<SourceContractId> selected_contract = std::nullopt,
-                             std::optional<QString> text = std::nullopt, bool guided_flow = false);
-  void open_imported_data_section(const QString& section);
-  // The guided manual entry of the import center (guided_manual_entry.cpp): one step filled
-  // from a workbook or a pasted table (true when committed), or entity by entity through the
-  // data center's editors (true when something changed). A contract without a data-center
-  // section does nothing.
-  bool open_guided_manual_file(const SourceContractId& contract);
-  bool open_guided_manual_clipboard(const SourceContractId& contract);
-  void show_manual_step_status(int step, const QString& title);
-  bool refresh_guided_manual_entries(const SourceContractId& contract);
-  bool create_guided_manual_entry(const SourceContractId& contract);
-  bool edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
-  bool delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
-  // The lesson-card manager in its teaching-task view, once the master data is in place.
-  bool show_teaching_task_manager();
-  // The saved-mappings dialog of the open project; true when it was accepted.
-  bool show_saved_mappings();
-  // The data-center section of a saved mapping's target type; an unknown type does nothing.
-  void open_mapping_target(const QString& target_type, const QString& target_id);
-  // The import center page, built on first use and then hosted in the page stack for the
-  // window's whole life.
-  ImportCenterPage* import_center();
-  // Clears the undo history when the open project was replaced since `revision_before`; a
-  // commit that changed nothing keeps it. True when it cleared.
-  bool clear_undo_after_external_project_change(int revision_before);
+  // The import flows: the workbook road, the pasted table, the teaching assignments, the KRÉTA
+  // timetable, the guided manual entry, the saved mappings and the import center page.
+  ImportFlows& import_flows() const { return *import_flows_; }
 
   // The output flows: the export wizard, the KRÉTA export, the printing center's requests
   // and the recent outputs.
@@ -413,11 +365,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The open secondary dialog, raised and activated; none when no such dialog is visible.
   QDialog* raise_active_dialog();
   void dialog_finished(QDialog* dialog);
-  void restore_ttf_import_origin();
-  void open_import_center_file(const SourceContractId& contract);
-  QWidget* build_import_center();
-  void guided_step_imported(const SourceContractId& contract);
-  bool change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove);
   // The status bar hides while the import center shows its manual entry.
   void sync_global_status_visibility();
   void refresh_start_center();
@@ -478,9 +425,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QPointer<QDialog> active_dialog_;
   QPointer<ContextualHelpDialog> contextual_help_dialog_;
   QPointer<QWidget> wizard_workspace_;
-  // Where a cancelled or refused teaching-assignment import returns, during such an import.
-  QPointer<QWidget> ttf_import_return_page_;
-  ImportCenterPage* import_center_ = nullptr;
   // The lazy pages whose placeholder still stands in the stack.
   std::bitset<PAGE_COUNT> unbuilt_pages_;
   QAction* action_save_ = nullptr;
@@ -496,7 +440,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   bool interactive_prompts_ = true;
   QString current_context_;
   QString last_notice_;
-  QString last_import_developer_detail_;
   bool startup_support_contact_notice_open_ = false;
   bool shutdown_prepared_ = false;
   bool shutdown_discard_selected_ = false;
@@ -506,6 +449,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   std::unique_ptr<UpdateFlow> update_flow_;
   std::unique_ptr<BackgroundWork> background_work_;
   std::unique_ptr<OutputFlows> output_flows_;
+  std::unique_ptr<ImportFlows> import_flows_;
   int autosave_holds_ = 0;
   bool autosave_due_ = false;
 };

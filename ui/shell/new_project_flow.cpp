@@ -8,6 +8,7 @@
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/main_window.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/wizard/new_project_start_workspace.h"
@@ -86,7 +87,7 @@ void follow_data_path(MainWindow& window) {
     QStackedWidget* pages = window.pages();
     pages->addWidget(&data);
     pages->setCurrentWidget(&data);
-    const bool imported = window.open_teaching_assignments_import(std::nullopt, false, &data);
+    const bool imported = window.import_flows().open_teaching_assignments_import(std::nullopt, false, &data);
     pages->removeWidget(&data);
     window.show_editor();
     if (!imported) {
@@ -97,9 +98,9 @@ void follow_data_path(MainWindow& window) {
   }
   // The other path, "quick", is the import center's guided entry, one data type at a time.
   window.show_import_center();
-  window.import_center()->show_start_path(mode);
-  const ManualImportJourney& journey = *window.import_center()->manual_journey;
-  window.show_manual_step_status(journey.current_step() + 1, journey.current_title());
+  window.import_flows().import_center()->show_start_path(mode);
+  const ManualImportJourney& journey = *window.import_flows().import_center()->manual_journey;
+  window.import_flows().show_manual_step_status(journey.current_step() + 1, journey.current_title());
 }
 
 }  // namespace

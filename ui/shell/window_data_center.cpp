@@ -12,6 +12,7 @@
 #include "ui/data/subjects_page.h"
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/main_window.h"
 
 #include <QStackedWidget>
@@ -34,13 +35,12 @@ DataCenterPage* MainWindow::build_data_center() {
       if (pages_->currentWidget() == data_center_) show_status(data_center_status(), 0);
     });
   });
-  connect(data_center_, &DataCenterPage::masterImportRequested, this,
-          [this](const MasterDataSourceContract& contract) {
-            guarded(QStringLiteral("Az import nem sikerült"),
-                    [this, id = contract.contract_id] { open_import_file(id, std::nullopt, false); });
-          });
+  connect(data_center_, &DataCenterPage::masterImportRequested, this, [this](const MasterDataSourceContract& contract) {
+    guarded(QStringLiteral("Az import nem sikerült"),
+            [this, id = contract.contract_id] { import_flows_->open_import_file(id, std::nullopt, false); });
+  });
   connect(data_center_, &DataCenterPage::ttfImportRequested, this, [this] {
-    guarded(QStringLiteral("Az import nem sikerült"), [this] { open_teaching_assignments_import(); });
+    guarded(QStringLiteral("Az import nem sikerült"), [this] { import_flows_->open_teaching_assignments_import(); });
   });
   connect(data_center_, &DataCenterPage::importCenterRequested, this,
           [this, failure] { guarded(failure, [this] { run_command(QStringLiteral("import")); }); });

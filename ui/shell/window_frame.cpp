@@ -8,6 +8,8 @@
 #include "ui/data/relationships_workspace.h"
 #include "ui/import/import_center_page.h"
 #include "ui/rules/checks_page.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/update_flow.h"
 #include "ui/start_center/start_center_page.h"
@@ -124,7 +126,7 @@ bool MainWindow::show_lesson_card_manager() {
 }
 
 bool MainWindow::show_import_center() {
-  import_center()->refresh(has_active_project_);
+  import_flows_->import_center()->refresh(has_active_project_);
   show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
             QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
   return true;
@@ -239,8 +241,8 @@ void MainWindow::create_shortcuts() {
   action_save_ = add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { save_project(); });
   // On the import center the open key picks a workbook to import rather than a project.
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] {
-    if (pages_->currentWidget() == import_center_) {
-      open_import_file();
+    if (pages_->currentWidget() == import_flows_->built_import_center()) {
+      import_flows_->open_import_file();
     } else {
       open_project();
     }
@@ -293,8 +295,9 @@ void MainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::openRequested, this, request(failure, [this] { open_project(); }));
   connect(start_center_, &StartCenterPage::demoRequested, this, request(failure, [this] { show_demo_projects(); }));
   connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { show_contextual_help(); }));
-  connect(start_center_, &StartCenterPage::kretaImportRequested, this,
-          request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_kreta_timetable(); }));
+  connect(
+      start_center_, &StartCenterPage::kretaImportRequested, this,
+      request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_flows_->import_kreta_timetable(); }));
   connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
     guarded(failure, [this, path] { open_project(path); });
   });
@@ -332,6 +335,13 @@ void MainWindow::connect_requests() {
   connect(session_.get(), &EditingSession::domainEdited, this, request(failure, [this] { domain_edited(); }));
   connect(session_.get(), &EditingSession::projectStateChanged, this,
           request(failure, [this] { update_project_header(); }));
+}
+
+void MainWindow::sync_global_status_visibility() {
+  // The manual entry carries its own step line; the window's status bar would repeat it. The
+  // embedded import wizard hides the bar for its whole run, and so do the new-project pages.
+  if (background_work_->embedded_wizard()) return;
+  statusBar()->setVisible(!import_flows_->manual_journey_shown() && !wizard_workspace_);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -25,6 +25,7 @@
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/rules/checks_page.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/unavailable_page.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -137,7 +138,7 @@ TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) 
     }
     ASSERT_EQ(routes.size(), 1) << section.toStdString();
     QTest::mouseClick(routes.front(), Qt::LeftButton);
-    EXPECT_EQ(window.pages()->currentWidget(), window.import_center());
+    EXPECT_EQ(window.pages()->currentWidget(), window.import_flows().import_center());
     EXPECT_EQ(window.current_context(), QStringLiteral("Importközpont"));
     EXPECT_EQ(status(), QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
     EXPECT_TRUE(window.header()->button(QStringLiteral("Adatok"))->isChecked());
