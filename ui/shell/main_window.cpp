@@ -19,11 +19,13 @@
 #include "ui/shell/background_work.h"
 #include "ui/shell/import_flows.h"
 #include "ui/shell/output_flows.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/shell/profile_choices.h"
 #include "ui/shell/unavailable_page.h"
 #include "ui/shell/update_flow.h"
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
+#include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
@@ -71,7 +73,6 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
                          : std::make_shared<ProjectService>(
                                repository_, std::make_shared<RecoveryStore>(repository_, options.recovery_directory));
   has_active_project_ = options.active_project.value_or(project_service_->is_file_backed());
-  current_context_ = has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü");
   interactive_prompts_ = options.interactive_prompts;
 
   recent_projects_ = std::make_unique<RecentProjectsService>(*settings_);
@@ -114,13 +115,14 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
       OutputFlowsWindow{
           .snapshot = [this] { return export_snapshot(); },
           .has_project = [this] { return has_active_project_; },
-          .output_directory = [this] {
-            if (const std::optional<QString>& file = project_service_->file_path()) {
-              return QFileInfo(*file).absolutePath();
-            }
-            return project_folders_->path();
-          },
-          .show_start_center = [this] { show_start_center(); },
+          .output_directory =
+              [this] {
+                if (const std::optional<QString>& file = project_service_->file_path()) {
+                  return QFileInfo(*file).absolutePath();
+                }
+                return project_folders_->path();
+              },
+          .show_start_center = [this] { page_navigator_->show_start_center(); },
           .raise_active_dialog = [this] { return raise_active_dialog(); },
           .open_dialog = [this](const std::function<QDialog*(QWidget*)>& make) { return open_dialog(make); },
           .built_output_center = [this] { return static_cast<OutputCenterPage*>(output_center_.data()); },
@@ -144,14 +146,37 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   pages_ = new QStackedWidget(root);
   pages_->setObjectName(QStringLiteral("WorkspacePages"));
+  page_navigator_ = std::make_unique<PageNavigator>(
+      *this, PageNavigatorWindow{.pages = pages_,
+                                 .has_project = [this] { return has_active_project_; },
+                                 .build_page = [this](PageIndex index) { return build_lazy_page(index); },
+                                 .hide_toolbar = [this] { toolbar_->hide(); },
+                                 .select_navigation = [this](const QString& item) { header_->select_navigation(item); },
+                                 .wizard_workspace = [this] { return wizard_workspace_.data(); },
+                                 .refresh_start_center = [this] { refresh_start_center(); },
+                                 .data_center = [this] { return data_center(); },
+                                 .import_center = [this] { return import_flows_->import_center(); },
+                                 .relationships_workspace = [this] { return relationships_workspace(); },
+                                 .checks_page = [this] { return checks_page(); },
+                                 .data_center_status = [this] { return data_center_status(); },
+                                 .editor_shown =
+                                     [this] {
+                                       editor_page_->panel()->reset_category_filter();
+                                       editor_page_->drawer_panel()->reset_category_filter();
+                                       editor_->clear_all_timetable_selections();
+                                     },
+                                 .forget_automatic_planning = [this] { forget_automatic_planning(); },
+                                 .open_full_view = [this] { return editor_->open_full_timetable_view(); },
+                                 .refresh_output_page = [this](bool print) { refresh_output_page(print); }});
+  page_navigator_->set_current_context(has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü"));
   import_flows_ = std::make_unique<ImportFlows>(
       *this, *background_work_, dialogs_, *project_service_, *session_, today_,
       ImportFlowsWindow{
           .pages = pages_,
           .has_project = [this] { return has_active_project_; },
           .dialog_initial_folder = [this] { return dialog_initial_folder(); },
-          .host_import_center = [this] { lazy_page(ImportCenterIndex); },
-          .show_import_center = [this] { return show_import_center(); },
+          .host_import_center = [this] { page_navigator_->lazy_page(ImportCenterIndex); },
+          .show_import_center = [this] { return page_navigator_->show_import_center(); },
           .show_editor = [this] { return show_editor(); },
           .show_data_center = [this] { return show_data_center(); },
           .show_lesson_card_manager = [this] { return show_lesson_card_manager(); },
@@ -162,7 +187,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
                 pages_->setCurrentWidget(page);
                 toolbar_->hide();
                 view_controls_->hide();
-                current_context_ = context;
+                page_navigator_->set_current_context(context);
                 header_->select_navigation(navigation);
               },
           .hide_bars_for_embedded_wizard =
@@ -211,7 +236,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     show_editor();
   } else {
     header_->show_no_project();
-    show_start_center();
+    page_navigator_->show_start_center();
   }
 }
 
@@ -257,27 +282,11 @@ void MainWindow::build_pages() {
     } else if (later.index == OverviewIndex) {
       page = new UnavailablePage(QStringLiteral("Órarendi áttekintés"), pages_);
     } else {
-      page = new QWidget(pages_);
-      page->setObjectName(QString::fromLatin1(later.name));
-      unbuilt_pages_.set(later.index);
+      page_navigator_->insert_placeholder(later.index, QString::fromLatin1(later.name));
+      continue;
     }
     pages_->insertWidget(later.index, page);
   }
-}
-
-QWidget* MainWindow::page(PageIndex index) const { return pages_->widget(index); }
-
-QWidget* MainWindow::lazy_page(PageIndex index) {
-  QWidget* placeholder = pages_->widget(index);
-  if (!unbuilt_pages_.test(index)) return placeholder;
-  QWidget* built = build_lazy_page(index);
-  const bool was_current = pages_->currentWidget() == placeholder;
-  pages_->removeWidget(placeholder);
-  pages_->insertWidget(index, built);
-  if (was_current) pages_->setCurrentWidget(built);
-  placeholder->deleteLater();
-  unbuilt_pages_.reset(index);
-  return built;
 }
 
 QWidget* MainWindow::build_lazy_page(PageIndex index) {
@@ -321,25 +330,25 @@ QWidget* MainWindow::build_automatic_planning_page() {
   return workspace;
 }
 
-QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
+QWidget* MainWindow::automatic_planning_workspace() { return page_navigator_->lazy_page(AutomaticPlanningIndex); }
 
 DataCenterPage* MainWindow::data_center() {
-  lazy_page(DataCenterIndex);
+  page_navigator_->lazy_page(DataCenterIndex);
   return data_center_;
 }
 
 ChecksPage* MainWindow::checks_page() {
-  lazy_page(ChecksIndex);
+  page_navigator_->lazy_page(ChecksIndex);
   return checks_page_;
 }
 
 RelationshipsWorkspace* MainWindow::relationships_workspace() {
-  lazy_page(RelationshipsIndex);
+  page_navigator_->lazy_page(RelationshipsIndex);
   return relationships_workspace_;
 }
 
 RelationshipsPage* MainWindow::relationships_page() {
-  lazy_page(RelationshipsIndex);
+  page_navigator_->lazy_page(RelationshipsIndex);
   return relationships_page_;
 }
 

@@ -10,6 +10,7 @@
 #include "domain/project_aggregate.h"
 #include "ui/background_task_worker.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/shell/window_dialogs.h"
 #include "ui_system/window_feedback.h"
 #include "ui/timetable/editor_decision_provider.h"
@@ -23,7 +24,6 @@
 #include <QVariantMap>
 
 #include <any>
-#include <bitset>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -120,21 +120,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
  public:
   static constexpr int AUTOSAVE_DELAY_MS = 1500;
-  // Page indices of the stack; they stay fixed, also when a page is built on first use.
-  enum PageIndex {
-    StartCenterIndex = 0,
-    ProjectRequiredIndex,
-    ImportCenterIndex,
-    DataCenterIndex,
-    RelationshipsIndex,
-    ChecksIndex,
-    OutputCenterIndex,
-    PrintingCenterIndex,
-    EditorIndex,
-    OverviewIndex,
-    AutomaticPlanningIndex,
-    PAGE_COUNT
-  };
+  using PageIndex = PageNavigator::PageIndex;
+  using enum PageNavigator::PageIndex;
 
   explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -154,12 +141,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   DataCenterNoProjectPage* project_required_page() const { return project_required_page_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
-  // The widget at a page index: a lazy page that has not been read yet is an empty placeholder.
-  QWidget* page(PageIndex index) const;
-  // The workspaces other than the start center, the editor and the overview are built on first
-  // use, so that the window paints without them: the first read (or the first show) builds the
-  // page, wired to the window, in its placeholder's place.
-  bool page_built(PageIndex index) const { return !unbuilt_pages_.test(index); }
+  // The page stack as the user moves through it; the typed pages below are built on first use.
+  PageNavigator& page_navigator() const { return *page_navigator_; }
   DataCenterPage* data_center();
   ChecksPage* checks_page();
   RelationshipsPage* relationships_page();
@@ -169,29 +152,19 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QWidget* automatic_planning_workspace();
   bool has_active_project() const override { return has_active_project_; }
   bool interactive_prompts() const override { return interactive_prompts_; }
-  const QString& current_context() const { return current_context_; }
   // The text of the last notice or error shown, also when no box opened.
   const QString& last_notice() const { return last_notice_; }
 
-  // Navigation and commands.
-  void set_primary_context(const QString& name);
-  // Runs the operation of a command key; an unknown key is a programming error
+  // Commands. Runs the operation of a command key; an unknown key is a programming error
   // (std::out_of_range).
   void run_command(const QString& command);
-  bool show_editor() override;
-  bool show_overview();
-  bool show_start_center();
-  bool show_data_center() override;
-  // The school section's travel-time matrix.
-  bool show_site_travel_times() override;
-  bool show_lesson_card_manager() override;
-  bool show_import_center();
-  bool show_relationships() override;
-  bool show_checks() override;
-  bool show_checks_and_run();
-  // "print" shows the printing center, any other mode the output center; false without a
-  // project.
-  bool show_output_center(const QString& mode = QStringLiteral("export"));
+  // The pages that the editor and the lesson commands ask for, through the navigator.
+  bool show_editor() override { return page_navigator_->show_editor(); }
+  bool show_data_center() override { return page_navigator_->show_data_center(); }
+  bool show_site_travel_times() override { return page_navigator_->show_site_travel_times(); }
+  bool show_lesson_card_manager() override { return page_navigator_->show_lesson_card_manager(); }
+  bool show_relationships() override { return page_navigator_->show_relationships(); }
+  bool show_checks() override { return page_navigator_->show_checks(); }
   void focus_recent_projects();
   void update_project_header();
   // The schedule profile that the timetable views show; true when the session took it.
@@ -305,7 +278,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // What the editor asks of the window.
   QWidget* dialog_parent() override { return this; }
   bool project_is_file_backed() const override;
-  void show_automatic_planning(const QString& mode) override;
+  void show_automatic_planning(const QString& mode) override { page_navigator_->show_automatic_planning(mode); }
   const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs_.lesson_commands; }
 
   // What the lesson card commands and the window's flows ask of the window.
@@ -359,8 +332,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void connect_lesson_commands();
   void connect_manager_lesson_commands(LessonCardManagerPage* manager);
   void create_shortcuts();
-  QWidget* lazy_page(PageIndex index);
-  void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
   void show_status(const QString& text, int timeout_ms) override;
   // The open secondary dialog, raised and activated; none when no such dialog is visible.
   QDialog* raise_active_dialog();
@@ -390,6 +361,8 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QWidget* build_printing_center_page();
   // The print key reaches the printing center's own preview while that page is shown.
   void sync_print_action();
+  // The output or printing center shows the open project as it is now.
+  void refresh_output_page(bool print);
   void apply_output_width_mode(int window_width);
   // After an edit, while the output center is the current page.
   void refresh_shown_output_center();
@@ -413,6 +386,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   AppHeader* header_ = nullptr;
   ZorvekActionToolbar* toolbar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
+  std::unique_ptr<PageNavigator> page_navigator_;
   start_center::StartCenterPage* start_center_ = nullptr;
   DataCenterNoProjectPage* project_required_page_ = nullptr;
   DataCenterPage* data_center_ = nullptr;
@@ -425,8 +399,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QPointer<QDialog> active_dialog_;
   QPointer<ContextualHelpDialog> contextual_help_dialog_;
   QPointer<QWidget> wizard_workspace_;
-  // The lazy pages whose placeholder still stands in the stack.
-  std::bitset<PAGE_COUNT> unbuilt_pages_;
   QAction* action_save_ = nullptr;
   QAction* action_print_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;
@@ -438,7 +410,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
   bool has_active_project_ = false;
   bool interactive_prompts_ = true;
-  QString current_context_;
   QString last_notice_;
   bool startup_support_contact_notice_open_ = false;
   bool shutdown_prepared_ = false;

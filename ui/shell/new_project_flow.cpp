@@ -97,7 +97,7 @@ void follow_data_path(MainWindow& window) {
     return;
   }
   // The other path, "quick", is the import center's guided entry, one data type at a time.
-  window.show_import_center();
+  window.page_navigator().show_import_center();
   window.import_flows().import_center()->show_start_path(mode);
   const ManualImportJourney& journey = *window.import_flows().import_center()->manual_journey;
   window.import_flows().show_manual_step_status(journey.current_step() + 1, journey.current_title());

@@ -142,7 +142,7 @@ bool MainWindow::open_project(const std::optional<QString>& path,
   const bool previous_active = has_active_project_;
   const int previous_page = pages_->currentIndex();
   const QString previous_title = windowTitle();
-  const QString previous_context = current_context_;
+  const QString previous_context = page_navigator_->current_context();
   const QString previous_default_view_project = editor_->default_view_project_id();
   try {
     project_service_->open_prepared(
@@ -152,7 +152,7 @@ bool MainWindow::open_project(const std::optional<QString>& path,
           // The project that stays open keeps the default view it already had.
           editor_->restore_default_view_project_id(previous_default_view_project);
           if (previous_page >= 0) pages_->setCurrentIndex(previous_page);
-          current_context_ = previous_context;
+          page_navigator_->set_current_context(previous_context);
           update_project_header();
           setWindowTitle(previous_title);
         });

@@ -47,14 +47,6 @@ DataCenterPage* MainWindow::build_data_center() {
   return data_center_;
 }
 
-bool MainWindow::show_site_travel_times() {
-  if (!has_active_project_) return false;
-  show_data_center();
-  if (!data_center_->show_section(QStringLiteral("school"))) return false;
-  data_center_->school_page->show_subsection(QStringLiteral("travel"));
-  return true;
-}
-
 bool MainWindow::show_master_data_entity(const QString& entity_id) {
   data_center();
   const ProjectAggregate& project = session_->project();

@@ -49,7 +49,7 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
   help->close();
 
   // Without a project the relationships item shows the page that asks for one, under its name.
-  window.set_primary_context(QStringLiteral("Kapcsolatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   f1->trigger();
   EXPECT_EQ(window.findChildren<ContextualHelpDialog*>().size(), 1);
   EXPECT_EQ(window.show_contextual_help(), help);
@@ -66,7 +66,7 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
 TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.new_project());
-  ASSERT_EQ(window.current_context(), QStringLiteral("Órarend"));
+  ASSERT_EQ(window.page_navigator().current_context(), QStringLiteral("Órarend"));
   QWidget wizard_page;
   window.set_wizard_workspace(&wizard_page);
   help_action(window)->trigger();
@@ -162,7 +162,7 @@ using ImportErrorTest = WindowFixture;
 
 TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImportChoice) {
   MainWindow& window = make_window(true);
-  window.show_start_center();
+  window.page_navigator().show_start_center();
   window.import_flows().show_import_error(std::make_exception_ptr(TeachingAssignmentsExportVariantError()));
   ASSERT_EQ(answers_.import_errors.size(), 1u);
   const ImportErrorNotice& shown = answers_.import_errors.front();
@@ -180,7 +180,7 @@ TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImport
 
 TEST_F(ImportErrorTest, AnyOtherImportErrorShowsItsDetailAndKeepsThePage) {
   MainWindow& window = make_window(true);
-  window.show_start_center();
+  window.page_navigator().show_start_center();
   const ImportInspectionFacts facts{.sheet_count = 2, .header_rows = {1}, .artifact_sha256 = QString(64, u'a')};
   window.import_flows().show_import_error(
       std::make_exception_ptr(

@@ -71,7 +71,7 @@ TEST_F(ImportCenterInTheRealWindow, ALongImportCancelledHalfwayChangesNothingAnd
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_TRUE(window.open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.show_import_center());
+  ASSERT_TRUE(window.page_navigator().show_import_center());
   ImportSourceCard* teachers_card = window.import_flows().import_center()->source_cards[0];
   const ProjectAggregate before = service_->project();
 

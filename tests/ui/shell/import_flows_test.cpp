@@ -202,7 +202,8 @@ TEST_F(ImportFlowsTest, TheOpenKeyPicksAWorkbookOnTheImportCenterAndAProjectElse
     std::function<bool()> show;
     QString caption;
   };
-  for (const Case& c : {Case{[&] { return window.show_import_center(); }, QStringLiteral("KRÉTA importfájl kiválasztása")},
+  for (const Case& c : {Case{[&] { return window.page_navigator().show_import_center(); },
+                             QStringLiteral("KRÉTA importfájl kiválasztása")},
                         Case{[&] { return window.show_editor(); }, QStringLiteral("ZORVEK projekt megnyitása")}}) {
     SCOPED_TRACE(c.caption.toStdString());
     ASSERT_TRUE(c.show());
