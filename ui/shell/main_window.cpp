@@ -14,8 +14,10 @@
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/checks_page.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/new_project_pages.h"
 #include "ui/shell/output_flows.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/shell/profile_choices.h"
 #include "ui/shell/project_workflow.h"
 #include "ui/shell/unavailable_page.h"
@@ -23,6 +25,7 @@
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/card_shelf_settings.h"
+#include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
@@ -68,7 +71,6 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
                          : std::make_shared<ProjectService>(
                                repository_, std::make_shared<RecoveryStore>(repository_, options.recovery_directory));
   has_active_project_ = options.active_project.value_or(project_service_->is_file_backed());
-  current_context_ = has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü");
   interactive_prompts_ = options.interactive_prompts;
 
   session_ = std::make_unique<EditingSession>(*project_service_);
@@ -94,13 +96,14 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
       OutputFlowsWindow{
           .snapshot = [this] { return export_snapshot(); },
           .has_project = [this] { return has_active_project_; },
-          .output_directory = [this] {
-            if (const std::optional<QString>& file = project_service_->file_path()) {
-              return QFileInfo(*file).absolutePath();
-            }
-            return project_workflow_->project_folders().path();
-          },
-          .show_start_center = [this] { show_start_center(); },
+          .output_directory =
+              [this] {
+                if (const std::optional<QString>& file = project_service_->file_path()) {
+                  return QFileInfo(*file).absolutePath();
+                }
+                return project_workflow_->project_folders().path();
+              },
+          .show_start_center = [this] { page_navigator_->show_start_center(); },
           .raise_active_dialog = [this] { return raise_active_dialog(); },
           .open_dialog = [this](const std::function<QDialog*(QWidget*)>& make) { return open_dialog(make); },
           .built_output_center = [this] { return static_cast<OutputCenterPage*>(output_center_.data()); },
@@ -125,6 +128,74 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   pages_ = new QStackedWidget(root);
   pages_->setObjectName(QStringLiteral("WorkspacePages"));
+  page_navigator_ = std::make_unique<PageNavigator>(
+      *this, PageNavigatorWindow{.pages = pages_,
+                                 .has_project = [this] { return has_active_project_; },
+                                 .build_page = [this](PageIndex index) { return build_lazy_page(index); },
+                                 .hide_toolbar = [this] { toolbar_->hide(); },
+                                 .select_navigation = [this](const QString& item) { header_->select_navigation(item); },
+                                 .wizard_workspace = [this] { return wizard_workspace_.data(); },
+                                 .refresh_start_center = [this] { refresh_start_center(); },
+                                 .data_center = [this] { return data_center(); },
+                                 .import_center = [this] { return import_flows_->import_center(); },
+                                 .relationships_workspace = [this] { return relationships_workspace(); },
+                                 .checks_page = [this] { return checks_page(); },
+                                 .data_center_status = [this] { return data_center_status(); },
+                                 .editor_shown =
+                                     [this] {
+                                       editor_page_->panel()->reset_category_filter();
+                                       editor_page_->drawer_panel()->reset_category_filter();
+                                       editor_->clear_all_timetable_selections();
+                                     },
+                                 .forget_automatic_planning = [this] { forget_automatic_planning(); },
+                                 .open_full_view = [this] { return editor_->open_full_timetable_view(); },
+                                 .refresh_output_page = [this](bool print) { refresh_output_page(print); }});
+  page_navigator_->set_current_context(has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü"));
+  import_flows_ = std::make_unique<ImportFlows>(
+      *this, *background_work_, dialogs_, *project_service_, *session_, today_,
+      ImportFlowsWindow{
+          .pages = pages_,
+          .has_project = [this] { return has_active_project_; },
+          .dialog_initial_folder = [this] { return project_workflow_->dialog_initial_folder(); },
+          .host_import_center = [this] { page_navigator_->lazy_page(ImportCenterIndex); },
+          .show_import_center = [this] { return page_navigator_->show_import_center(); },
+          .show_editor = [this] { return show_editor(); },
+          .show_data_center = [this] { return show_data_center(); },
+          .show_lesson_card_manager = [this] { return show_lesson_card_manager(); },
+          .data_center = [this] { return data_center(); },
+          .built_data_center = [this] { return data_center_; },
+          .show_other_page =
+              [this](QWidget* page, const QString& context, const QString& navigation) {
+                pages_->setCurrentWidget(page);
+                toolbar_->hide();
+                view_controls_->hide();
+                page_navigator_->set_current_context(context);
+                header_->select_navigation(navigation);
+              },
+          .hide_bars_for_embedded_wizard =
+              [this] {
+                toolbar_->hide();
+                view_controls_->hide();
+                statusBar()->hide();
+              },
+          .restore_bars_after_embedded_wizard =
+              [this] {
+                statusBar()->show();
+                toolbar_->hide();
+                view_controls_->setVisible(pages_->currentWidget() == editor_page_);
+                sync_controls_toggle_visibility();
+              },
+          .sync_status_bar = [this] { sync_global_status_visibility(); },
+          .update_project_header = [this] { update_project_header(); },
+          .wizard_workspace = [this] { return wizard_workspace_.data(); },
+          .prepare_new_project =
+              [this] {
+                return !project_workflow_->refuse_during_planning_run() &&
+                       project_workflow_->prepare_recovery_for_new_project();
+              },
+          .activate_new_project =
+              [this](const ProjectAggregate& built) { return project_workflow_->activate_new_project(built); },
+          .write_recovery_now = [this] { project_workflow_->write_first_snapshot(); }});
   build_pages();
   root_layout->addWidget(pages_, 1);
   install_controls_toggle();
@@ -148,7 +219,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     show_editor();
   } else {
     header_->show_no_project();
-    show_start_center();
+    page_navigator_->show_start_center();
   }
 }
 
@@ -195,9 +266,8 @@ void MainWindow::build_pages() {
     } else if (later.index == OverviewIndex) {
       page = new UnavailablePage(QStringLiteral("Órarendi áttekintés"), pages_);
     } else {
-      page = new QWidget(pages_);
-      page->setObjectName(QString::fromLatin1(later.name));
-      unbuilt_pages_.set(later.index);
+      page_navigator_->insert_placeholder(later.index, QString::fromLatin1(later.name));
+      continue;
     }
     pages_->insertWidget(later.index, page);
   }
@@ -219,13 +289,13 @@ void MainWindow::install_project_workflow(std::optional<DemoSearchLocations> dem
               },
           .remember_shown = [this]() -> std::function<void()> {
             return [this, previous_active = has_active_project_, previous_page = pages_->currentIndex(),
-                    previous_title = windowTitle(), previous_context = current_context_,
+                    previous_title = windowTitle(), previous_context = page_navigator_->current_context(),
                     previous_default_view_project = editor_->default_view_project_id()] {
               has_active_project_ = previous_active;
               // The project that stays open keeps the default view it already had.
               editor_->restore_default_view_project_id(previous_default_view_project);
               if (previous_page >= 0) pages_->setCurrentIndex(previous_page);
-              current_context_ = previous_context;
+              page_navigator_->set_current_context(previous_context);
               update_project_header();
               setWindowTitle(previous_title);
             };
@@ -267,25 +337,10 @@ bool MainWindow::offer_project_repair(const ProjectIntegrityReport& report) {
   return project_workflow_->offer_project_repair(report);
 }
 
-QWidget* MainWindow::page(PageIndex index) const { return pages_->widget(index); }
-
-QWidget* MainWindow::lazy_page(PageIndex index) {
-  QWidget* placeholder = pages_->widget(index);
-  if (!unbuilt_pages_.test(index)) return placeholder;
-  QWidget* built = build_lazy_page(index);
-  const bool was_current = pages_->currentWidget() == placeholder;
-  pages_->removeWidget(placeholder);
-  pages_->insertWidget(index, built);
-  if (was_current) pages_->setCurrentWidget(built);
-  placeholder->deleteLater();
-  unbuilt_pages_.reset(index);
-  return built;
-}
-
 QWidget* MainWindow::build_lazy_page(PageIndex index) {
   switch (index) {
     case ImportCenterIndex:
-      return build_import_center();
+      return import_flows_->build_import_center();
     case DataCenterIndex:
       return build_data_center();
     case RelationshipsIndex:
@@ -323,31 +378,26 @@ QWidget* MainWindow::build_automatic_planning_page() {
   return workspace;
 }
 
-QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
+QWidget* MainWindow::automatic_planning_workspace() { return page_navigator_->lazy_page(AutomaticPlanningIndex); }
 
 DataCenterPage* MainWindow::data_center() {
-  lazy_page(DataCenterIndex);
+  page_navigator_->lazy_page(DataCenterIndex);
   return data_center_;
 }
 
 ChecksPage* MainWindow::checks_page() {
-  lazy_page(ChecksIndex);
+  page_navigator_->lazy_page(ChecksIndex);
   return checks_page_;
 }
 
 RelationshipsWorkspace* MainWindow::relationships_workspace() {
-  lazy_page(RelationshipsIndex);
+  page_navigator_->lazy_page(RelationshipsIndex);
   return relationships_workspace_;
 }
 
 RelationshipsPage* MainWindow::relationships_page() {
-  lazy_page(RelationshipsIndex);
+  page_navigator_->lazy_page(RelationshipsIndex);
   return relationships_page_;
-}
-
-ImportCenterPage* MainWindow::import_center() {
-  lazy_page(ImportCenterIndex);
-  return import_center_;
 }
 
 void MainWindow::guarded(const QString& title, const std::function<void()>& body) {

@@ -12,6 +12,7 @@
 #include "ui/data/subjects_page.h"
 #include "ui/data/teachers_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/project_workflow.h"
 
@@ -35,25 +36,16 @@ DataCenterPage* MainWindow::build_data_center() {
       if (pages_->currentWidget() == data_center_) show_status(data_center_status(), 0);
     });
   });
-  connect(data_center_, &DataCenterPage::masterImportRequested, this,
-          [this](const MasterDataSourceContract& contract) {
-            guarded(QStringLiteral("Az import nem sikerült"),
-                    [this, id = contract.contract_id] { open_import_file(id, std::nullopt, false); });
-          });
+  connect(data_center_, &DataCenterPage::masterImportRequested, this, [this](const MasterDataSourceContract& contract) {
+    guarded(QStringLiteral("Az import nem sikerült"),
+            [this, id = contract.contract_id] { import_flows_->open_import_file(id, std::nullopt, false); });
+  });
   connect(data_center_, &DataCenterPage::ttfImportRequested, this, [this] {
-    guarded(QStringLiteral("Az import nem sikerült"), [this] { open_teaching_assignments_import(); });
+    guarded(QStringLiteral("Az import nem sikerült"), [this] { import_flows_->open_teaching_assignments_import(); });
   });
   connect(data_center_, &DataCenterPage::importCenterRequested, this,
           [this, failure] { guarded(failure, [this] { run_command(QStringLiteral("import")); }); });
   return data_center_;
-}
-
-bool MainWindow::show_site_travel_times() {
-  if (!has_active_project_) return false;
-  show_data_center();
-  if (!data_center_->show_section(QStringLiteral("school"))) return false;
-  data_center_->school_page->show_subsection(QStringLiteral("travel"));
-  return true;
 }
 
 bool MainWindow::show_master_data_entity(const QString& entity_id) {

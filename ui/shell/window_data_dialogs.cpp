@@ -9,7 +9,7 @@ namespace zorvek {
 
 QDialog* MainWindow::open_settings_dialog() {
   if (!has_active_project_) {
-    show_start_center();
+    page_navigator_->show_start_center();
     return nullptr;
   }
   return open_dialog([this](QWidget* parent) {
@@ -22,7 +22,7 @@ QDialog* MainWindow::open_settings_dialog() {
 
 QDialog* MainWindow::open_teachers_dialog() {
   if (!has_active_project_) {
-    show_start_center();
+    page_navigator_->show_start_center();
     return nullptr;
   }
   return open_dialog([this](QWidget* parent) {

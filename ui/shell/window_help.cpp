@@ -35,12 +35,7 @@ bool MainWindow::show_startup_support_contact_notice() {
 }
 
 ContextualHelpDialog* MainWindow::show_contextual_help() {
-  QString context = current_context_;
-  if (wizard_workspace_) {
-    context = QStringLiteral("Új projekt · Adatbetöltés");
-  } else if (pages_->currentIndex() == AutomaticPlanningIndex) {
-    context = QStringLiteral("Tervezés");
-  }
+  const QString context = page_navigator_->help_topic();
   if (!contextual_help_dialog_) {
     contextual_help_dialog_ = new ContextualHelpDialog(context, this);
   } else {

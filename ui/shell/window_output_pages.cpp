@@ -81,25 +81,15 @@ void MainWindow::sync_print_action() {
   action_print_->setEnabled(!printing_center_ || pages_->currentWidget() != printing_center_);
 }
 
-OutputCenterPage* MainWindow::output_center() { return static_cast<OutputCenterPage*>(lazy_page(OutputCenterIndex)); }
-
-PrintingCenterPage* MainWindow::printing_center() {
-  return static_cast<PrintingCenterPage*>(lazy_page(PrintingCenterIndex));
+OutputCenterPage* MainWindow::output_center() {
+  return static_cast<OutputCenterPage*>(page_navigator_->lazy_page(OutputCenterIndex));
 }
 
-bool MainWindow::show_output_center(const QString& mode) {
-  if (!has_active_project_) {
-    show_start_center();
-    show_status(QStringLiteral("A művelethez előbb nyiss meg vagy hozz létre projektet"), 5000);
-    return false;
-  }
-  const bool print = mode == QStringLiteral("print");
-  const QString context = print ? QStringLiteral("Nyomtatás") : QStringLiteral("Export");
-  current_context_ = context;
-  QWidget* page = print ? static_cast<QWidget*>(printing_center()) : static_cast<QWidget*>(output_center());
-  toolbar_->hide();
-  pages_->setCurrentWidget(page);
-  header_->select_navigation(context);
+PrintingCenterPage* MainWindow::printing_center() {
+  return static_cast<PrintingCenterPage*>(page_navigator_->lazy_page(PrintingCenterIndex));
+}
+
+void MainWindow::refresh_output_page(bool print) {
   const ExportSnapshot snapshot = export_snapshot();
   if (print) {
     PrintingCenterPage* printing = printing_center();
@@ -108,10 +98,6 @@ bool MainWindow::show_output_center(const QString& mode) {
   } else {
     output_flows_->refresh_output_center(snapshot);
   }
-  show_status(print ? QStringLiteral("Nyomtatás · A4/A3 előnézetek, PDF-ek és nyomtatási csomagok")
-                    : QStringLiteral("Export · Órarend exportálása XLSX-be"),
-              0);
-  return true;
 }
 
 void MainWindow::refresh_shown_output_center() {

@@ -1,14 +1,11 @@
-// The automatic planning page as the editor opens it, and what the window asks of it around
-// project replacement, leaving the page and closing: the page is built on first use, so each
-// of those calls does nothing before.
+// What the window asks of the automatic planning page around project replacement, leaving the
+// page and closing: the page is built on first use, so each of those calls does nothing
+// before.
 #include "ui/shell/main_window.h"
 #include "ui/planning/automatic_planning_workspace.h"
-#include "ui_system/components/action_toolbar.h"
-#include "ui_system/components/app_header.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
-#include <QStackedWidget>
 #include <QStatusBar>
 
 namespace zorvek {
@@ -20,19 +17,6 @@ AutomaticPlanningWorkspace* built_planning_page(const QPointer<QWidget>& page) {
 }
 
 }  // namespace
-
-void MainWindow::show_automatic_planning(const QString& mode) {
-  QWidget* workspace = automatic_planning_workspace();
-  if (auto* planning = qobject_cast<AutomaticPlanningWorkspace*>(workspace)) {
-    planning->set_mode(mode);
-    planning->refresh_context();
-    planning->apply_width_mode(pages_->width(), true);
-  }
-  pages_->setCurrentWidget(workspace);
-  toolbar_->hide();
-  current_context_ = QStringLiteral("Órarend");
-  header_->select_navigation(QStringLiteral("Órarend"));
-}
 
 bool MainWindow::automatic_planning_runs() const {
   const AutomaticPlanningWorkspace* planning = built_planning_page(automatic_planning_workspace_);

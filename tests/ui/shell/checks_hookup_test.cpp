@@ -20,7 +20,7 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ChecksPage* page = window.checks_page();
-  ASSERT_EQ(window.page(MainWindow::ChecksIndex), page);
+  ASSERT_EQ(window.page_navigator().page(MainWindow::ChecksIndex), page);
   window.run_command(QStringLiteral("validate"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ChecksIndex);
   EXPECT_TRUE(window.session().check_service().check_state().last_run_at);

@@ -25,6 +25,7 @@
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/rules/checks_page.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/unavailable_page.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
@@ -62,9 +63,9 @@ void choose(QComboBox* combo, const QString& id) {
 TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  window.set_primary_context(QStringLiteral("Adatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Adatok"));
   DataCenterPage* center = window.data_center();
-  ASSERT_EQ(window.page(MainWindow::DataCenterIndex), center);
+  ASSERT_EQ(window.page_navigator().page(MainWindow::DataCenterIndex), center);
   EXPECT_EQ(window.pages()->currentWidget(), center);
   EXPECT_EQ(center->current_section(), "teachers");
   EXPECT_EQ(status(), "Adatok · Tanárok");
@@ -85,7 +86,7 @@ TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
 
   center->navigation->buttons.value("classes")->click();
   EXPECT_EQ(status(), "Adatok · Osztályok");
-  EXPECT_EQ(window.current_context(), "Adatok");
+  EXPECT_EQ(window.page_navigator().current_context(), "Adatok");
   // Leaving and coming back reopens the section last used.
   ASSERT_TRUE(window.show_editor());
   ASSERT_TRUE(window.show_data_center());
@@ -137,8 +138,8 @@ TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) 
     }
     ASSERT_EQ(routes.size(), 1) << section.toStdString();
     QTest::mouseClick(routes.front(), Qt::LeftButton);
-    EXPECT_EQ(window.pages()->currentWidget(), window.import_center());
-    EXPECT_EQ(window.current_context(), QStringLiteral("Importközpont"));
+    EXPECT_EQ(window.pages()->currentWidget(), window.import_flows().import_center());
+    EXPECT_EQ(window.page_navigator().current_context(), QStringLiteral("Importközpont"));
     EXPECT_EQ(status(), QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
     EXPECT_TRUE(window.header()->button(QStringLiteral("Adatok"))->isChecked());
     QTest::mouseClick(window.header()->button(QStringLiteral("Adatok")), Qt::LeftButton);
@@ -202,7 +203,7 @@ TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   const TimetableRule group = window.session().conflict_group_service().create(QStringLiteral("Angol és fizika"),
                                                                                {QStringLiteral("g1"), QStringLiteral("g2")});
-  window.set_primary_context(QStringLiteral("Kapcsolatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   RelationshipsWorkspace* workspace = window.relationships_workspace();
   ASSERT_EQ(window.pages()->currentWidget(), workspace);
   workspace->refresh(group.id);
@@ -214,7 +215,7 @@ TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   EXPECT_EQ(window.pages()->currentWidget(), window.checks_page());
   EXPECT_EQ(window.checks_page()->search->text(), group.name);
 
-  window.set_primary_context(QStringLiteral("Kapcsolatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   workspace->refresh(group.id);
   workspace->conflict_groups_page->run_action(QStringLiteral("lessons"));
   bool placed = false;
@@ -233,7 +234,7 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(file));
-  window.set_primary_context(QStringLiteral("Adatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Adatok"));
   DataCenterPage* center = window.data_center();
 
   center->teachers_page->dialog_runner = [](QDialog& dialog) {

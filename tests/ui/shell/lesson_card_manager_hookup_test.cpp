@@ -20,9 +20,9 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   DataCenterPage* data_center = window.data_center();
-  ASSERT_EQ(window.page(MainWindow::DataCenterIndex), data_center);
+  ASSERT_EQ(window.page_navigator().page(MainWindow::DataCenterIndex), data_center);
   // The card shelf's manage button is the way into the section.
-  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(MainWindow::EditorIndex));
+  auto* editor = qobject_cast<TimetableEditorPage*>(window.page_navigator().page(MainWindow::EditorIndex));
   ASSERT_NE(editor, nullptr);
   emit editor->panel()->manageRequested();
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);

@@ -124,7 +124,7 @@ class OutputFlowsTest : public WindowFixture {
   }
 
   ExportWizardDialog* open_wizard(MainWindow& window, ExportKind kind) {
-    window.show_output_center();
+    window.page_navigator().show_output_center();
     for (QAction* action : window.output_center()->wizard_button->menu()->actions()) {
       if (action->text() == export_kind_title(kind)) action->trigger();
     }
@@ -136,7 +136,7 @@ class OutputFlowsTest : public WindowFixture {
 
 TEST_F(OutputFlowsTest, WithoutAProjectTheOutputPagesLeadToTheStartCenter) {
   MainWindow& window = make_window();
-  EXPECT_FALSE(window.show_output_center(QStringLiteral("print")));
+  EXPECT_FALSE(window.page_navigator().show_output_center(QStringLiteral("print")));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_EQ(status(), QStringLiteral("A művelethez előbb nyiss meg vagy hozz létre projektet"));
   EXPECT_EQ(window.output_flows().open_export_wizard(), nullptr);
@@ -151,7 +151,7 @@ TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAnd
   QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
   OutputCenterPage* page = window.output_center();
   ASSERT_EQ(window.pages()->currentWidget(), page);
-  EXPECT_EQ(window.current_context(), QStringLiteral("Export"));
+  EXPECT_EQ(window.page_navigator().current_context(), QStringLiteral("Export"));
   EXPECT_EQ(status(), QStringLiteral("Export · Órarend exportálása XLSX-be"));
   const ExportSnapshot snapshot = window.export_snapshot();
   const auto [start, end] = page->selected_validity();
@@ -211,7 +211,7 @@ TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFold
                              .arg(QDir::toNativeSeparators(QFileInfo(workbook).absolutePath()));
   EXPECT_TRUE(window.last_notice().startsWith(notice)) << window.last_notice().toStdString();
 
-  ASSERT_TRUE(window.show_output_center(QStringLiteral("print")));
+  ASSERT_TRUE(window.page_navigator().show_output_center(QStringLiteral("print")));
   answers_.files.push_back(path(QStringLiteral("osztalyok")));
   QTest::mouseClick(window.printing_center()->a4_actions->pdf_button, Qt::LeftButton);
   const QString pdf = path(QStringLiteral("osztalyok.pdf"));
@@ -296,7 +296,7 @@ TEST_F(OutputFlowsTest, ACancelledOutputLeavesTheTargetFolderAsItWas) {
                   .isEmpty());
   wizard->cancel();
 
-  window.show_output_center();
+  window.page_navigator().show_output_center();
   OutputCenterPage* page = window.output_center();
   if (!page->override_box->isHidden()) page->override_box->setChecked(true);
   answers_.files.push_back(path(QStringLiteral("kimenet/kreta.xlsx")));
@@ -430,7 +430,7 @@ TEST_F(OutputFlowsTest, ThePrintKeyShowsThePrintingCenterWhoseOwnPreviewItThenRe
   QTest::keySequence(&window, QKeySequence::Print);
   PrintingCenterPage* page = window.printing_center();
   ASSERT_EQ(window.pages()->currentWidget(), page);
-  EXPECT_EQ(window.current_context(), QStringLiteral("Nyomtatás"));
+  EXPECT_EQ(window.page_navigator().current_context(), QStringLiteral("Nyomtatás"));
   EXPECT_EQ(status(), QStringLiteral("Nyomtatás · A4/A3 előnézetek, PDF-ek és nyomtatási csomagok"));
   EXPECT_FALSE(print_action->isEnabled()) << "the page's own print key is the only one";
   ASSERT_FALSE(page->selected_entity_ids().isEmpty()) << "every timetable is selected on first show";
@@ -444,7 +444,7 @@ TEST_F(OutputFlowsTest, ThePrintKeyShowsThePrintingCenterWhoseOwnPreviewItThenRe
 
 TEST_F(OutputFlowsTest, ThePrintingCenterWritesAPdfOfEveryClassWithoutAQuestionOfItsOwn) {
   MainWindow& window = demo_window();
-  ASSERT_TRUE(window.show_output_center(QStringLiteral("print")));
+  ASSERT_TRUE(window.page_navigator().show_output_center(QStringLiteral("print")));
   PrintingCenterPage* page = window.printing_center();
   ASSERT_EQ(page->individual_request().scope, TimetableScope::Classes);
   const QString target = path(QStringLiteral("osztalyok.pdf"));
@@ -467,7 +467,7 @@ TEST_F(OutputFlowsTest, ThePrintingCenterWritesAPdfOfEveryClassWithoutAQuestionO
 
   print_factories_ = fake_printing(path(QStringLiteral("nyomtato.pdf")), QDialog::Rejected);
   MainWindow& refusing = demo_window();
-  refusing.show_output_center(QStringLiteral("print"));
+  refusing.page_navigator().show_output_center(QStringLiteral("print"));
   refusing.printing_center()->a4_actions->print_button->click();
   EXPECT_EQ(status(), QStringLiteral("A nyomtatás megszakítva; a projekt nem változott."));
 }
@@ -503,7 +503,7 @@ TEST_F(OutputFlowsTest, TheWizardPreviewsAndPrintsThroughTheNativeDialogs) {
 
 TEST_F(OutputFlowsTest, AnEditWhileTheOutputCenterIsShownRefreshesItsReadiness) {
   MainWindow& window = demo_window();
-  ASSERT_TRUE(window.show_output_center());
+  ASSERT_TRUE(window.page_navigator().show_output_center());
   OutputCenterPage* page = window.output_center();
   ASSERT_FALSE(window.project_service().dirty());
   EXPECT_TRUE(page->unsaved_banner->isHidden());

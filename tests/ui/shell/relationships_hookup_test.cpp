@@ -18,7 +18,7 @@ TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_relationships());
-  auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page(MainWindow::RelationshipsIndex));
+  auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page_navigator().page(MainWindow::RelationshipsIndex));
   ASSERT_NE(workspace, nullptr);
   EXPECT_EQ(window.relationships_workspace(), workspace);
   EXPECT_EQ(window.pages()->currentWidget(), workspace);
@@ -36,7 +36,8 @@ TEST_F(RelationshipsHookupTest, ThePlanningPageOffersTheParallelOverview) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
-  auto* planning = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
+  auto* planning =
+      qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(planning, nullptr);
   EXPECT_FALSE(planning->parallel_overview_button->isHidden());
 }

@@ -46,8 +46,9 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [](MainWindow& w) {
          EXPECT_EQ(w.last_notice(), QStringLiteral("Ebben a kiadásban a frissítések nincsenek beállítva."));
        }},
-      {"toolbar", [](MainWindow& w) {
-         w.show_import_center();
+      {"toolbar",
+       [](MainWindow& w) {
+         w.page_navigator().show_import_center();
          emit w.toolbar()->actionTriggered(QStringLiteral("home"));
        },
        [](MainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), MainWindow::StartCenterIndex); }},
@@ -69,7 +70,9 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [this](MainWindow& w) { emit w.start_center()->folderOpenRequested(path(QStringLiteral("nincs-ilyen"))); },
        [this](MainWindow&) { EXPECT_EQ(status(), QStringLiteral("A mappa nem található")); }},
       {"start folder change", [](MainWindow& w) { emit w.start_center()->folderChangeRequested(); },
-       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projektek mappájának kiválasztása"))); }},
+       [this](MainWindow&) {
+         EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projektek mappájának kiválasztása")));
+       }},
       {"start copy path", [file](MainWindow& w) { emit w.start_center()->copyPathRequested(file); },
        [file](MainWindow&) { EXPECT_EQ(QApplication::clipboard()->text(), QDir::toNativeSeparators(file)); }},
       {"start restore", [](MainWindow& w) { emit w.start_center()->restoreRequested(); },
@@ -77,7 +80,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"start discard",
        [](MainWindow& w) {
          ASSERT_TRUE(w.project_workflow().new_project());
-         w.show_start_center();
+         w.page_navigator().show_start_center();
          emit w.start_center()->discardRecoveryRequested();
        },
        [this](MainWindow&) { EXPECT_FALSE(service_->recovery_store()->exists()); }},
@@ -88,7 +91,9 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"start help", [](MainWindow& w) { emit w.start_center()->helpRequested(); },
        [](MainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
       {"start timetable import", [](MainWindow& w) { emit w.start_center()->kretaImportRequested(); },
-       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA kész órarend kiválasztása"))); }},
+       [this](MainWindow&) {
+         EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA kész órarend kiválasztása")));
+       }},
       {"no-project new", [](MainWindow& w) { emit w.project_required_page()->newRequested(); },
        [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
       {"no-project open", [](MainWindow& w) { emit w.project_required_page()->openRequested(); },
