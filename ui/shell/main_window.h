@@ -1,37 +1,24 @@
 #pragma once
 
-#include "application/checks/placement_preview.h"
-#include "application/checks/preview_matrix.h"
-#include "application/editing/teaching_task_records.h"
-#include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
-#include "application/timetable/grid_cell.h"
-#include "domain/export_contracts.h"
 #include "domain/project_aggregate.h"
-#include "ui/background_task_worker.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
+#include "ui/shell/main_window_options.h"
 #include "ui/shell/page_navigator.h"
 #include "ui/shell/window_dialogs.h"
-#include "ui_system/window_feedback.h"
-#include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/timetable_editor_host.h"
-#include "ui_system/components/message_box.h"
+#include "ui_system/window_feedback.h"
 
 #include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
-#include <any>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
-#include <utility>
 
-class QAbstractButton;
 class QAction;
 class QDialog;
 class QStackedWidget;
@@ -41,76 +28,30 @@ namespace zorvek {
 
 class AppHeader;
 class BackgroundWork;
-class AutomaticPlanningWorkspace;
-class ChecksPage;
+class ContextualHelpDialog;
 class DataCenterNoProjectPage;
-class DataCenterPage;
+class EditingSession;
 class ImportFlows;
 class LessonCardCommands;
-class LessonCardManagerPage;
-class ContextualHelpDialog;
-class OutputCenterPage;
 class OutputFlows;
-class PrintingCenterPage;
-struct NativePrintFactories;
 class ProjectService;
 class ProjectWorkflow;
-class RelationshipsPage;
-class RelationshipsWorkspace;
-class EditingSession;
-class SystemOpener;
-struct ExportSnapshot;
 class SQLiteProjectRepository;
 class SettingsStore;
 class TimetableEditorController;
 class TimetableEditorPage;
 class UpdateFlow;
-struct UpdateRuntimeOptions;
 class ViewControls;
+class WorkspacePages;
 class ZorvekActionToolbar;
-class ZorvekMessageBox;
-struct AggregateTargetContext;
-struct LessonDisplay;
-struct RuleChangeImpact;
 
 namespace start_center {
 class StartCenterPage;
 }
 
-// What the main window is built over; every member may stay empty for the program's own
-// defaults: the platform settings store, a new project service over the window's repository
-// and the recovery folder, interactive prompts and the platform's dialogs.
-struct MainWindowOptions {
-  QString recovery_directory{};
-  std::shared_ptr<SettingsStore> settings{};
-  std::shared_ptr<ProjectService> project_service{};
-  // The editing session registers itself with the service for good: a service given here
-  // belongs to this window and must not be handed to another.
-  // Without a value: true exactly when the project service already has a file.
-  std::optional<bool> active_project{};
-  bool interactive_prompts = true;
-  std::optional<WindowDialogs> dialogs{};
-  // Today's date, for the school year of a new project.
-  std::function<QDate()> today{};
-  // Where the shipped demonstration files are looked for; the running program's folders
-  // when empty.
-  std::optional<DemoSearchLocations> demo_locations{};
-  // The timetable editor's decision boxes; modal boxes when empty.
-  std::optional<EditorDecisionProvider> editor_decisions{};
-  // Whether the editor's attention marks blink; the system's animation setting when empty.
-  std::optional<bool> motion_enabled{};
-  // What the update runtime is built over; the production defaults when empty.
-  std::shared_ptr<const UpdateRuntimeOptions> update_runtime{};
-  // Opens produced outputs and their folders; the system's default programs when empty.
-  SystemOpener* output_opener = nullptr;
-  // The printer and the print and preview dialogs of the outputs; the platform's when empty.
-  std::shared_ptr<const NativePrintFactories> print_factories{};
-};
-
-// The one main window: the header, the page stack with every workspace page, and the flows it
-// owns and wires to them, the project workflow among them. Pages and the header only emit
-// requests; the window and its flows carry them out and report every expected failure in
-// Hungarian without ending the program.
+// The one main window: the header, the toolbar, the page stack, the shortcuts, the command table,
+// and the flows and workspace pages it owns and wires once. Pages and the header only emit requests;
+// the window and its flows carry them out and show every expected failure in Hungarian, never ending the program.
 class MainWindow : public QMainWindow, public TimetableEditorHost, public LessonCardCommandHost {
   Q_OBJECT
 
@@ -132,15 +73,10 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   DataCenterNoProjectPage* project_required_page() const { return project_required_page_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
-  // The page stack as the user moves through it; the typed pages below are built on first use.
+  // The page stack as the user moves through it.
   PageNavigator& page_navigator() const { return *page_navigator_; }
-  DataCenterPage* data_center();
-  ChecksPage* checks_page();
-  RelationshipsPage* relationships_page();
-  RelationshipsWorkspace* relationships_workspace();
-  OutputCenterPage* output_center();
-  PrintingCenterPage* printing_center();
-  QWidget* automatic_planning_workspace();
+  // The workspace pages, built on first use with their requests wired.
+  WorkspacePages& workspace_pages() const { return *workspace_pages_; }
   bool has_active_project() const override { return has_active_project_; }
   bool interactive_prompts() const override { return interactive_prompts_; }
   // The text of the last notice or error shown, also when no box opened.
@@ -181,8 +117,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The one help window of the window, switched to the topic of the current page and shown.
   ContextualHelpDialog* show_contextual_help();
   void show_about_dialog();
-  // The embedded new-project page while one runs, else none; help then takes the wizard's
-  // context.
+  // The embedded new-project page while one runs, else none; help then takes its context.
   QWidget* wizard_workspace() const { return wizard_workspace_; }
   void set_wizard_workspace(QWidget* page) { wizard_workspace_ = page; }
   // The one secondary dialog of the window: an open one is raised and returned, whatever
@@ -194,8 +129,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QDialog* open_settings_dialog();
   QDialog* open_teachers_dialog();
 
-  // The background work of the import and output flows: one task at a time on the worker
-  // thread.
+  // The background work of the import and output flows: one task at a time on a worker thread.
   BackgroundWork& background_work() const { return *background_work_; }
 
   // The import flows: the workbook road, the pasted table, the teaching assignments, the KRÉTA
@@ -205,8 +139,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The output flows: the export wizard, the KRÉTA export, the printing center's requests
   // and the recent outputs.
   OutputFlows& output_flows() const { return *output_flows_; }
-  // The open project as the output flows and pages read it.
-  ExportSnapshot export_snapshot() const;
 
   // The project workflow: open with upgrade, save, autosave, backups, recovery, new projects,
   // recent projects, demo copies, the repair offer and the shutdown gate.
@@ -217,7 +149,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The project workflow's class repair offer.
   bool offer_project_repair(const ProjectIntegrityReport& report) override;
 
-  // The update flow with the announcement feed, wired to the window (window_updates.cpp).
+  // The update flow with the announcement feed, wired to the window.
   UpdateFlow& update_flow() const { return *update_flow_; }
 
   // The timetable editor: its page and control row belong to the window's layout; the
@@ -247,41 +179,15 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
  private:
   void build_pages();
-  // Builds a lazy page for its index (std::logic_error for another index).
-  QWidget* build_lazy_page(PageIndex index);
-  // The checks page over the session's check service, with its jumps wired to the editor.
-  ChecksPage* build_checks_page();
-  // The data center with the lesson-card manager embedded, and the status line of the section
-  // it shows (window_data_center.cpp).
-  DataCenterPage* build_data_center();
-  // The planning page with its return, jumps and applied plans wired to the editor.
-  QWidget* build_automatic_planning_page();
-  QString data_center_status() const;
-  // The data center's list of the teacher, class, group, subject or room with it selected;
-  // false for an id of none of them.
-  bool show_master_data_entity(const QString& entity_id);
   // The New command: the create operation of the data center's section or of the
   // relationships section shown, else a new project.
   void run_new_command();
-  // The "Kapcsolatok" workspace of rules and conflict groups, and the planning page's opener of
-  // the parallel overview whose rule jumps land there (window_relationships.cpp).
-  QWidget* build_relationships_page();
-  void hook_parallel_overview(AutomaticPlanningWorkspace* workspace);
-  void show_rule(const QString& rule_id);
   // The control row's collapse button moves into the header, before the help button, so that
   // a collapsed row can be opened again; it shows only with a project on the editor page.
   void install_controls_toggle();
   void sync_controls_toggle_visibility();
   void apply_controls_toggle_width_mode(int window_width);
   void connect_requests();
-  // The card shelves' way into the lesson-card manager, and the manager's own requests, wired
-  // when the data center that holds it is built (window_lesson_cards.cpp).
-  void connect_lesson_card_requests();
-  void connect_lesson_card_manager(LessonCardManagerPage* manager);
-  // The lesson commands of the card shelves, the week grid and the full view, and those of the
-  // lesson-card manager once it is built (window_lesson_command_wiring.cpp).
-  void connect_lesson_commands();
-  void connect_manager_lesson_commands(LessonCardManagerPage* manager);
   void create_shortcuts();
   void show_status(const QString& text, int timeout_ms) override;
   // The open secondary dialog, raised and activated; none when no such dialog is visible.
@@ -291,25 +197,11 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   void sync_global_status_visibility();
   void refresh_start_center();
   void domain_edited();
-  // The project workflow over the window's pages, header and planning page, with the demo
-  // files looked for in `demo_locations` (main_window.cpp).
+  // The project workflow, with the demo files looked for in `demo_locations`.
   void install_project_workflow(std::optional<DemoSearchLocations> demo_locations);
-  // The planning page, when built, has a run under way.
-  bool automatic_planning_runs() const;
-  // The planning page, when built, drops its run, results and variants of the project it saw.
-  void forget_automatic_planning();
-  // Stops the planning page's work for closing; false when it did not stop in time.
-  bool shut_down_automatic_planning();
   void install_update_flow(std::shared_ptr<const UpdateRuntimeOptions> options);
-  QWidget* build_output_center_page();
-  QWidget* build_printing_center_page();
   // The print key reaches the printing center's own preview while that page is shown.
   void sync_print_action();
-  // The output or printing center shows the open project as it is now.
-  void refresh_output_page(bool print);
-  void apply_output_width_mode(int window_width);
-  // After an edit, while the output center is the current page.
-  void refresh_shown_output_center();
 
   std::shared_ptr<SettingsStore> settings_;
   std::shared_ptr<SQLiteProjectRepository> repository_;
@@ -325,13 +217,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   std::unique_ptr<PageNavigator> page_navigator_;
   start_center::StartCenterPage* start_center_ = nullptr;
   DataCenterNoProjectPage* project_required_page_ = nullptr;
-  DataCenterPage* data_center_ = nullptr;
-  ChecksPage* checks_page_ = nullptr;
-  RelationshipsPage* relationships_page_ = nullptr;
-  RelationshipsWorkspace* relationships_workspace_ = nullptr;
-  QPointer<QWidget> output_center_;
-  QPointer<QWidget> printing_center_;
-  QPointer<QWidget> automatic_planning_workspace_;
   QPointer<QDialog> active_dialog_;
   QPointer<ContextualHelpDialog> contextual_help_dialog_;
   QPointer<QWidget> wizard_workspace_;
@@ -354,8 +239,10 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   std::unique_ptr<BackgroundWork> background_work_;
   std::unique_ptr<OutputFlows> output_flows_;
   std::unique_ptr<ImportFlows> import_flows_;
-  // Declared last: it uses the services, the dialogs and the background work, so it goes first.
+  // It uses the services, the dialogs and the background work, so it goes before them.
   std::unique_ptr<ProjectWorkflow> project_workflow_;
+  // Declared last and made once the editor and the lesson commands exist, which its pages use.
+  std::unique_ptr<WorkspacePages> workspace_pages_;
 };
 
 }  // namespace zorvek

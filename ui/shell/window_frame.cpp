@@ -1,20 +1,21 @@
-// The commands, shortcuts and requests of the main window, and its width handling.
+// The commands, shortcuts and requests of the main window, its events and its width handling,
+// and the control row's collapse button in the header: the row itself folds away to nothing,
+// so the button that opens it again stands where it stays visible.
 #include "application/project/project_service.h"
 #include "editing_session/editing_session.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
 #include "ui/data/data_center_no_project_page.h"
-#include "ui/data/data_center_page.h"
-#include "ui/data/relationships_workspace.h"
 #include "ui/import/import_center_page.h"
-#include "ui/rules/checks_page.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/import_flows.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/project_workflow.h"
 #include "ui/shell/update_flow.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/timetable_editor_controller.h"
+#include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
@@ -26,6 +27,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -33,9 +35,11 @@ namespace zorvek {
 
 namespace {
 
-const QStringList HEADER_ITEMS{QStringLiteral("Főmenü"),      QStringLiteral("Órarend"),      QStringLiteral("Adatok"),
-                               QStringLiteral("Kapcsolatok"), QStringLiteral("Ellenőrzések"), QStringLiteral("Export"),
-                               QStringLiteral("Nyomtatás")};
+// Below this window width the header has no room for the label of the control row's button.
+constexpr int CONTROLS_TOGGLE_TEXT_WIDTH = 1040;
+constexpr int CONTROLS_TOGGLE_ICON_ONLY_WIDTH = 36;
+constexpr int CONTROLS_TOGGLE_WITH_TEXT_WIDTH = 132;
+constexpr int CONTROLS_TOGGLE_HEIGHT = 32;
 
 }  // namespace
 
@@ -87,13 +91,44 @@ void MainWindow::apply_responsive_mode() {
   header_->apply_width_mode(window_width);
   toolbar_->set_window_width(window_width);
   start_center_->apply_width_mode(window_width);
-  // A page not built yet takes the width when it is.
-  if (data_center_) data_center_->apply_width_mode(window_width);
-  if (checks_page_) checks_page_->apply_width_mode(window_width);
-  if (relationships_workspace_) relationships_workspace_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
-  apply_output_width_mode(window_width);
+  workspace_pages_->apply_width_mode(window_width);
+}
+
+void MainWindow::install_controls_toggle() {
+  controls_toggle_ = view_controls_->collapse_button;
+  controls_toggle_->setText(QStringLiteral("Nézetvezérlők"));
+  controls_toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // The icon after the text.
+  controls_toggle_->setLayoutDirection(Qt::RightToLeft);
+  controls_toggle_->setFixedHeight(CONTROLS_TOGGLE_HEIGHT);
+  header_->insert_before_help(controls_toggle_);
+  controls_toggle_->hide();
+  connect(pages_, &QStackedWidget::currentChanged, controls_toggle_, [this] {
+    guarded(QStringLiteral("A nézetvezérlők gombja nem frissíthető"), [this] { sync_controls_toggle_visibility(); });
+  });
+}
+
+void MainWindow::sync_controls_toggle_visibility() {
+  controls_toggle_->setVisible(has_active_project_ && pages_->currentWidget() == editor_page_);
+}
+
+void MainWindow::apply_controls_toggle_width_mode(int window_width) {
+  const bool with_text = window_width >= CONTROLS_TOGGLE_TEXT_WIDTH;
+  controls_toggle_->setToolButtonStyle(with_text ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+  controls_toggle_->setFixedSize(with_text ? CONTROLS_TOGGLE_WITH_TEXT_WIDTH : CONTROLS_TOGGLE_ICON_ONLY_WIDTH,
+                                 CONTROLS_TOGGLE_HEIGHT);
+}
+
+void MainWindow::run_new_command() {
+  if (has_active_project_ && workspace_pages_->create_in_shown_section()) return;
+  project_workflow_->new_project();
+}
+
+void MainWindow::sync_print_action() {
+  QWidget* printing = workspace_pages_->built_printing_center();
+  action_print_->setEnabled(!printing || pages_->currentWidget() != printing);
 }
 
 void MainWindow::toggle_fullscreen() {
@@ -229,7 +264,7 @@ void MainWindow::domain_edited() {
   project_workflow_->schedule_autosave();
   update_project_header();
   if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
-  refresh_shown_output_center();
+  workspace_pages_->refresh_shown_output_center();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

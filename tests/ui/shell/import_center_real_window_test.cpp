@@ -12,6 +12,7 @@
 #include "ui/import/import_source_card.h"
 #include "ui/import/import_wizard_dialog.h"
 #include "ui/shell/import_flows.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
@@ -109,9 +110,10 @@ TEST_F(ImportCenterInTheRealWindow, ALongImportCancelledHalfwayChangesNothingAnd
   EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Sikeres import: 3 létrehozva, 0 frissítve, 0 kapcsolva."));
 
   window.import_flows().open_imported_data_section(QStringLiteral("teachers"));
-  EXPECT_EQ(window.pages()->currentWidget(), window.data_center());
+  EXPECT_EQ(window.pages()->currentWidget(), window.workspace_pages().data_center());
   for (int row = 1; row <= 3; ++row) {
-    EXPECT_TRUE(contains_teacher(*window.data_center()->teachers_page, QStringLiteral("Importált Tanár %1").arg(row)));
+    EXPECT_TRUE(contains_teacher(*window.workspace_pages().data_center()->teachers_page,
+                                 QStringLiteral("Importált Tanár %1").arg(row)));
   }
 }
 

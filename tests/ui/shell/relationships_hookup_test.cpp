@@ -4,6 +4,7 @@
 #include "ui/data/relationships_workspace.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/rules_model.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 
@@ -20,9 +21,9 @@ TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
   ASSERT_TRUE(window.show_relationships());
   auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page_navigator().page(MainWindow::RelationshipsIndex));
   ASSERT_NE(workspace, nullptr);
-  EXPECT_EQ(window.relationships_workspace(), workspace);
+  EXPECT_EQ(window.workspace_pages().relationships_workspace(), workspace);
   EXPECT_EQ(window.pages()->currentWidget(), workspace);
-  RelationshipsPage* page = window.relationships_page();
+  RelationshipsPage* page = window.workspace_pages().relationships_page();
   EXPECT_EQ(workspace->rules_page, page);
   EXPECT_EQ(workspace->stack->currentWidget(), page) << "the rules are the first section";
   int listed = 0;

@@ -3,6 +3,7 @@
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/output/output_center_page.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
@@ -33,8 +34,8 @@ TEST_F(FrameTest, DefaultWindowStartsOnTheStartCenterWithElevenPages) {
 TEST_F(FrameTest, PagesBuiltOnFirstUseAreBuiltOnceInTheirPlaceholdersPlace) {
   MainWindow& window = make_window();
   window.pages()->setCurrentIndex(MainWindow::OutputCenterIndex);
-  QWidget* first = window.output_center();
-  QWidget* second = window.output_center();
+  QWidget* first = window.workspace_pages().output_center();
+  QWidget* second = window.workspace_pages().output_center();
   EXPECT_EQ(first, second);
   EXPECT_EQ(window.pages()->indexOf(first), MainWindow::OutputCenterIndex);
   EXPECT_EQ(window.pages()->currentWidget(), first);

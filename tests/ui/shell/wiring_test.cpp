@@ -4,6 +4,7 @@
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/data/data_center_page.h"
 #include "ui/help/contextual_help_dialog.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
@@ -98,9 +99,11 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
       {"no-project open", [](MainWindow& w) { emit w.project_required_page()->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
-      {"data center new", [](MainWindow& w) { emit w.data_center()->no_project_page->newRequested(); },
+      {"data center new",
+       [](MainWindow& w) { emit w.workspace_pages().data_center()->no_project_page->newRequested(); },
        [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
-      {"data center open", [](MainWindow& w) { emit w.data_center()->no_project_page->openRequested(); },
+      {"data center open",
+       [](MainWindow& w) { emit w.workspace_pages().data_center()->no_project_page->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
       {"session edit",
        [file](MainWindow& w) {
