@@ -4,25 +4,27 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
+#include "application/updates/update_runtime.h"
 #include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/data/data_center_page.h"
 #include "ui/lesson_cards/lesson_card_commands.h"
-#include "ui/output/output_center_page.h"
 #include "ui/output/printing_center_page.h"
-#include "ui/planning/automatic_planning_workspace.h"
-#include "ui/rules/checks_page.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/new_project_pages.h"
 #include "ui/shell/output_flows.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/shell/profile_choices.h"
 #include "ui/shell/project_workflow.h"
 #include "ui/shell/unavailable_page.h"
 #include "ui/shell/update_flow.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/splash.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui/timetable/card_shelf_settings.h"
+#include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/timetable_zoom_control.h"
@@ -39,8 +41,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -68,7 +68,6 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
                          : std::make_shared<ProjectService>(
                                repository_, std::make_shared<RecoveryStore>(repository_, options.recovery_directory));
   has_active_project_ = options.active_project.value_or(project_service_->is_file_backed());
-  current_context_ = has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü");
   interactive_prompts_ = options.interactive_prompts;
 
   session_ = std::make_unique<EditingSession>(*project_service_);
@@ -92,20 +91,21 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   output_flows_ = std::make_unique<OutputFlows>(
       *this, *background_work_, dialogs_, today_,
       OutputFlowsWindow{
-          .snapshot = [this] { return export_snapshot(); },
+          .snapshot = [this] { return workspace_pages_->export_snapshot(); },
           .has_project = [this] { return has_active_project_; },
-          .output_directory = [this] {
-            if (const std::optional<QString>& file = project_service_->file_path()) {
-              return QFileInfo(*file).absolutePath();
-            }
-            return project_workflow_->project_folders().path();
-          },
-          .show_start_center = [this] { show_start_center(); },
+          .output_directory =
+              [this] {
+                if (const std::optional<QString>& file = project_service_->file_path()) {
+                  return QFileInfo(*file).absolutePath();
+                }
+                return project_workflow_->project_folders().path();
+              },
+          .show_start_center = [this] { page_navigator_->show_start_center(); },
           .raise_active_dialog = [this] { return raise_active_dialog(); },
           .open_dialog = [this](const std::function<QDialog*(QWidget*)>& make) { return open_dialog(make); },
-          .built_output_center = [this] { return static_cast<OutputCenterPage*>(output_center_.data()); },
-          .output_center = [this] { return output_center(); },
-          .focus_printing_center = [this] { printing_center()->setFocus(); },
+          .built_output_center = [this] { return workspace_pages_->built_output_center(); },
+          .output_center = [this] { return workspace_pages_->output_center(); },
+          .focus_printing_center = [this] { workspace_pages_->printing_center()->setFocus(); },
           .hold_autosave = [this] { project_workflow_->hold_autosave(); },
           .release_autosave = [this] { project_workflow_->release_autosave(); }},
       options.output_opener, std::move(options.print_factories));
@@ -125,6 +125,75 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   pages_ = new QStackedWidget(root);
   pages_->setObjectName(QStringLiteral("WorkspacePages"));
+  page_navigator_ = std::make_unique<PageNavigator>(
+      *this,
+      PageNavigatorWindow{.pages = pages_,
+                          .has_project = [this] { return has_active_project_; },
+                          .build_page = [this](PageIndex index) { return workspace_pages_->build_page(index); },
+                          .hide_toolbar = [this] { toolbar_->hide(); },
+                          .select_navigation = [this](const QString& item) { header_->select_navigation(item); },
+                          .wizard_workspace = [this] { return wizard_workspace_.data(); },
+                          .refresh_start_center = [this] { refresh_start_center(); },
+                          .data_center = [this] { return workspace_pages_->data_center(); },
+                          .import_center = [this] { return import_flows_->import_center(); },
+                          .relationships_workspace = [this] { return workspace_pages_->relationships_workspace(); },
+                          .checks_page = [this] { return workspace_pages_->checks_page(); },
+                          .data_center_status = [this] { return workspace_pages_->data_center_status(); },
+                          .editor_shown =
+                              [this] {
+                                editor_page_->panel()->reset_category_filter();
+                                editor_page_->drawer_panel()->reset_category_filter();
+                                editor_->clear_all_timetable_selections();
+                              },
+                          .forget_automatic_planning = [this] { workspace_pages_->forget_planning(); },
+                          .open_full_view = [this] { return editor_->open_full_timetable_view(); },
+                          .refresh_output_page = [this](bool print) { workspace_pages_->refresh_output_page(print); }});
+  page_navigator_->set_current_context(has_active_project_ ? QStringLiteral("Órarend") : QStringLiteral("Főmenü"));
+  import_flows_ = std::make_unique<ImportFlows>(
+      *this, *background_work_, dialogs_, *project_service_, *session_, today_,
+      ImportFlowsWindow{
+          .pages = pages_,
+          .has_project = [this] { return has_active_project_; },
+          .dialog_initial_folder = [this] { return project_workflow_->dialog_initial_folder(); },
+          .host_import_center = [this] { page_navigator_->lazy_page(ImportCenterIndex); },
+          .show_import_center = [this] { return page_navigator_->show_import_center(); },
+          .show_editor = [this] { return show_editor(); },
+          .show_data_center = [this] { return show_data_center(); },
+          .show_lesson_card_manager = [this] { return show_lesson_card_manager(); },
+          .data_center = [this] { return workspace_pages_->data_center(); },
+          .built_data_center = [this] { return workspace_pages_->built_data_center(); },
+          .show_other_page =
+              [this](QWidget* page, const QString& context, const QString& navigation) {
+                pages_->setCurrentWidget(page);
+                toolbar_->hide();
+                view_controls_->hide();
+                page_navigator_->set_current_context(context);
+                header_->select_navigation(navigation);
+              },
+          .hide_bars_for_embedded_wizard =
+              [this] {
+                toolbar_->hide();
+                view_controls_->hide();
+                statusBar()->hide();
+              },
+          .restore_bars_after_embedded_wizard =
+              [this] {
+                statusBar()->show();
+                toolbar_->hide();
+                view_controls_->setVisible(pages_->currentWidget() == editor_page_);
+                sync_controls_toggle_visibility();
+              },
+          .sync_status_bar = [this] { sync_global_status_visibility(); },
+          .update_project_header = [this] { update_project_header(); },
+          .wizard_workspace = [this] { return wizard_workspace_.data(); },
+          .prepare_new_project =
+              [this] {
+                return !project_workflow_->refuse_during_planning_run() &&
+                       project_workflow_->prepare_recovery_for_new_project();
+              },
+          .activate_new_project =
+              [this](const ProjectAggregate& built) { return project_workflow_->activate_new_project(built); },
+          .write_recovery_now = [this] { project_workflow_->write_first_snapshot(); }});
   build_pages();
   root_layout->addWidget(pages_, 1);
   install_controls_toggle();
@@ -132,13 +201,25 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
 
   connect_requests();
   install_update_flow(std::move(options.update_runtime));
-  connect_lesson_card_requests();
   editor_ = std::make_unique<TimetableEditorController>(
       *this, *session_, *settings_, editor_page_, view_controls_,
       TimetableEditorOptions{.decisions = std::move(options.editor_decisions),
                              .motion_enabled = options.motion_enabled.value_or(animations_enabled())});
   lesson_commands_ = std::make_unique<LessonCardCommands>(*this, *session_, *project_service_);
-  connect_lesson_commands();
+  workspace_pages_ = std::make_unique<WorkspacePages>(
+      *this, WorkspacePagesParts{.session = *session_,
+                                 .project_service = *project_service_,
+                                 .pages = pages_,
+                                 .navigator = *page_navigator_,
+                                 .editor_page = editor_page_,
+                                 .editor = *editor_,
+                                 .lesson_commands = *lesson_commands_,
+                                 .import_flows = *import_flows_,
+                                 .output_flows = *output_flows_,
+                                 .project_workflow = *project_workflow_,
+                                 .window_width = [this] { return width(); },
+                                 .domain_edited = [this] { domain_edited(); },
+                                 .paint_status_now = [this] { statusBar()->repaint(); }});
   create_shortcuts();
   update_project_header();
   show_status(QStringLiteral("Kezdőlap · Projektközpont"), 0);
@@ -148,7 +229,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     show_editor();
   } else {
     header_->show_no_project();
-    show_start_center();
+    page_navigator_->show_start_center();
   }
 }
 
@@ -195,9 +276,8 @@ void MainWindow::build_pages() {
     } else if (later.index == OverviewIndex) {
       page = new UnavailablePage(QStringLiteral("Órarendi áttekintés"), pages_);
     } else {
-      page = new QWidget(pages_);
-      page->setObjectName(QString::fromLatin1(later.name));
-      unbuilt_pages_.set(later.index);
+      page_navigator_->insert_placeholder(later.index, QString::fromLatin1(later.name));
+      continue;
     }
     pages_->insertWidget(later.index, page);
   }
@@ -219,13 +299,13 @@ void MainWindow::install_project_workflow(std::optional<DemoSearchLocations> dem
               },
           .remember_shown = [this]() -> std::function<void()> {
             return [this, previous_active = has_active_project_, previous_page = pages_->currentIndex(),
-                    previous_title = windowTitle(), previous_context = current_context_,
+                    previous_title = windowTitle(), previous_context = page_navigator_->current_context(),
                     previous_default_view_project = editor_->default_view_project_id()] {
               has_active_project_ = previous_active;
               // The project that stays open keeps the default view it already had.
               editor_->restore_default_view_project_id(previous_default_view_project);
               if (previous_page >= 0) pages_->setCurrentIndex(previous_page);
-              current_context_ = previous_context;
+              page_navigator_->set_current_context(previous_context);
               update_project_header();
               setWindowTitle(previous_title);
             };
@@ -236,9 +316,9 @@ void MainWindow::install_project_workflow(std::optional<DemoSearchLocations> dem
           .show_editor = [this] { show_editor(); },
           .refresh_start_center = [this] { refresh_start_center(); },
           .start_center_shown = [this] { return pages_->currentIndex() == StartCenterIndex; },
-          .planning_runs = [this] { return automatic_planning_runs(); },
-          .forget_planning = [this] { forget_automatic_planning(); },
-          .shut_down_planning = [this] { return shut_down_automatic_planning(); },
+          .planning_runs = [this] { return workspace_pages_->planning_runs(); },
+          .forget_planning = [this] { workspace_pages_->forget_planning(); },
+          .shut_down_planning = [this] { return workspace_pages_->shut_down_planning(); },
           .raise_active_dialog = [this] { return raise_active_dialog(); },
           .open_dialog = [this](const std::function<QDialog*(QWidget*)>& make) { return open_dialog(make); },
           .return_to_running_wizard =
@@ -253,7 +333,7 @@ void MainWindow::install_project_workflow(std::optional<DemoSearchLocations> dem
           .show_class_data =
               [this] {
                 show_data_center();
-                data_center()->show_section(QStringLiteral("classes"));
+                workspace_pages_->data_center()->show_section(QStringLiteral("classes"));
               },
           .stop_updates = [this] { update_flow_->stop(); },
           .store_view_settings =
@@ -263,91 +343,24 @@ void MainWindow::install_project_workflow(std::optional<DemoSearchLocations> dem
               }});
 }
 
+void MainWindow::install_update_flow(std::shared_ptr<const UpdateRuntimeOptions> options) {
+  update_flow_ = std::make_unique<UpdateFlow>(
+      *settings_, *this, [this] { return project_workflow_->prepare_shutdown_for_update(); },
+      options ? *options : UpdateRuntimeOptions{});
+  connect(update_flow_.get(), &UpdateFlow::launchSucceeded, this, [this] {
+    project_workflow_->suppress_close_prompt();
+    close();
+  });
+  connect(update_flow_.get(), &UpdateFlow::launchFailed, this,
+          [this] { project_workflow_->abandon_prepared_shutdown(); });
+  connect(update_flow_.get(), &UpdateFlow::announcementNotice, this,
+          [this](const QString& title, const QString& text, const QString& link_url) {
+            show_notice(title, text, link_url);
+          });
+}
+
 bool MainWindow::offer_project_repair(const ProjectIntegrityReport& report) {
   return project_workflow_->offer_project_repair(report);
-}
-
-QWidget* MainWindow::page(PageIndex index) const { return pages_->widget(index); }
-
-QWidget* MainWindow::lazy_page(PageIndex index) {
-  QWidget* placeholder = pages_->widget(index);
-  if (!unbuilt_pages_.test(index)) return placeholder;
-  QWidget* built = build_lazy_page(index);
-  const bool was_current = pages_->currentWidget() == placeholder;
-  pages_->removeWidget(placeholder);
-  pages_->insertWidget(index, built);
-  if (was_current) pages_->setCurrentWidget(built);
-  placeholder->deleteLater();
-  unbuilt_pages_.reset(index);
-  return built;
-}
-
-QWidget* MainWindow::build_lazy_page(PageIndex index) {
-  switch (index) {
-    case ImportCenterIndex:
-      return build_import_center();
-    case DataCenterIndex:
-      return build_data_center();
-    case RelationshipsIndex:
-      return build_relationships_page();
-    case ChecksIndex:
-      return build_checks_page();
-    case OutputCenterIndex:
-      output_center_ = build_output_center_page();
-      return output_center_;
-    case PrintingCenterIndex:
-      printing_center_ = build_printing_center_page();
-      return printing_center_;
-    case AutomaticPlanningIndex:
-      automatic_planning_workspace_ = build_automatic_planning_page();
-      return automatic_planning_workspace_;
-    default:
-      throw std::logic_error("the page is not built on first use");
-  }
-}
-
-QWidget* MainWindow::build_automatic_planning_page() {
-  auto* workspace = new AutomaticPlanningWorkspace(*session_, editor_page_ ? editor_page_->grid_model() : nullptr,
-                                                   pages_);
-  connect(workspace, &AutomaticPlanningWorkspace::returnRequested, this,
-          [this] { run_guarded("MainWindow::planning_return", [this] { show_editor(); }); });
-  connect(workspace, &AutomaticPlanningWorkspace::navigationRequested, this,
-          [this](const QString& kind, const QString& id) {
-            run_guarded("MainWindow::planning_navigation", [&] { editor_->open_automatic_planning_target(kind, id); });
-          });
-  connect(workspace, &AutomaticPlanningWorkspace::applied, this, [this](int count, const QStringList& class_ids) {
-    run_guarded("MainWindow::planning_applied", [&] { editor_->automatic_planning_applied(count, class_ids); });
-  });
-  hook_parallel_overview(workspace);
-  workspace->apply_width_mode(pages_->width());
-  return workspace;
-}
-
-QWidget* MainWindow::automatic_planning_workspace() { return lazy_page(AutomaticPlanningIndex); }
-
-DataCenterPage* MainWindow::data_center() {
-  lazy_page(DataCenterIndex);
-  return data_center_;
-}
-
-ChecksPage* MainWindow::checks_page() {
-  lazy_page(ChecksIndex);
-  return checks_page_;
-}
-
-RelationshipsWorkspace* MainWindow::relationships_workspace() {
-  lazy_page(RelationshipsIndex);
-  return relationships_workspace_;
-}
-
-RelationshipsPage* MainWindow::relationships_page() {
-  lazy_page(RelationshipsIndex);
-  return relationships_page_;
-}
-
-ImportCenterPage* MainWindow::import_center() {
-  lazy_page(ImportCenterIndex);
-  return import_center_;
 }
 
 void MainWindow::guarded(const QString& title, const std::function<void()>& body) {
@@ -381,6 +394,12 @@ void MainWindow::update_project_header() {
   header_->configure_profiles(ordered_profile_choices(project_service_->project()), session_->view().schedule_profile_id);
   setWindowTitle(QStringLiteral("%1 — %2").arg(APP_TITLE, metadata.display_name));
   apply_native_title_bar(this);
+}
+
+void MainWindow::lesson_cards_changed() { workspace_pages_->refresh_lesson_cards(); }
+
+void MainWindow::show_placed_lessons(const std::vector<Placement>& placements, const QString& message) {
+  timetable_editor().show_placements_in_editor(placements, message);
 }
 
 bool MainWindow::project_is_file_backed() const { return project_service_->is_file_backed(); }

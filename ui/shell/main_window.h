@@ -1,38 +1,24 @@
 #pragma once
 
-#include "application/checks/placement_preview.h"
-#include "application/checks/preview_matrix.h"
-#include "application/editing/teaching_task_records.h"
-#include "application/project/demo_catalog.h"
 #include "application/project/project_integrity.h"
-#include "application/timetable/grid_cell.h"
-#include "domain/export_contracts.h"
 #include "domain/project_aggregate.h"
-#include "importing/import_user_error.h"
-#include "ui/background_task_worker.h"
 #include "ui/lesson_cards/lesson_card_command_host.h"
+#include "ui/shell/main_window_options.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/shell/window_dialogs.h"
-#include "ui_system/window_feedback.h"
-#include "ui/timetable/editor_decision_provider.h"
 #include "ui/timetable/timetable_editor_host.h"
-#include "ui_system/components/message_box.h"
+#include "ui_system/window_feedback.h"
 
 #include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
-#include <QVariantMap>
 
-#include <any>
-#include <bitset>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
-#include <utility>
 
-class QAbstractButton;
 class QAction;
 class QDialog;
 class QStackedWidget;
@@ -42,95 +28,36 @@ namespace zorvek {
 
 class AppHeader;
 class BackgroundWork;
-class AutomaticPlanningWorkspace;
-class ChecksPage;
-class DataCenterNoProjectPage;
-class DataCenterPage;
-class ImportCenterPage;
-class LessonCardCommands;
-class LessonCardManagerPage;
 class ContextualHelpDialog;
-class OutputCenterPage;
+class DataCenterNoProjectPage;
+class EditingSession;
+class ImportFlows;
+class LessonCardCommands;
 class OutputFlows;
-class PrintingCenterPage;
-struct NativePrintFactories;
 class ProjectService;
 class ProjectWorkflow;
-class RelationshipsPage;
-class RelationshipsWorkspace;
-class EditingSession;
-class SystemOpener;
-struct ExportSnapshot;
 class SQLiteProjectRepository;
 class SettingsStore;
 class TimetableEditorController;
 class TimetableEditorPage;
 class UpdateFlow;
-struct UpdateRuntimeOptions;
 class ViewControls;
+class WorkspacePages;
 class ZorvekActionToolbar;
-class ZorvekMessageBox;
-struct AggregateTargetContext;
-struct LessonDisplay;
-struct RuleChangeImpact;
 
 namespace start_center {
 class StartCenterPage;
 }
 
-// What the main window is built over; every member may stay empty for the program's own
-// defaults: the platform settings store, a new project service over the window's repository
-// and the recovery folder, interactive prompts and the platform's dialogs.
-struct MainWindowOptions {
-  QString recovery_directory{};
-  std::shared_ptr<SettingsStore> settings{};
-  std::shared_ptr<ProjectService> project_service{};
-  // The editing session registers itself with the service for good: a service given here
-  // belongs to this window and must not be handed to another.
-  // Without a value: true exactly when the project service already has a file.
-  std::optional<bool> active_project{};
-  bool interactive_prompts = true;
-  std::optional<WindowDialogs> dialogs{};
-  // Today's date, for the school year of a new project.
-  std::function<QDate()> today{};
-  // Where the shipped demonstration files are looked for; the running program's folders
-  // when empty.
-  std::optional<DemoSearchLocations> demo_locations{};
-  // The timetable editor's decision boxes; modal boxes when empty.
-  std::optional<EditorDecisionProvider> editor_decisions{};
-  // Whether the editor's attention marks blink; the system's animation setting when empty.
-  std::optional<bool> motion_enabled{};
-  // What the update runtime is built over; the production defaults when empty.
-  std::shared_ptr<const UpdateRuntimeOptions> update_runtime{};
-  // Opens produced outputs and their folders; the system's default programs when empty.
-  SystemOpener* output_opener = nullptr;
-  // The printer and the print and preview dialogs of the outputs; the platform's when empty.
-  std::shared_ptr<const NativePrintFactories> print_factories{};
-};
-
-// The one main window: the header, the page stack with every workspace page, and the flows it
-// owns and wires to them, the project workflow among them. Pages and the header only emit
-// requests; the window and its flows carry them out and report every expected failure in
-// Hungarian without ending the program.
+// The one main window: the header, the toolbar, the page stack, the shortcuts, the command table,
+// and the flows and workspace pages it owns and wires once. Pages and the header only emit requests;
+// the window and its flows carry them out and show every expected failure in Hungarian, never ending the program.
 class MainWindow : public QMainWindow, public TimetableEditorHost, public LessonCardCommandHost {
   Q_OBJECT
 
  public:
-  // Page indices of the stack; they stay fixed, also when a page is built on first use.
-  enum PageIndex {
-    StartCenterIndex = 0,
-    ProjectRequiredIndex,
-    ImportCenterIndex,
-    DataCenterIndex,
-    RelationshipsIndex,
-    ChecksIndex,
-    OutputCenterIndex,
-    PrintingCenterIndex,
-    EditorIndex,
-    OverviewIndex,
-    AutomaticPlanningIndex,
-    PAGE_COUNT
-  };
+  using PageIndex = PageNavigator::PageIndex;
+  using enum PageNavigator::PageIndex;
 
   explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -146,44 +73,25 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   DataCenterNoProjectPage* project_required_page() const { return project_required_page_; }
   // The control row's collapse button, which stands in the header as "Nézetvezérlők".
   QToolButton* controls_toggle() const { return controls_toggle_; }
-  // The widget at a page index: a lazy page that has not been read yet is an empty placeholder.
-  QWidget* page(PageIndex index) const;
-  // The workspaces other than the start center, the editor and the overview are built on first
-  // use, so that the window paints without them: the first read (or the first show) builds the
-  // page, wired to the window, in its placeholder's place.
-  bool page_built(PageIndex index) const { return !unbuilt_pages_.test(index); }
-  DataCenterPage* data_center();
-  ChecksPage* checks_page();
-  RelationshipsPage* relationships_page();
-  RelationshipsWorkspace* relationships_workspace();
-  OutputCenterPage* output_center();
-  PrintingCenterPage* printing_center();
-  QWidget* automatic_planning_workspace();
+  // The page stack as the user moves through it.
+  PageNavigator& page_navigator() const { return *page_navigator_; }
+  // The workspace pages, built on first use with their requests wired.
+  WorkspacePages& workspace_pages() const { return *workspace_pages_; }
   bool has_active_project() const override { return has_active_project_; }
   bool interactive_prompts() const override { return interactive_prompts_; }
-  const QString& current_context() const { return current_context_; }
   // The text of the last notice or error shown, also when no box opened.
   const QString& last_notice() const { return last_notice_; }
 
-  // Navigation and commands.
-  void set_primary_context(const QString& name);
-  // Runs the operation of a command key; an unknown key is a programming error
+  // Commands. Runs the operation of a command key; an unknown key is a programming error
   // (std::out_of_range).
   void run_command(const QString& command);
-  bool show_editor() override;
-  bool show_overview();
-  bool show_start_center();
-  bool show_data_center() override;
-  // The school section's travel-time matrix.
-  bool show_site_travel_times() override;
-  bool show_lesson_card_manager() override;
-  bool show_import_center();
-  bool show_relationships() override;
-  bool show_checks() override;
-  bool show_checks_and_run();
-  // "print" shows the printing center, any other mode the output center; false without a
-  // project.
-  bool show_output_center(const QString& mode = QStringLiteral("export"));
+  // The pages that the editor and the lesson commands ask for, through the navigator.
+  bool show_editor() override { return page_navigator_->show_editor(); }
+  bool show_data_center() override { return page_navigator_->show_data_center(); }
+  bool show_site_travel_times() override { return page_navigator_->show_site_travel_times(); }
+  bool show_lesson_card_manager() override { return page_navigator_->show_lesson_card_manager(); }
+  bool show_relationships() override { return page_navigator_->show_relationships(); }
+  bool show_checks() override { return page_navigator_->show_checks(); }
   void focus_recent_projects();
   void update_project_header();
   // The schedule profile that the timetable views show; true when the session took it.
@@ -200,12 +108,6 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // A notice with a details link: the text is shown as plain text, and "Részletek" hands the
   // link to the system only when it is an https address.
   void show_notice(const QString& title, const QString& text, const QString& link_url);
-  // A rejected import: the texts come from the failure's code alone; the technical detail is
-  // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
-  // back to the import choice.
-  void show_import_error(std::exception_ptr error, const std::optional<ImportInspectionFacts>& inspection = std::nullopt,
-                         const QString& expected_source_hu = QString());
-  const QString& last_import_developer_detail() const { return last_import_developer_detail_; }
 
   // Start-up notices, help and about. The one-time support-contact notice shows only with
   // prompts and only until it has been closed once; true when it was shown.
@@ -215,8 +117,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The one help window of the window, switched to the topic of the current page and shown.
   ContextualHelpDialog* show_contextual_help();
   void show_about_dialog();
-  // The embedded new-project page while one runs, else none; help then takes the wizard's
-  // context.
+  // The embedded new-project page while one runs, else none; help then takes its context.
   QWidget* wizard_workspace() const { return wizard_workspace_; }
   void set_wizard_workspace(QWidget* page) { wizard_workspace_ = page; }
   // The one secondary dialog of the window: an open one is raised and returned, whatever
@@ -228,60 +129,16 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   QDialog* open_settings_dialog();
   QDialog* open_teachers_dialog();
 
-  // The background work of the import and output flows: one task at a time on the worker
-  // thread.
+  // The background work of the import and output flows: one task at a time on a worker thread.
   BackgroundWork& background_work() const { return *background_work_; }
 
-  // The import flows (import_*.cpp). Nothing here writes the project: the only write of an
-  // import is the wizard's commit. Every flow returns true when an import was committed.
-  // A new project from a KRÉTA weekly timetable: guide, file, preview on the worker, review,
-  // build on the worker, then the built project becomes the open one.
-  bool import_kreta_timetable(const std::optional<QString>& path = std::nullopt);
-  // The main road of a workbook import. Without a path the user picks the file; without a
-  // contract the workbook's own kind is used, asked of the user when it is undecided.
-  // `allow_teaching_assignments` false refuses a teaching-assignment workbook (the quick
-  // manual roads); `guided_flow` lets the wizard offer the next step of the manual entry.
-  bool open_import_file(std::optional<SourceContractId> selected_contract = std::nullopt,
-                        std::optional<QString> path = std::nullopt, bool allow_teaching_assignments = true,
-                        bool guided_flow = false);
-  // A teaching-assignment workbook, after the guide that names the one export it reads. A
-  // cancelled or refused import returns to `return_page` (the import center when none).
-  bool open_teaching_assignments_import(std::optional<QString> path = std::nullopt, bool guided_flow = false,
-                                        QWidget* return_page = nullptr);
-  bool open_master_import_file(std::optional<QString> path = std::nullopt);
-  // A pasted table of master data, written as a short-lived workbook and imported from it.
-  bool open_import_clipboard(std::optional<SourceContractId> selected_contract = std::nullopt,
-                             std::optional<QString> text = std::nullopt, bool guided_flow = false);
-  void open_imported_data_section(const QString& section);
-  // The guided manual entry of the import center (guided_manual_entry.cpp): one step filled
-  // from a workbook or a pasted table (true when committed), or entity by entity through the
-  // data center's editors (true when something changed). A contract without a data-center
-  // section does nothing.
-  bool open_guided_manual_file(const SourceContractId& contract);
-  bool open_guided_manual_clipboard(const SourceContractId& contract);
-  void show_manual_step_status(int step, const QString& title);
-  bool refresh_guided_manual_entries(const SourceContractId& contract);
-  bool create_guided_manual_entry(const SourceContractId& contract);
-  bool edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
-  bool delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
-  // The lesson-card manager in its teaching-task view, once the master data is in place.
-  bool show_teaching_task_manager();
-  // The saved-mappings dialog of the open project; true when it was accepted.
-  bool show_saved_mappings();
-  // The data-center section of a saved mapping's target type; an unknown type does nothing.
-  void open_mapping_target(const QString& target_type, const QString& target_id);
-  // The import center page, built on first use and then hosted in the page stack for the
-  // window's whole life.
-  ImportCenterPage* import_center();
-  // Clears the undo history when the open project was replaced since `revision_before`; a
-  // commit that changed nothing keeps it. True when it cleared.
-  bool clear_undo_after_external_project_change(int revision_before);
+  // The import flows: the workbook road, the pasted table, the teaching assignments, the KRÉTA
+  // timetable, the guided manual entry, the saved mappings and the import center page.
+  ImportFlows& import_flows() const { return *import_flows_; }
 
   // The output flows: the export wizard, the KRÉTA export, the printing center's requests
   // and the recent outputs.
   OutputFlows& output_flows() const { return *output_flows_; }
-  // The open project as the output flows and pages read it.
-  ExportSnapshot export_snapshot() const;
 
   // The project workflow: open with upgrade, save, autosave, backups, recovery, new projects,
   // recent projects, demo copies, the repair offer and the shutdown gate.
@@ -292,7 +149,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // The project workflow's class repair offer.
   bool offer_project_repair(const ProjectIntegrityReport& report) override;
 
-  // The update flow with the announcement feed, wired to the window (window_updates.cpp).
+  // The update flow with the announcement feed, wired to the window.
   UpdateFlow& update_flow() const { return *update_flow_; }
 
   // The timetable editor: its page and control row belong to the window's layout; the
@@ -304,7 +161,7 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   // What the editor asks of the window.
   QWidget* dialog_parent() override { return this; }
   bool project_is_file_backed() const override;
-  void show_automatic_planning(const QString& mode) override;
+  void show_automatic_planning(const QString& mode) override { page_navigator_->show_automatic_planning(mode); }
   const LessonCommandDialogs& lesson_command_dialogs() const override { return dialogs_.lesson_commands; }
 
   // What the lesson card commands and the window's flows ask of the window.
@@ -322,74 +179,29 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
  private:
   void build_pages();
-  // Builds a lazy page for its index (std::logic_error for another index).
-  QWidget* build_lazy_page(PageIndex index);
-  // The checks page over the session's check service, with its jumps wired to the editor.
-  ChecksPage* build_checks_page();
-  // The data center with the lesson-card manager embedded, and the status line of the section
-  // it shows (window_data_center.cpp).
-  DataCenterPage* build_data_center();
-  // The planning page with its return, jumps and applied plans wired to the editor.
-  QWidget* build_automatic_planning_page();
-  QString data_center_status() const;
-  // The data center's list of the teacher, class, group, subject or room with it selected;
-  // false for an id of none of them.
-  bool show_master_data_entity(const QString& entity_id);
   // The New command: the create operation of the data center's section or of the
   // relationships section shown, else a new project.
   void run_new_command();
-  // The "Kapcsolatok" workspace of rules and conflict groups, and the planning page's opener of
-  // the parallel overview whose rule jumps land there (window_relationships.cpp).
-  QWidget* build_relationships_page();
-  void hook_parallel_overview(AutomaticPlanningWorkspace* workspace);
-  void show_rule(const QString& rule_id);
   // The control row's collapse button moves into the header, before the help button, so that
   // a collapsed row can be opened again; it shows only with a project on the editor page.
   void install_controls_toggle();
   void sync_controls_toggle_visibility();
   void apply_controls_toggle_width_mode(int window_width);
   void connect_requests();
-  // The card shelves' way into the lesson-card manager, and the manager's own requests, wired
-  // when the data center that holds it is built (window_lesson_cards.cpp).
-  void connect_lesson_card_requests();
-  void connect_lesson_card_manager(LessonCardManagerPage* manager);
-  // The lesson commands of the card shelves, the week grid and the full view, and those of the
-  // lesson-card manager once it is built (window_lesson_command_wiring.cpp).
-  void connect_lesson_commands();
-  void connect_manager_lesson_commands(LessonCardManagerPage* manager);
   void create_shortcuts();
-  QWidget* lazy_page(PageIndex index);
-  void show_page(PageIndex index, const QString& context, const QString& navigation, const QString& status);
   void show_status(const QString& text, int timeout_ms) override;
   // The open secondary dialog, raised and activated; none when no such dialog is visible.
   QDialog* raise_active_dialog();
   void dialog_finished(QDialog* dialog);
-  void restore_ttf_import_origin();
-  void open_import_center_file(const SourceContractId& contract);
-  QWidget* build_import_center();
-  void guided_step_imported(const SourceContractId& contract);
-  bool change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove);
   // The status bar hides while the import center shows its manual entry.
   void sync_global_status_visibility();
   void refresh_start_center();
   void domain_edited();
-  // The project workflow over the window's pages, header and planning page, with the demo
-  // files looked for in `demo_locations` (main_window.cpp).
+  // The project workflow, with the demo files looked for in `demo_locations`.
   void install_project_workflow(std::optional<DemoSearchLocations> demo_locations);
-  // The planning page, when built, has a run under way.
-  bool automatic_planning_runs() const;
-  // The planning page, when built, drops its run, results and variants of the project it saw.
-  void forget_automatic_planning();
-  // Stops the planning page's work for closing; false when it did not stop in time.
-  bool shut_down_automatic_planning();
   void install_update_flow(std::shared_ptr<const UpdateRuntimeOptions> options);
-  QWidget* build_output_center_page();
-  QWidget* build_printing_center_page();
   // The print key reaches the printing center's own preview while that page is shown.
   void sync_print_action();
-  void apply_output_width_mode(int window_width);
-  // After an edit, while the output center is the current page.
-  void refresh_shown_output_center();
 
   std::shared_ptr<SettingsStore> settings_;
   std::shared_ptr<SQLiteProjectRepository> repository_;
@@ -402,23 +214,12 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
   AppHeader* header_ = nullptr;
   ZorvekActionToolbar* toolbar_ = nullptr;
   QStackedWidget* pages_ = nullptr;
+  std::unique_ptr<PageNavigator> page_navigator_;
   start_center::StartCenterPage* start_center_ = nullptr;
   DataCenterNoProjectPage* project_required_page_ = nullptr;
-  DataCenterPage* data_center_ = nullptr;
-  ChecksPage* checks_page_ = nullptr;
-  RelationshipsPage* relationships_page_ = nullptr;
-  RelationshipsWorkspace* relationships_workspace_ = nullptr;
-  QPointer<QWidget> output_center_;
-  QPointer<QWidget> printing_center_;
-  QPointer<QWidget> automatic_planning_workspace_;
   QPointer<QDialog> active_dialog_;
   QPointer<ContextualHelpDialog> contextual_help_dialog_;
   QPointer<QWidget> wizard_workspace_;
-  // Where a cancelled or refused teaching-assignment import returns, during such an import.
-  QPointer<QWidget> ttf_import_return_page_;
-  ImportCenterPage* import_center_ = nullptr;
-  // The lazy pages whose placeholder still stands in the stack.
-  std::bitset<PAGE_COUNT> unbuilt_pages_;
   QAction* action_save_ = nullptr;
   QAction* action_print_ = nullptr;
   TimetableEditorPage* editor_page_ = nullptr;
@@ -430,17 +231,18 @@ class MainWindow : public QMainWindow, public TimetableEditorHost, public Lesson
 
   bool has_active_project_ = false;
   bool interactive_prompts_ = true;
-  QString current_context_;
   QString last_notice_;
-  QString last_import_developer_detail_;
   bool startup_support_contact_notice_open_ = false;
   bool first_show_done_ = false;
   // Declared after the settings, which it uses, so that it goes first.
   std::unique_ptr<UpdateFlow> update_flow_;
   std::unique_ptr<BackgroundWork> background_work_;
   std::unique_ptr<OutputFlows> output_flows_;
-  // Declared last: it uses the services, the dialogs and the background work, so it goes first.
+  std::unique_ptr<ImportFlows> import_flows_;
+  // It uses the services, the dialogs and the background work, so it goes before them.
   std::unique_ptr<ProjectWorkflow> project_workflow_;
+  // Declared last and made once the editor and the lesson commands exist, which its pages use.
+  std::unique_ptr<WorkspacePages> workspace_pages_;
 };
 
 }  // namespace zorvek

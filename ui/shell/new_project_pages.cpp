@@ -4,7 +4,9 @@
 
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/wizard/new_project_start_workspace.h"
 #include "ui/wizard/project_wizard_workspace.h"
 #include "ui_system/components/action_toolbar.h"
@@ -75,7 +77,7 @@ void follow_data_path(MainWindow& window) {
     QStackedWidget* pages = window.pages();
     pages->addWidget(&data);
     pages->setCurrentWidget(&data);
-    const bool imported = window.open_teaching_assignments_import(std::nullopt, false, &data);
+    const bool imported = window.import_flows().open_teaching_assignments_import(std::nullopt, false, &data);
     pages->removeWidget(&data);
     window.show_editor();
     if (!imported) {
@@ -85,10 +87,10 @@ void follow_data_path(MainWindow& window) {
     return;
   }
   // The other path, "quick", is the import center's guided entry, one data type at a time.
-  window.show_import_center();
-  window.import_center()->show_start_path(mode);
-  const ManualImportJourney& journey = *window.import_center()->manual_journey;
-  window.show_manual_step_status(journey.current_step() + 1, journey.current_title());
+  window.page_navigator().show_import_center();
+  window.import_flows().import_center()->show_start_path(mode);
+  const ManualImportJourney& journey = *window.import_flows().import_center()->manual_journey;
+  window.import_flows().show_manual_step_status(journey.current_step() + 1, journey.current_title());
 }
 
 }  // namespace zorvek

@@ -1,18 +1,19 @@
-// Navigation, page switching, commands, shortcuts and the width handling of the main window.
+// The commands, shortcuts and requests of the main window, its events and its width handling,
+// and the control row's collapse button in the header: the row itself folds away to nothing,
+// so the button that opens it again stands where it stays visible.
 #include "application/project/project_service.h"
 #include "editing_session/editing_session.h"
 #include "persistence/current_schema_version.h"
 #include "program_version.h"
 #include "ui/data/data_center_no_project_page.h"
-#include "ui/data/data_center_page.h"
-#include "ui/data/relationships_workspace.h"
 #include "ui/import/import_center_page.h"
-#include "ui/rules/checks_page.h"
+#include "ui/shell/background_work.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/project_workflow.h"
 #include "ui/shell/update_flow.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/start_center/start_center_page.h"
-#include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui/timetable/view_controls.h"
@@ -26,6 +27,7 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -33,145 +35,27 @@ namespace zorvek {
 
 namespace {
 
-const QStringList HEADER_ITEMS{QStringLiteral("Főmenü"),      QStringLiteral("Órarend"),      QStringLiteral("Adatok"),
-                               QStringLiteral("Kapcsolatok"), QStringLiteral("Ellenőrzések"), QStringLiteral("Export"),
-                               QStringLiteral("Nyomtatás")};
-
-const QString EDITOR_STATUS = QStringLiteral(
-    "Szerkesztő · Válassz órakártyát, majd célcellát · J: hely ajánlása · Enter: elhelyezés · N: következő kártya");
+// Below this window width the header has no room for the label of the control row's button.
+constexpr int CONTROLS_TOGGLE_TEXT_WIDTH = 1040;
+constexpr int CONTROLS_TOGGLE_ICON_ONLY_WIDTH = 36;
+constexpr int CONTROLS_TOGGLE_WITH_TEXT_WIDTH = 132;
+constexpr int CONTROLS_TOGGLE_HEIGHT = 32;
 
 }  // namespace
-
-void MainWindow::show_page(PageIndex index, const QString& context, const QString& navigation,
-                                     const QString& status) {
-  toolbar_->hide();
-  lazy_page(index);
-  pages_->setCurrentIndex(index);
-  current_context_ = context;
-  header_->select_navigation(navigation);
-  show_status(status, 0);
-}
-
-void MainWindow::set_primary_context(const QString& name) {
-  if (name == QStringLiteral("Főmenü")) {
-    show_start_center();
-    return;
-  }
-  if (!has_active_project_) {
-    show_page(ProjectRequiredIndex, name, name,
-              QStringLiteral("%1 · Nincs megnyitott projekt · Hozz létre újat, vagy nyiss meg egy meglévőt").arg(name));
-    return;
-  }
-  if (name == QStringLiteral("Adatok")) {
-    show_data_center();
-  } else if (name == QStringLiteral("Kapcsolatok")) {
-    show_relationships();
-  } else if (name == QStringLiteral("Ellenőrzések")) {
-    show_checks();
-  } else if (name == QStringLiteral("Export")) {
-    show_output_center(QStringLiteral("export"));
-  } else if (name == QStringLiteral("Nyomtatás")) {
-    show_output_center(QStringLiteral("print"));
-  } else {
-    if (name == QStringLiteral("Órarend")) show_editor();
-    current_context_ = name;
-    show_status(QStringLiteral("%1 · Projektmunkatér").arg(name), 0);
-  }
-}
-
-bool MainWindow::show_editor() {
-  if (!has_active_project_) {
-    show_start_center();
-    return false;
-  }
-  // Leaving the planning page for the editor ends what it planned for the earlier state.
-  if (automatic_planning_workspace_ && pages_->currentWidget() == automatic_planning_workspace_) {
-    forget_automatic_planning();
-  }
-  show_page(EditorIndex, QStringLiteral("Órarend"), QStringLiteral("Órarend"), EDITOR_STATUS);
-  editor_page_->panel()->reset_category_filter();
-  editor_page_->drawer_panel()->reset_category_filter();
-  editor_->clear_all_timetable_selections();
-  return true;
-}
-
-// The overview command opens the editor's full view.
-bool MainWindow::show_overview() {
-  if (!editor_->open_full_timetable_view()) return false;
-  show_status(QStringLiteral("Teljes nézet · Minden osztály, tanár, tantárgy vagy terem egy táblában"), 0);
-  return true;
-}
-
-bool MainWindow::show_start_center() {
-  refresh_start_center();
-  show_page(StartCenterIndex, QStringLiteral("Kezdőlap"), QStringLiteral("Főmenü"),
-            QStringLiteral("Kezdőlap · Projektközpont"));
-  return true;
-}
-
-bool MainWindow::show_data_center() {
-  data_center()->refresh(has_active_project_);
-  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
-  return true;
-}
-
-bool MainWindow::show_lesson_card_manager() {
-  if (!has_active_project_) {
-    show_start_center();
-    return false;
-  }
-  data_center()->show_section(QStringLiteral("lesson_cards"));
-  show_page(DataCenterIndex, QStringLiteral("Adatok"), QStringLiteral("Adatok"), data_center_status());
-  return true;
-}
-
-bool MainWindow::show_import_center() {
-  import_center()->refresh(has_active_project_);
-  show_page(ImportCenterIndex, QStringLiteral("Importközpont"), QStringLiteral("Adatok"),
-            QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
-  return true;
-}
-
-bool MainWindow::show_relationships() {
-  if (!has_active_project_) {
-    show_start_center();
-    return false;
-  }
-  show_page(RelationshipsIndex, QStringLiteral("Kapcsolatok"), QStringLiteral("Kapcsolatok"),
-            QStringLiteral("Kapcsolatok · Órarendi szabályok"));
-  relationships_workspace()->refresh();
-  return true;
-}
-
-bool MainWindow::show_checks() {
-  if (!has_active_project_) {
-    show_start_center();
-    return false;
-  }
-  checks_page()->refresh();
-  show_page(ChecksIndex, QStringLiteral("Ellenőrzések"), QStringLiteral("Ellenőrzések"),
-            QStringLiteral("Ellenőrzések · Problémaközpont"));
-  return true;
-}
-
-bool MainWindow::show_checks_and_run() {
-  if (!show_checks()) return false;
-  checks_page()->rerun();
-  return true;
-}
 
 void MainWindow::run_command(const QString& command) {
   using Operation = void (*)(MainWindow&);
   static const QHash<QString, Operation> operations{
       {QStringLiteral("new"), [](MainWindow& w) { w.project_workflow().new_project(); }},
       {QStringLiteral("open"), [](MainWindow& w) { w.project_workflow().open_project(); }},
-      {QStringLiteral("import"), [](MainWindow& w) { w.show_import_center(); }},
+      {QStringLiteral("import"), [](MainWindow& w) { w.page_navigator().show_import_center(); }},
       {QStringLiteral("save"), [](MainWindow& w) { w.project_workflow().save_project(); }},
       {QStringLiteral("save_as"), [](MainWindow& w) { w.project_workflow().save_as_project(); }},
       {QStringLiteral("restore_backup"), [](MainWindow& w) { w.project_workflow().restore_project_backup(); }},
-      {QStringLiteral("print"), [](MainWindow& w) { w.show_output_center(QStringLiteral("print")); }},
-      {QStringLiteral("export"), [](MainWindow& w) { w.show_output_center(QStringLiteral("export")); }},
-      {QStringLiteral("validate"), [](MainWindow& w) { w.show_checks_and_run(); }},
+      {QStringLiteral("print"), [](MainWindow& w) { w.page_navigator().show_output_center(QStringLiteral("print")); }},
+      {QStringLiteral("export"),
+       [](MainWindow& w) { w.page_navigator().show_output_center(QStringLiteral("export")); }},
+      {QStringLiteral("validate"), [](MainWindow& w) { w.page_navigator().show_checks_and_run(); }},
       {QStringLiteral("settings"), [](MainWindow& w) { w.open_settings_dialog(); }},
       {QStringLiteral("teachers"), [](MainWindow& w) { w.open_teachers_dialog(); }},
       {QStringLiteral("relationships"), [](MainWindow& w) { w.show_relationships(); }},
@@ -181,8 +65,8 @@ void MainWindow::run_command(const QString& command) {
                        QStringLiteral("Ez az adatnézet ebben a fejlesztési körben még nem szerkeszthető."));
        }},
       {QStringLiteral("editor"), [](MainWindow& w) { w.show_editor(); }},
-      {QStringLiteral("overview"), [](MainWindow& w) { w.show_overview(); }},
-      {QStringLiteral("home"), [](MainWindow& w) { w.show_start_center(); }},
+      {QStringLiteral("overview"), [](MainWindow& w) { w.page_navigator().show_overview(); }},
+      {QStringLiteral("home"), [](MainWindow& w) { w.page_navigator().show_start_center(); }},
       {QStringLiteral("about"),
        [](MainWindow& w) {
          w.info_notice(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("Verzió: %1\nProjektformátum: %2")
@@ -198,7 +82,7 @@ void MainWindow::run_command(const QString& command) {
 }
 
 void MainWindow::focus_recent_projects() {
-  show_start_center();
+  page_navigator_->show_start_center();
   start_center_->focus_recent_list();
 }
 
@@ -207,13 +91,44 @@ void MainWindow::apply_responsive_mode() {
   header_->apply_width_mode(window_width);
   toolbar_->set_window_width(window_width);
   start_center_->apply_width_mode(window_width);
-  // A page not built yet takes the width when it is.
-  if (data_center_) data_center_->apply_width_mode(window_width);
-  if (checks_page_) checks_page_->apply_width_mode(window_width);
-  if (relationships_workspace_) relationships_workspace_->apply_width_mode(window_width);
   view_controls_->apply_width_mode(window_width);
   apply_controls_toggle_width_mode(window_width);
-  apply_output_width_mode(window_width);
+  workspace_pages_->apply_width_mode(window_width);
+}
+
+void MainWindow::install_controls_toggle() {
+  controls_toggle_ = view_controls_->collapse_button;
+  controls_toggle_->setText(QStringLiteral("Nézetvezérlők"));
+  controls_toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // The icon after the text.
+  controls_toggle_->setLayoutDirection(Qt::RightToLeft);
+  controls_toggle_->setFixedHeight(CONTROLS_TOGGLE_HEIGHT);
+  header_->insert_before_help(controls_toggle_);
+  controls_toggle_->hide();
+  connect(pages_, &QStackedWidget::currentChanged, controls_toggle_, [this] {
+    guarded(QStringLiteral("A nézetvezérlők gombja nem frissíthető"), [this] { sync_controls_toggle_visibility(); });
+  });
+}
+
+void MainWindow::sync_controls_toggle_visibility() {
+  controls_toggle_->setVisible(has_active_project_ && pages_->currentWidget() == editor_page_);
+}
+
+void MainWindow::apply_controls_toggle_width_mode(int window_width) {
+  const bool with_text = window_width >= CONTROLS_TOGGLE_TEXT_WIDTH;
+  controls_toggle_->setToolButtonStyle(with_text ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+  controls_toggle_->setFixedSize(with_text ? CONTROLS_TOGGLE_WITH_TEXT_WIDTH : CONTROLS_TOGGLE_ICON_ONLY_WIDTH,
+                                 CONTROLS_TOGGLE_HEIGHT);
+}
+
+void MainWindow::run_new_command() {
+  if (has_active_project_ && workspace_pages_->create_in_shown_section()) return;
+  project_workflow_->new_project();
+}
+
+void MainWindow::sync_print_action() {
+  QWidget* printing = workspace_pages_->built_printing_center();
+  action_print_->setEnabled(!printing || pages_->currentWidget() != printing);
 }
 
 void MainWindow::toggle_fullscreen() {
@@ -242,19 +157,19 @@ void MainWindow::create_shortcuts() {
       add_action(QStringLiteral("Mentés"), QKeySequence::Save, failure, [this] { project_workflow_->save_project(); });
   // On the import center the open key picks a workbook to import rather than a project.
   add_action(QStringLiteral("Megnyitás"), QKeySequence::Open, failure, [this] {
-    if (pages_->currentWidget() == import_center_) {
-      open_import_file();
+    if (pages_->currentWidget() == import_flows_->built_import_center()) {
+      import_flows_->open_import_file();
     } else {
       project_workflow_->open_project();
     }
   });
   add_action(QStringLiteral("Új"), QKeySequence::New, failure, [this] { run_new_command(); });
   action_print_ = add_action(QStringLiteral("Nyomtatási előnézet"), QKeySequence::Print, failure,
-                             [this] { show_output_center(QStringLiteral("print")); });
+                             [this] { page_navigator_->show_output_center(QStringLiteral("print")); });
   action_print_->setToolTip(QStringLiteral("Natív órarendi nyomtatási előnézet"));
   connect(pages_, &QStackedWidget::currentChanged, action_print_, [this] { sync_print_action(); });
   QAction* export_action = add_action(QStringLiteral("Export"), QKeySequence(QStringLiteral("Ctrl+E")), failure,
-                                      [this] { show_output_center(QStringLiteral("export")); });
+                                      [this] { page_navigator_->show_output_center(QStringLiteral("export")); });
   export_action->setToolTip(QStringLiteral("Export munkaterület megnyitása"));
 
   QAction* undo = session_->undo_stack().createUndoAction(this, QStringLiteral("Visszavonás"));
@@ -279,8 +194,9 @@ void MainWindow::connect_requests() {
     return [this, title, body = std::move(body)] { guarded(title, body); };
   };
   const QString failure = QStringLiteral("A művelet nem sikerült");
-  connect(header_, &AppHeader::navigationChanged, this,
-          [this, failure](const QString& name) { guarded(failure, [this, name] { set_primary_context(name); }); });
+  connect(header_, &AppHeader::navigationChanged, this, [this, failure](const QString& name) {
+    guarded(failure, [this, name] { page_navigator_->set_primary_context(name); });
+  });
   connect(header_, &AppHeader::projectCommandRequested, this,
           [this, failure](const QString& command) { guarded(failure, [this, command] { run_command(command); }); });
   connect(header_, &AppHeader::aboutRequested, this, request(failure, [this] { show_about_dialog(); }));
@@ -300,8 +216,9 @@ void MainWindow::connect_requests() {
   connect(start_center_, &StartCenterPage::demoRequested, this,
           request(failure, [this] { project_workflow_->show_demo_projects(); }));
   connect(start_center_, &StartCenterPage::helpRequested, this, request(failure, [this] { show_contextual_help(); }));
-  connect(start_center_, &StartCenterPage::kretaImportRequested, this,
-          request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_kreta_timetable(); }));
+  connect(
+      start_center_, &StartCenterPage::kretaImportRequested, this,
+      request(QStringLiteral("A KRÉTA-órarend nem importálható"), [this] { import_flows_->import_kreta_timetable(); }));
   connect(start_center_, &StartCenterPage::recentOpenRequested, this, [this, failure](const QString& path) {
     guarded(failure, [this, path] { project_workflow_->open_project(path); });
   });
@@ -347,7 +264,7 @@ void MainWindow::domain_edited() {
   project_workflow_->schedule_autosave();
   update_project_header();
   if (pages_->currentIndex() == StartCenterIndex) refresh_start_center();
-  refresh_shown_output_center();
+  workspace_pages_->refresh_shown_output_center();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -361,6 +278,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   } else {
     event->ignore();
   }
+}
+
+void MainWindow::sync_global_status_visibility() {
+  // The manual entry carries its own step line; the window's status bar would repeat it. The
+  // embedded import wizard hides the bar for its whole run, and so do the new-project pages.
+  if (background_work_->embedded_wizard()) return;
+  statusBar()->setVisible(!import_flows_->manual_journey_shown() && !wizard_workspace_);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,10 @@
 // The start-up notices, the contextual help window, the about dialog and the window's one
-// secondary dialog.
+// secondary dialog, with the master-data dialogs that the window's commands open in it: the
+// basic settings and the teacher list, both over the session's master data service.
 #include "application/project/settings_store.h"
+#include "editing_session/editing_session.h"
+#include "ui/data/settings_dialog.h"
+#include "ui/data/teachers_dialog.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
 #include "ui/shell/main_window.h"
@@ -35,12 +39,7 @@ bool MainWindow::show_startup_support_contact_notice() {
 }
 
 ContextualHelpDialog* MainWindow::show_contextual_help() {
-  QString context = current_context_;
-  if (wizard_workspace_) {
-    context = QStringLiteral("Új projekt · Adatbetöltés");
-  } else if (pages_->currentIndex() == AutomaticPlanningIndex) {
-    context = QStringLiteral("Tervezés");
-  }
+  const QString context = page_navigator_->help_topic();
   if (!contextual_help_dialog_) {
     contextual_help_dialog_ = new ContextualHelpDialog(context, this);
   } else {
@@ -88,6 +87,32 @@ void MainWindow::dialog_finished(QDialog* dialog) {
   if (active_dialog_ == dialog) active_dialog_ = nullptr;
   activateWindow();
   setFocus();
+}
+
+QDialog* MainWindow::open_settings_dialog() {
+  if (!has_active_project_) {
+    page_navigator_->show_start_center();
+    return nullptr;
+  }
+  return open_dialog([this](QWidget* parent) {
+    auto* dialog = new SettingsDialog(parent, session_->master_data_service());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->set_interactive_prompts(interactive_prompts_);
+    return dialog;
+  });
+}
+
+QDialog* MainWindow::open_teachers_dialog() {
+  if (!has_active_project_) {
+    page_navigator_->show_start_center();
+    return nullptr;
+  }
+  return open_dialog([this](QWidget* parent) {
+    auto* dialog = new TeachersDialog(parent, session_->master_data_service());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->set_interactive_prompts(interactive_prompts_);
+    return dialog;
+  });
 }
 
 }  // namespace zorvek

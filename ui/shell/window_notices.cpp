@@ -1,6 +1,5 @@
 // How the main window presents notices and expected failures.
 #include "domain/user_failure_text.h"
-#include "importing/import_errors.h"
 #include "local_logging/local_logging.h"
 #include "ui/shell/main_window.h"
 
@@ -57,28 +56,5 @@ void MainWindow::show_notice(const QString& title, const QString& text, const QS
     show_status(QStringLiteral("A hivatkozást az operációs rendszer nem tudta megnyitni"), 5000);
   }
 }
-
-void MainWindow::show_import_error(std::exception_ptr error,
-                                             const std::optional<ImportInspectionFacts>& inspection,
-                                             const QString& expected_source_hu) {
-  const ImportUserError texts = format_import_user_error(error, inspection, expected_source_hu);
-  const QString code = import_failure_code(error).code;
-  const bool variant_required = code == QString::fromLatin1(TTF_EXPORT_VARIANT_REQUIRED);
-  unit_logger()->warn("Import rejected safely: {}", code.toStdString());
-  last_notice_ = texts.message;
-  last_import_developer_detail_ = texts.developer_detail;
-  if (interactive_prompts_) {
-    dialogs_.import_error(this, {.title = texts.title,
-                                 .message = texts.message,
-                                 .developer_detail = variant_required ? QString() : texts.developer_detail,
-                                 .export_variant_required = variant_required});
-    if (variant_required) restore_ttf_import_origin();
-    return;
-  }
-  // The way back comes first, so that the switch of page does not cover the message.
-  if (variant_required) restore_ttf_import_origin();
-  show_status(QString(texts.message).replace(u'\n', u' '), 7000);
-}
-
 
 }  // namespace zorvek

@@ -17,7 +17,8 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
   window.resize(1400, 860);
   const bool unplaced_in_view = !window.session().visible_unplaced().isEmpty();
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
-  auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
+  auto* page =
+      qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(window.pages()->currentWidget(), page);
   EXPECT_EQ(page->mode(), unplaced_in_view ? "placement" : "regeneration");
@@ -27,7 +28,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
             project.metadata.display_name + QStringLiteral("  ·  ") + project.metadata.school_year);
   // The page is built once: a second entry reuses it.
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
-  EXPECT_EQ(window.page(MainWindow::AutomaticPlanningIndex), page);
+  EXPECT_EQ(window.page_navigator().page(MainWindow::AutomaticPlanningIndex), page);
 
   page->back_button->click();
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
@@ -37,7 +38,8 @@ TEST_F(AutomaticPlanningHookupTest, AnAppliedPlanReturnsToTheEditorWithItsCount)
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
-  auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
+  auto* page =
+      qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(page, nullptr);
   emit page->applied(3, {});
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);

@@ -22,7 +22,8 @@ class AutomaticPlanningLifecycleTest : public WindowFixture {
     MainWindow& window = make_window();
     EXPECT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
     EXPECT_TRUE(window.timetable_editor().show_batch_placement_plan());
-    auto* page = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
+    auto* page =
+        qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
     EXPECT_NE(page, nullptr);
     return *page;
   }

@@ -4,6 +4,7 @@
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/rules/checks_page.h"
 #include "ui/rules/issues_model.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui_system/components/app_header.h"
 #include "ui_system/components/buttons.h"
 
@@ -19,8 +20,8 @@ using ChecksHookupTest = WindowFixture;
 TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ChecksPage* page = window.checks_page();
-  ASSERT_EQ(window.page(MainWindow::ChecksIndex), page);
+  ChecksPage* page = window.workspace_pages().checks_page();
+  ASSERT_EQ(window.page_navigator().page(MainWindow::ChecksIndex), page);
   window.run_command(QStringLiteral("validate"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ChecksIndex);
   EXPECT_TRUE(window.session().check_service().check_state().last_run_at);
@@ -41,9 +42,9 @@ TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
   ASSERT_FALSE(placements.empty());
   const CheckIssue finding{.check_type = "teacher_conflict", .severity = "error",
                            .description = "Ütközés", .placement_ids = {placements.begin()->second.id}};
-  emit window.checks_page()->jumpRequested(finding);
+  emit window.workspace_pages().checks_page()->jumpRequested(finding);
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
-  emit window.checks_page()->entityRequested(placements.begin()->first);
+  emit window.workspace_pages().checks_page()->entityRequested(placements.begin()->first);
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
 }
 
@@ -53,7 +54,7 @@ TEST_F(ChecksHookupTest, EveryKretaExportFindingIsNamedByItsOwnType) {
   ASSERT_TRUE(window.project_workflow().open_demo_project(QStringLiteral("combined_school")));
   window.show();
   QTest::mouseClick(window.header()->button(QStringLiteral("Ellenőrzések")), Qt::LeftButton);
-  ChecksPage* page = window.checks_page();
+  ChecksPage* page = window.workspace_pages().checks_page();
   ASSERT_EQ(window.pages()->currentWidget(), page);
   QTest::mouseClick(page->run_button, Qt::LeftButton);
   // Every finding of the run, whatever the page's filters show.

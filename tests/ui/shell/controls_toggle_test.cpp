@@ -34,7 +34,7 @@ TEST_F(ControlsToggleTest, StandsInTheHeaderBeforeHelpAndShowsOnlyOnTheEditorWit
   EXPECT_TRUE(toggle->isHidden());
   ASSERT_TRUE(window.show_editor());
   EXPECT_FALSE(toggle->isHidden());
-  ASSERT_TRUE(window.show_start_center());
+  ASSERT_TRUE(window.page_navigator().show_start_center());
   EXPECT_TRUE(toggle->isHidden());
 }
 

@@ -25,7 +25,9 @@
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/rules/checks_page.h"
+#include "ui/shell/import_flows.h"
 #include "ui/shell/unavailable_page.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui_system/components/app_header.h"
@@ -62,9 +64,9 @@ void choose(QComboBox* combo, const QString& id) {
 TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  window.set_primary_context(QStringLiteral("Adatok"));
-  DataCenterPage* center = window.data_center();
-  ASSERT_EQ(window.page(MainWindow::DataCenterIndex), center);
+  window.page_navigator().set_primary_context(QStringLiteral("Adatok"));
+  DataCenterPage* center = window.workspace_pages().data_center();
+  ASSERT_EQ(window.page_navigator().page(MainWindow::DataCenterIndex), center);
   EXPECT_EQ(window.pages()->currentWidget(), center);
   EXPECT_EQ(center->current_section(), "teachers");
   EXPECT_EQ(status(), "Adatok · Tanárok");
@@ -85,7 +87,7 @@ TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
 
   center->navigation->buttons.value("classes")->click();
   EXPECT_EQ(status(), "Adatok · Osztályok");
-  EXPECT_EQ(window.current_context(), "Adatok");
+  EXPECT_EQ(window.page_navigator().current_context(), "Adatok");
   // Leaving and coming back reopens the section last used.
   ASSERT_TRUE(window.show_editor());
   ASSERT_TRUE(window.show_data_center());
@@ -95,7 +97,7 @@ TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
 TEST_F(DataCenterHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.show_data_center());
-  DataCenterPage* center = window.data_center();
+  DataCenterPage* center = window.workspace_pages().data_center();
   EXPECT_EQ(window.pages()->currentWidget(), center);
   EXPECT_EQ(center->stack->currentWidget(), center->no_project_page);
   EXPECT_TRUE(center->navigation->isHidden());
@@ -110,7 +112,7 @@ TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_data_center());
-  DataCenterPage* center = window.data_center();
+  DataCenterPage* center = window.workspace_pages().data_center();
   center->import_buttons.value("subjects")->click();
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
   ASSERT_TRUE(window.show_editor());
@@ -127,18 +129,18 @@ TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) 
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
   QTest::mouseClick(window.header()->button(QStringLiteral("Adatok")), Qt::LeftButton);
-  ASSERT_EQ(window.pages()->currentWidget(), window.data_center());
+  ASSERT_EQ(window.pages()->currentWidget(), window.workspace_pages().data_center());
   // Whatever section shows, one visible control leads on.
   for (const QString& section : {QStringLiteral("teachers"), QStringLiteral("lesson_cards")}) {
-    QTest::mouseClick(window.data_center()->navigation->buttons.value(section), Qt::LeftButton);
+    QTest::mouseClick(window.workspace_pages().data_center()->navigation->buttons.value(section), Qt::LeftButton);
     QList<QAbstractButton*> routes;
-    for (QAbstractButton* button : window.data_center()->findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* button : window.workspace_pages().data_center()->findChildren<QAbstractButton*>()) {
       if (button->isVisible() && button->text() == u"Importközpont") routes << button;
     }
     ASSERT_EQ(routes.size(), 1) << section.toStdString();
     QTest::mouseClick(routes.front(), Qt::LeftButton);
-    EXPECT_EQ(window.pages()->currentWidget(), window.import_center());
-    EXPECT_EQ(window.current_context(), QStringLiteral("Importközpont"));
+    EXPECT_EQ(window.pages()->currentWidget(), window.import_flows().import_center());
+    EXPECT_EQ(window.page_navigator().current_context(), QStringLiteral("Importközpont"));
     EXPECT_EQ(status(), QStringLiteral("Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"));
     EXPECT_TRUE(window.header()->button(QStringLiteral("Adatok"))->isChecked());
     QTest::mouseClick(window.header()->button(QStringLiteral("Adatok")), Qt::LeftButton);
@@ -149,7 +151,7 @@ TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_data_center());
-  DataCenterPage* center = window.data_center();
+  DataCenterPage* center = window.workspace_pages().data_center();
   ASSERT_TRUE(center->show_section("subjects"));
   int editors = 0;
   center->subjects_page->dialog_runner = [&](QDialog& dialog) {
@@ -177,23 +179,23 @@ TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.timetable_editor().show_site_travel_times());
-  EXPECT_EQ(window.pages()->currentWidget(), window.data_center());
-  EXPECT_EQ(window.data_center()->current_section(), "school");
-  EXPECT_EQ(window.data_center()->school_page->current_key(), "travel");
+  EXPECT_EQ(window.pages()->currentWidget(), window.workspace_pages().data_center());
+  EXPECT_EQ(window.workspace_pages().data_center()->current_section(), "school");
+  EXPECT_EQ(window.workspace_pages().data_center()->school_page->current_key(), "travel");
 }
 
 TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_checks());
-  DataCenterPage* center = window.data_center();
-  emit window.checks_page()->entityRequested(QStringLiteral("t2"));
+  DataCenterPage* center = window.workspace_pages().data_center();
+  emit window.workspace_pages().checks_page()->entityRequested(QStringLiteral("t2"));
   EXPECT_EQ(window.pages()->currentWidget(), center);
   EXPECT_EQ(center->current_section(), "teachers");
   EXPECT_EQ(center->teachers_page->selected_teacher_id(), QStringLiteral("t2"));
-  emit window.checks_page()->entityRequested(QStringLiteral("r2"));
+  emit window.workspace_pages().checks_page()->entityRequested(QStringLiteral("r2"));
   EXPECT_EQ(center->current_section(), "rooms");
-  emit window.checks_page()->entityRequested(QStringLiteral("g1"));
+  emit window.workspace_pages().checks_page()->entityRequested(QStringLiteral("g1"));
   EXPECT_EQ(center->current_section(), "groups");
 }
 
@@ -202,8 +204,8 @@ TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   const TimetableRule group = window.session().conflict_group_service().create(QStringLiteral("Angol és fizika"),
                                                                                {QStringLiteral("g1"), QStringLiteral("g2")});
-  window.set_primary_context(QStringLiteral("Kapcsolatok"));
-  RelationshipsWorkspace* workspace = window.relationships_workspace();
+  window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
+  RelationshipsWorkspace* workspace = window.workspace_pages().relationships_workspace();
   ASSERT_EQ(window.pages()->currentWidget(), workspace);
   workspace->refresh(group.id);
   EXPECT_EQ(workspace->stack->currentWidget(), workspace->conflict_groups_page);
@@ -211,10 +213,10 @@ TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
   EXPECT_EQ(workspace->selected_rule()->id, group.id);
 
   workspace->conflict_groups_page->run_action(QStringLiteral("checks"));
-  EXPECT_EQ(window.pages()->currentWidget(), window.checks_page());
-  EXPECT_EQ(window.checks_page()->search->text(), group.name);
+  EXPECT_EQ(window.pages()->currentWidget(), window.workspace_pages().checks_page());
+  EXPECT_EQ(window.workspace_pages().checks_page()->search->text(), group.name);
 
-  window.set_primary_context(QStringLiteral("Kapcsolatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   workspace->refresh(group.id);
   workspace->conflict_groups_page->run_action(QStringLiteral("lessons"));
   bool placed = false;
@@ -233,8 +235,8 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   const QString file = project_file(QStringLiteral("iskola.zorvek"));
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(file));
-  window.set_primary_context(QStringLiteral("Adatok"));
-  DataCenterPage* center = window.data_center();
+  window.page_navigator().set_primary_context(QStringLiteral("Adatok"));
+  DataCenterPage* center = window.workspace_pages().data_center();
 
   center->teachers_page->dialog_runner = [](QDialog& dialog) {
     static_cast<TeacherEditDialog&>(dialog).name->setText(QStringLiteral("Próba Petra"));
@@ -337,8 +339,8 @@ TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAnd
   EXPECT_TRUE(loaded.placements.contains(card));
   // The reopened data center lists them.
   ASSERT_TRUE(reopened.show_data_center());
-  ASSERT_TRUE(reopened.data_center()->show_section("teachers"));
-  EXPECT_TRUE(reopened.data_center()->teachers_page->select_teacher(teacher));
+  ASSERT_TRUE(reopened.workspace_pages().data_center()->show_section("teachers"));
+  EXPECT_TRUE(reopened.workspace_pages().data_center()->teachers_page->select_teacher(teacher));
 }
 
 }  // namespace

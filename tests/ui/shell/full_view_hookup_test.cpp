@@ -14,13 +14,13 @@ using FullViewHookupTest = WindowFixture;
 // The overview command opens the full view inside the editor page.
 TEST_F(FullViewHookupTest, TheOverviewCommandShowsTheOpenProjectInTheEditorsFullViewAndSharesTheZoom) {
   MainWindow& window = make_window();
-  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(MainWindow::EditorIndex));
+  auto* editor = qobject_cast<TimetableEditorPage*>(window.page_navigator().page(MainWindow::EditorIndex));
   ASSERT_NE(editor, nullptr);
   FullViewPage* page = editor->aggregate_page();
-  EXPECT_FALSE(window.show_overview()) << "without a project the start center stays";
+  EXPECT_FALSE(window.page_navigator().show_overview()) << "without a project the start center stays";
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
-  ASSERT_TRUE(window.show_overview());
+  ASSERT_TRUE(window.page_navigator().show_overview());
   EXPECT_EQ(window.pages()->currentWidget(), editor);
   EXPECT_TRUE(editor->shows_full_view());
   EXPECT_EQ(page->model()->rowCount(), static_cast<int>(page->model()->available_entities().size()));

@@ -1,6 +1,7 @@
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/data/data_center_page.h"
+#include "ui/shell/workspace_pages.h"
 
 namespace zorvek::testing {
 namespace {
@@ -12,7 +13,7 @@ using GroupSettingsHookupTest = WindowFixture;
 TEST_F(GroupSettingsHookupTest, TheManagerCanOpenTheGroupSettings) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  EXPECT_TRUE(static_cast<bool>(window.data_center()->lesson_cards->open_group_parallel_settings));
+  EXPECT_TRUE(static_cast<bool>(window.workspace_pages().data_center()->lesson_cards->open_group_parallel_settings));
 }
 
 }  // namespace

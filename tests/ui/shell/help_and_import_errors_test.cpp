@@ -3,6 +3,7 @@
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/help/support_contact_notice_dialog.h"
+#include "ui/shell/import_flows.h"
 #include "ui_system/components/message_box.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
   help->close();
 
   // Without a project the relationships item shows the page that asks for one, under its name.
-  window.set_primary_context(QStringLiteral("Kapcsolatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   f1->trigger();
   EXPECT_EQ(window.findChildren<ContextualHelpDialog*>().size(), 1);
   EXPECT_EQ(window.show_contextual_help(), help);
@@ -65,7 +66,7 @@ TEST_F(HelpTest, F1TwiceLeavesOneHelpWindowOnTheSecondPagesTopicWithAnEmptySearc
 TEST_F(HelpTest, AnOpenWizardAndThePlanningPageGiveTheirOwnHelpContexts) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().new_project());
-  ASSERT_EQ(window.current_context(), QStringLiteral("Órarend"));
+  ASSERT_EQ(window.page_navigator().current_context(), QStringLiteral("Órarend"));
   QWidget wizard_page;
   window.set_wizard_workspace(&wizard_page);
   help_action(window)->trigger();
@@ -161,8 +162,8 @@ using ImportErrorTest = WindowFixture;
 
 TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImportChoice) {
   MainWindow& window = make_window(true);
-  window.show_start_center();
-  window.show_import_error(std::make_exception_ptr(TeachingAssignmentsExportVariantError()));
+  window.page_navigator().show_start_center();
+  window.import_flows().show_import_error(std::make_exception_ptr(TeachingAssignmentsExportVariantError()));
   ASSERT_EQ(answers_.import_errors.size(), 1u);
   const ImportErrorNotice& shown = answers_.import_errors.front();
   EXPECT_EQ(shown.title, QStringLiteral("Nem megfelelő tantárgyfelosztás-export"));
@@ -171,23 +172,25 @@ TEST_F(ImportErrorTest, TheExportVariantCaseShowsNoDetailAndLeadsBackToTheImport
   EXPECT_TRUE(shown.message.startsWith(QStringLiteral("Ez nem a szükséges KRÉTA tantárgyfelosztás-export.")));
   EXPECT_EQ(window.last_notice(), shown.message);
   // Support can still read the code, although the box did not show it.
-  EXPECT_EQ(window.last_import_developer_detail(),
-            QStringLiteral("diagnostic_code=ttf_export_variant_required\nmessage_key=import.ttf.export_variant_required"));
+  EXPECT_EQ(
+      window.import_flows().last_import_developer_detail(),
+      QStringLiteral("diagnostic_code=ttf_export_variant_required\nmessage_key=import.ttf.export_variant_required"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ImportCenterIndex);
 }
 
 TEST_F(ImportErrorTest, AnyOtherImportErrorShowsItsDetailAndKeepsThePage) {
   MainWindow& window = make_window(true);
-  window.show_start_center();
+  window.page_navigator().show_start_center();
   const ImportInspectionFacts facts{.sheet_count = 2, .header_rows = {1}, .artifact_sha256 = QString(64, u'a')};
-  window.show_import_error(std::make_exception_ptr(ImportCoreError(QStringLiteral("source_unknown"),
-                                                                   QStringLiteral("import.source.unknown"))),
-                           facts, QStringLiteral("Tanárok"));
+  window.import_flows().show_import_error(
+      std::make_exception_ptr(
+          ImportCoreError(QStringLiteral("source_unknown"), QStringLiteral("import.source.unknown"))),
+      facts, QStringLiteral("Tanárok"));
   ASSERT_EQ(answers_.import_errors.size(), 1u);
   const ImportErrorNotice& shown = answers_.import_errors.front();
   EXPECT_EQ(shown.title, QStringLiteral("A forrástípus nem ismerhető fel"));
   EXPECT_FALSE(shown.export_variant_required);
-  EXPECT_EQ(shown.developer_detail, window.last_import_developer_detail());
+  EXPECT_EQ(shown.developer_detail, window.import_flows().last_import_developer_detail());
   EXPECT_TRUE(shown.developer_detail.startsWith(QStringLiteral("diagnostic_code=source_unknown\n")));
   EXPECT_TRUE(shown.message.startsWith(QStringLiteral("A fájlt nem sikerült Tanárok exportként felismerni.")));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
@@ -195,14 +198,14 @@ TEST_F(ImportErrorTest, AnyOtherImportErrorShowsItsDetailAndKeepsThePage) {
 
 TEST_F(ImportErrorTest, WithoutPromptsTheMessageGoesToTheStatusBarOnOneLine) {
   MainWindow& window = make_window();
-  window.show_import_error(std::make_exception_ptr(std::runtime_error("C:/Users/tanar/titkos.xlsx")));
+  window.import_flows().show_import_error(std::make_exception_ptr(std::runtime_error("C:/Users/tanar/titkos.xlsx")));
   const QString message = QStringLiteral(
       "Az import nem indult el, és a projekt változatlan maradt. Ellenőrizd a fájl típusát és szerkezetét.");
   EXPECT_EQ(status(), message);
   EXPECT_EQ(window.last_notice(), message);
-  EXPECT_EQ(window.last_import_developer_detail(),
+  EXPECT_EQ(window.import_flows().last_import_developer_detail(),
             QStringLiteral("diagnostic_code=unexpected_error\nmessage_key=import.unexpected"));
-  window.show_import_error(std::make_exception_ptr(TeachingAssignmentsExportVariantError()));
+  window.import_flows().show_import_error(std::make_exception_ptr(TeachingAssignmentsExportVariantError()));
   EXPECT_EQ(status(), QStringLiteral("Ez nem a szükséges KRÉTA tantárgyfelosztás-export.  A KRÉTA Export menüjéből "
                                      "ezt a változatot töltsd le: Export (Kereszttáblás, osztályoszlopokkal)  A "
                                      "kiválasztott fájlt nem dolgoztuk fel; a projekt változatlan maradt."));

@@ -11,6 +11,8 @@
 #include "ui/import/import_center_page.h"
 #include "ui/import/import_source_card.h"
 #include "ui/import/import_wizard_dialog.h"
+#include "ui/shell/import_flows.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
@@ -70,8 +72,8 @@ TEST_F(ImportCenterInTheRealWindow, ALongImportCancelledHalfwayChangesNothingAnd
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  ASSERT_TRUE(window.show_import_center());
-  ImportSourceCard* teachers_card = window.import_center()->source_cards[0];
+  ASSERT_TRUE(window.page_navigator().show_import_center());
+  ImportSourceCard* teachers_card = window.import_flows().import_center()->source_cards[0];
   const ProjectAggregate before = service_->project();
 
   // A workbook large enough that its inspection is still running when cancel is pressed.
@@ -107,10 +109,11 @@ TEST_F(ImportCenterInTheRealWindow, ALongImportCancelledHalfwayChangesNothingAnd
   EXPECT_TRUE(wizard_seen) << window.last_notice().toStdString();
   EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("Sikeres import: 3 létrehozva, 0 frissítve, 0 kapcsolva."));
 
-  window.open_imported_data_section(QStringLiteral("teachers"));
-  EXPECT_EQ(window.pages()->currentWidget(), window.data_center());
+  window.import_flows().open_imported_data_section(QStringLiteral("teachers"));
+  EXPECT_EQ(window.pages()->currentWidget(), window.workspace_pages().data_center());
   for (int row = 1; row <= 3; ++row) {
-    EXPECT_TRUE(contains_teacher(*window.data_center()->teachers_page, QStringLiteral("Importált Tanár %1").arg(row)));
+    EXPECT_TRUE(contains_teacher(*window.workspace_pages().data_center()->teachers_page,
+                                 QStringLiteral("Importált Tanár %1").arg(row)));
   }
 }
 

@@ -6,6 +6,7 @@
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/shell/background_work.h"
+#include "ui/shell/import_flows.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -116,7 +117,7 @@ TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreating
     });
   };
   window.show();
-  EXPECT_FALSE(window.open_teaching_assignments_import(workbook));
+  EXPECT_FALSE(window.import_flows().open_teaching_assignments_import(workbook));
   EXPECT_TRUE(wizard_ran);
   EXPECT_EQ(window.background_work().embedded_wizard(), nullptr);
   // Once the wizard has ended, the same requests go through again.

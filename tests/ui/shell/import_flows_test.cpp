@@ -8,6 +8,7 @@
 #include "ui/import/import_center_page.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/guided_entry_rows.h"
+#include "ui/shell/import_flows.h"
 #include "ui_system/components/busy_overlay.h"
 #include "ui_system/components/buttons.h"
 
@@ -68,7 +69,7 @@ TEST_F(ImportFlowsTest, AnAmbiguousWorkbookWithoutPromptsEndsWithTheStatusTextAn
                          .rows = {{QStringLiteral("Név"), QStringLiteral("Kategória")},
                                   {QStringLiteral("Kiss Anna"), QStringLiteral("Tanár")}}}});
   const ProjectAggregate before = service_->project();
-  EXPECT_FALSE(window.open_import_file(std::nullopt, workbook));
+  EXPECT_FALSE(window.import_flows().open_import_file(std::nullopt, workbook));
   EXPECT_EQ(status(), QStringLiteral("A forrástípus nem dönthető el egyértelműen"));
   EXPECT_TRUE(answers_.choices.isEmpty()) << "no choice is offered without prompts";
   EXPECT_EQ(service_->project(), before);
@@ -91,7 +92,7 @@ TEST_F(ImportFlowsTest, ASecondWorkerIsRefusedAndTheRunningOneGoesOn) {
     }
     // A request of the import center meets the same refusal and ends on its own.
     answers_.files.push_back(path(QStringLiteral("nincs.xlsx")));
-    emit window.import_center()->masterFileRequested();
+    emit window.import_flows().import_center()->masterFileRequested();
     requested_notice = window.last_notice();
     // Nothing may pull the project from under the running step.
     closing_refused = !window.close();
@@ -172,7 +173,7 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
         service_->publish_candidate(std::move(copy));
       });
     };
-    EXPECT_TRUE(window.open_import_file(TEACHERS_V1.contract_id, workbook));
+    EXPECT_TRUE(window.import_flows().open_import_file(TEACHERS_V1.contract_id, workbook));
     EXPECT_EQ(window.session().undo_stack().count(), c.undo_count_after);
     EXPECT_FALSE(seen.embedded) << "master data runs in a dialog";
     EXPECT_TRUE(std::holds_alternative<std::shared_ptr<ImportReviewSession>>(seen.session));
@@ -184,7 +185,7 @@ TEST_F(ImportFlowsTest, ATeachingAssignmentContractIsRefusedOnTheMasterDataRoadA
   MainWindow& window = make_window(false);
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   answers_.files.push_back(path(QStringLiteral("ttf.xlsx")));
-  EXPECT_FALSE(window.open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::nullopt, false));
+  EXPECT_FALSE(window.import_flows().open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::nullopt, false));
   EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA importfájl kiválasztása")));
   EXPECT_TRUE(window.last_notice().startsWith(QStringLiteral("A tantárgyfelosztást")));
 }
@@ -201,7 +202,8 @@ TEST_F(ImportFlowsTest, TheOpenKeyPicksAWorkbookOnTheImportCenterAndAProjectElse
     std::function<bool()> show;
     QString caption;
   };
-  for (const Case& c : {Case{[&] { return window.show_import_center(); }, QStringLiteral("KRÉTA importfájl kiválasztása")},
+  for (const Case& c : {Case{[&] { return window.page_navigator().show_import_center(); },
+                             QStringLiteral("KRÉTA importfájl kiválasztása")},
                         Case{[&] { return window.show_editor(); }, QStringLiteral("ZORVEK projekt megnyitása")}}) {
     SCOPED_TRACE(c.caption.toStdString());
     ASSERT_TRUE(c.show());

@@ -3,6 +3,7 @@
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/ui/shell/window_fixture.h"
+#include "ui/shell/import_flows.h"
 
 #include <QStatusBar>
 
@@ -49,7 +50,7 @@ TEST_F(KretaTimetableFlowTest, TheReviewedTimetableBecomesTheOpenProjectOnlyWhen
                                         .display_name = QStringLiteral("Órarend 2031"),
                                         .group_classes = {{QStringLiteral("Német 9"), {QStringLiteral("9.A")}}}};
     };
-    EXPECT_EQ(window.import_kreta_timetable(file), c.review_creates);
+    EXPECT_EQ(window.import_flows().import_kreta_timetable(file), c.review_creates);
     EXPECT_EQ(reviews, 1);
     EXPECT_EQ(window.has_active_project(), c.review_creates);
     if (!c.review_creates) continue;
@@ -63,7 +64,7 @@ TEST_F(KretaTimetableFlowTest, AnUnreadableWorkbookIsReportedAndNoReviewOpens) {
   MainWindow& window = make_window(false);
   const QString file = path(QStringLiteral("rossz.xlsx"));
   test::write_xlsx(file, {{.name = QStringLiteral("Munka1"), .rows = {{QStringLiteral("semmi")}}}});
-  EXPECT_FALSE(window.import_kreta_timetable(file));
+  EXPECT_FALSE(window.import_flows().import_kreta_timetable(file));
   EXPECT_TRUE(status().startsWith(QStringLiteral("A KRÉTA-órarend nem importálható: ")));
   EXPECT_FALSE(window.has_active_project());
 }

@@ -28,7 +28,7 @@ const MainWindow::PageIndex LAZY_PAGES[] = {MainWindow::ImportCenterIndex,  Main
                                             MainWindow::AutomaticPlanningIndex};
 
 void expect_no_heavy_page(MainWindow& window) {
-  for (const MainWindow::PageIndex index : LAZY_PAGES) EXPECT_FALSE(window.page_built(index)) << index;
+  for (const MainWindow::PageIndex index : LAZY_PAGES) EXPECT_FALSE(window.page_navigator().page_built(index)) << index;
   EXPECT_TRUE(window.findChildren<DataCenterPage*>().isEmpty());
   EXPECT_TRUE(window.findChildren<LessonCardManagerPage*>().isEmpty());
   EXPECT_TRUE(window.findChildren<RelationshipsWorkspace*>().isEmpty());
@@ -58,26 +58,26 @@ TEST_F(LazyPagesTest, TheFirstShowBuildsThePageOnceAndItsRequestsReachTheWindowA
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
 
   click(window.header()->button(QStringLiteral("Ellenőrzések")));
-  auto* checks = qobject_cast<ChecksPage*>(window.page(MainWindow::ChecksIndex));
+  auto* checks = qobject_cast<ChecksPage*>(window.page_navigator().page(MainWindow::ChecksIndex));
   ASSERT_NE(checks, nullptr);
   EXPECT_EQ(window.pages()->currentWidget(), checks);
-  EXPECT_FALSE(window.page_built(MainWindow::DataCenterIndex)) << "showing one page builds no other";
+  EXPECT_FALSE(window.page_navigator().page_built(MainWindow::DataCenterIndex)) << "showing one page builds no other";
   click(checks->run_button);
   EXPECT_TRUE(window.session().check_service().check_state().last_run_at);
   EXPECT_EQ(checks->model->rowCount(), static_cast<int>(window.session().check_service().last_issues().size()));
 
   click(window.header()->button(QStringLiteral("Órarend")));
   click(window.header()->button(QStringLiteral("Ellenőrzések")));
-  EXPECT_EQ(window.page(MainWindow::ChecksIndex), checks);
+  EXPECT_EQ(window.page_navigator().page(MainWindow::ChecksIndex), checks);
   EXPECT_EQ(window.findChildren<ChecksPage*>().size(), 1);
 
   // The card shelf leads into the data center's lesson-card section, built now, whose way back
   // the window wired when it built it.
   click(window.header()->button(QStringLiteral("Órarend")));
-  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(MainWindow::EditorIndex));
+  auto* editor = qobject_cast<TimetableEditorPage*>(window.page_navigator().page(MainWindow::EditorIndex));
   ASSERT_NE(editor, nullptr);
   click(editor->panel()->manage_button);
-  auto* center = qobject_cast<DataCenterPage*>(window.page(MainWindow::DataCenterIndex));
+  auto* center = qobject_cast<DataCenterPage*>(window.page_navigator().page(MainWindow::DataCenterIndex));
   ASSERT_NE(center, nullptr);
   EXPECT_EQ(window.pages()->currentWidget(), center);
   EXPECT_EQ(center->current_section(), "lesson_cards");
@@ -85,7 +85,7 @@ TEST_F(LazyPagesTest, TheFirstShowBuildsThePageOnceAndItsRequestsReachTheWindowA
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
 
   click(window.header()->button(QStringLiteral("Adatok")));
-  EXPECT_EQ(window.page(MainWindow::DataCenterIndex), center);
+  EXPECT_EQ(window.page_navigator().page(MainWindow::DataCenterIndex), center);
   EXPECT_EQ(window.findChildren<DataCenterPage*>().size(), 1);
   click(center->navigation->buttons.value(QStringLiteral("classes")));
   EXPECT_EQ(status(), "Adatok · Osztályok") << "the window follows the section of a page it built late";

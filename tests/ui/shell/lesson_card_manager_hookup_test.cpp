@@ -4,6 +4,7 @@
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/data/data_center_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/timetable/lesson_card_panel.h"
 #include "ui/timetable/timetable_editor_page.h"
 #include "ui_system/components/buttons.h"
@@ -19,10 +20,10 @@ using LessonCardHookupTest = WindowFixture;
 TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
-  DataCenterPage* data_center = window.data_center();
-  ASSERT_EQ(window.page(MainWindow::DataCenterIndex), data_center);
+  DataCenterPage* data_center = window.workspace_pages().data_center();
+  ASSERT_EQ(window.page_navigator().page(MainWindow::DataCenterIndex), data_center);
   // The card shelf's manage button is the way into the section.
-  auto* editor = qobject_cast<TimetableEditorPage*>(window.page(MainWindow::EditorIndex));
+  auto* editor = qobject_cast<TimetableEditorPage*>(window.page_navigator().page(MainWindow::EditorIndex));
   ASSERT_NE(editor, nullptr);
   emit editor->panel()->manageRequested();
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
@@ -40,7 +41,7 @@ TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_lesson_card_manager());
-  LessonCardManagerPage* manager = window.data_center()->lesson_cards;
+  LessonCardManagerPage* manager = window.workspace_pages().data_center()->lesson_cards;
   for (const auto& [width, compact] : {std::pair{1365, true}, {1366, false}, {1200, true}, {1500, false}}) {
     window.resize(width, 800);
     window.apply_responsive_mode();
@@ -53,7 +54,7 @@ TEST_F(LessonCardHookupTest, AHiddenManagerWaitsAndAFailureOfItsOwnIsShown) {
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   window.show();
   ASSERT_TRUE(window.show_lesson_card_manager());
-  LessonCardManagerPage* manager = window.data_center()->lesson_cards;
+  LessonCardManagerPage* manager = window.workspace_pages().data_center()->lesson_cards;
   ASSERT_TRUE(window.show_editor());
   const int refreshes = manager->model->refresh_count();
   const QString card = window.session().project().lesson_cards.begin()->first;

@@ -4,6 +4,7 @@
 
 #include "ui/import/import_center_page.h"
 #include "ui/import/manual_import_journey.h"
+#include "ui/shell/import_flows.h"
 #include "ui/wizard/wizard_days_page.h"
 #include "ui/wizard/wizard_structure_page.h"
 #include "ui_system/components/wizard_cards.h"
@@ -31,11 +32,12 @@ TEST_F(NewProjectWizardTest, TheWizardsProjectOpensUnsavedValidatesSavesAsAndReo
   ASSERT_TRUE(window.project_workflow().new_project());
   EXPECT_EQ(window.wizard_workspace(), nullptr);
   // The data page's manual path is the import center's guided entry, at its first step.
-  EXPECT_EQ(window.pages()->currentWidget(), window.import_center());
-  EXPECT_EQ(window.import_center()->content_stack->currentWidget(), window.import_center()->manual_journey);
-  EXPECT_EQ(window.import_center()->manual_journey->current_step(), 0);
+  EXPECT_EQ(window.pages()->currentWidget(), window.import_flows().import_center());
+  EXPECT_EQ(window.import_flows().import_center()->content_stack->currentWidget(),
+            window.import_flows().import_center()->manual_journey);
+  EXPECT_EQ(window.import_flows().import_center()->manual_journey->current_step(), 0);
   EXPECT_EQ(status(), QStringLiteral("Kézi adatbevitel · 1/5. lépés: %1")
-                          .arg(window.import_center()->manual_journey->current_title()));
+                          .arg(window.import_flows().import_center()->manual_journey->current_title()));
   EXPECT_EQ(window.pages()->count(), MainWindow::PAGE_COUNT);
   EXPECT_TRUE(window.has_active_project());
   EXPECT_FALSE(service_->is_file_backed());

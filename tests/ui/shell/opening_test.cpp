@@ -111,7 +111,7 @@ TEST_F(OpeningTest, AFailedPublicationPutsProjectPageAndTitleBack) {
   const QString second = project_file(QStringLiteral("masodik.zorvek"), other);
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(first));
-  window.show_start_center();
+  window.page_navigator().show_start_center();
   const QString title = window.windowTitle();
   service_->mark_domain_changed();
 

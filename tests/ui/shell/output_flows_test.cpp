@@ -14,6 +14,7 @@
 #include "ui/output/native_print_controller.h"
 #include "ui/output/output_center_page.h"
 #include "ui/output/printing_center_page.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui_system/components/app_header.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -124,8 +125,8 @@ class OutputFlowsTest : public WindowFixture {
   }
 
   ExportWizardDialog* open_wizard(MainWindow& window, ExportKind kind) {
-    window.show_output_center();
-    for (QAction* action : window.output_center()->wizard_button->menu()->actions()) {
+    window.page_navigator().show_output_center();
+    for (QAction* action : window.workspace_pages().output_center()->wizard_button->menu()->actions()) {
       if (action->text() == export_kind_title(kind)) action->trigger();
     }
     return window.findChild<ExportWizardDialog*>();
@@ -136,7 +137,7 @@ class OutputFlowsTest : public WindowFixture {
 
 TEST_F(OutputFlowsTest, WithoutAProjectTheOutputPagesLeadToTheStartCenter) {
   MainWindow& window = make_window();
-  EXPECT_FALSE(window.show_output_center(QStringLiteral("print")));
+  EXPECT_FALSE(window.page_navigator().show_output_center(QStringLiteral("print")));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_EQ(status(), QStringLiteral("A művelethez előbb nyiss meg vagy hozz létre projektet"));
   EXPECT_EQ(window.output_flows().open_export_wizard(), nullptr);
@@ -149,11 +150,11 @@ TEST_F(OutputFlowsTest, TheKretaWorkbookOfADemonstrationSchoolIsWrittenListedAnd
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
-  OutputCenterPage* page = window.output_center();
+  OutputCenterPage* page = window.workspace_pages().output_center();
   ASSERT_EQ(window.pages()->currentWidget(), page);
-  EXPECT_EQ(window.current_context(), QStringLiteral("Export"));
+  EXPECT_EQ(window.page_navigator().current_context(), QStringLiteral("Export"));
   EXPECT_EQ(status(), QStringLiteral("Export · Órarend exportálása XLSX-be"));
-  const ExportSnapshot snapshot = window.export_snapshot();
+  const ExportSnapshot snapshot = window.workspace_pages().export_snapshot();
   const auto [start, end] = page->selected_validity();
   // The demonstration timetables are not complete: without an override the export is blocked,
   // and only the status bar says so.
@@ -196,7 +197,7 @@ TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFold
   MainWindow& window = demo_window();
   window.show();
   QTest::mouseClick(window.header()->button(QStringLiteral("Export")), Qt::LeftButton);
-  OutputCenterPage* output = window.output_center();
+  OutputCenterPage* output = window.workspace_pages().output_center();
   ASSERT_EQ(window.pages()->currentWidget(), output);
   QTest::mouseClick(output->override_box, Qt::LeftButton, {}, QPoint(8, output->override_box->height() / 2));
   ASSERT_TRUE(output->override_box->isChecked());
@@ -211,9 +212,9 @@ TEST_F(OutputFlowsTest, AnOutputThatNoProgramOpensIsStillASuccessAndNamesItsFold
                              .arg(QDir::toNativeSeparators(QFileInfo(workbook).absolutePath()));
   EXPECT_TRUE(window.last_notice().startsWith(notice)) << window.last_notice().toStdString();
 
-  ASSERT_TRUE(window.show_output_center(QStringLiteral("print")));
+  ASSERT_TRUE(window.page_navigator().show_output_center(QStringLiteral("print")));
   answers_.files.push_back(path(QStringLiteral("osztalyok")));
-  QTest::mouseClick(window.printing_center()->a4_actions->pdf_button, Qt::LeftButton);
+  QTest::mouseClick(window.workspace_pages().printing_center()->a4_actions->pdf_button, Qt::LeftButton);
   const QString pdf = path(QStringLiteral("osztalyok.pdf"));
   ASSERT_TRUE(QFileInfo::exists(pdf));
   EXPECT_EQ(opener_.urls.size(), 2);
@@ -234,7 +235,7 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
 
   answers_.files.push_back(path(QStringLiteral("osztalyok.txt")));
   wizard->browse_button->click();
-  const ExportSnapshot snapshot = window.export_snapshot();
+  const ExportSnapshot snapshot = window.workspace_pages().export_snapshot();
   EXPECT_EQ(QFileInfo(answers_.starts.back()).fileName(),
             suggested_output_name(snapshot.project_name, QStringLiteral("PDF"), QStringLiteral("A-B"),
                                   QStringLiteral("pdf"), QDate(2031, 9, 2)));
@@ -252,7 +253,7 @@ TEST_F(OutputFlowsTest, TheWizardWritesAPdfOfEveryClassAndANewOutputStartsAFresh
   EXPECT_EQ(wizard->result()->actual_output_path, target);
   EXPECT_EQ(status(), QStringLiteral("A kimenet elkészült: %1").arg(target));
   EXPECT_TRUE(opener_.urls.isEmpty()) << "the wizard opens a file only on request";
-  EXPECT_EQ(window.output_center()->recent_outputs().front().path, target);
+  EXPECT_EQ(window.workspace_pages().output_center()->recent_outputs().front().path, target);
   QPdfDocument pdf;
   ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None);
   EXPECT_EQ(pdf.pageCount(), wizard->result()->pages);
@@ -296,8 +297,8 @@ TEST_F(OutputFlowsTest, ACancelledOutputLeavesTheTargetFolderAsItWas) {
                   .isEmpty());
   wizard->cancel();
 
-  window.show_output_center();
-  OutputCenterPage* page = window.output_center();
+  window.page_navigator().show_output_center();
+  OutputCenterPage* page = window.workspace_pages().output_center();
   if (!page->override_box->isHidden()) page->override_box->setChecked(true);
   answers_.files.push_back(path(QStringLiteral("kimenet/kreta.xlsx")));
   {
@@ -315,7 +316,7 @@ TEST_F(OutputFlowsTest, ABlockedWizardOutputShowsItsFailureOnTheResultStep) {
   ASSERT_NE(wizard, nullptr);
   wizard->next();
   wizard->set_output_path(path(QStringLiteral("vegleges.pdf")));
-  const ExportSnapshot snapshot = window.export_snapshot();
+  const ExportSnapshot snapshot = window.workspace_pages().export_snapshot();
   const qsizetype boxes = answers_.asked.size();
   // A final PDF of an incomplete timetable: the window's own check blocks it.
   window.output_flows().execute_export_request(*wizard, snapshot, wizard->request());
@@ -428,9 +429,9 @@ TEST_F(OutputFlowsTest, ThePrintKeyShowsThePrintingCenterWhoseOwnPreviewItThenRe
   }
   ASSERT_NE(print_action, nullptr);
   QTest::keySequence(&window, QKeySequence::Print);
-  PrintingCenterPage* page = window.printing_center();
+  PrintingCenterPage* page = window.workspace_pages().printing_center();
   ASSERT_EQ(window.pages()->currentWidget(), page);
-  EXPECT_EQ(window.current_context(), QStringLiteral("Nyomtatás"));
+  EXPECT_EQ(window.page_navigator().current_context(), QStringLiteral("Nyomtatás"));
   EXPECT_EQ(status(), QStringLiteral("Nyomtatás · A4/A3 előnézetek, PDF-ek és nyomtatási csomagok"));
   EXPECT_FALSE(print_action->isEnabled()) << "the page's own print key is the only one";
   ASSERT_FALSE(page->selected_entity_ids().isEmpty()) << "every timetable is selected on first show";
@@ -444,8 +445,8 @@ TEST_F(OutputFlowsTest, ThePrintKeyShowsThePrintingCenterWhoseOwnPreviewItThenRe
 
 TEST_F(OutputFlowsTest, ThePrintingCenterWritesAPdfOfEveryClassWithoutAQuestionOfItsOwn) {
   MainWindow& window = demo_window();
-  ASSERT_TRUE(window.show_output_center(QStringLiteral("print")));
-  PrintingCenterPage* page = window.printing_center();
+  ASSERT_TRUE(window.page_navigator().show_output_center(QStringLiteral("print")));
+  PrintingCenterPage* page = window.workspace_pages().printing_center();
   ASSERT_EQ(page->individual_request().scope, TimetableScope::Classes);
   const QString target = path(QStringLiteral("osztalyok.pdf"));
   QFile existing(target);
@@ -460,15 +461,15 @@ TEST_F(OutputFlowsTest, ThePrintingCenterWritesAPdfOfEveryClassWithoutAQuestionO
       << answers_.starts.back().toStdString();
   EXPECT_EQ(status(), QStringLiteral("A PDF elkészült: %1").arg(target));
   EXPECT_EQ(opener_.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
-  EXPECT_EQ(window.output_center()->recent_outputs().front().path, target);
+  EXPECT_EQ(window.workspace_pages().output_center()->recent_outputs().front().path, target);
   QPdfDocument pdf;
   ASSERT_EQ(pdf.load(target), QPdfDocument::Error::None) << "the old file was replaced";
   EXPECT_GE(pdf.pageCount(), page->selected_entity_ids().size()) << "every class has its timetable";
 
   print_factories_ = fake_printing(path(QStringLiteral("nyomtato.pdf")), QDialog::Rejected);
   MainWindow& refusing = demo_window();
-  refusing.show_output_center(QStringLiteral("print"));
-  refusing.printing_center()->a4_actions->print_button->click();
+  refusing.page_navigator().show_output_center(QStringLiteral("print"));
+  refusing.workspace_pages().printing_center()->a4_actions->print_button->click();
   EXPECT_EQ(status(), QStringLiteral("A nyomtatás megszakítva; a projekt nem változott."));
 }
 
@@ -503,8 +504,8 @@ TEST_F(OutputFlowsTest, TheWizardPreviewsAndPrintsThroughTheNativeDialogs) {
 
 TEST_F(OutputFlowsTest, AnEditWhileTheOutputCenterIsShownRefreshesItsReadiness) {
   MainWindow& window = demo_window();
-  ASSERT_TRUE(window.show_output_center());
-  OutputCenterPage* page = window.output_center();
+  ASSERT_TRUE(window.page_navigator().show_output_center());
+  OutputCenterPage* page = window.workspace_pages().output_center();
   ASSERT_FALSE(window.project_service().dirty());
   EXPECT_TRUE(page->unsaved_banner->isHidden());
   window.project_service().mark_domain_changed();

@@ -53,7 +53,7 @@ TEST_F(StartStateTest, AServiceWithAFileStartsOnTheEditor) {
       .dialogs = scripted_dialogs(answers_)});
   EXPECT_TRUE(window_->has_active_project());
   EXPECT_EQ(window_->pages()->currentIndex(), MainWindow::EditorIndex);
-  EXPECT_EQ(window_->current_context(), QStringLiteral("Órarend"));
+  EXPECT_EQ(window_->page_navigator().current_context(), QStringLiteral("Órarend"));
   EXPECT_TRUE(window_->header()->has_project());
 }
 

@@ -4,6 +4,7 @@
 #include "ui/data/relationships_workspace.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/rules/rules_model.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/timetable/timetable_editor_controller.h"
 #include "ui_system/components/buttons.h"
 
@@ -18,11 +19,11 @@ TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.show_relationships());
-  auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page(MainWindow::RelationshipsIndex));
+  auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page_navigator().page(MainWindow::RelationshipsIndex));
   ASSERT_NE(workspace, nullptr);
-  EXPECT_EQ(window.relationships_workspace(), workspace);
+  EXPECT_EQ(window.workspace_pages().relationships_workspace(), workspace);
   EXPECT_EQ(window.pages()->currentWidget(), workspace);
-  RelationshipsPage* page = window.relationships_page();
+  RelationshipsPage* page = window.workspace_pages().relationships_page();
   EXPECT_EQ(workspace->rules_page, page);
   EXPECT_EQ(workspace->stack->currentWidget(), page) << "the rules are the first section";
   int listed = 0;
@@ -36,7 +37,8 @@ TEST_F(RelationshipsHookupTest, ThePlanningPageOffersTheParallelOverview) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
-  auto* planning = qobject_cast<AutomaticPlanningWorkspace*>(window.page(MainWindow::AutomaticPlanningIndex));
+  auto* planning =
+      qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));
   ASSERT_NE(planning, nullptr);
   EXPECT_FALSE(planning->parallel_overview_button->isHidden());
 }

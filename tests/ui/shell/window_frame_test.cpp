@@ -3,6 +3,7 @@
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/help/contextual_help_dialog.h"
 #include "ui/output/output_center_page.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
@@ -26,15 +27,15 @@ TEST_F(FrameTest, DefaultWindowStartsOnTheStartCenterWithElevenPages) {
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
   EXPECT_FALSE(window.has_active_project());
   EXPECT_FALSE(window.header()->has_project());
-  EXPECT_EQ(window.page(MainWindow::AutomaticPlanningIndex)->objectName(),
+  EXPECT_EQ(window.page_navigator().page(MainWindow::AutomaticPlanningIndex)->objectName(),
             QStringLiteral("LazyAutomaticPlanning"));
 }
 
 TEST_F(FrameTest, PagesBuiltOnFirstUseAreBuiltOnceInTheirPlaceholdersPlace) {
   MainWindow& window = make_window();
   window.pages()->setCurrentIndex(MainWindow::OutputCenterIndex);
-  QWidget* first = window.output_center();
-  QWidget* second = window.output_center();
+  QWidget* first = window.workspace_pages().output_center();
+  QWidget* second = window.workspace_pages().output_center();
   EXPECT_EQ(first, second);
   EXPECT_EQ(window.pages()->indexOf(first), MainWindow::OutputCenterIndex);
   EXPECT_EQ(window.pages()->currentWidget(), first);
@@ -57,9 +58,9 @@ TEST_F(FrameTest, ErrorsAndNoticesGoToTheStatusBarWithoutPrompts) {
 TEST_F(FrameTest, WithoutAProjectEveryWorkspaceLeadsToTheProjectRequiredPage) {
   MainWindow& window = make_window();
   for (const QString& name : {QStringLiteral("Kapcsolatok"), QStringLiteral("Adatok"), QStringLiteral("Export")}) {
-    window.set_primary_context(name);
+    window.page_navigator().set_primary_context(name);
     EXPECT_EQ(window.pages()->currentIndex(), MainWindow::ProjectRequiredIndex) << name.toStdString();
-    EXPECT_EQ(window.current_context(), name);
+    EXPECT_EQ(window.page_navigator().current_context(), name);
     EXPECT_EQ(status(), QStringLiteral("%1 · Nincs megnyitott projekt · Hozz létre újat, vagy nyiss meg egy meglévőt")
                             .arg(name));
   }
@@ -74,12 +75,12 @@ TEST_F(FrameTest, AnOpenProjectNamesItselfInTheTitleAndReachesItsWorkspaces) {
   ASSERT_TRUE(window.project_workflow().open_project(file));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("ZORVEK Ridevuz — %1").arg(service_->project().metadata.display_name));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::EditorIndex);
-  window.set_primary_context(QStringLiteral("Órarend"));
+  window.page_navigator().set_primary_context(QStringLiteral("Órarend"));
   EXPECT_EQ(status(), QStringLiteral("Órarend · Projektmunkatér"));
-  window.set_primary_context(QStringLiteral("Kapcsolatok"));
+  window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::RelationshipsIndex);
   EXPECT_EQ(status(), QStringLiteral("Kapcsolatok · Órarendi szabályok"));
-  window.set_primary_context(QStringLiteral("Főmenü"));
+  window.page_navigator().set_primary_context(QStringLiteral("Főmenü"));
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);
 }
 
@@ -88,27 +89,26 @@ TEST_F(FrameTest, EachSwitcherSetsPageContextHeaderAndStatusTogether) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(file));
   struct Case {
-    bool (MainWindow::*show)();
+    bool (PageNavigator::*show)();
     MainWindow::PageIndex page;
     const char* context;
     const char* status;
   };
   for (const Case& c : {
-           Case{&MainWindow::show_lesson_card_manager, MainWindow::DataCenterIndex, "Adatok",
+           Case{&PageNavigator::show_lesson_card_manager, MainWindow::DataCenterIndex, "Adatok",
                 "Adatok · Órakártyák · Enter vagy dupla kattintás: szerkesztés"},
-           Case{&MainWindow::show_import_center, MainWindow::ImportCenterIndex, "Importközpont",
+           Case{&PageNavigator::show_import_center, MainWindow::ImportCenterIndex, "Importközpont",
                 "Importközpont · KRÉTA törzsadatok és tantárgyfelosztás"},
-           Case{&MainWindow::show_checks, MainWindow::ChecksIndex, "Ellenőrzések",
-                "Ellenőrzések · Problémaközpont"},
-           Case{&MainWindow::show_editor, MainWindow::EditorIndex, "Órarend",
+           Case{&PageNavigator::show_checks, MainWindow::ChecksIndex, "Ellenőrzések", "Ellenőrzések · Problémaközpont"},
+           Case{&PageNavigator::show_editor, MainWindow::EditorIndex, "Órarend",
                 "Szerkesztő · Válassz órakártyát, majd célcellát · J: hely ajánlása · Enter: elhelyezés · N: "
                 "következő kártya"},
-           Case{&MainWindow::show_start_center, MainWindow::StartCenterIndex, "Kezdőlap",
+           Case{&PageNavigator::show_start_center, MainWindow::StartCenterIndex, "Kezdőlap",
                 "Kezdőlap · Projektközpont"},
        }) {
-    EXPECT_TRUE((window.*c.show)()) << c.status;
+    EXPECT_TRUE((window.page_navigator().*c.show)()) << c.status;
     EXPECT_EQ(window.pages()->currentIndex(), c.page) << c.status;
-    EXPECT_EQ(window.current_context(), QString::fromUtf8(c.context));
+    EXPECT_EQ(window.page_navigator().current_context(), QString::fromUtf8(c.context));
     EXPECT_EQ(status(), QString::fromUtf8(c.status));
     EXPECT_FALSE(window.toolbar()->isVisible());
   }

@@ -4,6 +4,7 @@
 #include "ui/data/data_center_no_project_page.h"
 #include "ui/data/data_center_page.h"
 #include "ui/help/contextual_help_dialog.h"
+#include "ui/shell/workspace_pages.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
@@ -46,8 +47,9 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [](MainWindow& w) {
          EXPECT_EQ(w.last_notice(), QStringLiteral("Ebben a kiadásban a frissítések nincsenek beállítva."));
        }},
-      {"toolbar", [](MainWindow& w) {
-         w.show_import_center();
+      {"toolbar",
+       [](MainWindow& w) {
+         w.page_navigator().show_import_center();
          emit w.toolbar()->actionTriggered(QStringLiteral("home"));
        },
        [](MainWindow& w) { EXPECT_EQ(w.pages()->currentIndex(), MainWindow::StartCenterIndex); }},
@@ -69,7 +71,9 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
        [this](MainWindow& w) { emit w.start_center()->folderOpenRequested(path(QStringLiteral("nincs-ilyen"))); },
        [this](MainWindow&) { EXPECT_EQ(status(), QStringLiteral("A mappa nem található")); }},
       {"start folder change", [](MainWindow& w) { emit w.start_center()->folderChangeRequested(); },
-       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projektek mappájának kiválasztása"))); }},
+       [this](MainWindow&) {
+         EXPECT_TRUE(answers_.asked.contains(QStringLiteral("Projektek mappájának kiválasztása")));
+       }},
       {"start copy path", [file](MainWindow& w) { emit w.start_center()->copyPathRequested(file); },
        [file](MainWindow&) { EXPECT_EQ(QApplication::clipboard()->text(), QDir::toNativeSeparators(file)); }},
       {"start restore", [](MainWindow& w) { emit w.start_center()->restoreRequested(); },
@@ -77,7 +81,7 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"start discard",
        [](MainWindow& w) {
          ASSERT_TRUE(w.project_workflow().new_project());
-         w.show_start_center();
+         w.page_navigator().show_start_center();
          emit w.start_center()->discardRecoveryRequested();
        },
        [this](MainWindow&) { EXPECT_FALSE(service_->recovery_store()->exists()); }},
@@ -88,14 +92,18 @@ TEST_F(WiringTest, EveryRequestReachesItsOperation) {
       {"start help", [](MainWindow& w) { emit w.start_center()->helpRequested(); },
        [](MainWindow& w) { EXPECT_NE(w.findChild<ContextualHelpDialog*>(), nullptr); }},
       {"start timetable import", [](MainWindow& w) { emit w.start_center()->kretaImportRequested(); },
-       [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA kész órarend kiválasztása"))); }},
+       [this](MainWindow&) {
+         EXPECT_TRUE(answers_.asked.contains(QStringLiteral("KRÉTA kész órarend kiválasztása")));
+       }},
       {"no-project new", [](MainWindow& w) { emit w.project_required_page()->newRequested(); },
        [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
       {"no-project open", [](MainWindow& w) { emit w.project_required_page()->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
-      {"data center new", [](MainWindow& w) { emit w.data_center()->no_project_page->newRequested(); },
+      {"data center new",
+       [](MainWindow& w) { emit w.workspace_pages().data_center()->no_project_page->newRequested(); },
        [](MainWindow& w) { EXPECT_TRUE(w.has_active_project()); }},
-      {"data center open", [](MainWindow& w) { emit w.data_center()->no_project_page->openRequested(); },
+      {"data center open",
+       [](MainWindow& w) { emit w.workspace_pages().data_center()->no_project_page->openRequested(); },
        [this](MainWindow&) { EXPECT_TRUE(answers_.asked.contains(QStringLiteral("ZORVEK projekt megnyitása"))); }},
       {"session edit",
        [file](MainWindow& w) {

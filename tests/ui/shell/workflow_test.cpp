@@ -219,7 +219,7 @@ TEST_F(WorkflowTest, PicturesOfThePagesOnBothScreens) {
   ASSERT_TRUE(window.project_workflow().open_demo_project(DEMO_CATALOG.back().key));
   QTest::qWait(50);
   check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo"), fill_screen);
-  ASSERT_TRUE(window.show_overview());
+  ASSERT_TRUE(window.page_navigator().show_overview());
   QTest::qWait(50);
   check_page_at_screen_sizes(window, QStringLiteral("main_window_largest_demo_full_view"), fill_screen);
   ASSERT_TRUE(window.show_editor());

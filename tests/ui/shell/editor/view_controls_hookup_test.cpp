@@ -46,7 +46,7 @@ TEST_F(ViewControlsHookup, TheRowSitsAboveTheEditorAndHostsItsHistoryAndActions)
   EXPECT_EQ(page().drawer_panel()->undo_button->parentWidget(), row().content());
   EXPECT_EQ(page().panel()->create_button->parentWidget(), row().content());
   EXPECT_FALSE(page().panel()->undo_button->isVisibleTo(window.get()));
-  window->show_start_center();
+  window->page_navigator().show_start_center();
   EXPECT_FALSE(row().isVisibleTo(window.get()));
 }
 

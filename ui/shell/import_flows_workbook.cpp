@@ -1,8 +1,12 @@
 // The main road of a workbook import: the file, its inspection and the review session on the
 // import worker, the source type or table part settled with the user, then the import wizard
-// over a private copy of the project. Only the wizard's commit writes the project.
+// over a private copy of the project. Only the wizard's commit writes the project. A pasted
+// table of master data becomes a short-lived one-sheet workbook and takes the same road, so
+// that it passes the same checks as a KRÉTA file.
+#include "ui/shell/import_flows.h"
+
 #include "application/project/project_service.h"
-#include "editing_session/editing_session.h"
+#include "importing/adapters/clipboard/clipboard_workbook.h"
 #include "importing/import_errors.h"
 #include "importing/import_user_error.h"
 #include "importing/services/master_data_review_session.h"
@@ -14,20 +18,20 @@
 #include "ui/shell/background_work.h"
 #include "ui/shell/import_contract_choice.h"
 #include "ui/shell/import_failures.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/project_workflow.h"
-#include "ui/timetable/timetable_editor_page.h"
-#include "ui/timetable/view_controls.h"
-#include "ui_system/components/action_toolbar.h"
+#include "ui/shell/window_dialogs.h"
+#include "local_logging/local_logging.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/window_feedback.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStackedWidget>
-#include <QStatusBar>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace zorvek {
@@ -58,27 +62,47 @@ bool only_teaching_assignments(const DetectionResult& detection) {
          });
 }
 
+QString system_clipboard_text() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text() : QString();
+}
+
+// The kind of a failure for the log: never its text, which could echo pasted content.
+const char* failure_kind(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::system_error&) {
+    return "file_system";
+  } catch (const std::invalid_argument&) {
+    return "invalid_value";
+  } catch (const ZorvekError&) {
+    return "refused_value";
+  } catch (...) {
+    return "other";
+  }
+}
+
 }  // namespace
 
-bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contract, std::optional<QString> path,
-                                  bool allow_teaching_assignments, bool guided_flow) {
-  if (!has_active_project_) {
-    show_import_center();
-    show_status(QStringLiteral("Az importáláshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
+bool ImportFlows::open_import_file(std::optional<SourceContractId> selected_contract, std::optional<QString> path,
+                                   bool allow_teaching_assignments, bool guided_flow) {
+  if (!window_.has_project()) {
+    window_.show_import_center();
+    feedback_.show_status(QStringLiteral("Az importáláshoz előbb nyiss meg vagy hozz létre projektet"), 5000);
     return false;
   }
   QString file = path.value_or(QString());
   if (!path) {
     // The file is always asked for here, prompts or not: no path means the user picks one.
-    file = dialogs_.open_file(this, QStringLiteral("KRÉTA importfájl kiválasztása"),
-                              project_workflow_->dialog_initial_folder(),
-                              QStringLiteral("KRÉTA Excel-munkafüzet (*.xlsx)"));
+    file = dialogs_.open_file(feedback_.dialog_parent(), QStringLiteral("KRÉTA importfájl kiválasztása"),
+                              window_.dialog_initial_folder(), QStringLiteral("KRÉTA Excel-munkafüzet (*.xlsx)"));
     if (file.isEmpty()) return false;
   }
   if (!allow_teaching_assignments && selected_contract && is_teaching_assignments_contract(*selected_contract)) {
-    info_notice(TTF_SEPARATE_ROAD,
-                QStringLiteral("A tantárgyfelosztást a „KRÉTA tantárgyfelosztás importálása” lehetőséggel nyisd meg. "
-                               "A Gyors kézi út csak külön törzsadatfájlokat fogad."));
+    feedback_.info_notice(
+        TTF_SEPARATE_ROAD,
+        QStringLiteral("A tantárgyfelosztást a „KRÉTA tantárgyfelosztás importálása” lehetőséggel nyisd meg. "
+                       "A Gyors kézi út csak külön törzsadatfájlokat fogad."));
     return false;
   }
   const QString expected_source = selected_contract ? contract_display_name(*selected_contract) : QString();
@@ -88,7 +112,7 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
     try {
       std::rethrow_exception(error);
     } catch (const ImportCancelledError&) {
-      show_status(IMPORT_CANCELLED, 5000);
+      feedback_.show_status(IMPORT_CANCELLED, 5000);
       return false;
     } catch (...) {
       if (!is_expected_import_failure(error)) throw;
@@ -99,7 +123,7 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
 
   TeachingAssignmentsInspection inspection;
   try {
-    inspection = std::any_cast<TeachingAssignmentsInspection>(background_work_->run_import_step(
+    inspection = std::any_cast<TeachingAssignmentsInspection>(background_work_.run_import_step(
         QStringLiteral("A munkafüzet biztonsági ellenőrzése…"), [file](const CancellationTest& cancelled) {
           return std::any(inspect_wave_c_file(file, DEFAULT_IMPORT_LIMITS, cancelled));
         }));
@@ -108,9 +132,10 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
   }
   const ImportInspectionFacts facts = import_inspection_facts(inspection.descriptor, inspection.detection);
   if (!allow_teaching_assignments && only_teaching_assignments(inspection.detection)) {
-    info_notice(TTF_SEPARATE_ROAD,
-                QStringLiteral("Ez tantárgyfelosztás-fájl. Nyisd meg a „KRÉTA tantárgyfelosztás importálása” kártyáról; "
-                               "ott a törzsadatok és az órakártyák együtt készülnek elő."));
+    feedback_.info_notice(
+        TTF_SEPARATE_ROAD,
+        QStringLiteral("Ez tantárgyfelosztás-fájl. Nyisd meg a „KRÉTA tantárgyfelosztás importálása” kártyáról; "
+                       "ott a törzsadatok és az órakártyák együtt készülnek elő."));
     return false;
   }
 
@@ -125,14 +150,14 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
       case DetectionStatus::Ambiguous: {
         const std::vector<SourceContractId> eligible =
             eligible_contracts(inspection.detection, allow_teaching_assignments);
-        if (!interactive_prompts_) {
-          show_status(QStringLiteral("A forrástípus nem dönthető el egyértelműen"), 5000);
+        if (!feedback_.interactive_prompts()) {
+          feedback_.show_status(QStringLiteral("A forrástípus nem dönthető el egyértelműen"), 5000);
           return false;
         }
         QStringList labels;
         for (const SourceContractId& id : eligible) labels << contract_choice_label(id);
         const std::optional<int> chosen = dialogs_.choose_item(
-            this, QStringLiteral("Forrástípus kiválasztása"),
+            feedback_.dialog_parent(), QStringLiteral("Forrástípus kiválasztása"),
             QStringLiteral("A munkafüzet több támogatott szerződéshez illeszkedik. Válassz az alkalmas típusok közül:"),
             labels);
         if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(eligible.size())) return false;
@@ -147,7 +172,7 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
   }
 
   // The review sees only this copy, taken now on the GUI thread, never the live project.
-  ProjectAggregate project_copy = project_service_->project();
+  ProjectAggregate project_copy = project_service_.project();
   const bool teaching_assignments = is_teaching_assignments_contract(*contract);
   ImportReviewSessionPtr session;
   try {
@@ -155,29 +180,27 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
       std::optional<TeachingAssignmentsStructureCandidate> table_part = inspection.structure_discovery.matched;
       if (inspection.structure_discovery.status == StructureDiscoveryStatus::Ambiguous) {
         const QStringList summaries = candidate_summaries(inspection.structure_discovery.candidates);
-        if (!interactive_prompts_) {
+        if (!feedback_.interactive_prompts()) {
           show_import_error(std::make_exception_ptr(AssignmentStructureInvalidError(true, summaries)), facts,
                             KRETA_TEACHING_ASSIGNMENTS_V1.display_name_hu);
           return false;
         }
-        const std::optional<int> chosen =
-            dialogs_.choose_item(this, QStringLiteral("Tantárgyfelosztás táblázatrészének kiválasztása"),
-                                 QStringLiteral("Több alkalmas táblázatrészt találtunk. Válaszd ki az importálandó részt:"),
-                                 summaries);
+        const std::optional<int> chosen = dialogs_.choose_item(
+            feedback_.dialog_parent(), QStringLiteral("Tantárgyfelosztás táblázatrészének kiválasztása"),
+            QStringLiteral("Több alkalmas táblázatrészt találtunk. Válaszd ki az importálandó részt:"), summaries);
         if (!chosen || *chosen < 0 || *chosen >= summaries.size()) return false;
         table_part = inspection.structure_discovery.candidates[static_cast<std::size_t>(*chosen)];
       }
-      session = std::any_cast<std::shared_ptr<TeachingAssignmentReviewSession>>(
-          background_work_->run_import_step(QStringLiteral("A tantárgyfelosztás ellenőrzése és feloldása…"),
+      session = std::any_cast<std::shared_ptr<TeachingAssignmentReviewSession>>(background_work_.run_import_step(
+          QStringLiteral("A tantárgyfelosztás ellenőrzése és feloldása…"),
           [inspection, copy = std::move(project_copy), table_part](const CancellationTest& cancelled) {
             return std::any(std::make_shared<TeachingAssignmentReviewSession>(inspection, copy, DEFAULT_IMPORT_LIMITS,
                                                                               table_part, cancelled));
           }));
     } else {
-      MasterDataInspection master{.evidence = inspection.evidence,
-                                  .descriptor = inspection.descriptor,
-                                  .detection = inspection.detection};
-      session = std::any_cast<std::shared_ptr<ImportReviewSession>>(background_work_->run_import_step(
+      MasterDataInspection master{
+          .evidence = inspection.evidence, .descriptor = inspection.descriptor, .detection = inspection.detection};
+      session = std::any_cast<std::shared_ptr<ImportReviewSession>>(background_work_.run_import_step(
           QStringLiteral("A forrássorok ellenőrzése és normalizálása…"),
           [master, copy = std::move(project_copy), id = *contract](const CancellationTest& cancelled) {
             return std::any(std::make_shared<ImportReviewSession>(master, copy, id, DEFAULT_IMPORT_LIMITS, cancelled));
@@ -191,52 +214,47 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
   const ImportWizardRequests requests{
       .open_data =
           [this](const QString& section) {
-            run_guarded("MainWindow::import_open_data", [&] { open_imported_data_section(section); });
+            run_guarded("ImportFlows::import_open_data", [&] { open_imported_data_section(section); });
           },
-      .open_cards = [this] { run_guarded("MainWindow::import_open_cards", [this] { show_editor(); }); },
+      .open_cards = [this] { run_guarded("ImportFlows::import_open_cards", [this] { window_.show_editor(); }); },
       .add_teaching_assignments = [&another_ttf_requested] { another_ttf_requested = true; },
   };
   std::unique_ptr<ImportWizardRun> wizard;
   try {
-    wizard = dialogs_.imports.import_wizard(this,
-                                            {.projects = project_service_.get(),
+    wizard = dialogs_.imports.import_wizard(feedback_.dialog_parent(),
+                                            {.projects = &project_service_,
                                              .path = file,
                                              .selected_contract = selected_contract,
                                              .session = session,
-                                             .interactive_prompts = interactive_prompts_,
+                                             .interactive_prompts = feedback_.interactive_prompts(),
                                              .guided_flow = guided_flow,
                                              .embedded = teaching_assignments},
                                             requests);
   } catch (...) {
     return refuse(std::current_exception(), facts);
   }
-  const int revision_before = project_service_->domain_revision();
-  const QPointer<QWidget> previous_page = pages_->currentWidget();
+  const int revision_before = project_service_.domain_revision();
+  const QPointer<QWidget> previous_page = window_.pages->currentWidget();
   int result = QDialog::Rejected;
   {
     QWidget* page = wizard->widget();
     if (teaching_assignments) {
-      pages_->addWidget(page);
-      pages_->setCurrentWidget(page);
-      toolbar_->hide();
-      view_controls_->hide();
-      statusBar()->hide();
-      background_work_->set_embedded_wizard(page);
+      window_.pages->addWidget(page);
+      window_.pages->setCurrentWidget(page);
+      window_.hide_bars_for_embedded_wizard();
+      background_work_.set_embedded_wizard(page);
     }
     // The window comes back in order on every exit, also when the wizard fails.
     const auto restore = qScopeGuard([&] {
       if (!teaching_assignments) return;
-      background_work_->set_embedded_wizard(nullptr);
+      background_work_.set_embedded_wizard(nullptr);
       // A page that the wizard opened itself (the editor, a data section) stays current.
-      if (pages_->currentWidget() == page && previous_page && pages_->indexOf(previous_page) >= 0) {
-        pages_->setCurrentWidget(previous_page);
+      if (window_.pages->currentWidget() == page && previous_page && window_.pages->indexOf(previous_page) >= 0) {
+        window_.pages->setCurrentWidget(previous_page);
       }
-      pages_->removeWidget(page);
+      window_.pages->removeWidget(page);
       page->hide();
-      statusBar()->show();
-      toolbar_->hide();
-      view_controls_->setVisible(pages_->currentWidget() == editor_page_);
-      sync_controls_toggle_visibility();
+      window_.restore_bars_after_embedded_wizard();
     });
     result = wizard->exec();
   }
@@ -244,9 +262,10 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
   const bool succeeded = result == QDialog::Accepted && wizard->committed();
   const QString success_message = wizard->success_message();
   wizard.reset();
-  if (import_center_) import_center_->refresh(has_active_project_);
-  if (succeeded && pages_->currentWidget() == data_center_) data_center_->refresh(has_active_project_);
-  if (succeeded && !success_message.isEmpty()) show_status(success_message, 8000);
+  if (import_center_) import_center_->refresh(window_.has_project());
+  DataCenterPage* data_center = window_.built_data_center();
+  if (succeeded && window_.pages->currentWidget() == data_center) data_center->refresh(window_.has_project());
+  if (succeeded && !success_message.isEmpty()) feedback_.show_status(success_message, 8000);
   if (another_ttf_requested && succeeded) {
     open_teaching_assignments_import();
     return true;
@@ -254,11 +273,11 @@ bool MainWindow::open_import_file(std::optional<SourceContractId> selected_contr
   return succeeded;
 }
 
-bool MainWindow::open_master_import_file(std::optional<QString> path) {
+bool ImportFlows::open_master_import_file(std::optional<QString> path) {
   return open_import_file(std::nullopt, std::move(path), false);
 }
 
-void MainWindow::open_import_center_file(const SourceContractId& contract) {
+void ImportFlows::open_import_center_file(const SourceContractId& contract) {
   if (is_teaching_assignments_contract(contract)) {
     open_teaching_assignments_import();
   } else {
@@ -266,29 +285,77 @@ void MainWindow::open_import_center_file(const SourceContractId& contract) {
   }
 }
 
-bool MainWindow::open_teaching_assignments_import(std::optional<QString> path, bool guided_flow, QWidget* return_page) {
+bool ImportFlows::open_teaching_assignments_import(std::optional<QString> path, bool guided_flow,
+                                                   QWidget* return_page) {
   QWidget* origin = return_page ? return_page : static_cast<QWidget*>(import_center_);
   const QPointer<QWidget> saved_origin = ttf_import_return_page_;
   ttf_import_return_page_ = origin;
   const auto restore_origin = qScopeGuard([this, saved_origin] { ttf_import_return_page_ = saved_origin; });
-  if (!path && interactive_prompts_ && !dialogs_.imports.teaching_assignments_guide(this)) {
+  if (!path && feedback_.interactive_prompts() &&
+      !dialogs_.imports.teaching_assignments_guide(feedback_.dialog_parent())) {
     restore_ttf_import_origin();
     return false;
   }
   return open_import_file(KRETA_TEACHING_ASSIGNMENTS_V1.contract_id, std::move(path), true, guided_flow);
 }
 
-bool MainWindow::clear_undo_after_external_project_change(int revision_before) {
-  // A commit that changed something published a new project; one that found nothing to do
-  // published nothing, and the user's edits stay undoable.
-  if (project_service_->domain_revision() == revision_before) return false;
-  session_->undo_stack().clear();
-  return true;
-}
-
-void MainWindow::open_imported_data_section(const QString& section) {
-  show_data_center();
-  data_center()->show_section(section);
+bool ImportFlows::open_import_clipboard(std::optional<SourceContractId> selected_contract, std::optional<QString> text,
+                                        bool guided_flow) {
+  if (!window_.has_project()) {
+    window_.show_import_center();
+    feedback_.show_status(QStringLiteral("A beillesztéshez előbb nyiss meg vagy hozz létre projektet"), 5000);
+    return false;
+  }
+  std::optional<SourceContractId> contract = selected_contract;
+  if (!contract) {
+    if (!feedback_.interactive_prompts()) return false;
+    QStringList labels;
+    for (const MasterDataSourceContract& master : ALL_MASTER_DATA_CONTRACTS) labels << master.display_name_hu;
+    const std::optional<int> chosen =
+        dialogs_.choose_item(feedback_.dialog_parent(), QStringLiteral("Gyors beillesztés"),
+                             QStringLiteral("Milyen adatokat másolt a vágólapra?"), labels);
+    if (!chosen || *chosen < 0 || *chosen >= labels.size()) return false;
+    contract = ALL_MASTER_DATA_CONTRACTS[static_cast<std::size_t>(*chosen)].contract_id;
+  }
+  const std::optional<MasterDataSourceContract> master = master_data_contract(*contract);
+  if (!master) {
+    feedback_.info_notice(QStringLiteral("A TTF külön importút"),
+                          QStringLiteral("A vágólapos gyors bevitel törzsadatokhoz használható. A tantárgyfelosztást a "
+                                         "TTF-kártyáról nyisd meg."));
+    return false;
+  }
+  QString pasted;
+  if (!text && feedback_.interactive_prompts()) {
+    const std::optional<QString> previewed = dialogs_.imports.clipboard_preview(feedback_.dialog_parent(), *contract,
+                                                                                [] { return system_clipboard_text(); });
+    if (!previewed) return false;
+    pasted = *previewed;
+  } else {
+    pasted = text ? *text : system_clipboard_text();
+  }
+  if (pasted.trimmed().isEmpty()) {
+    feedback_.info_notice(
+        QStringLiteral("Üres vágólap"),
+        QStringLiteral("Másoljon ki előbb egy névlistát vagy fejléces táblázatot Excelből, majd próbáld újra."));
+    return false;
+  }
+  // The workbook and its folder live until the import below has returned, on every exit.
+  std::unique_ptr<ClipboardImportWorkbook> workbook;
+  try {
+    workbook = std::make_unique<ClipboardImportWorkbook>(pasted, *master);
+  } catch (...) {
+    const std::exception_ptr error = std::current_exception();
+    if (!is_expected_import_failure(error)) throw;
+    unit_logger()->debug("Clipboard import rejected: {}", failure_kind(error));
+    feedback_.show_status(QStringLiteral("A vágólap tartalma nem alakítható biztonságos importtá"), 6000);
+    if (feedback_.interactive_prompts()) {
+      feedback_.notify(QMessageBox::Warning, QStringLiteral("A beillesztés nem sikerült"),
+                       QStringLiteral("Másoljon ki egy névlistát vagy fejléces táblázatot. A túl nagy, üres vagy "
+                                      "szabálytalan kijelölés nem importálható."));
+    }
+    return false;
+  }
+  return open_import_file(*contract, workbook->path(), false, guided_flow);
 }
 
 }  // namespace zorvek

@@ -1,6 +1,8 @@
 // The guided manual entry of the import center: each of its five steps is filled from a
 // workbook or a pasted table through the import flows, or one entity at a time through the
 // data center's own editors. The saved-mappings dialog and its jumps live here too.
+#include "ui/shell/import_flows.h"
+
 #include "application/project/project_service.h"
 #include "ui/data/classes_page.h"
 #include "ui/data/data_center_page.h"
@@ -13,8 +15,9 @@
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 #include "ui/shell/guided_entry_rows.h"
 #include "ui/shell/import_contract_choice.h"
-#include "ui/shell/main_window.h"
+#include "ui/shell/window_dialogs.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/window_feedback.h"
 
 #include <QListWidget>
 #include <QStackedWidget>
@@ -76,60 +79,60 @@ const std::map<QString, QString>& mapping_target_sections() {
 
 }  // namespace
 
-bool MainWindow::open_guided_manual_file(const SourceContractId& contract) {
+bool ImportFlows::open_guided_manual_file(const SourceContractId& contract) {
   const bool imported = open_import_file(contract, std::nullopt, false, true);
   if (imported) guided_step_imported(contract);
   return imported;
 }
 
-bool MainWindow::open_guided_manual_clipboard(const SourceContractId& contract) {
+bool ImportFlows::open_guided_manual_clipboard(const SourceContractId& contract) {
   const bool imported = open_import_clipboard(contract, std::nullopt, true);
   if (imported) guided_step_imported(contract);
   return imported;
 }
 
-void MainWindow::guided_step_imported(const SourceContractId& contract) {
-  show_import_center();
+void ImportFlows::guided_step_imported(const SourceContractId& contract) {
+  window_.show_import_center();
   import_center()->show_manual_journey();
   import_center()->complete_manual_step(contract);
   const ManualImportJourney& journey = *import_center()->manual_journey;
-  show_status(journey.showing_completion()
-                  ? QStringLiteral("Kézi adatbevitel · Az öt lépés elkészült")
-                  : QStringLiteral("Kézi adatbevitel · Következő: %1").arg(journey.current_title()),
-              6000);
+  feedback_.show_status(journey.showing_completion()
+                            ? QStringLiteral("Kézi adatbevitel · Az öt lépés elkészült")
+                            : QStringLiteral("Kézi adatbevitel · Következő: %1").arg(journey.current_title()),
+                        6000);
 }
 
-void MainWindow::show_manual_step_status(int step, const QString& title) {
-  show_status(QStringLiteral("Kézi adatbevitel · %1/5. lépés: %2").arg(QString::number(step), title), 0);
+void ImportFlows::show_manual_step_status(int step, const QString& title) {
+  feedback_.show_status(QStringLiteral("Kézi adatbevitel · %1/5. lépés: %2").arg(QString::number(step), title), 0);
 }
 
-bool MainWindow::refresh_guided_manual_entries(const SourceContractId& contract) {
+bool ImportFlows::refresh_guided_manual_entries(const SourceContractId& contract) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
   const std::vector<ManualEntry> rows =
-      has_active_project_ ? guided_entry_rows(project_service_->project(), section) : std::vector<ManualEntry>{};
+      window_.has_project() ? guided_entry_rows(project_service_.project(), section) : std::vector<ManualEntry>{};
   return import_center()->set_manual_entries(contract, rows);
 }
 
-bool MainWindow::create_guided_manual_entry(const SourceContractId& contract) {
+bool ImportFlows::create_guided_manual_entry(const SourceContractId& contract) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*data_center(), section);
+  const GuidedPageOperations operations = section_operations(*window_.data_center(), section);
   const bool created = operations.create && operations.create();
   refresh_guided_manual_entries(contract);
   if (created) {
     import_center()->mark_manual_change(contract);
-    show_status(QStringLiteral("Kézi adatbevitel · Új %1 elem rögzítve")
-                    .arg(import_center()->manual_journey->current_title().toCaseFolded()),
-                5000);
+    feedback_.show_status(QStringLiteral("Kézi adatbevitel · Új %1 elem rögzítve")
+                              .arg(import_center()->manual_journey->current_title().toCaseFolded()),
+                          5000);
   }
   return created;
 }
 
-bool MainWindow::change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove) {
+bool ImportFlows::change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove) {
   const QString section = master_data_section(contract);
   if (section.isEmpty()) return false;
-  const GuidedPageOperations operations = section_operations(*data_center(), section);
+  const GuidedPageOperations operations = section_operations(*window_.data_center(), section);
   if (!operations.page || !operations.select) return false;
   operations.refresh(entity_id);
   if (!operations.select(entity_id)) return false;
@@ -139,17 +142,17 @@ bool MainWindow::change_guided_manual_entry(const SourceContractId& contract, co
   return changed;
 }
 
-bool MainWindow::edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id) {
+bool ImportFlows::edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id) {
   return change_guided_manual_entry(contract, entity_id, false);
 }
 
-bool MainWindow::delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id) {
+bool ImportFlows::delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id) {
   return change_guided_manual_entry(contract, entity_id, true);
 }
 
-bool MainWindow::show_teaching_task_manager() {
-  if (!show_lesson_card_manager()) return false;
-  LessonCardManagerPage* manager = data_center()->lesson_cards;
+bool ImportFlows::show_teaching_task_manager() {
+  if (!window_.show_lesson_card_manager()) return false;
+  LessonCardManagerPage* manager = window_.data_center()->lesson_cards;
   if (manager) {
     if (manager->create_button && manager->create_button->isVisible() && manager->create_button->isEnabled()) {
       manager->create_button->setFocus();
@@ -157,22 +160,24 @@ bool MainWindow::show_teaching_task_manager() {
       manager->teacher_list->setFocus();
     }
   }
-  show_status(QStringLiteral("A törzsadatok készen állnak · Hozd létre a tanítási feladatokat a heti óraszámokkal"),
-              7000);
+  feedback_.show_status(
+      QStringLiteral("A törzsadatok készen állnak · Hozd létre a tanítási feladatokat a heti óraszámokkal"), 7000);
   return true;
 }
 
-bool MainWindow::show_saved_mappings() {
-  if (!has_active_project_) return false;
-  const bool accepted = dialogs_.imports.saved_mappings(
-      this, *project_service_, interactive_prompts_, [this](const QString& target_type, const QString& target_id) {
-        guarded(QStringLiteral("Az adat nem nyitható meg"), [&] { open_mapping_target(target_type, target_id); });
-      });
-  update_project_header();
+bool ImportFlows::show_saved_mappings() {
+  if (!window_.has_project()) return false;
+  const bool accepted =
+      dialogs_.imports.saved_mappings(feedback_.dialog_parent(), project_service_, feedback_.interactive_prompts(),
+                                      [this](const QString& target_type, const QString& target_id) {
+                                        feedback_.guarded(QStringLiteral("Az adat nem nyitható meg"),
+                                                          [&] { open_mapping_target(target_type, target_id); });
+                                      });
+  window_.update_project_header();
   return accepted;
 }
 
-void MainWindow::open_mapping_target(const QString& target_type, const QString& /*target_id*/) {
+void ImportFlows::open_mapping_target(const QString& target_type, const QString& /*target_id*/) {
   // The section opens without a selection: a mapping names what an import once matched, which
   // may since have been renamed or removed.
   const auto section = mapping_target_sections().find(target_type);

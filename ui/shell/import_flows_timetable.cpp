@@ -1,16 +1,20 @@
 // A new project from a KRÉTA weekly timetable: the file is read into a preview and the project
 // built on the import worker; the review in between runs on the GUI thread. The open project
 // is touched only at the end, when the built project takes its place.
-#include "application/project/project_service.h"
+#include "ui/shell/import_flows.h"
+
+#include "domain/errors.h"
 #include "domain/school_year.h"
 #include "importing/import_errors.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "ui/shell/background_work.h"
-#include "ui/shell/main_window.h"
-#include "ui/shell/project_workflow.h"
+#include "ui/shell/window_dialogs.h"
+#include "ui_system/window_feedback.h"
 
 #include <QStackedWidget>
-#include <QTimer>
+
+#include <stdexcept>
+#include <system_error>
 
 namespace zorvek {
 
@@ -20,38 +24,39 @@ const QString TIMETABLE_IMPORT_FAILED = QStringLiteral("A KRÉTA-órarend nem im
 
 }  // namespace
 
-bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
+bool ImportFlows::import_kreta_timetable(const std::optional<QString>& path) {
   // One new project at a time: the running new-project wizard comes back to the front.
-  if (wizard_workspace_) {
-    pages_->setCurrentWidget(wizard_workspace_);
+  if (QWidget* wizard = window_.wizard_workspace()) {
+    window_.pages->setCurrentWidget(wizard);
     return false;
   }
-  if (background_work_->refuse_while_running() || project_workflow_->refuse_during_planning_run()) return false;
-  if (!project_workflow_->prepare_recovery_for_new_project()) return false;
+  if (background_work_.refuse_while_running() || !window_.prepare_new_project()) return false;
   QString file = path.value_or(QString());
   if (!path) {
-    if (interactive_prompts_ && !dialogs_.imports.kreta_timetable_guide(this)) return false;
-    file = dialogs_.open_file(this, QStringLiteral("KRÉTA kész órarend kiválasztása"),
-                              project_workflow_->dialog_initial_folder(), QStringLiteral("KRÉTA órarend (*.xlsx)"));
+    if (feedback_.interactive_prompts() && !dialogs_.imports.kreta_timetable_guide(feedback_.dialog_parent())) {
+      return false;
+    }
+    file = dialogs_.open_file(feedback_.dialog_parent(), QStringLiteral("KRÉTA kész órarend kiválasztása"),
+                              window_.dialog_initial_folder(), QStringLiteral("KRÉTA órarend (*.xlsx)"));
     if (file.isEmpty()) return false;
   }
   const auto report = [this](std::exception_ptr error) {
     try {
       std::rethrow_exception(error);
     } catch (const ImportCancelledError&) {
-      show_status(QStringLiteral("Az órarend importálása megszakítva."), 5000);
+      feedback_.show_status(QStringLiteral("Az órarend importálása megszakítva."), 5000);
     } catch (const ZorvekError&) {
-      show_error(TIMETABLE_IMPORT_FAILED, error);
+      feedback_.show_error(TIMETABLE_IMPORT_FAILED, error);
     } catch (const std::invalid_argument&) {
-      show_error(TIMETABLE_IMPORT_FAILED, error);
+      feedback_.show_error(TIMETABLE_IMPORT_FAILED, error);
     } catch (const std::system_error&) {
-      show_error(TIMETABLE_IMPORT_FAILED, error);
+      feedback_.show_error(TIMETABLE_IMPORT_FAILED, error);
     }
     return false;
   };
   KretaTimetablePreview preview;
   try {
-    preview = std::any_cast<KretaTimetablePreview>(background_work_->run_import_step(
+    preview = std::any_cast<KretaTimetablePreview>(background_work_.run_import_step(
         QStringLiteral("A KRÉTA-órarend ellenőrzése…"), [file](const CancellationTest& cancelled) {
           return std::any(KretaTimetableImportService().preview(file, cancelled));
         }));
@@ -60,7 +65,7 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
   }
   const QString school_year = default_school_year(today_());
   const std::optional<KretaTimetableReviewAnswer> review =
-      dialogs_.imports.kreta_timetable_review(this, preview, school_year);
+      dialogs_.imports.kreta_timetable_review(feedback_.dialog_parent(), preview, school_year);
   if (!review) return false;
   const KretaTimetableProjectDetails details{.institution_name = review->institution_name.trimmed(),
                                              .display_name = review->display_name.trimmed(),
@@ -68,7 +73,7 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
                                              .group_classes = review->group_classes};
   ProjectAggregate built;
   try {
-    built = std::any_cast<ProjectAggregate>(background_work_->run_import_step(
+    built = std::any_cast<ProjectAggregate>(background_work_.run_import_step(
         QStringLiteral("Az elhelyezett órák betöltése…"),
         [reviewed = review->preview, details](const CancellationTest& cancelled) {
           return std::any(KretaTimetableImportService().build_project(reviewed, details, cancelled));
@@ -76,15 +81,16 @@ bool MainWindow::import_kreta_timetable(const std::optional<QString>& path) {
   } catch (...) {
     return report(std::current_exception());
   }
-  if (!project_workflow_->activate_new_project(built)) return false;
-  show_editor();
-  update_project_header();
+  if (!window_.activate_new_project(built)) return false;
+  window_.show_editor();
+  window_.update_project_header();
   // The new project has no file yet: its recovery snapshot is written at once.
-  project_workflow_->write_first_snapshot();
-  show_status(QStringLiteral("%1 óra importálva új projektbe · Mentsd el a projektet. Az intézményrészek és a "
-                             "csengetés az Adatok felületen állítható be.")
-                  .arg(review->preview.lesson_count()),
-              15000);
+  window_.write_recovery_now();
+  feedback_.show_status(
+      QStringLiteral("%1 óra importálva új projektbe · Mentsd el a projektet. Az intézményrészek és a "
+                     "csengetés az Adatok felületen állítható be.")
+          .arg(review->preview.lesson_count()),
+      15000);
   return true;
 }
 

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "domain/project_aggregate.h"
+#include "importing/import_contracts.h"
+#include "importing/import_user_error.h"
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QStackedWidget;
+class QWidget;
+
+namespace zorvek {
+
+class BackgroundWork;
+class DataCenterPage;
+class EditingSession;
+class ImportCenterPage;
+class ProjectService;
+class WindowFeedback;
+struct WindowDialogs;
+
+// What the import flows ask of the window beyond its feedback.
+struct ImportFlowsWindow {
+  // The page stack: the import center lives in it, and a teaching-assignment wizard runs as a
+  // page of it.
+  QStackedWidget* pages = nullptr;
+  std::function<bool()> has_project;
+  // Where the file choosers start.
+  std::function<QString()> dialog_initial_folder;
+  // The import center's place in the page stack, built there on first use; the window then
+  // asks the flows to build the page (build_import_center).
+  std::function<void()> host_import_center;
+  std::function<bool()> show_import_center;
+  std::function<bool()> show_editor;
+  std::function<bool()> show_data_center;
+  std::function<bool()> show_lesson_card_manager;
+  // The data center: built when needed, and once built (else none).
+  std::function<DataCenterPage*()> data_center;
+  std::function<DataCenterPage*()> built_data_center;
+  // A page outside the fixed pages becomes current under its help context and header item.
+  std::function<void(QWidget* page, const QString& context, const QString& navigation)> show_other_page;
+  // The window's bars around an import wizard that runs as a page: hidden while it runs, back
+  // in order after it.
+  std::function<void()> hide_bars_for_embedded_wizard;
+  std::function<void()> restore_bars_after_embedded_wizard;
+  // The status bar follows the import center's content.
+  std::function<void()> sync_status_bar;
+  std::function<void()> update_project_header;
+  // The new-project page while one runs, else none.
+  std::function<QWidget*()> wizard_workspace;
+  // Whether a new project may take the open one's place now: no planning run holds it and an
+  // earlier recovery snapshot is settled (false, with a message).
+  std::function<bool()> prepare_new_project;
+  // The built project becomes the open one; false when it did not (with a message).
+  std::function<bool(const ProjectAggregate&)> activate_new_project;
+  // A project without a file gets its recovery snapshot at once.
+  std::function<void()> write_recovery_now;
+};
+
+// The window's import flows: the workbook road, the pasted table, the teaching assignments,
+// the KRÉTA weekly timetable, the guided manual entry, the saved mappings and the import
+// center page that hosts them. Nothing here writes the project: the only write of an import
+// is the wizard's commit, and a new project from a timetable is handed to the window. Every
+// flow returns true when an import was committed.
+class ImportFlows : public QObject {
+  Q_OBJECT
+
+ public:
+  ImportFlows(WindowFeedback& feedback, BackgroundWork& background_work, const WindowDialogs& dialogs,
+              ProjectService& project_service, EditingSession& session, std::function<QDate()> today,
+              ImportFlowsWindow window);
+  ~ImportFlows() override;
+
+  // A new project from a KRÉTA weekly timetable: guide, file, preview on the worker, review,
+  // build on the worker, then the built project becomes the open one.
+  bool import_kreta_timetable(const std::optional<QString>& path = std::nullopt);
+  // The main road of a workbook import. Without a path the user picks the file; without a
+  // contract the workbook's own kind is used, asked of the user when it is undecided.
+  // `allow_teaching_assignments` false refuses a teaching-assignment workbook (the quick
+  // manual roads); `guided_flow` lets the wizard offer the next step of the manual entry.
+  bool open_import_file(std::optional<SourceContractId> selected_contract = std::nullopt,
+                        std::optional<QString> path = std::nullopt, bool allow_teaching_assignments = true,
+                        bool guided_flow = false);
+  // A teaching-assignment workbook, after the guide that names the one export it reads. A
+  // cancelled or refused import returns to `return_page` (the import center when none).
+  bool open_teaching_assignments_import(std::optional<QString> path = std::nullopt, bool guided_flow = false,
+                                        QWidget* return_page = nullptr);
+  bool open_master_import_file(std::optional<QString> path = std::nullopt);
+  // A pasted table of master data, written as a short-lived workbook and imported from it.
+  bool open_import_clipboard(std::optional<SourceContractId> selected_contract = std::nullopt,
+                             std::optional<QString> text = std::nullopt, bool guided_flow = false);
+  void open_imported_data_section(const QString& section);
+
+  // The guided manual entry of the import center: one step filled from a workbook or a pasted
+  // table (true when committed), or entity by entity through the data center's editors (true
+  // when something changed). A contract without a data-center section does nothing.
+  bool open_guided_manual_file(const SourceContractId& contract);
+  bool open_guided_manual_clipboard(const SourceContractId& contract);
+  void show_manual_step_status(int step, const QString& title);
+  bool refresh_guided_manual_entries(const SourceContractId& contract);
+  bool create_guided_manual_entry(const SourceContractId& contract);
+  bool edit_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
+  bool delete_guided_manual_entry(const SourceContractId& contract, const QString& entity_id);
+  // The lesson-card manager in its teaching-task view, once the master data is in place.
+  bool show_teaching_task_manager();
+  // The saved-mappings dialog of the open project; true when it was accepted.
+  bool show_saved_mappings();
+  // The data-center section of a saved mapping's target type; an unknown type does nothing.
+  void open_mapping_target(const QString& target_type, const QString& target_id);
+
+  // The import center page, built on first use and then hosted in the page stack for the
+  // window's whole life.
+  ImportCenterPage* import_center();
+  // The import center once built, else none.
+  ImportCenterPage* built_import_center() const { return import_center_; }
+  // Builds the import center page, wired to the flows, for its place in the page stack.
+  QWidget* build_import_center();
+  // Whether the import center is the current page and shows its manual entry, which carries
+  // its own step line.
+  bool manual_journey_shown() const;
+
+  // A rejected import: the texts come from the failure's code alone; the technical detail is
+  // kept in `last_import_developer_detail`. A workbook of the wrong export variant then leads
+  // back to the import choice.
+  void show_import_error(std::exception_ptr error,
+                         const std::optional<ImportInspectionFacts>& inspection = std::nullopt,
+                         const QString& expected_source_hu = QString());
+  const QString& last_import_developer_detail() const { return last_import_developer_detail_; }
+  // Clears the undo history when the open project was replaced since `revision_before`; a
+  // commit that changed nothing keeps it. True when it cleared.
+  bool clear_undo_after_external_project_change(int revision_before);
+
+ private:
+  void open_import_center_file(const SourceContractId& contract);
+  // Back where a cancelled or refused teaching-assignment import started.
+  void restore_ttf_import_origin();
+  void guided_step_imported(const SourceContractId& contract);
+  bool change_guided_manual_entry(const SourceContractId& contract, const QString& entity_id, bool remove);
+
+  WindowFeedback& feedback_;
+  BackgroundWork& background_work_;
+  const WindowDialogs& dialogs_;
+  ProjectService& project_service_;
+  EditingSession& session_;
+  std::function<QDate()> today_;
+  ImportFlowsWindow window_;
+  ImportCenterPage* import_center_ = nullptr;
+  // Where a cancelled or refused teaching-assignment import returns, during such an import.
+  QPointer<QWidget> ttf_import_return_page_;
+  QString last_import_developer_detail_;
+};
+
+}  // namespace zorvek
