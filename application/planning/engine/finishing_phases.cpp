@@ -2,6 +2,7 @@
 
 #include "application/planning/cpsat/solver_error.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_phase.h"
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/timetable/timetable_view_state.h"
@@ -100,7 +101,8 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
     for (const QString& profile : affected) {
       if (stop_requested()) break;
       activate_profile(profile);
-      improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true, limit);
+      QualityPhase(*this).improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true,
+                                                  limit);
     }
   }
   if (options_.improve_quality && complete && options_.begin_quality_phase &&
@@ -120,7 +122,7 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
     for (const QString& profile : run.profile_order) {
       if (stop_requested()) break;
       activate_profile(profile);
-      improve_profile_quality(profile, state.assignments, state.total);
+      QualityPhase(*this).improve_profile_quality(profile, state.assignments, state.total);
     }
   }
 

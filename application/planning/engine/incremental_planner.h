@@ -317,29 +317,23 @@ class IncrementalPlacementPlanner {
   bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
                    std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
                    DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);
-  void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
-                               bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
-  PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent, int total);
-  PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                              const PlanQualityKey& incumbent, int total);
-  PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent, int total);
   void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total);
   void compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total);
   std::pair<QSet<QString>, bool> rebuild_after_source_frontier(const std::vector<PlanningAtom>& atoms,
                                                                std::map<QString, PlannedAssignment>& movable,
                                                                std::vector<PlannedAssignment>& assignments,
                                                                const QSet<QString>& allowed);
-  PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                               const PlanQualityKey& incumbent, int total);
 
- private:
+  // The progress line of the run; the phases report through it.
   void report(int done, int total, const QString& stage) const;
-  PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
-                                   const PlacementPreview& preview) const;
+  // The run's records of a linked unit placed by one of its layouts; the phases that place
+  // units again record them the same way.
   std::vector<PlannedAssignment> compound_assignments(const LinkedPlanningUnit& unit,
                                                       const BatchCompoundOption& option) const;
+
+ private:
+  PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
+                                   const PlacementPreview& preview) const;
   std::vector<BatchCompoundOption> compound_options(const LinkedPlanningUnit& unit);
   QStringList class_set(const LessonCard& card) const;
 

@@ -1,4 +1,4 @@
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/quality_move_support.h"
 #include "application/planning/units/batch_single_options.h"
@@ -84,16 +84,15 @@ std::vector<PlannedAssignment> by_card_id(std::vector<PlannedAssignment> assignm
 
 }  // namespace
 
-PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const QString& profile_id,
-                                                                         std::vector<PlannedAssignment>& assignments,
-                                                                         const PlanQualityKey& incumbent_key,
-                                                                         int total) {
+PlanQualityKey QualityPhase::improve_profile_neighborhoods(const QString& profile_id,
+                                                           std::vector<PlannedAssignment>& assignments,
+                                                           const PlanQualityKey& incumbent_key, int total) {
   PlanQualityKey incumbent = incumbent_key;
-  if (strategy_.identifier == u"quick" || stop_requested()) return incumbent;
-  const ProjectAggregate& project = session_.project();
-  const NeighbourhoodLimits limits = neighbourhood_limits(strategy_.identifier);
-  const PlacementPreview plan = evaluate_whole_plan();
-  const TimetablePlanQuality quality = principles_.plan_quality(project.placements, plan.warnings);
+  if (planner_.strategy().identifier == u"quick" || planner_.stop_requested()) return incumbent;
+  const ProjectAggregate& project = planner_.session().project();
+  const NeighbourhoodLimits limits = neighbourhood_limits(planner_.strategy().identifier);
+  const PlacementPreview plan = planner_.evaluate_whole_plan();
+  const TimetablePlanQuality quality = planner_.principles().plan_quality(project.placements, plan.warnings);
   QHash<QString, int> student_penalty;
   for (const auto& [id, penalty] : quality.student_target_penalties) student_penalty.insert(id, penalty);
   QHash<QString, int> teacher_penalty;
@@ -115,9 +114,9 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
     if (assignment.profile_id != profile_id) continue;
     profile_assignments.insert_or_assign(assignment.lesson_id, assignment);
     const LessonCard* card = project.lesson_cards.find(assignment.lesson_id);
-    if (card == nullptr || !principles_.is_student_core_lesson(assignment.lesson_id)) continue;
+    if (card == nullptr || !planner_.principles().is_student_core_lesson(assignment.lesson_id)) continue;
     const std::optional<int> weekday = weekday_of(assignment.lesson_id);
-    for (const QString& target : principles_.student_target_ids(assignment.lesson_id)) {
+    for (const QString& target : planner_.principles().student_target_ids(assignment.lesson_id)) {
       by_target[target].push_back(assignment);
       if (weekday) by_target_day[{target, *weekday}].push_back(assignment);
     }
@@ -134,11 +133,11 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
     if (placement == nullptr || card == nullptr) return orders;
     for (const BellPeriod& period :
          occupied_lesson_periods(project, profile_id, placement->bell_period_id, card->duration_units)) {
-      if (const std::optional<int> order = principles_.lesson_order(period.id)) orders.insert(*order);
+      if (const std::optional<int> order = planner_.principles().lesson_order(period.id)) orders.insert(*order);
     }
     return orders;
   };
-  const int first = principles_.first_regular_lesson_order(profile_id);
+  const int first = planner_.principles().first_regular_lesson_order(profile_id);
 
   std::vector<Neighbourhood> neighbourhoods;
   struct ClassDay {
@@ -229,7 +228,7 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
 
   std::set<QStringList> searched;
   for (const Neighbourhood& neighbourhood : neighbourhoods) {
-    if (stop_requested()) break;
+    if (planner_.stop_requested()) break;
     std::vector<PlannedAssignment> seed = neighbourhood.assignments;
     if (neighbourhood.kind != NeighbourhoodKind::ClassDay && static_cast<int>(seed.size()) > limits.seed) {
       seed.resize(static_cast<std::size_t>(limits.seed));
@@ -254,7 +253,8 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
       if (selected.contains(assignment.lesson_id)) records.push_back(assignment);
     }
     if (records.size() < 2) continue;
-    const auto [units, claimed] = linked_planning_units(project, session_.active_rules(), selected_ids, std::nullopt);
+    const auto [units, claimed] =
+        linked_planning_units(project, planner_.session().active_rules(), selected_ids, std::nullopt);
     if (std::any_of(units.begin(), units.end(), [](const LinkedPlanningUnit& unit) { return !unit.issue_code.isEmpty(); })) {
       continue;
     }
@@ -266,30 +266,31 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
       if (!claimed.contains(id)) atoms.push_back({.identifier = id, .card_ids = {id}});
     }
 
-    const OrderedMap<QString, Placement> baseline = session_.placements();
+    const OrderedMap<QString, Placement> baseline = planner_.session().placements();
     bool removed_all = true;
-    for (const PlannedAssignment& record : records) removed_all = remove_assignment(record) && removed_all;
+    for (const PlannedAssignment& record : records) removed_all = planner_.remove_assignment(record) && removed_all;
     if (!removed_all) {
-      session_.restore_placements(baseline);
+      planner_.session().restore_placements(baseline);
       continue;
     }
     PlanQualityKey best_key = incumbent;
     OrderedMap<QString, Placement> best_placements = baseline;
     std::map<QString, PlannedAssignment> best_records;
     int states = 0;
-    ++lns_neighborhoods;
+    ++planner_.lns_neighborhoods;
     std::map<QString, PlannedAssignment> path;
 
-    std::function<void(const std::vector<const PlanningAtom*>&)> search = [&](const std::vector<const PlanningAtom*>& remaining) {
-      if (stop_requested() || states >= limits.states) return;
+    std::function<void(const std::vector<const PlanningAtom*>&)> search = [&](const std::vector<const PlanningAtom*>&
+                                                                                  remaining) {
+      if (planner_.stop_requested() || states >= limits.states) return;
       if (remaining.empty()) {
         ++states;
-        ++lns_states;
-        const PlacementPreview leaf = evaluate_whole_plan();
-        const PlanQualityKey key = authoritative_quality_key(leaf);
+        ++planner_.lns_states;
+        const PlacementPreview leaf = planner_.evaluate_whole_plan();
+        const PlanQualityKey key = planner_.authoritative_quality_key(leaf);
         if (leaf.errors.empty() && key < best_key) {
           best_key = key;
-          best_placements = session_.placements();
+          best_placements = planner_.session().placements();
           best_records = path;
         }
         return;
@@ -305,19 +306,23 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
         Options options{.atom = atom};
         if (atom->compound) {
           for (BatchCompoundOption& option :
-               batch_compound_options(session_, *atom->unit,
-                                      {.valid_limit = strategy_.valid_candidate_limit,
-                                       .evaluation_limit = strategy_.target_evaluation_limit,
-                                       .principles = &principles_,
-                                       .should_stop = [this] { return stop_requested(); }})) {
-            const bool allowed = std::all_of(option.layout.begin(), option.layout.end(), [&](const BatchCompoundAssignment& member) {
-              return principles_.classify_candidate(member.lesson_id, member.target, member.profile_id).allowed;
-            });
+               batch_compound_options(planner_.session(), *atom->unit,
+                                      {.valid_limit = planner_.strategy().valid_candidate_limit,
+                                      .evaluation_limit = planner_.strategy().target_evaluation_limit,
+                                      .principles = &planner_.principles(),
+                                      .should_stop = [this] { return planner_.stop_requested(); }})) {
+            const bool allowed =
+                std::all_of(option.layout.begin(), option.layout.end(), [&](const BatchCompoundAssignment& member) {
+                  return planner_.principles()
+                      .classify_candidate(member.lesson_id, member.target, member.profile_id)
+                      .allowed;
+                });
             if (allowed) options.layouts.push_back(std::move(option));
           }
         } else {
           const QString own_profile = card_profile_id(project, project.lesson_cards.at(atom->identifier));
-          options.singles = batch_single_options(session_, atom->identifier, own_profile, principles_);
+          options.singles =
+              batch_single_options(planner_.session(), atom->identifier, own_profile, planner_.principles());
         }
         const auto rank = [](const Options& o) { return std::make_tuple(o.size(), !o.atom->compound); };
         if (!chosen || rank(options) < rank(*chosen) ||
@@ -332,20 +337,22 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
         if (other != &atom) next.push_back(other);
       }
       for (std::size_t index = 0; index < chosen->size() && static_cast<int>(index) < limits.width; ++index) {
-        if (stop_requested() || states >= limits.states) return;
+        if (planner_.stop_requested() || states >= limits.states) return;
         ++states;
-        ++lns_states;
-        ++explored_targets;
+        ++planner_.lns_states;
+        ++planner_.explored_targets;
         if (atom.compound) {
           const BatchCompoundOption& option = chosen->layouts[index];
-          if (!apply_batch_compound_unit(session_, option.layout, QString())) continue;
-          for (PlannedAssignment& record : compound_assignments(*atom.unit, option)) {
+          if (!apply_batch_compound_unit(planner_.session(), option.layout, QString())) continue;
+          for (PlannedAssignment& record : planner_.compound_assignments(*atom.unit, option)) {
             path.insert_or_assign(record.lesson_id, std::move(record));
           }
         } else {
           const BatchSingleOption& option = chosen->singles[index];
           const QString own_profile = card_profile_id(project, project.lesson_cards.at(atom.identifier));
-          if (!session_.move_lesson(atom.identifier, option.suggestion.target, own_profile, option.teaching_period_id)) continue;
+          if (!planner_.session().move_lesson(atom.identifier, option.suggestion.target, own_profile,
+                                              option.teaching_period_id))
+            continue;
           path.insert_or_assign(atom.identifier,
                                 PlannedAssignment{.lesson_id = atom.identifier,
                                                   .profile_id = own_profile,
@@ -359,7 +366,7 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
           const auto found = path.find(id);
           const QString profile = found != path.end() ? found->second.profile_id : QString();
           path.erase(id);
-          if (project.placements.contains(id)) session_.move_lesson(id, std::nullopt, profile, std::nullopt);
+          if (project.placements.contains(id)) planner_.session().move_lesson(id, std::nullopt, profile, std::nullopt);
         }
       }
     };
@@ -367,15 +374,16 @@ PlanQualityKey IncrementalPlacementPlanner::improve_profile_neighborhoods(const 
     for (const PlanningAtom& atom : atoms) all.push_back(&atom);
     search(all);
 
-    session_.restore_placements(best_placements);
+    planner_.session().restore_placements(best_placements);
     if (best_key < incumbent) {
       incumbent = best_key;
-      ++lns_improvements;
-      for (const auto& [id, record] : best_records) replace_assignment(assignments, record);
+      ++planner_.lns_improvements;
+      for (const auto& [id, record] : best_records)
+        IncrementalPlacementPlanner::replace_assignment(assignments, record);
     } else {
-      session_.restore_placements(baseline);
+      planner_.session().restore_placements(baseline);
     }
-    report(shown_count(assignments, total), total, progress_text(neighbourhood.kind));
+    planner_.report(shown_count(assignments, total), total, progress_text(neighbourhood.kind));
   }
   return incumbent;
 }

@@ -1,4 +1,4 @@
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/finishing_phases.h"
 #include "application/planning/engine/quality_move_support.h"
@@ -37,48 +37,19 @@ using StartRowKey = std::tuple<QString, int, QString>;
 
 }  // namespace
 
-PlacementPreview IncrementalPlacementPlanner::evaluate_whole_plan() {
-  const OrderedMap<QString, Placement>& current = session_.project().placements;
-  if (last_whole_plan_ && last_whole_plan_->first == current) return last_whole_plan_->second;
-  PlacementPreview preview = session_.checks().evaluate_placement_snapshot(session_.ordered_placements());
-  last_whole_plan_.emplace(current, preview);
-  return preview;
-}
-
-bool IncrementalPlacementPlanner::errors_within(const PlacementPreview& preview, const QSet<QString>& allowed) {
-  const QSet<QString> errors = preview_error_fingerprints(preview);
-  return std::all_of(errors.begin(), errors.end(), [&](const QString& fingerprint) { return allowed.contains(fingerprint); });
-}
-
-bool IncrementalPlacementPlanner::keep_if_better(KeptPlan& kept, const OrderedMap<QString, Placement>& rollback,
-                                                 TrialComparison comparison) {
-  const PlacementPreview plan = evaluate_whole_plan();
-  const PlanQualityKey key = authoritative_quality_key(plan);
-  const bool better = comparison == TrialComparison::WholeKey
-                          ? key < kept.key
-                          : quality_moves::without_tie_break(key) < quality_moves::without_tie_break(kept.key);
-  if (!errors_within(plan, kept.allowed_errors) || !better) {
-    session_.restore_placements(rollback);
-    return false;
-  }
-  kept = {.key = key, .allowed_errors = preview_error_fingerprints(plan)};
-  return true;
-}
-
-void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile_id,
-                                                          std::vector<PlannedAssignment>& assignments, int total,
-                                                          bool partial_rescue, std::optional<int> candidate_cap) {
-  if (strategy_.quality_passes <= 0 && !partial_rescue && strategy_.identifier != u"quick") return;
-  const ProjectAggregate& project = session_.project();
-  const std::vector<GridCell> cells = profile_cells(profile_id);
+void QualityPhase::improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                           int total, bool partial_rescue, std::optional<int> candidate_cap) {
+  if (planner_.strategy().quality_passes <= 0 && !partial_rescue && planner_.strategy().identifier != u"quick") return;
+  const ProjectAggregate& project = planner_.session().project();
+  const std::vector<GridCell> cells = planner_.profile_cells(profile_id);
   int day_count = 0;
   for (const GridCell& cell : cells) day_count = std::max(day_count, cell.column + 1);
-  const std::vector<PlannerStrategy> stages = quality_stages(strategy_, partial_rescue);
+  const std::vector<PlannerStrategy> stages = quality_stages(planner_.strategy(), partial_rescue);
 
-  KeptPlan kept{.key = authoritative_quality_key(evaluate_whole_plan())};
+  KeptPlan kept{.key = planner_.authoritative_quality_key(planner_.evaluate_whole_plan())};
   kept.key = compact_whole_class_day_blocks(profile_id, assignments, kept.key, total);
   // The relocations admit the errors of the plan as the class-day blocks leave it.
-  kept.allowed_errors = preview_error_fingerprints(evaluate_whole_plan());
+  kept.allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan());
   kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
 
   for (std::size_t stage_index = 0; stage_index < stages.size(); ++stage_index) {
@@ -93,7 +64,7 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
     for (const PlannedAssignment& record : candidates) {
       const LessonCard* card = project.lesson_cards.find(record.lesson_id);
       if (card == nullptr) continue;
-      for (const QString& target : principles_.student_target_ids(record.lesson_id)) {
+      for (const QString& target : planner_.principles().student_target_ids(record.lesson_id)) {
         for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)) {
           start_rows[{target, record.target.column, week}].insert(record.target.row);
         }
@@ -111,7 +82,7 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
       int lowest = 0;
       int spread = 0;
       int fullness = 0;
-      for (const QString& target : principles_.student_target_ids(record.lesson_id)) {
+      for (const QString& target : planner_.principles().student_target_ids(record.lesson_id)) {
         for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)) {
           if (const std::set<int>* own = rows_of(target, record.target.column, week)) {
             gaps = std::max(gaps, ProfileLoadIndex::gap_count(*own));
@@ -144,53 +115,56 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
 
     bool changed = false;
     for (const auto& [ignored, record] : ordered) {
-      if (stop_requested()) return;
+      if (planner_.stop_requested()) return;
       const LessonCard* card = project.lesson_cards.find(record.lesson_id);
       // A refused relocation puts the kept records back, so the card keeps its placement id.
-      const OrderedMap<QString, Placement> saved = session_.placements();
-      if (card == nullptr || !remove_assignment(record)) continue;
-      const ProfileLoadIndex loads = ProfileLoadIndex::build(project, profile_id, session_.all_grid_starts(),
-                                                             principles_.student_core_card_ids());
+      const OrderedMap<QString, Placement> saved = planner_.session().placements();
+      if (card == nullptr || !planner_.remove_assignment(record)) continue;
+      const ProfileLoadIndex loads = ProfileLoadIndex::build(project, profile_id, planner_.session().all_grid_starts(),
+                                                             planner_.principles().student_core_card_ids());
       const std::optional<QString> own_period =
           card->period_scope_kind == u"all_periods"
               ? std::nullopt
               : (record.teaching_period_id ? record.teaching_period_id
-                                           : card_period_id(*card, session_.view().teaching_period_id));
+                                           : IncrementalPlacementPlanner::card_period_id(
+                                                 *card, planner_.session().view().teaching_period_id));
 
       // The own target judged like any candidate, so that only a strictly better cell moves it.
       const Placement own_placement =
-          session_.timetable().preview_placement(record.lesson_id, record.target, profile_id, own_period);
-      const SinglePlacementContext context{.existing_facts = &session_.placement_facts(),
-                                           .index = &session_.feasibility_index()};
-      const PlacementPreview own_preview = session_.checks().preview_placement(record.lesson_id, own_placement, context);
+          planner_.session().timetable().preview_placement(record.lesson_id, record.target, profile_id, own_period);
+      const SinglePlacementContext context{.existing_facts = &planner_.session().placement_facts(),
+                                           .index = &planner_.session().feasibility_index()};
+      const PlacementPreview own_preview =
+          planner_.session().checks().preview_placement(record.lesson_id, own_placement, context);
       const CandidatePrincipleEvaluation own_verdict =
-          principles_.classify_candidate(record.lesson_id, record.target, profile_id);
+          planner_.principles().classify_candidate(record.lesson_id, record.target, profile_id);
       const int cell_count = static_cast<int>(cells.size());
-      const int offset = static_cast<int>(stable_offset(*card) % static_cast<std::uint32_t>(std::max(1, cell_count)));
+      const int offset = static_cast<int>(IncrementalPlacementPlanner::stable_offset(*card) %
+                                          static_cast<std::uint32_t>(std::max(1, cell_count)));
       const LoadKey own_load = loads.target_key(
           *card, record.target, offset, cell_count,
-          {.prefer_early_class_block = principles_.is_student_core_lesson(record.lesson_id),
-           .subject_daily_cap = subject_daily_cap(record.lesson_id, profile_id),
-           .prioritize_subject_spread = principles_.card_grade(record.lesson_id).value_or(99) <= 4});
-      const std::optional<GridCell> preferred = preferred_target(record.lesson_id, profile_id);
+          {.prefer_early_class_block = planner_.principles().is_student_core_lesson(record.lesson_id),
+           .subject_daily_cap = planner_.subject_daily_cap(record.lesson_id, profile_id),
+           .prioritize_subject_spread = planner_.principles().card_grade(record.lesson_id).value_or(99) <= 4});
+      const std::optional<GridCell> preferred = planner_.preferred_target(record.lesson_id, profile_id);
       PlannerCandidate own{.warning_count = static_cast<int>(own_preview.warnings.size()),
                            .load_key = own_load,
                            .target = record.target};
       own.rank = {preferred && *preferred == record.target ? 0 : 1};
       const std::vector<int> own_rank =
-          candidate_rank_key(record.lesson_id, record.target, profile_id, own_verdict, own_preview, own_load);
+          planner_.candidate_rank_key(record.lesson_id, record.target, profile_id, own_verdict, own_preview, own_load);
       own.rank.insert(own.rank.end(), own_rank.begin(), own_rank.end());
-      const std::vector<std::optional<QString>> periods =
-          card_period_ids(project, *card, profile_id, session_.view().teaching_period_id);
+      const std::vector<std::optional<QString>> periods = IncrementalPlacementPlanner::card_period_ids(
+          project, *card, profile_id, planner_.session().view().teaching_period_id);
       own.period_rank = static_cast<int>(std::find(periods.begin(), periods.end(), own_period) - periods.begin());
 
       const std::optional<PlannerCandidate> found =
-          candidate(record.lesson_id, cells, loads,
-                    {.valid_candidate_limit = stage.valid_candidate_limit,
-                     .target_evaluation_limit = stage.target_evaluation_limit});
+          planner_.candidate(record.lesson_id, cells, loads,
+                             {.valid_candidate_limit = stage.valid_candidate_limit,
+                              .target_evaluation_limit = stage.target_evaluation_limit});
       if (!found || (found->target == record.target && found->teaching_period_id == record.teaching_period_id) ||
           !found->ranks_before(own)) {
-        session_.restore_placements(saved);
+        planner_.session().restore_placements(saved);
         continue;
       }
       PlannedAssignment improved = record;
@@ -199,18 +173,19 @@ void IncrementalPlacementPlanner::improve_profile_quality(const QString& profile
       improved.status = found->preview.status();
       const QString note = u"Minőségjavító kör %1"_s.arg(stage_number);
       improved.message = found->preview.message().isEmpty() ? note : note + u" · "_s + found->preview.message();
-      if (!move_assignment(improved, improved.target)) {
-        session_.restore_placements(saved);
+      if (!planner_.move_assignment(improved, improved.target)) {
+        planner_.session().restore_placements(saved);
         continue;
       }
-      if (!keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
-      replace_assignment(assignments, improved);
+      if (!planner_.keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
+      IncrementalPlacementPlanner::replace_assignment(assignments, improved);
       changed = true;
     }
-    report(shown_count(assignments, total), total,
-           partial_rescue ? RESCUE_STAGE : u"Minőségjavítás %1/%2"_s
-               .arg(QString::number(stage_number), QString::number(stages.size())));
-    if (!changed && (strategy_.identifier == u"normal" || stage.identifier == u"deep")) break;
+    planner_.report(shown_count(assignments, total), total,
+                    partial_rescue
+                        ? RESCUE_STAGE
+                        : u"Minőségjavítás %1/%2"_s.arg(QString::number(stage_number), QString::number(stages.size())));
+    if (!changed && (planner_.strategy().identifier == u"normal" || stage.identifier == u"deep")) break;
   }
 
   PlanQualityKey incumbent = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
