@@ -31,6 +31,12 @@ class QualityPhase {
                                                const PlanQualityKey& incumbent, int total);
 
  private:
+  // A record's own cell judged like a candidate of the search, so that only a cell that
+  // ranks before it moves the card.
+  PlannerCandidate own_candidate(const PlannedAssignment& record, const LessonCard& card,
+                                 const std::optional<QString>& own_period, const QString& profile_id,
+                                 const std::vector<GridCell>& cells, const ProfileLoadIndex& loads);
+
   IncrementalPlacementPlanner& planner_;
 };
 
