@@ -1,6 +1,7 @@
 #include "application/planning/engine/finishing_phases.h"
 
 #include "application/planning/cpsat/solver_error.h"
+#include "application/planning/engine/daily_balance_phase.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_phase.h"
 #include "application/planning/rooms/room_assignment.h"
@@ -114,7 +115,8 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
   if (options_.improve_quality && !state.assignments.empty() && !stop_requested()) {
     improve_compactness(run.schedulable_ids, state.assignments, state.total);
   }
-  if (options_.improve_quality && complete && !stop_requested()) improve_global_daily_balance(state.assignments, state.total);
+  if (options_.improve_quality && complete && !stop_requested())
+    DailyBalancePhase(*this).improve_global_daily_balance(state.assignments, state.total);
   if (options_.improve_quality && complete && !stop_requested()) {
     compact_after_source_activities(state.assignments, state.total);
   }

@@ -317,7 +317,6 @@ class IncrementalPlacementPlanner {
   bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
                    std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
                    DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);
-  void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total);
   void compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total);
   std::pair<QSet<QString>, bool> rebuild_after_source_frontier(const std::vector<PlanningAtom>& atoms,
                                                                std::map<QString, PlannedAssignment>& movable,
