@@ -1,6 +1,7 @@
 #include "application/planning/engine/finishing_phases.h"
 
 #include "application/planning/cpsat/solver_error.h"
+#include "application/planning/engine/compaction_phase.h"
 #include "application/planning/engine/daily_balance_phase.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_phase.h"
@@ -113,12 +114,12 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
     report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
   if (options_.improve_quality && !state.assignments.empty() && !stop_requested()) {
-    improve_compactness(run.schedulable_ids, state.assignments, state.total);
+    CompactionPhase(*this).improve_compactness(run.schedulable_ids, state.assignments, state.total);
   }
   if (options_.improve_quality && complete && !stop_requested())
     DailyBalancePhase(*this).improve_global_daily_balance(state.assignments, state.total);
   if (options_.improve_quality && complete && !stop_requested()) {
-    compact_after_source_activities(state.assignments, state.total);
+    CompactionPhase(*this).compact_after_source_activities(state.assignments, state.total);
   }
   if (options_.improve_quality && complete) {
     for (const QString& profile : run.profile_order) {

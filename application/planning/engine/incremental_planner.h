@@ -290,13 +290,6 @@ class IncrementalPlacementPlanner {
   void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                           QSet<QString>& completed, int total, bool whole_plan_rules_follow = false);
-  // The placed cards of the frontier moved and traded on the compiled problem towards fewer
-  // class gaps, late starts, uneven weeks, crowded subject days and teacher gaps (bit
-  // operations, no preview per try), within a slice of the run's time. The whole plan is then
-  // checked: it is taken when it shows no new error and its quality key is better, and the
-  // lists follow it. Cards named in a new error keep their place in another try. Otherwise
-  // the workspace is as it was. A run with preferred placements (a regeneration) skips it.
-  void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total);
   // Before the authoritative check: students' days with more empty lessons than a mandatory
   // rule allows, and teachers' days with fewer lessons than a mandatory daily minimum, are
   // mended by moving and trading the run's placed cards on the compiled problem (bit
@@ -317,11 +310,6 @@ class IncrementalPlacementPlanner {
   bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
                    std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
                    DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);
-  void compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total);
-  std::pair<QSet<QString>, bool> rebuild_after_source_frontier(const std::vector<PlanningAtom>& atoms,
-                                                               std::map<QString, PlannedAssignment>& movable,
-                                                               std::vector<PlannedAssignment>& assignments,
-                                                               const QSet<QString>& allowed);
 
   // The progress line of the run; the phases report through it.
   void report(int done, int total, const QString& stage) const;

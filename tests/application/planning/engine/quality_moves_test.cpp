@@ -1,4 +1,5 @@
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/compaction_phase.h"
 #include "application/planning/engine/quality_phase.h"
 
 #include "tests/application/planning/batch_fixture.h"
@@ -252,7 +253,7 @@ TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
   ASSERT_EQ(moves.after_source_wait_for_assignments({*day_care}), 2);
   const QSet<QString> errors_before = IncrementalPlacementPlanner::preview_error_fingerprints(moves.evaluate_whole_plan());
   const std::size_t count = workspace().project().placements.size();
-  moves.compact_after_source_activities(list, 3);
+  CompactionPhase(moves).compact_after_source_activities(list, 3);
   EXPECT_EQ(moves.after_source_wait_for_assignments(list), 0);
   EXPECT_TRUE(IncrementalPlacementPlanner::errors_within(moves.evaluate_whole_plan(), errors_before));
   EXPECT_EQ(workspace().project().placements.size(), count);
@@ -266,7 +267,7 @@ TEST_F(QualityMoveTest, ADayCareCardInItsEarliestSlotIsNotMoved) {
   std::vector<PlannedAssignment> list = records();
   const std::vector<PlannedAssignment> entry_records = list;
   const OrderedMap<QString, Placement> entry = workspace().placements();
-  moves.compact_after_source_activities(list, 3);
+  CompactionPhase(moves).compact_after_source_activities(list, 3);
   EXPECT_EQ(workspace().project().placements, entry);
   EXPECT_EQ(list, entry_records);
   EXPECT_EQ(moves.lns_improvements, 0);
@@ -339,7 +340,8 @@ TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
       {"balance",
        [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_daily_balance("p", list, key, 9); }},
       {"quality", [](auto& p, auto& list, const auto&) { QualityPhase(p).improve_profile_quality("p", list, 9); }},
-      {"after source", [](auto& p, auto& list, const auto&) { p.compact_after_source_activities(list, 9); }},
+      {"after source",
+       [](auto& p, auto& list, const auto&) { CompactionPhase(p).compact_after_source_activities(list, 9); }},
       {"neighbourhoods",
        [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_profile_neighborhoods("p", list, key, 9); }},
   };
