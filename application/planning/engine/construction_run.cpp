@@ -5,6 +5,7 @@
 #include "application/planning/engine/class_gap_window.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/no_target_explanations.h"
 #include "application/planning/engine/removal_knock_on.h"
 #include "application/planning/units/linked_planning_units.h"
@@ -200,7 +201,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   };
   const auto frontier_phase = [&](const QStringList& ids) {
     if (ids.isEmpty() || stop_requested()) return;
-    repair_remaining(place_profile_frontier(ids, state));
+    repair_remaining(FrontierSearch(*this).place_profile_frontier(ids, state));
   };
 
   // Linked units whose cards lie in more than one profile.
@@ -213,7 +214,9 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     }
     return profiles.size() > 1;
   });
-  if (!cross_profile.isEmpty() && !stop_requested()) place_compound_units(QString(), cross_profile, state);
+  if (!cross_profile.isEmpty() && !stop_requested()) {
+    FrontierSearch(*this).place_compound_units(QString(), cross_profile, state);
+  }
 
   // Linked units that mix group cards with cards of whole classes, profile by profile.
   for (const QString& profile : profile_order) {
@@ -233,7 +236,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
         if (!terminal.contains(id) && !state.completed.contains(id)) mixed.push_back(id);
       }
     }
-    if (!mixed.isEmpty()) place_compound_units(profile, sorted_distinct(mixed), state);
+    if (!mixed.isEmpty()) FrontierSearch(*this).place_compound_units(profile, sorted_distinct(mixed), state);
   }
 
   // Group cards under a mandatory fixed-period policy, with their linked partners.

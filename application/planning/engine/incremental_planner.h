@@ -128,10 +128,6 @@ struct ConstructionState {
 // run's own phases can be composed and checked one by one.
 class IncrementalPlacementPlanner {
  public:
-  static constexpr int STREAMING_SINGLETON_THRESHOLD = 6;
-  static constexpr int STREAMING_COMPOUND_THRESHOLD = 6;
-  static constexpr int STREAMING_MIXED_FRONTIER_THRESHOLD = 8;
-
   IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
   IncrementalPlacementPlanner(const IncrementalPlacementPlanner&) = delete;
   IncrementalPlacementPlanner& operator=(const IncrementalPlacementPlanner&) = delete;
@@ -219,14 +215,6 @@ class IncrementalPlacementPlanner {
   void defer_compound_unit(const LinkedPlanningUnit& unit, ConstructionState& state);
   PlanningDeferral compound_no_target_deferral(const LinkedPlanningUnit& unit, const QString& lesson_id,
                                                const QString& profile_id) const;
-
-  // ---- Linked units and the shared frontier ----
-
-  void place_compound_units(const QString& profile_id, const QStringList& lesson_ids, ConstructionState& state);
-  // One phase's cards, each in its own profile; returns the single cards left unplaced.
-  QStringList place_profile_frontier(const QStringList& lesson_ids, ConstructionState& state);
-  int nogood_limit() const;
-  int branch_width() const;
 
   // ---- Repair of deferred cards and acceptance keys ----
 
@@ -321,7 +309,6 @@ class IncrementalPlacementPlanner {
  private:
   PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
                                    const PlacementPreview& preview) const;
-  std::vector<BatchCompoundOption> compound_options(const LinkedPlanningUnit& unit);
   QStringList class_set(const LessonCard& card) const;
 
   PlanningWorkspace& session_;

@@ -1,4 +1,4 @@
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/frontier_search.h"
 
 #include "application/planning/engine/nogood_table.h"
 #include "application/planning/units/batch_single_options.h"
@@ -63,11 +63,10 @@ struct SearchResult {
 
 }  // namespace
 
-QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringList& lesson_ids,
-                                                               ConstructionState& state) {
-  const ProjectAggregate& project = session_.project();
+QStringList FrontierSearch::place_profile_frontier(const QStringList& lesson_ids, ConstructionState& state) {
+  const ProjectAggregate& project = planner_.session().project();
   const QStringList ids = sorted_distinct(lesson_ids);
-  const auto [units, claimed] = linked_planning_units(project, session_.active_rules(), ids, std::nullopt);
+  const auto [units, claimed] = linked_planning_units(project, planner_.session().active_rules(), ids, std::nullopt);
   QStringList singles;
   for (const QString& id : ids) {
     if (!claimed.contains(id)) singles.push_back(id);
@@ -77,8 +76,8 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
     for (const QString& id : singles) by_profile[card_profile_id(project, project.lesson_cards.at(id))].push_back(id);
     QStringList failed;
     for (const auto& [profile, cards] : by_profile) {
-      activate_profile(profile);
-      failed.append(place_large_singleton_cards(profile, cards, state));
+      planner_.activate_profile(profile);
+      failed.append(planner_.place_large_singleton_cards(profile, cards, state));
     }
     return failed;
   };
@@ -103,36 +102,37 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
     atoms.push_back({.compound = true, .identifier = unit.identifier, .card_ids = unit.lesson_ids, .unit = &unit});
   }
   for (const QString& id : singles) {
-    atoms.push_back({.identifier = id, .card_ids = {id}, .profile_id = card_profile_id(project, project.lesson_cards.at(id))});
+    atoms.push_back(
+        {.identifier = id, .card_ids = {id}, .profile_id = card_profile_id(project, project.lesson_cards.at(id))});
   }
   QStringList all_cards;
   for (const Atom& atom : atoms) all_cards.append(atom.card_ids);
-  const QHash<QString, int> pressure = resource_pressure(all_cards);
+  const QHash<QString, int> pressure = planner_.resource_pressure(all_cards);
   std::map<QString, std::vector<GridCell>> cells_by_profile;
   for (const Atom& atom : atoms) {
     if (!atom.compound && !cells_by_profile.contains(atom.profile_id)) {
-      cells_by_profile.emplace(atom.profile_id, profile_cells(atom.profile_id));
+      cells_by_profile.emplace(atom.profile_id, planner_.profile_cells(atom.profile_id));
     }
   }
 
   Domains initial;
   for (const Atom& atom : atoms) {
-    if (stop_requested()) return ids;
+    if (planner_.stop_requested()) return ids;
     std::vector<Value> values;
     if (atom.compound) {
       for (BatchCompoundOption& option : compound_options(*atom.unit)) values.push_back({.layout = std::move(option)});
     } else {
-      for (const BatchSingleOption& option : batch_single_options(session_, atom.identifier, atom.profile_id, principles_)) {
+      for (const BatchSingleOption& option :
+           batch_single_options(planner_.session(), atom.identifier, atom.profile_id, planner_.principles())) {
         values.push_back({.option = {.target = option.suggestion.target,
                                      .status = option.suggestion.status,
                                      .message = option.suggestion.message,
                                      .teaching_period_id = option.teaching_period_id}});
       }
-      if (const auto preferred = options_.preferred_period_ids.find(atom.identifier);
-          preferred != options_.preferred_period_ids.end()) {
-        std::stable_partition(values.begin(), values.end(), [&](const Value& value) {
-          return value.option.teaching_period_id == preferred->second;
-        });
+      if (const auto preferred = planner_.options().preferred_period_ids.find(atom.identifier);
+          preferred != planner_.options().preferred_period_ids.end()) {
+        std::stable_partition(values.begin(), values.end(),
+                              [&](const Value& value) { return value.option.teaching_period_id == preferred->second; });
       }
     }
     initial.emplace(atom.key(), std::move(values));
@@ -146,9 +146,9 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
       pressure_sum += pressure.value(id);
       if (const LessonCard* card = project.lesson_cards.find(id)) duration_sum += card->duration_units;
     }
-    stable_priority.emplace(atom.key(), std::make_tuple(static_cast<int>(initial[atom.key()].size()), -pressure_sum,
-                                                        -duration_sum, -static_cast<int>(atom.card_ids.size()),
-                                                        atom.compound ? 0 : 1, atom.identifier));
+    stable_priority.emplace(
+        atom.key(), std::make_tuple(static_cast<int>(initial[atom.key()].size()), -pressure_sum, -duration_sum,
+                                    -static_cast<int>(atom.card_ids.size()), atom.compound ? 0 : 1, atom.identifier));
   }
 
   const int width = branch_width();
@@ -156,7 +156,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
   std::vector<std::pair<const Atom*, Value>> path;
   std::vector<std::pair<const Atom*, Value>> best_path;
   std::pair<int, int> best_size{0, 0};
-  OrderedMap<QString, Placement> best_placements = session_.placements();
+  OrderedMap<QString, Placement> best_placements = planner_.session().placements();
 
   const auto cards_on = [](const std::vector<std::pair<const Atom*, Value>>& on_path) {
     int cards = 0;
@@ -168,8 +168,9 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
     if (size <= best_size) return;
     best_size = size;
     best_path = path;
-    best_placements = session_.placements();
-    report(std::min(state.total, static_cast<int>(state.completed.size()) + size.first), state.total, FRONTIER_STAGE);
+    best_placements = planner_.session().placements();
+    planner_.report(std::min(state.total, static_cast<int>(state.completed.size()) + size.first), state.total,
+                    FRONTIER_STAGE);
   };
   const auto state_key = [&](const std::vector<const Atom*>& remaining) {
     QStringList keys;
@@ -180,7 +181,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
     std::sort(cards.begin(), cards.end(), code_point_less);
     QStringList signature;
     for (const QString& id : cards) {
-      if (const Placement* placement = session_.project().placements.find(id)) {
+      if (const Placement* placement = planner_.session().project().placements.find(id)) {
         signature.push_back(QStringList{id, placement->teaching_day_id, placement->bell_period_id,
                                         placement->teaching_period_id.value_or(QString()),
                                         QString::number(placement->stack_order)}
@@ -190,39 +191,40 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
     return keys.join(u'\x1e') + u'\x1d' + signature.join(u'\x1e');
   };
   const auto remember_nogood = [&](const QString& key, const KeySet& conflict) {
-    if (timed_out || state_exhausted) return;
+    if (planner_.timed_out || planner_.state_exhausted) return;
     nogoods.remember(key, conflict);
   };
   const auto unplace = [&](const Atom& atom) {
-    for (const QString& id : atom.card_ids) session_.timetable().move_lesson(id, std::nullopt);
+    for (const QString& id : atom.card_ids) planner_.session().timetable().move_lesson(id, std::nullopt);
   };
 
   // Re-validates every remaining value against the placements made so far.
   const auto propagate = [&](const std::vector<const Atom*>& remaining, const Domains& parent_domains,
                              const Causes& parent_causes, const Atom& cause) {
     std::map<std::pair<QString, QString>, ProfileLoadIndex> loads;
-    const SinglePlacementContext context{.existing_facts = &session_.placement_facts(),
-                                         .index = &session_.feasibility_index()};
+    const SinglePlacementContext context{.existing_facts = &planner_.session().placement_facts(),
+                                         .index = &planner_.session().feasibility_index()};
     Domains domains;
     Causes causes;
     for (const Atom* atom : remaining) {
       std::vector<std::pair<SortKey, Value>> kept;
       bool pruned = false;
       for (const Value& value : parent_domains.at(atom->key())) {
-        ++propagated_values;
+        ++planner_.propagated_values;
         if (atom->compound) {
           const std::optional<CompoundCandidateResult> preview =
-              batch_compound_candidate(session_, value.layout.layout, QString());
+              batch_compound_candidate(planner_.session(), value.layout.layout, QString());
           bool allowed = preview.has_value();
           int waiting = 0;
           int student = 0;
           for (const BatchCompoundAssignment& member : value.layout.layout) {
             if (!allowed) break;
             const CandidatePrincipleEvaluation verdict =
-                principles_.classify_candidate(member.lesson_id, member.target, member.profile_id);
+                planner_.principles().classify_candidate(member.lesson_id, member.target, member.profile_id);
             allowed = verdict.allowed;
             student += verdict.student_penalty;
-            waiting += principles_.after_source_waiting_slots(member.lesson_id, member.target, member.profile_id);
+            waiting +=
+                planner_.principles().after_source_waiting_slots(member.lesson_id, member.target, member.profile_id);
           }
           if (!allowed) {
             pruned = true;
@@ -235,14 +237,17 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
         }
         const QString& id = atom->identifier;
         const PlannerSearchOption& option = value.option;
-        if (!session_.timetable().can_place_lesson(id, option.target, atom->profile_id, option.teaching_period_id)) {
+        if (!planner_.session().timetable().can_place_lesson(id, option.target, atom->profile_id,
+                                                             option.teaching_period_id)) {
           pruned = true;
           continue;
         }
-        const Placement candidate_placement =
-            session_.timetable().preview_placement(id, option.target, atom->profile_id, option.teaching_period_id);
-        const PlacementPreview preview = session_.checks().preview_placement(id, candidate_placement, context);
-        const CandidatePrincipleEvaluation verdict = principles_.classify_candidate(id, option.target, atom->profile_id);
+        const Placement candidate_placement = planner_.session().timetable().preview_placement(
+            id, option.target, atom->profile_id, option.teaching_period_id);
+        const PlacementPreview preview =
+            planner_.session().checks().preview_placement(id, candidate_placement, context);
+        const CandidatePrincipleEvaluation verdict =
+            planner_.principles().classify_candidate(id, option.target, atom->profile_id);
         if (!preview.errors.empty() || !verdict.allowed) {
           pruned = true;
           continue;
@@ -251,27 +256,29 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
         auto index = loads.find(load_key);
         if (index == loads.end()) {
           index = loads
-                      .emplace(load_key, ProfileLoadIndex::build_for_project(session_.project(), atom->profile_id,
-                                                                              option.teaching_period_id,
-                                                                              principles_.student_core_card_ids()))
+                      .emplace(load_key, ProfileLoadIndex::build_for_project(
+                                             planner_.session().project(), atom->profile_id, option.teaching_period_id,
+                                             planner_.principles().student_core_card_ids()))
                       .first;
         }
-        const LessonCard& card = session_.project().lesson_cards.at(id);
+        const LessonCard& card = planner_.session().project().lesson_cards.at(id);
         const int cell_count = static_cast<int>(cells_by_profile[atom->profile_id].size());
-        const int offset = static_cast<int>(stable_offset(card) % static_cast<std::uint32_t>(std::max(1, cell_count)));
-        const int grade = principles_.card_grade(id).value_or(99);
-        const LoadKey compactness = index->second.target_key(
-            card, option.target, offset, cell_count,
-            {.prefer_early_class_block = principles_.is_student_core_lesson(id),
-             .subject_daily_cap = subject_daily_cap(id, atom->profile_id),
-             .prioritize_subject_spread = (grade == 0 ? 99 : grade) <= 4});
-        SortKey key{.numbers = candidate_rank_key(id, option.target, atom->profile_id, verdict, preview, compactness),
-                    .period = option.teaching_period_id.value_or(QString())};
+        const int offset = static_cast<int>(IncrementalPlacementPlanner::stable_offset(card) %
+                                            static_cast<std::uint32_t>(std::max(1, cell_count)));
+        const int grade = planner_.principles().card_grade(id).value_or(99);
+        const LoadKey compactness =
+            index->second.target_key(card, option.target, offset, cell_count,
+                                     {.prefer_early_class_block = planner_.principles().is_student_core_lesson(id),
+                                      .subject_daily_cap = planner_.subject_daily_cap(id, atom->profile_id),
+                                      .prioritize_subject_spread = (grade == 0 ? 99 : grade) <= 4});
+        SortKey key{
+            .numbers = planner_.candidate_rank_key(id, option.target, atom->profile_id, verdict, preview, compactness),
+            .period = option.teaching_period_id.value_or(QString())};
         key.numbers.push_back(static_cast<int>(preview.warnings.size()));
         key.numbers.insert(key.numbers.end(), compactness.begin(), compactness.end());
         key.numbers.push_back(option.target.row);
         key.numbers.push_back(option.target.column);
-        const auto [status, message] = assignment_presentation(id, atom->profile_id, option.target, preview);
+        const auto [status, message] = planner_.assignment_presentation(id, atom->profile_id, option.target, preview);
         kept.emplace_back(std::move(key), Value{.option = {.target = option.target,
                                                            .status = status,
                                                            .message = message,
@@ -283,7 +290,7 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
       KeySet atom_causes = parent_causes.contains(atom->key()) ? parent_causes.at(atom->key()) : KeySet{};
       if (pruned) {
         atom_causes.insert(cause.key());
-        conflict_edges[{cause.key(), atom->key()}] += 1;
+        planner_.conflict_edges[{cause.key(), atom->key()}] += 1;
       }
       causes.emplace(atom->key(), std::move(atom_causes));
     }
@@ -299,13 +306,13 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
       for (const auto& [atom, value] : path) on_path.insert(atom->key());
       return {.conflict = on_path};
     }
-    if (stop_requested()) {
+    if (planner_.stop_requested()) {
       remember();
       return {};
     }
     const QString key = state_key(remaining);
     if (const KeySet* hit = nogoods.find(key)) {
-      ++nogood_hits;
+      ++planner_.nogood_hits;
       remember();
       return {.conflict = *hit};
     }
@@ -335,16 +342,16 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
     KeySet accumulated;
     bool applied_any = false;
     for (std::size_t index = 0; index < values.size() && static_cast<int>(index) < width; ++index) {
-      if (stop_requested()) {
+      if (planner_.stop_requested()) {
         remember();
         return {};
       }
-      ++explored_targets;
+      ++planner_.explored_targets;
       const Value& value = values[index];
       const bool applied = chosen->compound
-                               ? apply_batch_compound_unit(session_, value.layout.layout, QString())
-                               : session_.move_lesson(chosen->identifier, value.option.target, chosen->profile_id,
-                                                      value.option.teaching_period_id);
+                               ? apply_batch_compound_unit(planner_.session(), value.layout.layout, QString())
+                               : planner_.session().move_lesson(chosen->identifier, value.option.target,
+                                                                chosen->profile_id, value.option.teaching_period_id);
       if (!applied) continue;
       applied_any = true;
       path.emplace_back(chosen, value);
@@ -354,10 +361,10 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
       if (child.complete) return child;
       path.pop_back();
       unplace(*chosen);
-      ++backtracks;
+      ++planner_.backtracks;
       if (!child.conflict) return {};
       if (!child.conflict->contains(chosen->key())) {
-        ++backjumps;
+        ++planner_.backjumps;
         remember_nogood(key, *child.conflict);
         return {.conflict = child.conflict};
       }
@@ -376,32 +383,32 @@ QStringList IncrementalPlacementPlanner::place_profile_frontier(const QStringLis
   std::vector<const Atom*> remaining;
   for (const Atom& atom : atoms) remaining.push_back(&atom);
   const SearchResult root = search(remaining, initial, Causes{});
-  if (!root.complete) session_.restore_placements(best_placements);
+  if (!root.complete) planner_.session().restore_placements(best_placements);
 
   QSet<QString> on_best;
   for (const auto& [atom, value] : best_path) {
     on_best.insert(atom->key());
     if (atom->compound) {
-      for (PlannedAssignment& assignment : compound_assignments(*atom->unit, value.layout)) {
+      for (PlannedAssignment& assignment : planner_.compound_assignments(*atom->unit, value.layout)) {
         state.completed.insert(assignment.lesson_id);
         state.assignments.push_back(std::move(assignment));
       }
       continue;
     }
-    const Placement* placement = session_.project().placements.find(atom->identifier);
-    state.assignments.push_back({.lesson_id = atom->identifier,
-                                 .profile_id = atom->profile_id,
-                                 .target = value.option.target,
-                                 .status = value.option.status,
-                                 .message = value.option.message,
-                                 .teaching_period_id = placement != nullptr ? placement->teaching_period_id
-                                                                            : value.option.teaching_period_id});
+    const Placement* placement = planner_.session().project().placements.find(atom->identifier);
+    state.assignments.push_back(
+        {.lesson_id = atom->identifier,
+         .profile_id = atom->profile_id,
+         .target = value.option.target,
+         .status = value.option.status,
+         .message = value.option.message,
+         .teaching_period_id = placement != nullptr ? placement->teaching_period_id : value.option.teaching_period_id});
     state.completed.insert(atom->identifier);
   }
   for (const QString& id : singles) state.completed.insert(id);
-  if (!timed_out && !state_exhausted) {
+  if (!planner_.timed_out && !planner_.state_exhausted) {
     for (const Atom& atom : atoms) {
-      if (atom.compound && !on_best.contains(atom.key())) defer_compound_unit(*atom.unit, state);
+      if (atom.compound && !on_best.contains(atom.key())) planner_.defer_compound_unit(*atom.unit, state);
     }
   }
   QStringList unplaced;
