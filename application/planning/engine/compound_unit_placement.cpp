@@ -25,6 +25,15 @@ struct BestUnitPath {
   OrderedMap<QString, Placement> placements{};
 };
 
+// The unit's records added to the run's lists, its cards completed.
+void append_unit(const IncrementalPlacementPlanner& planner, ConstructionState& state, const LinkedPlanningUnit& unit,
+                 const BatchCompoundOption& option) {
+  for (PlannedAssignment& assignment : planner.compound_assignments(unit, option)) {
+    state.completed.insert(assignment.lesson_id);
+    state.assignments.push_back(std::move(assignment));
+  }
+}
+
 }  // namespace
 
 int FrontierSearch::branch_width() const { return planner_.construction_strategy().identifier == u"normal" ? 6 : 4; }
@@ -41,6 +50,30 @@ std::vector<BatchCompoundOption> FrontierSearch::compound_options(const LinkedPl
                                  .principles = &planner_.principles(),
                                  .should_stop = [this] { return planner_.stop_requested(); },
                                  .preferred_placements = &planner_.options().preferred_placements});
+}
+
+void FrontierSearch::stream_compound_units(const std::vector<const LinkedPlanningUnit*>& order,
+                                           const QString& profile_id, ConstructionState& state) {
+  const int width = branch_width();
+  for (const LinkedPlanningUnit* unit : order) {
+    if (planner_.stop_requested()) break;
+    const std::vector<BatchCompoundOption> options = compound_options(*unit);
+    const BatchCompoundOption* applied = nullptr;
+    for (std::size_t index = 0; index < options.size() && static_cast<int>(index) < width; ++index) {
+      if (planner_.stop_requested()) break;
+      ++planner_.explored_targets;
+      if (apply_batch_compound_unit(planner_.session(), options[index].layout, profile_id)) {
+        applied = &options[index];
+        break;
+      }
+    }
+    if (applied == nullptr) {
+      planner_.defer_compound_unit(*unit, state);
+    } else {
+      append_unit(planner_, state, *unit, *applied);
+    }
+    planner_.report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, COMPOUND_STAGE);
+  }
 }
 
 void FrontierSearch::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
@@ -81,12 +114,6 @@ void FrontierSearch::place_compound_units(const QString& profile_id, const QStri
     if (pa != pb) return pa < pb;
     return code_point_less(a->identifier, b->identifier);
   };
-  const auto append_unit = [&](const LinkedPlanningUnit& unit, const BatchCompoundOption& option) {
-    for (PlannedAssignment& assignment : planner_.compound_assignments(unit, option)) {
-      state.completed.insert(assignment.lesson_id);
-      state.assignments.push_back(std::move(assignment));
-    }
-  };
   const auto unplace = [&](const BatchCompoundLayout& layout) {
     for (const BatchCompoundAssignment& member : layout) {
       planner_.session().move_lesson(member.lesson_id, std::nullopt, member.profile_id, std::nullopt);
@@ -97,25 +124,7 @@ void FrontierSearch::place_compound_units(const QString& profile_id, const QStri
     std::vector<const LinkedPlanningUnit*> order;
     for (const LinkedPlanningUnit& unit : units) order.push_back(&unit);
     std::stable_sort(order.begin(), order.end(), priority_less);
-    for (const LinkedPlanningUnit* unit : order) {
-      if (planner_.stop_requested()) break;
-      const std::vector<BatchCompoundOption> options = compound_options(*unit);
-      const BatchCompoundOption* applied = nullptr;
-      for (std::size_t index = 0; index < options.size() && static_cast<int>(index) < width; ++index) {
-        if (planner_.stop_requested()) break;
-        ++planner_.explored_targets;
-        if (apply_batch_compound_unit(planner_.session(), options[index].layout, profile_id)) {
-          applied = &options[index];
-          break;
-        }
-      }
-      if (applied == nullptr) {
-        planner_.defer_compound_unit(*unit, state);
-      } else {
-        append_unit(*unit, *applied);
-      }
-      planner_.report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, COMPOUND_STAGE);
-    }
+    stream_compound_units(order, profile_id, state);
     return;
   }
 
@@ -188,7 +197,7 @@ void FrontierSearch::place_compound_units(const QString& profile_id, const QStri
   if (!complete) planner_.session().restore_placements(best.placements);
   QSet<QString> placed;
   for (const auto& [unit, option] : best.path) {
-    append_unit(*unit, option);
+    append_unit(planner_, state, *unit, option);
     placed.insert(unit->identifier);
   }
   if (planner_.timed_out || planner_.state_exhausted) return;

@@ -9,7 +9,6 @@
 #include "domain/text_rules.h"
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -60,6 +59,286 @@ struct SearchResult {
   bool complete = false;
   std::optional<KeySet> conflict{};  // none when a stop ended the search
 };
+
+using StablePriority = std::map<QString, std::tuple<int, int, int, int, int, QString>>;
+using AtomPath = std::vector<std::pair<const Atom*, Value>>;
+
+int cards_on(const AtomPath& on_path) {
+  int cards = 0;
+  for (const auto& [atom, value] : on_path) cards += static_cast<int>(atom->card_ids.size());
+  return cards;
+}
+
+// The complete search over a handful of atoms: the atom with the fewest values first, at most
+// the branch width of its values tried in turn, the other atoms' values re-validated after
+// each, failed states kept in a nogood table and conflicts not caused by an atom jumped back
+// over. It keeps the best path seen (most cards, then most atoms) and the placements it held.
+class AtomSearch {
+ public:
+  AtomSearch(IncrementalPlacementPlanner& planner, ConstructionState& state, const std::vector<Atom>& atoms,
+             const std::map<QString, std::vector<GridCell>>& cells_by_profile, StablePriority stable_priority,
+             int width, int nogood_limit)
+      : planner_(planner),
+        state_(state),
+        atoms_(atoms),
+        cells_by_profile_(cells_by_profile),
+        stable_priority_(std::move(stable_priority)),
+        width_(width),
+        nogoods_(nogood_limit),
+        best_placements_(planner.session().placements()) {}
+
+  // The search from the atoms' initial values; unless it placed them all, the workspace gets
+  // the best path's placements back.
+  void run(const Domains& initial) {
+    std::vector<const Atom*> remaining;
+    for (const Atom& atom : atoms_) remaining.push_back(&atom);
+    const SearchResult root = search(remaining, initial, Causes{});
+    if (!root.complete) planner_.session().restore_placements(best_placements_);
+  }
+
+  const AtomPath& best_path() const { return best_path_; }
+
+ private:
+  void remember();
+  QString state_key(const std::vector<const Atom*>& remaining) const;
+  void remember_nogood(const QString& key, const KeySet& conflict);
+  void unplace(const Atom& atom);
+  // Re-validates every remaining value against the placements made so far.
+  std::pair<Domains, Causes> propagate(const std::vector<const Atom*>& remaining, const Domains& parent_domains,
+                                       const Causes& parent_causes, const Atom& cause);
+  SearchResult search(const std::vector<const Atom*>& remaining, const Domains& domains, const Causes& causes);
+
+  IncrementalPlacementPlanner& planner_;
+  ConstructionState& state_;
+  const std::vector<Atom>& atoms_;
+  const std::map<QString, std::vector<GridCell>>& cells_by_profile_;
+  const StablePriority stable_priority_;
+  const int width_;
+  NogoodTable nogoods_;
+  AtomPath path_{};
+  AtomPath best_path_{};
+  std::pair<int, int> best_size_{0, 0};
+  OrderedMap<QString, Placement> best_placements_;
+};
+
+void AtomSearch::remember() {
+  const std::pair<int, int> size{cards_on(path_), static_cast<int>(path_.size())};
+  if (size <= best_size_) return;
+  best_size_ = size;
+  best_path_ = path_;
+  best_placements_ = planner_.session().placements();
+  planner_.report(std::min(state_.total, static_cast<int>(state_.completed.size()) + size.first), state_.total,
+                  FRONTIER_STAGE);
+}
+
+QString AtomSearch::state_key(const std::vector<const Atom*>& remaining) const {
+  QStringList keys;
+  for (const Atom* atom : remaining) keys.push_back(atom->key());
+  std::sort(keys.begin(), keys.end(), code_point_less);
+  QStringList cards;
+  for (const auto& [atom, value] : path_) cards.append(atom->card_ids);
+  std::sort(cards.begin(), cards.end(), code_point_less);
+  QStringList signature;
+  for (const QString& id : cards) {
+    if (const Placement* placement = planner_.session().project().placements.find(id)) {
+      signature.push_back(QStringList{id, placement->teaching_day_id, placement->bell_period_id,
+                                      placement->teaching_period_id.value_or(QString()),
+                                      QString::number(placement->stack_order)}
+                              .join(u'\x1f'));
+    }
+  }
+  return keys.join(u'\x1e') + u'\x1d' + signature.join(u'\x1e');
+}
+
+void AtomSearch::remember_nogood(const QString& key, const KeySet& conflict) {
+  if (planner_.timed_out || planner_.state_exhausted) return;
+  nogoods_.remember(key, conflict);
+}
+
+void AtomSearch::unplace(const Atom& atom) {
+  for (const QString& id : atom.card_ids) planner_.session().timetable().move_lesson(id, std::nullopt);
+}
+
+std::pair<Domains, Causes> AtomSearch::propagate(const std::vector<const Atom*>& remaining,
+                                                 const Domains& parent_domains, const Causes& parent_causes,
+                                                 const Atom& cause) {
+  std::map<std::pair<QString, QString>, ProfileLoadIndex> loads;
+  const SinglePlacementContext context{.existing_facts = &planner_.session().placement_facts(),
+                                       .index = &planner_.session().feasibility_index()};
+  Domains domains;
+  Causes causes;
+  for (const Atom* atom : remaining) {
+    std::vector<std::pair<SortKey, Value>> kept;
+    bool pruned = false;
+    for (const Value& value : parent_domains.at(atom->key())) {
+      ++planner_.propagated_values;
+      if (atom->compound) {
+        const std::optional<CompoundCandidateResult> preview =
+            batch_compound_candidate(planner_.session(), value.layout.layout, QString());
+        bool allowed = preview.has_value();
+        int waiting = 0;
+        int student = 0;
+        for (const BatchCompoundAssignment& member : value.layout.layout) {
+          if (!allowed) break;
+          const CandidatePrincipleEvaluation verdict =
+              planner_.principles().classify_candidate(member.lesson_id, member.target, member.profile_id);
+          allowed = verdict.allowed;
+          student += verdict.student_penalty;
+          waiting +=
+              planner_.principles().after_source_waiting_slots(member.lesson_id, member.target, member.profile_id);
+        }
+        if (!allowed) {
+          pruned = true;
+          continue;
+        }
+        kept.emplace_back(SortKey{.numbers = {waiting, student, preview->soft_penalty, preview->warning_count},
+                                  .layout = value.layout.layout},
+                          Value{.layout = {.layout = value.layout.layout, .issues = preview->issues}});
+        continue;
+      }
+      const QString& id = atom->identifier;
+      const PlannerSearchOption& option = value.option;
+      if (!planner_.session().timetable().can_place_lesson(id, option.target, atom->profile_id,
+                                                           option.teaching_period_id)) {
+        pruned = true;
+        continue;
+      }
+      const Placement candidate_placement = planner_.session().timetable().preview_placement(
+          id, option.target, atom->profile_id, option.teaching_period_id);
+      const PlacementPreview preview = planner_.session().checks().preview_placement(id, candidate_placement, context);
+      const CandidatePrincipleEvaluation verdict =
+          planner_.principles().classify_candidate(id, option.target, atom->profile_id);
+      if (!preview.errors.empty() || !verdict.allowed) {
+        pruned = true;
+        continue;
+      }
+      const auto load_key = std::make_pair(atom->profile_id, option.teaching_period_id.value_or(QString()));
+      auto index = loads.find(load_key);
+      if (index == loads.end()) {
+        index = loads
+                    .emplace(load_key, ProfileLoadIndex::build_for_project(
+                                           planner_.session().project(), atom->profile_id, option.teaching_period_id,
+                                           planner_.principles().student_core_card_ids()))
+                    .first;
+      }
+      const LessonCard& card = planner_.session().project().lesson_cards.at(id);
+      const int cell_count = static_cast<int>(cells_by_profile_.at(atom->profile_id).size());
+      const int offset = static_cast<int>(IncrementalPlacementPlanner::stable_offset(card) %
+                                          static_cast<std::uint32_t>(std::max(1, cell_count)));
+      const int grade = planner_.principles().card_grade(id).value_or(99);
+      const LoadKey compactness =
+          index->second.target_key(card, option.target, offset, cell_count,
+                                   {.prefer_early_class_block = planner_.principles().is_student_core_lesson(id),
+                                    .subject_daily_cap = planner_.subject_daily_cap(id, atom->profile_id),
+                                    .prioritize_subject_spread = (grade == 0 ? 99 : grade) <= 4});
+      SortKey key{
+          .numbers = planner_.candidate_rank_key(id, option.target, atom->profile_id, verdict, preview, compactness),
+          .period = option.teaching_period_id.value_or(QString())};
+      key.numbers.push_back(static_cast<int>(preview.warnings.size()));
+      key.numbers.insert(key.numbers.end(), compactness.begin(), compactness.end());
+      key.numbers.push_back(option.target.row);
+      key.numbers.push_back(option.target.column);
+      const auto [status, message] = planner_.assignment_presentation(id, atom->profile_id, option.target, preview);
+      kept.emplace_back(std::move(key), Value{.option = {.target = option.target,
+                                                         .status = status,
+                                                         .message = message,
+                                                         .teaching_period_id = option.teaching_period_id}});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Value>& values = domains[atom->key()];
+    for (auto& [key, value] : kept) values.push_back(std::move(value));
+    KeySet atom_causes = parent_causes.contains(atom->key()) ? parent_causes.at(atom->key()) : KeySet{};
+    if (pruned) {
+      atom_causes.insert(cause.key());
+      planner_.conflict_edges[{cause.key(), atom->key()}] += 1;
+    }
+    causes.emplace(atom->key(), std::move(atom_causes));
+  }
+  return std::make_pair(std::move(domains), std::move(causes));
+}
+
+SearchResult AtomSearch::search(const std::vector<const Atom*>& remaining, const Domains& domains,
+                                const Causes& causes) {
+  if (remaining.empty()) {
+    remember();
+    if (path_.size() == atoms_.size()) return {.complete = true, .conflict = KeySet{}};
+    KeySet on_path;
+    for (const auto& [atom, value] : path_) on_path.insert(atom->key());
+    return {.conflict = on_path};
+  }
+  if (planner_.stop_requested()) {
+    remember();
+    return {};
+  }
+  const QString key = state_key(remaining);
+  if (const KeySet* hit = nogoods_.find(key)) {
+    ++planner_.nogood_hits;
+    remember();
+    return {.conflict = *hit};
+  }
+  const Atom* chosen = *std::min_element(remaining.begin(), remaining.end(), [&](const Atom* a, const Atom* b) {
+    return std::make_pair(domains.at(a->key()).size(), stable_priority_.at(a->key())) <
+           std::make_pair(domains.at(b->key()).size(), stable_priority_.at(b->key()));
+  });
+  std::vector<const Atom*> next;
+  for (const Atom* atom : remaining) {
+    if (atom != chosen) next.push_back(atom);
+  }
+  const std::vector<Value>& values = domains.at(chosen->key());
+  if (values.empty()) {
+    remember();
+    Domains rest_domains;
+    Causes rest_causes;
+    for (const Atom* atom : next) {
+      rest_domains.emplace(atom->key(), domains.at(atom->key()));
+      if (causes.contains(atom->key())) rest_causes.emplace(atom->key(), causes.at(atom->key()));
+    }
+    const SearchResult rest = search(next, rest_domains, rest_causes);
+    if (!rest.conflict) return {};
+    const KeySet conflict = causes.contains(chosen->key()) ? causes.at(chosen->key()) : KeySet{};
+    remember_nogood(key, conflict);
+    return {.conflict = conflict};
+  }
+  KeySet accumulated;
+  bool applied_any = false;
+  for (std::size_t index = 0; index < values.size() && static_cast<int>(index) < width_; ++index) {
+    if (planner_.stop_requested()) {
+      remember();
+      return {};
+    }
+    ++planner_.explored_targets;
+    const Value& value = values[index];
+    const bool applied = chosen->compound
+                             ? apply_batch_compound_unit(planner_.session(), value.layout.layout, QString())
+                             : planner_.session().move_lesson(chosen->identifier, value.option.target,
+                                                              chosen->profile_id, value.option.teaching_period_id);
+    if (!applied) continue;
+    applied_any = true;
+    path_.emplace_back(chosen, value);
+    remember();
+    const auto [child_domains, child_causes] = propagate(next, domains, causes, *chosen);
+    const SearchResult child = search(next, child_domains, child_causes);
+    if (child.complete) return child;
+    path_.pop_back();
+    unplace(*chosen);
+    ++planner_.backtracks;
+    if (!child.conflict) return {};
+    if (!child.conflict->contains(chosen->key())) {
+      ++planner_.backjumps;
+      remember_nogood(key, *child.conflict);
+      return {.conflict = child.conflict};
+    }
+    KeySet rest = *child.conflict;
+    rest.erase(chosen->key());
+    accumulated.insert(rest.begin(), rest.end());
+  }
+  if (!applied_any) {
+    accumulated.clear();
+    for (const auto& [atom, value] : path_) accumulated.insert(atom->key());
+  }
+  remember_nogood(key, accumulated);
+  return {.conflict = accumulated};
+}
 
 }  // namespace
 
@@ -138,7 +417,7 @@ QStringList FrontierSearch::place_profile_frontier(const QStringList& lesson_ids
     initial.emplace(atom.key(), std::move(values));
   }
 
-  std::map<QString, std::tuple<int, int, int, int, int, QString>> stable_priority;
+  StablePriority stable_priority;
   for (const Atom& atom : atoms) {
     int pressure_sum = 0;
     int duration_sum = 0;
@@ -151,242 +430,12 @@ QStringList FrontierSearch::place_profile_frontier(const QStringList& lesson_ids
                                     -static_cast<int>(atom.card_ids.size()), atom.compound ? 0 : 1, atom.identifier));
   }
 
-  const int width = branch_width();
-  NogoodTable nogoods(nogood_limit());
-  std::vector<std::pair<const Atom*, Value>> path;
-  std::vector<std::pair<const Atom*, Value>> best_path;
-  std::pair<int, int> best_size{0, 0};
-  OrderedMap<QString, Placement> best_placements = planner_.session().placements();
-
-  const auto cards_on = [](const std::vector<std::pair<const Atom*, Value>>& on_path) {
-    int cards = 0;
-    for (const auto& [atom, value] : on_path) cards += static_cast<int>(atom->card_ids.size());
-    return cards;
-  };
-  const auto remember = [&] {
-    const std::pair<int, int> size{cards_on(path), static_cast<int>(path.size())};
-    if (size <= best_size) return;
-    best_size = size;
-    best_path = path;
-    best_placements = planner_.session().placements();
-    planner_.report(std::min(state.total, static_cast<int>(state.completed.size()) + size.first), state.total,
-                    FRONTIER_STAGE);
-  };
-  const auto state_key = [&](const std::vector<const Atom*>& remaining) {
-    QStringList keys;
-    for (const Atom* atom : remaining) keys.push_back(atom->key());
-    std::sort(keys.begin(), keys.end(), code_point_less);
-    QStringList cards;
-    for (const auto& [atom, value] : path) cards.append(atom->card_ids);
-    std::sort(cards.begin(), cards.end(), code_point_less);
-    QStringList signature;
-    for (const QString& id : cards) {
-      if (const Placement* placement = planner_.session().project().placements.find(id)) {
-        signature.push_back(QStringList{id, placement->teaching_day_id, placement->bell_period_id,
-                                        placement->teaching_period_id.value_or(QString()),
-                                        QString::number(placement->stack_order)}
-                                .join(u'\x1f'));
-      }
-    }
-    return keys.join(u'\x1e') + u'\x1d' + signature.join(u'\x1e');
-  };
-  const auto remember_nogood = [&](const QString& key, const KeySet& conflict) {
-    if (planner_.timed_out || planner_.state_exhausted) return;
-    nogoods.remember(key, conflict);
-  };
-  const auto unplace = [&](const Atom& atom) {
-    for (const QString& id : atom.card_ids) planner_.session().timetable().move_lesson(id, std::nullopt);
-  };
-
-  // Re-validates every remaining value against the placements made so far.
-  const auto propagate = [&](const std::vector<const Atom*>& remaining, const Domains& parent_domains,
-                             const Causes& parent_causes, const Atom& cause) {
-    std::map<std::pair<QString, QString>, ProfileLoadIndex> loads;
-    const SinglePlacementContext context{.existing_facts = &planner_.session().placement_facts(),
-                                         .index = &planner_.session().feasibility_index()};
-    Domains domains;
-    Causes causes;
-    for (const Atom* atom : remaining) {
-      std::vector<std::pair<SortKey, Value>> kept;
-      bool pruned = false;
-      for (const Value& value : parent_domains.at(atom->key())) {
-        ++planner_.propagated_values;
-        if (atom->compound) {
-          const std::optional<CompoundCandidateResult> preview =
-              batch_compound_candidate(planner_.session(), value.layout.layout, QString());
-          bool allowed = preview.has_value();
-          int waiting = 0;
-          int student = 0;
-          for (const BatchCompoundAssignment& member : value.layout.layout) {
-            if (!allowed) break;
-            const CandidatePrincipleEvaluation verdict =
-                planner_.principles().classify_candidate(member.lesson_id, member.target, member.profile_id);
-            allowed = verdict.allowed;
-            student += verdict.student_penalty;
-            waiting +=
-                planner_.principles().after_source_waiting_slots(member.lesson_id, member.target, member.profile_id);
-          }
-          if (!allowed) {
-            pruned = true;
-            continue;
-          }
-          kept.emplace_back(SortKey{.numbers = {waiting, student, preview->soft_penalty, preview->warning_count},
-                                    .layout = value.layout.layout},
-                            Value{.layout = {.layout = value.layout.layout, .issues = preview->issues}});
-          continue;
-        }
-        const QString& id = atom->identifier;
-        const PlannerSearchOption& option = value.option;
-        if (!planner_.session().timetable().can_place_lesson(id, option.target, atom->profile_id,
-                                                             option.teaching_period_id)) {
-          pruned = true;
-          continue;
-        }
-        const Placement candidate_placement = planner_.session().timetable().preview_placement(
-            id, option.target, atom->profile_id, option.teaching_period_id);
-        const PlacementPreview preview =
-            planner_.session().checks().preview_placement(id, candidate_placement, context);
-        const CandidatePrincipleEvaluation verdict =
-            planner_.principles().classify_candidate(id, option.target, atom->profile_id);
-        if (!preview.errors.empty() || !verdict.allowed) {
-          pruned = true;
-          continue;
-        }
-        const auto load_key = std::make_pair(atom->profile_id, option.teaching_period_id.value_or(QString()));
-        auto index = loads.find(load_key);
-        if (index == loads.end()) {
-          index = loads
-                      .emplace(load_key, ProfileLoadIndex::build_for_project(
-                                             planner_.session().project(), atom->profile_id, option.teaching_period_id,
-                                             planner_.principles().student_core_card_ids()))
-                      .first;
-        }
-        const LessonCard& card = planner_.session().project().lesson_cards.at(id);
-        const int cell_count = static_cast<int>(cells_by_profile[atom->profile_id].size());
-        const int offset = static_cast<int>(IncrementalPlacementPlanner::stable_offset(card) %
-                                            static_cast<std::uint32_t>(std::max(1, cell_count)));
-        const int grade = planner_.principles().card_grade(id).value_or(99);
-        const LoadKey compactness =
-            index->second.target_key(card, option.target, offset, cell_count,
-                                     {.prefer_early_class_block = planner_.principles().is_student_core_lesson(id),
-                                      .subject_daily_cap = planner_.subject_daily_cap(id, atom->profile_id),
-                                      .prioritize_subject_spread = (grade == 0 ? 99 : grade) <= 4});
-        SortKey key{
-            .numbers = planner_.candidate_rank_key(id, option.target, atom->profile_id, verdict, preview, compactness),
-            .period = option.teaching_period_id.value_or(QString())};
-        key.numbers.push_back(static_cast<int>(preview.warnings.size()));
-        key.numbers.insert(key.numbers.end(), compactness.begin(), compactness.end());
-        key.numbers.push_back(option.target.row);
-        key.numbers.push_back(option.target.column);
-        const auto [status, message] = planner_.assignment_presentation(id, atom->profile_id, option.target, preview);
-        kept.emplace_back(std::move(key), Value{.option = {.target = option.target,
-                                                           .status = status,
-                                                           .message = message,
-                                                           .teaching_period_id = option.teaching_period_id}});
-      }
-      std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      std::vector<Value>& values = domains[atom->key()];
-      for (auto& [key, value] : kept) values.push_back(std::move(value));
-      KeySet atom_causes = parent_causes.contains(atom->key()) ? parent_causes.at(atom->key()) : KeySet{};
-      if (pruned) {
-        atom_causes.insert(cause.key());
-        planner_.conflict_edges[{cause.key(), atom->key()}] += 1;
-      }
-      causes.emplace(atom->key(), std::move(atom_causes));
-    }
-    return std::make_pair(std::move(domains), std::move(causes));
-  };
-
-  std::function<SearchResult(const std::vector<const Atom*>&, const Domains&, const Causes&)> search =
-      [&](const std::vector<const Atom*>& remaining, const Domains& domains, const Causes& causes) -> SearchResult {
-    if (remaining.empty()) {
-      remember();
-      if (path.size() == atoms.size()) return {.complete = true, .conflict = KeySet{}};
-      KeySet on_path;
-      for (const auto& [atom, value] : path) on_path.insert(atom->key());
-      return {.conflict = on_path};
-    }
-    if (planner_.stop_requested()) {
-      remember();
-      return {};
-    }
-    const QString key = state_key(remaining);
-    if (const KeySet* hit = nogoods.find(key)) {
-      ++planner_.nogood_hits;
-      remember();
-      return {.conflict = *hit};
-    }
-    const Atom* chosen = *std::min_element(remaining.begin(), remaining.end(), [&](const Atom* a, const Atom* b) {
-      return std::make_pair(domains.at(a->key()).size(), stable_priority.at(a->key())) <
-             std::make_pair(domains.at(b->key()).size(), stable_priority.at(b->key()));
-    });
-    std::vector<const Atom*> next;
-    for (const Atom* atom : remaining) {
-      if (atom != chosen) next.push_back(atom);
-    }
-    const std::vector<Value>& values = domains.at(chosen->key());
-    if (values.empty()) {
-      remember();
-      Domains rest_domains;
-      Causes rest_causes;
-      for (const Atom* atom : next) {
-        rest_domains.emplace(atom->key(), domains.at(atom->key()));
-        if (causes.contains(atom->key())) rest_causes.emplace(atom->key(), causes.at(atom->key()));
-      }
-      const SearchResult rest = search(next, rest_domains, rest_causes);
-      if (!rest.conflict) return {};
-      const KeySet conflict = causes.contains(chosen->key()) ? causes.at(chosen->key()) : KeySet{};
-      remember_nogood(key, conflict);
-      return {.conflict = conflict};
-    }
-    KeySet accumulated;
-    bool applied_any = false;
-    for (std::size_t index = 0; index < values.size() && static_cast<int>(index) < width; ++index) {
-      if (planner_.stop_requested()) {
-        remember();
-        return {};
-      }
-      ++planner_.explored_targets;
-      const Value& value = values[index];
-      const bool applied = chosen->compound
-                               ? apply_batch_compound_unit(planner_.session(), value.layout.layout, QString())
-                               : planner_.session().move_lesson(chosen->identifier, value.option.target,
-                                                                chosen->profile_id, value.option.teaching_period_id);
-      if (!applied) continue;
-      applied_any = true;
-      path.emplace_back(chosen, value);
-      remember();
-      const auto [child_domains, child_causes] = propagate(next, domains, causes, *chosen);
-      const SearchResult child = search(next, child_domains, child_causes);
-      if (child.complete) return child;
-      path.pop_back();
-      unplace(*chosen);
-      ++planner_.backtracks;
-      if (!child.conflict) return {};
-      if (!child.conflict->contains(chosen->key())) {
-        ++planner_.backjumps;
-        remember_nogood(key, *child.conflict);
-        return {.conflict = child.conflict};
-      }
-      KeySet rest = *child.conflict;
-      rest.erase(chosen->key());
-      accumulated.insert(rest.begin(), rest.end());
-    }
-    if (!applied_any) {
-      accumulated.clear();
-      for (const auto& [atom, value] : path) accumulated.insert(atom->key());
-    }
-    remember_nogood(key, accumulated);
-    return {.conflict = accumulated};
-  };
-
-  std::vector<const Atom*> remaining;
-  for (const Atom& atom : atoms) remaining.push_back(&atom);
-  const SearchResult root = search(remaining, initial, Causes{});
-  if (!root.complete) planner_.session().restore_placements(best_placements);
+  AtomSearch search(planner_, state, atoms, cells_by_profile, std::move(stable_priority), branch_width(),
+                    nogood_limit());
+  search.run(initial);
 
   QSet<QString> on_best;
-  for (const auto& [atom, value] : best_path) {
+  for (const auto& [atom, value] : search.best_path()) {
     on_best.insert(atom->key());
     if (atom->compound) {
       for (PlannedAssignment& assignment : planner_.compound_assignments(*atom->unit, value.layout)) {

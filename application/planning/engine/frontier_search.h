@@ -29,6 +29,10 @@ class FrontierSearch {
 
  private:
   std::vector<BatchCompoundOption> compound_options(const LinkedPlanningUnit& unit);
+  // The units one after another in the order given, each at the first of its layouts within
+  // the branch width that applies, or deferred.
+  void stream_compound_units(const std::vector<const LinkedPlanningUnit*>& order, const QString& profile_id,
+                             ConstructionState& state);
 
   IncrementalPlacementPlanner& planner_;
 };
