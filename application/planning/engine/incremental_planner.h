@@ -124,8 +124,11 @@ struct ConstructionState {
 // incremental placement preview with the workspace's cached facts (never a whole-project
 // validation for one target), and ranks legal targets by the timetable principles and the
 // profile load index. One object serves one run; the optimiser also builds short-lived ones
-// for their candidate search. The phase operations are public so that the optimiser and the
-// run's own phases can be composed and checked one by one.
+// for their candidate search. It is also the run's shared state: the frontier search, the
+// compaction, the daily balance and the quality passes are classes of their own built over it
+// (frontier_search.h, compaction_phase.h, daily_balance_phase.h, quality_phase.h). The phase
+// operations are public so that the optimiser and the run's own phases can be composed and
+// checked one by one.
 class IncrementalPlacementPlanner {
  public:
   IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
