@@ -1,4 +1,4 @@
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/compaction_phase.h"
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/units/batch_single_options.h"
@@ -64,17 +64,16 @@ std::optional<int> allowed_layout_waiting(const TimetablePrinciplesEvaluator& pr
 
 }  // namespace
 
-void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<PlannedAssignment>& assignments,
-                                                                  int total) {
-  if (stop_requested() || assignments.empty()) return;
-  const ProjectAggregate& project = session_.project();
-  const CompactionLimits limits = compaction_limits(strategy_.identifier);
+void CompactionPhase::compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total) {
+  if (planner_.stop_requested() || assignments.empty()) return;
+  const ProjectAggregate& project = planner_.session().project();
+  const CompactionLimits limits = compaction_limits(planner_.strategy().identifier);
   std::map<QString, PlannedAssignment> movable;
   for (const PlannedAssignment& assignment : assignments) movable.insert_or_assign(assignment.lesson_id, assignment);
   QStringList ids;
   for (const auto& [id, assignment] : movable) ids.push_back(id);
   std::sort(ids.begin(), ids.end(), code_point_less);
-  const auto [units, claimed] = linked_planning_units(project, session_.active_rules(), ids, std::nullopt);
+  const auto [units, claimed] = linked_planning_units(project, planner_.session().active_rules(), ids, std::nullopt);
   std::vector<PlanningAtom> atoms;
   for (const LinkedPlanningUnit& unit : units) {
     const bool whole = unit.issue_code.isEmpty() &&
@@ -89,11 +88,11 @@ void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<Pl
   const auto waiting = [&](const PlanningAtom& atom) {
     std::vector<PlannedAssignment> records;
     for (const QString& id : atom.card_ids) records.push_back(movable.at(id));
-    return after_source_wait_for_assignments(records);
+    return planner_.after_source_wait_for_assignments(records);
   };
   if (std::none_of(atoms.begin(), atoms.end(), [&](const PlanningAtom& atom) { return waiting(atom) > 0; })) return;
 
-  QSet<QString> allowed = preview_error_fingerprints(evaluate_whole_plan());
+  QSet<QString> allowed = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan());
   const std::size_t placement_count = project.placements.size();
   allowed = rebuild_after_source_frontier(atoms, movable, assignments, allowed).first;
 
@@ -114,9 +113,9 @@ void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<Pl
   std::vector<std::pair<int, const PlanningAtom*>> primaries = by_waiting();
   if (static_cast<int>(primaries.size()) > limits.pair_primaries) primaries.resize(static_cast<std::size_t>(limits.pair_primaries));
   for (const auto& [ignored, primary] : primaries) {
-    if (stop_requested()) break;
+    if (planner_.stop_requested()) break;
     for (const PlanningAtom* partner : by_identifier) {
-      if (stop_requested()) break;
+      if (planner_.stop_requested()) break;
       if (partner == primary) continue;
       const auto [next_allowed, improved] = rebuild_after_source_frontier({*primary, *partner}, movable, assignments, allowed);
       allowed = next_allowed;
@@ -128,19 +127,19 @@ void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<Pl
   for (int pass = 0; pass < limits.relocation_passes; ++pass) {
     bool changed = false;
     for (const auto& [ignored, atom] : by_waiting()) {
-      if (stop_requested()) return;
+      if (planner_.stop_requested()) return;
       const int current = waiting(*atom);
       if (current == 0) continue;
-      const OrderedMap<QString, Placement> saved = session_.placements();
+      const OrderedMap<QString, Placement> saved = planner_.session().placements();
       bool removed = true;
       for (const QString& id : atom->card_ids) {
-        if (!remove_assignment(movable.at(id))) {
+        if (!planner_.remove_assignment(movable.at(id))) {
           removed = false;
           break;
         }
       }
       if (!removed) {
-        session_.restore_placements(saved);
+        planner_.session().restore_placements(saved);
         continue;
       }
       struct Candidate {
@@ -153,21 +152,23 @@ void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<Pl
       const PlannedAssignment& own = movable.at(atom->card_ids.front());
       if (atom->compound) {
         for (BatchCompoundOption& option :
-             batch_compound_options(session_, *atom->unit,
+             batch_compound_options(planner_.session(), *atom->unit,
                                     {.valid_limit = limits.relocation_valid,
-                                     .evaluation_limit = limits.relocation_evaluations,
-                                     .principles = &principles_,
-                                     .should_stop = [this] { return stop_requested(); }})) {
-          const std::optional<int> layout_waiting = allowed_layout_waiting(principles_, option.layout);
+                                    .evaluation_limit = limits.relocation_evaluations,
+                                    .principles = &planner_.principles(),
+                                    .should_stop = [this] { return planner_.stop_requested(); }})) {
+          const std::optional<int> layout_waiting = allowed_layout_waiting(planner_.principles(), option.layout);
           if (!layout_waiting) continue;
           candidates.push_back({.waiting = *layout_waiting, .targets = member_targets(option.layout), .layout = std::move(option)});
         }
       } else {
-        for (BatchSingleOption& option : batch_single_options(session_, atom->identifier, own.profile_id, principles_)) {
+        for (BatchSingleOption& option :
+             batch_single_options(planner_.session(), atom->identifier, own.profile_id, planner_.principles())) {
           const GridCell target = option.suggestion.target;
-          candidates.push_back({.waiting = principles_.after_source_waiting_slots(atom->identifier, target, own.profile_id),
-                                .targets = {cell_key(target)},
-                                .single = std::move(option)});
+          candidates.push_back(
+              {.waiting = planner_.principles().after_source_waiting_slots(atom->identifier, target, own.profile_id),
+               .targets = {cell_key(target)},
+               .single = std::move(option)});
         }
       }
       std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -178,47 +179,47 @@ void IncrementalPlacementPlanner::compact_after_source_activities(std::vector<Pl
       bool accepted = false;
       for (const Candidate& candidate : candidates) {
         if (candidate.waiting >= current) break;
-        session_.restore_placements(without);
-        const bool applied =
-            atom->compound ? apply_batch_compound_unit(session_, candidate.layout.layout, QString())
-                           : session_.move_lesson(atom->identifier, candidate.single.suggestion.target, own.profile_id,
-                                                  candidate.single.teaching_period_id);
-        if (!applied || session_.project().placements.size() != placement_count) continue;
-        const PlacementPreview plan = evaluate_whole_plan();
-        if (!errors_within(plan, allowed)) continue;
+        planner_.session().restore_placements(without);
+        const bool applied = atom->compound
+                                 ? apply_batch_compound_unit(planner_.session(), candidate.layout.layout, QString())
+                                 : planner_.session().move_lesson(atom->identifier, candidate.single.suggestion.target,
+                                                                  own.profile_id, candidate.single.teaching_period_id);
+        if (!applied || planner_.session().project().placements.size() != placement_count) continue;
+        const PlacementPreview plan = planner_.evaluate_whole_plan();
+        if (!IncrementalPlacementPlanner::errors_within(plan, allowed)) continue;
         std::vector<PlannedAssignment> records;
         if (atom->compound) {
-          records = compound_assignments(*atom->unit, candidate.layout);
+          records = planner_.compound_assignments(*atom->unit, candidate.layout);
         } else {
           PlannedAssignment record = own;
           record.target = candidate.single.suggestion.target;
           record.status = candidate.single.suggestion.status;
           record.message = candidate.single.suggestion.message;
-          record.teaching_period_id = session_.project().placements.at(atom->identifier).teaching_period_id;
+          record.teaching_period_id = planner_.session().project().placements.at(atom->identifier).teaching_period_id;
           records.push_back(std::move(record));
         }
         for (const PlannedAssignment& record : records) {
           movable.insert_or_assign(record.lesson_id, record);
-          replace_assignment(assignments, record);
+          IncrementalPlacementPlanner::replace_assignment(assignments, record);
         }
-        allowed = preview_error_fingerprints(plan);
-        ++lns_improvements;
+        allowed = IncrementalPlacementPlanner::preview_error_fingerprints(plan);
+        ++planner_.lns_improvements;
         changed = true;
         accepted = true;
         break;
       }
-      if (!accepted) session_.restore_placements(saved);
-      report(total, total, COMPACTION_STAGE);
+      if (!accepted) planner_.session().restore_placements(saved);
+      planner_.report(total, total, COMPACTION_STAGE);
     }
     if (!changed) break;
   }
 }
 
-std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source_frontier(
+std::pair<QSet<QString>, bool> CompactionPhase::rebuild_after_source_frontier(
     const std::vector<PlanningAtom>& atoms, std::map<QString, PlannedAssignment>& movable,
     std::vector<PlannedAssignment>& assignments, const QSet<QString>& allowed) {
-  const ProjectAggregate& project = session_.project();
-  const CompactionLimits limits = compaction_limits(strategy_.identifier);
+  const ProjectAggregate& project = planner_.session().project();
+  const CompactionLimits limits = compaction_limits(planner_.strategy().identifier);
   std::vector<const PlanningAtom*> terminal;
   for (const PlanningAtom& atom : atoms) {
     const bool holds_terminal = std::any_of(atom.card_ids.begin(), atom.card_ids.end(), [&](const QString& id) {
@@ -235,7 +236,7 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
       terminal_records.push_back(movable.at(id));
     }
   }
-  const OrderedMap<QString, Placement> baseline = session_.placements();
+  const OrderedMap<QString, Placement> baseline = planner_.session().placements();
   const std::size_t baseline_count = baseline.size();
   OrderedMap<QString, Placement> base = baseline;
   for (const QString& id : terminal_cards) base.erase(id);
@@ -243,7 +244,7 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
   for (const PlanningAtom* atom : terminal) {
     std::vector<PlannedAssignment> records;
     for (const QString& id : atom->card_ids) records.push_back(movable.at(id));
-    waiting_of[atom] = after_source_wait_for_assignments(records);
+    waiting_of[atom] = planner_.after_source_wait_for_assignments(records);
   }
 
   std::vector<std::vector<const PlanningAtom*>> orders;
@@ -254,7 +255,7 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
   });
   orders.push_back(by_waiting);
   if (terminal.size() == 2) orders.emplace_back(by_waiting.rbegin(), by_waiting.rend());
-  if (strategy_.identifier == u"deep") {
+  if (planner_.strategy().identifier == u"deep") {
     std::vector<const PlanningAtom*> by_size = terminal;
     std::stable_sort(by_size.begin(), by_size.end(), [&](const PlanningAtom* a, const PlanningAtom* b) {
       if (a->card_ids.size() != b->card_ids.size()) return a->card_ids.size() > b->card_ids.size();
@@ -264,18 +265,18 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
     orders.push_back(by_size);
   }
 
-  int best_waiting = after_source_wait_for_assignments(terminal_records);
+  int best_waiting = planner_.after_source_wait_for_assignments(terminal_records);
   OrderedMap<QString, Placement> best_placements = baseline;
   std::vector<PlannedAssignment> best_path;
   QSet<QString> best_allowed = allowed;
   bool won = false;
   for (const std::vector<const PlanningAtom*>& order : orders) {
-    if (stop_requested()) break;
-    session_.restore_placements(base);
+    if (planner_.stop_requested()) break;
+    planner_.session().restore_placements(base);
     std::vector<PlannedAssignment> path;
     bool complete = true;
     for (const PlanningAtom* atom : order) {
-      if (stop_requested()) {
+      if (planner_.stop_requested()) {
         complete = false;
         break;
       }
@@ -283,13 +284,13 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
         const BatchCompoundOption* chosen = nullptr;
         std::pair<int, std::vector<CellKey>> chosen_key;
         const std::vector<BatchCompoundOption> options =
-            batch_compound_options(session_, *atom->unit,
+            batch_compound_options(planner_.session(), *atom->unit,
                                    {.valid_limit = limits.rebuild_valid,
                                     .evaluation_limit = limits.rebuild_evaluations,
-                                    .principles = &principles_,
-                                    .should_stop = [this] { return stop_requested(); }});
+                                    .principles = &planner_.principles(),
+                                    .should_stop = [this] { return planner_.stop_requested(); }});
         for (const BatchCompoundOption& option : options) {
-          const std::optional<int> layout_waiting = allowed_layout_waiting(principles_, option.layout);
+          const std::optional<int> layout_waiting = allowed_layout_waiting(planner_.principles(), option.layout);
           if (!layout_waiting) continue;
           std::pair<int, std::vector<CellKey>> key{*layout_waiting, member_targets(option.layout)};
           if (chosen == nullptr || key < chosen_key) {
@@ -297,29 +298,30 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
             chosen_key = std::move(key);
           }
         }
-        if (chosen == nullptr || !apply_batch_compound_unit(session_, chosen->layout, QString())) {
+        if (chosen == nullptr || !apply_batch_compound_unit(planner_.session(), chosen->layout, QString())) {
           complete = false;
           break;
         }
-        for (PlannedAssignment& record : compound_assignments(*atom->unit, *chosen)) path.push_back(std::move(record));
+        for (PlannedAssignment& record : planner_.compound_assignments(*atom->unit, *chosen))
+          path.push_back(std::move(record));
         continue;
       }
       const PlannedAssignment& own = movable.at(atom->identifier);
       const std::vector<BatchSingleOption> options =
-          batch_single_options(session_, atom->identifier, own.profile_id, principles_);
+          batch_single_options(planner_.session(), atom->identifier, own.profile_id, planner_.principles());
       const BatchSingleOption* chosen = nullptr;
       std::pair<int, CellKey> chosen_key;
       for (const BatchSingleOption& option : options) {
-        std::pair<int, CellKey> key{
-            principles_.after_source_waiting_slots(atom->identifier, option.suggestion.target, own.profile_id),
-            cell_key(option.suggestion.target)};
+        std::pair<int, CellKey> key{planner_.principles().after_source_waiting_slots(
+                                        atom->identifier, option.suggestion.target, own.profile_id),
+                                    cell_key(option.suggestion.target)};
         if (chosen == nullptr || key < chosen_key) {
           chosen = &option;
           chosen_key = key;
         }
       }
-      if (chosen == nullptr ||
-          !session_.move_lesson(atom->identifier, chosen->suggestion.target, own.profile_id, chosen->teaching_period_id)) {
+      if (chosen == nullptr || !planner_.session().move_lesson(atom->identifier, chosen->suggestion.target,
+                                                               own.profile_id, chosen->teaching_period_id)) {
         complete = false;
         break;
       }
@@ -327,31 +329,31 @@ std::pair<QSet<QString>, bool> IncrementalPlacementPlanner::rebuild_after_source
       record.target = chosen->suggestion.target;
       record.status = chosen->suggestion.status;
       record.message = chosen->suggestion.message;
-      record.teaching_period_id = session_.project().placements.at(atom->identifier).teaching_period_id;
+      record.teaching_period_id = planner_.session().project().placements.at(atom->identifier).teaching_period_id;
       path.push_back(std::move(record));
     }
-    if (!complete || session_.project().placements.size() != baseline_count) continue;
-    const PlacementPreview plan = evaluate_whole_plan();
+    if (!complete || planner_.session().project().placements.size() != baseline_count) continue;
+    const PlacementPreview plan = planner_.evaluate_whole_plan();
     std::vector<PlannedAssignment> terminal_path;
     for (const PlannedAssignment& record : path) {
       if (terminal_cards.contains(record.lesson_id)) terminal_path.push_back(record);
     }
-    const int candidate_waiting = after_source_wait_for_assignments(terminal_path);
-    if (candidate_waiting < best_waiting && errors_within(plan, allowed)) {
+    const int candidate_waiting = planner_.after_source_wait_for_assignments(terminal_path);
+    if (candidate_waiting < best_waiting && IncrementalPlacementPlanner::errors_within(plan, allowed)) {
       best_waiting = candidate_waiting;
-      best_placements = session_.placements();
+      best_placements = planner_.session().placements();
       best_path = std::move(path);
-      best_allowed = preview_error_fingerprints(plan);
+      best_allowed = IncrementalPlacementPlanner::preview_error_fingerprints(plan);
       won = true;
     }
   }
-  session_.restore_placements(best_placements);
+  planner_.session().restore_placements(best_placements);
   if (!won) return {allowed, false};
   for (const PlannedAssignment& record : best_path) {
     movable.insert_or_assign(record.lesson_id, record);
-    replace_assignment(assignments, record);
+    IncrementalPlacementPlanner::replace_assignment(assignments, record);
   }
-  ++lns_improvements;
+  ++planner_.lns_improvements;
   return {best_allowed, true};
 }
 

@@ -1,4 +1,4 @@
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_phase.h"
 
 #include "application/planning/engine/quality_move_support.h"
 #include "application/timetable/timetable_view_state.h"
@@ -72,12 +72,11 @@ struct SwapCandidate {
 
 }  // namespace
 
-PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const QString& profile_id,
-                                                                          std::vector<PlannedAssignment>& assignments,
-                                                                          const PlanQualityKey& incumbent_key,
-                                                                          int total) {
-  if (stop_requested()) return incumbent_key;
-  const ProjectAggregate& project = session_.project();
+PlanQualityKey QualityPhase::compact_whole_class_day_blocks(const QString& profile_id,
+                                                            std::vector<PlannedAssignment>& assignments,
+                                                            const PlanQualityKey& incumbent_key, int total) {
+  if (planner_.stop_requested()) return incumbent_key;
+  const ProjectAggregate& project = planner_.session().project();
   RecordsById records(&code_point_less);
   for (const PlannedAssignment& assignment : assignments) {
     if (assignment.profile_id == profile_id && project.placements.contains(assignment.lesson_id)) {
@@ -85,28 +84,31 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
     }
   }
   if (records.empty()) return incumbent_key;
-  KeptPlan kept{.key = incumbent_key, .allowed_errors = preview_error_fingerprints(evaluate_whole_plan())};
-  const ProfileGrid& grid = session_.grid(profile_id);
-  const int first = principles_.first_regular_lesson_order(profile_id);
+  KeptPlan kept{
+      .key = incumbent_key,
+      .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
+  const ProfileGrid& grid = planner_.session().grid(profile_id);
+  const int first = planner_.principles().first_regular_lesson_order(profile_id);
   QHash<QString, const QStringList*> component_of;
-  for (const CompoundPlanningComponent& component : principles_.compound_graph().components) {
+  for (const CompoundPlanningComponent& component : planner_.principles().compound_graph().components) {
     if (component.card_ids.size() < 2) continue;
     for (const QString& id : component.card_ids) component_of.insert(id, &component.card_ids);
   }
-  const int limit = block_shift_limit(strategy_.identifier);
+  const int limit = block_shift_limit(planner_.strategy().identifier);
   int tried = 0;
 
-  while (tried < limit && !stop_requested()) {
+  while (tried < limit && !planner_.stop_requested()) {
     std::map<std::pair<QString, int>, std::pair<std::set<int>, QSet<QString>>> class_days;
     for (const auto& [id, placement] : project.placements) {
       const LessonCard* card = project.lesson_cards.find(id);
-      if (card == nullptr || card_profile_id(project, *card) != profile_id || !principles_.is_student_core_lesson(id)) {
+      if (card == nullptr || card_profile_id(project, *card) != profile_id ||
+          !planner_.principles().is_student_core_lesson(id)) {
         continue;
       }
       const std::optional<int> column = grid.column_of_day(placement.teaching_day_id);
       if (!column) continue;
       const std::vector<int> covered = covered_positions(project, grid, placement, card->duration_units);
-      for (const QString& target : principles_.student_target_ids(id)) {
+      for (const QString& target : planner_.principles().student_target_ids(id)) {
         auto& day = class_days[{target, *column}];
         day.first.insert(covered.begin(), covered.end());
         day.second.insert(id);
@@ -142,8 +144,8 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
 
     bool accepted = false;
     for (const Block& block : blocks) {
-      if (tried >= limit || stop_requested()) return kept.key;
-      const OrderedMap<QString, Placement> saved = session_.placements();
+      if (tried >= limit || planner_.stop_requested()) return kept.key;
+      const OrderedMap<QString, Placement> saved = planner_.session().placements();
       for (int shift = block.leading; shift >= 1 && !accepted; --shift) {
         std::vector<PlannedAssignment> moved;
         bool possible = true;
@@ -162,18 +164,18 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
         ++tried;
         OrderedMap<QString, Placement> without = saved;
         for (const QString& id : block.card_ids) without.erase(id);
-        session_.restore_placements(without);
+        planner_.session().restore_placements(without);
         const bool all_moved = std::all_of(moved.begin(), moved.end(), [&](const PlannedAssignment& record) {
-          return move_assignment(record, record.target);
+          return planner_.move_assignment(record, record.target);
         });
         if (!all_moved) {
-          session_.restore_placements(saved);
+          planner_.session().restore_placements(saved);
           continue;
         }
-        if (!keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
-        record_accepted(session_.project(), moved, assignments, records);
-        ++lns_improvements;
-        report(shown_count(assignments, total), total, BLOCK_STAGE);
+        if (!planner_.keep_if_better(kept, saved, TrialComparison::WholeKey)) continue;
+        record_accepted(planner_.session().project(), moved, assignments, records);
+        ++planner_.lns_improvements;
+        planner_.report(shown_count(assignments, total), total, BLOCK_STAGE);
         accepted = true;
       }
       if (accepted) break;
@@ -183,21 +185,22 @@ PlanQualityKey IncrementalPlacementPlanner::compact_whole_class_day_blocks(const
   return kept.key;
 }
 
-PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const QString& profile_id,
-                                                                        std::vector<PlannedAssignment>& assignments,
-                                                                        const PlanQualityKey& incumbent_key,
-                                                                        int total) {
-  if (stop_requested()) return incumbent_key;
-  const ProjectAggregate& project = session_.project();
-  RecordsById movable = movable_core_records(project, principles_, assignments, profile_id);
+PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile_id,
+                                                          std::vector<PlannedAssignment>& assignments,
+                                                          const PlanQualityKey& incumbent_key, int total) {
+  if (planner_.stop_requested()) return incumbent_key;
+  const ProjectAggregate& project = planner_.session().project();
+  RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);
   if (movable.size() < 2) return incumbent_key;
-  KeptPlan kept{.key = incumbent_key, .allowed_errors = preview_error_fingerprints(evaluate_whole_plan())};
-  const ProfileGrid& grid = session_.grid(profile_id);
-  const auto [try_limit, accept_limit] = swap_limits(strategy_.identifier);
+  KeptPlan kept{
+      .key = incumbent_key,
+      .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
+  const ProfileGrid& grid = planner_.session().grid(profile_id);
+  const auto [try_limit, accept_limit] = swap_limits(planner_.strategy().identifier);
   int tried = 0;
   int accepted_count = 0;
 
-  while (tried < try_limit && accepted_count < accept_limit && !stop_requested()) {
+  while (tried < try_limit && accepted_count < accept_limit && !planner_.stop_requested()) {
     std::map<std::pair<int, int>, QStringList> cell_cards;  // (position, column) → movable cards, ascending
     std::map<QString, std::pair<int, int>> start_of;
     std::map<std::tuple<QString, int, QString>, std::set<int>> starts;  // (target, column, week)
@@ -209,8 +212,8 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const Q
       const std::optional<int> position = grid.position_of_row(cell->row);
       if (!position) continue;
       if (movable.contains(id)) start_of.emplace(id, std::make_pair(*position, cell->column));
-      if (!principles_.is_student_core_lesson(id)) continue;
-      for (const QString& target : principles_.student_target_ids(id)) {
+      if (!planner_.principles().is_student_core_lesson(id)) continue;
+      for (const QString& target : planner_.principles().student_target_ids(id)) {
         for (const QString& week : TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)) {
           starts[{target, cell->column, week}].insert(*position);
         }
@@ -237,13 +240,14 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const Q
               first_start->second.first <= position) {
             continue;
           }
-          const QStringList first_targets = principles_.student_target_ids(first_id);
+          const QStringList first_targets = planner_.principles().student_target_ids(first_id);
           if (!first_targets.contains(target)) continue;
           const QStringList weeks =
               TimetablePrinciplesEvaluator::effective_weeks(project.lesson_cards.at(first_id).week_mode);
           if (!weeks.contains(week)) continue;
           for (const QString& second_id : seconds->second) {
-            if (second_id == first_id || shares_any(principles_.student_target_ids(second_id), first_targets)) continue;
+            if (second_id == first_id || shares_any(planner_.principles().student_target_ids(second_id), first_targets))
+              continue;
             candidates.insert({.tier = tier,
                                .desired = position,
                                .distance = first_start->second.first - position,
@@ -257,34 +261,35 @@ PlanQualityKey IncrementalPlacementPlanner::improve_targeted_class_swaps(const Q
 
     bool accepted = false;
     for (const SwapCandidate& candidate : candidates) {
-      if (tried >= try_limit || stop_requested()) return kept.key;
+      if (tried >= try_limit || planner_.stop_requested()) return kept.key;
       const PlannedAssignment first = movable.at(candidate.first);
       const PlannedAssignment second = movable.at(candidate.second);
       if (first.target == second.target) continue;
-      const OrderedMap<QString, Placement> saved = session_.placements();
+      const OrderedMap<QString, Placement> saved = planner_.session().placements();
       ++tried;
-      ++explored_targets;
-      if (!remove_assignment(first)) continue;
-      if (!remove_assignment(second)) {
-        session_.restore_placements(saved);
+      ++planner_.explored_targets;
+      if (!planner_.remove_assignment(first)) continue;
+      if (!planner_.remove_assignment(second)) {
+        planner_.session().restore_placements(saved);
         continue;
       }
       PlannedAssignment first_moved = first;
       first_moved.target = second.target;
       PlannedAssignment second_moved = second;
       second_moved.target = first.target;
-      if (!move_assignment(first_moved, first_moved.target) || !move_assignment(second_moved, second_moved.target)) {
-        session_.restore_placements(saved);
+      if (!planner_.move_assignment(first_moved, first_moved.target) ||
+          !planner_.move_assignment(second_moved, second_moved.target)) {
+        planner_.session().restore_placements(saved);
         continue;
       }
-      if (!keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
+      if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
       first_moved.message = SWAP_MESSAGE;
       second_moved.message = SWAP_MESSAGE;
       std::vector<PlannedAssignment> swapped{std::move(first_moved), std::move(second_moved)};
-      record_accepted(session_.project(), swapped, assignments, movable);
+      record_accepted(planner_.session().project(), swapped, assignments, movable);
       ++accepted_count;
-      ++lns_improvements;
-      report(shown_count(assignments, total), total, SWAP_STAGE);
+      ++planner_.lns_improvements;
+      planner_.report(shown_count(assignments, total), total, SWAP_STAGE);
       accepted = true;
       break;
     }

@@ -1,4 +1,4 @@
-#include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/frontier_search.h"
 
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/units/compound_layouts.h"
@@ -25,67 +25,74 @@ struct BestUnitPath {
   OrderedMap<QString, Placement> placements{};
 };
 
+// The unit's records added to the run's lists, its cards completed.
+void append_unit(const IncrementalPlacementPlanner& planner, ConstructionState& state, const LinkedPlanningUnit& unit,
+                 const BatchCompoundOption& option) {
+  for (PlannedAssignment& assignment : planner.compound_assignments(unit, option)) {
+    state.completed.insert(assignment.lesson_id);
+    state.assignments.push_back(std::move(assignment));
+  }
+}
+
 }  // namespace
 
-int IncrementalPlacementPlanner::branch_width() const { return construction_strategy_.identifier == u"normal" ? 6 : 4; }
+int FrontierSearch::branch_width() const { return planner_.construction_strategy().identifier == u"normal" ? 6 : 4; }
 
-int IncrementalPlacementPlanner::nogood_limit() const {
-  return construction_strategy_.identifier == u"normal" ? 8192 : 2048;
+int FrontierSearch::nogood_limit() const {
+  return planner_.construction_strategy().identifier == u"normal" ? 8192 : 2048;
 }
 
-std::vector<BatchCompoundOption> IncrementalPlacementPlanner::compound_options(const LinkedPlanningUnit& unit) {
+std::vector<BatchCompoundOption> FrontierSearch::compound_options(const LinkedPlanningUnit& unit) {
   if (!unit.issue_code.isEmpty()) return {};
-  return batch_compound_options(session_, unit,
+  return batch_compound_options(planner_.session(), unit,
                                 {.valid_limit = branch_width(),
-                                 .evaluation_limit = construction_strategy_.target_evaluation_limit,
-                                 .principles = &principles_,
-                                 .should_stop = [this] { return stop_requested(); },
-                                 .preferred_placements = &options_.preferred_placements});
+                                 .evaluation_limit = planner_.construction_strategy().target_evaluation_limit,
+                                 .principles = &planner_.principles(),
+                                 .should_stop = [this] { return planner_.stop_requested(); },
+                                 .preferred_placements = &planner_.options().preferred_placements});
 }
 
-std::vector<PlannedAssignment> IncrementalPlacementPlanner::compound_assignments(const LinkedPlanningUnit& unit,
-                                                                                const BatchCompoundOption& option) const {
-  QString advisory;
-  for (const CheckIssue& issue : option.issues) {
-    if (issue.severity == u"warning" || issue.severity == u"suggestion") {
-      advisory = issue.description;
-      break;
+void FrontierSearch::stream_compound_units(const std::vector<const LinkedPlanningUnit*>& order,
+                                           const QString& profile_id, ConstructionState& state) {
+  const int width = branch_width();
+  for (const LinkedPlanningUnit* unit : order) {
+    if (planner_.stop_requested()) break;
+    const std::vector<BatchCompoundOption> options = compound_options(*unit);
+    const BatchCompoundOption* applied = nullptr;
+    for (std::size_t index = 0; index < options.size() && static_cast<int>(index) < width; ++index) {
+      if (planner_.stop_requested()) break;
+      ++planner_.explored_targets;
+      if (apply_batch_compound_unit(planner_.session(), options[index].layout, profile_id)) {
+        applied = &options[index];
+        break;
+      }
     }
+    if (applied == nullptr) {
+      planner_.defer_compound_unit(*unit, state);
+    } else {
+      append_unit(planner_, state, *unit, *applied);
+    }
+    planner_.report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, COMPOUND_STAGE);
   }
-  std::vector<PlannedAssignment> assignments;
-  for (const BatchCompoundAssignment& member : option.layout) {
-    QString message = principles_.classify_candidate(member.lesson_id, member.target, member.profile_id).message_hu();
-    if (message.isEmpty()) message = advisory;
-    if (message.isEmpty()) message = unit.label();
-    assignments.push_back({.lesson_id = member.lesson_id,
-                           .profile_id = member.profile_id,
-                           .target = member.target,
-                           .status = advisory.isEmpty() ? u"allowed"_s : u"warning"_s,
-                           .message = message,
-                           .connection_label = unit.label(),
-                           .connection_id = unit.identifier,
-                           .teaching_period_id = member.teaching_period_id});
-  }
-  return assignments;
 }
 
-void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
-                                                       ConstructionState& state) {
+void FrontierSearch::place_compound_units(const QString& profile_id, const QStringList& lesson_ids,
+                                          ConstructionState& state) {
   const std::optional<QString> profile = profile_id.isEmpty() ? std::nullopt : std::optional<QString>(profile_id);
   const std::vector<LinkedPlanningUnit> units =
-      linked_planning_units(session_.project(), session_.active_rules(), lesson_ids, profile).first;
+      linked_planning_units(planner_.session().project(), planner_.session().active_rules(), lesson_ids, profile).first;
   if (units.empty()) return;
-  const ProjectAggregate& project = session_.project();
+  const ProjectAggregate& project = planner_.session().project();
   const int width = branch_width();
   QStringList all_cards;
   for (const LinkedPlanningUnit& unit : units) all_cards.append(unit.lesson_ids);
-  const QHash<QString, int> pressure = resource_pressure(all_cards);
+  const QHash<QString, int> pressure = planner_.resource_pressure(all_cards);
   const bool streaming = static_cast<int>(units.size()) >= STREAMING_COMPOUND_THRESHOLD;
 
   std::map<QString, int> initial_counts;
   if (!streaming) {
     for (const LinkedPlanningUnit& unit : units) {
-      if (stop_requested()) return;
+      if (planner_.stop_requested()) return;
       initial_counts[unit.identifier] = static_cast<int>(compound_options(unit).size());
     }
   }
@@ -107,15 +114,9 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
     if (pa != pb) return pa < pb;
     return code_point_less(a->identifier, b->identifier);
   };
-  const auto append_unit = [&](const LinkedPlanningUnit& unit, const BatchCompoundOption& option) {
-    for (PlannedAssignment& assignment : compound_assignments(unit, option)) {
-      state.completed.insert(assignment.lesson_id);
-      state.assignments.push_back(std::move(assignment));
-    }
-  };
   const auto unplace = [&](const BatchCompoundLayout& layout) {
     for (const BatchCompoundAssignment& member : layout) {
-      session_.move_lesson(member.lesson_id, std::nullopt, member.profile_id, std::nullopt);
+      planner_.session().move_lesson(member.lesson_id, std::nullopt, member.profile_id, std::nullopt);
     }
   };
 
@@ -123,25 +124,7 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
     std::vector<const LinkedPlanningUnit*> order;
     for (const LinkedPlanningUnit& unit : units) order.push_back(&unit);
     std::stable_sort(order.begin(), order.end(), priority_less);
-    for (const LinkedPlanningUnit* unit : order) {
-      if (stop_requested()) break;
-      const std::vector<BatchCompoundOption> options = compound_options(*unit);
-      const BatchCompoundOption* applied = nullptr;
-      for (std::size_t index = 0; index < options.size() && static_cast<int>(index) < width; ++index) {
-        if (stop_requested()) break;
-        ++explored_targets;
-        if (apply_batch_compound_unit(session_, options[index].layout, profile_id)) {
-          applied = &options[index];
-          break;
-        }
-      }
-      if (applied == nullptr) {
-        defer_compound_unit(*unit, state);
-      } else {
-        append_unit(*unit, *applied);
-      }
-      report(std::min(state.total, static_cast<int>(state.completed.size())), state.total, COMPOUND_STAGE);
-    }
+    stream_compound_units(order, profile_id, state);
     return;
   }
 
@@ -154,8 +137,9 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
     if (size <= best.size) return;
     best.size = size;
     best.path = path;
-    best.placements = session_.placements();
-    report(std::min(state.total, static_cast<int>(state.completed.size()) + cards), state.total, COMPOUND_STAGE);
+    best.placements = planner_.session().placements();
+    planner_.report(std::min(state.total, static_cast<int>(state.completed.size()) + cards), state.total,
+                    COMPOUND_STAGE);
   };
   std::function<bool(const std::vector<const LinkedPlanningUnit*>&)> search =
       [&](const std::vector<const LinkedPlanningUnit*>& remaining) -> bool {
@@ -163,14 +147,14 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
       remember();
       return path.size() == units.size();
     }
-    if (stop_requested()) {
+    if (planner_.stop_requested()) {
       remember();
       return false;
     }
     const LinkedPlanningUnit* chosen = nullptr;
     std::vector<BatchCompoundOption> chosen_options;
     for (const LinkedPlanningUnit* unit : remaining) {
-      if (stop_requested()) {
+      if (planner_.stop_requested()) {
         remember();
         return false;
       }
@@ -191,12 +175,12 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
       return false;
     }
     for (std::size_t index = 0; index < chosen_options.size() && static_cast<int>(index) < width; ++index) {
-      if (stop_requested()) {
+      if (planner_.stop_requested()) {
         remember();
         return false;
       }
-      ++explored_targets;
-      if (!apply_batch_compound_unit(session_, chosen_options[index].layout, profile_id)) continue;
+      ++planner_.explored_targets;
+      if (!apply_batch_compound_unit(planner_.session(), chosen_options[index].layout, profile_id)) continue;
       path.emplace_back(chosen, chosen_options[index]);
       remember();
       if (search(others)) return true;
@@ -207,18 +191,18 @@ void IncrementalPlacementPlanner::place_compound_units(const QString& profile_id
   };
   std::vector<const LinkedPlanningUnit*> all;
   for (const LinkedPlanningUnit& unit : units) all.push_back(&unit);
-  const OrderedMap<QString, Placement> entry = session_.placements();
+  const OrderedMap<QString, Placement> entry = planner_.session().placements();
   best.placements = entry;
   const bool complete = search(all);
-  if (!complete) session_.restore_placements(best.placements);
+  if (!complete) planner_.session().restore_placements(best.placements);
   QSet<QString> placed;
   for (const auto& [unit, option] : best.path) {
-    append_unit(*unit, option);
+    append_unit(planner_, state, *unit, option);
     placed.insert(unit->identifier);
   }
-  if (timed_out || state_exhausted) return;
+  if (planner_.timed_out || planner_.state_exhausted) return;
   for (const LinkedPlanningUnit& unit : units) {
-    if (!placed.contains(unit.identifier)) defer_compound_unit(unit, state);
+    if (!placed.contains(unit.identifier)) planner_.defer_compound_unit(unit, state);
   }
 }
 

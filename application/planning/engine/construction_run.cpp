@@ -4,6 +4,7 @@
 #include "application/checks/group_scheduling_intent.h"
 #include "application/planning/engine/deferred_by_profile.h"
 #include "application/planning/engine/finishing_phases.h"
+#include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/no_target_explanations.h"
 #include "application/planning/units/linked_planning_units.h"
 #include "application/timetable/timetable_view_state.h"
@@ -198,7 +199,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   };
   const auto frontier_phase = [&](const QStringList& ids) {
     if (ids.isEmpty() || stop_requested()) return;
-    repair_remaining(place_profile_frontier(ids, state));
+    repair_remaining(FrontierSearch(*this).place_profile_frontier(ids, state));
   };
 
   // Linked units whose cards lie in more than one profile.
@@ -211,7 +212,9 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     }
     return profiles.size() > 1;
   });
-  if (!cross_profile.isEmpty() && !stop_requested()) place_compound_units(QString(), cross_profile, state);
+  if (!cross_profile.isEmpty() && !stop_requested()) {
+    FrontierSearch(*this).place_compound_units(QString(), cross_profile, state);
+  }
 
   // Linked units that mix group cards with cards of whole classes, profile by profile.
   for (const QString& profile : profile_order) {
@@ -231,7 +234,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
         if (!terminal.contains(id) && !state.completed.contains(id)) mixed.push_back(id);
       }
     }
-    if (!mixed.isEmpty()) place_compound_units(profile, sorted_distinct(mixed), state);
+    if (!mixed.isEmpty()) FrontierSearch(*this).place_compound_units(profile, sorted_distinct(mixed), state);
   }
 
   // Group cards under a mandatory fixed-period policy, with their linked partners.

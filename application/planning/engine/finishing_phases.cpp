@@ -1,7 +1,10 @@
 #include "application/planning/engine/finishing_phases.h"
 
 #include "application/planning/cpsat/solver_error.h"
+#include "application/planning/engine/compaction_phase.h"
+#include "application/planning/engine/daily_balance_phase.h"
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/quality_phase.h"
 #include "application/planning/rooms/room_assignment.h"
 #include "application/planning/units/compound_layouts.h"
 #include "application/timetable/timetable_view_state.h"
@@ -100,7 +103,8 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
     for (const QString& profile : affected) {
       if (stop_requested()) break;
       activate_profile(profile);
-      improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true, limit);
+      QualityPhase(*this).improve_profile_quality(profile, state.assignments, state.total, /*partial_rescue=*/true,
+                                                  limit);
     }
   }
   if (options_.improve_quality && complete && options_.begin_quality_phase &&
@@ -110,17 +114,18 @@ void IncrementalPlacementPlanner::run_finishing_phases(FinishingRun& run) {
     report(state.total, state.total, u"Az elkészült órarend finomhangolása"_s);
   }
   if (options_.improve_quality && !state.assignments.empty() && !stop_requested()) {
-    improve_compactness(run.schedulable_ids, state.assignments, state.total);
+    CompactionPhase(*this).improve_compactness(run.schedulable_ids, state.assignments, state.total);
   }
-  if (options_.improve_quality && complete && !stop_requested()) improve_global_daily_balance(state.assignments, state.total);
+  if (options_.improve_quality && complete && !stop_requested())
+    DailyBalancePhase(*this).improve_global_daily_balance(state.assignments, state.total);
   if (options_.improve_quality && complete && !stop_requested()) {
-    compact_after_source_activities(state.assignments, state.total);
+    CompactionPhase(*this).compact_after_source_activities(state.assignments, state.total);
   }
   if (options_.improve_quality && complete) {
     for (const QString& profile : run.profile_order) {
       if (stop_requested()) break;
       activate_profile(profile);
-      improve_profile_quality(profile, state.assignments, state.total);
+      QualityPhase(*this).improve_profile_quality(profile, state.assignments, state.total);
     }
   }
 

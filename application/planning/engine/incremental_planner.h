@@ -126,14 +126,13 @@ struct ConstructionState {
 // incremental placement preview with the workspace's cached facts (never a whole-project
 // validation for one target), and ranks legal targets by the timetable principles and the
 // profile load index. One object serves one run; the optimiser also builds short-lived ones
-// for their candidate search. The phase operations are public so that the optimiser and the
-// run's own phases can be composed and checked one by one.
+// for their candidate search. It is also the run's shared state: the frontier search, the
+// compaction, the daily balance and the quality passes are classes of their own built over it
+// (frontier_search.h, compaction_phase.h, daily_balance_phase.h, quality_phase.h). The phase
+// operations are public so that the optimiser and the run's own phases can be composed and
+// checked one by one.
 class IncrementalPlacementPlanner {
  public:
-  static constexpr int STREAMING_SINGLETON_THRESHOLD = 6;
-  static constexpr int STREAMING_COMPOUND_THRESHOLD = 6;
-  static constexpr int STREAMING_MIXED_FRONTIER_THRESHOLD = 8;
-
   IncrementalPlacementPlanner(PlanningWorkspace& session, PlannerStrategy strategy, PlannerOptions options = {});
   IncrementalPlacementPlanner(const IncrementalPlacementPlanner&) = delete;
   IncrementalPlacementPlanner& operator=(const IncrementalPlacementPlanner&) = delete;
@@ -224,14 +223,6 @@ class IncrementalPlacementPlanner {
   PlanningDeferral compound_no_target_deferral(const LinkedPlanningUnit& unit, const QString& lesson_id,
                                                const QString& profile_id) const;
 
-  // ---- Linked units and the shared frontier ----
-
-  void place_compound_units(const QString& profile_id, const QStringList& lesson_ids, ConstructionState& state);
-  // One phase's cards, each in its own profile; returns the single cards left unplaced.
-  QStringList place_profile_frontier(const QStringList& lesson_ids, ConstructionState& state);
-  int nogood_limit() const;
-  int branch_width() const;
-
   // ---- Repair of deferred cards and acceptance keys ----
 
   QStringList repair_deferred(const QString& profile_id, const QStringList& deferred, ConstructionState& state,
@@ -294,13 +285,6 @@ class IncrementalPlacementPlanner {
   void repair_by_ejection(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
                           std::vector<PlanningDeferral>& deferrals, DeferredByProfile& deferred_by_profile,
                           QSet<QString>& completed, int total, bool whole_plan_rules_follow = false);
-  // The placed cards of the frontier moved and traded on the compiled problem towards fewer
-  // class gaps, late starts, uneven weeks, crowded subject days and teacher gaps (bit
-  // operations, no preview per try), within a slice of the run's time. The whole plan is then
-  // checked: it is taken when it shows no new error and its quality key is better, and the
-  // lists follow it. Cards named in a new error keep their place in another try. Otherwise
-  // the workspace is as it was. A run with preferred placements (a regeneration) skips it.
-  void improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments, int total);
   // Before the authoritative check: students' days with more empty lessons than a mandatory
   // rule allows, and teachers' days with fewer lessons than a mandatory daily minimum, are
   // mended by moving and trading the run's placed cards on the compiled problem (bit
@@ -342,30 +326,17 @@ class IncrementalPlacementPlanner {
   bool cover_cards(const QStringList& lesson_ids, const QStringList& required, double time_limit_s, bool exact_first,
                    std::vector<PlannedAssignment>& assignments, std::vector<PlanningDeferral>& deferrals,
                    DeferredByProfile& deferred_by_profile, QSet<QString>& completed, int total);
-  void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
-                               bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
-  PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent, int total);
-  PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                              const PlanQualityKey& incumbent, int total);
-  PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent, int total);
-  void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total);
-  void compact_after_source_activities(std::vector<PlannedAssignment>& assignments, int total);
-  std::pair<QSet<QString>, bool> rebuild_after_source_frontier(const std::vector<PlanningAtom>& atoms,
-                                                               std::map<QString, PlannedAssignment>& movable,
-                                                               std::vector<PlannedAssignment>& assignments,
-                                                               const QSet<QString>& allowed);
-  PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                               const PlanQualityKey& incumbent, int total);
 
- private:
+  // The progress line of the run; the phases report through it.
   void report(int done, int total, const QString& stage) const;
-  PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
-                                   const PlacementPreview& preview) const;
+  // The run's records of a linked unit placed by one of its layouts; the phases that place
+  // units again record them the same way.
   std::vector<PlannedAssignment> compound_assignments(const LinkedPlanningUnit& unit,
                                                       const BatchCompoundOption& option) const;
-  std::vector<BatchCompoundOption> compound_options(const LinkedPlanningUnit& unit);
+
+ private:
+  PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
+                                   const PlacementPreview& preview) const;
   QStringList class_set(const LessonCard& card) const;
 
   PlanningWorkspace& session_;

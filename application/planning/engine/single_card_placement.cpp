@@ -149,6 +149,32 @@ PlannedAssignment IncrementalPlacementPlanner::assignment_for(const QString& les
   return {.lesson_id = lesson_id, .profile_id = profile_id, .target = target, .status = status, .message = message};
 }
 
+std::vector<PlannedAssignment> IncrementalPlacementPlanner::compound_assignments(
+    const LinkedPlanningUnit& unit, const BatchCompoundOption& option) const {
+  QString advisory;
+  for (const CheckIssue& issue : option.issues) {
+    if (issue.severity == u"warning" || issue.severity == u"suggestion") {
+      advisory = issue.description;
+      break;
+    }
+  }
+  std::vector<PlannedAssignment> assignments;
+  for (const BatchCompoundAssignment& member : option.layout) {
+    QString message = principles_.classify_candidate(member.lesson_id, member.target, member.profile_id).message_hu();
+    if (message.isEmpty()) message = advisory;
+    if (message.isEmpty()) message = unit.label();
+    assignments.push_back({.lesson_id = member.lesson_id,
+                           .profile_id = member.profile_id,
+                           .target = member.target,
+                           .status = advisory.isEmpty() ? u"allowed"_s : u"warning"_s,
+                           .message = message,
+                           .connection_label = unit.label(),
+                           .connection_id = unit.identifier,
+                           .teaching_period_id = member.teaching_period_id});
+  }
+  return assignments;
+}
+
 void IncrementalPlacementPlanner::restore_removed(const std::vector<PlannedAssignment>& assignments) {
   for (const PlannedAssignment& assignment : assignments) {
     if (session_.project().placements.contains(assignment.lesson_id)) remove_assignment(assignment);

@@ -3,6 +3,7 @@
 // stages and swap passes, the fixed-policy cells, and the authoritative check at the end of
 // a construction run.
 
+#include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/move_optimizer.h"
 #include "application/planning/engine/nogood_table.h"
@@ -147,9 +148,9 @@ TEST_F(EngineLimitsTest, TheFrontierBoundsFollowTheConstructionStrategy) {
   PlanningWorkspace workspace(school.valid_project(), PlanningView{.profile_id = "p"});
   for (const Case& test : {Case{PlannerStrategy::quick(), 2048, 4}, Case{PlannerStrategy::normal(), 2048, 4},
                            Case{PlannerStrategy::deep(), 8192, 6}, Case{PlannerStrategy::very_deep(), 8192, 6}}) {
-    const IncrementalPlacementPlanner planner(workspace, test.strategy);
-    EXPECT_EQ(planner.nogood_limit(), test.nogoods) << test.strategy.single_repair_limit;
-    EXPECT_EQ(planner.branch_width(), test.width) << test.strategy.single_repair_limit;
+    IncrementalPlacementPlanner planner(workspace, test.strategy);
+    EXPECT_EQ(FrontierSearch(planner).nogood_limit(), test.nogoods) << test.strategy.single_repair_limit;
+    EXPECT_EQ(FrontierSearch(planner).branch_width(), test.width) << test.strategy.single_repair_limit;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "application/planning/engine/incremental_planner.h"
 
 #include "application/planning/cpsat/solver_error.h"
+#include "application/planning/engine/daily_balance_phase.h"
 #include "application/planning/engine/finishing_phases.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -324,7 +325,7 @@ TEST_F(CoverageTest, AFailingSolverLeavesTheBaselineWholeAndOnlyASolverFailureIs
     if (solver_failure) {
       planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred, state.completed,
                                       state.total);
-      planner.improve_global_daily_balance(state.assignments, state.total);
+      DailyBalancePhase(planner).improve_global_daily_balance(state.assignments, state.total);
       EXPECT_EQ(calls, 2);  // no second balance attempt after a failed solver
     } else {
       EXPECT_THROW(planner.improve_global_coverage(frontier, state.assignments, state.deferrals, deferred,
@@ -421,7 +422,7 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
                                         {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                           return model(session, request);
                                         }});
-    planner.improve_global_daily_balance(state.assignments, state.total);
+    DailyBalancePhase(planner).improve_global_daily_balance(state.assignments, state.total);
     // The same cells again are no strictly better plan.
     EXPECT_EQ(detached->project().placements, baseline) << complete;
     EXPECT_EQ(state.assignments, records) << complete;
@@ -445,7 +446,7 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
                                     {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
                                       return unused(session, request);
                                     }});
-  quick.improve_global_daily_balance(state.assignments, state.total);
+  DailyBalancePhase(quick).improve_global_daily_balance(state.assignments, state.total);
   EXPECT_TRUE(unused.requests.empty());
 }
 
@@ -489,7 +490,7 @@ TEST_F(FinishingRunTest, TheGlobalDailyBalanceTakesAStrictlyBetterCompleteResolv
                          .target = *detached.grid("p").start_cell(placement), .status = "allowed"});
     }
     const std::vector<PlannedAssignment> entry_records = records;
-    planner.improve_global_daily_balance(records, static_cast<int>(records.size()));
+    DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
     ASSERT_EQ(model.requests.size(), 1u);
     EXPECT_EQ(detached.project().placements, entry);
     EXPECT_EQ(records, entry_records);
@@ -510,7 +511,7 @@ TEST_F(FinishingRunTest, TheGlobalDailyBalanceTakesAStrictlyBetterCompleteResolv
                                          return model(session, request);
                                        }});
   const PlanQualityKey before = planner.authoritative_quality_key(planner.evaluate_whole_plan());
-  planner.improve_global_daily_balance(records, static_cast<int>(records.size()));
+  DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
   ASSERT_EQ(model.requests.size(), 1u);
   EXPECT_EQ(model.requests[0].lesson_ids.size(), cards.size());
   EXPECT_TRUE(planner.authoritative_quality_key(planner.evaluate_whole_plan()) < before);

@@ -1,5 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
 
+#include "application/planning/engine/frontier_search.h"
 #include "application/planning/engine/move_optimizer.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -222,7 +223,7 @@ TEST_F(PlannerTest, FiveSinglesAreSearchedAndSixAreStreamed) {
     PlanningWorkspace detached(fresh.valid_project(), PlanningView{.profile_id = "p"});
     IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick());
     ConstructionState state{.total = test.count};
-    EXPECT_TRUE(planner.place_profile_frontier(ids, state).isEmpty()) << test.count;
+    EXPECT_TRUE(FrontierSearch(planner).place_profile_frontier(ids, state).isEmpty()) << test.count;
     EXPECT_EQ(static_cast<int>(state.assignments.size()), test.count);
     // Forward checking re-validates domains only inside the complete search.
     EXPECT_EQ(planner.propagated_values > 0, test.searched) << test.count;

@@ -1,4 +1,6 @@
 #include "application/planning/engine/incremental_planner.h"
+#include "application/planning/engine/compaction_phase.h"
+#include "application/planning/engine/quality_phase.h"
 
 #include "tests/application/planning/batch_fixture.h"
 
@@ -109,7 +111,7 @@ TEST_F(QualityMoveTest, ALateGapFreeClassDayIsShiftedEarlierAsOneBlock) {
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
-  const PlanQualityKey after = moves.compact_whole_class_day_blocks("p", list, before, 3);
+  const PlanQualityKey after = QualityPhase(moves).compact_whole_class_day_blocks("p", list, before, 3);
   EXPECT_TRUE(after < before);
   EXPECT_EQ(after, current_key());
   EXPECT_EQ((QStringList{slot_of("a"), slot_of("b"), slot_of("c")}), (QStringList{"l1", "l2", "l3"}));
@@ -140,7 +142,7 @@ TEST_F(QualityMoveTest, BlocksThatStartEarlyHaveAGapOrHoldALockedCardStayWhole) 
     const std::vector<PlannedAssignment> entry_records = list;
     const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
     const PlanQualityKey key = fresh.current_key();
-    EXPECT_EQ(moves.compact_whole_class_day_blocks("p", list, key, 2), key) << test.name;
+    EXPECT_EQ(QualityPhase(moves).compact_whole_class_day_blocks("p", list, key, 2), key) << test.name;
     EXPECT_EQ(fresh.workspace().project().placements, entry) << test.name;
     EXPECT_EQ(list, entry_records) << test.name;
   }
@@ -153,7 +155,7 @@ TEST_F(QualityMoveTest, ASwapFillsAClassGapWithTheCardOfAnotherClass) {
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
-  const PlanQualityKey after = moves.improve_targeted_class_swaps("p", list, before, 3);
+  const PlanQualityKey after = QualityPhase(moves).improve_targeted_class_swaps("p", list, before, 3);
   EXPECT_TRUE(quality_moves_key(after) < quality_moves_key(before));
   EXPECT_EQ(after.measures[3], 0);  // no class gap is left
   EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
@@ -173,7 +175,7 @@ TEST_F(QualityMoveTest, CardsOfOneClassAreNeverSwappedWithEachOther) {
   std::vector<PlannedAssignment> list = records();
   const OrderedMap<QString, Placement> entry = workspace().placements();
   const PlanQualityKey key = current_key();
-  EXPECT_EQ(moves.improve_targeted_class_swaps("p", list, key, 3), key);
+  EXPECT_EQ(QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3), key);
   EXPECT_EQ(workspace().project().placements, entry);
   EXPECT_EQ(moves.explored_targets, 0);
 }
@@ -192,7 +194,7 @@ TEST_F(QualityMoveTest, ASwapThatWouldRunADoubleLessonPastTheDaysLastSlotIsPasse
   const std::vector<PlannedAssignment> entry_records = list;
   const OrderedMap<QString, Placement> entry = workspace().placements();
   const PlanQualityKey key = current_key();
-  EXPECT_EQ(moves.improve_targeted_class_swaps("p", list, key, 3), key);
+  EXPECT_EQ(QualityPhase(moves).improve_targeted_class_swaps("p", list, key, 3), key);
   EXPECT_EQ(workspace().project().placements, entry);
   EXPECT_EQ(list, entry_records);
   EXPECT_EQ(moves.explored_targets, 1);
@@ -203,7 +205,7 @@ TEST_F(QualityMoveTest, AnOverloadedDayGivesItsLastLessonToAnEmptierDay) {
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
-  const PlanQualityKey after = moves.improve_targeted_daily_balance("p", list, before, 8);
+  const PlanQualityKey after = QualityPhase(moves).improve_targeted_daily_balance("p", list, before, 8);
   EXPECT_TRUE(quality_moves_key(after) < quality_moves_key(before));
   EXPECT_GE(moves.lns_improvements, 1);
   // The first lesson of the day never leaves: that would open a late start.
@@ -233,7 +235,7 @@ TEST_F(QualityMoveTest, TheDailyBalanceLeavesBalancedClassesAndQuickRunsAlone) {
     std::vector<PlannedAssignment> list = fresh.records();
     const OrderedMap<QString, Placement> entry = fresh.workspace().placements();
     const PlanQualityKey key = fresh.current_key();
-    EXPECT_EQ(moves.improve_targeted_daily_balance("p", list, key, 8), key) << test.name;
+    EXPECT_EQ(QualityPhase(moves).improve_targeted_daily_balance("p", list, key, 8), key) << test.name;
     EXPECT_EQ(fresh.workspace().project().placements, entry) << test.name;
     EXPECT_EQ(moves.explored_targets, 0) << test.name;
   }
@@ -251,7 +253,7 @@ TEST_F(QualityMoveTest, ADayCareCardWaitingTwoSlotsEndsAtZeroWithoutANewError) {
   ASSERT_EQ(moves.after_source_wait_for_assignments({*day_care}), 2);
   const QSet<QString> errors_before = IncrementalPlacementPlanner::preview_error_fingerprints(moves.evaluate_whole_plan());
   const std::size_t count = workspace().project().placements.size();
-  moves.compact_after_source_activities(list, 3);
+  CompactionPhase(moves).compact_after_source_activities(list, 3);
   EXPECT_EQ(moves.after_source_wait_for_assignments(list), 0);
   EXPECT_TRUE(IncrementalPlacementPlanner::errors_within(moves.evaluate_whole_plan(), errors_before));
   EXPECT_EQ(workspace().project().placements.size(), count);
@@ -265,7 +267,7 @@ TEST_F(QualityMoveTest, ADayCareCardInItsEarliestSlotIsNotMoved) {
   std::vector<PlannedAssignment> list = records();
   const std::vector<PlannedAssignment> entry_records = list;
   const OrderedMap<QString, Placement> entry = workspace().placements();
-  moves.compact_after_source_activities(list, 3);
+  CompactionPhase(moves).compact_after_source_activities(list, 3);
   EXPECT_EQ(workspace().project().placements, entry);
   EXPECT_EQ(list, entry_records);
   EXPECT_EQ(moves.lns_improvements, 0);
@@ -278,7 +280,7 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::quick());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
-  moves.improve_profile_quality("p", list, 3);
+  QualityPhase(moves).improve_profile_quality("p", list, 3);
   EXPECT_TRUE(current_key() < before);
   EXPECT_EQ(current_key().measures[3], 0);
   bool noted = false;
@@ -292,7 +294,7 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   std::vector<PlannedAssignment> optimal_list = optimal.records();
   const std::vector<PlannedAssignment> entry_records = optimal_list;
   const OrderedMap<QString, Placement> entry = optimal.workspace().placements();
-  idle.improve_profile_quality("p", optimal_list, 5);
+  QualityPhase(idle).improve_profile_quality("p", optimal_list, 5);
   EXPECT_EQ(optimal.workspace().project().placements, entry);
   EXPECT_EQ(optimal_list, entry_records);
 }
@@ -308,14 +310,14 @@ TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothing
     std::vector<PlannedAssignment> list = quick.records();
     const OrderedMap<QString, Placement> entry = quick.workspace().placements();
     const PlanQualityKey key = quick.current_key();
-    EXPECT_EQ(idle.improve_profile_neighborhoods("p", list, key, 2), key);
+    EXPECT_EQ(QualityPhase(idle).improve_profile_neighborhoods("p", list, key, 2), key);
     EXPECT_EQ(quick.workspace().project().placements, entry);
     EXPECT_EQ(idle.lns_neighborhoods, 0);
   }
   IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
   std::vector<PlannedAssignment> list = records();
   const PlanQualityKey before = current_key();
-  const PlanQualityKey after = moves.improve_profile_neighborhoods("p", list, before, 2);
+  const PlanQualityKey after = QualityPhase(moves).improve_profile_neighborhoods("p", list, before, 2);
   EXPECT_TRUE(after < before);
   EXPECT_EQ(after, current_key());
   EXPECT_EQ(after.measures[4], 0);  // the day starts with the first lesson
@@ -331,12 +333,17 @@ TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothing
 TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
   using Move = std::function<void(IncrementalPlacementPlanner&, std::vector<PlannedAssignment>&, const PlanQualityKey&)>;
   const std::vector<std::pair<const char*, Move>> moves{
-      {"blocks", [](auto& p, auto& list, const auto& key) { p.compact_whole_class_day_blocks("p", list, key, 9); }},
-      {"swaps", [](auto& p, auto& list, const auto& key) { p.improve_targeted_class_swaps("p", list, key, 9); }},
-      {"balance", [](auto& p, auto& list, const auto& key) { p.improve_targeted_daily_balance("p", list, key, 9); }},
-      {"quality", [](auto& p, auto& list, const auto&) { p.improve_profile_quality("p", list, 9); }},
-      {"after source", [](auto& p, auto& list, const auto&) { p.compact_after_source_activities(list, 9); }},
-      {"neighbourhoods", [](auto& p, auto& list, const auto& key) { p.improve_profile_neighborhoods("p", list, key, 9); }},
+      {"blocks",
+       [](auto& p, auto& list, const auto& key) { QualityPhase(p).compact_whole_class_day_blocks("p", list, key, 9); }},
+      {"swaps",
+       [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_class_swaps("p", list, key, 9); }},
+      {"balance",
+       [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_daily_balance("p", list, key, 9); }},
+      {"quality", [](auto& p, auto& list, const auto&) { QualityPhase(p).improve_profile_quality("p", list, 9); }},
+      {"after source",
+       [](auto& p, auto& list, const auto&) { CompactionPhase(p).compact_after_source_activities(list, 9); }},
+      {"neighbourhoods",
+       [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_profile_neighborhoods("p", list, key, 9); }},
   };
   for (const auto& [name, move] : moves) {
     for (int stop_after : {0, 1, 2, 4, 8, 16, 64}) {

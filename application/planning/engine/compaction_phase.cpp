@@ -1,6 +1,7 @@
+#include "application/planning/engine/compaction_phase.h"
+
 #include "application/planning/engine/compactness_search.h"
 #include "application/planning/engine/compiled_planning_problem.h"
-#include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
 
 #include <QHash>
@@ -38,18 +39,18 @@ constexpr int COMPACTNESS_ROUNDS = 3;
 
 }  // namespace
 
-void IncrementalPlacementPlanner::improve_compactness(const QStringList& frontier_ids,
-                                                      std::vector<PlannedAssignment>& assignments, int total) {
+void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::vector<PlannedAssignment>& assignments,
+                                          int total) {
   // A regeneration that starts from the cards' former places is judged by how little it
   // changes besides what it places; this search trades places freely, so it stays out.
-  if (!options_.preferred_placements.empty() || stop_requested()) return;
-  report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
-  const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(*this, frontier_ids);
-  if (!problem || stop_requested()) return;
-  const CompactnessModel model = build_compactness_model(*this, *problem);
-  double limit_s = compactness_time_limit_s(strategy_.identifier, problem->units.size());
-  if (options_.remaining_time_s) {
-    if (const std::optional<double> remaining = options_.remaining_time_s()) {
+  if (!planner_.options().preferred_placements.empty() || planner_.stop_requested()) return;
+  planner_.report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
+  const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(planner_, frontier_ids);
+  if (!problem || planner_.stop_requested()) return;
+  const CompactnessModel model = build_compactness_model(planner_, *problem);
+  double limit_s = compactness_time_limit_s(planner_.strategy().identifier, problem->units.size());
+  if (planner_.options().remaining_time_s) {
+    if (const std::optional<double> remaining = planner_.options().remaining_time_s()) {
       limit_s = std::min(limit_s, *remaining * COMPACTNESS_TIME_SHARE);
     }
   }
@@ -67,37 +68,38 @@ void IncrementalPlacementPlanner::improve_compactness(const QStringList& frontie
     }
   }
 
-  const OrderedMap<QString, Placement> baseline = session_.placements();
-  const PlacementPreview entry = evaluate_whole_plan();
-  const QSet<QString> allowed = preview_error_fingerprints(entry);
-  const PlanQualityKey incumbent = quality_moves::without_tie_break(authoritative_quality_key(entry));
+  const OrderedMap<QString, Placement> baseline = planner_.session().placements();
+  const PlacementPreview entry = planner_.evaluate_whole_plan();
+  const QSet<QString> allowed = IncrementalPlacementPlanner::preview_error_fingerprints(entry);
+  const PlanQualityKey incumbent = quality_moves::without_tie_break(planner_.authoritative_quality_key(entry));
   for (int round = 0; round < COMPACTNESS_ROUNDS; ++round) {
-    const CompactnessSearchResult found =
-        compactness_search(*problem, model,
-                           {.iteration_limit = compactness_iteration_limit(strategy_.identifier),
-                            .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
-                            .should_stop = [&] { return stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
-                            .frozen = frozen,
-                            .seed = static_cast<std::uint64_t>(round + 1)});
-    ++lns_neighborhoods;
-    lns_states += found.iterations;
+    const CompactnessSearchResult found = compactness_search(
+        *problem, model,
+        {.iteration_limit = compactness_iteration_limit(planner_.strategy().identifier),
+         .time_limit_s = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count(),
+         .should_stop = [&] { return planner_.stop_signalled() || std::chrono::steady_clock::now() >= deadline; },
+         .frozen = frozen,
+         .seed = static_cast<std::uint64_t>(round + 1)});
+    ++planner_.lns_neighborhoods;
+    planner_.lns_states += found.iterations;
     if (!found.improved()) return;
-    const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, *problem, found.starts);
-    const PlacementPreview plan = evaluate_whole_plan();
-    if (errors_within(plan, allowed)) {
-      if (!(quality_moves::without_tie_break(authoritative_quality_key(plan)) < incumbent)) {
-        session_.restore_placements(baseline);
+    const std::vector<const CompiledUnit*> changed = apply_compiled_starts(planner_.session(), *problem, found.starts);
+    const PlacementPreview plan = planner_.evaluate_whole_plan();
+    if (IncrementalPlacementPlanner::errors_within(plan, allowed)) {
+      if (!(quality_moves::without_tie_break(planner_.authoritative_quality_key(plan)) < incumbent)) {
+        planner_.session().restore_placements(baseline);
         return;
       }
       record_compiled_starts(*problem, changed, found.starts, COMPACTNESS_MESSAGE, assignments);
-      ++lns_improvements;
-      report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
+      ++planner_.lns_improvements;
+      planner_.report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
       return;
     }
     // A rule the compiled form does not know refused it: the cards it names keep their place.
     bool newly_frozen = false;
     QHash<QString, QString> card_of_placement;
-    for (const auto& [card_id, placement] : session_.project().placements) card_of_placement.insert(placement.id, card_id);
+    for (const auto& [card_id, placement] : planner_.session().project().placements)
+      card_of_placement.insert(placement.id, card_id);
     for (const CheckIssue& issue : plan.errors) {
       if (allowed.contains(issue.fingerprint)) continue;
       QStringList cards = issue.lesson_card_ids;
@@ -109,8 +111,8 @@ void IncrementalPlacementPlanner::improve_compactness(const QStringList& frontie
         newly_frozen = true;
       }
     }
-    session_.restore_placements(baseline);
-    if (!newly_frozen || stop_requested()) return;
+    planner_.session().restore_placements(baseline);
+    if (!newly_frozen || planner_.stop_requested()) return;
   }
 }
 

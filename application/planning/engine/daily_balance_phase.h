@@ -1,0 +1,24 @@
+#pragma once
+
+#include "application/planning/engine/incremental_planner.h"
+
+#include <vector>
+
+namespace zorvek {
+
+// The whole timetable's class days compacted and balanced at once: a complete plan's movable
+// cards go to the global model, hinted with their places, which must start every class day
+// with its first lesson, first with the days' loads close and, time allowing, without that
+// bound. The result is kept only when the whole plan shows no new error and a better key; it
+// works on the run's shared state.
+class DailyBalancePhase {
+ public:
+  explicit DailyBalancePhase(IncrementalPlacementPlanner& planner) : planner_(planner) {}
+
+  void improve_global_daily_balance(std::vector<PlannedAssignment>& assignments, int total);
+
+ private:
+  IncrementalPlacementPlanner& planner_;
+};
+
+}  // namespace zorvek

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "application/planning/engine/incremental_planner.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zorvek {
+
+// The quality passes over one profile's placed cards: whole class days pulled forward,
+// targeted class swaps, relocations judged like candidates, the targeted daily balance and,
+// on small runs, neighbourhoods planned again. Each pass keeps a trial only when the whole
+// plan shows no new error and a better key; it works on the run's shared state.
+class QualityPhase {
+ public:
+  explicit QualityPhase(IncrementalPlacementPlanner& planner) : planner_(planner) {}
+
+  // The passes in their order, for the viewed profile; the partial rescue runs them on a
+  // plan that still lacks cards, with at most candidate_cap relocations per stage.
+  void improve_profile_quality(const QString& profile_id, std::vector<PlannedAssignment>& assignments, int total,
+                               bool partial_rescue = false, std::optional<int> candidate_cap = std::nullopt);
+  PlanQualityKey compact_whole_class_day_blocks(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent, int total);
+  PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                              const PlanQualityKey& incumbent, int total);
+  PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent, int total);
+  PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                               const PlanQualityKey& incumbent, int total);
+
+ private:
+  // A record's own cell judged like a candidate of the search, so that only a cell that
+  // ranks before it moves the card.
+  PlannerCandidate own_candidate(const PlannedAssignment& record, const LessonCard& card,
+                                 const std::optional<QString>& own_period, const QString& profile_id,
+                                 const std::vector<GridCell>& cells, const ProfileLoadIndex& loads);
+
+  IncrementalPlacementPlanner& planner_;
+};
+
+}  // namespace zorvek
