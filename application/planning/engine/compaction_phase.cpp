@@ -47,7 +47,7 @@ void CompactionPhase::improve_compactness(const QStringList& frontier_ids, std::
   planner_.report(quality_moves::shown_count(assignments, total), total, COMPACTNESS_STAGE);
   const std::optional<CompiledPlanningProblem> problem = compile_planning_problem(planner_, frontier_ids);
   if (!problem || planner_.stop_requested()) return;
-  const CompactnessModel model = build_compactness_model(planner_, *problem);
+  const CompactnessModel model = planner_.compiled_problems().model(planner_);
   double limit_s = compactness_time_limit_s(planner_.strategy().identifier, problem->units.size());
   if (planner_.options().remaining_time_s) {
     if (const std::optional<double> remaining = planner_.options().remaining_time_s()) {
