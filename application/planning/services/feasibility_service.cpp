@@ -91,12 +91,13 @@ FeasibilityResult refusal(const PlanningSnapshot& snapshot, const SearchControl&
 // The preflight of the cards the run would check: the prepared one when it was made for
 // exactly these cards. Only the failures that bad data can cause are expected here; a fault
 // of the program passes on as what it is.
-std::optional<PlanningPreflightReport> preflight_for(const PlanningSnapshot& snapshot, const QStringList& expected) {
+std::optional<PlanningPreflightReport> preflight_for(const PlanningSnapshot& snapshot, const QStringList& expected,
+                                                     const PlanningPreflight& preflight) {
   if (snapshot.prepared_preflight && snapshot.prepared_preflight->selected_card_ids == expected) {
     return snapshot.prepared_preflight;
   }
   try {
-    return run_planning_preflight(snapshot.project, expected);
+    return preflight(snapshot.project, expected);
   } catch (const ZorvekError&) {
     return std::nullopt;
   } catch (const std::invalid_argument&) {
@@ -170,14 +171,24 @@ namespace {
 
 using Exit = std::optional<FeasibilityResult>;
 
+// What every stage of a staged run finds alike, since each one plans from the snapshot's own
+// timetable: the first stage that gets to a part finds it, and the later stages take it over
+// instead of spending their time on it again.
+struct StageGroundwork {
+  std::optional<PlanningPreflightReport> preflight{};
+  std::optional<PlacementPreview> starting_check{};  // of the snapshot's placements
+  bool contradiction_ruled_out = false;
+};
+
 // One placement run at the budget of its options, without a shallower stage: what its
 // stages build, in the order they build it, and the stages themselves. Each stage either
 // leaves its part in the run or returns the run's result.
 class PlacementRun {
  public:
-  PlacementRun(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options)
+  PlacementRun(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options, StageGroundwork& groundwork)
       : snapshot_(snapshot),
         options_(options),
+        groundwork_(groundwork),
         control_(options.budget, options.cancel_event, options.clock, /*timing_active_immediately=*/false) {}
 
   FeasibilityResult run() {
@@ -223,8 +234,11 @@ class PlacementRun {
 
   // The preflight of the cards to place, or of the whole scope when none is unplaced.
   Exit check_relations() {
-    preflight_ = preflight_for(snapshot_, sorted_distinct(unplaced_.isEmpty() ? snapshot_.scope.card_ids : unplaced_));
-    if (preflight_) return std::nullopt;
+    if (!groundwork_.preflight) {
+      groundwork_.preflight = preflight_for(
+          snapshot_, sorted_distinct(unplaced_.isEmpty() ? snapshot_.scope.card_ids : unplaced_), options_.preflight);
+    }
+    if (groundwork_.preflight) return std::nullopt;
     return early_result(snapshot_, control_, FeasibilityStatus::InvalidConfiguration,
                         u"A kapcsolatok ellenőrzése nem fejezhető be. Nyisd meg a Kapcsolatok oldalt, és ellenőrizd a "
                         u"kijelölt órákat."_s,
@@ -232,12 +246,15 @@ class PlacementRun {
   }
 
   // Nothing to place: the scope holds when its relations and its current placements do.
-  FeasibilityResult judge_fully_placed_scope() const {
-    const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(project(), snapshot_.context);
-    const PlacementPreview check = workspace->checks().evaluate_placement_snapshot(workspace->ordered_placements());
-    if (!preflight_->issues.empty() || !check.errors.empty()) {
+  FeasibilityResult judge_fully_placed_scope() {
+    if (!groundwork_.starting_check) {
+      const std::unique_ptr<PlanningWorkspace> workspace = detached_planning_workspace(project(), snapshot_.context);
+      groundwork_.starting_check = workspace->checks().evaluate_placement_snapshot(workspace->ordered_placements());
+    }
+    const PlacementPreview& check = *groundwork_.starting_check;
+    if (!preflight().issues.empty() || !check.errors.empty()) {
       std::vector<BottleneckEvidence> evidence;
-      for (const PlanningPreflightIssue& issue : preflight_->issues) evidence.push_back(preflight_evidence(issue));
+      for (const PlanningPreflightIssue& issue : preflight().issues) evidence.push_back(preflight_evidence(issue));
       for (const CheckIssue& error : check.errors) {
         evidence.push_back(error_evidence(error, u"A jelenlegi elhelyezés megsérti a szabályt"_s));
       }
@@ -266,7 +283,7 @@ class PlacementRun {
   // Broken cards stay out; linked units already placed around a new card are planned again
   // as a whole together with it.
   void choose_frontier() {
-    quarantine_ = quarantine_broken_cards(project(), *preflight_, unplaced_);
+    quarantine_ = quarantine_broken_cards(project(), preflight(), unplaced_);
     for (const QString& id : unplaced_) {
       if (!quarantine_.card_ids.contains(id)) searchable_.push_back(id);
     }
@@ -300,7 +317,10 @@ class PlacementRun {
 
     before_ = workspace_->ordered_placements();
     for (const Placement& placement : before_) before_by_card_.emplace(placement.lesson_card_id, placement);
-    baseline_ = workspace_->checks().evaluate_placement_snapshot(before_);
+    if (!groundwork_.starting_check) {
+      groundwork_.starting_check = workspace_->checks().evaluate_placement_snapshot(before_);
+    }
+    baseline_ = *groundwork_.starting_check;
     if (control_.finalization_should_abort()) return stopped();
 
     QSet<QString> planned_compound_rules;
@@ -342,11 +362,15 @@ class PlacementRun {
 
   // A contradiction that the exact resource core proves ends the run before the search, with
   // its rules named: the search could only spend its time on it.
-  Exit rule_out_proven_contradiction() const {
+  Exit rule_out_proven_contradiction() {
+    if (groundwork_.contradiction_ruled_out) return std::nullopt;
     try {
       const std::optional<ProvenContradiction> contradiction = proven_resource_contradiction(
           workspace_->project(), frontier_, graph(), [this] { return control_.finalization_should_abort(); });
-      if (!contradiction) return std::nullopt;
+      if (!contradiction) {
+        groundwork_.contradiction_ruled_out = true;
+        return std::nullopt;
+      }
       FeasibilityResult result =
           early_result(snapshot_, control_, FeasibilityStatus::Infeasible, contradiction->message_hu, initial_);
       result.evidence = {contradiction->evidence};
@@ -590,16 +614,17 @@ class PlacementRun {
     return verdict;
   }
 
-  const CompoundPlanningGraph& graph() const { return preflight_->graph; }
+  const PlanningPreflightReport& preflight() const { return *groundwork_.preflight; }
+  const CompoundPlanningGraph& graph() const { return preflight().graph; }
 
   const PlanningSnapshot& snapshot_;
   const FeasibilityRunOptions& options_;
+  StageGroundwork& groundwork_;
   SearchControl control_;
   QStringList unplaced_{};  // the cards to place
   QSet<QString> unplaced_set_{};
   FeasibilityBreakdown initial_{};
   int total_ = 0;
-  std::optional<PlanningPreflightReport> preflight_{};
   PlacementQuarantine quarantine_{};
   QStringList searchable_{};  // the cards to place that the quarantine lets through
   std::vector<const CompoundPlanningComponent*> repair_components_{};  // into the preflight's graph
@@ -632,12 +657,13 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
                                           const FeasibilityRunOptions& options) const {
   FeasibilityRunOptions staged = options;
   if (shallower_stage_budget(options.budget)) staged.timed_phase_started = announced_once(options.timed_phase_started);
+  StageGroundwork groundwork;
   const DepthStaging<FeasibilityResult> staging{
       .run_once =
           [&](const SearchBudget& budget) {
             FeasibilityRunOptions stage = staged;
             stage.budget = budget;
-            return PlacementRun(snapshot, stage).run();
+            return PlacementRun(snapshot, stage, groundwork).run();
           },
       .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
       .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },

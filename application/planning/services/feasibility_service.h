@@ -19,6 +19,9 @@ inline const QSet<QString> PRESERVABLE_BASELINE_OVERLAP_TYPES{
     QStringLiteral("room_time_overlap"), QStringLiteral("teacher_time_overlap"),
     QStringLiteral("class_or_group_time_overlap")};
 
+// The relations check of the cards a run places.
+using PlanningPreflight = std::function<PlanningPreflightReport(const ProjectAggregate&, const QStringList& card_ids)>;
+
 // What a placement run is given besides its snapshot. The progress callback is also called
 // from the global solver's watcher thread; timed_phase_started on the run's thread.
 struct FeasibilityRunOptions {
@@ -30,6 +33,10 @@ struct FeasibilityRunOptions {
   // The ending of each depth as the run reaches it, shallowest first: a normal run reports its
   // quick stage and then itself. Called on the run's thread.
   std::function<void(const SearchBudget&, const FeasibilityResult&)> depth_ended{};
+  // Made once per run, by its first stage, unless the snapshot brings one for these cards.
+  PlanningPreflight preflight = [](const ProjectAggregate& project, const QStringList& card_ids) {
+    return run_planning_preflight(project, card_ids);
+  };
 };
 
 // The placement mode of automatic planning: places as many of the snapshot scope's unplaced
@@ -43,7 +50,9 @@ struct FeasibilityRunOptions {
 // A run deeper than quick first makes the whole run of the next shallower preset within its
 // own limits and then plans again from scratch with the rest of its time (run_in_depth_stages);
 // it returns the better of the two (more cards placed, then the better plan quality), so that
-// a deeper budget never ends worse than a shallower one.
+// a deeper budget never ends worse than a shallower one. Every stage starts from the snapshot's
+// timetable, so what depends only on it and the scope (the preflight, the check of the starting
+// timetable, a ruled-out contradiction) is found once and handed to the later stages.
 class FeasibilityService {
  public:
   FeasibilityResult run(const PlanningSnapshot& snapshot, const FeasibilityRunOptions& options = {}) const;

@@ -2,8 +2,10 @@
 
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/detached_planning_workspace.h"
+#include "application/planning/services/feasibility_breakdown.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/units/compound_layouts.h"
+#include "domain/errors.h"
 #include "fingerprints/semantic_project_fingerprint.h"
 #include "tests/application/planning/batch_fixture.h"
 
@@ -94,6 +96,67 @@ TEST_F(FeasibilityServiceTest, AStagedRunAnnouncesItsFirstCompletePlanOnceThough
   EXPECT_EQ(result.status, FeasibilityStatus::Feasible);
   EXPECT_EQ(complete_plans, 2);
   EXPECT_EQ(timed_phases, 1);
+}
+
+// The first preflight blocks c0 and any later one would not: a stage that made its own would
+// place all ten cards.
+TEST_F(FeasibilityServiceTest, AStagedRunMakesThePreflightOnceAndItsLaterStageKeepsTheFirstStagesFindings) {
+  int preflights = 0;
+  std::vector<FeasibilityBreakdown> stage_breakdowns;
+  const FeasibilityResult result = FeasibilityService().run(
+      snapshot(),
+      {.budget = SearchBudget::normal(),
+       .depth_ended = [&](const SearchBudget&,
+                          const FeasibilityResult& ending) { stage_breakdowns.push_back(ending.breakdown); },
+       .preflight =
+           [&](const ProjectAggregate& project, const QStringList& card_ids) {
+             PlanningPreflightReport report = run_planning_preflight(project, card_ids);
+             if (preflights++ == 0) {
+               report.issues.push_back({.code = "subject_missing",
+                                        .what_happened_hu = "Első jelentés",
+                                        .blocker_hu = "x",
+                                        .guidance_hu = "y",
+                                        .card_ids = {"c0"}});
+               report.blocked_card_ids = {"c0"};
+             }
+             return report;
+           }});
+
+  EXPECT_EQ(preflights, 1);
+  ASSERT_EQ(stage_breakdowns.size(), 2u);
+  for (const FeasibilityBreakdown& breakdown : stage_breakdowns) {
+    EXPECT_EQ(breakdown.planned_now, 9);
+    EXPECT_EQ(breakdown.manual_decision_required, 1);
+  }
+  EXPECT_EQ(result.breakdown.planned_now, 9);
+}
+
+// A preflight that cannot finish stops a staged run in its first stage, before any search.
+TEST_F(FeasibilityServiceTest, AStagedRunWhosePreflightFailsStopsBeforeAnySearchWithTheSameMessage) {
+  int preflights = 0;
+  std::vector<FeasibilityResult> stage_endings;
+  const FeasibilityResult result = FeasibilityService().run(
+      snapshot(),
+      {.budget = SearchBudget::normal(),
+       .depth_ended = [&](const SearchBudget&, const FeasibilityResult& ending) { stage_endings.push_back(ending); },
+       .preflight = [&](const ProjectAggregate&, const QStringList&) -> PlanningPreflightReport {
+         ++preflights;
+         throw ZorvekError("unreadable relations");
+       }});
+
+  EXPECT_EQ(preflights, 1);
+  EXPECT_EQ(result.status, FeasibilityStatus::InvalidConfiguration);
+  EXPECT_EQ(result.message_hu.toStdString(),
+            "A kapcsolatok ellenőrzése nem fejezhető be. Nyisd meg a Kapcsolatok oldalt, és ellenőrizd a kijelölt "
+            "órákat.");
+  EXPECT_FALSE(result.witness_plan.has_value());
+  EXPECT_EQ(result.explored_states, 0);
+  EXPECT_EQ(result.breakdown, feasibility_breakdown(snapshot()));
+  ASSERT_EQ(stage_endings.size(), 2u);
+  for (const FeasibilityResult& ending : stage_endings) {
+    EXPECT_EQ(ending.status, FeasibilityStatus::InvalidConfiguration);
+    EXPECT_EQ(ending.message_hu, result.message_hu);
+  }
 }
 
 TEST_F(FeasibilityServiceTest, AScopeAboveTheCardLimitIsRefusedBeforeAnySearch) {
