@@ -6,6 +6,7 @@
 #include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
@@ -125,9 +126,5 @@ BENCHMARK(BM_DensitySwitchRefit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }
