@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/largest_demo_school.h"
 #include "domain/project_aggregate.h"
 #include "importing/services/teaching_assignment_review_session.h"
 
@@ -14,6 +15,26 @@
 #include <vector>
 
 namespace zorvek::bench {
+
+// The largest demonstration school's master data without its cards, placements and lesson
+// structures: the school the matrices are written over, so that an import plans every card anew.
+inline const ProjectAggregate& matrix_school() {
+  static const ProjectAggregate project = [] {
+    ProjectAggregate largest = largest_demo_school();
+    largest.placements.clear();
+    largest.lesson_structure_occurrences.clear();
+    largest.lesson_structures.clear();
+    largest.lesson_cards.clear();
+    return largest;
+  }();
+  return project;
+}
+
+// That school's first import scope; a matrix names the classes of that scope alone.
+inline const TeachingAssignmentImportScope& matrix_scope() {
+  static const TeachingAssignmentImportScope first = available_teaching_assignment_scopes(matrix_school()).front();
+  return first;
+}
 
 using MatrixColumns = std::vector<std::pair<QString, QString>>;  // class name, group name
 

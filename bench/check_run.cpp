@@ -4,8 +4,8 @@
 // schools). The largest school should stay under 100 ms.
 
 #include "application/checks/check_service.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "application/project/demo_catalog.h"
-#include "application/project/project_owner_access.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <benchmark/benchmark.h>
@@ -16,20 +16,11 @@
 namespace zorvek {
 namespace {
 
-class HeldProject final : public ProjectReader {
- public:
-  explicit HeldProject(ProjectAggregate project) : project_(std::move(project)) {}
-  const ProjectAggregate& project() const override { return project_; }
-  int domain_revision() const override { return 1; }
-
- private:
-  ProjectAggregate project_;
-};
-
-const HeldProject& demo(std::size_t index) {
-  static const std::vector<std::unique_ptr<HeldProject>> held = [] {
-    std::vector<std::unique_ptr<HeldProject>> all;
-    for (const DemoDescriptor& descriptor : DEMO_CATALOG) all.push_back(std::make_unique<HeldProject>(demo::build_catalogue_demo(descriptor.key)));
+const DetachedProjectOwner& demo(std::size_t index) {
+  static const std::vector<std::unique_ptr<DetachedProjectOwner>> held = [] {
+    std::vector<std::unique_ptr<DetachedProjectOwner>> all;
+    for (const DemoDescriptor& descriptor : DEMO_CATALOG)
+      all.push_back(std::make_unique<DetachedProjectOwner>(demo::build_catalogue_demo(descriptor.key), 1));
     return all;
   }();
   return *held.at(index);
@@ -42,7 +33,7 @@ void count(benchmark::State& state, const ProjectAggregate& project, std::size_t
 }
 
 void BM_FullRunCold(benchmark::State& state) {
-  const HeldProject& owner = demo(static_cast<std::size_t>(state.range(0)));
+  const DetachedProjectOwner& owner = demo(static_cast<std::size_t>(state.range(0)));
   std::size_t findings = 0;
   for (auto _ : state) {
     CheckService checks(owner);
@@ -52,7 +43,7 @@ void BM_FullRunCold(benchmark::State& state) {
 }
 
 void BM_FullRunWarm(benchmark::State& state) {
-  const HeldProject& owner = demo(static_cast<std::size_t>(state.range(0)));
+  const DetachedProjectOwner& owner = demo(static_cast<std::size_t>(state.range(0)));
   CheckService checks(owner);
   std::size_t findings = checks.run().size();
   for (auto _ : state) findings = checks.run().size();

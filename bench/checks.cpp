@@ -5,7 +5,7 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
-#include "application/project/project_owner_access.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "bench/largest_demo_school.h"
 
 #include <benchmark/benchmark.h>
@@ -13,20 +13,8 @@
 namespace zorvek {
 namespace {
 
-class HeldProject final : public ProjectReader {
- public:
-  explicit HeldProject(ProjectAggregate project) : project_(std::move(project)) {}
-  const ProjectAggregate& project() const override { return project_; }
-  int domain_revision() const override { return 1; }
-
- private:
-  ProjectAggregate project_;
-};
-
-const HeldProject& largest_demo() {
-  static const HeldProject held = [] {
-    return HeldProject(largest_demo_school());
-  }();
+const DetachedProjectOwner& largest_demo() {
+  static const DetachedProjectOwner held = [] { return DetachedProjectOwner(largest_demo_school(), 1); }();
   return held;
 }
 
@@ -56,7 +44,7 @@ void BM_CompoundGraph(benchmark::State& state) {
 }
 
 void BM_Builtins(benchmark::State& state) {
-  const HeldProject& owner = largest_demo();
+  const DetachedProjectOwner& owner = largest_demo();
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   for (auto _ : state) {
@@ -78,7 +66,7 @@ void BM_StructureAndTravel(benchmark::State& state) {
 // graph is compiled from the effective rules, and the terminal-activity checks ask the
 // intent of every card.
 void BM_ChecksOfOnePass(benchmark::State& state) {
-  const HeldProject& owner = largest_demo();
+  const DetachedProjectOwner& owner = largest_demo();
   const ProjectAggregate& project = owner.project();
   for (auto _ : state) {
     CheckService checks(owner);

@@ -2,41 +2,30 @@
 // Target: a rerun (the full check and the rebuild of the findings list, its counters and its
 // selection) under 100 ms; the page shows its busy overlay only after a run above 300 ms.
 
-#include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/editing_session.h"
-#include "persistence/sqlite_project_repository.h"
 #include "ui/rules/checks_page.h"
 
 #include <QApplication>
 #include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
 
 namespace zorvek {
 namespace {
 
-struct OpenChecksPage {
+struct OpenChecksPage : bench::SchoolSession {
   explicit OpenChecksPage(ProjectAggregate project)
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, std::move(project)),
-        session(service, PendingWeekSelector{}, false),
-        page(session.check_service()) {
+      : bench::SchoolSession(std::move(project)), page(session.check_service()) {
     page.set_interactive_prompts(false);
     page.resize(1600, 900);
     page.apply_width_mode(1600);
   }
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
   ChecksPage page;
 };
 
@@ -77,9 +66,5 @@ BENCHMARK(BM_RerunWithManyFindings)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

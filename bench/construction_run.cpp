@@ -11,6 +11,7 @@
 #include "application/checks/rule_read_service.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/project/demo_catalog.h"
+#include "bench/depth_runs.h"
 #include "bench/largest_demo_school.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
@@ -102,12 +103,4 @@ void register_runs() {
 
 }  // namespace zorvek
 
-// The runs are registered here, not during static initialisation: the catalogue of schools
-// is itself a static of another library and may not exist yet then.
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zorvek::register_runs();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zorvek::bench::run_registered_benchmarks(argc, argv, zorvek::register_runs); }

@@ -4,17 +4,15 @@
 // current, "with_paint_ms" adds the layout and paint); a session change while another section
 // shows rebuilds no hidden model ("refreshes" stays 0).
 
-#include "application/project/recovery_store.h"
-#include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
-#include "persistence/sqlite_project_repository.h"
 #include "ui/data/data_center_page.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +21,8 @@
 namespace zorvek {
 namespace {
 
-struct ShownDataCenter {
-  ShownDataCenter()
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, false),
-        page(service, session.master_data_service(), &session, false) {
+struct ShownDataCenter : bench::SchoolSession {
+  ShownDataCenter() : page(service, session.master_data_service(), &session, false) {
     cards = new LessonCardManagerPage(session);
     page.set_lesson_cards_page(cards);
     page.resize(1600, 900);
@@ -39,11 +32,6 @@ struct ShownDataCenter {
     QApplication::processEvents();
   }
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
   DataCenterPage page;
   LessonCardManagerPage* cards = nullptr;
 };
@@ -105,10 +93,5 @@ BENCHMARK(BM_SessionChangeWhileAnotherSectionShows)->Unit(benchmark::kMicrosecon
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  zorvek::shown_data_center.reset();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv, [] { zorvek::shown_data_center.reset(); });
 }

@@ -41,16 +41,23 @@ inline void register_demo_depth_runs(
   }
 }
 
-// The main of a planning benchmark. The runs are registered here, not during static
-// initialisation: the catalogue of schools is itself a static of another library and may not
-// exist yet then. The resets of the high-water mark hide earlier runs from the kernel's own
-// process peak, so the highest peak of the runs is printed at the end.
-inline int run_planning_benchmarks(int argc, char** argv, const std::function<void()>& register_runs,
-                                   const double& highest_peak_mb) {
+// The main of a benchmark whose runs are registered at its start. The runs are registered
+// here, not during static initialisation: the catalogue of schools is itself a static of
+// another library and may not exist yet then.
+inline int run_registered_benchmarks(int argc, char** argv, const std::function<void()>& register_runs) {
   benchmark::Initialize(&argc, argv);
   register_runs();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  return 0;
+}
+
+// The main of a planning benchmark, registered likewise. The resets of the high-water mark
+// hide earlier runs from the kernel's own process peak, so the highest peak of the runs is
+// printed at the end.
+inline int run_planning_benchmarks(int argc, char** argv, const std::function<void()>& register_runs,
+                                   const double& highest_peak_mb) {
+  run_registered_benchmarks(argc, argv, register_runs);
   std::printf("peak_memory_mb: %.0f\n", highest_peak_mb);
   return 0;
 }

@@ -5,33 +5,27 @@
 // profiles where the school has one, under 200 ms.
 
 #include "application/checks/compound_planning_graph.h"
-#include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/move_commands.h"
-#include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 namespace zorvek {
 namespace {
 
 // A live session over its own project service, as the main window builds it.
-struct LiveSession {
-  explicit LiveSession(bool preview_workers = true)
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, preview_workers) {}
+struct LiveSession : bench::SchoolSession {
+  explicit LiveSession(bool preview_workers = true) : bench::SchoolSession(largest_demo_school(), preview_workers) {}
 
   // Placed, unlocked cards that start in the viewed grid and move alone.
   QStringList movable_cards(int count) {
@@ -46,12 +40,6 @@ struct LiveSession {
     }
     return cards;
   }
-
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
 };
 
 // A placed card returned to the shelf and put back into its cell, each an undoable command
@@ -146,10 +134,4 @@ BENCHMARK(BM_CompoundMove)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zorvek::bench::run_benchmarks_in<QCoreApplication>(argc, argv); }

@@ -2,19 +2,17 @@
 // (every class of the week in one table): a full repaint (target under 16 ms) in each density
 // and for the teachers, a scroll step with its repaint (each under 16 ms, so that scrolling
 // drops no frame) and the column fitting (target under 5 ms).
-#include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
-#include "persistence/sqlite_project_repository.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,33 +21,26 @@
 namespace zorvek {
 namespace {
 
-struct LargestSchoolFullView {
-  LargestSchoolFullView() {
-    service = std::make_unique<ProjectService>(repository, recovery, largest_demo_school());
-    session = std::make_unique<EditingSession>(*service);
+struct LargestSchoolFullView : bench::SchoolSession {
+  LargestSchoolFullView() : bench::SchoolSession(largest_demo_school(), true) {
     // The profile with the most classes: the fullest table the full view shows.
     QString fullest;
     qsizetype most = -1;
-    for (const auto& [id, profile] : session->project().schedule_profiles) {
-      const qsizetype classes = timetable_profile_scope(session->project(), id).class_ids.size();
+    for (const auto& [id, profile] : session.project().schedule_profiles) {
+      const qsizetype classes = timetable_profile_scope(session.project(), id).class_ids.size();
       if (classes > most) {
         most = classes;
         fullest = id;
       }
     }
-    session->set_view_profile(fullest);
-    model = std::make_unique<AggregateTimetableModel>(*session);
-    view = std::make_unique<AggregateTimetableView>(*session, model.get());
+    session.set_view_profile(fullest);
+    model = std::make_unique<AggregateTimetableModel>(session);
+    view = std::make_unique<AggregateTimetableView>(session, model.get());
     view->resize(1600, 900);
     view->show();
     QCoreApplication::processEvents();
   }
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
-  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
-  std::unique_ptr<ProjectService> service;
-  std::unique_ptr<EditingSession> session;
   std::unique_ptr<AggregateTimetableModel> model;
   std::unique_ptr<AggregateTimetableView> view;
 };
@@ -125,9 +116,5 @@ BENCHMARK(BM_DensitySwitchRefit)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

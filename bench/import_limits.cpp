@@ -7,7 +7,6 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "bench/assignment_matrix_workbook.h"
-#include "bench/largest_demo_school.h"
 #include "data/project_factory.h"
 #include "importing/import_limits.h"
 #include "importing/services/master_data_commit.h"
@@ -89,38 +88,22 @@ void BM_LargestTeachersSheetFromFileToCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestTeachersSheetFromFileToCommit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The largest demonstration school's master data without its cards, placements and lesson structures.
-const ProjectAggregate& school() {
-  static const ProjectAggregate project = [] {
-    ProjectAggregate largest = largest_demo_school();
-    largest.placements.clear();
-    largest.lesson_structure_occurrences.clear();
-    largest.lesson_structures.clear();
-    largest.lesson_cards.clear();
-    return largest;
-  }();
-  return project;
-}
-
-const TeachingAssignmentImportScope& scope() {
-  static const TeachingAssignmentImportScope first = available_teaching_assignment_scopes(school()).front();
-  return first;
-}
-
 // The matrix as KRÉTA lays it out: one column per class of the scope and per group of it,
 // class names merged over their columns, and rows of distinct teachers and subjects with ten
 // counts each, up to the accepted number of cells.
 const QString& assignment_workbook() {
   static const QString path = [] {
-    const bench::MatrixColumns columns = bench::assignment_matrix_columns(school(), scope());
+    const bench::MatrixColumns columns =
+        bench::assignment_matrix_columns(bench::matrix_school(), bench::matrix_scope());
     if (columns.size() < CELLS_PER_ROW) throw std::logic_error("too few columns");
     const QString file = folder().filePath(QStringLiteral("tantargyfelosztas.xlsx"));
     // Ten consecutive columns from a start that moves on with the row: ten distinct cells.
-    bench::write_assignment_matrix(file, school(), columns,
-                                   static_cast<int>(DEFAULT_IMPORT_LIMITS.max_teaching_assignment_cells / CELLS_PER_ROW),
-                                   CELLS_PER_ROW, [](int row, int cell, std::size_t count) {
-                                     return (static_cast<std::size_t>(row) * 7 % count + static_cast<std::size_t>(cell)) % count;
-                                   });
+    bench::write_assignment_matrix(
+        file, bench::matrix_school(), columns,
+        static_cast<int>(DEFAULT_IMPORT_LIMITS.max_teaching_assignment_cells / CELLS_PER_ROW), CELLS_PER_ROW,
+        [](int row, int cell, std::size_t count) {
+          return (static_cast<std::size_t>(row) * 7 % count + static_cast<std::size_t>(cell)) % count;
+        });
     return file;
   }();
   return path;
@@ -130,10 +113,10 @@ void BM_LargestTeachingAssignmentFromFileToCommit(benchmark::State& state) {
   const QString& path = assignment_workbook();
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<ProjectService> projects = service_over(school());
+    std::unique_ptr<ProjectService> projects = service_over(bench::matrix_school());
     state.ResumeTiming();
-    TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(path), projects->project(), DEFAULT_IMPORT_LIMITS,
-                                            std::nullopt, {}, scope());
+    TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(path), projects->project(),
+                                            DEFAULT_IMPORT_LIMITS, std::nullopt, {}, bench::matrix_scope());
     const LessonCardImportPlan plan = session.build_card_plan();
     TeachingAssignmentImportCommitAdapter adapter(*projects, session);
     const TeachingAssignmentCommitSummary summary = adapter.commit(plan, adapter.current_project_revision());

@@ -2,6 +2,7 @@
 // a decision (each education identifier appears twice). One decision recorded in the table,
 // with the session's replan, the refiltered list, the updated counters and the repaint of the
 // page: goal under 100 ms.
+#include "bench/qt_benchmarks.h"
 #include "importing/services/master_data_review_session.h"
 #include "data/project_factory.h"
 #include "editing_session/mapping_rows_model.h"
@@ -76,9 +77,5 @@ BENCHMARK(BM_RecordOneDecisionOnTheReviewPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

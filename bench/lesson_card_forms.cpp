@@ -3,6 +3,7 @@
 // 100 ms of the user's click; the card form is measured beside it.
 
 #include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 
@@ -49,9 +50,5 @@ BENCHMARK(BM_CardFormOpens)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

@@ -2,35 +2,21 @@
 // Target: one refresh (every record rebuilt, grouped into teaching tasks and sorted) under
 // 30 ms; a model that is not live does no refresh at all on session changes.
 
-#include "application/project/recovery_store.h"
-#include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
-#include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace zorvek {
 namespace {
 
-struct LiveManager {
-  LiveManager()
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, false),
-        model(session) {}
+struct LiveManager : bench::SchoolSession {
+  LiveManager() : model(session) {}
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
   LessonCardManagerModel model;
 };
 
@@ -61,10 +47,4 @@ BENCHMARK(BM_SessionChangeWhileHidden)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zorvek::bench::run_benchmarks_in<QCoreApplication>(argc, argv); }

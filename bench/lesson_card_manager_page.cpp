@@ -3,39 +3,25 @@
 // alone has the 30 ms goal) stays within one frame budget of the user's click, and a session
 // change while the page is hidden costs next to nothing.
 
-#include "application/project/recovery_store.h"
-#include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
-#include "persistence/sqlite_project_repository.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace zorvek {
 namespace {
 
-struct ManagerPage {
-  ManagerPage()
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, false),
-        page(session) {
+struct ManagerPage : bench::SchoolSession {
+  ManagerPage() : page(session) {
     page.resize(1600, 900);
     page.apply_width_mode(1600);
   }
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
   LessonCardManagerPage page;
 };
 
@@ -71,9 +57,5 @@ BENCHMARK(BM_SessionChangeWhileHidden)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
 #include "ui/data/classes_model.h"
 #include "ui/data/groups_model.h"
 #include "ui/data/subjects_model.h"
@@ -61,10 +62,4 @@ BENCHMARK(BM_SubjectsModelRebuild)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zorvek::bench::run_benchmarks_in<QCoreApplication>(argc, argv); }

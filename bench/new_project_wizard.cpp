@@ -2,6 +2,7 @@
 // edit of the branch table with the write-back and live summary that follow it, and one page
 // change of the step wizard.
 #include "application/wizard/project_wizard_service.h"
+#include "bench/qt_benchmarks.h"
 #include "ui/wizard/project_wizard_workspace.h"
 #include "ui/wizard/wizard_structure_page.h"
 
@@ -53,9 +54,5 @@ BENCHMARK(BM_WizardPageChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

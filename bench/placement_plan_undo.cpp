@@ -2,40 +2,24 @@
 // item models of the timetable editor listening as they do in the window. Target: each undo
 // and each redo of a plan of any size under 300 ms, the queued handlers of the step included.
 
-#include "application/project/recovery_store.h"
-#include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
 #include "editing_session/timetable_model.h"
-#include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace zorvek {
 namespace {
 
 // A live session over the school with the editor's models, built once.
-struct School {
-  School()
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, false),
-        grid(session),
-        cards(session),
-        full_view(session, QStringLiteral("all_classes")) {}
+struct School : bench::SchoolSession {
+  School() : grid(session), cards(session), full_view(session, QStringLiteral("all_classes")) {}
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
   TimetableModel grid;
   LessonCardModel cards;
   AggregateTimetableModel full_view;
@@ -80,10 +64,4 @@ BENCHMARK(BM_UndoAndRedoOfAnAppliedPlan)->Arg(380)->Arg(0)->Unit(benchmark::kMil
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zorvek::bench::run_benchmarks_in<QCoreApplication>(argc, argv); }

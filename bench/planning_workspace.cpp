@@ -2,10 +2,9 @@
 // Target: materialising the scope, which the page does after every change of its controls,
 // stays under 20 ms, so a click in the settings never stalls the window.
 
-#include "application/project/recovery_store.h"
-#include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/editing_session.h"
-#include "persistence/sqlite_project_repository.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/combo_fields.h"
@@ -13,31 +12,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QSpinBox>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace zorvek {
 namespace {
 
-struct PlanningPage {
-  PlanningPage()
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, false),
-        page(session) {
+struct PlanningPage : bench::SchoolSession {
+  PlanningPage() : page(session) {
     page.resize(1600, 900);
     page.apply_width_mode(1600, true);
   }
 
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
   AutomaticPlanningWorkspace page;
 };
 
@@ -79,9 +65,5 @@ BENCHMARK(BM_SettingsChangeFullRegeneration)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

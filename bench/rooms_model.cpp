@@ -3,36 +3,20 @@
 // count of every room) and one refresh of the rooms page (filters, model, proxy, selection and
 // details) each under 50 ms, as the data center refreshes a section on every switch.
 
-#include "application/project/recovery_store.h"
-#include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/editing_session.h"
-#include "persistence/sqlite_project_repository.h"
 #include "ui/data/rooms_model.h"
 #include "ui/data/rooms_page.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace zorvek {
 namespace {
 
-struct LargestSchool {
-  LargestSchool()
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, false) {}
-
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
-};
+using LargestSchool = bench::SchoolSession;
 
 void BM_RoomsModelRefresh(benchmark::State& state) {
   LargestSchool school;
@@ -59,9 +43,5 @@ BENCHMARK(BM_RoomsPageRefresh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
+#include "bench/qt_benchmarks.h"
 #include "data/demo_project.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/start_center/start_center_page.h"
@@ -54,9 +55,5 @@ BENCHMARK(BM_StartCenterRefreshWithTenRecentFiles)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

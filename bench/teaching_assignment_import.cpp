@@ -10,7 +10,6 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "bench/assignment_matrix_workbook.h"
-#include "bench/largest_demo_school.h"
 #include "data/project_factory.h"
 #include "importing/services/teaching_assignment_commit.h"
 #include "importing/services/teaching_assignment_review_session.h"
@@ -35,32 +34,14 @@ using namespace zorvek;
 constexpr int CELLS = 5000;
 constexpr int CELLS_PER_ROW = 10;
 
-// The school's master data without its cards, placements and lesson structures.
-const ProjectAggregate& school() {
-  static const ProjectAggregate project = [] {
-    ProjectAggregate largest = largest_demo_school();
-    largest.placements.clear();
-    largest.lesson_structure_occurrences.clear();
-    largest.lesson_structures.clear();
-    largest.lesson_cards.clear();
-    return largest;
-  }();
-  return project;
-}
-
-// The school's first import scope; the matrix names the classes of that scope alone.
-const TeachingAssignmentImportScope& scope() {
-  static const TeachingAssignmentImportScope first = available_teaching_assignment_scopes(school()).front();
-  return first;
-}
-
 // The matrix: one column per active class of the scope and per group of it, class names merged over their
 // columns, and rows of distinct teachers and subjects with ten counts each.
 const QString& workbook() {
   static QTemporaryDir folder;
   static const QString path = [] {
     const QString file = folder.filePath(QStringLiteral("tantargyfelosztas.xlsx"));
-    bench::write_assignment_matrix(file, school(), bench::assignment_matrix_columns(school(), scope()),
+    bench::write_assignment_matrix(file, bench::matrix_school(),
+                                   bench::assignment_matrix_columns(bench::matrix_school(), bench::matrix_scope()),
                                    CELLS / CELLS_PER_ROW, CELLS_PER_ROW, [](int row, int cell, std::size_t count) {
                                      return (static_cast<std::size_t>(row) * 7 + static_cast<std::size_t>(cell) * 13) % count;
                                    });
@@ -72,8 +53,8 @@ const QString& workbook() {
 void BM_InspectionToCardPlan5000Cells(benchmark::State& state) {
   const QString& path = workbook();
   for (auto _ : state) {
-    TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(path), school(), DEFAULT_IMPORT_LIMITS, std::nullopt,
-                                            {}, scope());
+    TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(path), bench::matrix_school(),
+                                            DEFAULT_IMPORT_LIMITS, std::nullopt, {}, bench::matrix_scope());
     const LessonCardImportPlan plan = session.build_card_plan();
     benchmark::DoNotOptimize(plan.fingerprint);
     state.counters["cells"] = static_cast<double>(session.total_count());
@@ -83,8 +64,8 @@ void BM_InspectionToCardPlan5000Cells(benchmark::State& state) {
 BENCHMARK(BM_InspectionToCardPlan5000Cells)->Unit(benchmark::kMillisecond);
 
 void BM_OneDecisionChange(benchmark::State& state) {
-  TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(workbook()), school(), DEFAULT_IMPORT_LIMITS,
-                                          std::nullopt, {}, scope());
+  TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(workbook()), bench::matrix_school(),
+                                          DEFAULT_IMPORT_LIMITS, std::nullopt, {}, bench::matrix_scope());
   const QString cell = session.parse_result().assignments.front().source_cell_id;
   qint64 units = 1;
   for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
+#include "bench/depth_runs.h"
 #include "bench/resident_peak.h"
 #include "tools/tight_school/tight_school.h"
 
@@ -203,11 +204,5 @@ void register_runs() {
 }  // namespace zorvek
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  zorvek::register_runs();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // The resets of the high-water mark hide earlier runs from the kernel's own process peak.
-  std::printf("peak_memory_mb: %.0f\n", zorvek::highest_peak_mb);
-  return 0;
+  return zorvek::bench::run_planning_benchmarks(argc, argv, zorvek::register_runs, zorvek::highest_peak_mb);
 }

@@ -4,6 +4,7 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
+#include "bench/qt_benchmarks.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
 #include "persistence/sqlite_project_repository.h"
@@ -89,9 +90,5 @@ BENCHMARK(BM_ChooseShelfCardUntilTargetsColoured)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
 }

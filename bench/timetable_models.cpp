@@ -3,38 +3,23 @@
 // own handler of the placement change, the session's patch excluded), and the card shelf's
 // search over all cards under 10 ms per keystroke.
 
-#include "application/project/recovery_store.h"
-#include "bench/largest_demo_school.h"
+#include "bench/qt_benchmarks.h"
+#include "bench/school_session.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_model.h"
-#include "persistence/sqlite_project_repository.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 namespace zorvek {
 namespace {
 
 // A live session over the school, built once.
-struct School {
-  School()
-      : repository(std::make_shared<SQLiteProjectRepository>()),
-        recovery(std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"))),
-        service(repository, recovery, largest_demo_school()),
-        session(service, PendingWeekSelector{}, false) {}
-
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository;
-  std::shared_ptr<RecoveryStore> recovery;
-  ProjectService service;
-  EditingSession session;
-};
+using School = bench::SchoolSession;
 
 School& school() {
   static School instance;
@@ -103,10 +88,4 @@ BENCHMARK(BM_CardShelfSearchKeystroke)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zorvek::bench::run_benchmarks_in<QCoreApplication>(argc, argv); }

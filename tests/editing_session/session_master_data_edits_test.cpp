@@ -107,17 +107,7 @@ ScheduleProfileEdit stored_profile(const ProjectAggregate& project, const QStrin
   ScheduleProfileEdit edit{.name = profile.name, .short_name = profile.short_name,
                            .week_cycle_mode = profile.week_cycle_mode, .first_week_type = profile.first_week_type,
                            .notes = profile.notes, .active = profile.active};
-  for (const auto& [id, day] : project.teaching_days) {
-    if (day.schedule_profile_id == profile_id) {
-      edit.day_rows.push_back({.id = id, .weekday_key = day.weekday_key, .name = day.name, .active = day.active});
-    }
-  }
-  for (const auto& [id, slot] : project.bell_periods) {
-    if (slot.schedule_profile_id != profile_id) continue;
-    edit.slot_rows.push_back({.id = id, .slot_type = slot.slot_type, .lesson_number = slot.lesson_number,
-                              .label = slot.label, .start_time = slot.start_time, .end_time = slot.end_time,
-                              .sort_order = slot.sort_order, .active = slot.active});
-  }
+  testing::add_stored_rows(edit, project, profile_id);
   return edit;
 }
 

@@ -4,12 +4,10 @@
 
 #include "application/checks/check_service.h"
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "exporting/kreta_readiness.h"
-#include "persistence/sqlite_project_repository.h"
+#include "tools/devtool/tool_project.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <map>
 
@@ -17,10 +15,8 @@ namespace zorvek::devtool {
 
 int run_check(const QStringList& operands) {
   return report_failures([&] {
-    // The tool never touches the user's recovery snapshot: it gets a folder of its own.
-    const QTemporaryDir recovery_folder;
-    const auto repository = std::make_shared<const SQLiteProjectRepository>();
-    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
+    ToolProject tool_project;
+    ProjectService& projects = tool_project.service();
     projects.open(operands.at(0));
     CheckService checks(projects);
     checks.set_export_readiness_probe(kreta_readiness_findings);

@@ -9,16 +9,14 @@
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "domain/errors.h"
 #include "domain/school_year.h"
 #include "exporting/export_coordinator.h"
-#include "persistence/sqlite_project_repository.h"
+#include "tools/devtool/tool_project.h"
 #include "ui_system/asset_paths.h"
 #include "ui_system/font_loader.h"
 
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <optional>
@@ -146,10 +144,8 @@ int run_export(const QStringList& operands) {
     QGuiApplication application(argc, argv);
     // The pages are drawn with the program's own fonts and their sizes, as in the window.
     register_inter_fonts(application);
-    // The tool never touches the user's recovery snapshot: it gets a folder of its own.
-    const QTemporaryDir recovery_folder;
-    const auto repository = std::make_shared<const SQLiteProjectRepository>();
-    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
+    ToolProject tool_project;
+    ProjectService& projects = tool_project.service();
     projects.open(request.file);
     default_validity(request, projects.project().metadata.school_year);
     const ExportCoordinator coordinator([&projects] { return build_export_snapshot(projects.project()); });

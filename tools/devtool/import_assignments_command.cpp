@@ -7,18 +7,16 @@
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "domain/errors.h"
-#include "fingerprints/semantic_project_fingerprint.h"
 #include "importing/import_errors.h"
 #include "importing/services/teaching_assignment_commit.h"
 #include "importing/services/teaching_assignment_review_session.h"
-#include "persistence/sqlite_project_repository.h"
-
-#include <QTemporaryDir>
+#include "tools/devtool/import_operands.h"
+#include "tools/devtool/tool_project.h"
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace zorvek::devtool {
 
@@ -36,27 +34,17 @@ void print_cause(const CommitFailedError& failure) {
 }  // namespace
 
 int run_import_assignments(const QStringList& operands) {
-  QString out;
-  QStringList positional;
-  for (qsizetype index = 0; index < operands.size(); ++index) {
-    if (operands[index] == u"--out" && index + 1 < operands.size()) {
-      out = operands[++index];
-    } else {
-      positional.append(operands[index]);
-    }
-  }
-  if (positional.size() != 2 || out.isEmpty()) {
+  const std::optional<ImportOperands> parsed = parse_import_operands(operands);
+  if (!parsed) {
     std::fprintf(stderr, "usage: zorvek-devtool import-assignments FILE PROJECT --out OUT\n");
     return 2;
   }
   return report_import_failures([&] {
-    // The tool never touches the user's recovery snapshot: it gets a folder of its own.
-    const QTemporaryDir recovery_folder;
-    const auto repository = std::make_shared<const SQLiteProjectRepository>();
-    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
-    projects.open(positional.at(1));
+    ToolProject tool_project;
+    ProjectService& projects = tool_project.service();
+    projects.open(parsed->project);
 
-    const TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(positional.at(0)), projects.project());
+    const TeachingAssignmentReviewSession session(inspect_teaching_assignments_file(parsed->file), projects.project());
     print_line(QStringLiteral("cells: %1\nready: %2\nreview required: %3\nerrors: %4")
                    .arg(session.total_count())
                    .arg(session.ready_count())
@@ -76,9 +64,12 @@ int run_import_assignments(const QStringList& operands) {
 
     const LessonCardImportPlan plan = session.build_card_plan();
     std::map<QString, int> mutations;
-    for (const LessonCardMutation& mutation : plan.card_mutations) ++mutations[lesson_card_mutation_kind_text(mutation.kind)];
-    for (const auto& [kind, count] : mutations) print_line(QStringLiteral("plan %1: %2").arg(kind, QString::number(count)));
-    for (const LessonCardPlanBlocker& blocker : plan.blockers) print_line(QStringLiteral("blocker: %1").arg(blocker.code));
+    for (const LessonCardMutation& mutation : plan.card_mutations)
+      ++mutations[lesson_card_mutation_kind_text(mutation.kind)];
+    for (const auto& [kind, count] : mutations)
+      print_line(QStringLiteral("plan %1: %2").arg(kind, QString::number(count)));
+    for (const LessonCardPlanBlocker& blocker : plan.blockers)
+      print_line(QStringLiteral("blocker: %1").arg(blocker.code));
 
     const int revision = projects.domain_revision();
     TeachingAssignmentImportCommitAdapter adapter(projects, session);
@@ -98,8 +89,7 @@ int run_import_assignments(const QStringList& operands) {
                    .arg(summary.mappings_changed)
                    .arg(summary.assignments_unchanged));
     if (projects.domain_revision() == revision) print_line(QStringLiteral("nothing changed"));
-    print_line(QStringLiteral("saved: %1").arg(projects.save_as(out)));
-    print_line(QStringLiteral("fingerprint: %1").arg(semantic_project_fingerprint(projects.project())));
+    save_and_print(projects, parsed->out);
     return 0;
   });
 }

@@ -6,55 +6,43 @@
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
-#include "fingerprints/semantic_project_fingerprint.h"
 #include "importing/services/master_data_commit.h"
 #include "importing/services/master_data_review_session.h"
-#include "persistence/sqlite_project_repository.h"
-
-#include <QTemporaryDir>
+#include "tools/devtool/import_operands.h"
+#include "tools/devtool/tool_project.h"
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace zorvek::devtool {
 
 int run_import(const QStringList& operands) {
-  QString out;
-  bool accept_suggestions = false;
-  QStringList positional;
-  for (qsizetype index = 0; index < operands.size(); ++index) {
-    if (operands[index] == u"--out" && index + 1 < operands.size()) {
-      out = operands[++index];
-    } else if (operands[index] == u"--accept-suggestions") {
-      accept_suggestions = true;
-    } else {
-      positional.append(operands[index]);
-    }
-  }
-  if (positional.size() != 2 || out.isEmpty()) {
+  const std::optional<ImportOperands> parsed =
+      parse_import_operands(operands, {QStringLiteral("--accept-suggestions")});
+  if (!parsed) {
     std::fprintf(stderr, "usage: zorvek-devtool import FILE PROJECT --out OUT [--accept-suggestions]\n");
     return 2;
   }
   return report_import_failures([&] {
-    // The tool never touches the user's recovery snapshot: it gets a folder of its own.
-    const QTemporaryDir recovery_folder;
-    const auto repository = std::make_shared<const SQLiteProjectRepository>();
-    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
-    projects.open(positional.at(1));
+    ToolProject tool_project;
+    ProjectService& projects = tool_project.service();
+    projects.open(parsed->project);
 
-    ImportReviewSession session(inspect_master_data_file(positional.at(0)), projects.project());
-    if (accept_suggestions) {
+    ImportReviewSession session(inspect_master_data_file(parsed->file), projects.project());
+    if (parsed->flags.contains(u"--accept-suggestions")) {
       print_line(QStringLiteral("suggestions_accepted: %1").arg(session.approve_all_unambiguous_group_suggestions()));
     }
     std::map<QString, int> statuses;
     for (const MasterDataReviewRow& row : session.row_plans()) ++statuses[review_row_status_text(row.status)];
-    for (const auto& [status, count] : statuses) print_line(QStringLiteral("rows %1: %2").arg(status, QString::number(count)));
+    for (const auto& [status, count] : statuses)
+      print_line(QStringLiteral("rows %1: %2").arg(status, QString::number(count)));
 
     const ImportPlan plan = session.build_plan();
     std::map<QString, int> operations;
     for (const PlannedOperation& operation : plan.operations) ++operations[operation_kind_text(operation.kind)];
-    for (const auto& [kind, count] : operations) print_line(QStringLiteral("plan %1: %2").arg(kind, QString::number(count)));
+    for (const auto& [kind, count] : operations)
+      print_line(QStringLiteral("plan %1: %2").arg(kind, QString::number(count)));
 
     const int revision = projects.domain_revision();
     MasterDataImportCommitAdapter adapter(projects, session);
@@ -67,8 +55,7 @@ int run_import(const QStringList& operands) {
                    .arg(summary.rejected)
                    .arg(summary.warning_count));
     if (projects.domain_revision() == revision) print_line(QStringLiteral("nothing changed"));
-    print_line(QStringLiteral("saved: %1").arg(projects.save_as(out)));
-    print_line(QStringLiteral("fingerprint: %1").arg(semantic_project_fingerprint(projects.project())));
+    save_and_print(projects, parsed->out);
     return 0;
   });
 }

@@ -8,15 +8,12 @@
 #include "tools/devtool/devtool_command.h"
 
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "application/wizard/wizard_draft.h"
 #include "domain/school_year.h"
-#include "fingerprints/semantic_project_fingerprint.h"
 #include "importing/services/kreta_timetable_import_service.h"
-#include "persistence/sqlite_project_repository.h"
+#include "tools/devtool/tool_project.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace zorvek::devtool {
 
@@ -47,13 +44,10 @@ int run_import_timetable(const QStringList& operands) {
                    .arg(project.bell_periods.size())
                    .arg(project.teaching_days.size()));
 
-    // The tool never touches the user's recovery snapshot: it gets a folder of its own.
-    const QTemporaryDir recovery_folder;
-    const auto repository = std::make_shared<const SQLiteProjectRepository>();
-    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
+    ToolProject tool_project;
+    ProjectService& projects = tool_project.service();
     projects.replace_with_new_project(project);
-    print_line(QStringLiteral("saved: %1").arg(projects.save_as(operands.at(1))));
-    print_line(QStringLiteral("fingerprint: %1").arg(semantic_project_fingerprint(projects.project())));
+    save_and_print(projects, operands.at(1));
     return 0;
   });
 }

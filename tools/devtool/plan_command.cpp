@@ -14,12 +14,10 @@
 #include "application/planning/services/planning_snapshot.h"
 #include "application/planning/workspace/planning_workspace.h"
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
 #include "domain/errors.h"
-#include "persistence/sqlite_project_repository.h"
+#include "tools/devtool/tool_project.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -90,9 +88,8 @@ QString joined(const ChangeSetQualityKey& key) {
 int run_plan(const QStringList& operands) {
   return report_failures([&] {
     const PlanRequest request = parse_request(operands);
-    const QTemporaryDir recovery_folder;
-    const auto repository = std::make_shared<const SQLiteProjectRepository>();
-    ProjectService projects(repository, std::make_shared<const RecoveryStore>(repository, recovery_folder.path()));
+    ToolProject tool_project;
+    ProjectService& projects = tool_project.service();
     projects.open(request.file);
     if (request.clear) {
       ProjectAggregate cleared = projects.project();

@@ -2,18 +2,12 @@
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_service.h"
 #include "application/editing/timetable_service.h"
-#include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
-#include "application/project/recovery_store.h"
-#include "persistence/sqlite_project_repository.h"
 #include "tests/application/editing/random_writes.h"
-#include "tools/demo_builder/generator/demo_projects.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <random>
 
 namespace zorvek {
@@ -25,11 +19,9 @@ using testing::keys_of;
 // refused ones included: whatever the sequence, a refusal changes nothing and the project
 // stays one that validates and saves.
 TEST(EditingWritesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAndSaves) {
-  QTemporaryDir folder;
-  auto repository = std::make_shared<SQLiteProjectRepository>();
-  ProjectService service(repository, std::make_shared<RecoveryStore>(repository, folder.filePath("recovery")),
-                         demo::build_catalogue_demo(DEMO_CATALOG.front().key));
-  ProjectServiceWriter owner(service);
+  testing::DemoSchoolUnderWrites school;
+  ProjectService& service = school.service;
+  ProjectServiceWriter& owner = school.owner;
   MasterDataService data(owner);
   RuleService rules(owner);
   ConflictGroupService conflict_groups(owner);
@@ -88,7 +80,7 @@ TEST(EditingWritesPropertyTest, RandomWritesAlwaysLeaveAProjectThatValidatesAndS
   EXPECT_GT(count.published, 60);
   EXPECT_GT(count.refused, 20);
   EXPECT_NO_THROW(project.validate());
-  EXPECT_NO_THROW(service.save(folder.filePath("edits.zorvek")));
+  EXPECT_NO_THROW(service.save(school.folder.filePath("edits.zorvek")));
 }
 
 }  // namespace

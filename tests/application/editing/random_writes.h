@@ -1,12 +1,19 @@
 #pragma once
 
+#include "application/project/demo_catalog.h"
+#include "application/project/project_owner_access.h"
 #include "application/project/project_service.h"
+#include "application/project/recovery_store.h"
 #include "domain/errors.h"
+#include "persistence/sqlite_project_repository.h"
+#include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zorvek::testing {
@@ -17,6 +24,16 @@ QStringList keys_of(const Map& map) {
   for (const auto& entry : map) keys << entry.first;
   return keys;
 }
+
+// The first demonstration school behind a project service whose recovery store and saved
+// files live in a folder of its own, and the owner the writes go through.
+struct DemoSchoolUnderWrites {
+  QTemporaryDir folder;
+  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
+  ProjectService service{repository, std::make_shared<RecoveryStore>(repository, folder.filePath("recovery")),
+                         demo::build_catalogue_demo(DEMO_CATALOG.front().key)};
+  ProjectServiceWriter owner{service};
+};
 
 struct RandomWriteCount {
   int published = 0;

@@ -9,17 +9,11 @@
 #include "application/editing/schedule_profile_service.h"
 #include "application/editing/teaching_task_service.h"
 #include "application/editing/timetable_service.h"
-#include "application/project/demo_catalog.h"
-#include "application/project/recovery_store.h"
-#include "persistence/sqlite_project_repository.h"
 #include "tests/application/editing/random_writes.h"
-#include "tools/demo_builder/generator/demo_projects.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <random>
 
 namespace zorvek {
@@ -32,11 +26,9 @@ using testing::keys_of;
 // refused write changes nothing, and after the whole sequence the project validates, saves
 // and loads back equal.
 TEST(StructureWritesPropertyTest, RandomWritesLeaveAProjectThatValidatesSavesAndLoadsEqual) {
-  QTemporaryDir folder;
-  auto repository = std::make_shared<SQLiteProjectRepository>();
-  ProjectService service(repository, std::make_shared<RecoveryStore>(repository, folder.filePath("recovery")),
-                         demo::build_catalogue_demo(DEMO_CATALOG.front().key));
-  ProjectServiceWriter owner(service);
+  testing::DemoSchoolUnderWrites school;
+  ProjectService& service = school.service;
+  ProjectServiceWriter& owner = school.owner;
   MasterDataService data(owner);
   ClassGroupService classes(data);
   RoomSchoolService rooms(data);
@@ -142,9 +134,9 @@ TEST(StructureWritesPropertyTest, RandomWritesLeaveAProjectThatValidatesSavesAnd
   EXPECT_GT(count.published, 80);
   EXPECT_GT(count.refused, 20);
   ASSERT_NO_THROW(project.validate());
-  const QString path = folder.filePath("structure.zorvek");
+  const QString path = school.folder.filePath("structure.zorvek");
   ASSERT_NO_THROW(service.save(path));
-  EXPECT_TRUE(repository->load(path) == project);
+  EXPECT_TRUE(school.repository->load(path) == project);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "ui/import/teaching_assignment_relations_page.h"
 
-#include "tests/editing_session/teaching_assignment_review_fixture.h"
 #include "tests/importing/assignment_project_fixture.h"
 #include "tests/importing/project_fixture.h"
+#include "tests/ui/import/teaching_assignment_page_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui/import/persistent_selection_popup.h"
 #include "ui/import/teaching_assignment_page_parts.h"
@@ -27,19 +27,7 @@
 namespace zorvek {
 namespace {
 
-using test::ReviewRow;
-using test::ReviewTarget;
-
-const std::vector<ReviewTarget> TARGETS{{"9.a", "9.a angol 1"}, {"9.a", "9.a angol 2"}, {"9.b", ""}};
-const std::vector<ReviewRow> ROWS{{"Kiss Anna", "Angol", {"3", "3", ""}},
-                                  {"kiss  ANNA", "Matematika", {"", "", "2,5"}},
-                                  {"Nagy Béla", "Rajz", {"", "", "1"}}};
-
-QStringList items_of(const ComboField& choice) {
-  QStringList items;
-  for (int index = 0; index < choice.count(); ++index) items.append(choice.itemText(index));
-  return items;
-}
+using test::items_of;
 QString affected_text(const TeachingAssignmentRelationCard& card) { return card.findChild<QLabel*>(QStringLiteral("TeachingAssignmentRelationAffected"))->text(); }
 QStringList chip_texts(const TeachingAssignmentRelationCard& card) {
   QStringList texts;
@@ -51,10 +39,8 @@ void settle() {
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class TeachingAssignmentRelationsPageTest : public ::testing::Test {
+class TeachingAssignmentRelationsPageTest : public test::TeachingAssignmentPageTest {
  protected:
-  TeachingAssignmentRelationsPageTest() { path_ = fixture_.write_matrix(QStringLiteral("ttf.xlsx"), TARGETS, ROWS); }
-
   // Two teachers named Kiss Anna and, when asked, two subjects named Rajz: each name is one
   // open decision of the workbook.
   void add_namesakes(bool subjects) {
@@ -67,9 +53,6 @@ class TeachingAssignmentRelationsPageTest : public ::testing::Test {
     }
     fixture_.publish(project);
   }
-
-  test::TeachingAssignmentReviewFixture fixture_;
-  QString path_;
 };
 
 TEST(TeachingAssignmentWeeklyHoursText, WritesHalfLessons) {

@@ -1,8 +1,8 @@
 #include "ui/import/teaching_assignment_scope_page.h"
 
-#include "tests/editing_session/teaching_assignment_review_fixture.h"
 #include "tests/importing/assignment_project_fixture.h"
 #include "tests/importing/project_fixture.h"
+#include "tests/ui/import/teaching_assignment_page_fixture.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
@@ -16,27 +16,9 @@
 namespace zorvek {
 namespace {
 
-using test::ReviewRow;
-using test::ReviewTarget;
+using test::items_of;
 
-const std::vector<ReviewTarget> TARGETS{{"9.a", "9.a angol 1"}, {"9.a", "9.a angol 2"}, {"9.b", ""}};
-const std::vector<ReviewRow> ROWS{{"Kiss Anna", "Angol", {"3", "3", ""}},
-                                  {"kiss  ANNA", "Matematika", {"", "", "2,5"}},
-                                  {"Nagy Béla", "Rajz", {"", "", "1"}}};
-
-QStringList items_of(const ComboField& choice) {
-  QStringList items;
-  for (int index = 0; index < choice.count(); ++index) items.append(choice.itemText(index));
-  return items;
-}
-
-class TeachingAssignmentScopePageTest : public ::testing::Test {
- protected:
-  TeachingAssignmentScopePageTest() { path_ = fixture_.write_matrix(QStringLiteral("ttf.xlsx"), TARGETS, ROWS); }
-
-  test::TeachingAssignmentReviewFixture fixture_;
-  QString path_;
-};
+using TeachingAssignmentScopePageTest = test::TeachingAssignmentPageTest;
 
 TEST_F(TeachingAssignmentScopePageTest, PrefillsTheOnlyScopeAndMayContinue) {
   TeachingAssignmentReviewSession session = fixture_.review(path_);
