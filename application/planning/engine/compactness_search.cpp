@@ -1,6 +1,7 @@
 #include "application/planning/engine/compactness_search.h"
 
 #include "application/planning/engine/compiled_occupancy.h"
+#include "application/planning/engine/order_counts.h"
 #include "domain/deterministic_random.h"
 
 #include <algorithm>
@@ -32,24 +33,6 @@ constexpr double PLACING_TEMPERATURE_SCALE = 4.0;
 constexpr int STAGNATION_MINIMUM = 100'000;
 constexpr int STAGNATION_PER_UNIT = 3'000;
 
-int gaps_of(std::uint32_t orders) {
-  if (orders == 0) return 0;
-  const int lowest = std::countr_zero(orders);
-  const int highest = 31 - std::countl_zero(orders);
-  return highest - lowest + 1 - std::popcount(orders);
-}
-
-int longest_run_of(std::uint32_t orders) {
-  int longest = 0;
-  while (orders != 0) {
-    orders >>= std::countr_zero(orders);
-    const int run = std::countr_one(orders);
-    longest = std::max(longest, run);
-    orders = run >= 32 ? 0 : orders >> run;
-  }
-  return longest;
-}
-
 CompactnessMeasures added(CompactnessMeasures left, const CompactnessMeasures& right) {
   for (std::size_t tier = 0; tier < left.size(); ++tier) left[tier] += right[tier];
   return left;
@@ -59,10 +42,7 @@ CompactnessMeasures subtracted(CompactnessMeasures left, const CompactnessMeasur
   return left;
 }
 
-struct BucketState {
-  std::array<std::uint8_t, 32> counts{};  // lessons per order
-  std::uint32_t orders = 0;               // the orders with a lesson
-  int lessons = 0;
+struct BucketState : OrderCounts {
   std::vector<std::pair<int, int>> spans{};  // (first, last) order of each lesson
   CompactnessMeasures cost{};
 };
@@ -422,18 +402,8 @@ class CompactnessSearch {
 
   void add(const QualityContribution& contribution, int sign) {
     BucketState& state = buckets_[static_cast<std::size_t>(contribution.bucket)];
-    for (std::uint32_t bits = contribution.orders; bits != 0; bits &= bits - 1) {
-      const int order = std::countr_zero(bits);
-      std::uint8_t& count = state.counts[static_cast<std::size_t>(order)];
-      count = static_cast<std::uint8_t>(count + sign);
-      if (count == 0) {
-        state.orders &= ~(std::uint32_t{1} << order);
-      } else {
-        state.orders |= std::uint32_t{1} << order;
-      }
-    }
+    state.add(contribution.orders, sign);
     if (contribution.orders == 0) return;
-    state.lessons += sign * std::popcount(contribution.orders);
     const std::pair<int, int> span{std::countr_zero(contribution.orders), 31 - std::countl_zero(contribution.orders)};
     if (sign > 0) {
       state.spans.insert(std::upper_bound(state.spans.begin(), state.spans.end(), span), span);

@@ -1,9 +1,9 @@
 #include "application/planning/engine/reinsertion_search.h"
 
 #include "application/planning/engine/compiled_occupancy.h"
+#include "application/planning/engine/order_counts.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -18,22 +18,6 @@ constexpr int HARD_LIMIT_WEIGHT = 1000;
 // Passes over the units still off the grid.
 constexpr int SWEEPS = 3;
 
-int gaps_of(std::uint32_t orders) {
-  if (orders == 0) return 0;
-  return 32 - std::countl_zero(orders) - std::countr_zero(orders) - std::popcount(orders);
-}
-
-int longest_run_of(std::uint32_t orders) {
-  int longest = 0;
-  while (orders != 0) {
-    orders >>= std::countr_zero(orders);
-    const int run = std::countr_one(orders);
-    longest = std::max(longest, run);
-    orders = run >= 32 ? 0 : orders >> run;
-  }
-  return longest;
-}
-
 // What a set of buckets charges: the weighted mandatory measures, then the class and teacher
 // gaps.
 struct Charge {
@@ -41,11 +25,7 @@ struct Charge {
   int gaps = 0;
 };
 
-struct BucketState {
-  std::array<std::uint8_t, 32> counts{};
-  std::uint32_t orders = 0;
-  int lessons = 0;
-};
+using BucketState = OrderCounts;
 
 // A unit's way back: its start, and the one unit in the way with where that one goes.
 struct Return {
@@ -190,18 +170,7 @@ class Reinsertion {
   }
 
   void add(const QualityContribution& contribution, int sign) {
-    BucketState& state = buckets_[static_cast<std::size_t>(contribution.bucket)];
-    for (std::uint32_t bits = contribution.orders; bits != 0; bits &= bits - 1) {
-      const int order = std::countr_zero(bits);
-      std::uint8_t& count = state.counts[static_cast<std::size_t>(order)];
-      count = static_cast<std::uint8_t>(count + sign);
-      if (count == 0) {
-        state.orders &= ~(std::uint32_t{1} << order);
-      } else {
-        state.orders |= std::uint32_t{1} << order;
-      }
-    }
-    state.lessons += sign * std::popcount(contribution.orders);
+    buckets_[static_cast<std::size_t>(contribution.bucket)].add(contribution.orders, sign);
   }
 
   Charge charge() const {

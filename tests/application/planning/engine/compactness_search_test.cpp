@@ -1,42 +1,21 @@
 #include "application/planning/engine/compactness_search.h"
+#include "tests/application/planning/engine/one_day_problem.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
-// Clock segment k of one day is lesson order k.
-SlotMask segment(int bit) {
-  SlotMask mask;
-  mask.set(bit);
-  return mask;
-}
+using one_day_problem::model_of;
+using one_day_problem::segment;
 
-// A unit of the given resources allowed at the given rows (orders) of day 0.
+// A unit of the given resources allowed at the given rows (orders) of day 0, standing at the
+// start given and named for it.
 CompiledUnit unit_at(std::vector<int> resources, std::initializer_list<int> rows, int placed_start) {
-  CompiledUnit unit{.lesson_ids = {QStringLiteral("card-%1").arg(placed_start)}, .resources = std::move(resources)};
-  for (const int row : rows) {
-    unit.starts.push_back({.cell = {.row = row, .column = 0},
-                           .masks = std::vector<SlotMask>(unit.resources.size(), segment(row))});
-  }
+  CompiledUnit unit = one_day_problem::unit_at(std::move(resources), rows);
+  unit.lesson_ids = {QStringLiteral("card-%1").arg(placed_start)};
   unit.placed_start = placed_start;
   return unit;
-}
-
-// Each unit's start at row r adds order r to the buckets given for it.
-CompactnessModel model_of(const CompiledPlanningProblem& problem, std::vector<QualityBucket> buckets,
-                          const std::vector<std::vector<int>>& buckets_of_unit) {
-  CompactnessModel model{.buckets = std::move(buckets)};
-  for (std::size_t u = 0; u < problem.units.size(); ++u) {
-    auto& per_start = model.contributions.emplace_back();
-    for (const CompiledStart& start : problem.units[u].starts) {
-      auto& found = per_start.emplace_back();
-      for (const int bucket : buckets_of_unit[u]) {
-        found.push_back({.bucket = bucket, .orders = std::uint32_t{1} << start.cell.row});
-      }
-    }
-  }
-  return model;
 }
 
 TEST(CompactnessSearchTest, AClassDayWithAGapIsClosedUp) {
