@@ -193,7 +193,9 @@ TEST_F(PlannerTest, TwoClassesOfTwentyCardsArePlacedWholeAndTheSameWayTwice) {
   std::vector<PlannedAssignment> first;
   for (int round = 0; round < 2; ++round) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
-    IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick());
+    // The construction alone: the quality phases stop on the clock, so on a loaded machine two
+    // runs may polish the same plan to a different point.
+    IncrementalPlacementPlanner planner(detached, PlannerStrategy::quick(), {.improve_quality = false});
     const IncrementalPlanOutcome outcome = planner.run(ids);
     EXPECT_EQ(outcome.assignments.size(), 40u);
     EXPECT_TRUE(outcome.deferrals.empty());
