@@ -2,10 +2,10 @@
 // a decision (each education identifier appears twice). One decision recorded in the table,
 // with the session's replan, the refiltered list, the updated counters and the repaint of the
 // page: goal under 100 ms.
-#include "bench/qt_benchmarks.h"
-#include "importing/services/master_data_review_session.h"
+#include "bench/widget_benchmarks.h"
 #include "data/project_factory.h"
 #include "editing_session/mapping_rows_model.h"
+#include "importing/services/master_data_review_session.h"
 #include "ui/import/master_data_review_page.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/data_table.h"
@@ -75,7 +75,4 @@ BENCHMARK(BM_RecordOneDecisionOnTheReviewPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }
