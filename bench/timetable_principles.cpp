@@ -7,9 +7,9 @@
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/support/built_demo_folder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 #include <benchmark/benchmark.h>
@@ -21,11 +21,11 @@ namespace zorvek {
 namespace {
 
 QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  throw std::runtime_error("demo-projects not found beside the benchmark; build the demo projects first");
+  const QString folder = testing::built_demo_folder();
+  if (folder.isEmpty()) {
+    throw std::runtime_error("demo-projects not found beside the benchmark; build the demo projects first");
+  }
+  return folder;
 }
 
 const ProjectAggregate& demo(std::size_t index) {

@@ -4,13 +4,14 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "application/project/demo_catalog.h"
 #include "domain/text_rules.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/checks/rule_test_support.h"
+#include "tests/support/built_demo_folder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -22,15 +23,8 @@
 namespace zorvek {
 namespace {
 
+using testing::built_demo_folder;
 using Facts = std::vector<const PlacementFact*>;
-
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
 
 QStringList concrete_weeks(const QString& week_mode) {
   if (week_mode == u"every") return {QStringLiteral("A"), QStringLiteral("B")};
@@ -208,7 +202,7 @@ QStringList described(const std::vector<CheckIssue>& issues) {
 // The after-lessons policies of the project's effective rules, both ways; the tally counts
 // what the plain evaluation got to see.
 void expect_same_findings(const ProjectAggregate& project, Reached& reached) {
-  const testing::HeldOwner owner(project);
+  const DetachedProjectOwner owner(project, 1);
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   for (const TimetableRule& rule : checks.effective_rules(owner.project())) {

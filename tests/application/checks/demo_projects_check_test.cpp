@@ -1,37 +1,22 @@
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "application/project/demo_catalog.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/support/built_demo_folder.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
-class FixedOwner final : public ProjectReader {
- public:
-  explicit FixedOwner(ProjectAggregate held) : held_(std::move(held)) {}
-  const ProjectAggregate& project() const override { return held_; }
-  int domain_revision() const override { return 7; }
-
- private:
-  ProjectAggregate held_;
-};
-
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
+using testing::built_demo_folder;
 
 // Every check of a project, as fingerprints in the order found.
 QStringList all_findings(const ProjectAggregate& project) {
-  const FixedOwner owner(project);
+  const DetachedProjectOwner owner(project, 7);
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   QStringList found;
@@ -70,7 +55,7 @@ TEST(DemoProjectChecksTest, EveryShippedDemoPassesTheFullCheckWithoutAnError) {
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const FixedOwner owner(repository.load(QDir(folder).absoluteFilePath(descriptor.filename)));
+    const DetachedProjectOwner owner(repository.load(QDir(folder).absoluteFilePath(descriptor.filename)), 7);
     CheckService checks(owner);
     QStringList errors;
     for (const CheckIssue& issue : checks.run()) {

@@ -2,15 +2,16 @@
 #include "application/project/demo_catalog.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/checks/principles_fixture.h"
+#include "tests/support/built_demo_folder.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
+using testing::built_demo_folder;
 using testing::PrinciplesProject;
 using testing::put;
 
@@ -138,14 +139,6 @@ TEST(TimetableQualityReport, GoodRatingLimitGrowsWithTheNumberOfCards) {
     EXPECT_EQ(report.quality.teacher_gap_period_count, test.teacher_gaps);
     EXPECT_EQ(report.rating_hu, test.rating);
   }
-}
-
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
 }
 
 TEST(TimetableQualityReport, EveryShippedDemoHasAStableReport) {

@@ -5,6 +5,7 @@
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
+#include "tests/support/built_demo_folder.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QDir>
@@ -20,20 +21,9 @@
 namespace zorvek {
 namespace {
 
+using testing::built_demo_folder;
 using testing::file_bytes;
 using testing::files_below;
-
-// The folder into which the build wrote the shipped files: demo-projects in one of the
-// folders above this test program.
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) {
-      return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-    }
-  } while (folder.cdUp());
-  return {};
-}
 
 TEST(DemoCatalogTest, EachBuiltFileHoldsItsGeneratedProjectAndMeetsItsContract) {
   const QString folder = built_demo_folder();

@@ -1,6 +1,7 @@
 // The KRÉTA workbook that the program writes, read back by the program's own weekly timetable
 // import: a school that leaves for KRÉTA and comes back must keep every lesson it had.
 #include "application/checks/check_service.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "application/project/demo_catalog.h"
 #include "domain/school_year.h"
 #include "exporting/datasets/timetable.h"
@@ -74,7 +75,7 @@ QStringList missing_from(const QStringList& left, const QStringList& right) {
 
 // The error findings of a full check, counted by check type.
 std::map<QString, int> check_errors(const ProjectAggregate& project) {
-  const testing::HeldOwner owner{project};
+  const DetachedProjectOwner owner(project, 1);
   CheckService checks(owner);
   std::map<QString, int> errors;
   for (const CheckIssue& issue : checks.run()) {

@@ -1,6 +1,6 @@
 // A weekly timetable that is free of clashes imports as a project that checks clean.
 #include "application/checks/check_service.h"
-#include "application/project/project_owner_access.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/importing/workbook_fixture.h"
@@ -15,19 +15,9 @@ namespace {
 
 namespace kreta = kreta_timetable;
 
-class HeldProject final : public ProjectReader {
- public:
-  explicit HeldProject(ProjectAggregate held) : held_(std::move(held)) {}
-  const ProjectAggregate& project() const override { return held_; }
-  int domain_revision() const override { return 1; }
-
- private:
-  ProjectAggregate held_;
-};
-
 // The errors of a full check by their type.
 std::map<QString, int> errors_of(const ProjectAggregate& project) {
-  const HeldProject owner(project);
+  const DetachedProjectOwner owner(project, 1);
   CheckService checks(owner);
   std::map<QString, int> errors;
   for (const CheckIssue& issue : checks.run()) {
