@@ -1,9 +1,9 @@
-#include "application/project/settings_store.h"
 #include "application/updates/download_tree.h"
 #include "application/updates/update_runtime.h"
 #include "tests/application/updates/fake_network.h"
 #include "tests/application/updates/manifest_fixture.h"
 #include "tests/application/updates/test_signing_key.h"
+#include "tests/support/memory_settings_store.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,20 +21,11 @@ namespace {
 
 using testing::FakeAnswer;
 using testing::FakeNetwork;
+using testing::MemorySettingsStore;
 
 const QUrl MANIFEST_URL(QStringLiteral("https://updates.zorvek.test/releases/update-manifest-v1.json"));
 const QUrl INSTALLER_URL(QStringLiteral("https://updates.zorvek.test/releases/setup.exe"));
 constexpr int WAIT_MS = 10000;
-
-class MemorySettings final : public SettingsStore {
- public:
-  QVariant value(const QString& key, const QVariant& fallback) const override { return values.value(key, fallback); }
-  void setValue(const QString& key, const QVariant& value) override { values[key] = value; }
-  void sync() override { ++syncs; }
-
-  QVariantMap values;
-  int syncs = 0;
-};
 
 class UpdateRuntimeTest : public ::testing::Test {
  protected:
@@ -90,7 +81,7 @@ class UpdateRuntimeTest : public ::testing::Test {
   QByteArray installer;
   testing::TestSigningKey key;
   FakeNetwork network;
-  MemorySettings settings;
+  MemorySettingsStore settings;
   InstallChannel channel = InstallChannel::DirectExe;
   AuthenticodeStatus signature = AuthenticodeStatus::NoSignature;
   bool launcher_succeeds = true;
