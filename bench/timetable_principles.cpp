@@ -9,29 +9,19 @@
 #include "persistence/sqlite_project_repository.h"
 #include "tests/support/built_demo_folder.h"
 
-#include <QDir>
 #include <QHash>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-QString built_demo_folder() {
-  const QString folder = testing::built_demo_folder();
-  if (folder.isEmpty()) {
-    throw std::runtime_error("demo-projects not found beside the benchmark; build the demo projects first");
-  }
-  return folder;
-}
-
 const ProjectAggregate& demo(std::size_t index) {
   static std::map<std::size_t, ProjectAggregate> loaded;
   if (!loaded.contains(index)) {
-    const QString path = QDir(built_demo_folder()).absoluteFilePath(DEMO_CATALOG.at(index).filename);
+    const QString path = testing::built_demo_file(DEMO_CATALOG.at(index));
     loaded.emplace(index, SQLiteProjectRepository().load(path));
   }
   return loaded.at(index);

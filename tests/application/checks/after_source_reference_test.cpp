@@ -11,7 +11,6 @@
 #include "tests/application/checks/rule_test_support.h"
 #include "tests/support/built_demo_folder.h"
 
-#include <QDir>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -23,7 +22,7 @@
 namespace zorvek {
 namespace {
 
-using testing::built_demo_folder;
+using testing::built_demo_file;
 using Facts = std::vector<const PlacementFact*>;
 
 QStringList concrete_weeks(const QString& week_mode) {
@@ -296,8 +295,6 @@ ProjectAggregate with_a_source_lesson_unplaced(ProjectAggregate project) {
 }
 
 TEST(AfterSourceReferenceTest, TheIndexedCheckFindsWhatThePlainOneFindsOnEveryDemoSchool) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   // The shipped schools keep the classes with after-lessons groups whole; the variants take a
   // source lesson off, or complete every source and then move lessons, so that every finding
@@ -312,7 +309,7 @@ TEST(AfterSourceReferenceTest, TheIndexedCheckFindsWhatThePlainOneFindsOnEveryDe
   Reached reached;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const ProjectAggregate shipped = repository.load(QDir(folder).absoluteFilePath(descriptor.filename));
+    const ProjectAggregate shipped = repository.load(built_demo_file(descriptor));
     for (const auto& [name, variant] : variants) {
       SCOPED_TRACE(name);
       expect_same_findings(variant(shipped), reached);

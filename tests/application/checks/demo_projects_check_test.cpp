@@ -5,14 +5,12 @@
 #include "persistence/sqlite_project_repository.h"
 #include "tests/support/built_demo_folder.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
-using testing::built_demo_folder;
+using testing::built_demo_file;
 
 // Every check of a project, as fingerprints in the order found.
 QStringList all_findings(const ProjectAggregate& project) {
@@ -35,12 +33,10 @@ QStringList all_findings(const ProjectAggregate& project) {
 }
 
 TEST(DemoProjectChecksTest, EveryShippedDemoGoesThroughEveryCheckTheSameWayTwice) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const ProjectAggregate project = repository.load(QDir(folder).absoluteFilePath(descriptor.filename));
+    const ProjectAggregate project = repository.load(built_demo_file(descriptor));
     QStringList first;
     ASSERT_NO_THROW(first = all_findings(project));
     EXPECT_EQ(all_findings(project), first);
@@ -50,12 +46,10 @@ TEST(DemoProjectChecksTest, EveryShippedDemoGoesThroughEveryCheckTheSameWayTwice
 // A shipped school opens clean: its unplaced lessons are work left for the planner, and not one
 // finding of the full check stands in the way of trying it.
 TEST(DemoProjectChecksTest, EveryShippedDemoPassesTheFullCheckWithoutAnError) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const DetachedProjectOwner owner(repository.load(QDir(folder).absoluteFilePath(descriptor.filename)), 7);
+    const DetachedProjectOwner owner(repository.load(built_demo_file(descriptor)), 7);
     CheckService checks(owner);
     QStringList errors;
     for (const CheckIssue& issue : checks.run()) {

@@ -7,8 +7,6 @@
 #include "tests/application/project/project_service_test_support.h"
 #include "tests/support/built_demo_folder.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +14,7 @@
 namespace zorvek {
 namespace {
 
-using testing::built_demo_folder;
+using testing::built_demo_file;
 using testing::CheckProject;
 
 QString signature_of(const std::vector<CheckIssue>& issues) {
@@ -108,12 +106,10 @@ TEST(FullCheckRunTest, RunningChangesNeitherTheProjectNorItsRevision) {
 }
 
 TEST(FullCheckRunTest, DemonstrationFilesSignTheSameWayAndSuppressionsRoundTrip) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const auto repository = std::make_shared<SQLiteProjectRepository>();
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    ProjectAggregate project = repository->load(QDir(folder).absoluteFilePath(descriptor.filename));
+    ProjectAggregate project = repository->load(built_demo_file(descriptor));
     // A recommended limit that every school breaks, so that there are warnings to hide.
     const QString teacher = project.lesson_cards.begin()->second.teacher_id;
     project.timetable_rules.insert_or_assign(

@@ -4,14 +4,12 @@
 #include "tests/application/checks/principles_fixture.h"
 #include "tests/support/built_demo_folder.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
-using testing::built_demo_folder;
+using testing::built_demo_file;
 using testing::PrinciplesProject;
 using testing::put;
 
@@ -142,12 +140,10 @@ TEST(TimetableQualityReport, GoodRatingLimitGrowsWithTheNumberOfCards) {
 }
 
 TEST(TimetableQualityReport, EveryShippedDemoHasAStableReport) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const ProjectAggregate project = repository.load(QDir(folder).absoluteFilePath(descriptor.filename));
+    const ProjectAggregate project = repository.load(built_demo_file(descriptor));
     const TimetableQualityReport report = build_timetable_quality_report(project);
     ASSERT_EQ(report.items.size(), 4);
     EXPECT_EQ(report.items[0].code, "mandatory");

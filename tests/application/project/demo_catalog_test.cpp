@@ -21,17 +21,15 @@
 namespace zorvek {
 namespace {
 
-using testing::built_demo_folder;
+using testing::built_demo_file;
 using testing::file_bytes;
 using testing::files_below;
 
 TEST(DemoCatalogTest, EachBuiltFileHoldsItsGeneratedProjectAndMeetsItsContract) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const QString path = QDir(folder).absoluteFilePath(descriptor.filename);
+    const QString path = built_demo_file(descriptor);
     ASSERT_EQ(repository.schema_version(path), CURRENT_SCHEMA_VERSION);
     const ProjectAggregate project = repository.load(path);
     EXPECT_TRUE(project == demo::build_catalogue_demo(descriptor.key));
