@@ -72,6 +72,17 @@ class UpdateRuntimeTest : public ::testing::Test {
     return runtime.verified_installer_path().value_or(QString());
   }
 
+  // Offers the installer's manifest and answers the download with `chunks`; runs a manual check
+  // that finds the offer and starts the download.
+  void start_download(UpdateRuntime& runtime, QList<QByteArray> chunks) {
+    network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
+    network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = std::move(chunks), .redirect = {}});
+    QSignalSpy offered(&runtime, &UpdateRuntime::updateAvailable);
+    ASSERT_TRUE(runtime.check_for_updates(true));
+    ASSERT_TRUE(offered.wait(WAIT_MS));
+    ASSERT_TRUE(runtime.download_update());
+  }
+
   QStringList download_folders() const {
     return QDir(root).entryList({QStringLiteral("update-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
   }
@@ -227,13 +238,8 @@ TEST_F(UpdateRuntimeTest, UnsignedInstallerWithPolicyOffWarnsThenIsReady) {
 
 TEST_F(UpdateRuntimeTest, UnsignedInstallerWithPolicyOnFailsAndLeavesNoFolder) {
   auto runtime = make_runtime(true);
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {installer}));
   ASSERT_TRUE(failed.wait(WAIT_MS));
   EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("A kiadási szabályzat aláírt telepítőt követel."));
   EXPECT_TRUE(download_folders().isEmpty());
@@ -243,13 +249,8 @@ TEST_F(UpdateRuntimeTest, WrongDigestFailsAndLeavesNoFolder) {
   auto runtime = make_runtime();
   QByteArray tampered = installer;
   tampered[10] = static_cast<char>(tampered[10] ^ 1);
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {tampered}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {tampered}));
   ASSERT_TRUE(failed.wait(WAIT_MS));
   EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("A telepítő SHA-256 ellenőrzése sikertelen."));
   EXPECT_EQ(runtime->state(), UpdateState::Failed);
@@ -258,13 +259,8 @@ TEST_F(UpdateRuntimeTest, WrongDigestFailsAndLeavesNoFolder) {
 
 TEST_F(UpdateRuntimeTest, DownloadLongerThanDeclaredIsAbortedAndShortOneMismatches) {
   auto runtime = make_runtime();
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer, QByteArray("!")}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {installer, QByteArray("!")}));
   ASSERT_TRUE(failed.wait(WAIT_MS));
   EXPECT_EQ(failed.last().at(0).toString(), QStringLiteral("A letöltött adat túllépi a megengedett méretet."));
   network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer.left(100)}, .redirect = {}});
@@ -276,14 +272,9 @@ TEST_F(UpdateRuntimeTest, DownloadLongerThanDeclaredIsAbortedAndShortOneMismatch
 
 TEST_F(UpdateRuntimeTest, CancelledDownloadIsQuietAndRemovesItsFolder) {
   auto runtime = make_runtime();
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer.left(10), installer.mid(10)}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
   QSignalSpy ready(runtime.get(), &UpdateRuntime::installerReady);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {installer.left(10), installer.mid(10)}));
   EXPECT_EQ(download_folders().size(), 1);
   EXPECT_TRUE(runtime->cancel_download());
   EXPECT_FALSE(runtime->cancel_download());
