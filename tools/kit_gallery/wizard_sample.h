@@ -4,7 +4,7 @@
 
 namespace zorvek {
 
-// The wizard parts together as a wizard page shows them: the header, the step rail, a section
+// The wizard's widgets together as a wizard page shows them: the header, the step rail, a section
 // with two selectable cards and two profile tabs, a validation banner, the summary panel and
 // the footer bar. The rail and the cards answer clicks; nothing else happens.
 QWidget* wizard_sample();
