@@ -3,12 +3,11 @@
 // selection) under 100 ms; the page shows its busy overlay only after a run above 300 ms.
 
 #include "bench/largest_demo_school.h"
-#include "bench/qt_benchmarks.h"
 #include "bench/school_session.h"
+#include "bench/widget_benchmarks.h"
 #include "editing_session/editing_session.h"
 #include "ui/rules/checks_page.h"
 
-#include <QApplication>
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
@@ -64,7 +63,4 @@ BENCHMARK(BM_RerunWithManyFindings)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

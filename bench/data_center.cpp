@@ -4,8 +4,8 @@
 // current, "with_paint_ms" adds the layout and paint); a session change while another section
 // shows rebuilds no hidden model ("refreshes" stays 0).
 
-#include "bench/qt_benchmarks.h"
 #include "bench/school_session.h"
+#include "bench/widget_benchmarks.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/data/data_center_page.h"
@@ -92,6 +92,5 @@ BENCHMARK(BM_SessionChangeWhileAnotherSectionShows)->Unit(benchmark::kMicrosecon
 }  // namespace zorvek
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv, [] { zorvek::shown_data_center.reset(); });
+  return zorvek::bench::run_widget_benchmarks(argc, argv, [] { zorvek::shown_data_center.reset(); });
 }

@@ -4,13 +4,13 @@
 // drops no frame) and the column fitting (target under 5 ms).
 #include "application/timetable/timetable_view_state.h"
 #include "bench/largest_demo_school.h"
-#include "bench/qt_benchmarks.h"
 #include "bench/school_session.h"
+#include "bench/widget_benchmarks.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
 #include "ui/timetable/aggregate_timetable_view.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 
@@ -114,7 +114,4 @@ BENCHMARK(BM_DensitySwitchRefit)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // on the worker while the GUI thread keeps serving a 5 ms timer (the longest gap between two of
 // its ticks is reported, goal at most 50 ms), and a cancel pressed halfway ends the run (goal
 // within 1 s of the press).
+#include "bench/streamed_workbook.h"
 #include "importing/import_errors.h"
 #include "importing/services/teaching_assignment_inspection.h"
 #include "ui/shell/background_work.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -35,11 +35,7 @@ QTemporaryDir& folder() {
 const QString& large_teachers_workbook() {
   static const QString path = [] {
     const QString file = folder().filePath(QStringLiteral("tanarok.xlsx"));
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(file);
-    lxw_workbook* workbook = workbook_new_opt(name.constData(), &options);
-    if (!workbook) throw std::runtime_error("workbook_new_opt");
+    lxw_workbook* workbook = bench::new_streamed_workbook(file);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Tanárok");
     worksheet_write_string(sheet, 0, 0, "Tanár neve", nullptr);
     worksheet_write_string(sheet, 0, 1, "Oktatási azonosító", nullptr);

@@ -2,16 +2,16 @@
 // a decision (each education identifier appears twice). One decision recorded in the table,
 // with the session's replan, the refiltered list, the updated counters and the repaint of the
 // page: goal under 100 ms.
-#include "bench/qt_benchmarks.h"
-#include "importing/services/master_data_review_session.h"
+#include "bench/streamed_workbook.h"
+#include "bench/widget_benchmarks.h"
 #include "data/project_factory.h"
 #include "editing_session/mapping_rows_model.h"
+#include "importing/services/master_data_review_session.h"
 #include "ui/import/master_data_review_page.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/data_table.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -29,11 +29,7 @@ constexpr int ROWS = 5'000;
 
 QString paired_teachers_workbook(const QTemporaryDir& folder) {
   const QString path = folder.filePath(QStringLiteral("review.xlsx"));
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  const QByteArray file = QFile::encodeName(path);
-  lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
-  if (!workbook) throw std::runtime_error("workbook_new_opt");
+  lxw_workbook* workbook = bench::new_streamed_workbook(path);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Tanárok");
   worksheet_write_string(sheet, 0, 0, "Tanár neve", nullptr);
   worksheet_write_string(sheet, 0, 1, "Oktatási azonosító", nullptr);
@@ -75,7 +71,4 @@ BENCHMARK(BM_RecordOneDecisionOnTheReviewPage)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

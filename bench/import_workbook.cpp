@@ -18,6 +18,7 @@
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
 #include "bench/largest_demo_school.h"
+#include "bench/streamed_workbook.h"
 #include "importing/adapters/xlsx/xlsx_security.h"
 #include "importing/services/master_data_commit.h"
 #include "importing/services/master_data_review_session.h"
@@ -64,12 +65,7 @@ std::string random_text(std::mt19937_64& random, std::size_t length) {
 QString teachers_workbook(const QString& name, int rows, std::size_t filler) {
   const QString path = folder().filePath(name);
   if (QFileInfo::exists(path)) return path;
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  options.tmpdir = nullptr;
-  const QByteArray file = QFile::encodeName(path);
-  lxw_workbook* workbook = workbook_new_opt(file.constData(), &options);
-  if (!workbook) throw std::runtime_error("workbook_new_opt");
+  lxw_workbook* workbook = bench::new_streamed_workbook(path);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Tanárok");
   worksheet_write_string(sheet, 0, 0, "Tanár neve", nullptr);
   worksheet_write_string(sheet, 0, 1, "Oktatási azonosító", nullptr);

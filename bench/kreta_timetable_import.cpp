@@ -9,6 +9,7 @@
 //
 // The school: 500 classes of 50 lessons a week (five days of lessons 0 to 9), every fourth
 // lesson a group lesson that names its class, 1,000 teachers, 60 subjects and 300 rooms.
+#include "bench/streamed_workbook.h"
 #include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
 #include "tests/support/kreta_weekly_school.h"
@@ -48,11 +49,7 @@ void write(lxw_worksheet* sheet, int row, int column, const QString& text) {
 const QString& weekly_workbook() {
   static const QString path = [] {
     const QString file = folder().filePath(QStringLiteral("orarend.xlsx"));
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    const QByteArray name = QFile::encodeName(file);
-    lxw_workbook* workbook = workbook_new_opt(name.constData(), &options);
-    if (!workbook) throw std::runtime_error("workbook_new_opt");
+    lxw_workbook* workbook = bench::new_streamed_workbook(file);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, kreta::WEEKLY_SHEET.toString().toUtf8().constData());
     for (std::size_t column = 0; column < kreta::WEEKLY_HEADERS.size(); ++column) {
       write(sheet, 0, static_cast<int>(column), kreta::WEEKLY_HEADERS[column].toString());

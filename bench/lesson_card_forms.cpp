@@ -3,11 +3,10 @@
 // 100 ms of the user's click; the card form is measured beside it.
 
 #include "bench/largest_demo_school.h"
-#include "bench/qt_benchmarks.h"
+#include "bench/widget_benchmarks.h"
 #include "ui/lesson_cards/create_lesson_dialog.h"
 #include "ui/lesson_cards/teaching_task_edit_dialog.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +47,4 @@ BENCHMARK(BM_CardFormOpens)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

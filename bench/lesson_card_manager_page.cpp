@@ -3,13 +3,12 @@
 // alone has the 30 ms goal) stays within one frame budget of the user's click, and a session
 // change while the page is hidden costs next to nothing.
 
-#include "bench/qt_benchmarks.h"
 #include "bench/school_session.h"
+#include "bench/widget_benchmarks.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_card_manager_model.h"
 #include "ui/lesson_cards/lesson_card_manager_page.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +54,4 @@ BENCHMARK(BM_SessionChangeWhileHidden)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

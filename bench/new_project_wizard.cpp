@@ -2,11 +2,10 @@
 // edit of the branch table with the write-back and live summary that follow it, and one page
 // change of the step wizard.
 #include "application/wizard/project_wizard_service.h"
-#include "bench/qt_benchmarks.h"
+#include "bench/widget_benchmarks.h"
 #include "ui/wizard/project_wizard_workspace.h"
 #include "ui/wizard/wizard_structure_page.h"
 
-#include <QApplication>
 #include <QTableWidget>
 
 #include <benchmark/benchmark.h>
@@ -52,7 +51,4 @@ BENCHMARK(BM_WizardPageChange)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

@@ -2,14 +2,13 @@
 // Target: materialising the scope, which the page does after every change of its controls,
 // stays under 20 ms, so a click in the settings never stalls the window.
 
-#include "bench/qt_benchmarks.h"
 #include "bench/school_session.h"
+#include "bench/widget_benchmarks.h"
 #include "editing_session/editing_session.h"
 #include "ui/planning/automatic_planning_workspace.h"
 #include "ui/planning/planning_settings_panel.h"
 #include "ui_system/components/combo_fields.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QSpinBox>
 
@@ -63,7 +62,4 @@ BENCHMARK(BM_SettingsChangeFullRegeneration)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

@@ -3,13 +3,12 @@
 // count of every room) and one refresh of the rooms page (filters, model, proxy, selection and
 // details) each under 50 ms, as the data center refreshes a section on every switch.
 
-#include "bench/qt_benchmarks.h"
 #include "bench/school_session.h"
+#include "bench/widget_benchmarks.h"
 #include "editing_session/editing_session.h"
 #include "ui/data/rooms_model.h"
 #include "ui/data/rooms_page.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +40,4 @@ BENCHMARK(BM_RoomsPageRefresh)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

@@ -7,13 +7,13 @@
 #include "application/project/recent_projects.h"
 #include "application/project/recovery_store.h"
 #include "application/project/settings_store.h"
-#include "bench/qt_benchmarks.h"
+#include "bench/widget_benchmarks.h"
 #include "data/demo_project.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/start_center/start_center_page.h"
 #include "ui_system/components/buttons.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -53,7 +53,4 @@ BENCHMARK(BM_StartCenterRefreshWithTenRecentFiles)->Unit(benchmark::kMillisecond
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

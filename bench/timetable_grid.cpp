@@ -4,13 +4,13 @@
 #include "application/project/demo_catalog.h"
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
-#include "bench/qt_benchmarks.h"
+#include "bench/widget_benchmarks.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/timetable_model.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/timetable/timetable_view.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -88,7 +88,4 @@ BENCHMARK(BM_ChooseShelfCardUntilTargetsColoured)->Unit(benchmark::kMillisecond)
 }  // namespace
 }  // namespace zorvek
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  return zorvek::bench::run_benchmarks_in<QApplication>(argc, argv);
-}
+int main(int argc, char** argv) { return zorvek::bench::run_widget_benchmarks(argc, argv); }

@@ -7,31 +7,21 @@
 #include "application/timetable/timetable_layout.h"
 #include "application/timetable/timetable_view_state.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/support/built_demo_folder.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  throw std::runtime_error("demo-projects not found beside the benchmark; build the demo projects first");
-}
-
 const ProjectAggregate& demo(std::size_t index) {
   static std::map<std::size_t, ProjectAggregate> loaded;
   if (!loaded.contains(index)) {
-    const QString path = QDir(built_demo_folder()).absoluteFilePath(DEMO_CATALOG.at(index).filename);
+    const QString path = testing::built_demo_file(DEMO_CATALOG.at(index));
     loaded.emplace(index, SQLiteProjectRepository().load(path));
   }
   return loaded.at(index);

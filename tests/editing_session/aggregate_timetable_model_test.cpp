@@ -2,7 +2,7 @@
 #include "editing_session/full_view_colors.h"
 #include "editing_session/lesson_drag_data.h"
 #include "tests/editing_session/model_tester.h"
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 #include "ui_system/tokens.h"
 
 #include <QColor>
@@ -17,7 +17,6 @@ namespace zorvek {
 namespace {
 
 using testing::cell;
-using testing::SessionSchool;
 
 TEST(FullViewColorsTest, AreTheThemesTokens) {
   EXPECT_EQ(FULL_VIEW_COLORS.success_surface, COLORS.success_surface);
@@ -30,7 +29,7 @@ TEST(FullViewColorsTest, AreTheThemesTokens) {
 
 // Classes 9.A, 9.B and 10.A besides K1 (no grade); the group "g9" draws from 9.A and 9.B.
 // Weekly columns: six lessons a day, so (day d, lesson l) is column 6 * (d - 1) + (l - 1).
-class AggregateModelTest : public ::testing::Test {
+class AggregateModelTest : public testing::SessionSchoolTest {
  protected:
   void SetUp() override {
     school.project.teaching_days.mutable_at("d1").name = QStringLiteral("Hétfő");
@@ -53,7 +52,6 @@ class AggregateModelTest : public ::testing::Test {
     tester = std::make_unique<testing::CheckedModel>(model.get());
     return *model;
   }
-  EditingSession& session() { return *fixture.session; }
   QModelIndex at(int row, int column) { return model->index(row, column); }
   int row_of(const QString& entity) {
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -62,8 +60,6 @@ class AggregateModelTest : public ::testing::Test {
     return -1;
   }
 
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
   std::unique_ptr<AggregateTimetableModel> model;
   std::unique_ptr<testing::CheckedModel> tester;
 };

@@ -4,15 +4,12 @@
 #include "application/planning/services/feasibility_service.h"
 #include "application/planning/services/planning_snapshot.h"
 #include "application/project/demo_catalog.h"
-#include "application/project/recovery_store.h"
 #include "application/timetable/timetable_view_state.h"
 #include "domain/school_year.h"
 #include "fingerprints/semantic_project_fingerprint.h"
-#include "persistence/sqlite_project_repository.h"
 #include "tests/application/planning/batch_fixture.h"
+#include "tests/support/built_demo_school.h"
 #include "tools/demo_builder/generator/demo_projects.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,18 +20,7 @@ namespace zorvek {
 namespace {
 
 using testing::BatchSchool;
-
-// The open project as the main window holds it: a project service and its session.
-struct LiveSession {
-  explicit LiveSession(const ProjectAggregate& project)
-      : service(repository, recovery, project), session(service, PendingWeekSelector{}, false) {}
-
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
-  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
-  ProjectService service;
-  EditingSession session;
-};
+using testing::OpenProject;
 
 TEST(DetachedPlanningSessionTest, TheContextSetsTheViewAndAnUnknownProfileLeavesTheSelectedOne) {
   BatchSchool school;
@@ -153,20 +139,20 @@ TEST(DetachedPlanningSessionTest, APreviewAssignsRoomsToItsRoomlessPlannedLesson
 TEST(DetachedPlanningSessionTest, TenFreeCardsArePlannedAndTheirPlanAppliesAsOneUndoStep) {
   BatchSchool school;
   for (int index = 0; index < 10; ++index) school.add_card(QStringLiteral("c%1").arg(index), {.teacher = index % 2 ? "t1" : "t2"});
-  LiveSession live(school.valid_project());
-  const QString fingerprint = semantic_project_fingerprint(live.session.project());
+  OpenProject live(school.valid_project());
+  const QString fingerprint = semantic_project_fingerprint(live.session->project());
   const PlanningSnapshot snapshot =
-      build_planning_snapshot(live.session.project(), make_planning_scope({.whole_project = true}), {.profile_id = "p"});
+      build_planning_snapshot(live.session->project(), make_planning_scope({.whole_project = true}), {.profile_id = "p"});
   const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
-  EXPECT_EQ(semantic_project_fingerprint(live.session.project()), fingerprint);
+  EXPECT_EQ(semantic_project_fingerprint(live.session->project()), fingerprint);
   ASSERT_EQ(result.status, FeasibilityStatus::Feasible);
   ASSERT_TRUE(result.witness_plan.has_value());
 
-  ASSERT_TRUE(live.session.apply_batch_placement_plan(*result.witness_plan));
-  EXPECT_EQ(live.session.undo_stack().undoText(), "10 órakártya automatikus elhelyezése");
-  EXPECT_EQ(ordered_placements(live.session.project()), result.witness_plan->after_placements);
-  live.session.undo_stack().undo();
-  EXPECT_TRUE(live.session.project().placements.empty());
+  ASSERT_TRUE(live.session->apply_batch_placement_plan(*result.witness_plan));
+  EXPECT_EQ(live.session->undo_stack().undoText(), "10 órakártya automatikus elhelyezése");
+  EXPECT_EQ(ordered_placements(live.session->project()), result.witness_plan->after_placements);
+  live.session->undo_stack().undo();
+  EXPECT_TRUE(live.session->project().placements.empty());
 }
 
 // The first demonstration school with the unlocked placements of one class taken off: the
@@ -190,14 +176,14 @@ TEST(DetachedPlanningSessionTest, AClassClearedInADemonstrationSchoolIsPlannedAg
   }
   for (const QString& id : cleared) demo.placements.erase(id);
   const QString profile = class_profile_id(demo, class_id);
-  LiveSession live(demo);
-  ASSERT_TRUE(live.session.set_view_profile(profile));
-  const QString fingerprint = semantic_project_fingerprint(live.session.project());
+  OpenProject live(demo);
+  ASSERT_TRUE(live.session->set_view_profile(profile));
+  const QString fingerprint = semantic_project_fingerprint(live.session->project());
 
   const PlanningSnapshot snapshot = build_planning_snapshot(
-      live.session.project(), make_planning_scope({.class_ids = {class_id}}), {.profile_id = profile});
+      live.session->project(), make_planning_scope({.class_ids = {class_id}}), {.profile_id = profile});
   const FeasibilityResult result = FeasibilityService().run(snapshot, {.budget = SearchBudget::quick()});
-  EXPECT_EQ(semantic_project_fingerprint(live.session.project()), fingerprint);
+  EXPECT_EQ(semantic_project_fingerprint(live.session->project()), fingerprint);
   EXPECT_EQ(result.snapshot_fingerprint, fingerprint);
   const FeasibilityBreakdown& counts = result.breakdown;
   EXPECT_EQ(counts.eligible_total, counts.planned_now + counts.remaining_after_apply);
@@ -217,10 +203,10 @@ TEST(DetachedPlanningSessionTest, AClassClearedInADemonstrationSchoolIsPlannedAg
                            [](const CheckIssue& issue) { return issue.severity == "error"; }));
   EXPECT_EQ(result.evidence.size(), result.advisor.size());
 
-  ASSERT_TRUE(live.session.apply_batch_placement_plan(plan));
-  EXPECT_EQ(live.session.undo_stack().undoText(),
+  ASSERT_TRUE(live.session->apply_batch_placement_plan(plan));
+  EXPECT_EQ(live.session->undo_stack().undoText(),
             QStringLiteral("%1 órakártya automatikus elhelyezése").arg(plan.items.size()));
-  EXPECT_EQ(ordered_placements(live.session.project()), plan.after_placements);
+  EXPECT_EQ(ordered_placements(live.session->project()), plan.after_placements);
 }
 
 }  // namespace

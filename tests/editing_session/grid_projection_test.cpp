@@ -1,4 +1,4 @@
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,8 @@ namespace {
 
 using testing::cell;
 using testing::put;
-using testing::SessionSchool;
 
-class GridProjectionTest : public ::testing::Test {
- protected:
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
-};
+class GridProjectionTest : public testing::SessionSchoolTest {};
 
 TEST_F(GridProjectionTest, ADoubleLessonSkipsTheBreakRowAndOneThatDoesNotFitShowsWhereItStarts) {
   school.add_card("double", {.duration = 2});

@@ -1,7 +1,7 @@
 #include "application/checks/preview_matrix.h"
 #include "editing_session/move_commands.h"
 #include "editing_session/preview_executor.h"
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -12,13 +12,12 @@ namespace zorvek {
 namespace {
 
 using testing::cell;
-using testing::SessionSchool;
 
 const QString OVERLAP_WARNING =
     "Kézzel elhelyezhető megerősítés után; az automatikus tervező ezt a célhelyet nem választja.";
 
 // Card "a" (teacher t1, class k1) is unplaced; "b" (teacher t2, class k1) starts at (0, 1).
-class PreviewMatrixTest : public ::testing::Test {
+class PreviewMatrixTest : public testing::SessionSchoolTest {
  protected:
   void SetUp() override {
     school.add_class("k2");
@@ -26,11 +25,6 @@ class PreviewMatrixTest : public ::testing::Test {
     school.add_card("b", {.teacher = "t2"});
     school.place("b", "d2", "l1");
   }
-
-  EditingSession& session() { return *fixture.session; }
-
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
 };
 
 TEST_F(PreviewMatrixTest, APendingCardIsNeutralWhereverItFitsWithoutAnyRule) {

@@ -1,31 +1,18 @@
 #include "application/planning/services/batch_plan_currency.h"
 #include "application/planning/services/optimization_service.h"
-#include "application/project/recovery_store.h"
 #include "editing_session/editing_session.h"
 #include "fingerprints/semantic_project_fingerprint.h"
-#include "persistence/sqlite_project_repository.h"
 #include "tests/application/planning/batch_fixture.h"
-
-#include <QTemporaryDir>
+#include "tests/support/built_demo_school.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <stdexcept>
 
 namespace zorvek {
 namespace {
 
-struct PlanningSession {
-  explicit PlanningSession(const ProjectAggregate& project)
-      : service(repository, recovery, project), session(service, PendingWeekSelector{}, false) {}
-
-  QTemporaryDir folder;
-  std::shared_ptr<SQLiteProjectRepository> repository = std::make_shared<SQLiteProjectRepository>();
-  std::shared_ptr<RecoveryStore> recovery = std::make_shared<RecoveryStore>(repository, folder.filePath("recovery"));
-  ProjectService service;
-  EditingSession session;
-};
+using testing::OpenProject;
 
 TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
   testing::BatchSchool school;
@@ -33,8 +20,8 @@ TEST(SessionBatchPlansTest, AnAppliedPlanIsOneUndoStepThatRestoresEveryRecord) {
   school.add_card("b", {.teacher = "t2"});
   school.add_card("fixed", {.teacher = "t2", .subject = "art"});
   school.place("fixed", "d5", "l6");
-  PlanningSession open(school.valid_project());
-  EditingSession& session = open.session;
+  OpenProject open(school.valid_project());
+  EditingSession& session = *open.session;
   const std::vector<Placement> before = ordered_placements(session.project());
 
   EXPECT_THROW(session.build_batch_placement_plan("x"), std::invalid_argument);
@@ -59,8 +46,8 @@ TEST(SessionBatchPlansTest, AnEqualKeyChangeSetAppliesAndUndoRestoresEveryRecord
   testing::BatchSchool school;
   school.add_card("a", {.teacher = "t1"});
   school.place("a", "d1", "l2");
-  PlanningSession open(school.valid_project());
-  EditingSession& session = open.session;
+  OpenProject open(school.valid_project());
+  EditingSession& session = *open.session;
   const std::vector<Placement> before = ordered_placements(session.project());
   std::vector<Placement> after = before;
   after[0].teaching_day_id = "d2";
@@ -89,8 +76,8 @@ TEST(SessionBatchPlansTest, AnErroneousOrWorseChangeSetIsRefusedAndTheProjectSta
   school.add_card("b", {.teacher = "t1", .subject = "art"});
   school.place("b", "d2", "l1");
   school.add_rule("one-a-day", "teacher_daily_max", {.teachers = {"t1"}}, "recommended", {{"max_lessons_per_day", 1}});
-  PlanningSession open(school.valid_project());
-  EditingSession& session = open.session;
+  OpenProject open(school.valid_project());
+  EditingSession& session = *open.session;
   const QString fingerprint = semantic_project_fingerprint(session.project());
   const std::vector<Placement> before = ordered_placements(session.project());
   const auto offer = [&](const char* day, const char* period) {
@@ -127,8 +114,8 @@ TEST(SessionBatchPlansTest, AnOptimisedChangeSetAppliesOnceAndNeverMovesALockedC
   school.place("b", "d1", "l3");
   school.add_card("locked", {.teacher = "t2"}).is_locked = true;
   school.place("locked", "d5", "l1");
-  PlanningSession open(school.valid_project());
-  EditingSession& session = open.session;
+  OpenProject open(school.valid_project());
+  EditingSession& session = *open.session;
   const PlanningSnapshot snapshot =
       build_planning_snapshot(session.project(), make_planning_scope({.whole_project = true, .unplaced_only = false}),
                               {.profile_id = "p"});

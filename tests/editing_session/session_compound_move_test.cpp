@@ -1,5 +1,5 @@
 #include "editing_session/compound_blocking_message.h"
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 
 #include "tests/support/lesson_relation_rules.h"
 
@@ -13,11 +13,10 @@ namespace zorvek {
 namespace {
 
 using testing::cell;
-using testing::SessionSchool;
 
 // Groups "g" and "h" of class k1 must run in parallel: card "ga" (teacher t1, group g) and
 // card "hb" (teacher t2, group h) form one linked unit. Both start unplaced.
-class CompoundMoveTest : public ::testing::Test {
+class CompoundMoveTest : public testing::SessionDropTest {
  protected:
   void SetUp() override {
     school.add_group("g", "G csoport");
@@ -33,17 +32,9 @@ class CompoundMoveTest : public ::testing::Test {
 
   EditingSession& open() {
     EditingSession& opened = fixture.open();
-    blocked = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementBlocked);
-    advisory = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementAdvisory);
+    watch(opened);
     return opened;
   }
-  EditingSession& session() { return *fixture.session; }
-  const Placement* placement(const QString& card) { return session().project().placements.find(card); }
-
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
-  std::unique_ptr<QSignalSpy> blocked;
-  std::unique_ptr<QSignalSpy> advisory;
 };
 
 TEST_F(CompoundMoveTest, DroppingOneCardOfAParallelPairPlacesBothInOneUndoStep) {

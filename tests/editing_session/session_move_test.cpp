@@ -1,5 +1,5 @@
 #include "domain/errors.h"
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 
 #include <QSignalSpy>
 
@@ -61,7 +61,7 @@ struct Decisions {
 // Card "a" (teacher t1, class k1, room r1) is unplaced; "b" (teacher t2, class k1) starts at
 // (0, 1); "room" (teacher t2, class k2, room r1) starts at (0, 2): dropping "a" on (0, 2) is
 // a room overlap only, on (0, 1) a class overlap that a swap or return could resolve.
-class SessionMoveTest : public ::testing::Test {
+class SessionMoveTest : public testing::SessionDropTest {
  protected:
   void SetUp() override {
     school.add_class("k2");
@@ -75,17 +75,9 @@ class SessionMoveTest : public ::testing::Test {
   EditingSession& open(Decisions& decisions) {
     EditingSession& opened = fixture.open();
     decisions.install(opened);
-    blocked = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementBlocked);
-    advisory = std::make_unique<QSignalSpy>(&opened, &EditingSession::placementAdvisory);
+    watch(opened);
     return opened;
   }
-  EditingSession& session() { return *fixture.session; }
-  const Placement* placement(const QString& card) { return session().project().placements.find(card); }
-
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
-  std::unique_ptr<QSignalSpy> blocked;
-  std::unique_ptr<QSignalSpy> advisory;
 };
 
 TEST_F(SessionMoveTest, ALockedCardIsRefusedWithoutAskingAnything) {

@@ -2,7 +2,7 @@
 #include "domain/errors.h"
 #include "editing_session/placement_classifiers.h"
 #include "editing_session/placement_snapshot_command.h"
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 
 #include <QSignalSpy>
 
@@ -11,11 +11,9 @@
 namespace zorvek {
 namespace {
 
-using testing::SessionSchool;
-
 // Card "a" (teacher t1, class k1) starts Monday 08:00, cell (0, 0); "b" (teacher t2, class
 // k1) Tuesday 08:00, cell (0, 1). Moving "a" onto (0, 1) collides with "b" in class k1.
-class SessionPreviewsTest : public ::testing::Test {
+class SessionPreviewsTest : public testing::SessionSchoolTest {
  protected:
   void SetUp() override {
     school.add_class("k2");
@@ -25,14 +23,10 @@ class SessionPreviewsTest : public ::testing::Test {
     school.place("b", "d2", "l1");
   }
 
-  EditingSession& session() { return *fixture.session; }
   const Placement& placement(const QString& card) { return session().project().placements.at(card); }
   PlacementPreview preview_of(const QString& card, GridCell target) {
     return session().placement_preview_for_target(card, target);
   }
-
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
 };
 
 TEST_F(SessionPreviewsTest, ASwapExchangesTheTwoCardsKeepingBothPlacementIds) {

@@ -1,4 +1,4 @@
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 
 #include <QSignalSpy>
 
@@ -7,15 +7,9 @@
 namespace zorvek {
 namespace {
 
-using testing::SessionSchool;
-
-class SessionViewTest : public ::testing::Test {
+class SessionViewTest : public testing::SessionSchoolTest {
  protected:
   void SetUp() override { fixture.add_second_profile(); }
-  EditingSession& session() { return *fixture.session; }
-
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
 };
 
 TEST_F(SessionViewTest, StartsOnTheSelectedProfileInTheFirstWeekOfTheSchoolYear) {

@@ -1,7 +1,7 @@
 #include "editing_session/lesson_drag_data.h"
 #include "editing_session/timetable_model.h"
 #include "tests/editing_session/model_tester.h"
-#include "tests/editing_session/session_fixture.h"
+#include "tests/editing_session/session_school_test.h"
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -12,8 +12,6 @@
 
 namespace zorvek {
 namespace {
-
-using testing::SessionSchool;
 
 std::unique_ptr<QMimeData> drag_data(const QByteArray& payload) {
   auto data = std::make_unique<QMimeData>();
@@ -49,7 +47,7 @@ TEST(LessonDragDataTest, ForeignPayloadsNameNoCard) {
   EXPECT_EQ(lesson_id_from_drag_data(nullptr), std::nullopt);
 }
 
-class TimetableModelTest : public ::testing::Test {
+class TimetableModelTest : public testing::SessionSchoolTest {
  protected:
   void SetUp() override {
     school.add_card("c", {});
@@ -65,11 +63,8 @@ class TimetableModelTest : public ::testing::Test {
     tester = std::make_unique<testing::CheckedModel>(model.get());
     return *model;
   }
-  EditingSession& session() { return *fixture.session; }
   QModelIndex at(int row, int column) { return model->index(row, column); }
 
-  SessionSchool fixture;
-  testing::CheckProject& school = fixture.school;
   std::unique_ptr<TimetableModel> model;
   std::unique_ptr<testing::CheckedModel> tester;
 };

@@ -1,3 +1,4 @@
+#include "application/checks/placement_feasibility_index.h"
 #include "exporting/kreta_readiness.h"
 
 #include "application/checks/check_service.h"
@@ -28,7 +29,7 @@ QStringList outline(const std::vector<CheckIssue>& issues) {
 }
 
 std::vector<CheckIssue> full_run(const ProjectAggregate& project) {
-  const testing::HeldOwner owner{project};
+  const DetachedProjectOwner owner(project, 1);
   CheckService checks(owner);
   checks.set_export_readiness_probe(kreta_readiness_findings);
   return checks.run();

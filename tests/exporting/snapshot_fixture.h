@@ -106,6 +106,18 @@ inline void add(ExportSnapshot& snapshot, SnapshotCard card_record, const QStrin
   snapshot.cards.push_back(std::move(card_record));
 }
 
+// The small school with a lesson of k1 in every lesson slot of the week: card "c{day}-{lesson}".
+inline ExportSnapshot small_school_with_a_full_week() {
+  ExportSnapshot snapshot = small_school();
+  for (int day = 1; day <= 5; ++day) {
+    for (int lesson = 1; lesson <= 8; ++lesson) {
+      add(snapshot, card(QStringLiteral("c%1-%2").arg(day).arg(lesson)), QStringLiteral("d%1").arg(day),
+          QStringLiteral("l%1").arg(lesson));
+    }
+  }
+  return snapshot;
+}
+
 inline ExportPlan plan_of(ExportPlanFields fields) { return ExportPlan(std::move(fields)); }
 
 }  // namespace zorvek::testing

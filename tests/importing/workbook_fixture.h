@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,17 @@ inline QString refusal(const std::function<void()>& call) {
     call();
   } catch (const ImportCoreError& error) {
     return error.message();
+  }
+  return QString();
+}
+
+// The code of a clipboard reader's refusal (a std::invalid_argument), or an empty text when the
+// call succeeds.
+inline QString argument_refusal(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::invalid_argument& error) {
+    return QString::fromUtf8(error.what());
   }
   return QString();
 }

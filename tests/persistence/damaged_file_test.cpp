@@ -5,6 +5,7 @@
 #include "persistence/project_file_connection.h"
 #include "persistence/project_writer.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/persistence/folder_refusing_new_files.h"
 #include "tests/persistence/project_file_support.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 #include "tests/support/sample_project.h"
@@ -817,22 +818,11 @@ TEST(UnwritableFolders, ACreateInAFolderWithoutWritePermissionNamesTheFolder) {
   EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappába nem lehet új fájlt írni; a ZORVEK semmit sem változtatott.").arg(locked));
 }
 
-// A folder that refuses new files, as one without write permission does for anyone but root.
-class FolderRefusingNewFiles final : public FileOperations {
- public:
-  Connection open_database(const QString& path, bool read_only) override {
-    if (!read_only && !QFile::exists(path)) {
-      throw DatabaseError(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
-    }
-    return FileOperations::open_database(path, read_only);
-  }
-};
-
 TEST(UnwritableFolders, ABackupIntoAFolderThatRefusesNewFilesNamesTheFolder) {
   testing::ScratchFolder folder;
   const QString path = folder.file(QStringLiteral("Iskola.zorvek"));
   testing::write_project_file(path, sample::sample_project());
-  FolderRefusingNewFiles files;
+  testing::FolderRefusingNewFiles files;
   const QString message = testing::message_of<PersistenceError>(
       [&] { SQLiteProjectRepository(files).backup(path, folder.file(QStringLiteral("Masolat.zorvek"))); });
   EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappába nem lehet új fájlt írni; a ZORVEK semmit sem változtatott.")

@@ -4,25 +4,15 @@
 #include "application/project/recovery_store.h"
 #include "editing_session/editing_session.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/support/built_demo_folder.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <utility>
 
 namespace zorvek::testing {
-
-// The "demo-projects" folder the build writes beside the programs, searched upwards from the
-// running test program; empty when the demonstration files were not built.
-inline QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
 
 // A project open in a project service and an editing session, with its recovery files in a
 // folder of its own; without a project both stay empty until open() is called.

@@ -1,4 +1,5 @@
 #include "tests/ui_system/support/ui_test_support.h"
+#include "tools/kit_gallery/wizard_sample.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/wizard_bars.h"
 #include "ui_system/components/wizard_cards.h"
@@ -11,10 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace zorvek {
@@ -226,48 +227,11 @@ TEST_F(KitWizardParts, HeaderFooterTabsAndSectionCards) {
 }
 
 TEST_F(KitWizardParts, WizardGallery) {
-  QWidget window;
-  window.setObjectName(QStringLiteral("WizardBody"));
-  window.setAttribute(Qt::WA_StyledBackground);
-  auto* column = new QVBoxLayout(&window);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new WizardHeader);
-  auto* body = new QHBoxLayout;
-  auto* rail = new WizardStepRail(five_steps());
-  rail->mark_current(1);
-  body->addWidget(rail);
-  auto* content = new QVBoxLayout;
-  auto* section = new WizardSectionCard(QStringLiteral("Indulás módja"), QStringLiteral("project"));
-  auto* empty = new WizardSelectableCard(QStringLiteral("Üres projekt"), QStringLiteral("Kezdés nulláról"),
-                                         zorvek_icon(QStringLiteral("new")), QStringLiteral("Üres projekt"));
-  auto* kreta = new WizardSelectableCard(QStringLiteral("Importálás"), QStringLiteral("Heti órarendből"),
-                                         zorvek_icon(QStringLiteral("import")), QStringLiteral("Importálás"));
-  empty->setSelected(true);
-  section->body_layout->addWidget(empty);
-  section->body_layout->addWidget(kreta);
-  auto* tabs = new QHBoxLayout;
-  auto* first = new WizardProfileTab(QStringLiteral("Alap"), QStringLiteral("8 óra"));
-  first->setChecked(true);
-  tabs->addWidget(first);
-  tabs->addWidget(new WizardProfileTab(QStringLiteral("Rövidített"), QStringLiteral("6 óra")));
-  section->body_layout->addLayout(tabs);
-  auto* banner = new WizardValidationBanner;
-  banner->setText(QStringLiteral("Add meg az intézmény nevét."));
-  banner->show();
-  content->addWidget(section);
-  content->addWidget(banner);
-  content->addStretch(1);
-  body->addLayout(content, 1);
-  auto* summary = new WizardSummaryPanel;
-  summary->set_row(QStringLiteral("institution"), QStringLiteral("Példa Gimnázium"), QStringLiteral("Kész"));
-  summary->set_step(1);
-  body->addWidget(summary);
-  column->addLayout(body, 1);
-  column->addWidget(new WizardFooterBar);
-  window.resize(1100, 720);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  testing::save_screenshot(window, QStringLiteral("kit_wizard_parts"));
+  const std::unique_ptr<QWidget> window(wizard_sample());
+  window->resize(1100, 720);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  testing::save_screenshot(*window, QStringLiteral("kit_wizard_parts"));
 }
 
 }  // namespace

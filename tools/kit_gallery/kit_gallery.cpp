@@ -1,9 +1,9 @@
 #include "tools/kit_gallery/kit_gallery.h"
 
+#include "tools/kit_gallery/wizard_sample.h"
 #include "ui_system/components/action_toolbar.h"
 #include "ui_system/components/app_header.h"
 #include "ui_system/components/components.h"
-#include "ui_system/icons.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -237,59 +237,6 @@ QWidget* details_section() {
   return page;
 }
 
-QWidget* wizard_section() {
-  auto* window = new QWidget;
-  window->setObjectName(QStringLiteral("WizardBody"));
-  window->setAttribute(Qt::WA_StyledBackground);
-  window->setMinimumHeight(720);
-  auto* column = new QVBoxLayout(window);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(new WizardHeader);
-  auto* body = new QHBoxLayout;
-  auto* rail = new WizardStepRail({{"Alapadatok", "Intézmény és tanév"},
-                                   {"Szerkezet", "Képzések és telephelyek"},
-                                   {"Napok", "Tanítási napok"},
-                                   {"Csengetés", "Órarendi profilok"},
-                                   {"Összegzés", "Ellenőrzés"}});
-  rail->mark_current(1);
-  QObject::connect(rail, &WizardStepRail::stepRequested, rail, &WizardStepRail::mark_current);
-  body->addWidget(rail);
-  auto* content = new QVBoxLayout;
-  auto* card = new WizardSectionCard(QStringLiteral("Indulás módja"), QStringLiteral("project"));
-  auto* empty = new WizardSelectableCard(QStringLiteral("Üres projekt"), QStringLiteral("Kezdés nulláról"),
-                                         zorvek_icon(QStringLiteral("new")), QStringLiteral("Üres projekt"));
-  auto* import = new WizardSelectableCard(QStringLiteral("Importálás"), QStringLiteral("Heti órarendből"),
-                                          zorvek_icon(QStringLiteral("import")), QStringLiteral("Importálás"));
-  empty->setSelected(true);
-  for (WizardSelectableCard* choice : {empty, import}) {
-    QObject::connect(choice, &WizardSelectableCard::activated, choice, [empty, import, choice] {
-      empty->setSelected(choice == empty);
-      import->setSelected(choice == import);
-    });
-    card->body_layout->addWidget(choice);
-  }
-  auto* tabs = new QHBoxLayout;
-  auto* first = new WizardProfileTab(QStringLiteral("Alap"), QStringLiteral("8 óra"));
-  first->setChecked(true);
-  tabs->addWidget(first);
-  tabs->addWidget(new WizardProfileTab(QStringLiteral("Rövidített"), QStringLiteral("6 óra")));
-  card->body_layout->addLayout(tabs);
-  auto* banner = new WizardValidationBanner;
-  banner->setText(QStringLiteral("Add meg az intézmény nevét."));
-  banner->show();
-  content->addWidget(card);
-  content->addWidget(banner);
-  content->addStretch(1);
-  body->addLayout(content, 1);
-  auto* summary = new WizardSummaryPanel;
-  summary->set_row(QStringLiteral("institution"), QStringLiteral("Példa Gimnázium"), QStringLiteral("Kész"));
-  summary->set_step(1);
-  body->addWidget(summary);
-  column->addLayout(body, 1);
-  column->addWidget(new WizardFooterBar);
-  return window;
-}
-
 }  // namespace
 
 KitGallery::KitGallery(QWidget* parent) : QScrollArea(parent) {
@@ -307,7 +254,7 @@ KitGallery::KitGallery(QWidget* parent) : QScrollArea(parent) {
   column->addWidget(section(QStringLiteral("Beviteli mezők"), inputs_section()));
   column->addWidget(section(QStringLiteral("Adattábla"), table_section()));
   column->addWidget(section(QStringLiteral("Részletek és fiók"), details_section()));
-  column->addWidget(section(QStringLiteral("Varázsló"), wizard_section()));
+  column->addWidget(section(QStringLiteral("Varázsló"), wizard_sample()));
   setWidget(page);
   setWidgetResizable(true);
 }

@@ -1,8 +1,8 @@
 #include "application/announcements/announcement_runtime.h"
-#include "application/project/settings_store.h"
 #include "program_version.h"
 #include "tests/application/announcements/feed_fixture.h"
 #include "tests/application/updates/fake_network.h"
+#include "tests/support/memory_settings_store.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,20 +13,11 @@ namespace zorvek {
 namespace {
 
 using testing::announcement_text;
+using testing::MemorySettingsStore;
 using testing::signed_feed;
 
 const QUrl FEED_URL(QStringLiteral("https://news.zorvek.test/releases/announcements-v1.json"));
 constexpr int WAIT_MS = 10000;
-
-class MemorySettings final : public SettingsStore {
- public:
-  QVariant value(const QString& key, const QVariant& fallback) const override { return values.value(key, fallback); }
-  void setValue(const QString& key, const QVariant& value) override { values[key] = value; }
-  void sync() override { ++syncs; }
-
-  QVariantMap values;
-  int syncs = 0;
-};
 
 class AnnouncementRuntimeTest : public ::testing::Test {
  protected:
@@ -48,7 +39,7 @@ class AnnouncementRuntimeTest : public ::testing::Test {
 
   testing::TestSigningKey key;
   testing::FakeNetwork network;
-  MemorySettings settings;
+  MemorySettingsStore settings;
 };
 
 TEST_F(AnnouncementRuntimeTest, MarkShownKeepsTheIdsSortedWithoutRepetition) {

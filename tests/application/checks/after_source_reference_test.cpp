@@ -4,13 +4,13 @@
 
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "application/project/demo_catalog.h"
 #include "domain/text_rules.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/checks/rule_test_support.h"
+#include "tests/support/built_demo_folder.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -22,15 +22,8 @@
 namespace zorvek {
 namespace {
 
+using testing::built_demo_file;
 using Facts = std::vector<const PlacementFact*>;
-
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
 
 QStringList concrete_weeks(const QString& week_mode) {
   if (week_mode == u"every") return {QStringLiteral("A"), QStringLiteral("B")};
@@ -208,7 +201,7 @@ QStringList described(const std::vector<CheckIssue>& issues) {
 // The after-lessons policies of the project's effective rules, both ways; the tally counts
 // what the plain evaluation got to see.
 void expect_same_findings(const ProjectAggregate& project, Reached& reached) {
-  const testing::HeldOwner owner(project);
+  const DetachedProjectOwner owner(project, 1);
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   for (const TimetableRule& rule : checks.effective_rules(owner.project())) {
@@ -302,8 +295,6 @@ ProjectAggregate with_a_source_lesson_unplaced(ProjectAggregate project) {
 }
 
 TEST(AfterSourceReferenceTest, TheIndexedCheckFindsWhatThePlainOneFindsOnEveryDemoSchool) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   // The shipped schools keep the classes with after-lessons groups whole; the variants take a
   // source lesson off, or complete every source and then move lessons, so that every finding
@@ -318,7 +309,7 @@ TEST(AfterSourceReferenceTest, TheIndexedCheckFindsWhatThePlainOneFindsOnEveryDe
   Reached reached;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const ProjectAggregate shipped = repository.load(QDir(folder).absoluteFilePath(descriptor.filename));
+    const ProjectAggregate shipped = repository.load(built_demo_file(descriptor));
     for (const auto& [name, variant] : variants) {
       SCOPED_TRACE(name);
       expect_same_findings(variant(shipped), reached);

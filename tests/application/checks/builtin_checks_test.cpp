@@ -1,4 +1,5 @@
 #include "application/checks/check_service.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "tests/application/checks/check_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@ namespace {
 using testing::CheckProject;
 using testing::put;
 
-// A read-only owner over a fixed project.
-class FixedOwner final : public ProjectReader {
- public:
-  explicit FixedOwner(ProjectAggregate held) : held_(std::move(held)) {}
-  const ProjectAggregate& project() const override { return held_; }
-  int domain_revision() const override { return 1; }
-
- private:
-  ProjectAggregate held_;
-};
-
 QStringList summary(const std::vector<CheckIssue>& issues) {
   QStringList lines;
   for (const CheckIssue& issue : issues) {
@@ -29,7 +19,7 @@ QStringList summary(const std::vector<CheckIssue>& issues) {
 }
 
 std::vector<CheckIssue> builtins_of(const ProjectAggregate& project) {
-  const FixedOwner owner(project);
+  const DetachedProjectOwner owner(project, 1);
   CheckService service(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   return service.builtins(owner.project(), facts);
@@ -82,7 +72,7 @@ TEST_F(BuiltinChecksTest, AParallelUnitMayShareRoomsAndClassesButNotTwoRoomsForO
 
 // The findings of a full check, each as its type and cards.
 QStringList full_check_errors(const ProjectAggregate& project) {
-  const FixedOwner owner(project);
+  const DetachedProjectOwner owner(project, 1);
   CheckService service(owner);
   QStringList lines;
   for (const CheckIssue& issue : service.run()) {
@@ -165,7 +155,7 @@ TEST_F(BuiltinChecksTest, ConflictGroupsAreValidatedAndKeptApartPerWeek) {
   school.add_card("hc", {.teacher = "t2", .group = "h", .week_mode = "A"});
   school.place("gc", "d1", "l1");
   school.place("hc", "d1", "l1");
-  const FixedOwner owner(school.project);
+  const DetachedProjectOwner owner(school.project, 1);
   CheckService service(owner);
   const std::vector<CheckIssue> issues = service.student_conflict_group_issues(owner.project(), placement_facts(owner.project()));
   EXPECT_EQ(summary(issues), (QStringList{"student_conflict_group_invalid g,missing ",
@@ -174,7 +164,7 @@ TEST_F(BuiltinChecksTest, ConflictGroupsAreValidatedAndKeptApartPerWeek) {
             (QStringList{"fewer_than_two_active_members", "orphan_target"}));
   school.project.lesson_cards.mutable_at("hc").week_mode = "every";
   school.add_rule("par", "parallel_groups_same_time", {.groups = {"g", "h"}});
-  const FixedOwner both(school.project);
+  const DetachedProjectOwner both(school.project, 1);
   CheckService second(both);
   QStringList types;
   for (const CheckIssue& issue : second.student_conflict_group_issues(both.project(), placement_facts(both.project()))) {

@@ -1,6 +1,6 @@
 #include "application/checks/check_service.h"
-#include "domain/errors.h"
 #include "tests/application/project/project_service_test_support.h"
+#include "tests/support/validation_message.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +14,16 @@ CheckIssue finding(const QString& severity) {
                               .affected_ids = {"t1"}});
 }
 
-QString refusal(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return {};
-}
-
 TEST(CheckServiceTest, OnlyWarningsAndSuggestionsCanBeSuppressedWithAReason) {
   ServiceFixture fixture;
   CheckService checks(fixture.service);
   const int revision = fixture.service.domain_revision();
   for (const char* severity : {"error", "information"}) {
-    EXPECT_EQ(refusal([&] { checks.suppress(finding(severity), "ok"); }), "A kötelező hibák nem hagyhatók figyelmen kívül.");
+    EXPECT_EQ(validation_message([&] { checks.suppress(finding(severity), "ok"); }),
+              "A kötelező hibák nem hagyhatók figyelmen kívül.");
   }
-  EXPECT_EQ(refusal([&] { checks.suppress(finding("warning"), "   "); }), "A figyelmen kívül hagyás indoklása kötelező.");
+  EXPECT_EQ(validation_message([&] { checks.suppress(finding("warning"), "   "); }),
+            "A figyelmen kívül hagyás indoklása kötelező.");
   EXPECT_EQ(fixture.service.domain_revision(), revision);
 
   const CheckIssue warning = finding("warning");

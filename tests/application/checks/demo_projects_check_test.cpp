@@ -1,37 +1,20 @@
 #include "application/checks/check_service.h"
 #include "application/checks/group_scheduling_intent.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "application/project/demo_catalog.h"
 #include "persistence/sqlite_project_repository.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "tests/support/built_demo_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
-class FixedOwner final : public ProjectReader {
- public:
-  explicit FixedOwner(ProjectAggregate held) : held_(std::move(held)) {}
-  const ProjectAggregate& project() const override { return held_; }
-  int domain_revision() const override { return 7; }
-
- private:
-  ProjectAggregate held_;
-};
-
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
+using testing::built_demo_file;
 
 // Every check of a project, as fingerprints in the order found.
 QStringList all_findings(const ProjectAggregate& project) {
-  const FixedOwner owner(project);
+  const DetachedProjectOwner owner(project, 7);
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   QStringList found;
@@ -50,12 +33,10 @@ QStringList all_findings(const ProjectAggregate& project) {
 }
 
 TEST(DemoProjectChecksTest, EveryShippedDemoGoesThroughEveryCheckTheSameWayTwice) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const ProjectAggregate project = repository.load(QDir(folder).absoluteFilePath(descriptor.filename));
+    const ProjectAggregate project = repository.load(built_demo_file(descriptor));
     QStringList first;
     ASSERT_NO_THROW(first = all_findings(project));
     EXPECT_EQ(all_findings(project), first);
@@ -65,12 +46,10 @@ TEST(DemoProjectChecksTest, EveryShippedDemoGoesThroughEveryCheckTheSameWayTwice
 // A shipped school opens clean: its unplaced lessons are work left for the planner, and not one
 // finding of the full check stands in the way of trying it.
 TEST(DemoProjectChecksTest, EveryShippedDemoPassesTheFullCheckWithoutAnError) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const FixedOwner owner(repository.load(QDir(folder).absoluteFilePath(descriptor.filename)));
+    const DetachedProjectOwner owner(repository.load(built_demo_file(descriptor)), 7);
     CheckService checks(owner);
     QStringList errors;
     for (const CheckIssue& issue : checks.run()) {

@@ -1,6 +1,7 @@
 #include "application/checks/check_service.h"
 #include "application/checks/export_readiness.h"
 #include "application/checks/issue_fingerprint.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "tests/application/checks/rule_test_support.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST(ExportReadinessIssues, TakeOverTheEightCodesAsErrorsAndWarningsAndDropTheRe
 }
 
 TEST(ExportReadinessIssues, JoinTheFullRunThroughTheProbeAndCountAmongItsFindings) {
-  const testing::HeldOwner owner{ProjectAggregate{}};
+  const DetachedProjectOwner owner(ProjectAggregate{}, 1);
   CheckService checks(owner);
   EXPECT_TRUE(checks.run().empty());
   bool asked_dirty = true;

@@ -1,12 +1,11 @@
 #include "application/checks/check_service.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "application/project/demo_catalog.h"
 #include "fingerprints/sha256.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/checks/rule_test_support.h"
 #include "tests/application/project/project_service_test_support.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "tests/support/built_demo_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +14,8 @@
 namespace zorvek {
 namespace {
 
+using testing::built_demo_file;
 using testing::CheckProject;
-
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
 
 QString signature_of(const std::vector<CheckIssue>& issues) {
   QByteArray joined;
@@ -32,7 +24,7 @@ QString signature_of(const std::vector<CheckIssue>& issues) {
 }
 
 TEST(FullCheckRunTest, AnEmptyProjectSignsTheEmptyInput) {
-  const testing::HeldOwner owner{ProjectAggregate{}};
+  const DetachedProjectOwner owner(ProjectAggregate{}, 1);
   CheckService checks(owner);
   EXPECT_TRUE(checks.run().empty());
   EXPECT_EQ(checks.check_state().last_run_signature, "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
@@ -69,7 +61,7 @@ TEST(FullCheckRunTest, RulesFollowTheChecksAndEverythingIsSortedCountedAndSigned
   school.project.timetable_rules.mutable_at("hard").requirement_level = "recommended";
   school.project.check_state = {.last_run_signature = QString(64, u'f'), .last_error_count = 9};
 
-  const testing::HeldOwner owner(school.project);
+  const DetachedProjectOwner owner(school.project, 1);
   CheckService checks(owner);
   const std::vector<CheckIssue> issues = checks.run();
   QStringList types;
@@ -114,12 +106,10 @@ TEST(FullCheckRunTest, RunningChangesNeitherTheProjectNorItsRevision) {
 }
 
 TEST(FullCheckRunTest, DemonstrationFilesSignTheSameWayAndSuppressionsRoundTrip) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const auto repository = std::make_shared<SQLiteProjectRepository>();
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    ProjectAggregate project = repository->load(QDir(folder).absoluteFilePath(descriptor.filename));
+    ProjectAggregate project = repository->load(built_demo_file(descriptor));
     // A recommended limit that every school breaks, so that there are warnings to hide.
     const QString teacher = project.lesson_cards.begin()->second.teacher_id;
     project.timetable_rules.insert_or_assign(

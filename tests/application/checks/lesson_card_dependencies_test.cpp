@@ -1,6 +1,6 @@
 #include "application/checks/lesson_card_dependencies.h"
-#include "domain/errors.h"
 #include "tests/support/aggregate_fixture.h"
+#include "tests/support/validation_message.h"
 
 #include <QJsonArray>
 
@@ -34,15 +34,6 @@ QStringList standalone_cards(const ProjectAggregate& project) {
     if (!in_structure) ids << id;
   }
   return ids;
-}
-
-QString refusal(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const ValidationError& error) {
-    return error.message();
-  }
-  return {};
 }
 
 TEST(LessonCardDependenciesTest, RemovalTakesTheCardOutOfItsRelations) {
@@ -84,7 +75,8 @@ TEST(LessonCardDependenciesTest, RemovalTakesTheCardOutOfItsRelations) {
 TEST(LessonCardDependenciesTest, RefusalsLeaveTheProjectAlone) {
   ProjectAggregate project = testing::rich_project();
   const QStringList cards = standalone_cards(project);
-  EXPECT_EQ(refusal([&] { analyze_lesson_card_dependencies(project, "nincs-ilyen"); }), "Az órakártya nem található.");
+  EXPECT_EQ(validation_message([&] { analyze_lesson_card_dependencies(project, "nincs-ilyen"); }),
+            "Az órakártya nem található.");
 
   // A card of a structure, also through an inactive occurrence.
   ASSERT_FALSE(project.lesson_structure_occurrences.empty());
@@ -92,7 +84,7 @@ TEST(LessonCardDependenciesTest, RefusalsLeaveTheProjectAlone) {
   project.lesson_structure_occurrences.mutable_at(occurrence.id).active = false;
   const LessonCardDependencyReport structured = analyze_lesson_card_dependencies(project, occurrence.lesson_card_id);
   EXPECT_EQ(structured.structure_ids, QStringList{occurrence.structure_id});
-  EXPECT_EQ(refusal([&] { remove_card_with_direct_relations(project, structured); }),
+  EXPECT_EQ(validation_message([&] { remove_card_with_direct_relations(project, structured); }),
             "Órastruktúrához tartozó kártya csak a tanítási feladattal együtt törölhető.");
 
   const ProjectAggregate related = with_relation({cards[0]}, {cards[1]});
@@ -100,14 +92,15 @@ TEST(LessonCardDependenciesTest, RefusalsLeaveTheProjectAlone) {
   ProjectAggregate changed = related;
   changed.placements.erase(cards[0]);
   changed.lesson_cards.erase(cards[0]);
-  EXPECT_EQ(refusal([&] { remove_card_with_direct_relations(changed, report); }), "Az órakártya időközben megváltozott.");
+  EXPECT_EQ(validation_message([&] { remove_card_with_direct_relations(changed, report); }),
+            "Az órakártya időközben megváltozott.");
   changed = related;
   changed.timetable_rules.erase("rel");
-  EXPECT_EQ(refusal([&] { remove_card_with_direct_relations(changed, report); }),
+  EXPECT_EQ(validation_message([&] { remove_card_with_direct_relations(changed, report); }),
             "A kapcsolódó szabály időközben megváltozott.");
   changed = related;
   changed.timetable_rules.mutable_at("rel").rule_type = "teacher_daily_max";
-  EXPECT_EQ(refusal([&] { remove_card_with_direct_relations(changed, report); }),
+  EXPECT_EQ(validation_message([&] { remove_card_with_direct_relations(changed, report); }),
             "A kapcsolódó szabály nem választható le biztonságosan.");
 }
 

@@ -52,6 +52,16 @@ class PrinciplesProject : public CheckProject {
     add_rule(id, "parallel_groups_same_time", {.groups = groups});
   }
 
+  // Boys' and girls' physical education in parallel: groups "g1" and "g2" of k1 under rule
+  // "par", cards "boys" (t1) and "girls" (t2), unplaced.
+  void add_parallel_pe_pair() {
+    add_group("g1", "Fiúk");
+    add_group("g2", "Lányok");
+    parallel_rule("par", {"g1", "g2"});
+    add_card("boys", {.teacher = "t1", .subject = "pe", .group = "g1"});
+    add_card("girls", {.teacher = "t2", .subject = "pe", .group = "g2"});
+  }
+
   TimetablePrinciplesEvaluator evaluator() const { return TimetablePrinciplesEvaluator(project); }
 };
 

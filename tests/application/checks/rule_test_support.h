@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/checks/check_service.h"
-#include "application/project/project_owner_access.h"
+#include "application/checks/placement_feasibility_index.h"
 #include "tests/application/checks/check_fixture.h"
 
 #include <QStringList>
@@ -13,20 +13,10 @@
 
 namespace zorvek::testing {
 
-class HeldOwner final : public ProjectReader {
- public:
-  explicit HeldOwner(ProjectAggregate held) : held_(std::move(held)) {}
-  const ProjectAggregate& project() const override { return held_; }
-  int domain_revision() const override { return 1; }
-
- private:
-  ProjectAggregate held_;
-};
-
 // The findings of one rule of the project over all of its placements.
 inline std::vector<CheckIssue> rule_findings(const ProjectAggregate& project, const QString& rule_id,
                                              bool allow_incomplete_relations = false) {
-  const HeldOwner owner(project);
+  const DetachedProjectOwner owner(project, 1);
   CheckService checks(owner);
   const std::vector<PlacementFact> facts = placement_facts(owner.project());
   return checks.evaluate_rule(owner.project(), facts, owner.project().timetable_rules.at(rule_id),

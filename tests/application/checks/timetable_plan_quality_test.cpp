@@ -170,11 +170,7 @@ TEST(TimetablePlanQuality, SeparatePhysicalEducationLessonsOfADayAreMandatoryVio
   EXPECT_EQ(quality_of(separate.project).principle_mandatory_violations, 4);
 
   PrinciplesProject parallel;
-  parallel.add_group("g1", "Fiúk");
-  parallel.add_group("g2", "Lányok");
-  parallel.parallel_rule("par", {"g1", "g2"});
-  parallel.add_card("boys", {.teacher = "t1", .subject = "pe", .group = "g1"});
-  parallel.add_card("girls", {.teacher = "t2", .subject = "pe", .group = "g2"});
+  parallel.add_parallel_pe_pair();
   parallel.place("boys", "d1", "l1");
   parallel.place("girls", "d1", "l1");
   EXPECT_EQ(quality_of(parallel.project).principle_mandatory_violations, 0);

@@ -138,11 +138,7 @@ TEST(TimetablePrinciples, SubjectRunsAndPhysicalEducation) {
 
 TEST(TimetablePrinciples, ParallelPartnerInTheSameSlotsIsTheSameLessonForTheClass) {
   PrinciplesProject school;
-  school.add_group("g1", "Fiúk");
-  school.add_group("g2", "Lányok");
-  school.parallel_rule("par", {"g1", "g2"});
-  school.add_card("boys", {.teacher = "t1", .subject = "pe", .group = "g1"});
-  school.add_card("girls", {.teacher = "t2", .subject = "pe", .group = "g2"});
+  school.add_parallel_pe_pair();
   school.place("girls", "d1", "l2");
   // A group lesson outside any parallel unit concerns only part of the class.
   school.add_group("g3", "Szakkör");

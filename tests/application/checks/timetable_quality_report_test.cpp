@@ -2,15 +2,14 @@
 #include "application/project/demo_catalog.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/application/checks/principles_fixture.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "tests/support/built_demo_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
+using testing::built_demo_file;
 using testing::PrinciplesProject;
 using testing::put;
 
@@ -140,21 +139,11 @@ TEST(TimetableQualityReport, GoodRatingLimitGrowsWithTheNumberOfCards) {
   }
 }
 
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-  } while (folder.cdUp());
-  return {};
-}
-
 TEST(TimetableQualityReport, EveryShippedDemoHasAStableReport) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const ProjectAggregate project = repository.load(QDir(folder).absoluteFilePath(descriptor.filename));
+    const ProjectAggregate project = repository.load(built_demo_file(descriptor));
     const TimetableQualityReport report = build_timetable_quality_report(project);
     ASSERT_EQ(report.items.size(), 4);
     EXPECT_EQ(report.items[0].code, "mandatory");

@@ -5,6 +5,7 @@
 #include "persistence/current_schema_version.h"
 #include "persistence/sqlite_project_repository.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
+#include "tests/support/built_demo_folder.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QDir>
@@ -20,28 +21,15 @@
 namespace zorvek {
 namespace {
 
+using testing::built_demo_file;
 using testing::file_bytes;
 using testing::files_below;
 
-// The folder into which the build wrote the shipped files: demo-projects in one of the
-// folders above this test program.
-QString built_demo_folder() {
-  QDir folder(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-  do {
-    if (folder.exists(QStringLiteral("demo-projects"))) {
-      return folder.absoluteFilePath(QStringLiteral("demo-projects"));
-    }
-  } while (folder.cdUp());
-  return {};
-}
-
 TEST(DemoCatalogTest, EachBuiltFileHoldsItsGeneratedProjectAndMeetsItsContract) {
-  const QString folder = built_demo_folder();
-  ASSERT_FALSE(folder.isEmpty()) << "the build writes demo-projects beside the program";
   const SQLiteProjectRepository repository;
   for (const DemoDescriptor& descriptor : DEMO_CATALOG) {
     SCOPED_TRACE(qPrintable(descriptor.key));
-    const QString path = QDir(folder).absoluteFilePath(descriptor.filename);
+    const QString path = built_demo_file(descriptor);
     ASSERT_EQ(repository.schema_version(path), CURRENT_SCHEMA_VERSION);
     const ProjectAggregate project = repository.load(path);
     EXPECT_TRUE(project == demo::build_catalogue_demo(descriptor.key));

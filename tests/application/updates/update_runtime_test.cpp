@@ -1,9 +1,9 @@
-#include "application/project/settings_store.h"
 #include "application/updates/download_tree.h"
 #include "application/updates/update_runtime.h"
 #include "tests/application/updates/fake_network.h"
 #include "tests/application/updates/manifest_fixture.h"
 #include "tests/application/updates/test_signing_key.h"
+#include "tests/support/memory_settings_store.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,20 +21,11 @@ namespace {
 
 using testing::FakeAnswer;
 using testing::FakeNetwork;
+using testing::MemorySettingsStore;
 
 const QUrl MANIFEST_URL(QStringLiteral("https://updates.zorvek.test/releases/update-manifest-v1.json"));
 const QUrl INSTALLER_URL(QStringLiteral("https://updates.zorvek.test/releases/setup.exe"));
 constexpr int WAIT_MS = 10000;
-
-class MemorySettings final : public SettingsStore {
- public:
-  QVariant value(const QString& key, const QVariant& fallback) const override { return values.value(key, fallback); }
-  void setValue(const QString& key, const QVariant& value) override { values[key] = value; }
-  void sync() override { ++syncs; }
-
-  QVariantMap values;
-  int syncs = 0;
-};
 
 class UpdateRuntimeTest : public ::testing::Test {
  protected:
@@ -81,6 +72,17 @@ class UpdateRuntimeTest : public ::testing::Test {
     return runtime.verified_installer_path().value_or(QString());
   }
 
+  // Offers the installer's manifest and answers the download with `chunks`; runs a manual check
+  // that finds the offer and starts the download.
+  void start_download(UpdateRuntime& runtime, QList<QByteArray> chunks) {
+    network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
+    network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = std::move(chunks), .redirect = {}});
+    QSignalSpy offered(&runtime, &UpdateRuntime::updateAvailable);
+    ASSERT_TRUE(runtime.check_for_updates(true));
+    ASSERT_TRUE(offered.wait(WAIT_MS));
+    ASSERT_TRUE(runtime.download_update());
+  }
+
   QStringList download_folders() const {
     return QDir(root).entryList({QStringLiteral("update-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
   }
@@ -90,7 +92,7 @@ class UpdateRuntimeTest : public ::testing::Test {
   QByteArray installer;
   testing::TestSigningKey key;
   FakeNetwork network;
-  MemorySettings settings;
+  MemorySettingsStore settings;
   InstallChannel channel = InstallChannel::DirectExe;
   AuthenticodeStatus signature = AuthenticodeStatus::NoSignature;
   bool launcher_succeeds = true;
@@ -236,13 +238,8 @@ TEST_F(UpdateRuntimeTest, UnsignedInstallerWithPolicyOffWarnsThenIsReady) {
 
 TEST_F(UpdateRuntimeTest, UnsignedInstallerWithPolicyOnFailsAndLeavesNoFolder) {
   auto runtime = make_runtime(true);
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {installer}));
   ASSERT_TRUE(failed.wait(WAIT_MS));
   EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("A kiadási szabályzat aláírt telepítőt követel."));
   EXPECT_TRUE(download_folders().isEmpty());
@@ -252,13 +249,8 @@ TEST_F(UpdateRuntimeTest, WrongDigestFailsAndLeavesNoFolder) {
   auto runtime = make_runtime();
   QByteArray tampered = installer;
   tampered[10] = static_cast<char>(tampered[10] ^ 1);
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {tampered}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {tampered}));
   ASSERT_TRUE(failed.wait(WAIT_MS));
   EXPECT_EQ(failed.at(0).at(0).toString(), QStringLiteral("A telepítő SHA-256 ellenőrzése sikertelen."));
   EXPECT_EQ(runtime->state(), UpdateState::Failed);
@@ -267,13 +259,8 @@ TEST_F(UpdateRuntimeTest, WrongDigestFailsAndLeavesNoFolder) {
 
 TEST_F(UpdateRuntimeTest, DownloadLongerThanDeclaredIsAbortedAndShortOneMismatches) {
   auto runtime = make_runtime();
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer, QByteArray("!")}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {installer, QByteArray("!")}));
   ASSERT_TRUE(failed.wait(WAIT_MS));
   EXPECT_EQ(failed.last().at(0).toString(), QStringLiteral("A letöltött adat túllépi a megengedett méretet."));
   network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer.left(100)}, .redirect = {}});
@@ -285,14 +272,9 @@ TEST_F(UpdateRuntimeTest, DownloadLongerThanDeclaredIsAbortedAndShortOneMismatch
 
 TEST_F(UpdateRuntimeTest, CancelledDownloadIsQuietAndRemovesItsFolder) {
   auto runtime = make_runtime();
-  network.answer(MANIFEST_URL, FakeAnswer{.status = 200, .chunks = {manifest_for(installer)}, .redirect = {}});
-  network.answer(INSTALLER_URL, FakeAnswer{.status = 200, .chunks = {installer.left(10), installer.mid(10)}, .redirect = {}});
-  QSignalSpy offered(runtime.get(), &UpdateRuntime::updateAvailable);
   QSignalSpy failed(runtime.get(), &UpdateRuntime::downloadFailed);
   QSignalSpy ready(runtime.get(), &UpdateRuntime::installerReady);
-  ASSERT_TRUE(runtime->check_for_updates(true));
-  ASSERT_TRUE(offered.wait(WAIT_MS));
-  ASSERT_TRUE(runtime->download_update());
+  ASSERT_NO_FATAL_FAILURE(start_download(*runtime, {installer.left(10), installer.mid(10)}));
   EXPECT_EQ(download_folders().size(), 1);
   EXPECT_TRUE(runtime->cancel_download());
   EXPECT_FALSE(runtime->cancel_download());

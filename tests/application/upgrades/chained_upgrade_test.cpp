@@ -331,18 +331,8 @@ TEST(ChainedUpgrade, AFailingRestoreKeepsTheCauseAndItsOwnFailure) {
   const QString path = school(folder);
   testing::write_small_school(path, 7);
   HookedFileOperations files;
-  files.fail_after_write(path, last_read);
-  const auto fail = files.before_open;
-  files.before_open = [&, fail](const QString& opened, bool read_only) {
-    try {
-      fail(opened, read_only);
-    } catch (...) {
-      QFile backup(backup_path_for(path, 8));
-      EXPECT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      backup.write("no longer a database");
-      throw;
-    }
-  };
+  files.fail_after_write_spoiling(
+      path, [&] { testing::overwrite_with_no_database(backup_path_for(path, 8)); }, last_read);
 
   try {
     Schema8MigrationService(SQLiteProjectRepository(files), files).migrate(path);

@@ -8,8 +8,6 @@
 #include "tests/application/upgrades/upgrade_test_support.h"
 #include "tests/support/upgrade_fixtures.h"
 
-#include <QFile>
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -195,18 +193,8 @@ TEST(ExactCopyUpgrade, ADamagedBackupTurnsALaterFailureIntoTheStepsRestoreError)
     const QString path = school(folder);
     testing::write_small_school(path, item.step - 1);
     HookedFileOperations files;
-    files.fail_after_write(path);
-    const auto fail = files.before_open;
-    files.before_open = [&, fail](const QString& opened, bool read_only) {
-      try {
-        fail(opened, read_only);
-      } catch (...) {
-        QFile backup(backup_path_for(path, item.step));
-        EXPECT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        backup.write("no longer a database");
-        throw;
-      }
-    };
+    files.fail_after_write_spoiling(path,
+                                    [&] { testing::overwrite_with_no_database(backup_path_for(path, item.step)); });
     try {
       migrate_step(item.step, path, SQLiteProjectRepository(), files);
       ADD_FAILURE() << "step " << item.step << " succeeded";

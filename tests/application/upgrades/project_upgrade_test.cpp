@@ -5,15 +5,13 @@
 #include "tests/application/upgrades/upgrade_test_support.h"
 #include "tests/support/upgrade_fixtures.h"
 
-#include "persistence/sqlite/database_error.h"
+#include "tests/persistence/folder_refusing_new_files.h"
 #include "tests/persistence/sqlite_project_repository_test_support.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -148,24 +146,12 @@ TEST(UpgradeToCurrent, TheVersionMapNamesTheServiceOfEveryOlderVersion) {
   }
 }
 
-// A folder that takes no new file, as one without write permission does for anyone but
-// root: SQLite cannot create the step's backup there.
-class FolderRefusingNewFiles final : public FileOperations {
- public:
-  Connection open_database(const QString& path, bool read_only) override {
-    if (!read_only && !QFile::exists(path)) {
-      throw DatabaseError(QStringLiteral("unable to open database file"), SQLITE_CANTOPEN);
-    }
-    return FileOperations::open_database(path, read_only);
-  }
-};
-
 TEST(UpgradeToCurrent, AProjectFolderThatTakesNoNewFileIsNamedAndNothingChanges) {
   UpgradeFolder folder;
   const QString path = folder.file(QStringLiteral("school.zorvek"));
   testing::write_small_school(path, 20);
   const QByteArray before = testing::bytes_of(path);
-  FolderRefusingNewFiles files;
+  testing::FolderRefusingNewFiles files;
   const QString message = testing::message_of<PersistenceError>(
       [&] { upgrade_to_current(SQLiteProjectRepository(files), path, {}, files); });
   EXPECT_EQ(message, QStringLiteral("A(z) „%1” mappába nem lehet új fájlt írni; a ZORVEK semmit sem változtatott.")

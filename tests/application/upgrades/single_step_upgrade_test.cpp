@@ -171,16 +171,7 @@ TEST(SingleStepUpgrade, AFailingRestoreKeepsTheCauseAndItsOwnFailure) {
   const QString path = school(folder);
   testing::write_small_school(path, 9);
   HookedFileOperations files;
-  files.fail_after_write(path);
-  const auto fail = files.before_open;
-  files.before_open = [&, fail](const QString& opened, bool read_only) {
-    try {
-      fail(opened, read_only);
-    } catch (...) {
-      QFile::remove(backup_path_for(path, 10));
-      throw;
-    }
-  };
+  files.fail_after_write_spoiling(path, [&] { QFile::remove(backup_path_for(path, 10)); });
   try {
     Schema10MigrationService(SQLiteProjectRepository(), files).migrate(path);
     ADD_FAILURE() << "the step succeeded";

@@ -85,6 +85,13 @@ inline void change_file(const QString& path, std::initializer_list<const char*> 
   }
 }
 
+// Overwrites the file with bytes that no database reads.
+inline void overwrite_with_no_database(const QString& path) {
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("no longer a database");
+}
+
 // File operations that let a test act at chosen moments: before a file is opened (to fail
 // or to change files), once it is open (to set up the connection) and after a rename.
 class HookedFileOperations final : public FileOperations {
@@ -128,6 +135,21 @@ class HookedFileOperations final : public FileOperations {
       }
       if (written_ && ++reads_after_write_ == nth) {
         throw std::runtime_error("injected failure after the commit");
+      }
+    };
+  }
+
+  // As fail_after_write, with `spoil` run just before the injected failure: the step's restore
+  // then meets what it left, a backup removed or damaged.
+  void fail_after_write_spoiling(const QString& project, const std::function<void()>& spoil, int nth = 1) {
+    fail_after_write(project, nth);
+    const auto fail = before_open;
+    before_open = [fail, spoil](const QString& path, bool read_only) {
+      try {
+        fail(path, read_only);
+      } catch (...) {
+        spoil();
+        throw;
       }
     };
   }

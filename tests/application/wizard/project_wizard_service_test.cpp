@@ -3,6 +3,7 @@
 #include "domain/errors.h"
 #include "domain/project_normal_form.h"
 #include "persistence/sqlite_project_repository.h"
+#include "tests/application/wizard/named_draft.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@
 namespace zorvek {
 namespace {
 
-WizardDraftState named_draft() {
-  WizardDraftState draft = WizardDraftState::create_default(QStringLiteral("2028/2029"));
-  draft.institution_name = QStringLiteral("Példa Általános Iskola");
-  draft.project_name = QStringLiteral("2028/2029 Órarend");
-  return draft;
-}
+using testing::named_draft;
 
 std::vector<const BellPeriod*> bells_of(const ProjectAggregate& project, const QString& profile_id) {
   std::vector<const BellPeriod*> result;

@@ -1,6 +1,7 @@
 #include "application/wizard/wizard_draft.h"
 
 #include "domain/errors.h"
+#include "tests/application/wizard/named_draft.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,7 @@
 namespace zorvek {
 namespace {
 
-WizardDraftState valid_draft() {
-  WizardDraftState draft = WizardDraftState::create_default(QStringLiteral("2028/2029"));
-  draft.institution_name = QStringLiteral("Példa Általános Iskola");
-  draft.project_name = QStringLiteral("2028/2029 Órarend");
-  return draft;
-}
+using testing::named_draft;
 
 struct DraftCase {
   const char* name;
@@ -24,10 +20,10 @@ struct DraftCase {
   QString message;
 };
 
-class DraftChecks : public testing::TestWithParam<DraftCase> {};
+class DraftChecks : public ::testing::TestWithParam<DraftCase> {};
 
 TEST_P(DraftChecks, GiveTheStepsHungarianMessage) {
-  WizardDraftState draft = valid_draft();
+  WizardDraftState draft = named_draft();
   GetParam().change(draft);
   const StepMessages messages = draft.validate_step(GetParam().step);
   if (GetParam().message.isEmpty()) {
@@ -55,7 +51,7 @@ WizardTimeSlot slot(const char* type, std::optional<int> number, const char* sta
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DraftChecks,
-    testing::Values(
+    ::testing::Values(
         DraftCase{"EmptyInstitution", [](WizardDraftState& d) { d.institution_name = QStringLiteral("  "); }, 1,
                   QStringLiteral("Az „Intézmény neve” mező nem lehet üres.")},
         DraftCase{"YearsNotConsecutive", [](WizardDraftState& d) { d.school_year = QStringLiteral("2028/2030"); }, 1,
@@ -144,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Az idősorok sorrendje nem determinisztikus.")},
         DraftCase{"StepZero", [](WizardDraftState& d) { d.institution_name.clear(); }, 0, {}},
         DraftCase{"StepFive", [](WizardDraftState& d) { d.institution_name.clear(); }, 5, {}}),
-    [](const testing::TestParamInfo<DraftCase>& case_info) { return std::string(case_info.param.name); });
+    [](const ::testing::TestParamInfo<DraftCase>& case_info) { return std::string(case_info.param.name); });
 
 TEST(DraftChecksOrder, StepOneReportsItsFieldsInOrderAndRequireValidTakesTheFirst) {
   WizardDraftState draft = WizardDraftState::create_default(QStringLiteral("2028/2029"));
@@ -162,7 +158,7 @@ TEST(DraftChecksOrder, StepOneReportsItsFieldsInOrderAndRequireValidTakesTheFirs
 }
 
 TEST(DraftChecksOrder, TwoBrokenProfilesLeaveTheLaterProfilesDateMessage) {
-  WizardDraftState draft = valid_draft();
+  WizardDraftState draft = named_draft();
   draft.add_branch();
   draft.set_separate_profiles(true);
   draft.teaching_periods[0].end_date = QStringLiteral("nem dátum");

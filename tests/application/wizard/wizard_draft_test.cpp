@@ -2,18 +2,14 @@
 
 #include "domain/errors.h"
 #include "domain/school_year.h"
+#include "tests/application/wizard/named_draft.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvek {
 namespace {
 
-WizardDraftState named_draft() {
-  WizardDraftState draft = WizardDraftState::create_default(QStringLiteral("2028/2029"));
-  draft.institution_name = QStringLiteral("Példa Általános Iskola");
-  draft.project_name = QStringLiteral("2028/2029 Órarend");
-  return draft;
-}
+using testing::named_draft;
 
 TEST(WizardDraft, TheDefaultDraftHasOneOfEachAndAWholeYearPeriod) {
   const WizardDraftState draft = WizardDraftState::create_default(QStringLiteral("2028/2029"));

@@ -1,12 +1,11 @@
 // The KRÉTA workbook that the program writes, read back by the program's own weekly timetable
 // import: a school that leaves for KRÉTA and comes back must keep every lesson it had.
-#include "application/checks/check_service.h"
 #include "application/project/demo_catalog.h"
 #include "domain/school_year.h"
 #include "exporting/datasets/timetable.h"
 #include "exporting/excel/kreta_timetable.h"
 #include "importing/services/kreta_timetable_import_service.h"
-#include "tests/application/checks/rule_test_support.h"
+#include "tests/application/checks/full_check_errors.h"
 #include "tools/demo_builder/generator/demo_projects.h"
 
 #include <QHash>
@@ -19,6 +18,8 @@
 
 namespace zorvek {
 namespace {
+
+using testing::full_check_errors;
 
 ExportPlan kreta_plan(const ProjectAggregate& project, const QString& target) {
   const auto [start, end] = school_year_period_dates(project.metadata.school_year);
@@ -70,17 +71,6 @@ QStringList missing_from(const QStringList& left, const QStringList& right) {
     if (missing.size() < 8) missing << item;
   }
   return missing;
-}
-
-// The error findings of a full check, counted by check type.
-std::map<QString, int> check_errors(const ProjectAggregate& project) {
-  const testing::HeldOwner owner{project};
-  CheckService checks(owner);
-  std::map<QString, int> errors;
-  for (const CheckIssue& issue : checks.run()) {
-    if (issue.severity == u"error") ++errors[issue.check_type];
-  }
-  return errors;
 }
 
 std::string outline(const std::map<QString, int>& counts) {
@@ -170,8 +160,8 @@ TEST(KretaRoundTrip, ADemonstrationSchoolComesBackWithEveryLessonSlotAndNoNewChe
     EXPECT_TRUE(gained.isEmpty()) << "lesson slots that came from nowhere:\n" << gained.join(u'\n').toStdString();
 
     // No kind of check error that the school did not have, and none more often.
-    const std::map<QString, int> errors_before = check_errors(original);
-    const std::map<QString, int> errors_after = check_errors(imported);
+    const std::map<QString, int> errors_before = full_check_errors(original);
+    const std::map<QString, int> errors_after = full_check_errors(imported);
     for (const auto& [type, count] : errors_after) {
       EXPECT_LE(count, errors_before.contains(type) ? errors_before.at(type) : 0)
           << type.toStdString() << "\nbefore: " << outline(errors_before) << "\nafter: " << outline(errors_after);

@@ -105,13 +105,7 @@ TEST_F(HumanWorkbook, WithoutMetadataAndLegendHoldsTheDataSheetAloneEvenWhenEmpt
 }
 
 TEST_F(HumanWorkbook, ACancelAtRow32LeavesTheTargetUnchanged) {
-  ExportSnapshot snapshot = small_school();
-  for (int day = 1; day <= 5; ++day) {
-    for (int lesson = 1; lesson <= 8; ++lesson) {
-      add(snapshot, card(QStringLiteral("c%1-%2").arg(day).arg(lesson)), QStringLiteral("d%1").arg(day),
-          QStringLiteral("l%1").arg(lesson));
-    }
-  }
+  ExportSnapshot snapshot = small_school_with_a_full_week();
   QFile old(target());
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
   old.write("the old workbook");

@@ -4,23 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
-
 namespace zorvek {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The code of a refusal, or empty text when the call passed.
-QString refusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::invalid_argument& error) {
-    return QString::fromUtf8(error.what());
-  }
-  return QString();
-}
+using test::argument_refusal;
 
 ImportLimits small_limits() {
   ImportLimits limits;
@@ -34,7 +22,7 @@ ImportLimits small_limits() {
 
 TEST(ClipboardTable, EmptyPastesAreRefusedAsEmpty) {
   for (const QString& text : {u""_s, u"  \n \n\n"_s, u"\t\t\n\t"_s, u"\uFEFF\r\n"_s}) {
-    EXPECT_EQ(refusal([&] { parse_tabular_clipboard(text); }), u"clipboard_empty"_s) << text.toStdString();
+    EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(text); }), u"clipboard_empty"_s) << text.toStdString();
   }
 }
 
@@ -88,7 +76,7 @@ TEST(ClipboardTable, LimitsAreCheckedInTheirOrderAtTheirBounds) {
       {u"abcdefgh\tb\tc\td\te"_s, u"column_limit_exceeded"_s},
   };
   for (const Case& item : cases) {
-    EXPECT_EQ(refusal([&] { parse_tabular_clipboard(item.text, small_limits()); }), item.code)
+    EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(item.text, small_limits()); }), item.code)
         << item.text.toStdString();
   }
 }
@@ -98,15 +86,15 @@ TEST(ClipboardTable, DefaultLimitsHoldAtTheirExactBounds) {
   for (int index = 0; index < 512; ++index) wide.append(u"x"_s);
   EXPECT_EQ(parse_tabular_clipboard(wide.join(u'\t')).front().size(), 512);
   wide.append(u"x"_s);
-  EXPECT_EQ(refusal([&] { parse_tabular_clipboard(wide.join(u'\t')); }), u"column_limit_exceeded"_s);
+  EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(wide.join(u'\t')); }), u"column_limit_exceeded"_s);
 
   EXPECT_EQ(parse_tabular_clipboard(QString(10'000, u'a')).front().front().size(), 10'000);
-  EXPECT_EQ(refusal([&] { parse_tabular_clipboard(QString(10'001, u'a')); }), u"text_too_long"_s);
+  EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(QString(10'001, u'a')); }), u"text_too_long"_s);
 
   QString rows;
   for (int index = 0; index < 250'000; ++index) rows += (index % 1000 == 0) ? u"n\n\n"_s : u"n\n"_s;
   EXPECT_EQ(parse_tabular_clipboard(rows).size(), 250'000u);
-  EXPECT_EQ(refusal([&] { parse_tabular_clipboard(rows + u"n"_s); }), u"row_limit_exceeded"_s);
+  EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(rows + u"n"_s); }), u"row_limit_exceeded"_s);
 }
 
 // A NUL would cut the value where the workbook is written, a lone surrogate would become "?"
@@ -149,14 +137,14 @@ TEST(ClipboardTable, TextAboveTheArtifactLimitIsRefusedBeforeParsing) {
   limits.max_artifact_bytes = 64;
   const QString at_limit(32, u'é');
   EXPECT_EQ(parse_tabular_clipboard(at_limit, limits).size(), 1u);
-  EXPECT_EQ(refusal([&] { parse_tabular_clipboard(at_limit + u"\n"_s, limits); }), u"cell_limit_exceeded"_s);
+  EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(at_limit + u"\n"_s, limits); }), u"cell_limit_exceeded"_s);
   // Blank text of that size would otherwise be "clipboard_empty": the size comes first.
-  EXPECT_EQ(refusal([&] { parse_tabular_clipboard(QString(65, u'\n'), limits); }), u"cell_limit_exceeded"_s);
+  EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(QString(65, u'\n'), limits); }), u"cell_limit_exceeded"_s);
   // Characters outside the basic plane take four bytes for their two UTF-16 units.
   QString emoji;
   for (int index = 0; index < 16; ++index) emoji += QString::fromUcs4(U"\U0001F600", 1);
   EXPECT_EQ(parse_tabular_clipboard(emoji, limits).size(), 1u);
-  EXPECT_EQ(refusal([&] { parse_tabular_clipboard(emoji + u"x"_s, limits); }), u"cell_limit_exceeded"_s);
+  EXPECT_EQ(argument_refusal([&] { parse_tabular_clipboard(emoji + u"x"_s, limits); }), u"cell_limit_exceeded"_s);
 }
 
 TEST(ClipboardTable, HeaderRowIsOneNamingAnyColumnTitleOfTheContract) {

@@ -15,13 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
-
 namespace zorvek {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::argument_refusal;
 
 // One cell as openpyxl, a reader independent of the writer and of our own, sees it.
 struct ReadCell {
@@ -86,15 +84,6 @@ ReadBook read_with_openpyxl(const QString& path) {
 
 ReadCell text(const QString& value) { return {value, u"s"_s}; }
 ReadCell empty() { return {u""_s, u"n"_s}; }
-
-QString refusal(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::invalid_argument& error) {
-    return QString::fromUtf8(error.what());
-  }
-  return QString();
-}
 
 // The folders "zorvek-clipboard-import-…" in the temporary folder now.
 QStringList clipboard_folders() {
@@ -218,10 +207,10 @@ TEST(ClipboardWorkbook, ReplacesAFileAtThePathAndPassesParseRefusalsThrough) {
   write_clipboard_master_workbook(path, u"Első\nMásodik\nHarmadik"_s, SUBJECTS_V1);
   write_clipboard_master_workbook(path, u"Egyetlen"_s, SUBJECTS_V1);
   EXPECT_EQ(read_with_openpyxl(path).rows.size(), 2u);
-  EXPECT_EQ(refusal([&] { write_clipboard_master_workbook(path, u"\t\n"_s, SUBJECTS_V1); }), u"clipboard_empty"_s);
+  EXPECT_EQ(argument_refusal([&] { write_clipboard_master_workbook(path, u"\t\n"_s, SUBJECTS_V1); }), u"clipboard_empty"_s);
   ImportLimits narrow;
   narrow.max_column_count = 1;
-  EXPECT_EQ(refusal([&] { write_clipboard_master_workbook(path, u"a\tb"_s, SUBJECTS_V1, narrow); }),
+  EXPECT_EQ(argument_refusal([&] { write_clipboard_master_workbook(path, u"a\tb"_s, SUBJECTS_V1, narrow); }),
             u"column_limit_exceeded"_s);
 }
 
@@ -241,8 +230,8 @@ TEST(ClipboardWorkbook, ImportFolderIsGoneAfterUseAndAfterARefusal) {
   }
   EXPECT_FALSE(QDir(folder).exists());
   // A list whose every first value is empty writes no data row: refused as empty.
-  EXPECT_EQ(refusal([] { ClipboardImportWorkbook(u"\tKiss Anna\n\tNagy Béla"_s, TEACHERS_V1); }), u"clipboard_empty"_s);
-  EXPECT_EQ(refusal([] { ClipboardImportWorkbook(u"   "_s, TEACHERS_V1); }), u"clipboard_empty"_s);
+  EXPECT_EQ(argument_refusal([] { ClipboardImportWorkbook(u"\tKiss Anna\n\tNagy Béla"_s, TEACHERS_V1); }), u"clipboard_empty"_s);
+  EXPECT_EQ(argument_refusal([] { ClipboardImportWorkbook(u"   "_s, TEACHERS_V1); }), u"clipboard_empty"_s);
   EXPECT_EQ(clipboard_folders(), before);
 }
 

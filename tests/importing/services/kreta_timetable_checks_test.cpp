@@ -1,8 +1,7 @@
 // A weekly timetable that is free of clashes imports as a project that checks clean.
-#include "application/checks/check_service.h"
-#include "application/project/project_owner_access.h"
 #include "domain/kreta_timetable_names.h"
 #include "importing/services/kreta_timetable_import_service.h"
+#include "tests/application/checks/full_check_errors.h"
 #include "tests/importing/workbook_fixture.h"
 #include "tests/support/kreta_weekly_school.h"
 
@@ -14,27 +13,7 @@ namespace zorvek {
 namespace {
 
 namespace kreta = kreta_timetable;
-
-class HeldProject final : public ProjectReader {
- public:
-  explicit HeldProject(ProjectAggregate held) : held_(std::move(held)) {}
-  const ProjectAggregate& project() const override { return held_; }
-  int domain_revision() const override { return 1; }
-
- private:
-  ProjectAggregate held_;
-};
-
-// The errors of a full check by their type.
-std::map<QString, int> errors_of(const ProjectAggregate& project) {
-  const HeldProject owner(project);
-  CheckService checks(owner);
-  std::map<QString, int> errors;
-  for (const CheckIssue& issue : checks.run()) {
-    if (issue.severity == u"error") ++errors[issue.check_type];
-  }
-  return errors;
-}
+using testing::full_check_errors;
 
 class TimetableImportChecks : public ::testing::Test {
  protected:
@@ -65,7 +44,7 @@ TEST_F(TimetableImportChecks, GroupsThatTheFileListsTogetherRunInParallel) {
        QStringLiteral("9.a angol 2"), QStringLiteral("Angol"), QStringLiteral("Nagy Béla"), QStringLiteral("12")},
   };
   const ProjectAggregate project = imported(rows, {});
-  EXPECT_EQ(errors_of(project), (std::map<QString, int>{}));
+  EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
   ASSERT_EQ(project.timetable_rules.size(), 1u);
   const TimetableRule& rule = project.timetable_rules.begin()->second;
   EXPECT_EQ(rule.rule_type, QStringLiteral("parallel_groups_same_time"));
@@ -77,7 +56,7 @@ TEST_F(TimetableImportChecks, ARealSchoolsTimetableChecksCleanAndItsOwnClashesSt
   const test::KretaWeeklySchool school = test::kreta_weekly_school();
   ASSERT_GT(school.rows.size(), 600u);
   const ProjectAggregate project = imported(school.rows, school.group_classes);
-  EXPECT_EQ(errors_of(project), (std::map<QString, int>{}));
+  EXPECT_EQ(full_check_errors(project), (std::map<QString, int>{}));
   // Co-teaching rows are one lesson with both teachers.
   std::size_t co_taught = 0;
   for (const auto& [id, card] : project.lesson_cards) co_taught += card.all_teacher_ids().size() > 1 ? 1 : 0;
@@ -90,7 +69,7 @@ TEST_F(TimetableImportChecks, ARealSchoolsTimetableChecksCleanAndItsOwnClashesSt
   clashing.push_back({QStringLiteral("Minden héten"), QStringLiteral("Hétfő"), QStringLiteral("4"),
                       QStringLiteral("10.b"), QString(), QStringLiteral("Matematika"), QStringLiteral("Vendég Tanár"),
                       QStringLiteral("Vendég terem")});
-  const std::map<QString, int> errors = errors_of(imported(clashing, school.group_classes));
+  const std::map<QString, int> errors = full_check_errors(imported(clashing, school.group_classes));
   ASSERT_TRUE(errors.contains(QStringLiteral("class_or_group_time_overlap")));
   EXPECT_EQ(errors.at(QStringLiteral("class_or_group_time_overlap")), 2);
 }

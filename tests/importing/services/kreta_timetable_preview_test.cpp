@@ -77,6 +77,17 @@ const QStringList MONDAY{QStringLiteral("Minden héten"), QStringLiteral("Hétf�
                          QStringLiteral("9.a"),          QString(),               QStringLiteral("Matematika"),
                          QStringLiteral("Kiss Anna"),    QStringLiteral("12")};
 
+// The Monday lesson (monday_lesson(), MONDAY) as the preview reads it from the first row after
+// the headers.
+const KretaTimetableLesson MONDAY_LESSON{.row_number = 2,
+                                         .week_mode = QStringLiteral("every"),
+                                         .weekday = 1,
+                                         .lesson_number = 1,
+                                         .class_name = QStringLiteral("9.a"),
+                                         .subject_name = QStringLiteral("Matematika"),
+                                         .teacher_name = QStringLiteral("Kiss Anna"),
+                                         .room_name = QStringLiteral("12")};
+
 class TimetablePreview : public ::testing::Test {
  protected:
   QString workbook(const std::vector<SheetSpec>& sheets) { return written(test::workbook_members(sheets)); }
@@ -125,14 +136,7 @@ TEST_F(TimetablePreview, ReadsLessonsClassesGroupsCountsAndWarnings) {
   const KretaTimetablePreview result = preview(path);
   EXPECT_EQ(result.source_name, QFileInfo(path).fileName());
   ASSERT_EQ(result.lessons.size(), 5u);
-  EXPECT_EQ(result.lessons[0], (KretaTimetableLesson{.row_number = 2,
-                                                     .week_mode = QStringLiteral("every"),
-                                                     .weekday = 1,
-                                                     .lesson_number = 1,
-                                                     .class_name = QStringLiteral("9.a"),
-                                                     .subject_name = QStringLiteral("Matematika"),
-                                                     .teacher_name = QStringLiteral("Kiss Anna"),
-                                                     .room_name = QStringLiteral("12")}));
+  EXPECT_EQ(result.lessons[0], MONDAY_LESSON);
   EXPECT_EQ(result.lessons[1].week_mode, QStringLiteral("A"));
   EXPECT_EQ(result.lessons[2].week_mode, QStringLiteral("B"));
   EXPECT_EQ(result.lessons[2].lesson_number, 3);
@@ -233,14 +237,7 @@ TEST_F(TimetablePreview, ReadsTheWorkbookWithValidityDatesThatKretaImports) {
                  .dimension = std::nullopt};
   const KretaTimetablePreview result = preview(workbook({main, class_sheet({QStringLiteral("9.b")})}));
   ASSERT_EQ(result.lessons.size(), 2u);
-  EXPECT_EQ(result.lessons[0], (KretaTimetableLesson{.row_number = 2,
-                                                     .week_mode = QStringLiteral("every"),
-                                                     .weekday = 1,
-                                                     .lesson_number = 1,
-                                                     .class_name = QStringLiteral("9.a"),
-                                                     .subject_name = QStringLiteral("Matematika"),
-                                                     .teacher_name = QStringLiteral("Kiss Anna"),
-                                                     .room_name = QStringLiteral("12")}));
+  EXPECT_EQ(result.lessons[0], MONDAY_LESSON);
   EXPECT_EQ(result.lessons[1].week_mode, QStringLiteral("B"));
   EXPECT_EQ(result.lessons[1].room_name, QStringLiteral("Nyelvi 1"));
   // The group row's class is the class of the split.

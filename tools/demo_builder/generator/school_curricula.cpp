@@ -2,49 +2,74 @@
 
 namespace zorvek::demo {
 
-SubjectLine lessons(const char16_t* subject, int weekly, const QString& pool) {
-  return half_lessons(subject, 2 * weekly, pool);
+namespace {
+
+// A subject's row in a curriculum table: its line for one lesson a week (for half_lesson: half a
+// lesson) and how many of those each grade has, from the table's first grade on; 0 where the
+// grade does not learn it.
+struct CurriculumRow {
+  SubjectLine each;
+  std::vector<int> weekly;
+};
+
+// Each grade's lines in the order of the rows, without the rows the grade has none of.
+void add_grades(CurriculumPlan& curriculum, int first_grade, const std::vector<CurriculumRow>& rows) {
+  for (const CurriculumRow& row : rows) {
+    for (std::size_t column = 0; column < row.weekly.size(); ++column) {
+      if (row.weekly[column] == 0) continue;
+      SubjectLine line = row.each;
+      line.weekly_halves *= row.weekly[column];
+      curriculum.by_grade[first_grade + static_cast<int>(column)].push_back(std::move(line));
+    }
+  }
 }
 
-SubjectLine half_lessons(const char16_t* subject, int weekly_halves, const QString& pool) {
+}  // namespace
+
+SubjectLine lessons(const char16_t* subject, const QString& pool) {
+  SubjectLine line = half_lesson(subject, pool);
+  line.weekly_halves = 2;
+  return line;
+}
+
+SubjectLine half_lesson(const char16_t* subject, const QString& pool) {
   SubjectLine line;
   line.subject = QString::fromUtf16(subject);
-  line.weekly_halves = weekly_halves;
+  line.weekly_halves = 1;
   line.pool = pool;
   return line;
 }
 
-SubjectLine double_lessons(const char16_t* subject, int blocks, int duration,
-                           const QString& pool) {
-  SubjectLine line = lessons(subject, blocks, pool);
+SubjectLine double_lessons(const char16_t* subject, int duration, const QString& pool) {
+  SubjectLine line = lessons(subject, pool);
   line.duration = duration;
   return line;
 }
 
-SubjectLine tanito(const char16_t* subject, int weekly, int which, const QString& pool) {
-  SubjectLine line = lessons(subject, weekly, pool);
+SubjectLine tanito(const char16_t* subject, int which, const QString& pool) {
+  SubjectLine line = lessons(subject, pool);
   line.class_teacher = which;
   return line;
 }
 
-SubjectLine halves(const char16_t* subject, int weekly, const char16_t* label,
-                   const QString& pool, const QString& second_pool) {
-  SubjectLine line = lessons(subject, weekly, pool);
+SubjectLine halves(const char16_t* subject, const char16_t* label, const QString& pool, const QString& second_pool) {
+  SubjectLine line = lessons(subject, pool);
   line.split = Split::Halves;
   line.label = QString::fromUtf16(label);
   line.second_pool = second_pool;
   return line;
 }
 
-SubjectLine gender_pair(const char16_t* subject, int weekly, const QString& pool) {
-  SubjectLine line = lessons(subject, weekly, pool);
+SubjectLine gender_pair(const char16_t* subject, const QString& pool) {
+  SubjectLine line = lessons(subject, pool);
   line.split = Split::GenderPair;
   return line;
 }
 
 SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupPlan> groups,
                          const QString& pool) {
-  SubjectLine line = lessons(u"", weekly, pool);
+  SubjectLine line = lessons(u"", pool);
+  line.weekly_halves *= weekly;
   line.subject = groups.front().subject;
   line.split = Split::GradeGroups;
   line.label = QString::fromUtf16(label);
@@ -54,15 +79,15 @@ SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGro
 
 SubjectLine lab_ab(const char16_t* subject, const char16_t* label, int duration,
                    const QString& pool) {
-  SubjectLine line = lessons(subject, 1, pool);
+  SubjectLine line = lessons(subject, pool);
   line.split = Split::LabAb;
   line.duration = duration;
   line.label = QString::fromUtf16(label);
   return line;
 }
 
-SubjectLine napkozi(int days, int duration, int earliest_lesson) {
-  SubjectLine line = tanito(u"Napközi", days, 2);
+SubjectLine napkozi(int duration, int earliest_lesson) {
+  SubjectLine line = tanito(u"Napközi", 2);
   line.split = Split::Terminal;
   line.duration = duration;
   line.earliest_lesson = earliest_lesson;
@@ -103,92 +128,45 @@ CurriculumPlan primary_curriculum(bool alternating_weeks, int napkozi_days) {
   const int half_tech = alternating_weeks ? 1 : 2;
 
   CurriculumPlan curriculum;
-  const std::vector<SubjectLine> first_grades{
-      tanito(u"Magyar nyelv és irodalom", 7, 1), tanito(u"Matematika", 4, 1),
-      tanito(u"Etika", 1, 1),                     tanito(u"Testnevelés", 5, 1, gym),
-      tanito(u"Ének-zene", 2, 2),                 tanito(u"Vizuális kultúra", 2, 2),
-      tanito(u"Technika és tervezés", 1, 2),      napkozi(napkozi_days, 3, 6),
-  };
-  curriculum.by_grade[1] = first_grades;
-  curriculum.by_grade[2] = first_grades;
-  curriculum.by_grade[3] = {
-      tanito(u"Magyar nyelv és irodalom", 6, 1), tanito(u"Matematika", 4, 1),
-      tanito(u"Környezetismeret", 1, 1),          tanito(u"Etika", 1, 1),
-      tanito(u"Testnevelés", 5, 1, gym),          tanito(u"Ének-zene", 2, 2),
-      tanito(u"Vizuális kultúra", 2, 2),          tanito(u"Technika és tervezés", 1, 2),
-      tanito(u"Digitális kultúra", 1, 2, pc),     napkozi(napkozi_days, 3, 6),
-  };
-  curriculum.by_grade[4] = {
-      tanito(u"Magyar nyelv és irodalom", 5, 1), tanito(u"Matematika", 4, 1),
-      tanito(u"Környezetismeret", 1, 1),          tanito(u"Etika", 1, 1),
-      tanito(u"Testnevelés", 5, 1, gym),          lessons(u"Angol nyelv", 2),
-      tanito(u"Ének-zene", 2, 2),                 tanito(u"Vizuális kultúra", 2, 2),
-      tanito(u"Technika és tervezés", 1, 2),      tanito(u"Digitális kultúra", 1, 2, pc),
-      napkozi(napkozi_days, 3, 6),
-  };
-  curriculum.by_grade[5] = {
-      lessons(u"Magyar nyelv és irodalom", 4),
-      lessons(u"Matematika", 4),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Természettudomány", 2, science),
-      lessons(u"Etika", 1),
-      lessons(u"Ének-zene", 2, music),
-      half_lessons(u"Vizuális kultúra", half_art),
-      half_lessons(u"Technika és tervezés", half_tech, workshop),
-      lessons(u"Digitális kultúra", 1, pc),
-      lessons(u"Testnevelés", 5, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[6] = {
-      lessons(u"Magyar nyelv és irodalom", 4),
-      lessons(u"Matematika", 4),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Természettudomány", 2, science),
-      lessons(u"Hon- és népismeret", 1),
-      lessons(u"Etika", 1),
-      lessons(u"Ének-zene", 1, music),
-      half_lessons(u"Vizuális kultúra", half_art),
-      half_lessons(u"Technika és tervezés", half_tech, workshop),
-      lessons(u"Digitális kultúra", 1, pc),
-      lessons(u"Testnevelés", 5, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[7] = {
-      lessons(u"Magyar nyelv és irodalom", 3),
-      lessons(u"Matematika", 3),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Biológia", 1, science),
-      lessons(u"Fizika", 1, science),
-      lessons(u"Kémia", 1, science),
-      lessons(u"Földrajz", 1),
-      lessons(u"Etika", 1),
-      lessons(u"Ének-zene", 1, music),
-      lessons(u"Vizuális kultúra", 1),
-      lessons(u"Technika és tervezés", 1, workshop),
-      halves(u"Digitális kultúra", 1, u"digitális", pc, pc),
-      gender_pair(u"Testnevelés", 5, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[8] = {
-      lessons(u"Magyar nyelv és irodalom", 4),
-      lessons(u"Matematika", 4),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Biológia", 2, science),
-      lessons(u"Fizika", 2, science),
-      lessons(u"Kémia", 2, science),
-      lessons(u"Földrajz", 1),
-      lessons(u"Állampolgári ismeretek", 1),
-      lessons(u"Etika", 1),
-      lessons(u"Ének-zene", 1, music),
-      lessons(u"Vizuális kultúra", 1),
-      halves(u"Digitális kultúra", 1, u"digitális", pc, pc),
-      gender_pair(u"Testnevelés", 5, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
+  // Grades 1 to 4.
+  add_grades(curriculum, 1,
+             {
+                 {tanito(u"Magyar nyelv és irodalom", 1), {7, 7, 6, 5}},
+                 {tanito(u"Matematika", 1), {4, 4, 4, 4}},
+                 {tanito(u"Környezetismeret", 1), {0, 0, 1, 1}},
+                 {tanito(u"Etika", 1), {1, 1, 1, 1}},
+                 {tanito(u"Testnevelés", 1, gym), {5, 5, 5, 5}},
+                 {lessons(u"Angol nyelv"), {0, 0, 0, 2}},
+                 {tanito(u"Ének-zene", 2), {2, 2, 2, 2}},
+                 {tanito(u"Vizuális kultúra", 2), {2, 2, 2, 2}},
+                 {tanito(u"Technika és tervezés", 2), {1, 1, 1, 1}},
+                 {tanito(u"Digitális kultúra", 2, pc), {0, 0, 1, 1}},
+                 {napkozi(3, 6), {napkozi_days, napkozi_days, napkozi_days, napkozi_days}},
+             });
+  // Grades 5 to 8.
+  add_grades(curriculum, 5,
+             {
+                 {lessons(u"Magyar nyelv és irodalom"), {4, 4, 3, 4}},
+                 {lessons(u"Matematika"), {4, 4, 3, 4}},
+                 {lessons(u"Történelem"), {2, 2, 2, 2}},
+                 {halves(u"Angol nyelv", u"angol", HOME_POOL, lang), {3, 3, 3, 3}},
+                 {lessons(u"Természettudomány", science), {2, 2, 0, 0}},
+                 {lessons(u"Biológia", science), {0, 0, 1, 2}},
+                 {lessons(u"Fizika", science), {0, 0, 1, 2}},
+                 {lessons(u"Kémia", science), {0, 0, 1, 2}},
+                 {lessons(u"Földrajz"), {0, 0, 1, 1}},
+                 {lessons(u"Hon- és népismeret"), {0, 1, 0, 0}},
+                 {lessons(u"Állampolgári ismeretek"), {0, 0, 0, 1}},
+                 {lessons(u"Etika"), {1, 1, 1, 1}},
+                 {lessons(u"Ének-zene", music), {2, 1, 1, 1}},
+                 {half_lesson(u"Vizuális kultúra"), {half_art, half_art, 2, 2}},
+                 {half_lesson(u"Technika és tervezés", workshop), {half_tech, half_tech, 2, 0}},
+                 {lessons(u"Digitális kultúra", pc), {1, 1, 0, 0}},
+                 {halves(u"Digitális kultúra", u"digitális", pc, pc), {0, 0, 1, 1}},
+                 {lessons(u"Testnevelés", gym), {5, 5, 0, 0}},
+                 {gender_pair(u"Testnevelés", gym), {0, 0, 5, 5}},
+                 {lessons(u"Osztályfőnöki"), {1, 1, 1, 1}},
+             });
   return curriculum;
 }
 
@@ -200,77 +178,47 @@ CurriculumPlan grammar_curriculum(const GrammarOptions& options) {
   const QString music = QStringLiteral("music");
   const bool ab = options.alternating_weeks;
   CurriculumPlan curriculum;
-  curriculum.by_grade[9] = {
-      lessons(u"Magyar nyelv és irodalom", 4),
-      lessons(u"Matematika", 3),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Fizika", 2, science),
-      half_lessons(u"Kémia", ab ? 3 : 2, science),
-      lessons(u"Biológia", 2, science),
-      lessons(u"Földrajz", 2),
-      half_lessons(u"Ének-zene", ab ? 1 : 2, music),
-      lessons(u"Vizuális kultúra", 1),
-      halves(u"Digitális kultúra", 2, u"digitális", pc, pc),
-      gender_pair(u"Testnevelés", 5, options.gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[10] = {
-      lessons(u"Magyar nyelv és irodalom", 4),
-      lessons(u"Matematika", 3),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Fizika", 2, science),
-      lessons(u"Kémia", 1, science),
-      lab_ab(u"Kémia", u"kémia labor", 2, lab),
-      lessons(u"Biológia", 2, science),
-      lessons(u"Földrajz", 1),
-      lessons(u"Ének-zene", 1, music),
-      half_lessons(u"Vizuális kultúra", ab ? 1 : 2),
-      half_lessons(u"Dráma és színház", ab ? 1 : 0),
-      halves(u"Digitális kultúra", 1, u"digitális", pc, pc),
-      gender_pair(u"Testnevelés", 5, options.gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[11] = {
-      lessons(u"Magyar nyelv és irodalom", 4),
-      lessons(u"Matematika", 3),
-      lessons(u"Történelem", 3),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Biológia", 1, science),
-      lab_ab(u"Biológia", u"biológia labor", 2, lab),
-      lessons(u"Fizika", 1, science),
-      half_lessons(u"Mozgóképkultúra és médiaismeret", ab ? 1 : 2),
-      halves(u"Digitális kultúra", 1, u"digitális", pc, pc),
-      gender_pair(u"Testnevelés", 5, options.gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[12] = {
-      lessons(u"Magyar nyelv és irodalom", 4),
-      lessons(u"Matematika", 3),
-      lessons(u"Történelem", 3),
-      halves(u"Angol nyelv", 3, u"angol", HOME_POOL, lang),
-      lessons(u"Állampolgári ismeretek", 1),
-      half_lessons(u"Etika", ab ? 1 : 2),
-      gender_pair(u"Testnevelés", 5, options.gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
+  // Grades 9 to 12; the subjects of 0 half lessons are those only the alternating weeks make
+  // room for.
+  add_grades(curriculum, 9,
+             {
+                 {lessons(u"Magyar nyelv és irodalom"), {4, 4, 4, 4}},
+                 {lessons(u"Matematika"), {3, 3, 3, 3}},
+                 {lessons(u"Történelem"), {2, 2, 3, 3}},
+                 {halves(u"Angol nyelv", u"angol", HOME_POOL, lang), {3, 3, 3, 3}},
+                 {lessons(u"Fizika", science), {2, 2, 0, 0}},
+                 {half_lesson(u"Kémia", science), {ab ? 3 : 2, 2, 0, 0}},
+                 {lab_ab(u"Kémia", u"kémia labor", 2, lab), {0, 1, 0, 0}},
+                 {lessons(u"Biológia", science), {2, 2, 1, 0}},
+                 {lab_ab(u"Biológia", u"biológia labor", 2, lab), {0, 0, 1, 0}},
+                 {lessons(u"Fizika", science), {0, 0, 1, 0}},
+                 {lessons(u"Földrajz"), {2, 1, 0, 0}},
+                 {half_lesson(u"Ének-zene", music), {ab ? 1 : 2, 2, 0, 0}},
+                 {half_lesson(u"Vizuális kultúra"), {2, ab ? 1 : 2, 0, 0}},
+                 {half_lesson(u"Dráma és színház"), {0, ab ? 1 : 0, 0, 0}},
+                 {half_lesson(u"Mozgóképkultúra és médiaismeret"), {0, 0, ab ? 1 : 2, 0}},
+                 {lessons(u"Állampolgári ismeretek"), {0, 0, 0, 1}},
+                 {half_lesson(u"Etika"), {0, 0, 0, ab ? 1 : 2}},
+                 {halves(u"Digitális kultúra", u"digitális", pc, pc), {2, 1, 1, 0}},
+                 {gender_pair(u"Testnevelés", options.gym), {5, 5, 5, 5}},
+                 {lessons(u"Osztályfőnöki"), {1, 1, 1, 1}},
+             });
   if (options.math_in_halves) {
     for (int grade : {11, 12}) {
       for (SubjectLine& line : curriculum.by_grade[grade]) {
         if (line.subject == u"Matematika") {
-          line = halves(u"Matematika", 3, u"matematika", HOME_POOL, lang);
+          const int weekly_halves = line.weekly_halves;
+          line = halves(u"Matematika", u"matematika", HOME_POOL, lang);
+          line.weekly_halves = weekly_halves;
         }
       }
     }
   }
   if (options.arts_lessons) {
-    curriculum.by_grade[9].push_back(lessons(u"Dráma és színház", 1));
-    curriculum.by_grade[11].push_back(lessons(u"Ének-zene", 1, music));
+    curriculum.by_grade[9].push_back(lessons(u"Dráma és színház"));
+    curriculum.by_grade[11].push_back(lessons(u"Ének-zene", music));
   }
   for (auto& [grade, lines] : curriculum.by_grade) {
-    // Lines of zero lessons are the subjects that only the alternating weeks make room for.
-    std::erase_if(lines, [](const SubjectLine& line) { return line.weekly_halves == 0; });
     const auto languages = options.second_languages.find(grade);
     if (languages != options.second_languages.end()) {
       lines.push_back(grade_groups(u"második idegen nyelv", 3, languages->second));
@@ -291,69 +239,31 @@ CurriculumPlan technical_curriculum(const QString& gym) {
   const QString lang = QStringLiteral("lang_tech");
   const QString workshop = QStringLiteral("workshop");
   CurriculumPlan curriculum;
-  curriculum.by_grade[9] = {
-      lessons(u"Magyar nyelv és irodalom", 3),
-      halves(u"Matematika", 3, u"matematika", HOME_POOL, lang),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 4, u"angol", HOME_POOL, lang),
-      lessons(u"Természettudomány", 2),
-      lessons(u"Vizuális kultúra", 1),
-      halves(u"Digitális kultúra", 2, u"digitális", pc, pc),
-      double_lessons(u"Informatikai alapismeretek", 2, 2, pc),
-      double_lessons(u"Tanműhelyi gyakorlat", 1, 3, workshop),
-      gender_pair(u"Testnevelés", 5, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[10] = {
-      lessons(u"Magyar nyelv és irodalom", 3),
-      halves(u"Matematika", 3, u"matematika", HOME_POOL, lang),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 4, u"angol", HOME_POOL, lang),
-      lessons(u"Természettudomány", 2),
-      double_lessons(u"Programozás", 2, 2, pc),
-      lessons(u"Elektrotechnika", 2),
-      double_lessons(u"Tanműhelyi gyakorlat", 1, 4, workshop),
-      gender_pair(u"Testnevelés", 5, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[11] = {
-      lessons(u"Magyar nyelv és irodalom", 3),
-      lessons(u"Matematika", 3),
-      lessons(u"Történelem", 2),
-      halves(u"Angol nyelv", 4, u"angol", HOME_POOL, lang),
-      lessons(u"Szakmai angol", 1),
-      double_lessons(u"Programozás", 2, 2, pc),
-      lessons(u"Hálózati ismeretek", 2, pc),
-      double_lessons(u"Tanműhelyi gyakorlat", 2, 4, workshop),
-      gender_pair(u"Testnevelés", 4, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[12] = {
-      lessons(u"Magyar nyelv és irodalom", 3),
-      lessons(u"Matematika", 3),
-      lessons(u"Történelem", 1),
-      halves(u"Angol nyelv", 4, u"angol", HOME_POOL, lang),
-      lessons(u"Szakmai angol", 1),
-      lessons(u"Állampolgári ismeretek", 1),
-      double_lessons(u"Programozás", 2, 2, pc),
-      double_lessons(u"Hálózati ismeretek", 2, 2, pc),
-      double_lessons(u"Tanműhelyi gyakorlat", 2, 4, workshop),
-      gender_pair(u"Testnevelés", 4, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
-  curriculum.by_grade[13] = {
-      lessons(u"Magyar nyelv és irodalom", 2),
-      lessons(u"Matematika", 2),
-      lessons(u"Történelem", 1),
-      halves(u"Angol nyelv", 2, u"angol", HOME_POOL, lang),
-      lessons(u"Szakmai angol", 2),
-      double_lessons(u"Programozás", 2, 3, pc),
-      double_lessons(u"Hálózati ismeretek", 2, 2, pc),
-      lessons(u"Munkavállalói ismeretek", 1),
-      double_lessons(u"Tanműhelyi gyakorlat", 2, 4, workshop),
-      gender_pair(u"Testnevelés", 3, gym),
-      lessons(u"Osztályfőnöki", 1),
-  };
+  // Grades 9 to 13; the blocks of double_lessons are counted as lessons.
+  add_grades(curriculum, 9,
+             {
+                 {lessons(u"Magyar nyelv és irodalom"), {3, 3, 3, 3, 2}},
+                 {halves(u"Matematika", u"matematika", HOME_POOL, lang), {3, 3, 0, 0, 0}},
+                 {lessons(u"Matematika"), {0, 0, 3, 3, 2}},
+                 {lessons(u"Történelem"), {2, 2, 2, 1, 1}},
+                 {halves(u"Angol nyelv", u"angol", HOME_POOL, lang), {4, 4, 4, 4, 2}},
+                 {lessons(u"Természettudomány"), {2, 2, 0, 0, 0}},
+                 {lessons(u"Szakmai angol"), {0, 0, 1, 1, 2}},
+                 {lessons(u"Állampolgári ismeretek"), {0, 0, 0, 1, 0}},
+                 {lessons(u"Vizuális kultúra"), {1, 0, 0, 0, 0}},
+                 {halves(u"Digitális kultúra", u"digitális", pc, pc), {2, 0, 0, 0, 0}},
+                 {double_lessons(u"Informatikai alapismeretek", 2, pc), {2, 0, 0, 0, 0}},
+                 {double_lessons(u"Programozás", 2, pc), {0, 2, 2, 2, 0}},
+                 {double_lessons(u"Programozás", 3, pc), {0, 0, 0, 0, 2}},
+                 {lessons(u"Elektrotechnika"), {0, 2, 0, 0, 0}},
+                 {lessons(u"Hálózati ismeretek", pc), {0, 0, 2, 0, 0}},
+                 {double_lessons(u"Hálózati ismeretek", 2, pc), {0, 0, 0, 2, 2}},
+                 {lessons(u"Munkavállalói ismeretek"), {0, 0, 0, 0, 1}},
+                 {double_lessons(u"Tanműhelyi gyakorlat", 3, workshop), {1, 0, 0, 0, 0}},
+                 {double_lessons(u"Tanműhelyi gyakorlat", 4, workshop), {0, 1, 2, 2, 2}},
+                 {gender_pair(u"Testnevelés", gym), {5, 5, 4, 4, 3}},
+                 {lessons(u"Osztályfőnöki"), {1, 1, 1, 1, 1}},
+             });
   return curriculum;
 }
 

@@ -4,25 +4,25 @@
 
 namespace zorvek::demo {
 
-// Shorthands for the curriculum tables of the demo schools. Lessons are weekly lessons;
-// a subject taught one and a half lessons a week is written with half_lessons.
+// Shorthands for the rows of the curriculum tables of the demo schools: each is a subject's line
+// for one lesson a week, and a table row says how many of those each grade has. A subject taught
+// one and a half lessons a week is written with half_lesson, counted in halves.
 
-SubjectLine lessons(const char16_t* subject, int weekly, const QString& pool = HOME_POOL);
-SubjectLine half_lessons(const char16_t* subject, int weekly_halves,
-                         const QString& pool = HOME_POOL);
-SubjectLine double_lessons(const char16_t* subject, int blocks, int duration,
-                           const QString& pool);
+SubjectLine lessons(const char16_t* subject, const QString& pool = HOME_POOL);
+SubjectLine half_lesson(const char16_t* subject, const QString& pool = HOME_POOL);
+// Blocks of the given number of consecutive lessons, a row counting blocks.
+SubjectLine double_lessons(const char16_t* subject, int duration, const QString& pool);
 // A lesson of the class's first or second tanító.
-SubjectLine tanito(const char16_t* subject, int weekly, int which,
-                   const QString& pool = HOME_POOL);
-SubjectLine halves(const char16_t* subject, int weekly, const char16_t* label,
-                   const QString& pool, const QString& second_pool);
-SubjectLine gender_pair(const char16_t* subject, int weekly, const QString& pool);
-SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupPlan> groups,
-                         const QString& pool = HOME_POOL);
+SubjectLine tanito(const char16_t* subject, int which, const QString& pool = HOME_POOL);
+SubjectLine halves(const char16_t* subject, const char16_t* label, const QString& pool, const QString& second_pool);
+SubjectLine gender_pair(const char16_t* subject, const QString& pool);
 SubjectLine lab_ab(const char16_t* subject, const char16_t* label, int duration,
                    const QString& pool);
-SubjectLine napkozi(int days, int duration, int earliest_lesson);
+// Napközi of one afternoon, a row counting its days.
+SubjectLine napkozi(int duration, int earliest_lesson);
+// A whole line of groups across a grade, with its weekly lessons.
+SubjectLine grade_groups(const char16_t* label, int weekly, std::vector<GradeGroupPlan> groups,
+                         const QString& pool = HOME_POOL);
 
 // Grades 1 to 8 of a Hungarian primary school: two tanítók per lower class with napközi,
 // subject teachers from grade 5 with languages and digital culture in halves and physical
