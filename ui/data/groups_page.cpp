@@ -84,26 +84,30 @@ MasterListDescription groups_description() {
       .delete_refusal = QStringLiteral("A csoporthoz órakártyák kapcsolódnak; használd az inaktiválást."),
       .delete_title = QStringLiteral("Csoport végleges törlése"),
       .delete_failure_title = QStringLiteral("A csoport nem törölhető"),
+      .create_failure_title = QStringLiteral("A csoport nem hozható létre"),
+      .copy_failure_title = QStringLiteral("A csoport másolata nem hozható létre"),
   };
 }
 
 }  // namespace
 
+template class RecordListPage<Group, GroupsModel, GroupsProxy, GroupEditorDialog>;
+
 GroupsPage::GroupsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
-    : MasterListPage(
+    : GroupsListPage(
           service_, session_, prompts, groups_description(),
-          {.is_referenced = [service_](const QString& id) { return ClassGroupService(*service_).is_group_referenced(id); },
-           .set_active = [service_](const QString& id, bool active) { ClassGroupService(*service_).set_group_active(id, active); },
+          {.is_referenced =
+               [service_](const QString& id) { return ClassGroupService(*service_).is_group_referenced(id); },
+           .set_active = [service_](const QString& id,
+                                    bool active) { ClassGroupService(*service_).set_group_active(id, active); },
            .remove = [service_](const QString& id) { ClassGroupService(*service_).delete_group(id); }},
-          parent) {
+          &ProjectAggregate::groups, parent) {
   parallel_button = new SecondaryButton(QStringLiteral("Összekapcsolás"));
   parallel_button->set_icon_kind(QStringLiteral("relationships"));
   parallel_button->setAccessibleName(QStringLiteral("A kijelölt csoportok párhuzamos órarendi kapcsolata"));
   parallel_button->setAccessibleDescription(QStringLiteral(
       "A táblázat első oszlopában bepipált legalább két csoportot egyetlen visszavonható művelettel összekapcsol."));
   parallel_button->setEnabled(false);
-  model = new GroupsModel(*service, this);
-  proxy = new GroupsProxy(this);
   build(model, proxy,
         new EntityActionPanel(QStringLiteral("csoport"), QStringLiteral("Kapcsolódó órakártyák"),
                               QStringLiteral("Órarendi beállítások")),
@@ -190,20 +194,6 @@ void GroupsPage::parallel_selection_changed() {
   parallel_button->setToolTip(QStringLiteral("A bepipált csoportok párhuzamos összekapcsolása"));
 }
 
-std::optional<Group> GroupsPage::selected_item() const {
-  const std::optional<QString> id = selected_id();
-  if (!id) return std::nullopt;
-  const Group* item = service->projects().project().groups.find(*id);
-  if (item == nullptr) return std::nullopt;
-  return *item;
-}
-
-std::optional<ListedRecord> GroupsPage::selected_record() const {
-  const std::optional<Group> item = selected_item();
-  if (!item) return std::nullopt;
-  return ListedRecord{.id = item->id, .name = item->name, .active = item->active};
-}
-
 QStringList GroupsPage::selected_ids() const {
   QStringList ids(model->checked_ids.begin(), model->checked_ids.end());
   ids.sort();
@@ -268,20 +258,6 @@ void GroupsPage::refresh_details() {
 bool GroupsPage::add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) {
   return write_and_reload(*this, failure_title,
                           [&] { return ClassGroupService(*service).add_group(group_values_of<GroupValues>(editor)).id; });
-}
-
-bool GroupsPage::create_record() {
-  GroupEditorDialog editor(*service, this);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A csoport nem hozható létre"));
-}
-
-bool GroupsPage::copy_selected() {
-  const std::optional<Group> item = selected_item();
-  if (!item) return false;
-  GroupEditorDialog editor(*service, this, item, true);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A csoport másolata nem hozható létre"));
 }
 
 bool GroupsPage::edit_selected() {
