@@ -2,9 +2,9 @@
 
 #include "application/editing/weekly_loads.h"
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
 
 #include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -61,7 +61,7 @@ class ClassesModel : public QAbstractTableModel {
 
 // Search over name, code, grade, branch, site and homeroom teacher (case-folded substring),
 // and the branch, site and status criteria.
-class ClassesProxy : public HungarianSortProxy {
+class ClassesProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
@@ -69,10 +69,8 @@ class ClassesProxy : public HungarianSortProxy {
 
   void set_filters(const QString& text, const QString& branch, const QString& site, const QString& state);
 
-  QString query;
   QString branch_id;
   QString site_id;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

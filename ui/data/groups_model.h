@@ -1,10 +1,10 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
 
 #include <QAbstractTableModel>
 #include <QSet>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -75,7 +75,7 @@ class GroupsModel : public QAbstractTableModel {
 
 // Search over name, code, type, source classes, subject and teacher (case-folded substring),
 // and the source class, branch, type and status criteria (empty means all).
-class GroupsProxy : public HungarianSortProxy {
+class GroupsProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
@@ -84,11 +84,9 @@ class GroupsProxy : public HungarianSortProxy {
   void set_filters(const QString& text, const QString& source_class, const QString& branch, const QString& type,
                    const QString& state);
 
-  QString query;
   QString class_id;
   QString branch_id;
   QString group_type;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
 
 #include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +56,7 @@ class RoomsModel : public QAbstractTableModel {
 
 // Sorts by the model's sort keys and filters by a case-folded query (name, code, type,
 // effective site name, notes), the effective site, the exact room type and the status.
-class RoomsProxy : public HungarianSortProxy {
+class RoomsProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
@@ -64,10 +64,8 @@ class RoomsProxy : public HungarianSortProxy {
 
   void set_filters(const QString& text, const QString& site, const QString& type, const QString& state);
 
-  QString query;
   QString site_id;
   QString room_type;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

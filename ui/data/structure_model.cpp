@@ -117,14 +117,10 @@ QVariant StructureModel::headerData(int section, Qt::Orientation orientation, in
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-StructureProxy::StructureProxy(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(StructureModel::SortRole);
-  setDynamicSortFilter(true);
-}
+StructureProxy::StructureProxy(QObject* parent) : RecordListProxy(StructureModel::SortRole, true, parent) {}
 
 void StructureProxy::set_filters(const QString& text, const QString& state) {
-  query = text.trimmed().toCaseFolded();
-  status = state;
+  store_search(text, state);
   invalidateFilter();
 }
 
@@ -132,11 +128,7 @@ bool StructureProxy::filterAcceptsRow(int source_row, const QModelIndex&) const 
   const auto* model = qobject_cast<const StructureModel*>(sourceModel());
   const StructureItem* item = model ? model->item_at(source_row) : nullptr;
   if (item == nullptr) return false;
-  if (status == u"active" && !item->active) return false;
-  if (status == u"inactive" && item->active) return false;
-  if (query.isEmpty()) return true;
-  return std::any_of(item->values.begin(), item->values.end(),
-                     [this](const QString& value) { return value.toCaseFolded().contains(query); });
+  return admits_status(item->active) && search_finds(item->values);
 }
 
 }  // namespace zorvek

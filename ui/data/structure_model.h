@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
 
 #include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -61,16 +61,13 @@ class StructureModel : public QAbstractTableModel {
 };
 
 // Sorts by the case-folded texts and keeps the rows that the status and the query admit.
-class StructureProxy : public HungarianSortProxy {
+class StructureProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
   explicit StructureProxy(QObject* parent = nullptr);
 
   void set_filters(const QString& text, const QString& state);
-
-  QString query;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

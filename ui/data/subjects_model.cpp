@@ -147,14 +147,10 @@ QVariant SubjectsModel::headerData(int section, Qt::Orientation orientation, int
   return COLUMNS.at(section);
 }
 
-SubjectsProxy::SubjectsProxy(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(SubjectsModel::SortRole);
-  setDynamicSortFilter(false);
-}
+SubjectsProxy::SubjectsProxy(QObject* parent) : RecordListProxy(SubjectsModel::SortRole, false, parent) {}
 
 void SubjectsProxy::set_filters(const QString& text, const QString& state) {
-  query = text.trimmed().toCaseFolded();
-  status = state;
+  store_search(text, state);
   invalidateFilter();
 }
 
@@ -163,8 +159,7 @@ bool SubjectsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   if (model == nullptr) return false;
   const std::optional<NamedEntity> item = model->item_at(source_row);
   if (!item) return false;
-  if (status == u"active" && !item->active) return false;
-  if (status == u"inactive" && item->active) return false;
+  if (!admits_status(item->active)) return false;
   return query.isEmpty() || model->search_text(item->id).contains(query);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
 
 #include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -65,16 +65,13 @@ class SubjectsModel : public QAbstractTableModel {
 };
 
 // A case-folded substring search over the cached search texts and a status criterion.
-class SubjectsProxy : public HungarianSortProxy {
+class SubjectsProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
   explicit SubjectsProxy(QObject* parent = nullptr);
 
   void set_filters(const QString& text, const QString& state);
-
-  QString query;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
