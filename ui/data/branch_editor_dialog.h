@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/dialog_screen_fit.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <optional>
@@ -21,7 +21,7 @@ class TextField;
 
 // The staged editor of one education branch (new, edit of `item`, or a copy of it) with its
 // sites. Accepting writes nothing; the branch list reads the fields and saves them.
-class BranchEditorDialog : public QDialog {
+class BranchEditorDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -48,9 +48,6 @@ class BranchEditorDialog : public QDialog {
   QScrollArea* scroll_area = nullptr;
   QLabel* error = nullptr;
   DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace zorvek

@@ -30,7 +30,7 @@ ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QSt
                         parent),
       session(session_),
       class_id(class_id_) {
-  fit_to_available_screen(960, 580, 720, 460);
+  fit_to_screen({960, 580, 720, 460});
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("ClassSchedulingTabs"));
   tabs->setAccessibleName(QStringLiteral("Osztály órarendi beállításainak lapjai"));

@@ -60,7 +60,7 @@ GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString
                         parent),
       session(session_),
       group_id(group_id_) {
-  fit_to_available_screen(960, 540, 720, 420);
+  fit_to_screen({960, 540, 720, 420});
   policy_ = GroupLinkPlanner(session.rule_service()).group_placement_rule(group_id);
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("GroupSchedulingTabs"));

@@ -3,7 +3,6 @@
 #include "domain/timetable_spans.h"
 #include "editing_session/editing_session.h"
 #include "ui/data/availability_dialog_parts.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/event_guard.h"
 
@@ -19,10 +18,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 940;
-constexpr int PREFERRED_HEIGHT = 620;
-constexpr int MINIMUM_WIDTH = 720;
-constexpr int MINIMUM_HEIGHT = 480;
+constexpr DialogSize DIALOG_SIZE{940, 620, 720, 480};
 
 UnavailableInterval interval_of(const TimetableRule& rule) {
   // The stored name is "{room} – {label} nem használható"; the room may have been renamed
@@ -49,7 +45,7 @@ AvailabilityKeySet cells_of_weekday(const AvailabilityKeySet& cells, int weekday
 }  // namespace
 
 RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QString& room_id, QWidget* parent)
-    : QDialog(parent), session_(session), room_id_(room_id) {
+    : ScreenFittedDialog(parent), session_(session), room_id_(room_id) {
   const ProjectAggregate& project = session.projects().project();
   const Room* room = project.rooms.find(room_id);
   if (room == nullptr) throw std::invalid_argument("RoomAvailabilityDialog: unknown room");
@@ -60,7 +56,7 @@ RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QS
   setObjectName(QStringLiteral("RoomAvailabilityDialog"));
   setWindowTitle(QStringLiteral("Terem elérhetősége – ZORVEK Ridevuz"));
   setModal(true);
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   build_layout();
   show_profile();
 }
@@ -171,14 +167,6 @@ UnavailableIntervals RoomAvailabilityDialog::constraint_payload() const {
     entry.insert(entry.end(), intervals.begin(), intervals.end());
   }
   return payload;
-}
-
-void RoomAvailabilityDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("RoomAvailabilityDialog::showEvent", [&] {
-    if (layout() != nullptr) layout()->activate();
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

@@ -3,7 +3,6 @@
 #include "application/editing/master_data_service.h"
 #include "application/editing/next_lesson_proposal.h"
 #include "domain/errors.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
@@ -37,10 +36,7 @@ const std::array<QString, 7> ScheduleProfileEditorDialog::DAY_NAMES = {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 820;
-constexpr int PREFERRED_HEIGHT = 640;
-constexpr int MINIMUM_WIDTH = 640;
-constexpr int MINIMUM_HEIGHT = 480;
+constexpr DialogSize DIALOG_SIZE{820, 640, 640, 480};
 
 constexpr int DATA_TAB = 0;
 constexpr int SLOTS_TAB = 1;
@@ -120,7 +116,7 @@ std::vector<ProfileSlotRow> default_lessons() {
 
 ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& service_, QWidget* parent,
                                                          const std::optional<ScheduleProfile>& item_, bool copy_mode_)
-    : QDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
+    : ScreenFittedDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
   const QString title = dialog_title(item, copy_mode);
   EditorScaffold scaffold(this, QStringLiteral("ScheduleProfileEditorDialog"), title,
                           QStringLiteral("Tanítási napok és pontos idősávok egy profilban."),
@@ -143,7 +139,7 @@ ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& serv
   body->addWidget(error);
 
   buttons = scaffold.add_buttons("ScheduleProfileEditorDialog::validate", [this] { validate(); });
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 
@@ -617,13 +613,6 @@ void ScheduleProfileEditorDialog::validate() {
     return;
   }
   accept();
-}
-
-void ScheduleProfileEditorDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("ScheduleProfileEditorDialog::show", [this] {
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

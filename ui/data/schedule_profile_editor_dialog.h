@@ -2,8 +2,8 @@
 
 #include "application/editing/schedule_profile_service.h"
 #include "domain/project_aggregate.h"
+#include "ui/data/dialog_screen_fit.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <array>
@@ -29,7 +29,7 @@ class TextField;
 // The staged editor of one schedule profile (new, edit of `item`, or a copy of it) on three
 // tabs: its data and teaching days, its exact time slots, and its timetable principles.
 // Accepting writes nothing; the profile list reads the values and saves them.
-class ScheduleProfileEditorDialog : public QDialog {
+class ScheduleProfileEditorDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -88,9 +88,6 @@ class ScheduleProfileEditorDialog : public QDialog {
   QScrollArea* scroll_area = nullptr;
   QScrollArea* principles_scroll_area = nullptr;
   DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* build_data_tab();

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-
-#include <QDialog>
+#include "ui/data/dialog_screen_fit.h"
 
 #include <optional>
 
@@ -19,7 +18,7 @@ class TextField;
 
 // The staged editor of one site (new, edit of `item`, or a copy of it) with its linked
 // education branches. Accepting writes nothing; the site list reads the fields and saves them.
-class SiteEditorDialog : public QDialog {
+class SiteEditorDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -37,9 +36,6 @@ class SiteEditorDialog : public QDialog {
   QScrollArea* scroll_area = nullptr;
   QLabel* error = nullptr;
   DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace zorvek

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-
-#include <QDialog>
+#include "ui/data/dialog_screen_fit.h"
 
 #include <optional>
 
@@ -20,7 +19,7 @@ class TextField;
 // The staged editor of one subject: new, edit of `item`, or a copy of it, with its colour and
 // room pool. Accepting writes nothing; the subjects page reads the fields and calls the
 // services.
-class SubjectEditorDialog : public QDialog {
+class SubjectEditorDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -36,9 +35,6 @@ class SubjectEditorDialog : public QDialog {
   RoomPreferenceEditor* room_preference = nullptr;
   QLabel* error = nullptr;
   DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void show_problem(const QString& message, QWidget* focus);

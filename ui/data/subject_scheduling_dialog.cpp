@@ -60,7 +60,7 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
                         parent),
       session(session_),
       subject_id(subject_id_) {
-  fit_to_available_screen(760, 620, 620, 460);
+  fit_to_screen({760, 620, 620, 460});
   const ProjectAggregate& project = session.projects().project();
   const QList<TimetableRule> existing = EntityConstraintPlanner(session.rule_service()).subject_constraint_rules(subject_id);
   std::set<QString> class_ids;

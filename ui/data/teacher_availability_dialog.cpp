@@ -4,7 +4,6 @@
 #include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui/data/availability_dialog_parts.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
@@ -110,7 +109,7 @@ TeacherConstraintSettings TeacherAvailabilityPayload::settings() const {
 
 TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, const QString& teacher_id,
                                                      QWidget* parent)
-    : QDialog(parent), session_(session), teacher_id_(teacher_id) {
+    : ScreenFittedDialog(parent), session_(session), teacher_id_(teacher_id) {
   const ProjectAggregate& project = session.projects().project();
   const Teacher* teacher = project.teachers.find(teacher_id);
   if (teacher == nullptr) throw std::invalid_argument("TeacherAvailabilityDialog: unknown teacher");
@@ -130,7 +129,7 @@ TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, co
   setObjectName(QStringLiteral("TeacherAvailabilityDialog"));
   setWindowTitle(QStringLiteral("Tanári elérhetőség és terhelés – ZORVEK Ridevuz"));
   setModal(true);
-  fit_dialog_to_screen(this, 1080, 640, 760, 500);
+  fit_to_screen({1080, 640, 760, 500});
   build_layout(project);
   show_profile();
 }
@@ -377,14 +376,6 @@ TeacherAvailabilityPayload TeacherAvailabilityDialog::constraint_payload() const
     entry.insert(entry.end(), intervals.begin(), intervals.end());
   }
   return payload;
-}
-
-void TeacherAvailabilityDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("TeacherAvailabilityDialog::showEvent", [&] {
-    if (layout() != nullptr) layout()->activate();
-    settle_dialog_on_screen(this, 1080, 640, 760, 500);
-  });
 }
 
 TeacherCopyTargetsDialog::TeacherCopyTargetsDialog(const QList<Teacher>& teachers,
