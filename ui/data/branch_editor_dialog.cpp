@@ -45,7 +45,7 @@ QSpinBox* grade_spin(const std::optional<int>& value, const QString& accessible_
 
 BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* parent,
                                        const std::optional<EducationBranch>& item, bool copy_mode)
-    : ScreenFittedDialog(parent) {
+    : RecordEditorDialog(parent) {
   const StructureEditorFrame frame = build_structure_editor_frame(
       this, QStringLiteral("EducationBranchEditorDialog"), dialog_title(item, copy_mode),
       QStringLiteral("A feladatellátási hely kapcsolatai megerősítéskor együtt módosulnak."),

@@ -116,7 +116,7 @@ std::vector<ProfileSlotRow> default_lessons() {
 
 ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& service_, QWidget* parent,
                                                          const std::optional<ScheduleProfile>& item_, bool copy_mode_)
-    : ScreenFittedDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
+    : RecordEditorDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
   const QString title = dialog_title(item, copy_mode);
   EditorScaffold scaffold(this, QStringLiteral("ScheduleProfileEditorDialog"), title,
                           QStringLiteral("Tanítási napok és pontos idősávok egy profilban."),

@@ -28,7 +28,7 @@ QString dialog_title(const std::optional<Site>& item, bool copy_mode) {
 
 SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Site>& item,
                                    bool copy_mode)
-    : ScreenFittedDialog(parent) {
+    : RecordEditorDialog(parent) {
   const StructureEditorFrame frame = build_structure_editor_frame(
       this, QStringLiteral("SiteEditorDialog"), dialog_title(item, copy_mode),
       QStringLiteral("Az intézményegység-kapcsolatok megerősítéskor együtt módosulnak."),

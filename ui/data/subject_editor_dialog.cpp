@@ -33,7 +33,7 @@ QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
 
 SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* parent,
                                          const std::optional<NamedEntity>& item, bool copy_mode)
-    : ScreenFittedDialog(parent) {
+    : RecordEditorDialog(parent) {
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);
   EditorScaffold scaffold(this, QStringLiteral("SubjectEditorDialog"), title,

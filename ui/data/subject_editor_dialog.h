@@ -1,16 +1,12 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/record_editor_dialog.h"
 
 #include <optional>
 
-class QLabel;
-
 namespace zorvek {
 
-class ComboField;
-class DataDialogButtonBox;
 class EntityColorEditor;
 class MasterDataService;
 class RoomPreferenceEditor;
@@ -19,7 +15,7 @@ class TextField;
 // The staged editor of one subject: new, edit of `item`, or a copy of it, with its colour and
 // room pool. Accepting writes nothing; the subjects page reads the fields and calls the
 // services.
-class SubjectEditorDialog : public ScreenFittedDialog {
+class SubjectEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -28,13 +24,9 @@ class SubjectEditorDialog : public ScreenFittedDialog {
 
   void validate();
 
-  TextField* name = nullptr;
   TextField* code = nullptr;
-  ComboField* status = nullptr;
   EntityColorEditor* color_editor = nullptr;
   RoomPreferenceEditor* room_preference = nullptr;
-  QLabel* error = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
 
  private:
   void show_problem(const QString& message, QWidget* focus);
