@@ -57,6 +57,24 @@ QString dialog_title(const std::optional<ScheduleProfile>& item, bool copy_mode)
   return copy_mode ? QStringLiteral("Órarendi profil másolata") : QStringLiteral("Órarendi profil szerkesztése");
 }
 
+// A tab whose form scrolls: the tab itself, the layout inside the named scroll area, and that
+// scroll area.
+struct ScrollingTab {
+  QWidget* tab;
+  QVBoxLayout* content;
+  QScrollArea* scroll;
+};
+
+ScrollingTab scrolling_tab(const QString& object_name, const QString& scroll_name) {
+  auto* tab = new QWidget();
+  tab->setObjectName(object_name);
+  auto* layout = new QVBoxLayout(tab);
+  layout->setContentsMargins(12, 10, 12, 10);
+  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(layout);
+  scroll->setAccessibleName(scroll_name);
+  return {tab, content, scroll};
+}
+
 QString slot_type_text(const QString& type) {
   if (type == u"break") return QStringLiteral("Szünet");
   if (type == u"lunch") return QStringLiteral("Ebédszünet");
@@ -145,13 +163,9 @@ ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& serv
 
 QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   const bool editing = item && !copy_mode;
-  auto* tab = new QWidget();
-  tab->setObjectName(QStringLiteral("ScheduleProfileDataTab"));
-  auto* layout = new QVBoxLayout(tab);
-  layout->setContentsMargins(12, 10, 12, 10);
-  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(layout);
+  auto [tab, content, scroll] =
+      scrolling_tab(QStringLiteral("ScheduleProfileDataTab"), QStringLiteral("Profil adatai görgethető űrlap"));
   scroll_area = scroll;
-  scroll_area->setAccessibleName(QStringLiteral("Profil adatai görgethető űrlap"));
 
   auto* form = new QFormLayout();
   form->setHorizontalSpacing(16);
@@ -308,13 +322,9 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
 QWidget* ScheduleProfileEditorDialog::build_principles_tab() {
   const ScheduleProfile defaults{.regular_zero_period_policy = QStringLiteral("forbidden")};
   const ScheduleProfile& source = item ? *item : defaults;
-  auto* tab = new QWidget();
-  tab->setObjectName(QStringLiteral("ScheduleProfilePrinciplesTab"));
-  auto* layout = new QVBoxLayout(tab);
-  layout->setContentsMargins(12, 10, 12, 10);
-  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(layout);
+  auto [tab, content, scroll] = scrolling_tab(QStringLiteral("ScheduleProfilePrinciplesTab"),
+                                              QStringLiteral("Órarendi alapelvek görgethető űrlap"));
   principles_scroll_area = scroll;
-  principles_scroll_area->setAccessibleName(QStringLiteral("Órarendi alapelvek görgethető űrlap"));
   content->addWidget(help_label(QStringLiteral("Ezek az ajánlások az automatikus elhelyezés, az optimalizálás és az "
                                                "újratervezés közös viselkedését szabályozzák."),
                                 QStringLiteral("ScheduleProfilePrinciplesHelp")));
