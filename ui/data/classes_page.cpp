@@ -4,13 +4,13 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "application/editing/master_data_service.h"
 #include "editing_session/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui/data/class_editor_dialog.h"
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/classes_model.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/named_rows.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/text_fields.h"
@@ -24,18 +24,6 @@
 namespace zorvek {
 
 namespace {
-
-// Names with their ids, by case-folded name, for a filter combo.
-template <typename Records>
-std::vector<std::pair<QString, QString>> by_folded_name(const Records& records) {
-  std::vector<std::pair<QString, QString>> rows;
-  for (const auto& [id, record] : records) rows.push_back({record.name, id});
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const auto& a, const auto& b) {
-                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
-                   });
-  return rows;
-}
 
 // What the editor holds, as the values of a new class or as an edit of every field.
 template <class Values>
@@ -127,8 +115,8 @@ ClassesPage::ClassesPage(MasterDataService* service_, EditingSession* session_, 
 
 void ClassesPage::populate_filters() {
   const ProjectAggregate& project = service->projects().project();
-  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), by_folded_name(project.education_branches));
-  refill_filter(site_filter, QStringLiteral("Minden feladatellátási hely"), by_folded_name(project.sites));
+  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), rows_by_name(project.education_branches));
+  refill_filter(site_filter, QStringLiteral("Minden feladatellátási hely"), rows_by_name(project.sites));
 }
 
 void ClassesPage::apply_filters() {

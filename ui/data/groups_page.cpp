@@ -5,11 +5,11 @@
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_descriptions.h"
 #include "editing_session/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/group_editor_dialog.h"
 #include "ui/data/group_parallel_dialog.h"
 #include "ui/data/groups_model.h"
+#include "ui/data/named_rows.h"
 #include "ui/data/master_data_table.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"
@@ -20,8 +20,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSet>
-
-#include <algorithm>
 
 namespace zorvek {
 
@@ -148,16 +146,10 @@ void GroupsPage::populate_filters() {
   const ProjectAggregate& project = service->projects().project();
   std::vector<std::pair<QString, QString>> classes;
   for (const NamedEntity& record : ClassGroupService(*service).classes()) classes.push_back({record.name, record.id});
-  std::vector<std::pair<QString, QString>> branches;
-  for (const auto& [id, record] : project.education_branches) branches.push_back({record.name, id});
-  std::stable_sort(branches.begin(), branches.end(),
-                   [](const auto& a, const auto& b) {
-                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
-                   });
   std::vector<std::pair<QString, QString>> types;
   for (const QString& type : GroupEditorDialog::TYPES) types.push_back({type, type});
   refill_filter(class_filter, QStringLiteral("Minden forrásosztály"), classes);
-  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), branches);
+  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), rows_by_name(project.education_branches));
   refill_filter(type_filter, QStringLiteral("Minden típus"), types);
 }
 
