@@ -1,9 +1,11 @@
 #pragma once
 
+#include "domain/ordered_map.h"
 #include "ui/data/dialog_screen_fit.h"
 
 #include <QString>
 
+#include <stdexcept>
 #include <utility>
 
 class QFormLayout;
@@ -32,6 +34,15 @@ class ConstraintsDialog : public ScreenFittedDialog {
   std::pair<QFrame*, QFormLayout*> card() const;
   void invalid(const QString& message);
   void clear_error();
+
+ protected:
+  // The name of the record that the dialog is for; an unknown id is the caller's fault.
+  template <class Record>
+  static QString record_name(const OrderedMap<QString, Record>& records, const QString& id, const char* fault) {
+    const Record* record = records.find(id);
+    if (record == nullptr) throw std::invalid_argument(fault);
+    return record->name;
+  }
 };
 
 }  // namespace zorvek

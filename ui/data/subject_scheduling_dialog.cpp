@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <set>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -31,16 +30,12 @@ constexpr int KIND_ROLE = Qt::UserRole;
 constexpr int ID_ROLE = Qt::UserRole + 1;
 const QString TIME_FORMAT = QStringLiteral("HH:mm");
 
-QString subject_name(const EditingSession& session, const QString& subject_id) {
-  const NamedEntity* subject = session.projects().project().subjects.find(subject_id);
-  if (subject == nullptr) throw std::invalid_argument("SubjectSchedulingDialog: unknown subject");
-  return subject->name;
-}
-
 }  // namespace
 
 SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const QString& subject_id_, QWidget* parent)
-    : ConstraintsDialog(QStringLiteral("%1 órarendi korlátai").arg(subject_name(session_, subject_id_)),
+    : ConstraintsDialog(QStringLiteral("%1 órarendi korlátai")
+                            .arg(record_name(session_.projects().project().subjects, subject_id_,
+                                             "SubjectSchedulingDialog: unknown subject")),
                         QStringLiteral("Válaszd ki, mely osztályokra vagy csoportokra vonatkozzon az idősáv és az órák "
                                        "egymás utáni elrendezése."),
                         parent),
