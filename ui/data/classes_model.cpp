@@ -19,7 +19,8 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("�
 
 }  // namespace
 
-ClassesModel::ClassesModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+ClassesModel::ClassesModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 const ProjectAggregate& ClassesModel::project() const { return service_.projects().project(); }
 
@@ -77,8 +78,6 @@ QString ClassesModel::teacher_name(const NamedEntity& item) const {
 
 int ClassesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
 
-int ClassesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
-
 QVariant ClassesModel::data(const QModelIndex& index, int role) const {
   const std::optional<NamedEntity> item = index.isValid() ? item_at(index.row()) : std::nullopt;
   if (!item) return {};
@@ -132,11 +131,6 @@ QVariant ClassesModel::data(const QModelIndex& index, int role) const {
              item->active ? QStringLiteral("aktív") : QStringLiteral("inaktív"));
   }
   return {};
-}
-
-QVariant ClassesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
-  return COLUMNS.at(section);
 }
 
 ClassesProxy::ClassesProxy(QObject* parent) : RecordListProxy(ClassesModel::SortRole, true, parent) {}

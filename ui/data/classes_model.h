@@ -3,8 +3,8 @@
 #include "application/editing/weekly_loads.h"
 #include "domain/project_aggregate.h"
 #include "ui/data/record_list_proxy.h"
+#include "ui/data/titled_columns_model.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +18,7 @@ class MasterDataService;
 
 // The classes list: name, code, grade, branch, site, homeroom teacher, group count, weekly
 // load, status and actions. Group counts and weekly loads are computed once per reload.
-class ClassesModel : public QAbstractTableModel {
+class ClassesModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -46,9 +46,7 @@ class ClassesModel : public QAbstractTableModel {
   QString teacher_name(const NamedEntity& item) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::vector<NamedEntity> items;
   std::map<QString, int> group_counts;

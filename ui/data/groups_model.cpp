@@ -24,7 +24,8 @@ const QStringList NO_TEXTS;
 
 }  // namespace
 
-GroupsModel::GroupsModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+GroupsModel::GroupsModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 void GroupsModel::refresh() {
   const ProjectAggregate& project = service_.projects().project();
@@ -95,8 +96,6 @@ QString GroupsModel::teacher_name(int row) const {
 }
 
 int GroupsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
-
-int GroupsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
 
 Qt::ItemFlags GroupsModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
@@ -177,11 +176,6 @@ bool GroupsModel::setData(const QModelIndex& index, const QVariant& value, int r
   emit dataChanged(index, index, {Qt::CheckStateRole, Qt::AccessibleTextRole});
   emit checkedChanged();
   return true;
-}
-
-QVariant GroupsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
-  return COLUMNS.at(section);
 }
 
 GroupsProxy::GroupsProxy(QObject* parent) : RecordListProxy(GroupsModel::SortRole, true, parent) {}

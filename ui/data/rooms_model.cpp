@@ -19,7 +19,8 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("â
 
 }  // namespace
 
-RoomsModel::RoomsModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+RoomsModel::RoomsModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 void RoomsModel::refresh() {
   const ProjectAggregate& project = service_.projects().project();
@@ -59,8 +60,6 @@ std::optional<Room> RoomsModel::item_at(int row) const {
 }
 
 int RoomsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(rows.size()); }
-
-int RoomsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
 
 QVariant RoomsModel::data(const QModelIndex& index, int role) const {
   const RoomRow* row = index.isValid() ? row_at(index.row()) : nullptr;

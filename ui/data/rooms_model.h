@@ -2,8 +2,8 @@
 
 #include "domain/project_aggregate.h"
 #include "ui/data/record_list_proxy.h"
+#include "ui/data/titled_columns_model.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ struct RoomRow {
 
 // The rooms list: name, code, site, home class, type, capacity, lesson cards, status and the
 // row action. Everything a row shows is computed once per refresh.
-class RoomsModel : public QAbstractTableModel {
+class RoomsModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -44,7 +44,6 @@ class RoomsModel : public QAbstractTableModel {
   const RoomRow* row_at(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

@@ -23,7 +23,7 @@ QString branch_grades_text(const EducationBranch& branch) {
 }
 
 StructureModel::StructureModel(MasterDataService& service, const QString& kind_, QObject* parent)
-    : QAbstractTableModel(parent), kind(kind_), service_(service) {}
+    : TitledColumnsModel(COLUMNS, parent), kind(kind_), service_(service) {}
 
 std::array<QString, 4> StructureModel::row_values(const StructureRecord& record) const {
   const ProjectAggregate& project = service_.projects().project();
@@ -79,10 +79,6 @@ const StructureItem* StructureModel::item_at(int row) const {
 
 int StructureModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(items.size());
-}
-
-int StructureModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size());
 }
 
 QVariant StructureModel::data(const QModelIndex& index, int role) const {

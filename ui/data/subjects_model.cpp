@@ -14,7 +14,8 @@ const QStringList SubjectsModel::COLUMNS = {QStringLiteral("Név"),
                                             QStringLiteral("Állapot"),
                                             QStringLiteral("Művelet")};
 
-SubjectsModel::SubjectsModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+SubjectsModel::SubjectsModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 QString SubjectsModel::name_list(const std::set<QString>& names) {
   if (names.empty()) return QStringLiteral("—");
@@ -105,8 +106,6 @@ QString SubjectsModel::search_text(const QString& subject_id) const {
 
 int SubjectsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
 
-int SubjectsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
-
 QVariant SubjectsModel::data(const QModelIndex& index, int role) const {
   const std::optional<NamedEntity> item = index.isValid() ? item_at(index.row()) : std::nullopt;
   if (!item) return {};
@@ -140,11 +139,6 @@ QVariant SubjectsModel::data(const QModelIndex& index, int role) const {
           .arg(item->name, item->code, teachers, relations, item->active ? QStringLiteral("aktív") : QStringLiteral("inaktív"));
     default: return {};
   }
-}
-
-QVariant SubjectsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
-  return COLUMNS.at(section);
 }
 
 SubjectsProxy::SubjectsProxy(QObject* parent) : RecordListProxy(SubjectsModel::SortRole, false, parent) {}
