@@ -3,13 +3,11 @@
 #include "application/editing/branch_site_service.h"
 #include "application/editing/master_data_service.h"
 #include "application/editing/schedule_profile_service.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
 #include "ui/data/structure_editor_frame.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -27,10 +25,7 @@ const QStringList BranchEditorDialog::BRANCH_TYPES = {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 720;
-constexpr int PREFERRED_HEIGHT = 620;
-constexpr int MINIMUM_WIDTH = 560;
-constexpr int MINIMUM_HEIGHT = 440;
+constexpr DialogSize DIALOG_SIZE{720, 620, 560, 440};
 
 QString dialog_title(const std::optional<EducationBranch>& item, bool copy_mode) {
   if (!item) return QStringLiteral("Új intézményegység");
@@ -50,7 +45,7 @@ QSpinBox* grade_spin(const std::optional<int>& value, const QString& accessible_
 
 BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* parent,
                                        const std::optional<EducationBranch>& item, bool copy_mode)
-    : QDialog(parent) {
+    : RecordEditorDialog(parent) {
   const StructureEditorFrame frame = build_structure_editor_frame(
       this, QStringLiteral("EducationBranchEditorDialog"), dialog_title(item, copy_mode),
       QStringLiteral("A feladatellátási hely kapcsolatai megerősítéskor együtt módosulnak."),
@@ -106,7 +101,7 @@ BranchEditorDialog::BranchEditorDialog(MasterDataService& service, QWidget* pare
   sites->set_items(entries, item ? structure.branch_site_ids(item->id) : QStringList());
   frame.content->addWidget(sites, 1);
 
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 
@@ -122,13 +117,6 @@ void BranchEditorDialog::validate() {
   }
   error->hide();
   accept();
-}
-
-void BranchEditorDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("BranchEditorDialog::show", [this] {
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

@@ -1,27 +1,25 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_editor_dialog.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <optional>
 
-class QLabel;
 class QScrollArea;
 class QSpinBox;
 
 namespace zorvek {
 
 class ComboField;
-class DataDialogButtonBox;
 class EntityMultiSelector;
 class MasterDataService;
 class TextField;
 
 // The staged editor of one education branch (new, edit of `item`, or a copy of it) with its
 // sites. Accepting writes nothing; the branch list reads the fields and saves them.
-class BranchEditorDialog : public QDialog {
+class BranchEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -35,22 +33,15 @@ class BranchEditorDialog : public QDialog {
   std::optional<int> grade_to_value() const;
   void validate();
 
-  TextField* name = nullptr;
   TextField* short_name = nullptr;
   ComboField* branch_type = nullptr;
   QSpinBox* grade_from = nullptr;
   QSpinBox* grade_to = nullptr;
   TextField* grade_label = nullptr;
   ComboField* profile = nullptr;
-  ComboField* status = nullptr;
   TextField* notes = nullptr;
   EntityMultiSelector* sites = nullptr;
   QScrollArea* scroll_area = nullptr;
-  QLabel* error = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace zorvek

@@ -37,9 +37,9 @@ QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
 
 }  // namespace
 
-ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<NamedEntity>& item,
-                                     bool copy_mode)
-    : QDialog(parent), service_(service) {
+ClassEditorDialog::ClassEditorDialog(MasterDataService& service, QWidget* parent,
+                                     const std::optional<NamedEntity>& item, bool copy_mode)
+    : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_editor_dialog.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <optional>
 
-class QLabel;
 class QPlainTextEdit;
 class QSpinBox;
 
 namespace zorvek {
 
 class ComboField;
-class DataDialogButtonBox;
 class EntityColorEditor;
 class MasterDataService;
 class TextField;
@@ -22,7 +20,7 @@ class TextField;
 // The staged editor of one class: new, edit of `item`, or a copy of it. Accepting writes
 // nothing; the classes page reads the fields and calls the service, which trims and checks
 // uniqueness again.
-class ClassEditorDialog : public QDialog {
+class ClassEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -33,18 +31,14 @@ class ClassEditorDialog : public QDialog {
   void validate();
   void rebuild_sites();
 
-  TextField* name = nullptr;
   TextField* code = nullptr;
   TextField* grade = nullptr;
   ComboField* branch = nullptr;
   ComboField* site = nullptr;
   ComboField* teacher = nullptr;
   QSpinBox* student_count = nullptr;
-  ComboField* status = nullptr;
   QPlainTextEdit* notes = nullptr;
   EntityColorEditor* color_editor = nullptr;
-  QLabel* error = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
 
  private:
 

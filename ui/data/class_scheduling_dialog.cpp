@@ -9,28 +9,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace zorvek {
 
-namespace {
-
-QString class_name(const EditingSession& session, const QString& class_id) {
-  const NamedEntity* school_class = session.projects().project().classes.find(class_id);
-  if (school_class == nullptr) throw std::invalid_argument("ClassSchedulingDialog: unknown class");
-  return school_class->name;
-}
-
-}  // namespace
-
 ClassSchedulingDialog::ClassSchedulingDialog(EditingSession& session_, const QString& class_id_, QWidget* parent)
-    : ConstraintsDialog(QStringLiteral("%1 órarendi beállításai").arg(class_name(session_, class_id_)),
+    : ConstraintsDialog(QStringLiteral("%1 órarendi beállításai")
+                            .arg(record_name(session_.projects().project().classes, class_id_,
+                                             "ClassSchedulingDialog: unknown class")),
                         QStringLiteral("Állítsd be az elérhető időpontokat, a napi terhelést és a tanítási nap kívánt "
                                        "rendjét."),
                         parent),
       session(session_),
       class_id(class_id_) {
-  fit_to_available_screen(960, 580, 720, 460);
+  fit_to_screen({960, 580, 720, 460});
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("ClassSchedulingTabs"));
   tabs->setAccessibleName(QStringLiteral("Osztály órarendi beállításainak lapjai"));

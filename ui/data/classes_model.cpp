@@ -19,7 +19,8 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("â
 
 }  // namespace
 
-ClassesModel::ClassesModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+ClassesModel::ClassesModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 const ProjectAggregate& ClassesModel::project() const { return service_.projects().project(); }
 
@@ -77,8 +78,6 @@ QString ClassesModel::teacher_name(const NamedEntity& item) const {
 
 int ClassesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
 
-int ClassesModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
-
 QVariant ClassesModel::data(const QModelIndex& index, int role) const {
   const std::optional<NamedEntity> item = index.isValid() ? item_at(index.row()) : std::nullopt;
   if (!item) return {};
@@ -134,21 +133,12 @@ QVariant ClassesModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-QVariant ClassesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
-  return COLUMNS.at(section);
-}
-
-ClassesProxy::ClassesProxy(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(ClassesModel::SortRole);
-  setDynamicSortFilter(true);
-}
+ClassesProxy::ClassesProxy(QObject* parent) : RecordListProxy(ClassesModel::SortRole, true, parent) {}
 
 void ClassesProxy::set_filters(const QString& text, const QString& branch, const QString& site, const QString& state) {
-  query = text.trimmed().toCaseFolded();
+  store_search(text, state);
   branch_id = branch;
   site_id = site;
-  status = state;
   invalidateFilter();
 }
 
@@ -159,14 +149,9 @@ bool ClassesProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   if (!item) return false;
   if (!branch_id.isEmpty() && model->branch_id_of(item->id) != branch_id) return false;
   if (!site_id.isEmpty() && item->site_id != site_id) return false;
-  if (status == u"active" && !item->active) return false;
-  if (status == u"inactive" && item->active) return false;
-  if (query.isEmpty()) return true;
-  for (const QString& text : {item->name, item->code, item->grade_label, model->branch_name(*item), model->site_name(*item),
-                              model->teacher_name(*item)}) {
-    if (text.toCaseFolded().contains(query)) return true;
-  }
-  return false;
+  if (!admits_status(item->active)) return false;
+  return search_finds({item->name, item->code, item->grade_label, model->branch_name(*item), model->site_name(*item),
+                       model->teacher_name(*item)});
 }
 
 }  // namespace zorvek

@@ -2,9 +2,9 @@
 
 #include "application/editing/weekly_loads.h"
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
+#include "ui/data/titled_columns_model.h"
 
-#include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +18,7 @@ class MasterDataService;
 
 // The classes list: name, code, grade, branch, site, homeroom teacher, group count, weekly
 // load, status and actions. Group counts and weekly loads are computed once per reload.
-class ClassesModel : public QAbstractTableModel {
+class ClassesModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -46,9 +46,7 @@ class ClassesModel : public QAbstractTableModel {
   QString teacher_name(const NamedEntity& item) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::vector<NamedEntity> items;
   std::map<QString, int> group_counts;
@@ -61,7 +59,7 @@ class ClassesModel : public QAbstractTableModel {
 
 // Search over name, code, grade, branch, site and homeroom teacher (case-folded substring),
 // and the branch, site and status criteria.
-class ClassesProxy : public HungarianSortProxy {
+class ClassesProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
@@ -69,10 +67,8 @@ class ClassesProxy : public HungarianSortProxy {
 
   void set_filters(const QString& text, const QString& branch, const QString& site, const QString& state);
 
-  QString query;
   QString branch_id;
   QString site_id;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

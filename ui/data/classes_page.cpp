@@ -4,13 +4,13 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "application/editing/master_data_service.h"
 #include "editing_session/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui/data/class_editor_dialog.h"
 #include "ui/data/class_scheduling_dialog.h"
 #include "ui/data/classes_model.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_table.h"
+#include "ui/data/named_rows.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/text_fields.h"
@@ -24,18 +24,6 @@
 namespace zorvek {
 
 namespace {
-
-// Names with their ids, by case-folded name, for a filter combo.
-template <typename Records>
-std::vector<std::pair<QString, QString>> by_folded_name(const Records& records) {
-  std::vector<std::pair<QString, QString>> rows;
-  for (const auto& [id, record] : records) rows.push_back({record.name, id});
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const auto& a, const auto& b) {
-                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
-                   });
-  return rows;
-}
 
 // What the editor holds, as the values of a new class or as an edit of every field.
 template <class Values>
@@ -79,24 +67,29 @@ MasterListDescription classes_description() {
       .status = {.title = QStringLiteral("Osztály állapotának módosítása"),
                  .question = QStringLiteral("Biztosan %1?\n%2"),
                  .failure_title = QStringLiteral("Az osztály állapota nem módosítható")},
-      .inactive_refusal = QStringLiteral("Az osztályhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."),
+      .inactive_refusal =
+          QStringLiteral("Az osztályhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."),
       .delete_refusal = QStringLiteral("Az osztályhoz csoport vagy órakártya kapcsolódik; használd az inaktiválást."),
       .delete_title = QStringLiteral("Osztály végleges törlése"),
       .delete_failure_title = QStringLiteral("Az osztály nem törölhető"),
+      .create_failure_title = QStringLiteral("Az osztály nem hozható létre"),
+      .copy_failure_title = QStringLiteral("Az osztály másolata nem hozható létre"),
   };
 }
 
 }  // namespace
 
+template class RecordListPage<NamedEntity, ClassesModel, ClassesProxy, ClassEditorDialog>;
+
 ClassesPage::ClassesPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
-    : MasterListPage(
+    : ClassesListPage(
           service_, session_, prompts, classes_description(),
-          {.is_referenced = [service_](const QString& id) { return ClassGroupService(*service_).is_class_referenced(id); },
-           .set_active = [service_](const QString& id, bool active) { ClassGroupService(*service_).set_class_active(id, active); },
+          {.is_referenced =
+               [service_](const QString& id) { return ClassGroupService(*service_).is_class_referenced(id); },
+           .set_active = [service_](const QString& id,
+                                    bool active) { ClassGroupService(*service_).set_class_active(id, active); },
            .remove = [service_](const QString& id) { ClassGroupService(*service_).delete_class(id); }},
-          parent) {
-  model = new ClassesModel(*service, this);
-  proxy = new ClassesProxy(this);
+          &ProjectAggregate::classes, parent) {
   build(model, proxy,
         new EntityActionPanel(QStringLiteral("osztály"), QStringLiteral("Kapcsolódó csoportok"),
                               QStringLiteral("Órarendi korlátok")),
@@ -122,29 +115,13 @@ ClassesPage::ClassesPage(MasterDataService* service_, EditingSession* session_, 
 
 void ClassesPage::populate_filters() {
   const ProjectAggregate& project = service->projects().project();
-  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), by_folded_name(project.education_branches));
-  refill_filter(site_filter, QStringLiteral("Minden feladatellátási hely"), by_folded_name(project.sites));
+  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), rows_by_name(project.education_branches));
+  refill_filter(site_filter, QStringLiteral("Minden feladatellátási hely"), rows_by_name(project.sites));
 }
-
-void ClassesPage::reload_rows() { model->refresh(); }
 
 void ClassesPage::apply_filters() {
   proxy->set_filters(search->text(), branch_filter->currentData().toString(), site_filter->currentData().toString(),
                      QStringLiteral("all"));
-}
-
-std::optional<ListedRecord> ClassesPage::selected_record() const {
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return std::nullopt;
-  return ListedRecord{.id = item->id, .name = item->name, .active = item->active};
-}
-
-std::optional<NamedEntity> ClassesPage::selected_item() const {
-  const std::optional<QString> id = selected_id();
-  if (!id) return std::nullopt;
-  const NamedEntity* item = service->projects().project().classes.find(*id);
-  if (item == nullptr) return std::nullopt;
-  return *item;
 }
 
 void ClassesPage::refresh_details() {
@@ -184,20 +161,6 @@ void ClassesPage::refresh_details() {
 bool ClassesPage::add_from_editor(const ClassEditorDialog& editor, const QString& failure_title) {
   return write_and_reload(*this, failure_title,
                           [&] { return ClassGroupService(*service).add_class(class_values_of<ClassValues>(editor)).id; });
-}
-
-bool ClassesPage::create_record() {
-  ClassEditorDialog editor(*service, this);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("Az osztály nem hozható létre"));
-}
-
-bool ClassesPage::copy_selected() {
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return false;
-  ClassEditorDialog editor(*service, this, item, true);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("Az osztály másolata nem hozható létre"));
 }
 
 bool ClassesPage::edit_selected() {

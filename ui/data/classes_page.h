@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "ui/data/master_list_page.h"
+#include "ui/data/record_list_page.h"
 
 #include <QString>
 
@@ -14,11 +14,14 @@ class ClassesModel;
 class ClassesProxy;
 class ComboField;
 
+using ClassesListPage = RecordListPage<NamedEntity, ClassesModel, ClassesProxy, ClassEditorDialog>;
+extern template class RecordListPage<NamedEntity, ClassesModel, ClassesProxy, ClassEditorDialog>;
+
 // The "Osztályok" list of the data center: classes with their weekly load, filters, details
 // and every class operation. Class records change through the class service (not undoable);
 // scheduling constraints through the session's undoable edit, which the dialog makes itself.
 // The page reloads from the project after each write and selects the class concerned.
-class ClassesPage : public MasterListPage {
+class ClassesPage : public ClassesListPage {
   Q_OBJECT
 
  public:
@@ -29,31 +32,21 @@ class ClassesPage : public MasterListPage {
   bool create_class() { return create_record(); }
   bool select_class(const QString& identifier) { return select_record(identifier); }
 
-  std::optional<NamedEntity> selected_item() const;
-  bool create_record() override;
   bool edit_selected() override;
-  bool copy_selected() override;
   bool manage_groups();
   bool open_scheduling_constraints();
 
   ComboField* branch_filter = nullptr;
   ComboField* site_filter = nullptr;
-  ClassesModel* model = nullptr;
-  ClassesProxy* proxy = nullptr;
 
  signals:
   void manageGroupsRequested(const QString& class_id);
 
  protected:
-  std::optional<ListedRecord> selected_record() const override;
   void populate_filters() override;
-  void reload_rows() override;
   void apply_filters() override;
   void refresh_details() override;
-
- private:
-  // Writes the editor's values as a new class; the title names the failure.
-  bool add_from_editor(const ClassEditorDialog& editor, const QString& failure_title);
+  bool add_from_editor(const ClassEditorDialog& editor, const QString& failure_title) override;
 };
 
 }  // namespace zorvek

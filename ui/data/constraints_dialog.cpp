@@ -1,8 +1,6 @@
 #include "ui/data/constraints_dialog.h"
 
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
-#include "ui_system/components/event_guard.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -13,7 +11,7 @@
 namespace zorvek {
 
 ConstraintsDialog::ConstraintsDialog(const QString& title, const QString& introduction, QWidget* parent)
-    : QDialog(parent) {
+    : ScreenFittedDialog(parent) {
   setObjectName(QStringLiteral("EntityConstraintsDialog"));
   setWindowTitle(title + QStringLiteral(" – ZORVEK Ridevuz"));
   setModal(true);
@@ -68,23 +66,6 @@ void ConstraintsDialog::invalid(const QString& message) {
 void ConstraintsDialog::clear_error() {
   error->clear();
   error->hide();
-}
-
-void ConstraintsDialog::fit_to_available_screen(int preferred_width, int preferred_height, int minimum_width,
-                                                int minimum_height) {
-  fit_ = FitSizes{preferred_width, preferred_height, minimum_width, minimum_height};
-  fit_dialog_to_screen(this, preferred_width, preferred_height, minimum_width, minimum_height);
-}
-
-void ConstraintsDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("ConstraintsDialog::showEvent", [&] {
-    if (layout() != nullptr) layout()->activate();
-    if (fit_) {
-      settle_dialog_on_screen(this, fit_->preferred_width, fit_->preferred_height, fit_->minimum_width,
-                              fit_->minimum_height);
-    }
-  });
 }
 
 }  // namespace zorvek

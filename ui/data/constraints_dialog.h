@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "domain/ordered_map.h"
+#include "ui/data/dialog_screen_fit.h"
+
 #include <QString>
 
-#include <optional>
+#include <stdexcept>
 #include <utility>
 
 class QFormLayout;
@@ -18,7 +20,7 @@ class DataDialogButtonBox;
 // The modal frame of the class, subject and group scheduling dialogs: the editor shell, a
 // body the subclass fills, the inline error and a button row whose primary button the
 // subclass connects to its own save. The dialog saves itself and closes only on success.
-class ConstraintsDialog : public QDialog {
+class ConstraintsDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -32,20 +34,15 @@ class ConstraintsDialog : public QDialog {
   std::pair<QFrame*, QFormLayout*> card() const;
   void invalid(const QString& message);
   void clear_error();
-  // Fits the dialog to the usable screen now, and again when it is shown.
-  void fit_to_available_screen(int preferred_width, int preferred_height, int minimum_width, int minimum_height);
 
  protected:
-  void showEvent(QShowEvent* event) override;
-
- private:
-  struct FitSizes {
-    int preferred_width;
-    int preferred_height;
-    int minimum_width;
-    int minimum_height;
-  };
-  std::optional<FitSizes> fit_;
+  // The name of the record that the dialog is for; an unknown id is the caller's fault.
+  template <class Record>
+  static QString record_name(const OrderedMap<QString, Record>& records, const QString& id, const char* fault) {
+    const Record* record = records.find(id);
+    if (record == nullptr) throw std::invalid_argument(fault);
+    return record->name;
+  }
 };
 
 }  // namespace zorvek

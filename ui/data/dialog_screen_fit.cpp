@@ -20,12 +20,11 @@ QRect available_dialog_geometry(const QDialog* dialog) {
   return usable_dialog_area(available, parent->window()->frameGeometry());
 }
 
-void fit_dialog_to_screen(QDialog* dialog, int preferred_width, int preferred_height, int minimum_width,
-                          int minimum_height, bool position) {
+void fit_dialog_to_screen(QDialog* dialog, const DialogSize& size, bool position) {
   const QRect area = available_dialog_geometry(dialog);
   const int overhead = dialog->frameGeometry().height() - dialog->geometry().height();
-  const DialogFit fit = fit_dialog_size(area, overhead, QSize(preferred_width, preferred_height),
-                                        QSize(minimum_width, minimum_height));
+  const DialogFit fit = fit_dialog_size(area, overhead, QSize(size.preferred_width, size.preferred_height),
+                                        QSize(size.minimum_width, size.minimum_height));
   dialog->setMinimumSize(fit.minimum);
   dialog->setMaximumSize(fit.maximum);
   dialog->resize(fit.size);
@@ -34,19 +33,31 @@ void fit_dialog_to_screen(QDialog* dialog, int preferred_width, int preferred_he
   dialog->move(top_left);
 }
 
-void settle_dialog_on_screen(QDialog* dialog, int preferred_width, int preferred_height, int minimum_width,
-                             int minimum_height) {
-  fit_dialog_to_screen(dialog, preferred_width, preferred_height, minimum_width, minimum_height, true);
+void settle_dialog_on_screen(QDialog* dialog, const DialogSize& size) {
+  fit_dialog_to_screen(dialog, size, true);
   const QPointer<QDialog> guarded(dialog);
-  QTimer::singleShot(0, dialog, [guarded, preferred_width, preferred_height, minimum_width, minimum_height] {
+  QTimer::singleShot(0, dialog, [guarded, size] {
     run_guarded("settle_dialog_on_screen", [&] {
       if (!guarded) return;
       if (QLayout* layout = guarded->layout()) {
         layout->invalidate();
         layout->activate();
       }
-      fit_dialog_to_screen(guarded, preferred_width, preferred_height, minimum_width, minimum_height, true);
+      fit_dialog_to_screen(guarded, size, true);
     });
+  });
+}
+
+void ScreenFittedDialog::fit_to_screen(const DialogSize& size) {
+  size_ = size;
+  fit_dialog_to_screen(this, size);
+}
+
+void ScreenFittedDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  run_guarded("ScreenFittedDialog::showEvent", [&] {
+    if (layout() != nullptr) layout()->activate();
+    if (size_) settle_dialog_on_screen(this, *size_);
   });
 }
 

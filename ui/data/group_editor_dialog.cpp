@@ -47,7 +47,7 @@ const QStringList GroupEditorDialog::TYPES = {QStringLiteral("Bontott csoport"),
 
 GroupEditorDialog::GroupEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Group>& item,
                                      bool copy_mode)
-    : QDialog(parent), service_(service) {
+    : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);

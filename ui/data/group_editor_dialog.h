@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_editor_dialog.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +15,6 @@ class QSpinBox;
 namespace zorvek {
 
 class ComboField;
-class DataDialogButtonBox;
 class EntityMultiSelector;
 class MasterDataService;
 class TextField;
@@ -23,7 +22,7 @@ class TextField;
 // The staged editor of one group: new, edit of `item`, or a copy of it. Accepting writes
 // nothing; the groups page reads the fields and calls the service, which trims and checks
 // uniqueness again.
-class GroupEditorDialog : public QDialog {
+class GroupEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -42,18 +41,14 @@ class GroupEditorDialog : public QDialog {
   QStringList source_class_ids() const;
   void update_branch_summary();
 
-  TextField* name = nullptr;
   TextField* code = nullptr;
   ComboField* group_type = nullptr;
   ComboField* subject = nullptr;
   ComboField* teacher = nullptr;
   QSpinBox* student_count = nullptr;
-  ComboField* status = nullptr;
   QPlainTextEdit* notes = nullptr;
   EntityMultiSelector* selector = nullptr;
   QLabel* branch_summary = nullptr;
-  QLabel* error = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
 
  private:
 

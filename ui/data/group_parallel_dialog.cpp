@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 #include <tuple>
 
 namespace zorvek {
@@ -34,12 +33,6 @@ namespace {
 const QString PLACEMENT_MARKER = QStringLiteral("Csoport-elhelyezés-szerkesztő");
 const QString PARALLEL_MARKER = QStringLiteral("Csoportpárhuzam-szerkesztő");
 constexpr const char16_t* WEEKDAY_LABELS[] = {u"H", u"K", u"Sze", u"Cs", u"P", u"Szo", u"V"};
-
-QString group_name(const EditingSession& session, const QString& group_id) {
-  const Group* group = session.projects().project().groups.find(group_id);
-  if (group == nullptr) throw std::invalid_argument("GroupParallelDialog: unknown group");
-  return group->name;
-}
 
 QComboBox* combo(const char* object_name, const QString& accessible_name,
                  const QList<std::pair<QString, QVariant>>& items) {
@@ -54,13 +47,15 @@ QComboBox* combo(const char* object_name, const QString& accessible_name,
 
 GroupParallelDialog::GroupParallelDialog(EditingSession& session_, const QString& group_id_, QWidget* parent,
                                          const std::optional<QStringList>& initial_partner_group_ids)
-    : ConstraintsDialog(QStringLiteral("%1 órarendi beállításai").arg(group_name(session_, group_id_)),
-                        QStringLiteral("Állítsd be az automatikus elhelyezést, az elérhető időpontokat, a terhelést és "
-                                       "az együtt futó csoportokat."),
-                        parent),
+    : ConstraintsDialog(
+          QStringLiteral("%1 órarendi beállításai")
+              .arg(record_name(session_.projects().project().groups, group_id_, "GroupParallelDialog: unknown group")),
+          QStringLiteral("Állítsd be az automatikus elhelyezést, az elérhető időpontokat, a terhelést és "
+                         "az együtt futó csoportokat."),
+          parent),
       session(session_),
       group_id(group_id_) {
-  fit_to_available_screen(960, 540, 720, 420);
+  fit_to_screen({960, 540, 720, 420});
   policy_ = GroupLinkPlanner(session.rule_service()).group_placement_rule(group_id);
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("GroupSchedulingTabs"));

@@ -24,7 +24,8 @@ const QStringList NO_TEXTS;
 
 }  // namespace
 
-GroupsModel::GroupsModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+GroupsModel::GroupsModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 void GroupsModel::refresh() {
   const ProjectAggregate& project = service_.projects().project();
@@ -95,8 +96,6 @@ QString GroupsModel::teacher_name(int row) const {
 }
 
 int GroupsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
-
-int GroupsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
 
 Qt::ItemFlags GroupsModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
@@ -179,23 +178,14 @@ bool GroupsModel::setData(const QModelIndex& index, const QVariant& value, int r
   return true;
 }
 
-QVariant GroupsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
-  return COLUMNS.at(section);
-}
-
-GroupsProxy::GroupsProxy(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(GroupsModel::SortRole);
-  setDynamicSortFilter(true);
-}
+GroupsProxy::GroupsProxy(QObject* parent) : RecordListProxy(GroupsModel::SortRole, true, parent) {}
 
 void GroupsProxy::set_filters(const QString& text, const QString& source_class, const QString& branch,
                               const QString& type, const QString& state) {
-  query = text.trimmed().toCaseFolded();
+  store_search(text, state);
   class_id = source_class;
   branch_id = branch;
   group_type = type;
-  status = state;
   invalidateFilter();
 }
 
@@ -207,8 +197,7 @@ bool GroupsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   if (!class_id.isEmpty() && !item.class_ids().contains(class_id)) return false;
   if (!branch_id.isEmpty() && !model->branch_ids(source_row).contains(branch_id)) return false;
   if (!group_type.isEmpty() && item.group_type != group_type) return false;
-  if (status == u"active" && !item.active) return false;
-  if (status == u"inactive" && item.active) return false;
+  if (!admits_status(item.active)) return false;
   if (query.isEmpty()) return true;
   const QStringList& texts = model->search_texts(source_row);
   return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.contains(query); });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
+#include "ui/data/titled_columns_model.h"
 
-#include <QAbstractTableModel>
 #include <QSet>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +19,7 @@ class MasterDataService;
 // classes, subject, teacher, head count, status and actions. The checked set is the page's
 // multi-group selection; it survives reloads, sorting and filtering and forgets only groups
 // that no longer exist. Every display and search text is computed once per reload.
-class GroupsModel : public QAbstractTableModel {
+class GroupsModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -47,11 +47,9 @@ class GroupsModel : public QAbstractTableModel {
   QString teacher_name(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::vector<Group> items;
   QSet<QString> checked_ids;
@@ -75,7 +73,7 @@ class GroupsModel : public QAbstractTableModel {
 
 // Search over name, code, type, source classes, subject and teacher (case-folded substring),
 // and the source class, branch, type and status criteria (empty means all).
-class GroupsProxy : public HungarianSortProxy {
+class GroupsProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
@@ -84,11 +82,9 @@ class GroupsProxy : public HungarianSortProxy {
   void set_filters(const QString& text, const QString& source_class, const QString& branch, const QString& type,
                    const QString& state);
 
-  QString query;
   QString class_id;
   QString branch_id;
   QString group_type;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

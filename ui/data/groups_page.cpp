@@ -5,11 +5,11 @@
 #include "application/editing/master_data_service.h"
 #include "application/editing/rule_descriptions.h"
 #include "editing_session/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui/data/data_navigation.h"
 #include "ui/data/group_editor_dialog.h"
 #include "ui/data/group_parallel_dialog.h"
 #include "ui/data/groups_model.h"
+#include "ui/data/named_rows.h"
 #include "ui/data/master_data_table.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"
@@ -20,8 +20,6 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QSet>
-
-#include <algorithm>
 
 namespace zorvek {
 
@@ -84,26 +82,30 @@ MasterListDescription groups_description() {
       .delete_refusal = QStringLiteral("A csoporthoz órakártyák kapcsolódnak; használd az inaktiválást."),
       .delete_title = QStringLiteral("Csoport végleges törlése"),
       .delete_failure_title = QStringLiteral("A csoport nem törölhető"),
+      .create_failure_title = QStringLiteral("A csoport nem hozható létre"),
+      .copy_failure_title = QStringLiteral("A csoport másolata nem hozható létre"),
   };
 }
 
 }  // namespace
 
+template class RecordListPage<Group, GroupsModel, GroupsProxy, GroupEditorDialog>;
+
 GroupsPage::GroupsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
-    : MasterListPage(
+    : GroupsListPage(
           service_, session_, prompts, groups_description(),
-          {.is_referenced = [service_](const QString& id) { return ClassGroupService(*service_).is_group_referenced(id); },
-           .set_active = [service_](const QString& id, bool active) { ClassGroupService(*service_).set_group_active(id, active); },
+          {.is_referenced =
+               [service_](const QString& id) { return ClassGroupService(*service_).is_group_referenced(id); },
+           .set_active = [service_](const QString& id,
+                                    bool active) { ClassGroupService(*service_).set_group_active(id, active); },
            .remove = [service_](const QString& id) { ClassGroupService(*service_).delete_group(id); }},
-          parent) {
+          &ProjectAggregate::groups, parent) {
   parallel_button = new SecondaryButton(QStringLiteral("Összekapcsolás"));
   parallel_button->set_icon_kind(QStringLiteral("relationships"));
   parallel_button->setAccessibleName(QStringLiteral("A kijelölt csoportok párhuzamos órarendi kapcsolata"));
   parallel_button->setAccessibleDescription(QStringLiteral(
       "A táblázat első oszlopában bepipált legalább két csoportot egyetlen visszavonható művelettel összekapcsol."));
   parallel_button->setEnabled(false);
-  model = new GroupsModel(*service, this);
-  proxy = new GroupsProxy(this);
   build(model, proxy,
         new EntityActionPanel(QStringLiteral("csoport"), QStringLiteral("Kapcsolódó órakártyák"),
                               QStringLiteral("Órarendi beállítások")),
@@ -144,16 +146,10 @@ void GroupsPage::populate_filters() {
   const ProjectAggregate& project = service->projects().project();
   std::vector<std::pair<QString, QString>> classes;
   for (const NamedEntity& record : ClassGroupService(*service).classes()) classes.push_back({record.name, record.id});
-  std::vector<std::pair<QString, QString>> branches;
-  for (const auto& [id, record] : project.education_branches) branches.push_back({record.name, id});
-  std::stable_sort(branches.begin(), branches.end(),
-                   [](const auto& a, const auto& b) {
-                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
-                   });
   std::vector<std::pair<QString, QString>> types;
   for (const QString& type : GroupEditorDialog::TYPES) types.push_back({type, type});
   refill_filter(class_filter, QStringLiteral("Minden forrásosztály"), classes);
-  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), branches);
+  refill_filter(branch_filter, QStringLiteral("Minden intézményegység"), rows_by_name(project.education_branches));
   refill_filter(type_filter, QStringLiteral("Minden típus"), types);
 }
 
@@ -188,20 +184,6 @@ void GroupsPage::parallel_selection_changed() {
   parallel_button->setEnabled(session != nullptr);
   parallel_button->setText(QStringLiteral("Összekapcsolás (%1)").arg(checked));
   parallel_button->setToolTip(QStringLiteral("A bepipált csoportok párhuzamos összekapcsolása"));
-}
-
-std::optional<Group> GroupsPage::selected_item() const {
-  const std::optional<QString> id = selected_id();
-  if (!id) return std::nullopt;
-  const Group* item = service->projects().project().groups.find(*id);
-  if (item == nullptr) return std::nullopt;
-  return *item;
-}
-
-std::optional<ListedRecord> GroupsPage::selected_record() const {
-  const std::optional<Group> item = selected_item();
-  if (!item) return std::nullopt;
-  return ListedRecord{.id = item->id, .name = item->name, .active = item->active};
 }
 
 QStringList GroupsPage::selected_ids() const {
@@ -268,20 +250,6 @@ void GroupsPage::refresh_details() {
 bool GroupsPage::add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) {
   return write_and_reload(*this, failure_title,
                           [&] { return ClassGroupService(*service).add_group(group_values_of<GroupValues>(editor)).id; });
-}
-
-bool GroupsPage::create_record() {
-  GroupEditorDialog editor(*service, this);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A csoport nem hozható létre"));
-}
-
-bool GroupsPage::copy_selected() {
-  const std::optional<Group> item = selected_item();
-  if (!item) return false;
-  GroupEditorDialog editor(*service, this, item, true);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A csoport másolata nem hozható létre"));
 }
 
 bool GroupsPage::edit_selected() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "ui/data/master_list_page.h"
+#include "ui/data/record_list_page.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,13 +16,16 @@ class GroupsModel;
 class GroupsProxy;
 class SecondaryButton;
 
+using GroupsListPage = RecordListPage<Group, GroupsModel, GroupsProxy, GroupEditorDialog>;
+extern template class RecordListPage<Group, GroupsModel, GroupsProxy, GroupEditorDialog>;
+
 // The "Csoportok" list of the data center: teaching groups with their source classes,
 // filters, details and every group operation. Group records change through the class and
 // group service (not undoable); the groups checked in the first column are linked as parallel
 // through the session's undoable edit, and a group's scheduling settings through the dialog
 // that saves itself. The page reloads from the project after each write and selects the group
 // concerned.
-class GroupsPage : public MasterListPage {
+class GroupsPage : public GroupsListPage {
   Q_OBJECT
 
  public:
@@ -36,12 +39,9 @@ class GroupsPage : public MasterListPage {
   // Chooses the class in the source class filter (when it offers it) and applies the filters;
   // the search, branch and type filters stay as they are.
   void set_source_class_filter(const QString& class_id);
-  std::optional<Group> selected_item() const;
   // The checked group ids, sorted; hidden rows count too.
   QStringList selected_ids() const;
-  bool create_record() override;
   bool edit_selected() override;
-  bool copy_selected() override;
   bool show_linked_cards();
   bool open_parallel_groups();
   bool link_selected_parallel_groups();
@@ -50,25 +50,21 @@ class GroupsPage : public MasterListPage {
   ComboField* branch_filter = nullptr;
   ComboField* type_filter = nullptr;
   SecondaryButton* parallel_button = nullptr;
-  GroupsModel* model = nullptr;
-  GroupsProxy* proxy = nullptr;
 
  signals:
   // Declared for the data center, which shows that class; no control of the page emits it.
   void openClassRequested(const QString& class_id);
 
  protected:
-  std::optional<ListedRecord> selected_record() const override;
   void populate_filters() override;
   void reload_rows() override;
   void apply_filters() override;
   void refresh_details() override;
   void fit_page_to_width(int width) override;
+  bool add_from_editor(const GroupEditorDialog& editor, const QString& failure_title) override;
 
  private:
   void parallel_selection_changed();
-  // Writes the editor's values as a new group; the title names the failure.
-  bool add_from_editor(const GroupEditorDialog& editor, const QString& failure_title);
 };
 
 }  // namespace zorvek

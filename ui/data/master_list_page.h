@@ -42,7 +42,7 @@ struct ListFilter {
 
 // What a master-data list page shows and says: its header, search, filters and buttons, its
 // table's narrow-mode columns, the noun of its row count, and the texts of its status change,
-// its refusals and its permanent delete.
+// its refusals, its permanent delete and its failed additions.
 struct MasterListDescription {
   QString object_name{};
   QString title{};
@@ -86,6 +86,9 @@ struct MasterListDescription {
   // that names the record.
   QString delete_question{};
   QString delete_failure_title{};
+  // The titles of a failed new record and of a failed copy.
+  QString create_failure_title{};
+  QString copy_failure_title{};
 };
 
 // What the list operations need of the selected record.

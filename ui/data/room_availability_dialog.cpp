@@ -2,17 +2,14 @@
 
 #include "domain/timetable_spans.h"
 #include "editing_session/editing_session.h"
-#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
-#include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/icons.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QLayout>
+#include <QPushButton>
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,18 +18,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 940;
-constexpr int PREFERRED_HEIGHT = 620;
-constexpr int MINIMUM_WIDTH = 720;
-constexpr int MINIMUM_HEIGHT = 480;
-
-QLabel* styled_label(const QString& text, const char* object_name, bool wrap = false) {
-  auto* label = new QLabel(text);
-  label->setObjectName(QLatin1String(object_name));
-  label->setWordWrap(wrap);
-  return label;
-}
-
+constexpr DialogSize DIALOG_SIZE{940, 620, 720, 480};
 
 UnavailableInterval interval_of(const TimetableRule& rule) {
   // The stored name is "{room} – {label} nem használható"; the room may have been renamed
@@ -59,7 +45,7 @@ AvailabilityKeySet cells_of_weekday(const AvailabilityKeySet& cells, int weekday
 }  // namespace
 
 RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QString& room_id, QWidget* parent)
-    : QDialog(parent), session_(session), room_id_(room_id) {
+    : ScreenFittedDialog(parent), session_(session), room_id_(room_id) {
   const ProjectAggregate& project = session.projects().project();
   const Room* room = project.rooms.find(room_id);
   if (room == nullptr) throw std::invalid_argument("RoomAvailabilityDialog: unknown room");
@@ -70,7 +56,7 @@ RoomAvailabilityDialog::RoomAvailabilityDialog(EditingSession& session, const QS
   setObjectName(QStringLiteral("RoomAvailabilityDialog"));
   setWindowTitle(QStringLiteral("Terem elérhetősége – ZORVEK Ridevuz"));
   setModal(true);
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   build_layout();
   show_profile();
 }
@@ -109,77 +95,37 @@ void RoomAvailabilityDialog::load_rules(const ProjectAggregate& project) {
 }
 
 void RoomAvailabilityDialog::build_layout() {
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
+  const AvailabilityDialogTop top =
+      build_availability_top(this, QStringLiteral("rooms"), room_.name,
+                             QStringLiteral("Jelöld meg, mikor nem használható a terem. Az automatikus terv és az "
+                                            "ellenőrzés ezeket az időpontokat kizárja."),
+                             profiles_);
+  title = top.title;
+  profile_combo = top.profile_combo;
+  shared_notice = top.shared_notice;
 
-  auto* header = new QHBoxLayout();
-  auto* icon = new QLabel();
-  icon->setPixmap(zorvek_icon(QStringLiteral("rooms"), IconRole::Illustration).pixmap(38, 38));
-  icon->setFixedSize(38, 38);
-  header->addWidget(icon);
-  auto* heading = new QVBoxLayout();
-  title = styled_label(room_.name, "TeacherAvailabilityTitle");
-  heading->addWidget(title);
-  heading->addWidget(styled_label(QStringLiteral("Jelöld meg, mikor nem használható a terem. Az automatikus terv és az "
-                                                 "ellenőrzés ezeket az időpontokat kizárja."),
-                                  "TeacherAvailabilityHelper", true));
-  header->addLayout(heading, 1);
-  root->addLayout(header);
-
-  auto* profile_bar = new ScheduleProfileBar(QStringLiteral("Órarendi profil"), profiles_);
-  profile_combo = profile_bar->combo;
-  root->addWidget(profile_bar);
-
-  shared_notice = styled_label(QString(), "TeacherAvailabilitySharedNotice", true);
-  shared_notice->hide();
-  root->addWidget(shared_notice);
-
-  auto* card = new QFrame();
-  card->setObjectName(QStringLiteral("TeacherAvailabilityCard"));
-  auto* card_layout = new QVBoxLayout(card);
-  card_layout->setContentsMargins(14, 12, 14, 14);
-  card_layout->setSpacing(10);
-  auto* card_header = new QHBoxLayout();
   // On a small screen the dialog stands at its minimum width, where the title wraps to make
   // room for the buttons.
-  card_header->addWidget(styled_label(QStringLiteral("Heti használhatóság"), "TeacherAvailabilitySectionTitle", true), 1);
-  allow_day_button = new SecondaryButton(QStringLiteral("Kijelölt nap engedélyezése"), nullptr, QStringLiteral("compact"));
-  block_day_button = new SecondaryButton(QStringLiteral("Kijelölt nap tiltása"), nullptr, QStringLiteral("compact"));
-  clear_button = new SecondaryButton(QStringLiteral("Saját tiltások törlése"), nullptr, QStringLiteral("compact"));
-  for (QPushButton* button : {allow_day_button, block_day_button, clear_button}) {
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    card_header->addWidget(button);
-  }
-  card_layout->addLayout(card_header);
-  matrix = new AvailabilityMatrix(ROOM_AVAILABILITY_TERMINOLOGY);
+  auto* card = new AvailabilityGridCard(QStringLiteral("Heti használhatóság"), AvailabilityGridCard::TitleFit::Wrapping,
+                                        ROOM_AVAILABILITY_TERMINOLOGY);
+  matrix = card->matrix;
+  allow_day_button = card->allow_day_button;
+  block_day_button = card->block_day_button;
+  clear_button = card->clear_button;
   matrix->setAccessibleName(QStringLiteral("Terem heti használhatósági mátrixa"));
-  matrix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  card_layout->addWidget(matrix, 1);
-  card_layout->addWidget(styled_label(QStringLiteral("Használható · Nem használható · Közös tiltás. Kattintás vagy Szóköz "
-                                                     "váltja a kijelölt időpontot."),
-                                      "TeacherAvailabilityLegend", true));
-  root->addWidget(card, 1);
+  card->card_layout->addWidget(
+      availability_label(QStringLiteral("Használható · Nem használható · Közös tiltás. Kattintás vagy Szóköz "
+                                        "váltja a kijelölt időpontot."),
+                         "TeacherAvailabilityLegend", true));
+  top.root->addWidget(card, 1);
 
-  auto* footer = new QHBoxLayout();
-  footer->addStretch(1);
-  cancel_button = new SecondaryButton(QStringLiteral("Mégse"));
-  save_button = new PrimaryButton(QStringLiteral("Beállítások alkalmazása"));
-  save_button->setDefault(true);
-  footer->addWidget(cancel_button);
-  footer->addWidget(save_button);
-  root->addLayout(footer);
+  const AvailabilityFooter footer = build_availability_footer();
+  cancel_button = footer.cancel_button;
+  save_button = footer.save_button;
+  top.root->addLayout(footer.row);
 
   connect(profile_combo, &QComboBox::currentIndexChanged, this,
           [this](int) { run_guarded("RoomAvailabilityDialog::profile", [&] { show_profile(); }); });
-  connect(allow_day_button, &QPushButton::clicked, this, [this] {
-    run_guarded("RoomAvailabilityDialog::allow", [&] { matrix->set_current_day_unavailable(false); });
-  });
-  connect(block_day_button, &QPushButton::clicked, this, [this] {
-    run_guarded("RoomAvailabilityDialog::block", [&] { matrix->set_current_day_unavailable(true); });
-  });
-  connect(clear_button, &QPushButton::clicked, this,
-          [this] { run_guarded("RoomAvailabilityDialog::clear", [&] { matrix->clear_editable(); }); });
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_button, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -221,14 +167,6 @@ UnavailableIntervals RoomAvailabilityDialog::constraint_payload() const {
     entry.insert(entry.end(), intervals.begin(), intervals.end());
   }
   return payload;
-}
-
-void RoomAvailabilityDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("RoomAvailabilityDialog::showEvent", [&] {
-    if (layout() != nullptr) layout()->activate();
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

@@ -3,9 +3,9 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/project_aggregate.h"
 #include "editing_session/availability_cells.h"
+#include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_profiles.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <map>
@@ -30,7 +30,7 @@ class EditingSession;
 // profile does not teach on and of times that cover no lesson, and the stored times of every
 // weekday whose marks the user left alone (a block that covers only part of a lesson marks the
 // whole lesson, but keeps its own times until that day is edited).
-class RoomAvailabilityDialog : public QDialog {
+class RoomAvailabilityDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -50,9 +50,6 @@ class RoomAvailabilityDialog : public QDialog {
   QPushButton* clear_button = nullptr;
   QPushButton* cancel_button = nullptr;
   QPushButton* save_button = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   // What the room's own blocks were when loaded, per profile: the cells they marked and the

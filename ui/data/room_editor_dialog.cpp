@@ -37,7 +37,7 @@ QString dialog_title(const std::optional<Room>& item, bool copy_mode) {
 
 RoomEditorDialog::RoomEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Room>& item,
                                    bool copy_mode)
-    : QDialog(parent), service_(service) {
+    : RecordEditorDialog(parent), service_(service) {
   const ProjectAggregate& project = service.projects().project();
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_editor_dialog.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <optional>
 
-class QLabel;
 class QSpinBox;
 
 namespace zorvek {
 
 class ComboField;
-class DataDialogButtonBox;
 class MasterDataService;
 class TextField;
 
@@ -21,7 +19,7 @@ class TextField;
 // nothing; the rooms page reads the fields and calls the service, which trims and checks
 // uniqueness, the site and the home class again. The home class is offered among the active
 // classes of the chosen site.
-class RoomEditorDialog : public QDialog {
+class RoomEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -36,16 +34,12 @@ class RoomEditorDialog : public QDialog {
   // No value while the spin box stands at its "Nincs megadva" value.
   std::optional<int> capacity_value() const;
 
-  TextField* name = nullptr;
   TextField* code = nullptr;
   ComboField* site = nullptr;
   ComboField* home_class = nullptr;
   ComboField* room_type = nullptr;
   QSpinBox* capacity = nullptr;
-  ComboField* status = nullptr;
   TextField* notes = nullptr;
-  QLabel* error = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
 
  private:
   void refresh_home_classes();

@@ -19,7 +19,8 @@ QString or_dash(const QString& text) { return text.isEmpty() ? QStringLiteral("â
 
 }  // namespace
 
-RoomsModel::RoomsModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+RoomsModel::RoomsModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 void RoomsModel::refresh() {
   const ProjectAggregate& project = service_.projects().project();
@@ -59,8 +60,6 @@ std::optional<Room> RoomsModel::item_at(int row) const {
 }
 
 int RoomsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(rows.size()); }
-
-int RoomsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
 
 QVariant RoomsModel::data(const QModelIndex& index, int role) const {
   const RoomRow* row = index.isValid() ? row_at(index.row()) : nullptr;
@@ -111,16 +110,12 @@ QVariant RoomsModel::headerData(int section, Qt::Orientation orientation, int ro
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-RoomsProxy::RoomsProxy(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(RoomsModel::SortRole);
-  setDynamicSortFilter(true);
-}
+RoomsProxy::RoomsProxy(QObject* parent) : RecordListProxy(RoomsModel::SortRole, true, parent) {}
 
 void RoomsProxy::set_filters(const QString& text, const QString& site, const QString& type, const QString& state) {
-  query = text.trimmed().toCaseFolded();
+  store_search(text, state);
   site_id = site;
   room_type = type;
-  status = state;
   invalidateRowsFilter();
 }
 
@@ -131,13 +126,8 @@ bool RoomsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   const Room& room = row->room;
   if (!site_id.isEmpty() && row->site_id != site_id) return false;
   if (!room_type.isEmpty() && room.room_type != room_type) return false;
-  if (status == u"active" && !room.active) return false;
-  if (status == u"inactive" && room.active) return false;
-  if (query.isEmpty()) return true;
-  for (const QString& field : {room.name, room.code, room.room_type, row->site_name, room.notes}) {
-    if (field.toCaseFolded().contains(query)) return true;
-  }
-  return false;
+  if (!admits_status(room.active)) return false;
+  return search_finds({room.name, room.code, room.room_type, row->site_name, room.notes});
 }
 
 }  // namespace zorvek

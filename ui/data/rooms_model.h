@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
+#include "ui/data/titled_columns_model.h"
 
-#include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ struct RoomRow {
 
 // The rooms list: name, code, site, home class, type, capacity, lesson cards, status and the
 // row action. Everything a row shows is computed once per refresh.
-class RoomsModel : public QAbstractTableModel {
+class RoomsModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -44,7 +44,6 @@ class RoomsModel : public QAbstractTableModel {
   const RoomRow* row_at(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -56,7 +55,7 @@ class RoomsModel : public QAbstractTableModel {
 
 // Sorts by the model's sort keys and filters by a case-folded query (name, code, type,
 // effective site name, notes), the effective site, the exact room type and the status.
-class RoomsProxy : public HungarianSortProxy {
+class RoomsProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
@@ -64,10 +63,8 @@ class RoomsProxy : public HungarianSortProxy {
 
   void set_filters(const QString& text, const QString& site, const QString& type, const QString& state);
 
-  QString query;
   QString site_id;
   QString room_type;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

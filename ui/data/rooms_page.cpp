@@ -71,20 +71,24 @@ MasterListDescription rooms_description() {
       .refusals_on_notice = true,
       .delete_title = QStringLiteral("Terem végleges törlése"),
       .delete_failure_title = QStringLiteral("A terem nem törölhető"),
+      .create_failure_title = QStringLiteral("A terem nem hozható létre"),
+      .copy_failure_title = QStringLiteral("A terem másolata nem hozható létre"),
   };
 }
 
 }  // namespace
 
+template class RecordListPage<Room, RoomsModel, RoomsProxy, RoomEditorDialog>;
+
 RoomsPage::RoomsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
-    : MasterListPage(
+    : RoomsListPage(
           service_, session_, prompts, rooms_description(),
-          {.is_referenced = [service_](const QString& id) { return RoomSchoolService(*service_).is_room_referenced(id); },
-           .set_active = [service_](const QString& id, bool active) { RoomSchoolService(*service_).set_room_active(id, active); },
+          {.is_referenced =
+               [service_](const QString& id) { return RoomSchoolService(*service_).is_room_referenced(id); },
+           .set_active = [service_](const QString& id,
+                                    bool active) { RoomSchoolService(*service_).set_room_active(id, active); },
            .remove = [service_](const QString& id) { RoomSchoolService(*service_).delete_room(id); }},
-          parent) {
-  model = new RoomsModel(*service, this);
-  proxy = new RoomsProxy(this);
+          &ProjectAggregate::rooms, parent) {
   build(model, proxy,
         new MasterDataDetailsPanel(QStringLiteral("terem"), QStringLiteral("Elérhetőség"), QString(),
                                    QStringLiteral("Kapcsolódó adatok")),
@@ -118,25 +122,9 @@ void RoomsPage::populate_filters() {
   refill_filter(type_filter, QStringLiteral("Minden típus"), types);
 }
 
-void RoomsPage::reload_rows() { model->refresh(); }
-
 void RoomsPage::apply_filters() {
   proxy->set_filters(search->text(), site_filter->currentData().toString(), type_filter->currentData().toString(),
                      QStringLiteral("all"));
-}
-
-std::optional<ListedRecord> RoomsPage::selected_record() const {
-  const std::optional<Room> item = selected_item();
-  if (!item) return std::nullopt;
-  return ListedRecord{.id = item->id, .name = item->name, .active = item->active};
-}
-
-std::optional<Room> RoomsPage::selected_item() const {
-  const std::optional<QString> id = selected_id();
-  if (!id) return std::nullopt;
-  const Room* item = service->projects().project().rooms.find(*id);
-  if (item == nullptr) return std::nullopt;
-  return *item;
 }
 
 void RoomsPage::refresh_details() {
@@ -183,20 +171,6 @@ void RoomsPage::refresh_details() {
 bool RoomsPage::add_from_editor(const RoomEditorDialog& editor, const QString& failure_title) {
   return write_and_reload(*this, failure_title,
                           [&] { return RoomSchoolService(*service).add_room(values_of(editor)).id; });
-}
-
-bool RoomsPage::create_record() {
-  RoomEditorDialog editor(*service, this);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A terem nem hozható létre"));
-}
-
-bool RoomsPage::copy_selected() {
-  const std::optional<Room> item = selected_item();
-  if (!item) return false;
-  RoomEditorDialog editor(*service, this, item, true);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A terem másolata nem hozható létre"));
 }
 
 bool RoomsPage::edit_selected() {

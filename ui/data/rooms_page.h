@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "ui/data/master_list_page.h"
+#include "ui/data/record_list_page.h"
 
 #include <QString>
 
@@ -14,11 +14,14 @@ class RoomEditorDialog;
 class RoomsModel;
 class RoomsProxy;
 
+using RoomsListPage = RecordListPage<Room, RoomsModel, RoomsProxy, RoomEditorDialog>;
+extern template class RecordListPage<Room, RoomsModel, RoomsProxy, RoomEditorDialog>;
+
 // The "Termek" list of the data center: rooms with their site, home class, type, capacity and
 // lesson cards, filters, details and every room operation. Room records change through the
 // room service (not undoable); availability through the session's undoable constraint edit.
 // The page reloads from the project after each write and selects the room concerned.
-class RoomsPage : public MasterListPage {
+class RoomsPage : public RoomsListPage {
   Q_OBJECT
 
  public:
@@ -29,27 +32,17 @@ class RoomsPage : public MasterListPage {
   bool create_room() { return create_record(); }
   bool select_room(const QString& identifier) { return select_record(identifier); }
 
-  std::optional<Room> selected_item() const;
-  bool create_record() override;
   bool edit_selected() override;
-  bool copy_selected() override;
   bool open_availability();
 
   ComboField* site_filter = nullptr;
   ComboField* type_filter = nullptr;
-  RoomsModel* model = nullptr;
-  RoomsProxy* proxy = nullptr;
 
  protected:
-  std::optional<ListedRecord> selected_record() const override;
   void populate_filters() override;
-  void reload_rows() override;
   void apply_filters() override;
   void refresh_details() override;
-
- private:
-  // Writes the editor's values as a new room; the title names the failure.
-  bool add_from_editor(const RoomEditorDialog& editor, const QString& failure_title);
+  bool add_from_editor(const RoomEditorDialog& editor, const QString& failure_title) override;
 };
 
 }  // namespace zorvek

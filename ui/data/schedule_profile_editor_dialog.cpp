@@ -3,7 +3,6 @@
 #include "application/editing/master_data_service.h"
 #include "application/editing/next_lesson_proposal.h"
 #include "domain/errors.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
@@ -37,10 +36,7 @@ const std::array<QString, 7> ScheduleProfileEditorDialog::DAY_NAMES = {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 820;
-constexpr int PREFERRED_HEIGHT = 640;
-constexpr int MINIMUM_WIDTH = 640;
-constexpr int MINIMUM_HEIGHT = 480;
+constexpr DialogSize DIALOG_SIZE{820, 640, 640, 480};
 
 constexpr int DATA_TAB = 0;
 constexpr int SLOTS_TAB = 1;
@@ -59,6 +55,24 @@ const QString TIME_FORMAT = QStringLiteral("HH:mm");
 QString dialog_title(const std::optional<ScheduleProfile>& item, bool copy_mode) {
   if (!item) return QStringLiteral("Új órarendi profil");
   return copy_mode ? QStringLiteral("Órarendi profil másolata") : QStringLiteral("Órarendi profil szerkesztése");
+}
+
+// A tab whose form scrolls: the tab itself, the layout inside the named scroll area, and that
+// scroll area.
+struct ScrollingTab {
+  QWidget* tab;
+  QVBoxLayout* content;
+  QScrollArea* scroll;
+};
+
+ScrollingTab scrolling_tab(const QString& object_name, const QString& scroll_name) {
+  auto* tab = new QWidget();
+  tab->setObjectName(object_name);
+  auto* layout = new QVBoxLayout(tab);
+  layout->setContentsMargins(12, 10, 12, 10);
+  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(layout);
+  scroll->setAccessibleName(scroll_name);
+  return {tab, content, scroll};
 }
 
 QString slot_type_text(const QString& type) {
@@ -120,7 +134,7 @@ std::vector<ProfileSlotRow> default_lessons() {
 
 ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& service_, QWidget* parent,
                                                          const std::optional<ScheduleProfile>& item_, bool copy_mode_)
-    : QDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
+    : RecordEditorDialog(parent), service(service_), item(item_), copy_mode(copy_mode_) {
   const QString title = dialog_title(item, copy_mode);
   EditorScaffold scaffold(this, QStringLiteral("ScheduleProfileEditorDialog"), title,
                           QStringLiteral("Tanítási napok és pontos idősávok egy profilban."),
@@ -143,19 +157,15 @@ ScheduleProfileEditorDialog::ScheduleProfileEditorDialog(MasterDataService& serv
   body->addWidget(error);
 
   buttons = scaffold.add_buttons("ScheduleProfileEditorDialog::validate", [this] { validate(); });
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 
 QWidget* ScheduleProfileEditorDialog::build_data_tab() {
   const bool editing = item && !copy_mode;
-  auto* tab = new QWidget();
-  tab->setObjectName(QStringLiteral("ScheduleProfileDataTab"));
-  auto* layout = new QVBoxLayout(tab);
-  layout->setContentsMargins(12, 10, 12, 10);
-  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(layout);
+  auto [tab, content, scroll] =
+      scrolling_tab(QStringLiteral("ScheduleProfileDataTab"), QStringLiteral("Profil adatai görgethető űrlap"));
   scroll_area = scroll;
-  scroll_area->setAccessibleName(QStringLiteral("Profil adatai görgethető űrlap"));
 
   auto* form = new QFormLayout();
   form->setHorizontalSpacing(16);
@@ -312,13 +322,9 @@ QWidget* ScheduleProfileEditorDialog::build_slots_tab(const std::vector<BellPeri
 QWidget* ScheduleProfileEditorDialog::build_principles_tab() {
   const ScheduleProfile defaults{.regular_zero_period_policy = QStringLiteral("forbidden")};
   const ScheduleProfile& source = item ? *item : defaults;
-  auto* tab = new QWidget();
-  tab->setObjectName(QStringLiteral("ScheduleProfilePrinciplesTab"));
-  auto* layout = new QVBoxLayout(tab);
-  layout->setContentsMargins(12, 10, 12, 10);
-  auto [content, scroll] = MasterPageBase::add_editor_scroll_body(layout);
+  auto [tab, content, scroll] = scrolling_tab(QStringLiteral("ScheduleProfilePrinciplesTab"),
+                                              QStringLiteral("Órarendi alapelvek görgethető űrlap"));
   principles_scroll_area = scroll;
-  principles_scroll_area->setAccessibleName(QStringLiteral("Órarendi alapelvek görgethető űrlap"));
   content->addWidget(help_label(QStringLiteral("Ezek az ajánlások az automatikus elhelyezés, az optimalizálás és az "
                                                "újratervezés közös viselkedését szabályozzák."),
                                 QStringLiteral("ScheduleProfilePrinciplesHelp")));
@@ -617,13 +623,6 @@ void ScheduleProfileEditorDialog::validate() {
     return;
   }
   accept();
-}
-
-void ScheduleProfileEditorDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("ScheduleProfileEditorDialog::show", [this] {
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

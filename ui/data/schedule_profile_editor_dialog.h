@@ -2,8 +2,8 @@
 
 #include "application/editing/schedule_profile_service.h"
 #include "domain/project_aggregate.h"
+#include "ui/data/record_editor_dialog.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <array>
@@ -12,7 +12,6 @@
 #include <vector>
 
 class QCheckBox;
-class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
@@ -21,7 +20,6 @@ class QTableWidget;
 namespace zorvek {
 
 class ComboField;
-class DataDialogButtonBox;
 class MasterDataService;
 class SecondaryButton;
 class TextField;
@@ -29,7 +27,7 @@ class TextField;
 // The staged editor of one schedule profile (new, edit of `item`, or a copy of it) on three
 // tabs: its data and teaching days, its exact time slots, and its timetable principles.
 // Accepting writes nothing; the profile list reads the values and saves them.
-class ScheduleProfileEditorDialog : public QDialog {
+class ScheduleProfileEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -60,12 +58,10 @@ class ScheduleProfileEditorDialog : public QDialog {
   const std::optional<ScheduleProfile> item;
   const bool copy_mode;
 
-  TextField* name = nullptr;
   TextField* short_name = nullptr;
   TextField* notes = nullptr;
   ComboField* week_mode = nullptr;
   ComboField* first_week = nullptr;
-  ComboField* status = nullptr;
   std::map<int, QCheckBox*> day_checks;
   std::map<int, QString> day_ids;
 
@@ -84,13 +80,8 @@ class ScheduleProfileEditorDialog : public QDialog {
   ComboField* placement_preservation_strength = nullptr;
 
   QTabWidget* tabs = nullptr;
-  QLabel* error = nullptr;
   QScrollArea* scroll_area = nullptr;
   QScrollArea* principles_scroll_area = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* build_data_tab();

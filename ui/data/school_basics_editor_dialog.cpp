@@ -3,10 +3,8 @@
 #include "application/editing/master_data_service.h"
 #include "domain/errors.h"
 #include "domain/text_rules.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
-#include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -20,10 +18,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 620;
-constexpr int PREFERRED_HEIGHT = 470;
-constexpr int MINIMUM_WIDTH = 520;
-constexpr int MINIMUM_HEIGHT = 420;
+constexpr DialogSize DIALOG_SIZE{620, 470, 520, 420};
 
 SchoolBasics stored_basics(const ProjectAggregate& project) {
   const Institution institution = project.institution.value_or(Institution{});
@@ -39,7 +34,7 @@ SchoolBasics stored_basics(const ProjectAggregate& project) {
 
 SchoolBasicsEditorDialog::SchoolBasicsEditorDialog(MasterDataService& service, QWidget* parent,
                                                    const std::optional<SchoolBasics>& draft, const QString& refusal)
-    : QDialog(parent) {
+    : ScreenFittedDialog(parent) {
   const SchoolBasics start = draft.value_or(stored_basics(service.projects().project()));
   const QString title = QStringLiteral("Iskolai alapadatok szerkesztése");
   EditorScaffold scaffold(this, QStringLiteral("SchoolBasicsEditorDialog"), title,
@@ -72,7 +67,7 @@ SchoolBasicsEditorDialog::SchoolBasicsEditorDialog(MasterDataService& service, Q
   body->addStretch(1);
 
   buttons = scaffold.add_buttons("SchoolBasicsEditorDialog::validate", [this] { validate(); });
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(institution_name);
 }
 
@@ -101,13 +96,6 @@ void SchoolBasicsEditorDialog::validate() {
     return show_problem(refusal.message());
   }
   accept();
-}
-
-void SchoolBasicsEditorDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("SchoolBasicsEditorDialog::show", [this] {
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

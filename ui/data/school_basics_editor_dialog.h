@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/editing/room_school_service.h"
+#include "ui/data/dialog_screen_fit.h"
 
-#include <QDialog>
 #include <QString>
 
 #include <optional>
@@ -17,7 +17,7 @@ class TextField;
 
 // The staged editor of the school's basic data: the institution's names and OM identifier and
 // the project's name, school year and note. Accepting writes nothing; the basics page saves.
-class SchoolBasicsEditorDialog : public QDialog {
+class SchoolBasicsEditorDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -38,9 +38,6 @@ class SchoolBasicsEditorDialog : public QDialog {
   TextField* notes = nullptr;
   QLabel* error = nullptr;
   DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void show_problem(const QString& message);

@@ -2,12 +2,10 @@
 
 #include "application/editing/branch_site_service.h"
 #include "application/editing/master_data_service.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/structure_editor_frame.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -19,10 +17,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 700;
-constexpr int PREFERRED_HEIGHT = 600;
-constexpr int MINIMUM_WIDTH = 560;
-constexpr int MINIMUM_HEIGHT = 420;
+constexpr DialogSize DIALOG_SIZE{700, 600, 560, 420};
 
 QString dialog_title(const std::optional<Site>& item, bool copy_mode) {
   if (!item) return QStringLiteral("Új feladatellátási hely");
@@ -33,7 +28,7 @@ QString dialog_title(const std::optional<Site>& item, bool copy_mode) {
 
 SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, const std::optional<Site>& item,
                                    bool copy_mode)
-    : QDialog(parent) {
+    : RecordEditorDialog(parent) {
   const StructureEditorFrame frame = build_structure_editor_frame(
       this, QStringLiteral("SiteEditorDialog"), dialog_title(item, copy_mode),
       QStringLiteral("Az intézményegység-kapcsolatok megerősítéskor együtt módosulnak."),
@@ -67,7 +62,7 @@ SiteEditorDialog::SiteEditorDialog(MasterDataService& service, QWidget* parent, 
   branches->set_items(entries, item ? structure.site_branch_ids(item->id) : QStringList());
   frame.content->addWidget(branches, 1);
 
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 
@@ -79,13 +74,6 @@ void SiteEditorDialog::validate() {
   }
   error->hide();
   accept();
-}
-
-void SiteEditorDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("SiteEditorDialog::show", [this] {
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

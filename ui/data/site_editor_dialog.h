@@ -1,25 +1,21 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-
-#include <QDialog>
+#include "ui/data/record_editor_dialog.h"
 
 #include <optional>
 
-class QLabel;
 class QScrollArea;
 
 namespace zorvek {
 
-class ComboField;
-class DataDialogButtonBox;
 class EntityMultiSelector;
 class MasterDataService;
 class TextField;
 
 // The staged editor of one site (new, edit of `item`, or a copy of it) with its linked
 // education branches. Accepting writes nothing; the site list reads the fields and saves them.
-class SiteEditorDialog : public QDialog {
+class SiteEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -28,18 +24,11 @@ class SiteEditorDialog : public QDialog {
 
   void validate();
 
-  TextField* name = nullptr;
   TextField* short_name = nullptr;
   TextField* address = nullptr;
-  ComboField* status = nullptr;
   TextField* notes = nullptr;
   EntityMultiSelector* branches = nullptr;
   QScrollArea* scroll_area = nullptr;
-  QLabel* error = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace zorvek

@@ -23,7 +23,7 @@ QString branch_grades_text(const EducationBranch& branch) {
 }
 
 StructureModel::StructureModel(MasterDataService& service, const QString& kind_, QObject* parent)
-    : QAbstractTableModel(parent), kind(kind_), service_(service) {}
+    : TitledColumnsModel(COLUMNS, parent), kind(kind_), service_(service) {}
 
 std::array<QString, 4> StructureModel::row_values(const StructureRecord& record) const {
   const ProjectAggregate& project = service_.projects().project();
@@ -81,10 +81,6 @@ int StructureModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(items.size());
 }
 
-int StructureModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size());
-}
-
 QVariant StructureModel::data(const QModelIndex& index, int role) const {
   const StructureItem* item = index.isValid() ? item_at(index.row()) : nullptr;
   if (item == nullptr) return {};
@@ -117,14 +113,10 @@ QVariant StructureModel::headerData(int section, Qt::Orientation orientation, in
   return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-StructureProxy::StructureProxy(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(StructureModel::SortRole);
-  setDynamicSortFilter(true);
-}
+StructureProxy::StructureProxy(QObject* parent) : RecordListProxy(StructureModel::SortRole, true, parent) {}
 
 void StructureProxy::set_filters(const QString& text, const QString& state) {
-  query = text.trimmed().toCaseFolded();
-  status = state;
+  store_search(text, state);
   invalidateFilter();
 }
 
@@ -132,11 +124,7 @@ bool StructureProxy::filterAcceptsRow(int source_row, const QModelIndex&) const 
   const auto* model = qobject_cast<const StructureModel*>(sourceModel());
   const StructureItem* item = model ? model->item_at(source_row) : nullptr;
   if (item == nullptr) return false;
-  if (status == u"active" && !item->active) return false;
-  if (status == u"inactive" && item->active) return false;
-  if (query.isEmpty()) return true;
-  return std::any_of(item->values.begin(), item->values.end(),
-                     [this](const QString& value) { return value.toCaseFolded().contains(query); });
+  return admits_status(item->active) && search_finds(item->values);
 }
 
 }  // namespace zorvek

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
+#include "ui/data/titled_columns_model.h"
 
-#include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +31,7 @@ struct StructureItem {
 
 // The list of one kind of structural master data ("branches", "sites" or "profiles"): name,
 // short name, a summary and the relations by kind, status and the row action.
-class StructureModel : public QAbstractTableModel {
+class StructureModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -49,7 +49,6 @@ class StructureModel : public QAbstractTableModel {
   std::array<QString, 4> row_values(const StructureRecord& record) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
@@ -61,16 +60,13 @@ class StructureModel : public QAbstractTableModel {
 };
 
 // Sorts by the case-folded texts and keeps the rows that the status and the query admit.
-class StructureProxy : public HungarianSortProxy {
+class StructureProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
   explicit StructureProxy(QObject* parent = nullptr);
 
   void set_filters(const QString& text, const QString& state);
-
-  QString query;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

@@ -53,6 +53,19 @@ QString title_words(const QString& label) {
   return words.join(QLatin1Char(' '));
 }
 
+// What the profile editor holds that a new profile and an edit of every field share.
+template <class Values>
+Values profile_values_of(const ScheduleProfileEditorDialog& editor) {
+  return {.name = editor.name->text(),
+          .short_name = editor.short_name->text(),
+          .week_cycle_mode = editor.week_cycle(),
+          .first_week_type = editor.first_week_value(),
+          .day_rows = editor.teaching_days(),
+          .slot_rows = editor.time_slots(),
+          .notes = editor.notes->text(),
+          .active = editor.active_value()};
+}
+
 }  // namespace
 
 StructurePage::KindTexts StructurePage::config(const QString& kind) {
@@ -349,33 +362,18 @@ std::optional<QString> StructurePage::save(QDialog& dialog, const std::optional<
   auto& editor = static_cast<ScheduleProfileEditorDialog&>(dialog);
   const ProfilePrinciples principles = editor.timetable_principles();
   if (!identifier) {
-    return ScheduleProfileService(*service)
-        .add_schedule_profile({.name = editor.name->text(),
-                               .short_name = editor.short_name->text(),
-                               .week_cycle_mode = editor.week_cycle(),
-                               .first_week_type = editor.first_week_value(),
-                               .day_rows = editor.teaching_days(),
-                               .slot_rows = editor.time_slots(),
-                               .notes = editor.notes->text(),
-                               .active = editor.active_value(),
-                               .principles = principles})
-        .id;
+    ScheduleProfileValues values = profile_values_of<ScheduleProfileValues>(editor);
+    values.principles = principles;
+    return ScheduleProfileService(*service).add_schedule_profile(values).id;
   }
-  const ScheduleProfileEdit edit{.name = editor.name->text(),
-                                 .short_name = editor.short_name->text(),
-                                 .week_cycle_mode = editor.week_cycle(),
-                                 .first_week_type = editor.first_week_value(),
-                                 .day_rows = editor.teaching_days(),
-                                 .slot_rows = editor.time_slots(),
-                                 .notes = editor.notes->text(),
-                                 .active = editor.active_value(),
-                                 .afternoon_start_period_id = editor.afternoon_start_value(),
-                                 .regular_zero_period_policy = principles.regular_zero_period_policy,
-                                 .latest_periods_by_grade = principles.latest_periods_by_grade,
-                                 .latest_period_unknown = principles.latest_period_unknown,
-                                 .student_gap_strength = principles.student_gap_strength,
-                                 .weekly_distribution_strength = principles.weekly_distribution_strength,
-                                 .placement_preservation_strength = principles.placement_preservation_strength};
+  ScheduleProfileEdit edit = profile_values_of<ScheduleProfileEdit>(editor);
+  edit.afternoon_start_period_id = editor.afternoon_start_value();
+  edit.regular_zero_period_policy = principles.regular_zero_period_policy;
+  edit.latest_periods_by_grade = principles.latest_periods_by_grade;
+  edit.latest_period_unknown = principles.latest_period_unknown;
+  edit.student_gap_strength = principles.student_gap_strength;
+  edit.weekly_distribution_strength = principles.weekly_distribution_strength;
+  edit.placement_preservation_strength = principles.placement_preservation_strength;
   if (session != nullptr) {
     session->edit_schedule_profile_undoable(*identifier, edit);
   } else {

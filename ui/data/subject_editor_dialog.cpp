@@ -4,14 +4,12 @@
 #include "application/editing/rule_service.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
 #include "ui/data/master_page_base.h"
 #include "ui/rules/room_preference_editor.h"
 #include "ui_system/components/combo_fields.h"
-#include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QFormLayout>
@@ -24,10 +22,7 @@ namespace zorvek {
 
 namespace {
 
-constexpr int PREFERRED_WIDTH = 620;
-constexpr int PREFERRED_HEIGHT = 760;
-constexpr int MINIMUM_WIDTH = 560;
-constexpr int MINIMUM_HEIGHT = 420;
+constexpr DialogSize DIALOG_SIZE{620, 760, 560, 420};
 
 QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
   if (!item) return QStringLiteral("Új tantárgy");
@@ -38,7 +33,7 @@ QString dialog_title(const std::optional<NamedEntity>& item, bool copy_mode) {
 
 SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* parent,
                                          const std::optional<NamedEntity>& item, bool copy_mode)
-    : QDialog(parent) {
+    : RecordEditorDialog(parent) {
   const bool editing = item && !copy_mode;
   const QString title = dialog_title(item, copy_mode);
   EditorScaffold scaffold(this, QStringLiteral("SubjectEditorDialog"), title,
@@ -89,7 +84,7 @@ SubjectEditorDialog::SubjectEditorDialog(MasterDataService& service, QWidget* pa
 
   buttons = scaffold.add_buttons("SubjectEditorDialog::validate", [this] { validate(); },
                                  editing ? QStringLiteral("Módosítások mentése") : QStringLiteral("Tantárgy létrehozása"));
-  fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 
@@ -110,13 +105,6 @@ void SubjectEditorDialog::validate() {
   }
   error->hide();
   accept();
-}
-
-void SubjectEditorDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("SubjectEditorDialog::show", [this] {
-    settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-  });
 }
 
 }  // namespace zorvek

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-
-#include <QDialog>
+#include "ui/data/record_editor_dialog.h"
 
 #include <optional>
 
-class QLabel;
-
 namespace zorvek {
 
-class ComboField;
-class DataDialogButtonBox;
 class EntityColorEditor;
 class MasterDataService;
 class RoomPreferenceEditor;
@@ -20,7 +15,7 @@ class TextField;
 // The staged editor of one subject: new, edit of `item`, or a copy of it, with its colour and
 // room pool. Accepting writes nothing; the subjects page reads the fields and calls the
 // services.
-class SubjectEditorDialog : public QDialog {
+class SubjectEditorDialog : public RecordEditorDialog {
   Q_OBJECT
 
  public:
@@ -29,16 +24,9 @@ class SubjectEditorDialog : public QDialog {
 
   void validate();
 
-  TextField* name = nullptr;
   TextField* code = nullptr;
-  ComboField* status = nullptr;
   EntityColorEditor* color_editor = nullptr;
   RoomPreferenceEditor* room_preference = nullptr;
-  QLabel* error = nullptr;
-  DataDialogButtonBox* buttons = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void show_problem(const QString& message, QWidget* focus);

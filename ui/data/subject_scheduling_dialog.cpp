@@ -3,8 +3,8 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/user_failure_text.h"
 #include "editing_session/editing_session.h"
-#include "sorting/hungarian_natural_key.h"
 #include "ui/data/editor_frame.h"
+#include "ui/data/named_rows.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 
@@ -20,9 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <set>
-#include <stdexcept>
 
 namespace zorvek {
 
@@ -32,35 +30,18 @@ constexpr int KIND_ROLE = Qt::UserRole;
 constexpr int ID_ROLE = Qt::UserRole + 1;
 const QString TIME_FORMAT = QStringLiteral("HH:mm");
 
-QString subject_name(const EditingSession& session, const QString& subject_id) {
-  const NamedEntity* subject = session.projects().project().subjects.find(subject_id);
-  if (subject == nullptr) throw std::invalid_argument("SubjectSchedulingDialog: unknown subject");
-  return subject->name;
-}
-
-template <typename Entities>
-std::vector<std::pair<QString, QString>> active_by_name(const Entities& entities) {
-  std::vector<std::pair<QString, QString>> rows;
-  for (const auto& [id, entity] : entities) {
-    if (entity.active) rows.push_back({entity.name, id});
-  }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const auto& a, const auto& b) {
-                     return hungarian_natural_key(a.first) < hungarian_natural_key(b.first);
-                   });
-  return rows;
-}
-
 }  // namespace
 
 SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const QString& subject_id_, QWidget* parent)
-    : ConstraintsDialog(QStringLiteral("%1 órarendi korlátai").arg(subject_name(session_, subject_id_)),
+    : ConstraintsDialog(QStringLiteral("%1 órarendi korlátai")
+                            .arg(record_name(session_.projects().project().subjects, subject_id_,
+                                             "SubjectSchedulingDialog: unknown subject")),
                         QStringLiteral("Válaszd ki, mely osztályokra vagy csoportokra vonatkozzon az idősáv és az órák "
                                        "egymás utáni elrendezése."),
                         parent),
       session(session_),
       subject_id(subject_id_) {
-  fit_to_available_screen(760, 620, 620, 460);
+  fit_to_screen({760, 620, 620, 460});
   const ProjectAggregate& project = session.projects().project();
   const QList<TimetableRule> existing = EntityConstraintPlanner(session.rule_service()).subject_constraint_rules(subject_id);
   std::set<QString> class_ids;
@@ -116,9 +97,9 @@ SubjectSchedulingDialog::SubjectSchedulingDialog(EditingSession& session_, const
     return top;
   };
   QTreeWidgetItem* classes_item =
-      add_branch(QStringLiteral("Osztályok"), QStringLiteral("class"), active_by_name(project.classes), class_ids);
+      add_branch(QStringLiteral("Osztályok"), QStringLiteral("class"), rows_by_name(project.classes, true), class_ids);
   QTreeWidgetItem* groups_item =
-      add_branch(QStringLiteral("Csoportok"), QStringLiteral("group"), active_by_name(project.groups), group_ids);
+      add_branch(QStringLiteral("Csoportok"), QStringLiteral("group"), rows_by_name(project.groups, true), group_ids);
   classes_item->setExpanded(true);
   // Expanded when a stored or proposed group id is among the targets, listed or not.
   groups_item->setExpanded(!group_ids.empty());

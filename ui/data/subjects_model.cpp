@@ -14,7 +14,8 @@ const QStringList SubjectsModel::COLUMNS = {QStringLiteral("Név"),
                                             QStringLiteral("Állapot"),
                                             QStringLiteral("Művelet")};
 
-SubjectsModel::SubjectsModel(MasterDataService& service, QObject* parent) : QAbstractTableModel(parent), service_(service) {}
+SubjectsModel::SubjectsModel(MasterDataService& service, QObject* parent)
+    : TitledColumnsModel(COLUMNS, parent), service_(service) {}
 
 QString SubjectsModel::name_list(const std::set<QString>& names) {
   if (names.empty()) return QStringLiteral("—");
@@ -105,8 +106,6 @@ QString SubjectsModel::search_text(const QString& subject_id) const {
 
 int SubjectsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(items.size()); }
 
-int SubjectsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size()); }
-
 QVariant SubjectsModel::data(const QModelIndex& index, int role) const {
   const std::optional<NamedEntity> item = index.isValid() ? item_at(index.row()) : std::nullopt;
   if (!item) return {};
@@ -142,19 +141,10 @@ QVariant SubjectsModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-QVariant SubjectsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
-  return COLUMNS.at(section);
-}
-
-SubjectsProxy::SubjectsProxy(QObject* parent) : HungarianSortProxy(parent) {
-  setSortRole(SubjectsModel::SortRole);
-  setDynamicSortFilter(false);
-}
+SubjectsProxy::SubjectsProxy(QObject* parent) : RecordListProxy(SubjectsModel::SortRole, false, parent) {}
 
 void SubjectsProxy::set_filters(const QString& text, const QString& state) {
-  query = text.trimmed().toCaseFolded();
-  status = state;
+  store_search(text, state);
   invalidateFilter();
 }
 
@@ -163,8 +153,7 @@ bool SubjectsProxy::filterAcceptsRow(int source_row, const QModelIndex&) const {
   if (model == nullptr) return false;
   const std::optional<NamedEntity> item = model->item_at(source_row);
   if (!item) return false;
-  if (status == u"active" && !item->active) return false;
-  if (status == u"inactive" && item->active) return false;
+  if (!admits_status(item->active)) return false;
   return query.isEmpty() || model->search_text(item->id).contains(query);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/record_list_proxy.h"
+#include "ui/data/titled_columns_model.h"
 
-#include <QAbstractTableModel>
-#include "editing_session/hungarian_sort_proxy.h"
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +28,7 @@ struct SubjectUsage {
 
 // The subjects list: name, short name, linked teachers, linked classes and groups, status and
 // actions. Every summary, display text and search text is computed once per refresh.
-class SubjectsModel : public QAbstractTableModel {
+class SubjectsModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -50,9 +50,7 @@ class SubjectsModel : public QAbstractTableModel {
   static QString relationship_text(const SubjectUsage& usage);
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::vector<NamedEntity> items;
   std::map<QString, SubjectUsage> summaries;
@@ -65,16 +63,13 @@ class SubjectsModel : public QAbstractTableModel {
 };
 
 // A case-folded substring search over the cached search texts and a status criterion.
-class SubjectsProxy : public HungarianSortProxy {
+class SubjectsProxy : public RecordListProxy {
   Q_OBJECT
 
  public:
   explicit SubjectsProxy(QObject* parent = nullptr);
 
   void set_filters(const QString& text, const QString& state);
-
-  QString query;
-  QString status = QStringLiteral("all");
 
  protected:
   bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;

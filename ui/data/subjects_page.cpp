@@ -48,23 +48,27 @@ MasterListDescription subjects_description() {
       .status = {.title = QStringLiteral("Tantárgy állapotának módosítása"),
                  .question = QStringLiteral("Biztosan %1 ezt a tantárgyat?\n\n%2"),
                  .failure_title = QStringLiteral("A tantárgy állapota nem módosítható")},
-      .inactive_refusal = QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."),
+      .inactive_refusal =
+          QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik, ezért véglegesen nem törölhető."),
       .delete_refusal = QStringLiteral("A tantárgyhoz csoport vagy órakártya kapcsolódik; használd az inaktiválást."),
       .delete_title = QStringLiteral("Tantárgy végleges törlése"),
       .delete_failure_title = QStringLiteral("A tantárgy nem törölhető"),
+      .create_failure_title = QStringLiteral("A tantárgy nem hozható létre"),
+      .copy_failure_title = QStringLiteral("A tantárgy másolata nem hozható létre"),
   };
 }
 
 }  // namespace
 
+template class RecordListPage<NamedEntity, SubjectsModel, SubjectsProxy, SubjectEditorDialog>;
+
 SubjectsPage::SubjectsPage(MasterDataService* service_, EditingSession* session_, bool prompts, QWidget* parent)
-    : MasterListPage(service_, session_, prompts, subjects_description(),
-                     {.is_referenced = [service_](const QString& id) { return service_->is_subject_referenced(id); },
-                      .set_active = [service_](const QString& id, bool active) { service_->set_subject_active(id, active); },
-                      .remove = [service_](const QString& id) { service_->delete_subject(id); }},
-                     parent) {
-  model = new SubjectsModel(*service, this);
-  proxy = new SubjectsProxy(this);
+    : SubjectsListPage(
+          service_, session_, prompts, subjects_description(),
+          {.is_referenced = [service_](const QString& id) { return service_->is_subject_referenced(id); },
+           .set_active = [service_](const QString& id, bool active) { service_->set_subject_active(id, active); },
+           .remove = [service_](const QString& id) { service_->delete_subject(id); }},
+          &ProjectAggregate::subjects, parent) {
   build(model, proxy,
         new MasterDataDetailsPanel(QStringLiteral("tantárgy"), QStringLiteral("Órarendi korlátok"), QString(),
                                    QStringLiteral("Kapcsolt csoportok")),
@@ -83,25 +87,9 @@ SubjectsPage::SubjectsPage(MasterDataService* service_, EditingSession* session_
   refresh();
 }
 
-void SubjectsPage::reload_rows() { model->refresh(); }
-
 void SubjectsPage::apply_filters() {
   proxy->set_filters(search->text(), QStringLiteral("all"));
   proxy->sort(table->horizontalHeader()->sortIndicatorSection(), table->horizontalHeader()->sortIndicatorOrder());
-}
-
-std::optional<NamedEntity> SubjectsPage::selected_item() const {
-  const std::optional<QString> id = selected_id();
-  if (!id) return std::nullopt;
-  const NamedEntity* item = service->projects().project().subjects.find(*id);
-  if (item == nullptr) return std::nullopt;
-  return *item;
-}
-
-std::optional<ListedRecord> SubjectsPage::selected_record() const {
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return std::nullopt;
-  return ListedRecord{.id = item->id, .name = item->name, .active = item->active};
 }
 
 void SubjectsPage::refresh_details() {
@@ -191,20 +179,6 @@ bool SubjectsPage::add_from_editor(const SubjectEditorDialog& editor, const QStr
   refresh(created.id);
   emit changed();
   return true;
-}
-
-bool SubjectsPage::create_record() {
-  SubjectEditorDialog editor(*service, this);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A tantárgy nem hozható létre"));
-}
-
-bool SubjectsPage::copy_selected() {
-  const std::optional<NamedEntity> item = selected_item();
-  if (!item) return false;
-  SubjectEditorDialog editor(*service, this, item, true);
-  if (!run_dialog(editor)) return false;
-  return add_from_editor(editor, QStringLiteral("A tantárgy másolata nem hozható létre"));
 }
 
 bool SubjectsPage::edit_selected() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
-#include "ui/data/master_list_page.h"
+#include "ui/data/record_list_page.h"
 
 #include <QString>
 
@@ -13,11 +13,14 @@ class SubjectEditorDialog;
 class SubjectsModel;
 class SubjectsProxy;
 
+using SubjectsListPage = RecordListPage<NamedEntity, SubjectsModel, SubjectsProxy, SubjectEditorDialog>;
+extern template class RecordListPage<NamedEntity, SubjectsModel, SubjectsProxy, SubjectEditorDialog>;
+
 // The "Tantárgyak" list of the data center: subjects with their teachers, classes and groups,
 // search, details and every subject operation. Subject records change through the master data
 // service, room pools through the rule service, scheduling constraints through the session's
 // undoable edit that the dialog makes itself.
-class SubjectsPage : public MasterListPage {
+class SubjectsPage : public SubjectsListPage {
   Q_OBJECT
 
  public:
@@ -28,25 +31,17 @@ class SubjectsPage : public MasterListPage {
   bool create_subject() { return create_record(); }
   bool select_subject(const QString& subject_id) { return select_record(subject_id); }
 
-  std::optional<NamedEntity> selected_item() const;
-  bool create_record() override;
   bool edit_selected() override;
-  bool copy_selected() override;
   bool open_scheduling_constraints();
 
-  SubjectsModel* model = nullptr;
-  SubjectsProxy* proxy = nullptr;
-
  protected:
-  std::optional<ListedRecord> selected_record() const override;
-  void reload_rows() override;
   void apply_filters() override;
   void refresh_details() override;
   void fit_page_to_width(int width) override;
+  bool add_from_editor(const SubjectEditorDialog& editor, const QString& failure_title) override;
 
  private:
   void store_room_pool(const QString& subject_id, const SubjectEditorDialog& editor);
-  bool add_from_editor(const SubjectEditorDialog& editor, const QString& failure_title);
 };
 
 }  // namespace zorvek

@@ -3,13 +3,12 @@
 #include "domain/timetable_spans.h"
 #include "editing_session/editing_session.h"
 #include "sorting/hungarian_natural_key.h"
-#include "ui/data/dialog_screen_fit.h"
+#include "ui/data/availability_dialog_parts.h"
 #include "ui/rules/availability_matrix.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
-#include "ui_system/icons.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -79,14 +78,6 @@ QString limit_accessible_name(const QString& field) {
   return names.at(field);
 }
 
-QLabel* styled_label(const QString& text, const char* object_name, bool wrap = false) {
-  auto* label = new QLabel(text);
-  label->setObjectName(QLatin1String(object_name));
-  label->setWordWrap(wrap);
-  return label;
-}
-
-
 // The blocked-time label the rule was stored with: its name less the owner and the suffix
 // that the planner adds.
 QString stored_interval_label(const TimetableRule& rule, const QString& owner) {
@@ -118,7 +109,7 @@ TeacherConstraintSettings TeacherAvailabilityPayload::settings() const {
 
 TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, const QString& teacher_id,
                                                      QWidget* parent)
-    : QDialog(parent), session_(session), teacher_id_(teacher_id) {
+    : ScreenFittedDialog(parent), session_(session), teacher_id_(teacher_id) {
   const ProjectAggregate& project = session.projects().project();
   const Teacher* teacher = project.teachers.find(teacher_id);
   if (teacher == nullptr) throw std::invalid_argument("TeacherAvailabilityDialog: unknown teacher");
@@ -138,7 +129,7 @@ TeacherAvailabilityDialog::TeacherAvailabilityDialog(EditingSession& session, co
   setObjectName(QStringLiteral("TeacherAvailabilityDialog"));
   setWindowTitle(QStringLiteral("Tanári elérhetőség és terhelés – ZORVEK Ridevuz"));
   setModal(true);
-  fit_dialog_to_screen(this, 1080, 640, 760, 500);
+  fit_to_screen({1080, 640, 760, 500});
   build_layout(project);
   show_profile();
 }
@@ -191,8 +182,8 @@ QWidget* TeacherAvailabilityDialog::build_limit_card(const QString& card_title, 
   card->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(14, 12, 14, 12);
-  layout->addWidget(styled_label(card_title, "TeacherAvailabilitySectionTitle"));
-  layout->addWidget(styled_label(description, "TeacherAvailabilityHelper", true));
+  layout->addWidget(availability_label(card_title, "TeacherAvailabilitySectionTitle"));
+  layout->addWidget(availability_label(description, "TeacherAvailabilityHelper", true));
   auto* form = new QFormLayout();
   layout->addLayout(form);
   for (const auto& [label, field] : rows) {
@@ -223,55 +214,27 @@ QWidget* TeacherAvailabilityDialog::build_limit_card(const QString& card_title, 
 }
 
 void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(22, 18, 22, 18);
-  root->setSpacing(12);
-
-  auto* header = new QHBoxLayout();
-  auto* icon = new QLabel();
-  icon->setPixmap(zorvek_icon(QStringLiteral("teachers"), IconRole::Illustration).pixmap(38, 38));
-  icon->setFixedSize(38, 38);
-  header->addWidget(icon);
-  auto* heading = new QVBoxLayout();
-  title = styled_label(teacher_.name, "TeacherAvailabilityTitle");
-  heading->addWidget(title);
-  heading->addWidget(styled_label(QStringLiteral("Add meg az elérhetőségét, terhelési határait és az utazási korlátait."),
-                                  "TeacherAvailabilityHelper", true));
-  header->addLayout(heading, 1);
   auto* copy = new SecondaryButton(QStringLiteral("Másolás más tanárokra…"));
   copy->set_icon_kind(QStringLiteral("copy"));
   copy->setToolTip(QStringLiteral("Ugyanezeknek a beállításoknak az alkalmazása több tanárra"));
   copy_button = copy;
-  header->addWidget(copy_button);
-  root->addLayout(header);
-
-  auto* profile_bar = new ScheduleProfileBar(QStringLiteral("Órarendi profil"), profiles_);
-  profile_combo = profile_bar->combo;
-  root->addWidget(profile_bar);
-
-  shared_notice = styled_label(QString(), "TeacherAvailabilitySharedNotice", true);
-  shared_notice->hide();
-  root->addWidget(shared_notice);
+  const AvailabilityDialogTop top = build_availability_top(
+      this, QStringLiteral("teachers"), teacher_.name,
+      QStringLiteral("Add meg az elérhetőségét, terhelési határait és az utazási korlátait."), profiles_, copy_button);
+  QVBoxLayout* root = top.root;
+  title = top.title;
+  profile_combo = top.profile_combo;
+  shared_notice = top.shared_notice;
 
   tabs = new QTabWidget();
   tabs->setObjectName(QStringLiteral("TeacherConstraintTabs"));
   tabs->setAccessibleName(QStringLiteral("Tanári elérhetőség és terhelési beállítások"));
-  auto* availability_card = new QFrame();
-  availability_card->setObjectName(QStringLiteral("TeacherAvailabilityCard"));
-  auto* card_layout = new QVBoxLayout(availability_card);
-  card_layout->setContentsMargins(14, 12, 14, 14);
-  card_layout->setSpacing(10);
-  auto* card_header = new QHBoxLayout();
-  card_header->addWidget(styled_label(QStringLiteral("Heti elérhetőség"), "TeacherAvailabilitySectionTitle"));
-  card_header->addStretch(1);
-  allow_day_button = new SecondaryButton(QStringLiteral("Kijelölt nap engedélyezése"), nullptr, QStringLiteral("compact"));
-  block_day_button = new SecondaryButton(QStringLiteral("Kijelölt nap tiltása"), nullptr, QStringLiteral("compact"));
-  clear_button = new SecondaryButton(QStringLiteral("Saját tiltások törlése"), nullptr, QStringLiteral("compact"));
-  for (QPushButton* button : {allow_day_button, block_day_button, clear_button}) card_header->addWidget(button);
-  card_layout->addLayout(card_header);
-  matrix = new AvailabilityMatrix(TEACHER_AVAILABILITY_TERMINOLOGY);
-  matrix->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  card_layout->addWidget(matrix, 1);
+  auto* availability_card = new AvailabilityGridCard(
+      QStringLiteral("Heti elérhetőség"), AvailabilityGridCard::TitleFit::Fixed, TEACHER_AVAILABILITY_TERMINOLOGY);
+  matrix = availability_card->matrix;
+  allow_day_button = availability_card->allow_day_button;
+  block_day_button = availability_card->block_day_button;
+  clear_button = availability_card->clear_button;
   tabs->addTab(availability_card, QStringLiteral("Elérhetőség"));
 
   auto* scroll = new QScrollArea();
@@ -280,7 +243,7 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   scroll->setWidgetResizable(true);
   auto* workload = new QWidget();
   auto* workload_layout = new QVBoxLayout(workload);
-  workload_layout->addWidget(styled_label(
+  workload_layout->addWidget(availability_label(
       QStringLiteral("Csak azt állítsd be, ami valóban fontos. A „Nincs külön korlát” érték nem hoz létre szabályt."),
       "TeacherAvailabilityHelper", true));
   auto* grid = new QGridLayout();
@@ -315,34 +278,21 @@ void TeacherAvailabilityDialog::build_layout(const ProjectAggregate&) {
   tabs->addTab(scroll, QStringLiteral("Terhelés és utazás"));
   root->addWidget(tabs, 1);
 
-  error_label = styled_label(QString(), "EntityEditorError", true);
+  error_label = availability_label(QString(), "EntityEditorError", true);
   error_label->hide();
   root->addWidget(error_label);
 
-  auto* footer = new QHBoxLayout();
-  copy_summary = styled_label(QString(), "TeacherAvailabilityCopySummary");
+  copy_summary = availability_label(QString(), "TeacherAvailabilityCopySummary");
   copy_summary->hide();
-  footer->addWidget(copy_summary);
-  footer->addStretch(1);
-  cancel_button = new SecondaryButton(QStringLiteral("Mégse"));
-  save_button = new PrimaryButton(QStringLiteral("Beállítások alkalmazása"));
-  save_button->setDefault(true);
-  footer->addWidget(cancel_button);
-  footer->addWidget(save_button);
-  root->addLayout(footer);
+  const AvailabilityFooter footer = build_availability_footer(copy_summary);
+  cancel_button = footer.cancel_button;
+  save_button = footer.save_button;
+  root->addLayout(footer.row);
 
   connect(profile_combo, &QComboBox::currentIndexChanged, this,
           [this](int) { run_guarded("TeacherAvailabilityDialog::profile", [&] { show_profile(); }); });
   connect(copy_button, &QPushButton::clicked, this,
           [this] { run_guarded("TeacherAvailabilityDialog::copy", [&] { choose_copy_targets(); }); });
-  connect(allow_day_button, &QPushButton::clicked, this, [this] {
-    run_guarded("TeacherAvailabilityDialog::allow", [&] { matrix->set_current_day_unavailable(false); });
-  });
-  connect(block_day_button, &QPushButton::clicked, this, [this] {
-    run_guarded("TeacherAvailabilityDialog::block", [&] { matrix->set_current_day_unavailable(true); });
-  });
-  connect(clear_button, &QPushButton::clicked, this,
-          [this] { run_guarded("TeacherAvailabilityDialog::clear", [&] { matrix->clear_editable(); }); });
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_button, &QPushButton::clicked, this,
           [this] { run_guarded("TeacherAvailabilityDialog::apply", [&] { apply(); }); });
@@ -428,14 +378,6 @@ TeacherAvailabilityPayload TeacherAvailabilityDialog::constraint_payload() const
   return payload;
 }
 
-void TeacherAvailabilityDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  run_guarded("TeacherAvailabilityDialog::showEvent", [&] {
-    if (layout() != nullptr) layout()->activate();
-    settle_dialog_on_screen(this, 1080, 640, 760, 500);
-  });
-}
-
 TeacherCopyTargetsDialog::TeacherCopyTargetsDialog(const QList<Teacher>& teachers,
                                                    const std::set<QString>& selected, QWidget* parent)
     : QDialog(parent) {
@@ -446,10 +388,11 @@ TeacherCopyTargetsDialog::TeacherCopyTargetsDialog(const QList<Teacher>& teacher
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 18, 20, 18);
   layout->setSpacing(12);
-  layout->addWidget(styled_label(QStringLiteral("Alkalmazás más tanárokra"), "TeacherAvailabilityTitle"));
-  layout->addWidget(styled_label(QStringLiteral("A mentés a kijelölt tanárok saját elérhetőségi beállításait ugyanerre "
-                                                "cseréli. A közös szabályok változatlanok maradnak."),
-                                 "TeacherAvailabilityHelper", true));
+  layout->addWidget(availability_label(QStringLiteral("Alkalmazás más tanárokra"), "TeacherAvailabilityTitle"));
+  layout->addWidget(
+      availability_label(QStringLiteral("A mentés a kijelölt tanárok saját elérhetőségi beállításait ugyanerre "
+                                        "cseréli. A közös szabályok változatlanok maradnak."),
+                         "TeacherAvailabilityHelper", true));
   search = new SearchField(QStringLiteral("Keresés a tanárok között…"));
   layout->addWidget(search);
   list = new QListWidget();

@@ -3,9 +3,9 @@
 #include "application/editing/entity_constraint_planner.h"
 #include "domain/project_aggregate.h"
 #include "editing_session/availability_cells.h"
+#include "ui/data/dialog_screen_fit.h"
 #include "ui/rules/availability_profiles.h"
 
-#include <QDialog>
 #include <functional>
 #include <QList>
 #include <QString>
@@ -47,7 +47,7 @@ struct TeacherAvailabilityPayload {
 // cannot show is dropped on save: a stored limit outside a combo's range becomes an extra
 // item, disabled site-change limits keep their values, and own blocks of inactive profiles or
 // weekdays are passed back as they were.
-class TeacherAvailabilityDialog : public QDialog {
+class TeacherAvailabilityDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
@@ -90,9 +90,6 @@ class TeacherAvailabilityDialog : public QDialog {
   QLabel* error_label = nullptr;
   QPushButton* cancel_button = nullptr;
   QPushButton* save_button = nullptr;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void load_rule_state(const ProjectAggregate& project);

@@ -3,7 +3,6 @@
 #include "application/editing/master_data_service.h"
 #include "domain/errors.h"
 #include "domain/ids.h"
-#include "ui/data/dialog_screen_fit.h"
 #include "ui/data/editor_frame.h"
 #include "ui/data/entity_color_editor.h"
 #include "ui/data/master_data_details_panel.h"
@@ -47,7 +46,7 @@ QLabel* field_label(const QString& text, QWidget* parent) {
 }  // namespace
 
 TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& options)
-    : QDialog(parent), service(resolve_service(parent, options.service)) {
+    : ScreenFittedDialog(parent), service(resolve_service(parent, options.service)) {
   EditorScaffold scaffold(this, QStringLiteral("TeacherEditDialog"),
                           {.window_title = QStringLiteral("%1 – ZORVEK Ridevuz").arg(options.title),
                            .title = options.title,
@@ -55,7 +54,7 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
                           TEACHER_EDITOR_SPACING);
   shell = scaffold.header;
   setAccessibleName(options.title);
-  setMinimumWidth(MINIMUM_WIDTH);
+  setMinimumWidth(DIALOG_SIZE.minimum_width);
 
   scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("TeacherEditorFormScroll"));
@@ -113,8 +112,7 @@ TeacherEditDialog::TeacherEditDialog(QWidget* parent, const TeacherEditOptions& 
   connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_button, &QPushButton::clicked, this, [this] { run_guarded("TeacherEditDialog::save", [this] { save(); }); });
 
-  fits_screen_ = options.project != nullptr;
-  if (fits_screen_) fit_dialog_to_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
+  if (options.project != nullptr) fit_to_screen(DIALOG_SIZE);
   focus_text_field_without_selection(name);
 }
 
@@ -140,15 +138,6 @@ void TeacherEditDialog::save() {
   }
   validation->hide();
   accept();
-}
-
-void TeacherEditDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (fits_screen_) {
-    run_guarded("TeacherEditDialog::show", [this] {
-      settle_dialog_on_screen(this, PREFERRED_WIDTH, PREFERRED_HEIGHT, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-    });
-  }
 }
 
 }  // namespace zorvek

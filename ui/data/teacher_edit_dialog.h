@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/project_aggregate.h"
+#include "ui/data/dialog_screen_fit.h"
 
-#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -44,14 +44,11 @@ struct TeacherEditOptions {
 // The staged editor of one teacher: name, specialty, status, colour and, given the project,
 // the room pool. Accepting writes nothing; the caller reads the fields (as typed) and calls
 // the services, which trim and check uniqueness.
-class TeacherEditDialog : public QDialog {
+class TeacherEditDialog : public ScreenFittedDialog {
   Q_OBJECT
 
  public:
-  static constexpr int PREFERRED_WIDTH = 620;
-  static constexpr int PREFERRED_HEIGHT = 760;
-  static constexpr int MINIMUM_WIDTH = 560;
-  static constexpr int MINIMUM_HEIGHT = 420;
+  static constexpr DialogSize DIALOG_SIZE{620, 760, 560, 420};
 
   // Raises std::invalid_argument when no service can be found.
   explicit TeacherEditDialog(QWidget* parent = nullptr, const TeacherEditOptions& options = {});
@@ -73,12 +70,8 @@ class TeacherEditDialog : public QDialog {
   SecondaryButton* cancel_button = nullptr;
   PrimaryButton* save_button = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void show_problem(const QString& message, QWidget* focus);
-  bool fits_screen_ = false;
 };
 
 }  // namespace zorvek

@@ -39,10 +39,6 @@ int TeacherTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(items.size());
 }
 
-int TeacherTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(COLUMNS.size());
-}
-
 QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
   const std::optional<Teacher> teacher = index.isValid() ? teacher_at(index.row()) : std::nullopt;
   if (!teacher) return {};
@@ -78,11 +74,6 @@ QVariant TeacherTableModel::data(const QModelIndex& index, int role) const {
              load_tooltip(load), teacher->active ? QStringLiteral("aktív") : QStringLiteral("inaktív"));
   }
   return {};
-}
-
-QVariant TeacherTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= COLUMNS.size()) return {};
-  return COLUMNS.at(section);
 }
 
 TeacherFilterProxyModel::TeacherFilterProxyModel(QObject* parent) : HungarianSortProxy(parent) {

@@ -2,9 +2,9 @@
 
 #include "application/editing/weekly_loads.h"
 #include "domain/records/resources.h"
-
-#include <QAbstractTableModel>
 #include "editing_session/hungarian_sort_proxy.h"
+#include "ui/data/titled_columns_model.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +15,7 @@
 namespace zorvek {
 
 // The teachers list: name, specialty, placed and weekly load, status, actions.
-class TeacherTableModel : public QAbstractTableModel {
+class TeacherTableModel : public TitledColumnsModel {
   Q_OBJECT
 
  public:
@@ -26,7 +26,7 @@ class TeacherTableModel : public QAbstractTableModel {
   static constexpr int TeacherIdRole = Qt::UserRole + 1;
   static constexpr int SortRole = Qt::UserRole + 2;
 
-  using QAbstractTableModel::QAbstractTableModel;
+  explicit TeacherTableModel(QObject* parent = nullptr) : TitledColumnsModel(COLUMNS, parent) {}
 
   void set_teachers(const std::vector<Teacher>& values, const std::map<QString, TeacherLoad>& loads = {});
   std::optional<Teacher> teacher_at(int row) const;
@@ -36,9 +36,7 @@ class TeacherTableModel : public QAbstractTableModel {
   static QString load_tooltip(const std::optional<TeacherLoad>& load);
 
   int rowCount(const QModelIndex& parent = {}) const override;
-  int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   std::vector<Teacher> items;
   std::map<QString, TeacherLoad> loads;

@@ -185,13 +185,13 @@ TEST(DialogScreenFit, ADialogFitsItsScreenAndAClosedOneIsLeftAlone) {
   window.setGeometry(QApplication::primaryScreen()->availableGeometry());
   window.show();
   auto* dialog = new QDialog(&window);
-  fit_dialog_to_screen(dialog, 620, 760, 560, 420);
+  fit_dialog_to_screen(dialog, {620, 760, 560, 420});
   const QRect area = available_dialog_geometry(dialog);
   const DialogFit expected = fit_dialog_size(area, dialog->frameGeometry().height() - dialog->geometry().height(),
                                              {620, 760}, {560, 420});
   EXPECT_EQ(dialog->size(), expected.size);
   EXPECT_EQ(dialog->maximumSize(), expected.maximum);
-  settle_dialog_on_screen(dialog, 620, 760, 560, 420);
+  settle_dialog_on_screen(dialog, {620, 760, 560, 420});
   delete dialog;
   QApplication::processEvents();
 }

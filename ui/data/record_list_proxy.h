@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editing_session/hungarian_sort_proxy.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+namespace zorvek {
+
+// The proxy under a master-data list: it sorts by its model's sort role and keeps the rows that
+// the status choice ("all", "active" or "inactive") and the case-folded search admit. Each list
+// adds its own criteria and says which texts the search reads.
+class RecordListProxy : public HungarianSortProxy {
+  Q_OBJECT
+
+ public:
+  QString query;
+  QString status = QStringLiteral("all");
+
+ protected:
+  RecordListProxy(int sort_role, bool dynamic_sort_filter, QObject* parent);
+
+  // Keeps the search text trimmed and case-folded, and the status choice.
+  void store_search(const QString& text, const QString& state);
+  // Whether the status choice admits a record of that state.
+  bool admits_status(bool active) const;
+  // Whether the search is empty or found in one of the texts, compared case-folded.
+  template <class Texts>
+  bool search_finds(const Texts& texts) const {
+    return query.isEmpty() || std::any_of(std::begin(texts), std::end(texts),
+                                          [this](const QString& text) { return text.toCaseFolded().contains(query); });
+  }
+  bool search_finds(std::initializer_list<QString> texts) const {
+    return search_finds<std::initializer_list<QString>>(texts);
+  }
+};
+
+}  // namespace zorvek

@@ -1,0 +1,14 @@
+#include "ui/data/titled_columns_model.h"
+
+namespace zorvek {
+
+int TitledColumnsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+}
+
+QVariant TitledColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= titles_.size()) return {};
+  return titles_.at(section);
+}
+
+}  // namespace zorvek
