@@ -9,6 +9,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/text_fields.h"
+#include "ui_system/components/wrapped_plain_label.h"
 #include "ui_system/theme/style_template.h"
 
 #include <QCheckBox>
@@ -48,13 +49,6 @@ QListWidget#PlanningStartScopeEntities::item:selected:disabled { color: ${text_m
 
 // The kinds whose cards are fixed by the kind itself: the unplaced-only choice does not apply.
 bool is_fixed_scope(const QString& key) { return key == u"days" || key == u"selected"; }
-
-QLabel* wrapped_plain_label(const QString& name, const QString& text, QWidget* parent) {
-  QLabel* label = plain_label(name, parent);
-  label->setWordWrap(true);
-  label->setText(text);
-  return label;
-}
 
 QFrame* start_section(QWidget* parent) {
   auto* frame = new QFrame(parent);

@@ -5,6 +5,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/plain_label.h"
 #include "ui_system/components/repolish.h"
+#include "ui_system/components/wrapped_plain_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -18,13 +19,6 @@ namespace {
 
 const QString EMPTY_NAME = QStringLiteral("Nincs kiválasztott projekt");
 const QString EMPTY_MESSAGE = QStringLiteral("Válassz egy projektet a részletek megtekintéséhez.");
-
-QLabel* wrapped_label(const QString& name, const QString& text, QWidget* parent) {
-  auto* label = plain_label(name, parent);
-  label->setText(text);
-  label->setWordWrap(true);
-  return label;
-}
 
 }  // namespace
 
@@ -64,7 +58,8 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   layout_->setContentsMargins(24, 22, 24, 22);
   layout_->setSpacing(12);
   auto* heading = new QHBoxLayout();
-  heading->addWidget(wrapped_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Projekt áttekintése"), this));
+  heading->addWidget(
+      wrapped_plain_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Projekt áttekintése"), this));
   heading->addStretch();
   // The card's way to the read-only details of what it shows.
   details_ = new GhostButton(QStringLiteral("Részletek"), this);
@@ -74,9 +69,9 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   heading->addWidget(details_);
   layout_->addLayout(heading);
 
-  name_ = wrapped_label(QStringLiteral("QuickProjectName"), EMPTY_NAME, this);
+  name_ = wrapped_plain_label(QStringLiteral("QuickProjectName"), EMPTY_NAME, this);
   layout_->addWidget(name_);
-  message_ = wrapped_label(QStringLiteral("QuickOverviewMessage"), EMPTY_MESSAGE, this);
+  message_ = wrapped_plain_label(QStringLiteral("QuickOverviewMessage"), EMPTY_MESSAGE, this);
   layout_->addWidget(message_);
 
   readiness_ = new QFrame(this);
@@ -85,11 +80,11 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   auto* readiness_layout = new QVBoxLayout(readiness_);
   readiness_layout->setContentsMargins(12, 9, 12, 9);
   readiness_layout->setSpacing(3);
-  readiness_status_ =
-      wrapped_label(QStringLiteral("QuickReadinessStatus"), QStringLiteral("A projekt még nincs kiválasztva"), readiness_);
+  readiness_status_ = wrapped_plain_label(QStringLiteral("QuickReadinessStatus"),
+                                          QStringLiteral("A projekt még nincs kiválasztva"), readiness_);
   readiness_layout->addWidget(readiness_status_);
-  next_step_ = wrapped_label(QStringLiteral("QuickNextStep"),
-                             QStringLiteral("Következő ajánlott lépés: válassz egy projektet."), readiness_);
+  next_step_ = wrapped_plain_label(QStringLiteral("QuickNextStep"),
+                                   QStringLiteral("Következő ajánlott lépés: válassz egy projektet."), readiness_);
   readiness_layout->addWidget(next_step_);
   layout_->addWidget(readiness_);
 
@@ -162,7 +157,7 @@ QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const 
   row->addWidget(value);
   row->addStretch();
   layout->addLayout(row);
-  auto* caption_label = wrapped_label(QStringLiteral("QuickMetricLabel"), caption, tile);
+  auto* caption_label = wrapped_plain_label(QStringLiteral("QuickMetricLabel"), caption, tile);
   caption_label->setAlignment(Qt::AlignCenter);
   layout->addWidget(caption_label);
   tiles_.append(tile);
