@@ -75,11 +75,7 @@ void AggregateDayHeader::set_minimum_resizable_width(int width) {
 }
 
 void AggregateDayHeader::mousePressEvent(QMouseEvent* event) {
-  if (is_row_header() && event->button() == Qt::LeftButton && on_grip(event->position().x())) {
-    resizing_ = true;
-    press_global_x_ = event->globalPosition().x();
-    press_width_ = width();
-    setCursor(Qt::SplitHCursor);
+  if (is_row_header() && drag_.press(*this, *event, width())) {
     event->accept();
     return;
   }
@@ -87,26 +83,18 @@ void AggregateDayHeader::mousePressEvent(QMouseEvent* event) {
 }
 
 void AggregateDayHeader::mouseMoveEvent(QMouseEvent* event) {
-  if (resizing_) {
-    run_guarded("AggregateDayHeader resize", [&] {
-      set_resizable_width(zoom_pixels(press_width_ + event->globalPosition().x() - press_global_x_));
-    });
-    event->accept();
-    return;
-  }
   if (is_row_header()) {
-    if (on_grip(event->position().x())) {
-      setCursor(Qt::SplitHCursor);
-    } else {
-      unsetCursor();
+    if (const std::optional<int> asked = drag_.move(*this, *event)) {
+      run_guarded("AggregateDayHeader resize", [&] { set_resizable_width(*asked); });
+      event->accept();
+      return;
     }
   }
   QHeaderView::mouseMoveEvent(event);
 }
 
 void AggregateDayHeader::mouseReleaseEvent(QMouseEvent* event) {
-  if (resizing_ && event->button() == Qt::LeftButton) {
-    resizing_ = false;
+  if (drag_.release(*this, *event)) {
     unsetCursor();
     event->accept();
     return;
@@ -115,7 +103,7 @@ void AggregateDayHeader::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void AggregateDayHeader::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (is_row_header() && event->button() == Qt::LeftButton && on_grip(event->position().x())) {
+  if (is_row_header() && EdgeWidthDrag::grabs(*this, *event)) {
     run_guarded("AggregateDayHeader reset", [&] { set_resizable_width(DEFAULT_WIDTH); });
     event->accept();
     return;
@@ -124,7 +112,7 @@ void AggregateDayHeader::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void AggregateDayHeader::leaveEvent(QEvent* event) {
-  if (!resizing_) unsetCursor();
+  drag_.leave(*this);
   QHeaderView::leaveEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/timetable/edge_width_drag.h"
+
 #include <QHeaderView>
 
 namespace zorvek {
@@ -16,7 +18,6 @@ class AggregateDayHeader : public QHeaderView {
   static constexpr int DEFAULT_WIDTH = 104;
   static constexpr int MINIMUM_WIDTH = 56;
   static constexpr int MAXIMUM_WIDTH = 260;
-  static constexpr int EDGE_GRAB_WIDTH = 8;
   static constexpr int COLUMN_HEADER_HEIGHT = 42;
   static constexpr int DAY_BAND_HEIGHT = 20;
 
@@ -47,13 +48,10 @@ class AggregateDayHeader : public QHeaderView {
 
  private:
   bool is_row_header() const { return orientation() == Qt::Vertical; }
-  bool on_grip(double x) const { return x >= width() - EDGE_GRAB_WIDTH; }
   void paint_day_bands(QPainter& painter);
 
   int lower_limit_ = MINIMUM_WIDTH;
-  bool resizing_ = false;
-  double press_global_x_ = 0.0;
-  int press_width_ = DEFAULT_WIDTH;
+  EdgeWidthDrag drag_;
 };
 
 }  // namespace zorvek

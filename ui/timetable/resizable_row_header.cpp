@@ -1,6 +1,5 @@
 #include "ui/timetable/resizable_row_header.h"
 
-#include "ui/timetable/stack_layout.h"
 #include "ui_system/components/event_guard.h"
 
 #include <QAbstractItemView>
@@ -18,8 +17,6 @@ ResizableTimetableRowHeader::ResizableTimetableRowHeader(QWidget* parent) : QHea
   setToolTip(QStringLiteral("A bal oldali első oszlop szélessége a jobb szélén húzással állítható."));
 }
 
-bool ResizableTimetableRowHeader::on_grab_edge(double x, int right) { return x >= right - EDGE_GRAB_WIDTH; }
-
 void ResizableTimetableRowHeader::set_resizable_width(int width) {
   const int bounded = std::clamp(width, MINIMUM_WIDTH, MAXIMUM_WIDTH);
   if (bounded == this->width()) return;
@@ -33,11 +30,7 @@ void ResizableTimetableRowHeader::set_resizable_width(int width) {
 }
 
 void ResizableTimetableRowHeader::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && on_grab_edge(event->position().x(), width())) {
-    resizing_ = true;
-    press_x_ = event->globalPosition().x();
-    press_width_ = width();
-    setCursor(Qt::SplitHCursor);
+  if (drag_.press(*this, *event, width())) {
     event->accept();
     return;
   }
@@ -45,24 +38,16 @@ void ResizableTimetableRowHeader::mousePressEvent(QMouseEvent* event) {
 }
 
 void ResizableTimetableRowHeader::mouseMoveEvent(QMouseEvent* event) {
-  if (resizing_) {
-    run_guarded("ResizableTimetableRowHeader resize",
-                [&] { set_resizable_width(zoom_pixels(press_width_ + event->globalPosition().x() - press_x_)); });
+  if (const std::optional<int> asked = drag_.move(*this, *event)) {
+    run_guarded("ResizableTimetableRowHeader resize", [&] { set_resizable_width(*asked); });
     event->accept();
     return;
-  }
-  if (on_grab_edge(event->position().x(), width())) {
-    setCursor(Qt::SplitHCursor);
-  } else {
-    unsetCursor();
   }
   QHeaderView::mouseMoveEvent(event);
 }
 
 void ResizableTimetableRowHeader::mouseReleaseEvent(QMouseEvent* event) {
-  if (resizing_ && event->button() == Qt::LeftButton) {
-    resizing_ = false;
-    if (!on_grab_edge(event->position().x(), width())) unsetCursor();
+  if (drag_.release(*this, *event)) {
     event->accept();
     return;
   }
@@ -70,7 +55,7 @@ void ResizableTimetableRowHeader::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ResizableTimetableRowHeader::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && on_grab_edge(event->position().x(), width())) {
+  if (EdgeWidthDrag::grabs(*this, *event)) {
     run_guarded("ResizableTimetableRowHeader reset", [&] { set_resizable_width(DEFAULT_WIDTH); });
     event->accept();
     return;
@@ -79,7 +64,7 @@ void ResizableTimetableRowHeader::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ResizableTimetableRowHeader::leaveEvent(QEvent* event) {
-  if (!resizing_) unsetCursor();
+  drag_.leave(*this);
   QHeaderView::leaveEvent(event);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/timetable/edge_width_drag.h"
+
 #include <QHeaderView>
 
 namespace zorvek {
@@ -13,15 +15,11 @@ class ResizableTimetableRowHeader : public QHeaderView {
   static constexpr int DEFAULT_WIDTH = 88;
   static constexpr int MINIMUM_WIDTH = 56;
   static constexpr int MAXIMUM_WIDTH = 240;
-  static constexpr int EDGE_GRAB_WIDTH = 8;
 
   explicit ResizableTimetableRowHeader(QWidget* parent = nullptr);
 
   // Bounded to 56..240; the current width changes nothing and emits nothing.
   void set_resizable_width(int width);
-  // Whether a point of a widget whose right edge lies `right` pixels from its left lies on
-  // the grab edge; the table's corner button shares the rule.
-  static bool on_grab_edge(double x, int right);
 
  signals:
   void widthChanged(int width);
@@ -34,9 +32,7 @@ class ResizableTimetableRowHeader : public QHeaderView {
   void leaveEvent(QEvent* event) override;
 
  private:
-  bool resizing_ = false;
-  double press_x_ = 0.0;
-  int press_width_ = DEFAULT_WIDTH;
+  EdgeWidthDrag drag_;
 };
 
 }  // namespace zorvek
