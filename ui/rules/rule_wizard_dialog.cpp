@@ -9,6 +9,7 @@
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/page_headers.h"
@@ -67,12 +68,6 @@ QList<std::pair<QString, QString>> by_folded_name(const Records& records, Name n
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return hungarian_natural_key(a.second) < hungarian_natural_key(b.second); });
   return entries;
-}
-
-std::optional<QString> choice_value(const QComboBox* combo) {
-  const QVariant data = combo->currentData();
-  if (!data.isValid() || data.toString().isEmpty()) return std::nullopt;
-  return data.toString();
 }
 
 void select_data(QComboBox* combo, const std::optional<QString>& value) {
@@ -673,11 +668,11 @@ RuleWizardValues RuleWizardDialog::values() const {
   v.block_size = block_size->value();
   v.week_mode = week_mode->currentData().toString();
   v.measurement = measurement->currentData().toString();
-  v.period_id = choice_value(period);
-  v.break_id = choice_value(break_choice);
-  v.structure_id = choice_value(structure);
-  v.first_card_id = choice_value(first_card);
-  v.second_card_id = choice_value(second_card);
+  v.period_id = chosen_id(period);
+  v.break_id = chosen_id(break_choice);
+  v.structure_id = chosen_id(structure);
+  v.first_card_id = chosen_id(first_card);
+  v.second_card_id = chosen_id(second_card);
   v.include_empty = include_empty->isChecked();
   v.group_mode = group_mode->currentData().toString();
   v.weekdays.clear();
