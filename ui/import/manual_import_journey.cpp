@@ -5,8 +5,8 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
-#include "ui_system/components/wrapped_plain_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -186,8 +186,8 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  auto* heading = plain_label(QStringLiteral("ImportCenterSectionTitle"), this);
-  heading->setText(QStringLiteral("Adatok megadása lépésről lépésre"));
+  auto* heading = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
+                                   QStringLiteral("Adatok megadása lépésről lépésre"), this);
   layout->addWidget(heading);
 
   step_row->setSpacing(8);
@@ -325,8 +325,8 @@ QWidget* ManualImportJourney::build_completion_page() {
   check->setPixmap(zorvek_icon(QStringLiteral("check"), IconRole::Illustration, COLORS.teal_700).pixmap(42, 42));
   check->setAlignment(Qt::AlignCenter);
   card_layout->addWidget(check);
-  auto* title = plain_label(QStringLiteral("ManualImportCompleteTitle"), complete_card);
-  title->setText(QStringLiteral("A kézi adatbevitel elkészült"));
+  auto* title = plain_text_label(QStringLiteral("ManualImportCompleteTitle"),
+                                 QStringLiteral("A kézi adatbevitel elkészült"), complete_card);
   title->setAlignment(Qt::AlignCenter);
   card_layout->addWidget(title);
   complete_summary->setAlignment(Qt::AlignCenter);

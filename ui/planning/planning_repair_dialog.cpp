@@ -6,7 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
-#include "ui_system/components/wrapped_plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QFrame>
 #include <QGuiApplication>

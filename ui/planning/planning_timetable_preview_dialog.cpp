@@ -10,8 +10,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/empty_state.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/plain_label.h"
-#include "ui_system/components/wrapped_plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,8 +59,7 @@ PlanningTimetablePreviewDialog::PlanningTimetablePreviewDialog(std::unique_ptr<D
   auto* heading = new QHBoxLayout;
   auto* heading_texts = new QVBoxLayout;
   heading_texts->setSpacing(2);
-  QLabel* title = plain_label(QStringLiteral("PlanningPageTitle"), this);
-  title->setText(contents_.title);
+  QLabel* title = plain_text_label(QStringLiteral("PlanningPageTitle"), contents_.title, this);
   heading_texts->addWidget(title);
   heading_texts->addWidget(wrapped_plain_label(QStringLiteral("PlanningSubtitle"), contents_.summary, this));
   heading->addLayout(heading_texts, 1);
@@ -90,8 +88,7 @@ PlanningTimetablePreviewDialog::PlanningTimetablePreviewDialog(std::unique_ptr<D
   layout->addWidget(room_warning_);
 
   const QString deviation_text = preview_deviation_summary(contents_.deviations);
-  deviation_warning_ = plain_label(QStringLiteral("PlanningPreviewDeviations"), this);
-  deviation_warning_->setText(deviation_text);
+  deviation_warning_ = plain_text_label(QStringLiteral("PlanningPreviewDeviations"), deviation_text, this);
   deviation_warning_->setToolTip(deviation_text);
   deviation_warning_->setAccessibleName(QStringLiteral("A terv alapelvi kivételei"));
   deviation_warning_->setVisible(!deviation_text.isEmpty());

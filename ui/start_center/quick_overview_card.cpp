@@ -3,9 +3,8 @@
 #include "ui/start_center/soft_shadow.h"
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
-#include "ui_system/components/wrapped_plain_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -95,11 +94,9 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   progress_layout->setSpacing(5);
   auto* totals = new QHBoxLayout();
   totals->setSpacing(8);
-  total_ = plain_label(QStringLiteral("QuickProgressTotal"), progress_block_);
-  total_->setText(QStringLiteral("0 órakártya"));
+  total_ = plain_text_label(QStringLiteral("QuickProgressTotal"), QStringLiteral("0 órakártya"), progress_block_);
   totals->addWidget(total_);
-  percent_ = plain_label(QStringLiteral("QuickProgressPercent"), progress_block_);
-  percent_->setText(QStringLiteral("0% elhelyezve"));
+  percent_ = plain_text_label(QStringLiteral("QuickProgressPercent"), QStringLiteral("0% elhelyezve"), progress_block_);
   percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   totals->addWidget(percent_);
   progress_layout->addLayout(totals);
@@ -110,8 +107,8 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   bar_->setTextVisible(false);
   bar_->setAccessibleName(QStringLiteral("Órarend készültsége"));
   progress_layout->addWidget(bar_);
-  updated_ = plain_label(QStringLiteral("QuickUpdatedAt"), progress_block_);
-  updated_->setText(QStringLiteral("Utolsó módosítás: nem elérhető"));
+  updated_ = plain_text_label(QStringLiteral("QuickUpdatedAt"), QStringLiteral("Utolsó módosítás: nem elérhető"),
+                              progress_block_);
   progress_layout->addWidget(updated_);
   layout_->addWidget(progress_block_);
 
@@ -150,8 +147,7 @@ QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const 
   icon_label->setAlignment(Qt::AlignCenter);
   icon_label->setPixmap(zorvek_icon(icon, IconRole::Action, colour).pixmap(22, 22));
   row->addWidget(icon_label);
-  auto* value = plain_label(QStringLiteral("QuickMetricValue"), tile);
-  value->setText(QStringLiteral("0"));
+  auto* value = plain_text_label(QStringLiteral("QuickMetricValue"), QStringLiteral("0"), tile);
   value->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
   value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   row->addWidget(value);
