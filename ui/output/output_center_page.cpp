@@ -8,6 +8,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/responsive.h"
 #include "ui_system/tokens.h"
@@ -46,13 +47,6 @@ const QString EXPORT_DESCRIPTION =
 const QString OVERRIDE_TEXT = QStringLiteral("A felsorolt exporthibák ellenére is exportálok");
 const QString NO_CHECK_RUN = QStringLiteral("—");
 const QString UNREADABLE_STATE_TITLE = QStringLiteral("Az export állapota nem ellenőrizhető");
-
-QLabel* named_label(const QString& text, const char* object_name, QWidget* parent, bool wrapped = false) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(object_name));
-  label->setWordWrap(wrapped);
-  return label;
-}
 
 QDateEdit* validity_field(const QString& accessible_name, QWidget* parent) {
   auto* field = new QDateEdit(parent);

@@ -9,6 +9,7 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/responsive.h"
 
@@ -40,13 +41,6 @@ constexpr double PRINT_MARGIN_MM = 6.0;
 constexpr int CONTEXT_LABEL_PADDING = 58;
 constexpr int CONTEXT_PANEL_MIN_WIDTH = 420;
 constexpr int CONTEXT_PANEL_MAX_WIDTH = 680;
-
-QLabel* named_label(const QString& text, const char* object_name, QWidget* parent, bool wrapped = false) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(object_name));
-  label->setWordWrap(wrapped);
-  return label;
-}
 
 ComboField* scope_choice(bool individual, const QString& accessible_name, QWidget* parent) {
   QList<std::pair<QString, QVariant>> entries;

@@ -12,6 +12,7 @@
 #include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/page_headers.h"
 #include "ui_system/components/text_fields.h"
 
@@ -44,13 +45,6 @@ const QStringList STEP_SUBTITLES = {QStringLiteral("Válassz a támogatott sablo
                                     QStringLiteral("Jelöld ki a szabály valódi célpontjait."),
                                     QStringLiteral("Add meg a típushoz tartozó paramétereket."),
                                     QStringLiteral("Ellenőrizd a kapcsolatot mentés előtt.")};
-
-QLabel* named_label(const QString& text, const char* object_name, bool wrap = false) {
-  auto* label = new QLabel(text);
-  label->setObjectName(QLatin1String(object_name));
-  label->setWordWrap(wrap);
-  return label;
-}
 
 QWidget* page_with_header(int step, QVBoxLayout*& layout, int spacing) {
   auto* page = new QWidget();
@@ -108,7 +102,7 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   pages = new QStackedWidget();
   pages->setObjectName(QStringLiteral("RuleWizardPages"));
   root->addWidget(pages, 1);
-  error_label = named_label(QString(), "EntityEditorError", true);
+  error_label = named_label(QString(), "EntityEditorError", nullptr, true);
   error_label->hide();
   root->addWidget(error_label);
   auto* footer = new QHBoxLayout();
@@ -158,7 +152,7 @@ QWidget* RuleWizardDialog::build_type_page() {
   rule_type = new ComboField();
   rule_type->setAccessibleName(QStringLiteral("Szabálytípus"));
   card_layout->addWidget(rule_type);
-  example = named_label(QString(), "RuleTemplateExample", true);
+  example = named_label(QString(), "RuleTemplateExample", nullptr, true);
   card_layout->addWidget(example);
   row->addStretch(1);
   row->addWidget(card, 1);
@@ -368,7 +362,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   primary_title = named_label(QStringLiteral("A szabály értéke"), "RulePrimaryValueTitle");
   primary_title->setMaximumWidth(360);
   primary_help = named_label(QStringLiteral("Ez a szám határozza meg a szabály tényleges korlátját."),
-                             "RulePrimaryValueHelp", true);
+                             "RulePrimaryValueHelp", nullptr, true);
   primary_help->setMaximumWidth(360);
   primary_help->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   primary_texts->addWidget(primary_title);
@@ -519,7 +513,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
       QStringLiteral("Jelöld ki a használható termeket, és add meg, melyikből hány óra kötelező hetente. A 0 értékű "
                      "terem tartalékként használható. Több osztály kijelölésekor a minimum minden osztályra külön "
                      "érvényes."),
-      "RulePrimaryValueHelp", true));
+      "RulePrimaryValueHelp", nullptr, true));
   room_table = new QTableWidget(0, 2);
   room_table->setObjectName(QStringLiteral("RuleRoomMinimumTable"));
   room_table->setAccessibleName(QStringLiteral("Heti teremminimumok"));
@@ -572,7 +566,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
 QWidget* RuleWizardDialog::build_summary_page() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = page_with_header(3, layout, 10);
-  summary = named_label(QString(), "RuleWizardSummary", true);
+  summary = named_label(QString(), "RuleWizardSummary", nullptr, true);
   layout->addWidget(summary);
   layout->addStretch(1);
   return page;
