@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -211,15 +210,12 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   cycle_layout_->setColumnStretch(1, 1);
   layout->addWidget(cycle_row_);
 
-  days_info_ = new WizardSectionCard(QStringLiteral("Külön beállítás minden profilhoz"), QStringLiteral("info"), content);
-  days_info_->setObjectName(QStringLiteral("WizardDaysInfo"));
-  auto* info_text = new QLabel(
-      QStringLiteral("A tanítási napokat és az A/B hét használatát minden órarendi profilhoz külön adhatod meg. Az órák "
-                     "és szünetek pontos időpontjait – köztük a 0. órát is – a következő lépésben állíthatod be."),
-      days_info_);
-  info_text->setObjectName(QStringLiteral("WizardDaysInfoText"));
-  info_text->setWordWrap(true);
-  days_info_->body_layout->addWidget(info_text);
+  days_info_ =
+      info_card(QStringLiteral("Külön beállítás minden profilhoz"), QStringLiteral("WizardDaysInfo"),
+                QStringLiteral(
+                    "A tanítási napokat és az A/B hét használatát minden órarendi profilhoz külön adhatod meg. Az órák "
+                    "és szünetek pontos időpontjait – köztük a 0. órát is – a következő lépésben állíthatod be."),
+                QStringLiteral("WizardDaysInfoText"), content);
   layout->addWidget(days_info_);
   layout->addStretch();
 
@@ -241,16 +237,9 @@ WizardScheduleProfile* WizardDaysPage::days_profile() {
 }
 
 void WizardDaysPage::refresh_profiles() {
-  const QString days_id = days_profile_->currentIndex() >= 0 ? days_profile_->currentData().toString() : QString();
   const bool was_loading = loading_;
   loading_ = true;
-  {
-    const QSignalBlocker block(days_profile_);
-    days_profile_->clear();
-    for (const WizardScheduleProfile& profile : draft_.profiles) days_profile_->addItem(profile.name, profile.id);
-    const int index = days_profile_->findData(days_id);
-    days_profile_->setCurrentIndex(index >= 0 ? index : (days_profile_->count() > 0 ? 0 : -1));
-  }
+  refill_profile_selector(*days_profile_);
   loading_ = was_loading;
   load_days_profile();
 }

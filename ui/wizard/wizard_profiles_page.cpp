@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -142,16 +141,12 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   slots_card_->body_layout->addWidget(slot_table_);
   layout->addWidget(slots_card_);
 
-  auto* help = new WizardSectionCard(QStringLiteral("Mikor szükséges külön órarendi profil?"), QStringLiteral("info"), content);
-  help->setObjectName(QStringLiteral("WizardProfileHelpCard"));
-  auto* help_text = new QLabel(
+  auto* help = info_card(
+      QStringLiteral("Mikor szükséges külön órarendi profil?"), QStringLiteral("WizardProfileHelpCard"),
       QStringLiteral("Külön profil akkor szükséges, ha például az általános iskola és a gimnázium eltérő tanítási "
                      "napokon vagy eltérő csengetési rend szerint működik. Ha minden intézményegységnél azonosak az "
                      "időpontok, elegendő egy közös profil."),
-      help);
-  help_text->setObjectName(QStringLiteral("WizardProfileHelpText"));
-  help_text->setWordWrap(true);
-  help->body_layout->addWidget(help_text);
+      QStringLiteral("WizardProfileHelpText"), content);
   layout->addWidget(help);
   layout->addStretch();
 
@@ -170,16 +165,9 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
 }
 
 void WizardProfilesPage::refresh_profiles() {
-  const QString slot_id = slot_profile_->currentIndex() >= 0 ? slot_profile_->currentData().toString() : QString();
   const bool was_loading = loading_;
   loading_ = true;
-  {
-    const QSignalBlocker block(slot_profile_);
-    slot_profile_->clear();
-    for (const WizardScheduleProfile& profile : draft_.profiles) slot_profile_->addItem(profile.name, profile.id);
-    const int index = slot_profile_->findData(slot_id);
-    slot_profile_->setCurrentIndex(index >= 0 ? index : (slot_profile_->count() > 0 ? 0 : -1));
-  }
+  refill_profile_selector(*slot_profile_);
   loading_ = was_loading;
   refresh_profile_tabs();
   load_slot_profile();

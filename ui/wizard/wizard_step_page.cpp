@@ -1,8 +1,11 @@
 #include "ui/wizard/wizard_step_page.h"
 
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/wizard_cards.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace zorvek {
@@ -51,6 +54,23 @@ void WizardStepPage::show_error(const QString& text) {
 void WizardStepPage::clear_error() {
   banner_->clear();
   banner_->hide();
+}
+
+WizardSectionCard* WizardStepPage::info_card(const QString& title, const QString& card_name, const QString& text,
+                                             const QString& text_name, QWidget* parent) {
+  auto* card = new WizardSectionCard(title, QStringLiteral("info"), parent);
+  card->setObjectName(card_name);
+  card->body_layout->addWidget(named_label(text, text_name, card, true));
+  return card;
+}
+
+void WizardStepPage::refill_profile_selector(ComboField& selector) const {
+  const QString chosen_id = selector.currentIndex() >= 0 ? selector.currentData().toString() : QString();
+  const QSignalBlocker block(&selector);
+  selector.clear();
+  for (const WizardScheduleProfile& profile : draft_.profiles) selector.addItem(profile.name, profile.id);
+  const int index = selector.findData(chosen_id);
+  selector.setCurrentIndex(index >= 0 ? index : (selector.count() > 0 ? 0 : -1));
 }
 
 }  // namespace zorvek

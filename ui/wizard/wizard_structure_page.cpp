@@ -241,15 +241,11 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   mode_flow->addWidget(mode_choices);
   layout->addWidget(mode_bar);
 
-  explainer_ = new WizardSectionCard(QStringLiteral("Hogyan működnek az oktatási egységek?"), QStringLiteral("info"), content);
-  explainer_->setObjectName(QStringLiteral("WizardStructureExplainer"));
-  auto* explainer_text = new QLabel(
+  explainer_ = info_card(
+      QStringLiteral("Hogyan működnek az oktatási egységek?"), QStringLiteral("WizardStructureExplainer"),
       QStringLiteral("Az egyes intézményegységekhez külön feladatellátási hely és órarendi profil rendelhető, miközben "
                      "a tanárok és a termek több egységben is használhatók."),
-      explainer_);
-  explainer_text->setObjectName(QStringLiteral("WizardStructureExplainerText"));
-  explainer_text->setWordWrap(true);
-  explainer_->body_layout->addWidget(explainer_text);
+      QStringLiteral("WizardStructureExplainerText"), content);
   layout->addWidget(explainer_);
   layout->addStretch();
 
