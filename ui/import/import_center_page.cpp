@@ -263,11 +263,10 @@ void ImportCenterPage::build_detailed_view() {
   auto* title = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
                                  QStringLiteral("Részletes forrásválasztás"), detailed_view);
   copy->addWidget(title);
-  auto* hint = plain_text_label(
+  auto* hint = wrapped_plain_label(
       QStringLiteral("ImportCenterSectionSubtitle"),
       QStringLiteral("Válassz pontos forrástípust, ha külön szeretnéd ellenőrizni és beállítani az adatokat."),
       detailed_view);
-  hint->setWordWrap(true);
   copy->addWidget(hint);
   header_row->addLayout(copy, 1);
   detailed_paste_button->set_icon_kind(QStringLiteral("copy"));

@@ -47,11 +47,10 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   auto* title = plain_text_label(QStringLiteral("ZorvekSectionTitle"),
                                  QStringLiteral("Ezt az exportot válaszd a KRÉTÁ-ban"), this);
   layout->addWidget(title);
-  auto* instruction = plain_text_label(
+  auto* instruction = wrapped_plain_label(
       QStringLiteral("TeachingAssignmentExportGuideInstruction"),
       QStringLiteral("Nyisd meg a tantárgyfelosztást, kattints az EXPORT menüre, majd válaszd az alábbi lehetőséget:"),
       this);
-  instruction->setWordWrap(true);
   layout->addWidget(instruction);
 
   auto* card = new InfoCard(this);

@@ -46,11 +46,9 @@ ActionCard::ActionCard(const QString& title, const QString& description, const Q
   auto* texts = new QVBoxLayout();
   texts->setSpacing(7);
   texts->addStretch();
-  auto* title_label = plain_text_label(QStringLiteral("StartCardTitle"), title, this);
-  title_label->setWordWrap(true);
+  auto* title_label = wrapped_plain_label(QStringLiteral("StartCardTitle"), title, this);
   texts->addWidget(title_label);
-  auto* description_label = plain_text_label(QStringLiteral("StartCardDescription"), description, this);
-  description_label->setWordWrap(true);
+  auto* description_label = wrapped_plain_label(QStringLiteral("StartCardDescription"), description, this);
   texts->addWidget(description_label);
   texts->addStretch();
   intro_->addLayout(texts, 1);

@@ -40,9 +40,8 @@ ProjectDetailsDialog::ProjectDetailsDialog(const ProjectSummary& summary, const 
     row->addWidget(value_label, 1);
     layout->addLayout(row);
   }
-  auto* note = plain_text_label(
+  auto* note = wrapped_plain_label(
       QString(), QStringLiteral("Ez a nézet csak olvas; a projektet nem nyitja meg és nem módosítja."), this);
-  note->setWordWrap(true);
   layout->addWidget(note);
   auto* close = new PrimaryButton(QStringLiteral("Bezárás"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -145,12 +145,11 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
       plain_text_label(QStringLiteral("RecentEmptyTitle"), QStringLiteral("Még nincs legutóbbi projekt"), empty_state_);
   empty_title->setAlignment(Qt::AlignCenter);
   empty_layout->addWidget(empty_title);
-  auto* empty_text = plain_text_label(
+  auto* empty_text = wrapped_plain_label(
       QString(),
       QStringLiteral(
           "Hozz létre új órarendet, nyiss meg egy .zorvek fájlt, vagy importálj kész órarendet a KRÉTÁ-ból."),
       empty_state_);
-  empty_text->setWordWrap(true);
   empty_text->setAlignment(Qt::AlignCenter);
   empty_text->setMinimumWidth(500);
   // Without an alignment of its own the label gets the frame's width and the height of all its

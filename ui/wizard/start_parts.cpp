@@ -64,8 +64,7 @@ StartPathCard::StartPathCard(const QString& card_mode, const QString& title, con
   }
   layout->addLayout(heading);
   const auto wrapped = [this](const QString& name, const QString& text) {
-    QLabel* label = plain_text_label(name, text, this);
-    label->setWordWrap(true);
+    QLabel* label = wrapped_plain_label(name, text, this);
     return label;
   };
   layout->addWidget(wrapped(QStringLiteral("NewProjectPathTitle"), title));
