@@ -127,8 +127,8 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
                                 QStringLiteral("ZorvekSupportContactIconTile"), content));
   auto* heading = new QVBoxLayout();
   heading->setSpacing(4);
-  auto* eyebrow = new QLabel(QStringLiteral("ZORVEK KAPCSOLAT"), content);
-  eyebrow->setObjectName(QStringLiteral("ZorvekSupportContactEyebrow"));
+  auto* eyebrow =
+      named_label(QStringLiteral("ZORVEK KAPCSOLAT"), QStringLiteral("ZorvekSupportContactEyebrow"), content);
   heading->addWidget(eyebrow);
   title = named_label(QStringLiteral("Kapcsolat és segítségkérés"), QStringLiteral("ZorvekSupportContactTitle"),
                       content, true);
@@ -186,8 +186,8 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
     connect(email_label, &CopyableEmailLabel::activated, this,
             [this] { run_guarded("SupportContactNoticeDialog copy", [this] { copy_email(); }); });
     email_column->addWidget(email_label);
-    copy_feedback = new QLabel(QStringLiteral("Másolás kattintással"), email_panel);
-    copy_feedback->setObjectName(QStringLiteral("ZorvekSupportContactCopyFeedback"));
+    copy_feedback = named_label(QStringLiteral("Másolás kattintással"),
+                                QStringLiteral("ZorvekSupportContactCopyFeedback"), email_panel);
     copy_feedback->setAccessibleName(QStringLiteral("E-mail-cím másolási állapota"));
     email_column->addWidget(copy_feedback);
     panel_layout->addLayout(email_column, 1);

@@ -2,6 +2,7 @@
 
 #include "domain/folded_text.h"
 #include "ui_system/components/cards.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -42,10 +43,8 @@ std::pair<SummaryCard*, QLabel*> counter_card(const QString& title, const QStrin
   auto* texts = new QVBoxLayout();
   texts->setContentsMargins(0, 0, 0, 0);
   texts->setSpacing(2);
-  auto* title_label = new QLabel(title, card);
-  title_label->setObjectName(QString::fromLatin1(names.title));
-  auto* value = new QLabel(QStringLiteral("0"), card);
-  value->setObjectName(QString::fromLatin1(names.value));
+  auto* title_label = named_label(title, QString::fromLatin1(names.title), card);
+  auto* value = named_label(QStringLiteral("0"), QString::fromLatin1(names.value), card);
   texts->addWidget(title_label);
   texts->addWidget(value);
   row->addLayout(texts, 1);

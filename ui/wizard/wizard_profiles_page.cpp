@@ -6,6 +6,7 @@
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
 
@@ -83,8 +84,7 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   grid->setColumnStretch(2, 1);
   int column = 0;
   for (const QString& text : {QStringLiteral("Profil neve"), QStringLiteral("Nulladik óra"), QStringLiteral("Utolsó tanítási óra")}) {
-    auto* label = new QLabel(text, basics);
-    label->setObjectName(QStringLiteral("WizardFieldLabel"));
+    auto* label = named_label(text, QStringLiteral("WizardFieldLabel"), basics);
     grid->addWidget(label, 0, column++);
   }
   profile_name_ = new QLineEdit(basics);

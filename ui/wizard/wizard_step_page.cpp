@@ -2,6 +2,7 @@
 
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/named_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/wizard_cards.h"
 
 #include <QLabel>
@@ -26,16 +27,12 @@ WizardStepPage::WizardStepPage(WizardDraftState& draft, int step_number, const Q
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(30, 24, 30, 20);
   layout_->setSpacing(16);
-  title_ = new QLabel(
-      QStringLiteral("%1. lépés – %2").arg(QString::number(step_number),
-                                           QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
+  title_ = plain_text_label(
+      QStringLiteral("WizardPageTitle"),
+      QStringLiteral("%1. lépés – %2")
+          .arg(QString::number(step_number), QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
       this);
-  title_->setObjectName(QStringLiteral("WizardPageTitle"));
-  title_->setTextFormat(Qt::PlainText);
-  subtitle_ = new QLabel(description, this);
-  subtitle_->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  subtitle_->setWordWrap(true);
-  subtitle_->setTextFormat(Qt::PlainText);
+  subtitle_ = wrapped_plain_label(QStringLiteral("WizardPageSubtitle"), description, this);
   banner_ = new WizardValidationBanner(this);
   banner_->setTextFormat(Qt::PlainText);
   banner_->hide();
