@@ -7,9 +7,8 @@
 #include "ui_system/tokens.h"
 
 #include <QAbstractItemView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,7 @@ const AggregateTimetableModel* full_view_model(const QAbstractItemModel* model) 
 }  // namespace
 
 AggregateDayHeader::AggregateDayHeader(Qt::Orientation orientation, QWidget* parent)
-    : QHeaderView(orientation, parent) {
+    : WidthDragHeader(orientation, DEFAULT_WIDTH, parent) {
   if (is_row_header()) {
     setMouseTracking(true);
     setFixedWidth(DEFAULT_WIDTH);
@@ -72,48 +71,6 @@ void AggregateDayHeader::set_minimum_resizable_width(int width) {
   if (!is_row_header()) return;
   lower_limit_ = std::max(MINIMUM_WIDTH, std::min(MAXIMUM_WIDTH, width));
   if (this->width() < lower_limit_) set_resizable_width(lower_limit_);
-}
-
-void AggregateDayHeader::mousePressEvent(QMouseEvent* event) {
-  if (is_row_header() && drag_.press(*this, *event, width())) {
-    event->accept();
-    return;
-  }
-  QHeaderView::mousePressEvent(event);
-}
-
-void AggregateDayHeader::mouseMoveEvent(QMouseEvent* event) {
-  if (is_row_header()) {
-    if (const std::optional<int> asked = drag_.move(*this, *event)) {
-      run_guarded("AggregateDayHeader resize", [&] { set_resizable_width(*asked); });
-      event->accept();
-      return;
-    }
-  }
-  QHeaderView::mouseMoveEvent(event);
-}
-
-void AggregateDayHeader::mouseReleaseEvent(QMouseEvent* event) {
-  if (drag_.release(*this, *event)) {
-    unsetCursor();
-    event->accept();
-    return;
-  }
-  QHeaderView::mouseReleaseEvent(event);
-}
-
-void AggregateDayHeader::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (is_row_header() && EdgeWidthDrag::grabs(*this, *event)) {
-    run_guarded("AggregateDayHeader reset", [&] { set_resizable_width(DEFAULT_WIDTH); });
-    event->accept();
-    return;
-  }
-  QHeaderView::mouseDoubleClickEvent(event);
-}
-
-void AggregateDayHeader::leaveEvent(QEvent* event) {
-  drag_.leave(*this);
-  QHeaderView::leaveEvent(event);
 }
 
 void AggregateDayHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {

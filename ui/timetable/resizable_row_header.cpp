@@ -1,15 +1,13 @@
 #include "ui/timetable/resizable_row_header.h"
 
-#include "ui_system/components/event_guard.h"
-
 #include <QAbstractItemView>
-#include <QMouseEvent>
 
 #include <algorithm>
 
 namespace zorvek {
 
-ResizableTimetableRowHeader::ResizableTimetableRowHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {
+ResizableTimetableRowHeader::ResizableTimetableRowHeader(QWidget* parent)
+    : WidthDragHeader(Qt::Vertical, DEFAULT_WIDTH, parent) {
   setMouseTracking(true);
   setFixedWidth(DEFAULT_WIDTH);
   setAccessibleName(QStringLiteral("Első oszlop – órák és időpontok"));
@@ -27,45 +25,6 @@ void ResizableTimetableRowHeader::set_resizable_width(int width) {
     QMetaObject::invokeMethod(table, "updateGeometries");
   }
   emit widthChanged(bounded);
-}
-
-void ResizableTimetableRowHeader::mousePressEvent(QMouseEvent* event) {
-  if (drag_.press(*this, *event, width())) {
-    event->accept();
-    return;
-  }
-  QHeaderView::mousePressEvent(event);
-}
-
-void ResizableTimetableRowHeader::mouseMoveEvent(QMouseEvent* event) {
-  if (const std::optional<int> asked = drag_.move(*this, *event)) {
-    run_guarded("ResizableTimetableRowHeader resize", [&] { set_resizable_width(*asked); });
-    event->accept();
-    return;
-  }
-  QHeaderView::mouseMoveEvent(event);
-}
-
-void ResizableTimetableRowHeader::mouseReleaseEvent(QMouseEvent* event) {
-  if (drag_.release(*this, *event)) {
-    event->accept();
-    return;
-  }
-  QHeaderView::mouseReleaseEvent(event);
-}
-
-void ResizableTimetableRowHeader::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (EdgeWidthDrag::grabs(*this, *event)) {
-    run_guarded("ResizableTimetableRowHeader reset", [&] { set_resizable_width(DEFAULT_WIDTH); });
-    event->accept();
-    return;
-  }
-  QHeaderView::mouseDoubleClickEvent(event);
-}
-
-void ResizableTimetableRowHeader::leaveEvent(QEvent* event) {
-  drag_.leave(*this);
-  QHeaderView::leaveEvent(event);
 }
 
 }  // namespace zorvek
