@@ -5,6 +5,7 @@
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
@@ -48,8 +49,7 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   header_layout->setContentsMargins(SPACING.x8, SPACING.x3, SPACING.x8, SPACING.x3);
   header_layout->setSpacing(SPACING.x3);
   header_layout->addWidget(logo_label(32, QStringLiteral("ZorvekAboutHeaderLogo")));
-  auto* header_title = new QLabel(QStringLiteral("ZORVEK Ridevuz"), header);
-  header_title->setObjectName(QStringLiteral("ZorvekAboutHeaderTitle"));
+  auto* header_title = named_label(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("ZorvekAboutHeaderTitle"), header);
   header_layout->addWidget(header_title);
   header_layout->addStretch(1);
   root->addWidget(header);
@@ -73,15 +73,14 @@ AboutDialog::AboutDialog(QWidget* parent, WebPageOpener open_page, const QString
   auto* text_column = new QVBoxLayout();
   text_column->setSpacing(SPACING.x3);
   text_column->addStretch(1);
-  auto* product_name = new QLabel(QStringLiteral("ZORVEK Ridevuz"), content);
-  product_name->setObjectName(QStringLiteral("ZorvekAboutProductName"));
+  auto* product_name = named_label(QStringLiteral("ZORVEK Ridevuz"), QStringLiteral("ZorvekAboutProductName"), content);
   text_column->addWidget(product_name);
   auto* version_row = new QHBoxLayout();
   version_row->setSpacing(SPACING.x3);
   version_row->addWidget(icon_label(QStringLiteral("info"), QString(COLORS.teal_600), QStringLiteral("Verzióinformáció"),
                                     QStringLiteral("ZorvekAboutMetaIcon")));
-  auto* version = new QLabel(QStringLiteral("Verzió: %1").arg(QString::fromLatin1(PROGRAM_VERSION)), content);
-  version->setObjectName(QStringLiteral("ZorvekAboutVersion"));
+  auto* version = named_label(QStringLiteral("Verzió: %1").arg(QString::fromLatin1(PROGRAM_VERSION)),
+                              QStringLiteral("ZorvekAboutVersion"), content);
   version_row->addWidget(version);
   version_row->addStretch(1);
   text_column->addLayout(version_row);

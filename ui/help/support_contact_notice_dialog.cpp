@@ -3,6 +3,7 @@
 #include "domain/hungarian_article.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/theme/style_template.h"
 #include "ui_system/tokens.h"
@@ -48,13 +49,6 @@ QLabel#ZorvekSupportContactOnce { color: ${text_faint}; font-size: 12px; }
 QToolButton#ZorvekSupportContactClose { background: transparent; border: 1px solid transparent; border-radius: 16px; }
 QToolButton#ZorvekSupportContactClose:hover { background: ${hover}; border-color: ${border_default}; }
 )";
-
-QLabel* wrapped_label(const QString& text, const QString& object_name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(object_name);
-  label->setWordWrap(true);
-  return label;
-}
 
 QLabel* icon_label(const QString& icon, IconRole role, int icon_size, int box_size, const QString& object_name,
                    QWidget* parent) {
@@ -133,11 +127,11 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
                                 QStringLiteral("ZorvekSupportContactIconTile"), content));
   auto* heading = new QVBoxLayout();
   heading->setSpacing(4);
-  auto* eyebrow = new QLabel(QStringLiteral("ZORVEK KAPCSOLAT"), content);
-  eyebrow->setObjectName(QStringLiteral("ZorvekSupportContactEyebrow"));
+  auto* eyebrow =
+      named_label(QStringLiteral("ZORVEK KAPCSOLAT"), QStringLiteral("ZorvekSupportContactEyebrow"), content);
   heading->addWidget(eyebrow);
-  title = wrapped_label(QStringLiteral("Kapcsolat és segítségkérés"), QStringLiteral("ZorvekSupportContactTitle"),
-                        content);
+  title = named_label(QStringLiteral("Kapcsolat és segítségkérés"), QStringLiteral("ZorvekSupportContactTitle"),
+                      content, true);
   heading->addWidget(title);
   top_row->addLayout(heading, 1);
   auto* close = new IconButton(QStringLiteral("close"), QStringLiteral("A kapcsolati tájékoztató bezárása"), content);
@@ -158,16 +152,16 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
   body_layout->setContentsMargins(0, 0, 8, 0);
   body_layout->setSpacing(14);
   const QString body_name = QStringLiteral("ZorvekSupportContactBody");
-  body_layout->addWidget(wrapped_label(QStringLiteral("Köszönjük, hogy a ZORVEK Ridevuz felhasználója!"),
-                                       QStringLiteral("ZorvekSupportContactWelcome"), body));
-  body_layout->addWidget(wrapped_label(
+  body_layout->addWidget(named_label(QStringLiteral("Köszönjük, hogy a ZORVEK Ridevuz felhasználója!"),
+                                     QStringLiteral("ZorvekSupportContactWelcome"), body, true));
+  body_layout->addWidget(named_label(
       QStringLiteral("A ZORVEK felhasználói közössége folyamatosan bővül, ezért szeretnénk, hogy minden kérdésre és "
                      "megkeresésre átláthatóan, a lehető leggyorsabban tudjunk reagálni."),
-      body_name, body));
+      body_name, body, true));
   if (!support_address_.isEmpty()) {
-    body_layout->addWidget(wrapped_label(QStringLiteral("Kérdés, beállítási segítség, észrevétel vagy javaslat esetén "
-                                                        "a leggyorsabb kapcsolatfelvételi mód az e-mail:"),
-                                         QStringLiteral("ZorvekSupportContactPrompt"), body));
+    body_layout->addWidget(named_label(QStringLiteral("Kérdés, beállítási segítség, észrevétel vagy javaslat esetén "
+                                                      "a leggyorsabb kapcsolatfelvételi mód az e-mail:"),
+                                       QStringLiteral("ZorvekSupportContactPrompt"), body, true));
 
     auto* email_panel = new QFrame(body);
     email_panel->setObjectName(QStringLiteral("ZorvekSupportContactEmailPanel"));
@@ -192,26 +186,26 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
     connect(email_label, &CopyableEmailLabel::activated, this,
             [this] { run_guarded("SupportContactNoticeDialog copy", [this] { copy_email(); }); });
     email_column->addWidget(email_label);
-    copy_feedback = new QLabel(QStringLiteral("Másolás kattintással"), email_panel);
-    copy_feedback->setObjectName(QStringLiteral("ZorvekSupportContactCopyFeedback"));
+    copy_feedback = named_label(QStringLiteral("Másolás kattintással"),
+                                QStringLiteral("ZorvekSupportContactCopyFeedback"), email_panel);
     copy_feedback->setAccessibleName(QStringLiteral("E-mail-cím másolási állapota"));
     email_column->addWidget(copy_feedback);
     panel_layout->addLayout(email_column, 1);
     body_layout->addWidget(email_panel);
-    body_layout->addWidget(wrapped_label(
+    body_layout->addWidget(named_label(
         QStringLiteral("E-mailben képernyőképet, exportfájlt vagy akár az érintett órarendprojektet is csatolhatod, "
                        "így sok esetben gyorsabban és pontosabban tudunk segíteni."),
-        body_name, body));
-    body_layout->addWidget(wrapped_label(
+        body_name, body, true));
+    body_layout->addWidget(named_label(
         QStringLiteral("Telefonos megkeresésekre nem minden esetben tudunk azonnal reagálni, ezért segítségkéréshez "
                        "elsősorban az e-mailes kapcsolatfelvételt javasoljuk."),
-        body_name, body));
+        body_name, body, true));
   } else if (!contact_page.isEmpty()) {
     // A build without an address must not ask for an e-mail; its contact page is the way.
-    body_layout->addWidget(wrapped_label(
+    body_layout->addWidget(named_label(
         QStringLiteral("Kérdés, beállítási segítség, észrevétel vagy javaslat esetén a Súgó menü Névjegy ablakában "
                        "a Kapcsolat gomb a kapcsolati oldalunkra visz."),
-        QStringLiteral("ZorvekSupportContactPrompt"), body));
+        QStringLiteral("ZorvekSupportContactPrompt"), body, true));
   }
   body_layout->addStretch(1);
   scroll->setWidget(body);
@@ -219,8 +213,8 @@ SupportContactNoticeDialog::SupportContactNoticeDialog(QWidget* parent, const QS
 
   auto* footer = new QHBoxLayout();
   footer->setSpacing(12);
-  once_label = wrapped_label(QStringLiteral("Ez a tájékoztató csak egyszer jelenik meg."),
-                             QStringLiteral("ZorvekSupportContactOnce"), content);
+  once_label = named_label(QStringLiteral("Ez a tájékoztató csak egyszer jelenik meg."),
+                           QStringLiteral("ZorvekSupportContactOnce"), content, true);
   footer->addWidget(once_label, 1);
   auto* acknowledge = new PrimaryButton(QStringLiteral("Rendben"), content, QStringLiteral("large"));
   acknowledge->setDefault(true);

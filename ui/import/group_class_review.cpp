@@ -10,6 +10,7 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/segmented_control.h"
 #include "ui_system/components/text_fields.h"
 
@@ -43,9 +44,7 @@ const QString NO_SUGGESTION_CONTEXT = QStringLiteral(
 constexpr int ROW_ID_ROLE = Qt::UserRole;
 
 QLabel* label(const QString& text, const QString& object_name, QWidget* parent, bool wrap = false) {
-  auto* result = new QLabel(text, parent);
-  result->setObjectName(object_name);
-  result->setTextFormat(Qt::PlainText);
+  auto* result = plain_text_label(object_name, text, parent);
   result->setWordWrap(wrap);
   return result;
 }

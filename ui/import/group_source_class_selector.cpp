@@ -2,6 +2,7 @@
 
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QGridLayout>
@@ -117,8 +118,7 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
   auto* title_row = new QHBoxLayout();
   title_row->setContentsMargins(0, 0, 0, 0);
   title_row->setSpacing(6);
-  auto* title = new QLabel(QStringLiteral("Osztályok kiválasztása"), this);
-  title->setObjectName(QStringLiteral("GroupSourceClassTitle"));
+  auto* title = named_label(QStringLiteral("Osztályok kiválasztása"), QStringLiteral("GroupSourceClassTitle"), this);
   title_row->addWidget(title);
   title_row->addStretch(1);
   apply_suggested = new SecondaryButton(QStringLiteral("Javaslat alkalmazása"), this);
@@ -139,21 +139,20 @@ GroupSourceClassSelector::GroupSourceClassSelector(QWidget* parent) : SectionCar
   search->setAccessibleName(QStringLiteral("Forrásosztályok keresése"));
   layout->addWidget(search);
 
-  selected_title_ = new QLabel(QStringLiteral("Kiválasztva"), this);
-  selected_title_->setObjectName(QStringLiteral("GroupSourceClassSelectedTitle"));
+  selected_title_ = named_label(QStringLiteral("Kiválasztva"), QStringLiteral("GroupSourceClassSelectedTitle"), this);
   selected_title_->hide();
   layout->addWidget(selected_title_);
   chip_grid_ = grid(5, 4, 0);
   layout->addLayout(chip_grid_);
-  empty_note_ = new QLabel(QStringLiteral("Kiválasztva: még nincs osztály."), this);
-  empty_note_->setObjectName(QStringLiteral("ZorvekHelperText"));
+  empty_note_ =
+      named_label(QStringLiteral("Kiválasztva: még nincs osztály."), QStringLiteral("ZorvekHelperText"), this);
   empty_note_->hide();
   layout->addWidget(empty_note_);
 
   class_grid_ = grid(5, 5, CLASS_COLUMNS);
   layout->addLayout(class_grid_);
-  auto* grade_title = new QLabel(QStringLiteral("Gyors kijelölés – teljes évfolyam"), this);
-  grade_title->setObjectName(QStringLiteral("GroupSourceClassSelectedTitle"));
+  auto* grade_title = named_label(QStringLiteral("Gyors kijelölés – teljes évfolyam"),
+                                  QStringLiteral("GroupSourceClassSelectedTitle"), this);
   layout->addWidget(grade_title);
   grade_grid_ = grid(6, 7, GRADE_COLUMNS);
   layout->addLayout(grade_grid_);

@@ -2,6 +2,7 @@
 
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,18 +10,6 @@
 #include <QVBoxLayout>
 
 namespace zorvek {
-
-namespace {
-
-QLabel* wrapped_label(const QString& text, const QString& object_name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(object_name);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  return label;
-}
-
-}  // namespace
 
 GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_summary, const QString& evidence,
                                                            const QStringList& group_names, QWidget* parent)
@@ -33,10 +22,10 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
   layout->setContentsMargins(20, 18, 20, 18);
   layout->setSpacing(12);
 
-  layout->addWidget(wrapped_label(class_summary, QStringLiteral("ZorvekPageTitle"), this));
-  layout->addWidget(wrapped_label(QStringLiteral("%1 csoportot érint · %2")
-      .arg(QString::number(group_names.size()), evidence),
-                                  QStringLiteral("ZorvekHelperText"), this));
+  layout->addWidget(wrapped_plain_label(QStringLiteral("ZorvekPageTitle"), class_summary, this));
+  layout->addWidget(wrapped_plain_label(
+      QStringLiteral("ZorvekHelperText"),
+      QStringLiteral("%1 csoportot érint · %2").arg(QString::number(group_names.size()), evidence), this));
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("GroupSuggestionDetailsScroll"));
@@ -45,7 +34,7 @@ GroupSuggestionDetailsDialog::GroupSuggestionDetailsDialog(const QString& class_
   QStringList lines;
   lines.reserve(group_names.size());
   for (const QString& name : group_names) lines.append(QStringLiteral("• ") + name);
-  auto* list = wrapped_label(lines.join(QLatin1Char('\n')), QStringLiteral("GroupSuggestionDetailsList"), scroll);
+  auto* list = wrapped_plain_label(QStringLiteral("GroupSuggestionDetailsList"), lines.join(QLatin1Char('\n')), scroll);
   list->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   list->setContentsMargins(12, 10, 12, 10);
   scroll->setWidget(list);

@@ -7,6 +7,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/page_headers.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -176,8 +177,7 @@ void ImportCenterPage::build_hero() {
   auto* utility = new QVBoxLayout();
   utility->setSpacing(7);
   utility->addStretch();
-  auto* eyebrow = plain_label(QStringLiteral("ImportUtilityEyebrow"), hero);
-  eyebrow->setText(QStringLiteral("PROJEKTKAPCSOLATOK"));
+  auto* eyebrow = plain_text_label(QStringLiteral("ImportUtilityEyebrow"), QStringLiteral("PROJEKTKAPCSOLATOK"), hero);
   eyebrow->setAlignment(Qt::AlignRight);
   utility->addWidget(eyebrow);
   mappings_button->setIcon(
@@ -260,13 +260,13 @@ void ImportCenterPage::build_detailed_view() {
   layout->setSpacing(10);
   auto* header_row = new QHBoxLayout();
   auto* copy = new QVBoxLayout();
-  auto* title = plain_label(QStringLiteral("ImportCenterSectionTitle"), detailed_view);
-  title->setText(QStringLiteral("Részletes forrásválasztás"));
+  auto* title = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
+                                 QStringLiteral("Részletes forrásválasztás"), detailed_view);
   copy->addWidget(title);
-  auto* hint = plain_label(QStringLiteral("ImportCenterSectionSubtitle"), detailed_view);
-  hint->setText(
-      QStringLiteral("Válassz pontos forrástípust, ha külön szeretnéd ellenőrizni és beállítani az adatokat."));
-  hint->setWordWrap(true);
+  auto* hint = wrapped_plain_label(
+      QStringLiteral("ImportCenterSectionSubtitle"),
+      QStringLiteral("Válassz pontos forrástípust, ha külön szeretnéd ellenőrizni és beállítani az adatokat."),
+      detailed_view);
   copy->addWidget(hint);
   header_row->addLayout(copy, 1);
   detailed_paste_button->set_icon_kind(QStringLiteral("copy"));

@@ -9,6 +9,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/data_table.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 
@@ -109,8 +110,8 @@ void ImportWizardConfirmationPage::build_teaching_assignment_parts() {
   inline_summary_grid->setContentsMargins(14, 9, 14, 9);
   inline_summary_grid->setHorizontalSpacing(12);
   inline_summary_grid->setVerticalSpacing(3);
-  auto* summary_title = new QLabel(QStringLiteral("Import összegzés"), inline_summary);
-  summary_title->setObjectName(QStringLiteral("ZorvekSectionTitle"));
+  auto* summary_title =
+      named_label(QStringLiteral("Import összegzés"), QStringLiteral("ZorvekSectionTitle"), inline_summary);
   inline_scope = new QLabel(inline_summary);
   inline_scope->setWordWrap(true);
   inline_project = new QLabel(inline_summary);

@@ -13,6 +13,7 @@
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/wizard_bars.h"
 #include "ui_system/components/wizard_steps.h"
 
@@ -102,9 +103,9 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   header->setVisible(!embedded_ && !teaching_assignments_);
   outer->addWidget(header);
 
-  top_stepper = new QLabel(
-      QStringLiteral("1. Hatókör és feldolgozás  →  2. Csoportkapcsolatok  →  3. Import összegzése"), this);
-  top_stepper->setObjectName(QStringLiteral("ImportTopStepper"));
+  top_stepper =
+      named_label(QStringLiteral("1. Hatókör és feldolgozás  →  2. Csoportkapcsolatok  →  3. Import összegzése"),
+                  QStringLiteral("ImportTopStepper"), this);
   top_stepper->setAlignment(Qt::AlignCenter);
   top_stepper->setAccessibleName(QStringLiteral("Importvarázsló felső lépéssora"));
   top_stepper->hide();
@@ -117,8 +118,8 @@ void ImportWizardDialog::build_ui(const ImportWizardPages& pages) {
   rail->setAccessibleName(QStringLiteral("Importvarázsló lépései"));
   if (teaching_assignments_) {
     rail->setProperty("importRail", true);
-    ttf_rail_progress = new QLabel(QStringLiteral("1 / 3 · Hatókör és feldolgozás"), rail);
-    ttf_rail_progress->setObjectName(QStringLiteral("TeachingAssignmentRailProgress"));
+    ttf_rail_progress = named_label(QStringLiteral("1 / 3 · Hatókör és feldolgozás"),
+                                    QStringLiteral("TeachingAssignmentRailProgress"), rail);
     ttf_rail_progress->setAccessibleName(QStringLiteral("Importfolyamat aktuális lépése"));
     if (auto* rail_layout = qobject_cast<QBoxLayout*>(rail->layout())) rail_layout->insertWidget(0, ttf_rail_progress);
     for (WizardStepItem* item : rail->items) item->subtitle->hide();

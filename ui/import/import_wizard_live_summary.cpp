@@ -1,5 +1,6 @@
 #include "ui/import/import_wizard_live_summary.h"
 
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 
 #include <QFrame>
@@ -41,8 +42,8 @@ ImportWizardLiveSummary::ImportWizardLiveSummary(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 18, 16, 18);
   layout->setSpacing(14);
-  auto* title = new QLabel(QStringLiteral("Import összegzés"), this);
-  title->setObjectName(QStringLiteral("TeachingAssignmentLiveSummaryTitle"));
+  auto* title =
+      named_label(QStringLiteral("Import összegzés"), QStringLiteral("TeachingAssignmentLiveSummaryTitle"), this);
   layout->addWidget(title);
   source = add_row(*layout, QStringLiteral("document"), this);
   rows = add_row(*layout, QStringLiteral("data"), this);

@@ -1,4 +1,5 @@
 #include "ui/import/import_wizard_page_parts.h"
+#include "ui_system/components/named_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,12 +12,9 @@ ImportWizardPageHeading add_import_wizard_heading(QWidget& page, const QString& 
   auto* layout = new QVBoxLayout(&page);
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setSpacing(12);
-  auto* title_label = new QLabel(title, &page);
-  title_label->setObjectName(QStringLiteral("WizardPageTitle"));
+  auto* title_label = named_label(title, QStringLiteral("WizardPageTitle"), &page);
   title_label->setFocusPolicy(Qt::StrongFocus);
-  auto* subtitle_label = new QLabel(subtitle, &page);
-  subtitle_label->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  subtitle_label->setWordWrap(true);
+  auto* subtitle_label = named_label(subtitle, QStringLiteral("WizardPageSubtitle"), &page, true);
   layout->addWidget(title_label);
   layout->addWidget(subtitle_label);
   return {layout, title_label, subtitle_label};

@@ -4,6 +4,7 @@
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 
@@ -62,9 +63,7 @@ constexpr std::array<ResultDetail, 5> RESULT_DETAILS{{
 }};
 
 QLabel* section_title(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("TeachingAssignmentResultSectionTitle"));
-  return label;
+  return named_label(text, QStringLiteral("TeachingAssignmentResultSectionTitle"), parent);
 }
 
 }  // namespace
@@ -138,8 +137,7 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
   auto* hero_texts = new QVBoxLayout;
   hero_texts->setContentsMargins(0, 2, 0, 0);
   hero_texts->setSpacing(3);
-  title = new QLabel(QStringLiteral("Az import sikeresen befejeződött!"), this);
-  title->setObjectName(QStringLiteral("WizardPageTitle"));
+  title = named_label(QStringLiteral("Az import sikeresen befejeződött!"), QStringLiteral("WizardPageTitle"), this);
   title->setFocusPolicy(Qt::StrongFocus);
   auto* hero_subtitle =
       new QLabel(QStringLiteral("A KRÉTA tantárgyfelosztás-import lezárult, az adatok bekerültek a projektbe."), this);
@@ -177,12 +175,11 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
     frame_layout->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* caption = new QLabel(QString::fromUtf8(metric.caption), frame);
-    caption->setObjectName(QStringLiteral("TeachingAssignmentResultMetricLabel"));
-    auto* value = new QLabel(QStringLiteral("0"), frame);
-    value->setObjectName(QStringLiteral("TeachingAssignmentResultMetricValue"));
-    auto* status = new QLabel(QString::fromUtf8(metric.status), frame);
-    status->setObjectName(QStringLiteral("TeachingAssignmentResultMetricStatus"));
+    auto* caption =
+        named_label(QString::fromUtf8(metric.caption), QStringLiteral("TeachingAssignmentResultMetricLabel"), frame);
+    auto* value = named_label(QStringLiteral("0"), QStringLiteral("TeachingAssignmentResultMetricValue"), frame);
+    auto* status =
+        named_label(QString::fromUtf8(metric.status), QStringLiteral("TeachingAssignmentResultMetricStatus"), frame);
     texts->addWidget(caption);
     texts->addWidget(value);
     texts->addWidget(status);
@@ -236,11 +233,9 @@ ImportWizardTeachingAssignmentResultPage::ImportWizardTeachingAssignmentResultPa
                           0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* caption = new QLabel(QString::fromUtf8(detail.caption), row);
-    caption->setObjectName(QStringLiteral("TeachingAssignmentResultDetailLabel"));
-    auto* value = new QLabel(QStringLiteral("—"), row);
-    value->setObjectName(QStringLiteral("TeachingAssignmentResultDetailValue"));
-    value->setWordWrap(true);
+    auto* caption =
+        named_label(QString::fromUtf8(detail.caption), QStringLiteral("TeachingAssignmentResultDetailLabel"), row);
+    auto* value = named_label(QStringLiteral("—"), QStringLiteral("TeachingAssignmentResultDetailValue"), row, true);
     texts->addWidget(caption);
     texts->addWidget(value);
     row_layout->addLayout(texts, 1);

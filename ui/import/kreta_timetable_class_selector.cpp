@@ -4,6 +4,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/theme/style_template.h"
@@ -190,10 +191,8 @@ KretaTimetableClassSelector::KretaTimetableClassSelector(QWidget* parent) : QFra
   viewport_->installEventFilter(this);
   layout->addWidget(scroll, 1);
 
-  empty_label = new QLabel(QStringLiteral("Nincs a keresésnek megfelelő osztály."), content);
-  empty_label->setObjectName(QStringLiteral("ZorvekHelperText"));
-  empty_label->setTextFormat(Qt::PlainText);
-  empty_label->setWordWrap(true);
+  empty_label = wrapped_plain_label(QStringLiteral("ZorvekHelperText"),
+                                    QStringLiteral("Nincs a keresésnek megfelelő osztály."), content);
   empty_label->hide();
 
   auto* footer = new QHBoxLayout();

@@ -5,6 +5,7 @@
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/message_box.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -148,12 +149,6 @@ QString state_description(ManualStepState state) {
   return QStringLiteral("még nem következik");
 }
 
-QLabel* wrapped_label(const QString& name, QWidget* parent) {
-  auto* label = plain_label(name, parent);
-  label->setWordWrap(true);
-  return label;
-}
-
 }  // namespace
 
 ManualImportJourney::ManualImportJourney(QWidget* parent)
@@ -163,7 +158,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
       step_panel(new QFrame()),
       step_icon(plain_label(QStringLiteral("ManualImportStepIcon"), nullptr)),
       step_title(plain_label(QStringLiteral("ManualImportTitle"), nullptr)),
-      step_description(wrapped_label(QStringLiteral("ManualImportDescription"), nullptr)),
+      step_description(wrapped_plain_label(QStringLiteral("ManualImportDescription"), QString(), nullptr)),
       entry_title(plain_label(QStringLiteral("ManualEntryTitle"), nullptr)),
       entry_hint(plain_label(QStringLiteral("ManualEntryHint"), nullptr)),
       entry_count(plain_label(QStringLiteral("ManualEntryCount"), nullptr)),
@@ -173,7 +168,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
       entry_list(new QTreeWidget()),
       empty_state(new QFrame(entry_list)),
       empty_title(plain_label(QStringLiteral("ManualEntryEmptyTitle"), empty_state)),
-      empty_description(wrapped_label(QStringLiteral("ManualEntryEmptyDescription"), empty_state)),
+      empty_description(wrapped_plain_label(QStringLiteral("ManualEntryEmptyDescription"), QString(), empty_state)),
       bulk_label(plain_label(QStringLiteral("ManualEntryBulkLabel"), nullptr)),
       clipboard_button(new PrimaryButton(QStringLiteral("Adatok beillesztése a vágólapról"))),
       file_button(new SecondaryButton(QStringLiteral("KRÉTA-fájl kiválasztása"))),
@@ -181,7 +176,7 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
       previous_button(new SecondaryButton(QStringLiteral("Előző lépés"))),
       next_button(new PrimaryButton()),
       complete_card(new QFrame()),
-      complete_summary(wrapped_label(QStringLiteral("ManualImportCompleteSummary"), nullptr)),
+      complete_summary(wrapped_plain_label(QStringLiteral("ManualImportCompleteSummary"), QString(), nullptr)),
       back_to_subjects_button(new SecondaryButton(QStringLiteral("Vissza a tantárgyakhoz"))),
       finish_button(new PrimaryButton(QStringLiteral("Tovább a tanítási feladatokhoz"))) {
   setObjectName(QStringLiteral("ManualImportJourney"));
@@ -191,8 +186,8 @@ ManualImportJourney::ManualImportJourney(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  auto* heading = plain_label(QStringLiteral("ImportCenterSectionTitle"), this);
-  heading->setText(QStringLiteral("Adatok megadása lépésről lépésre"));
+  auto* heading = plain_text_label(QStringLiteral("ImportCenterSectionTitle"),
+                                   QStringLiteral("Adatok megadása lépésről lépésre"), this);
   layout->addWidget(heading);
 
   step_row->setSpacing(8);
@@ -330,8 +325,8 @@ QWidget* ManualImportJourney::build_completion_page() {
   check->setPixmap(zorvek_icon(QStringLiteral("check"), IconRole::Illustration, COLORS.teal_700).pixmap(42, 42));
   check->setAlignment(Qt::AlignCenter);
   card_layout->addWidget(check);
-  auto* title = plain_label(QStringLiteral("ManualImportCompleteTitle"), complete_card);
-  title->setText(QStringLiteral("A kézi adatbevitel elkészült"));
+  auto* title = plain_text_label(QStringLiteral("ManualImportCompleteTitle"),
+                                 QStringLiteral("A kézi adatbevitel elkészült"), complete_card);
   title->setAlignment(Qt::AlignCenter);
   card_layout->addWidget(title);
   complete_summary->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "importing/services/master_data_review_session.h"
 #include "ui_system/components/cards.h"
+#include "ui_system/components/named_label.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -77,14 +78,12 @@ MasterDataFilePage::MasterDataFilePage(const ImportReviewSession& session, QWidg
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setSpacing(12);
-  file_page_title = new QLabel(QStringLiteral("1. Fájl és ellenőrzés"), this);
-  file_page_title->setObjectName(QStringLiteral("WizardPageTitle"));
+  file_page_title = named_label(QStringLiteral("1. Fájl és ellenőrzés"), QStringLiteral("WizardPageTitle"), this);
   file_page_title->setFocusPolicy(Qt::StrongFocus);
-  file_page_subtitle = new QLabel(QStringLiteral("A fájl ZIP- és workbook-szerkezete ellenőrzött; makró, külső hivatkozás "
-                                                 "és képletkiértékelés nem engedélyezett."),
-                                  this);
-  file_page_subtitle->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  file_page_subtitle->setWordWrap(true);
+  file_page_subtitle =
+      named_label(QStringLiteral("A fájl ZIP- és workbook-szerkezete ellenőrzött; makró, külső hivatkozás "
+                                 "és képletkiértékelés nem engedélyezett."),
+                  QStringLiteral("WizardPageSubtitle"), this, true);
   layout->addWidget(file_page_title);
   layout->addWidget(file_page_subtitle);
 

@@ -11,6 +11,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/data_table.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
@@ -94,8 +95,7 @@ SummaryCard* MasterDataReviewPage::counter_card(const QString& caption, qint64 v
   layout->setContentsMargins(14, 10, 14, 10);
   layout->setSpacing(2);
   layout->addWidget(caption_label(caption, card));
-  auto* number = new QLabel(QString::number(value), card);
-  number->setObjectName(QStringLiteral("ZorvekPageTitle"));
+  auto* number = named_label(QString::number(value), QStringLiteral("ZorvekPageTitle"), card);
   layout->addWidget(number);
   review_numbers.insert(caption, number);
   return card;
@@ -161,14 +161,12 @@ void MasterDataReviewPage::build() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("1. Előnézet és javítás"), this);
-  title->setObjectName(QStringLiteral("WizardPageTitle"));
+  auto* title = named_label(QStringLiteral("1. Előnézet és javítás"), QStringLiteral("WizardPageTitle"), this);
   title->setFocusPolicy(Qt::StrongFocus);
-  auto* subtitle = new QLabel(QStringLiteral("A biztonságos új rekordok és mentett összerendelések automatikus tervet kapnak. "
-                                             "Csak a bizonytalan, hiányos vagy hibás sorokat kell javítani."),
-                              this);
-  subtitle->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  subtitle->setWordWrap(true);
+  auto* subtitle =
+      named_label(QStringLiteral("A biztonságos új rekordok és mentett összerendelések automatikus tervet kapnak. "
+                                 "Csak a bizonytalan, hiányos vagy hibás sorokat kell javítani."),
+                  QStringLiteral("WizardPageSubtitle"), this, true);
   layout->addWidget(title);
   layout->addWidget(subtitle);
 
@@ -178,9 +176,7 @@ void MasterDataReviewPage::build() {
   layout->addWidget(mapping_error);
 
   const QString notice = unsupported_fields_notice(session_);
-  unsupported_notice = new QLabel(notice, this);
-  unsupported_notice->setObjectName(QStringLiteral("ZorvekWarningBanner"));
-  unsupported_notice->setWordWrap(true);
+  unsupported_notice = named_label(notice, QStringLiteral("ZorvekWarningBanner"), this, true);
   unsupported_notice->setAccessibleName(QStringLiteral("Felismert, de nem importált forrásmezők"));
   unsupported_notice->setVisible(!notice.isEmpty());
   layout->addWidget(unsupported_notice);
@@ -226,10 +222,9 @@ void MasterDataReviewPage::build() {
   }
   layout->addWidget(mapping_table, 1);
 
-  mapping_empty = new QLabel(QStringLiteral("Minden sor importálásra kész. Kapcsold ki a kivételszűrőt a teljes lista "
-                                            "megtekintéséhez."),
-                             this);
-  mapping_empty->setObjectName(QStringLiteral("ZorvekEmptyState"));
+  mapping_empty = named_label(QStringLiteral("Minden sor importálásra kész. Kapcsold ki a kivételszűrőt a teljes lista "
+                                             "megtekintéséhez."),
+                              QStringLiteral("ZorvekEmptyState"), this);
   mapping_empty->setAlignment(Qt::AlignCenter);
   mapping_empty->setWordWrap(true);
   layout->addWidget(mapping_empty);

@@ -1,6 +1,7 @@
 #include "ui/import/teaching_assignment_page_parts.h"
 
 #include "editing_session/teaching_assignment_card_plan_model.h"
+#include "ui_system/components/named_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,22 +11,17 @@ namespace zorvek {
 
 QLabel* add_teaching_assignment_page_heading(QVBoxLayout& layout, const QString& title, const QString& subtitle) {
   QWidget* page = layout.parentWidget();
-  auto* title_label = new QLabel(title, page);
-  title_label->setObjectName(QStringLiteral("WizardPageTitle"));
+  auto* title_label = named_label(title, QStringLiteral("WizardPageTitle"), page);
   title_label->setProperty("ttfHero", true);
   title_label->setFocusPolicy(Qt::StrongFocus);
-  auto* subtitle_label = new QLabel(subtitle, page);
-  subtitle_label->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  subtitle_label->setWordWrap(true);
+  auto* subtitle_label = named_label(subtitle, QStringLiteral("WizardPageSubtitle"), page, true);
   layout.addWidget(title_label);
   layout.addWidget(subtitle_label);
   return title_label;
 }
 
 QLabel* teaching_assignment_section_title(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("ZorvekSectionTitle"));
-  return label;
+  return named_label(text, QStringLiteral("ZorvekSectionTitle"), parent);
 }
 
 QString teaching_assignment_weekly_hours_text(const std::optional<qint64>& half_units) {

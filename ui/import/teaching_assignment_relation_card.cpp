@@ -5,6 +5,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/flow_layout.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/icons.h"
 
 #include <QCheckBox>
@@ -15,16 +16,6 @@
 #include <QVBoxLayout>
 
 namespace zorvek {
-namespace {
-
-QLabel* named_label(const QString& text, const QString& object_name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(object_name);
-  label->setTextFormat(Qt::PlainText);
-  return label;
-}
-
-}  // namespace
 
 TeachingAssignmentRelationCard::TeachingAssignmentRelationCard(TeachingAssignmentRelationEntry entry, QWidget* parent) : QFrame(parent), entry_(std::move(entry)) {
   setObjectName(QStringLiteral("TeachingAssignmentRelationCard"));
@@ -49,9 +40,9 @@ QWidget* TeachingAssignmentRelationCard::build_details() {
   auto* column = new QVBoxLayout(details);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  auto* title = named_label(entry_.title, QStringLiteral("TeachingAssignmentRelationCardTitle"), details);
+  auto* title = plain_text_label(QStringLiteral("TeachingAssignmentRelationCardTitle"), entry_.title, details);
   title->setWordWrap(true);
-  auto* context = named_label(entry_.context, QStringLiteral("TeachingAssignmentRelationCardContext"), details);
+  auto* context = plain_text_label(QStringLiteral("TeachingAssignmentRelationCardContext"), entry_.context, details);
   context->setWordWrap(true);
   auto* affected_row = new QHBoxLayout();
   affected_row->setSpacing(6);
@@ -60,7 +51,9 @@ QWidget* TeachingAssignmentRelationCard::build_details() {
   icon->setFixedSize(16, 16);
   icon->setPixmap(zorvek_icon(QStringLiteral("calendar"), IconRole::Inline, QStringLiteral("#527096")).pixmap(14, 14));
   affected_row->addWidget(icon);
-  affected_row->addWidget(named_label(QStringLiteral("%1 órakártyát érint").arg(entry_.affected), QStringLiteral("TeachingAssignmentRelationAffected"), details), 1);
+  affected_row->addWidget(plain_text_label(QStringLiteral("TeachingAssignmentRelationAffected"),
+                                           QStringLiteral("%1 órakártyát érint").arg(entry_.affected), details),
+                          1);
   column->addWidget(title);
   column->addWidget(context);
   column->addLayout(affected_row);
@@ -75,11 +68,13 @@ QWidget* TeachingAssignmentRelationCard::build_relation() {
   column->setSpacing(8);
   auto* header = new QHBoxLayout();
   header->setSpacing(8);
-  header->addWidget(named_label(entry_.group_relation ? QStringLiteral("Kapcsolt osztályok") : QStringLiteral("Kapcsolt projektadat"),
-                                QStringLiteral("TeachingAssignmentRelationFieldLabel"), relation));
+  header->addWidget(plain_text_label(
+      QStringLiteral("TeachingAssignmentRelationFieldLabel"),
+      entry_.group_relation ? QStringLiteral("Kapcsolt osztályok") : QStringLiteral("Kapcsolt projektadat"), relation));
   header->addStretch(1);
-  auto* status = named_label(entry_.suggestion ? QStringLiteral("Javasolt kapcsolat") : QStringLiteral("Jóváhagyásra vár"),
-                             QStringLiteral("TeachingAssignmentRelationStatus"), relation);
+  auto* status = plain_text_label(
+      QStringLiteral("TeachingAssignmentRelationStatus"),
+      entry_.suggestion ? QStringLiteral("Javasolt kapcsolat") : QStringLiteral("Jóváhagyásra vár"), relation);
   status->setProperty("statusTone", entry_.suggestion ? QStringLiteral("suggestion") : QStringLiteral("pending"));
   header->addWidget(status);
   auto* delete_button = new QToolButton(relation);

@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/segmented_control.h"
 #include "ui_system/components/text_fields.h"
 
@@ -87,8 +88,8 @@ TeachingAssignmentRelationsPage::TeachingAssignmentRelationsPage(TeachingAssignm
   relation_cards_layout = new QVBoxLayout(relation_cards_host);
   relation_cards_layout->setContentsMargins(0, 0, 2, 10);
   relation_cards_layout->setSpacing(7);
-  relation_empty = new QLabel(QStringLiteral("Ebben a nézetben nincs további ellenőrizendő csoportkapcsolat."), relation_cards_host);
-  relation_empty->setObjectName(QStringLiteral("TeachingAssignmentRelationEmpty"));
+  relation_empty = named_label(QStringLiteral("Ebben a nézetben nincs további ellenőrizendő csoportkapcsolat."),
+                               QStringLiteral("TeachingAssignmentRelationEmpty"), relation_cards_host);
   relation_empty->setAlignment(Qt::AlignCenter);
   relation_empty->setWordWrap(true);
   relation_cards_layout->addWidget(relation_empty);

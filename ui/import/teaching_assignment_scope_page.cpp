@@ -6,6 +6,7 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -89,8 +90,7 @@ QWidget* TeachingAssignmentScopePage::build_scope_card() {
   scope_branch->setAccessibleName(QStringLiteral("Import intézményegysége"));
   scope_site = new ComboField(card);
   scope_site->setAccessibleName(QStringLiteral("Import feladatellátási helye"));
-  scope_profile = new QLabel(QStringLiteral("—"), card);
-  scope_profile->setObjectName(QStringLiteral("ZorvekReadOnlyValue"));
+  scope_profile = named_label(QStringLiteral("—"), QStringLiteral("ZorvekReadOnlyValue"), card);
   scope_profile->setMinimumHeight(42);
   scope_profile->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   scope_profile->setAccessibleName(QStringLiteral("Levezetett órarendi profil"));
@@ -157,13 +157,10 @@ QWidget* TeachingAssignmentScopePage::build_result_card() {
     row->addWidget(icon);
     auto* column_layout = new QVBoxLayout();
     column_layout->setSpacing(0);
-    auto* caption = new QLabel(spec.caption, metric);
-    caption->setObjectName(QStringLiteral("TeachingAssignmentMetricLabel"));
-    caption->setWordWrap(true);
+    auto* caption = named_label(spec.caption, QStringLiteral("TeachingAssignmentMetricLabel"), metric, true);
     caption->setFixedHeight(32);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    auto* value = new QLabel(QStringLiteral("0"), metric);
-    value->setObjectName(QStringLiteral("TeachingAssignmentMetricValue"));
+    auto* value = named_label(QStringLiteral("0"), QStringLiteral("TeachingAssignmentMetricValue"), metric);
     value->setFixedHeight(36);
     value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* hint = new QLabel(metric);

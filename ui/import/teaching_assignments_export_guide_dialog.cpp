@@ -6,6 +6,7 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,13 +44,13 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   layout->setContentsMargins(24, 22, 24, 20);
   layout->setSpacing(12);
 
-  auto* title = plain_label(QStringLiteral("ZorvekSectionTitle"), this);
-  title->setText(QStringLiteral("Ezt az exportot válaszd a KRÉTÁ-ban"));
+  auto* title = plain_text_label(QStringLiteral("ZorvekSectionTitle"),
+                                 QStringLiteral("Ezt az exportot válaszd a KRÉTÁ-ban"), this);
   layout->addWidget(title);
-  auto* instruction = plain_label(QStringLiteral("TeachingAssignmentExportGuideInstruction"), this);
-  instruction->setText(
-      QStringLiteral("Nyisd meg a tantárgyfelosztást, kattints az EXPORT menüre, majd válaszd az alábbi lehetőséget:"));
-  instruction->setWordWrap(true);
+  auto* instruction = wrapped_plain_label(
+      QStringLiteral("TeachingAssignmentExportGuideInstruction"),
+      QStringLiteral("Nyisd meg a tantárgyfelosztást, kattints az EXPORT menüre, majd válaszd az alábbi lehetőséget:"),
+      this);
   layout->addWidget(instruction);
 
   auto* card = new InfoCard(this);
@@ -57,8 +58,7 @@ TeachingAssignmentsExportGuideDialog::TeachingAssignmentsExportGuideDialog(QWidg
   auto* card_layout = new QVBoxLayout(card);
   card_layout->setContentsMargins(16, 14, 16, 14);
   card_layout->setSpacing(8);
-  auto* choice = plain_label(QStringLiteral("ZorvekSectionTitle"), card);
-  choice->setText(EXPORT_CHOICE);
+  auto* choice = plain_text_label(QStringLiteral("ZorvekSectionTitle"), EXPORT_CHOICE, card);
   choice->setAlignment(Qt::AlignCenter);
   choice->setWordWrap(true);
   card_layout->addWidget(choice);

@@ -1,8 +1,10 @@
 #include "ui/lesson_cards/create_lesson_dialog.h"
 
 #include "ui/lesson_cards/entity_choices.h"
+#include "ui/lesson_cards/primary_and_additional_ids.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -22,12 +24,6 @@ namespace {
 const QString PLACED_PERIOD_TOOLTIP = QStringLiteral(
     "Az elhelyezett órakártya tanítási időszaka nem módosítható. A módosításhoz előbb helyezd vissza a panelre.");
 constexpr int ADDITIONAL_ROW_HEIGHT = 44;
-
-std::optional<QString> data_id(const ComboField* field) {
-  const QVariant data = field->currentData();
-  if (!data.isValid() || data.toString().isEmpty()) return std::nullopt;
-  return data.toString();
-}
 
 // Chooses the entry of the id; an existing record that the list leaves out (an inactive one)
 // is appended, marked, and chosen; an unknown id chooses the first entry.
@@ -263,7 +259,7 @@ void CreateLessonDialog::refresh_groups(const std::optional<std::optional<QStrin
 
 void CreateLessonDialog::refresh_additional_teachers(const std::optional<QStringList>& ticked) {
   const QStringList chosen = ticked ? *ticked : additional_teachers->selected_ids();
-  const std::optional<QString> primary = data_id(teacher);
+  const std::optional<QString> primary = chosen_id(teacher);
   QList<CheckableComboItem> items;
   for (const Teacher* record : by_name(project_.teachers)) {
     if (record->id == primary || (!record->active && !chosen.contains(record->id))) continue;
@@ -276,7 +272,7 @@ void CreateLessonDialog::refresh_additional_teachers(const std::optional<QString
 
 void CreateLessonDialog::refresh_additional_classes(const std::optional<QStringList>& ticked) {
   const QStringList chosen = ticked ? *ticked : additional_classes->selected_ids();
-  const std::optional<QString> primary = data_id(school_class);
+  const std::optional<QString> primary = chosen_id(school_class);
   const auto branch_of = [this](const QString& class_id) -> std::optional<QString> {
     const QString* branch = project_.class_branch_assignments.find(class_id);
     return branch ? std::optional<QString>(*branch) : std::nullopt;
@@ -387,26 +383,16 @@ void CreateLessonDialog::set_duration_units(int units) {
 }
 
 QStringList CreateLessonDialog::selected_teacher_ids() const {
-  const std::optional<QString> primary = data_id(teacher);
-  if (!primary) return {};
-  QStringList ids{*primary};
-  ids << additional_teachers->selected_ids();
-  ids.removeDuplicates();
-  return ids;
+  return primary_and_additional_ids(teacher, additional_teachers->selected_ids());
 }
 
 QStringList CreateLessonDialog::selected_class_ids() const {
-  const std::optional<QString> primary = data_id(school_class);
-  if (!primary) return {};
-  QStringList ids{*primary};
-  ids << additional_classes->selected_ids();
-  ids.removeDuplicates();
-  return ids;
+  return primary_and_additional_ids(school_class, additional_classes->selected_ids());
 }
 
-std::optional<QString> CreateLessonDialog::selected_subject_id() const { return data_id(subject); }
-std::optional<QString> CreateLessonDialog::selected_group_id() const { return data_id(group); }
-std::optional<QString> CreateLessonDialog::selected_room_id() const { return data_id(room); }
+std::optional<QString> CreateLessonDialog::selected_subject_id() const { return chosen_id(subject); }
+std::optional<QString> CreateLessonDialog::selected_group_id() const { return chosen_id(group); }
+std::optional<QString> CreateLessonDialog::selected_room_id() const { return chosen_id(room); }
 QString CreateLessonDialog::selected_teacher_name() const { return teacher->currentText(); }
 QString CreateLessonDialog::selected_subject_name() const { return subject->currentText(); }
 QString CreateLessonDialog::selected_class_name() const { return school_class->currentText(); }
@@ -438,7 +424,7 @@ QString CreateLessonDialog::selected_period_scope_kind() const {
 
 std::optional<QString> CreateLessonDialog::selected_teaching_period_id() const {
   if (selected_period_scope_kind() != u"specific_period") return std::nullopt;
-  return data_id(teaching_period);
+  return chosen_id(teaching_period);
 }
 
 int CreateLessonDialog::selected_duration_units() const { return std::max(1, duration->currentData().toInt()); }

@@ -25,12 +25,25 @@ const QString BULK_FAILED = QStringLiteral("Az órakártyák nem módosíthatók
 const QString DELETE_FAILED = QStringLiteral("Az órakártya nem törölhető");
 const QString DELETE_TITLE = QStringLiteral("Órakártya törlése");
 
-QStringList existing_once(const ProjectAggregate& project, const QStringList& ids) {
-  QStringList kept;
-  for (const QString& id : ids) {
-    if (!kept.contains(id) && project.lesson_cards.contains(id)) kept << id;
-  }
-  return kept;
+// What a new card and an edited card read alike from the card form, by the chosen records' ids:
+// a shown name may carry " (inaktív)" or belong to two records.
+template <typename Change>
+Change card_form_change(const CreateLessonDialog& form) {
+  Change change;
+  change.subject = form.selected_subject_name();
+  change.class_name = form.selected_class_name();
+  change.room = form.selected_room_name();
+  change.teacher = form.selected_teacher_name();
+  change.duration_units = form.selected_duration_units();
+  change.week_mode = form.selected_week_mode();
+  change.group_name = form.selected_group_name();
+  change.colour_key = form.colour->text();
+  change.notes = form.notes->text();
+  change.counts_towards_class_daily_max = form.counts_towards_class_daily_max();
+  change.room_id = form.selected_room_id();
+  change.use_entity_ids = true;
+  change.group_id = form.selected_group_id();
+  return change;
 }
 
 // The cards of every occurrence of the structures, active or not, sorted.
@@ -47,6 +60,14 @@ QStringList structure_card_ids(const ProjectAggregate& project, const QStringLis
 
 }  // namespace
 
+QStringList LessonCardCommands::existing_once(const ProjectAggregate& project, const QStringList& ids) {
+  QStringList kept;
+  for (const QString& id : ids) {
+    if (!kept.contains(id) && project.lesson_cards.contains(id)) kept << id;
+  }
+  return kept;
+}
+
 LessonCardCommands::LessonCardCommands(LessonCardCommandHost& host, EditingSession& session,
                                        ProjectService& project_service)
     : host_(host), session_(&session), project_service_(&project_service) {}
@@ -60,28 +81,13 @@ void LessonCardCommands::create_lesson() {
     }
     CreateLessonDialog form(host_.dialog_parent(), session_->project());
     if (host_.lesson_command_dialogs().run_form(form) != QDialog::Accepted) return;
-    // The card is made from the chosen records' ids: a shown name may carry " (inaktív)" or
-    // belong to two records.
-    session_->add_unplaced(LessonCardCreation{
-        .subject = form.selected_subject_name(),
-        .class_name = form.selected_class_name(),
-        .room = form.selected_room_name(),
-        .teacher = form.selected_teacher_name(),
-        .duration_units = form.selected_duration_units(),
-        .week_mode = form.selected_week_mode(),
-        .group_name = form.selected_group_name(),
-        .colour_key = form.colour->text(),
-        .notes = form.notes->text(),
-        .period_scope_kind = form.selected_period_scope_kind(),
-        .teaching_period_id = form.selected_teaching_period_id(),
-        .counts_towards_class_daily_max = form.counts_towards_class_daily_max(),
-        .room_id = form.selected_room_id(),
-        .use_entity_ids = true,
-        .teacher_id = form.selected_teacher_ids().value(0),
-        .subject_id = form.selected_subject_id().value_or(QString()),
-        .class_id = form.selected_class_ids().value(0),
-        .group_id = form.selected_group_id(),
-    });
+    auto creation = card_form_change<LessonCardCreation>(form);
+    creation.period_scope_kind = form.selected_period_scope_kind();
+    creation.teaching_period_id = form.selected_teaching_period_id();
+    creation.teacher_id = form.selected_teacher_ids().value(0);
+    creation.subject_id = form.selected_subject_id().value_or(QString());
+    creation.class_id = form.selected_class_ids().value(0);
+    session_->add_unplaced(creation);
     host_.show_status(QStringLiteral("Új órakártya létrehozva · Ctrl+Z: visszavonás"), 5000);
   } catch (const ManualCardPreflightError& error) {
     host_.offer_project_repair(error.report());
@@ -105,29 +111,16 @@ void LessonCardCommands::edit_lesson(const QString& lesson_id) {
     form.set_counts_towards_class_daily_max(card.counts_towards_class_daily_max);
     form.set_period_scope(card.period_scope_kind, card.teaching_period_id);
     if (host_.lesson_command_dialogs().run_form(form) != QDialog::Accepted) return;
+    auto edit = card_form_change<LessonCardEdit>(form);
     // With one teaching period the form has no period rows: the card keeps its stored scope.
-    const bool periods = form.has_several_periods();
-    const bool changed = session_->edit_lesson(
-        lesson_id, LessonCardEdit{
-                       .subject = form.selected_subject_name(),
-                       .class_name = form.selected_class_name(),
-                       .room = form.selected_room_name(),
-                       .teacher = form.selected_teacher_name(),
-                       .duration_units = form.selected_duration_units(),
-                       .week_mode = form.selected_week_mode(),
-                       .group_name = form.selected_group_name(),
-                       .colour_key = form.colour->text(),
-                       .notes = form.notes->text(),
-                       .period_scope_kind = periods ? std::optional(form.selected_period_scope_kind()) : std::nullopt,
-                       .teaching_period_id = periods ? form.selected_teaching_period_id() : std::nullopt,
-                       .counts_towards_class_daily_max = form.counts_towards_class_daily_max(),
-                       .room_id = form.selected_room_id(),
-                       .use_entity_ids = true,
-                       .teacher_ids = form.selected_teacher_ids(),
-                       .subject_id = form.selected_subject_id(),
-                       .class_ids = form.selected_class_ids(),
-                       .group_id = form.selected_group_id(),
-                   });
+    if (form.has_several_periods()) {
+      edit.period_scope_kind = form.selected_period_scope_kind();
+      edit.teaching_period_id = form.selected_teaching_period_id();
+    }
+    edit.teacher_ids = form.selected_teacher_ids();
+    edit.subject_id = form.selected_subject_id();
+    edit.class_ids = form.selected_class_ids();
+    const bool changed = session_->edit_lesson(lesson_id, edit);
     if (changed) {
       host_.show_status(QStringLiteral("Az órakártya módosítva · Ctrl+Z: visszavonás"), 5000);
     } else if (session_->last_lesson_edit_feedback.isEmpty()) {

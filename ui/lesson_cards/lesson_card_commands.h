@@ -40,6 +40,8 @@ class LessonCardCommands {
   static QString destructive_teaching_task_preview_text(const ProjectAggregate& project, const TeachingTaskEditPlan& plan);
 
  private:
+  // The ids that name a card of the project, each once, in the given order.
+  static QStringList existing_once(const ProjectAggregate& project, const QStringList& ids);
   // The delete choice for a card that structures or rules hold; true when the project changed.
   bool delete_lesson_with_choice(const QString& lesson_id, const LessonCardDependencyReport& report);
   bool delete_lesson_confirmed(const QString& lesson_id, const LessonCardDependencyReport& report);

@@ -12,6 +12,7 @@
 #include "ui_system/components/details_panel.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/flow_layout.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/page_headers.h"
 #include "ui_system/components/row_overflow_menu.h"
 #include "ui_system/components/table_footer.h"
@@ -193,11 +194,9 @@ void LessonCardManagerPage::build_body(QVBoxLayout* layout) {
   auto* teachers = new QVBoxLayout(teacher_list_card);
   teachers->setContentsMargins(12, 12, 12, 12);
   teachers->setSpacing(8);
-  auto* title = new QLabel(QStringLiteral("Tanárok"), teacher_list_card);
-  title->setObjectName(QStringLiteral("SectionTitle"));
-  auto* helper = new QLabel(QStringLiteral("Válassz tanárt, majd add hozzá a tanítási feladatát."), teacher_list_card);
-  helper->setObjectName(QStringLiteral("HelperText"));
-  helper->setWordWrap(true);
+  auto* title = named_label(QStringLiteral("Tanárok"), QStringLiteral("SectionTitle"), teacher_list_card);
+  auto* helper = named_label(QStringLiteral("Válassz tanárt, majd add hozzá a tanítási feladatát."),
+                             QStringLiteral("HelperText"), teacher_list_card, true);
   teacher_list = new QListWidget(teacher_list_card);
   teacher_list->setObjectName(QStringLiteral("LessonCardTeacherList"));
   teacher_list->setAccessibleName(QStringLiteral("Tanárok tanítási feladatok szerint"));

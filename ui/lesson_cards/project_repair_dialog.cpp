@@ -4,6 +4,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +63,7 @@ ProjectRepairDialog::ProjectRepairDialog(const ProjectIntegrityReport& report, b
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 22, 24, 20);
   layout->setSpacing(14);
-  auto* title = new QLabel(title_text, this);
-  title->setObjectName(QStringLiteral("DialogTitle"));
+  auto* title = named_label(title_text, QStringLiteral("DialogTitle"), this);
   layout->addWidget(title);
 
   const int class_count = classes_to_repair(report);

@@ -2,6 +2,7 @@
 
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 
 #include <QFrame>
@@ -29,12 +30,8 @@ QFrame* header_card(const QString& title, const QString& subtitle, QWidget* pare
   layout->addWidget(icon, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(2);
-  auto* title_label = new QLabel(title, shell);
-  title_label->setObjectName(QStringLiteral("EntityEditorTitle"));
-  title_label->setWordWrap(true);
-  auto* subtitle_label = new QLabel(subtitle, shell);
-  subtitle_label->setObjectName(QStringLiteral("EntityEditorSubtitle"));
-  subtitle_label->setWordWrap(true);
+  auto* title_label = named_label(title, QStringLiteral("EntityEditorTitle"), shell, true);
+  auto* subtitle_label = named_label(subtitle, QStringLiteral("EntityEditorSubtitle"), shell, true);
   texts->addWidget(title_label);
   texts->addWidget(subtitle_label);
   layout->addLayout(texts, 1);

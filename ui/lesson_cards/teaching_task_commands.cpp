@@ -29,14 +29,6 @@ const QString EDIT_FAILED = QStringLiteral("A tanítási feladat nem módosítha
 const QString DELETE_FAILED = QStringLiteral("A tanítási feladat nem törölhető");
 const QString STRUCTURE_FAILED = QStringLiteral("Az órastruktúra nem hozható létre");
 
-QStringList existing_once(const ProjectAggregate& project, const QStringList& ids) {
-  QStringList kept;
-  for (const QString& id : ids) {
-    if (!kept.contains(id) && project.lesson_cards.contains(id)) kept << id;
-  }
-  return kept;
-}
-
 // Hours with a decimal comma: 5 half lessons are "2,5".
 QString comma_hours(int half_units) {
   return half_units % 2 != 0 ? QStringLiteral("%1,5").arg(half_units / 2) : QString::number(half_units / 2);

@@ -13,6 +13,7 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -283,8 +284,7 @@ QWidget* TeachingTaskEditDialog::build_parallel_card() {
   auto* layout = new QVBoxLayout(parallel_card);
   layout->setContentsMargins(16, 14, 16, 14);
   layout->setSpacing(8);
-  auto* heading = new QLabel(QStringLiteral("Párhuzamos kapcsolat"), parallel_card);
-  heading->setObjectName(QStringLiteral("SectionHeading"));
+  auto* heading = named_label(QStringLiteral("Párhuzamos kapcsolat"), QStringLiteral("SectionHeading"), parallel_card);
   layout->addWidget(heading);
   auto* text = new QLabel(QStringLiteral("A kijelölt foglalkozások csak azonos időpontban tarthatók meg."), parallel_card);
   text->setWordWrap(true);

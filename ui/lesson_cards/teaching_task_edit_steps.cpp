@@ -7,10 +7,12 @@
 #include "ui/lesson_cards/entity_choices.h"
 #include "ui/lesson_cards/lesson_distribution_editor.h"
 #include "ui/lesson_cards/multi_entity_picker.h"
+#include "ui/lesson_cards/primary_and_additional_ids.h"
 #include "ui/lesson_cards/task_room_choice.h"
 #include "ui_system/components/banners.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/cards.h"
+#include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
 
 #include <QCheckBox>
@@ -22,12 +24,6 @@
 
 namespace zorvek {
 namespace {
-
-std::optional<QString> data_id(const ComboField* field) {
-  const QVariant data = field->currentData();
-  if (!data.isValid() || data.toString().isEmpty()) return std::nullopt;
-  return data.toString();
-}
 
 template <typename Record>
 QList<MultiEntityItem> picker_items(const OrderedMap<QString, Record>& records,
@@ -84,16 +80,11 @@ bool TeachingTaskEditDialog::offers_week_choice() const {
 }
 
 QStringList TeachingTaskEditDialog::selected_class_ids() const {
-  const std::optional<QString> primary = data_id(school_class);
-  if (!primary) return {};
-  QStringList ids{*primary};
-  ids << additional_classes->selected_ids();
-  ids.removeDuplicates();
-  return ids;
+  return primary_and_additional_ids(school_class, additional_classes->selected_ids());
 }
 
 void TeachingTaskEditDialog::refresh_additional_classes() {
-  const std::optional<QString> primary = data_id(school_class);
+  const std::optional<QString> primary = chosen_id(school_class);
   const auto branch_of = [this](const QString& id) {
     const QString* branch = project_.class_branch_assignments.find(id);
     return branch ? std::optional<QString>(*branch) : std::nullopt;
@@ -107,7 +98,7 @@ void TeachingTaskEditDialog::refresh_additional_classes() {
 }
 
 void TeachingTaskEditDialog::refresh_additional_teachers() {
-  const std::optional<QString> primary = data_id(teacher);
+  const std::optional<QString> primary = chosen_id(teacher);
   const QList<MultiEntityItem> items =
       picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; });
   QSet<QString> checked = as_set(co_teachers_filled_ ? additional_teachers->selected_ids() : initial_additional_teachers_);
@@ -116,7 +107,7 @@ void TeachingTaskEditDialog::refresh_additional_teachers() {
 }
 
 void TeachingTaskEditDialog::refresh_groups() {
-  const std::optional<QString> keep = groups_filled_ ? data_id(group) : initial_group_id_;
+  const std::optional<QString> keep = groups_filled_ ? chosen_id(group) : initial_group_id_;
   groups_filled_ = true;
   const QStringList classes = selected_class_ids();
   const QSignalBlocker blocker(group);
@@ -139,19 +130,19 @@ std::optional<QString> TeachingTaskEditDialog::home_room_for_class(const std::op
 }
 
 std::optional<QSet<QString>> TeachingTaskEditDialog::mandatory_room_ids() const {
-  return zorvek::mandatory_room_ids(project_, TaskRoomContext{.teacher_id = data_id(teacher),
+  return zorvek::mandatory_room_ids(project_, TaskRoomContext{.teacher_id = chosen_id(teacher),
                                                               .co_teacher_ids = additional_teachers->selected_ids(),
                                                               .class_ids = selected_class_ids(),
-                                                              .subject_id = data_id(subject),
-                                                              .group_id = data_id(group),
+                                                              .subject_id = chosen_id(subject),
+                                                              .group_id = chosen_id(group),
                                                               .card_ids = create_mode() ? QStringList{} : card_ids});
 }
 
 void TeachingTaskEditDialog::refresh_rooms() {
-  const std::optional<QString> class_id = data_id(school_class);
+  const std::optional<QString> class_id = chosen_id(school_class);
   const NamedEntity* school = class_id ? project_.classes.find(*class_id) : nullptr;
   const QString site = school ? school->site_id : QString();
-  const std::optional<QString> remembered = rooms_filled_ ? data_id(room) : initial_room_id_;
+  const std::optional<QString> remembered = rooms_filled_ ? chosen_id(room) : initial_room_id_;
   rooms_filled_ = true;
   const std::optional<QString> home = home_room_for_class(class_id);
   const std::optional<QSet<QString>> mandatory = mandatory_room_ids();
@@ -170,7 +161,7 @@ void TeachingTaskEditDialog::refresh_rooms() {
     const QSignalBlocker blocker(use_home_room);
     use_home_room->setEnabled(home.has_value());
     use_home_room->setText(home ? QStringLiteral("Az osztály terme") : QStringLiteral("Nincs osztályterem beállítva"));
-    use_home_room->setChecked(home && data_id(room) == home);
+    use_home_room->setChecked(home && chosen_id(room) == home);
   }
   home_room_toggled(use_home_room->isChecked());
   const std::optional<QString> hint = zorvek::room_requirement_hint(project_, mandatory);
@@ -182,7 +173,7 @@ void TeachingTaskEditDialog::refresh_rooms() {
 
 void TeachingTaskEditDialog::home_room_toggled(bool checked) {
   if (checked) {
-    const std::optional<QString> home = home_room_for_class(data_id(school_class));
+    const std::optional<QString> home = home_room_for_class(chosen_id(school_class));
     const int index = home ? room->findData(*home) : -1;
     if (index >= 0) room->setCurrentIndex(index);
   }
@@ -248,7 +239,7 @@ void TeachingTaskEditDialog::refresh_parallel_options() {
   {
     const QSignalBlocker groups_blocker(parallel_groups);
     const QSignalBlocker teachers_blocker(parallel_teachers);
-    const std::optional<QString> chosen_group = data_id(group);
+    const std::optional<QString> chosen_group = chosen_id(group);
     const QStringList classes = selected_class_ids();
     parallel_groups->set_items(picker_items<Group>(project_.groups,
                                                    [&](const Group& candidate) {
@@ -260,7 +251,7 @@ void TeachingTaskEditDialog::refresh_parallel_options() {
                                                                         });
                                                    }),
                                groups_kept);
-    const std::optional<QString> primary = data_id(teacher);
+    const std::optional<QString> primary = chosen_id(teacher);
     parallel_teachers->set_items(
         picker_items<Teacher>(project_.teachers, [&](const Teacher& record) { return record.id != primary; }),
         teachers_kept);
@@ -331,9 +322,9 @@ void TeachingTaskEditDialog::refresh_projection() {
 
 QStringList TeachingTaskEditDialog::missing_required_fields() const {
   QStringList missing;
-  if (!data_id(teacher)) missing << QStringLiteral("teacher");
-  if (!data_id(subject)) missing << QStringLiteral("subject");
-  if (!data_id(school_class)) missing << QStringLiteral("class");
+  if (!chosen_id(teacher)) missing << QStringLiteral("teacher");
+  if (!chosen_id(subject)) missing << QStringLiteral("subject");
+  if (!chosen_id(school_class)) missing << QStringLiteral("class");
   return missing;
 }
 
@@ -346,7 +337,7 @@ bool TeachingTaskEditDialog::distribution_valid() const {
 bool TeachingTaskEditDialog::parallel_valid() const {
   if (!is_parallel_template()) return true;
   const qsizetype partners = parallel_groups->selected_ids().size();
-  return data_id(group).has_value() && partners > 0 && parallel_teachers->selected_ids().size() == partners;
+  return chosen_id(group).has_value() && partners > 0 && parallel_teachers->selected_ids().size() == partners;
 }
 
 bool TeachingTaskEditDialog::weekly_total_valid() const {
@@ -382,21 +373,21 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
   const bool structured = (create_mode() && !fixed_week_mode()) || structure_.has_value();
   const bool parallel = is_parallel_template();
   QStringList teachers;
-  if (const std::optional<QString> primary = data_id(teacher)) teachers << *primary;
+  if (const std::optional<QString> primary = chosen_id(teacher)) teachers << *primary;
   teachers << additional_teachers->selected_ids();
   teachers.removeDuplicates();
   const QStringList classes = selected_class_ids();
   TeachingTaskEditRequest result{
-      .teacher_id = data_id(teacher).value_or(QString()),
-      .subject_id = data_id(subject).value_or(QString()),
-      .class_id = data_id(school_class).value_or(QString()),
-      .group_id = data_id(group),
-      .week_strategy = !create_mode()       ? current_week_strategy()
+      .teacher_id = chosen_id(teacher).value_or(QString()),
+      .subject_id = chosen_id(subject).value_or(QString()),
+      .class_id = chosen_id(school_class).value_or(QString()),
+      .group_id = chosen_id(group),
+      .week_strategy = !create_mode()      ? current_week_strategy()
                        : fixed_week_mode() ? *fixed_week_mode()
-                       : h % 2 != 0         ? QStringLiteral("auto")
-                                            : QStringLiteral("every"),
+                       : h % 2 != 0        ? QStringLiteral("auto")
+                                           : QStringLiteral("every"),
       .weekly_weight_half_units = h,
-      .room_id = data_id(room),
+      .room_id = chosen_id(room),
       .counts_towards_class_daily_max = class_daily_load->currentData().toBool(),
       .planning_enabled = planning_enabled->isChecked(),
       .teacher_ids = teachers.size() > 1 ? teachers : QStringList{},
@@ -404,8 +395,8 @@ TeachingTaskEditRequest TeachingTaskEditDialog::request() const {
       .occurrence_durations = structured ? distribution->durations() : QList<int>{},
       .structure_mode = structured ? distribution->mode() : QStringLiteral("preset"),
       .structure_preset_code = structured ? distribution->preset_code() : std::nullopt,
-      .structure_template_code = structured ? data_id(template_field).value_or(QStringLiteral("normal"))
-                                            : QStringLiteral("normal"),
+      .structure_template_code =
+          structured ? chosen_id(template_field).value_or(QStringLiteral("normal")) : QStringLiteral("normal"),
       .structure_display_name = structure_ ? structure_->display_name : QString(),
       .preferred_time_window = structure_ ? structure_->preferred_time_window : QString(),
       .parallel_group_ids = parallel ? parallel_groups->selected_ids() : QStringList{},

@@ -7,6 +7,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/components/wizard_bars.h"
@@ -90,11 +91,7 @@ bool is_printed(ExportKind kind) {
   return kind == ExportKind::PrintPreview || kind == ExportKind::Print || kind == ExportKind::Pdf;
 }
 
-QLabel* form_caption(const QString& text, QWidget* parent) {
-  auto* label = plain_label(QString(), parent);
-  label->setText(text);
-  return label;
-}
+QLabel* form_caption(const QString& text, QWidget* parent) { return plain_text_label(QString(), text, parent); }
 
 QCheckBox* check_box(const QString& text, bool checked, QWidget* parent) {
   auto* box = new QCheckBox(text, parent);
@@ -122,9 +119,7 @@ SectionCard* section_card(QWidget* parent, QVBoxLayout** column) {
 }
 
 QLabel* section_title(const QString& text, QWidget* parent) {
-  auto* title = plain_label(QStringLiteral("ZorvekSectionTitle"), parent);
-  title->setText(text);
-  return title;
+  return plain_text_label(QStringLiteral("ZorvekSectionTitle"), text, parent);
 }
 
 void select_data(ComboField* combo, const QVariant& value) {
@@ -225,10 +220,9 @@ void ExportWizardDialog::build_header(QVBoxLayout* outer) {
   icon->setPixmap(ZorvekIconRegistry::pixmap(icon_kind, IconRole::Navigation, QString(COLORS.teal_700), false, 26));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(1);
-  auto* title = plain_label(QStringLiteral("WizardHeaderTitle"), header);
-  title->setText(export_kind_title(kind_));
-  auto* subtitle = plain_label(QStringLiteral("WizardHeaderSubtitle"), header);
-  subtitle->setText(QStringLiteral("Kiadási beállítások és export előtti ellenőrzés"));
+  auto* title = plain_text_label(QStringLiteral("WizardHeaderTitle"), export_kind_title(kind_), header);
+  auto* subtitle = plain_text_label(QStringLiteral("WizardHeaderSubtitle"),
+                                    QStringLiteral("Kiadási beállítások és export előtti ellenőrzés"), header);
   texts->addWidget(title);
   texts->addWidget(subtitle);
   auto* close = new IconButton(QStringLiteral("close"), QStringLiteral("Kiadási varázsló bezárása"), header);
@@ -247,8 +241,7 @@ void ExportWizardDialog::build_summary_panel() {
   auto* column = new QVBoxLayout(live);
   column->setContentsMargins(14, 14, 14, 14);
   column->setSpacing(8);
-  auto* title = plain_label(QStringLiteral("WizardSummaryTitle"), live);
-  title->setText(QStringLiteral("Kimenet összegzése"));
+  auto* title = plain_text_label(QStringLiteral("WizardSummaryTitle"), QStringLiteral("Kimenet összegzése"), live);
   column->addWidget(title);
   for (const char* name : SUMMARY_ROWS) {
     auto* row = new QFrame(live);
@@ -256,11 +249,8 @@ void ExportWizardDialog::build_summary_panel() {
     auto* row_layout = new QVBoxLayout(row);
     row_layout->setContentsMargins(8, 6, 8, 6);
     row_layout->setSpacing(2);
-    auto* key = plain_label(QStringLiteral("WizardSummaryLabel"), row);
-    key->setText(QString::fromUtf8(name));
-    auto* value = plain_label(QStringLiteral("WizardSummaryValue"), row);
-    value->setWordWrap(true);
-    value->setText(EMPTY_VALUE);
+    auto* key = plain_text_label(QStringLiteral("WizardSummaryLabel"), QString::fromUtf8(name), row);
+    auto* value = wrapped_plain_label(QStringLiteral("WizardSummaryValue"), EMPTY_VALUE, row);
     row_layout->addWidget(key);
     row_layout->addWidget(value);
     column->addWidget(row);
@@ -284,11 +274,9 @@ QVBoxLayout* ExportWizardDialog::page_shell(int index, const QString& title, con
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setSpacing(12);
-  auto* heading = plain_label(QStringLiteral("WizardPageTitle"), content);
-  heading->setText(QStringLiteral("%1. lépés – %2").arg(QString::number(index + 1), title));
-  auto* subtitle = plain_label(QStringLiteral("WizardPageSubtitle"), content);
-  subtitle->setWordWrap(true);
-  subtitle->setText(description);
+  auto* heading = plain_text_label(QStringLiteral("WizardPageTitle"),
+                                   QStringLiteral("%1. lépés – %2").arg(QString::number(index + 1), title), content);
+  auto* subtitle = wrapped_plain_label(QStringLiteral("WizardPageSubtitle"), description, content);
   auto* banner = new ErrorBanner(QString(), content);
   banner->setObjectName(QStringLiteral("OutputWizardValidation"));
   banner->setFocusPolicy(Qt::StrongFocus);
@@ -445,8 +433,7 @@ void ExportWizardDialog::build_settings_step() {
   for (const auto& [policy, text] : OVERWRITE_POLICIES) {
     overwrite_policy->addItem(QString::fromUtf8(text), static_cast<int>(policy));
   }
-  contract_version = plain_label(QString(), settings_card);
-  contract_version->setText(QStringLiteral("1"));
+  contract_version = plain_text_label(QString(), QStringLiteral("1"), settings_card);
   contract_version->setAccessibleName(QStringLiteral("Kimeneti szerződés verziója: 1"));
   strict_validation = check_box(QStringLiteral("Szigorú KRÉTA-ellenőrzés"), true, settings_card);
   strict_validation->setEnabled(false);
@@ -522,9 +509,7 @@ void ExportWizardDialog::build_result_step() {
   SectionCard* values_card = section_card(content, &values_column);
   auto* form = new QFormLayout;
   for (const auto& [key, label] : RESULT_ROWS) {
-    auto* value = plain_label(QString(), values_card);
-    value->setWordWrap(true);
-    value->setText(DASH);
+    auto* value = wrapped_plain_label(QString(), DASH, values_card);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     value->setFocusPolicy(Qt::StrongFocus);
     value->setAccessibleName(QStringLiteral("Eredmény: %1").arg(QString::fromUtf8(label)));

@@ -8,7 +8,8 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/icons.h"
+#include "ui_system/components/metric_card_layout.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/responsive.h"
 #include "ui_system/tokens.h"
 
@@ -46,13 +47,6 @@ const QString EXPORT_DESCRIPTION =
 const QString OVERRIDE_TEXT = QStringLiteral("A felsorolt exporthibák ellenére is exportálok");
 const QString NO_CHECK_RUN = QStringLiteral("—");
 const QString UNREADABLE_STATE_TITLE = QStringLiteral("Az export állapota nem ellenőrizhető");
-
-QLabel* named_label(const QString& text, const char* object_name, QWidget* parent, bool wrapped = false) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(object_name));
-  label->setWordWrap(wrapped);
-  return label;
-}
 
 QDateEdit* validity_field(const QString& accessible_name, QWidget* parent) {
   auto* field = new QDateEdit(parent);
@@ -166,23 +160,7 @@ ReadinessTile::ReadinessTile(const QString& title, const QString& icon_kind, con
   setProperty("metricCard", true);
   setToolTip(explanation);
   setAccessibleName(QStringLiteral("KRÉTA export állapot: %1").arg(title));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 12, 14, 12);
-  row->setSpacing(12);
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("ZorvekMetricSummaryIcon"));
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setFixedSize(42, 42);
-  icon->setPixmap(zorvek_icon(icon_kind, IconRole::Inline, foreground, foreground).pixmap(22, 22));
-  icon->setStyleSheet(QStringLiteral("background: %1; border: none; border-radius: 9px;").arg(background));
-  row->addWidget(icon);
-  auto* texts = new QVBoxLayout();
-  texts->setContentsMargins(0, 0, 0, 0);
-  texts->setSpacing(2);
-  texts->addWidget(named_label(title, "ZorvekMetricSummaryTitle", this));
-  value_label_ = named_label(QStringLiteral("0"), "ZorvekMetricSummaryValue", this);
-  texts->addWidget(value_label_);
-  row->addLayout(texts, 1);
+  value_label_ = lay_out_metric_card(*this, title, icon_kind, foreground, background);
 }
 
 void ReadinessTile::set_value(const QString& value) {

@@ -9,10 +9,10 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/responsive.h"
 
-#include <QCheckBox>
 #include <QCursor>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -42,40 +42,6 @@ constexpr int CONTEXT_LABEL_PADDING = 58;
 constexpr int CONTEXT_PANEL_MIN_WIDTH = 420;
 constexpr int CONTEXT_PANEL_MAX_WIDTH = 680;
 
-QLabel* named_label(const QString& text, const char* object_name, QWidget* parent, bool wrapped = false) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(object_name));
-  label->setWordWrap(wrapped);
-  return label;
-}
-
-ComboField* choice_box(const QList<std::pair<QString, QVariant>>& entries, const QString& accessible_name,
-                       QWidget* parent) {
-  auto* box = new ComboField(parent);
-  for (const auto& [text, value] : entries) box->addItem(text, value);
-  box->setAccessibleName(accessible_name);
-  return box;
-}
-
-ComboField* orientation_box(QWidget* parent) {
-  return choice_box({{QStringLiteral("Fekvő"), QStringLiteral("landscape")},
-                     {QStringLiteral("Álló"), QStringLiteral("portrait")}},
-                    QStringLiteral("Papír tájolása"), parent);
-}
-
-ComboField* grid_box(QWidget* parent) {
-  return choice_box({{QStringLiteral("Órák felül, napok bal oldalt"), QStringLiteral("days_rows")},
-                     {QStringLiteral("Napok felül, órák bal oldalt"), QStringLiteral("days_columns")}},
-                    QStringLiteral("Órarendtáblázat elrendezése"), parent);
-}
-
-ComboField* week_box(QWidget* parent) {
-  return choice_box({{QStringLiteral("Mindkét hét"), static_cast<int>(WeekSelection::Both)},
-                     {QStringLiteral("A hét"), static_cast<int>(WeekSelection::A)},
-                     {QStringLiteral("B hét"), static_cast<int>(WeekSelection::B)}},
-                    QStringLiteral("Nyomtatandó hét"), parent);
-}
-
 ComboField* scope_choice(bool individual, const QString& accessible_name, QWidget* parent) {
   QList<std::pair<QString, QVariant>> entries;
   for (const PrintScopeOption& option : SCOPE_OPTIONS) {
@@ -83,30 +49,6 @@ ComboField* scope_choice(bool individual, const QString& accessible_name, QWidge
                     static_cast<int>(option.scope)});
   }
   return choice_box(entries, accessible_name, parent);
-}
-
-QCheckBox* setting_box(const QString& text, bool checked, QWidget* parent) {
-  auto* box = new QCheckBox(text, parent);
-  box->setChecked(checked);
-  box->setFocusPolicy(Qt::TabFocus);
-  return box;
-}
-
-QSpinBox* number_box(int minimum, int maximum, int value, const QString& suffix, const QString& accessible_name,
-                     QWidget* parent) {
-  auto* box = new QSpinBox(parent);
-  box->setRange(minimum, maximum);
-  box->setValue(value);
-  box->setSuffix(suffix);
-  box->setAccessibleName(accessible_name);
-  return box;
-}
-
-QWidget* settings_panel(QWidget* parent) {
-  auto* panel = new QWidget(parent);
-  auto* form = new QFormLayout(panel);
-  form->setContentsMargins(14, 14, 14, 14);
-  return panel;
 }
 
 // A button whose plain popup menu holds one panel.
@@ -134,6 +76,49 @@ QStringList item_ids(const QListWidget& list, bool selected_only) {
 
 void select_all(QListWidget& list) {
   for (int row = 0; row < list.count(); ++row) list.item(row)->setSelected(true);
+}
+
+// The buttons under a picker's list: the first selects every item, the second clears the choice.
+void add_selection_buttons(QVBoxLayout* panel, QListWidget* list, const QString& all_text, const char* all_where,
+                           const char* clear_where) {
+  QWidget* owner = list->parentWidget();
+  auto* buttons = new QHBoxLayout();
+  auto* all = new SecondaryButton(all_text, owner);
+  auto* clear = new SecondaryButton(QStringLiteral("Kiválasztás törlése"), owner);
+  buttons->addWidget(all);
+  buttons->addWidget(clear);
+  buttons->addStretch(1);
+  panel->addLayout(buttons);
+  QObject::connect(all, &QPushButton::clicked, list,
+                   [list, all_where] { run_guarded(all_where, [list] { select_all(*list); }); });
+  QObject::connect(clear, &QPushButton::clicked, list,
+                   [list, clear_where] { run_guarded(clear_where, [list] { list->clearSelection(); }); });
+}
+
+// A tab of the page: one card that fills it, its title and count badge in the first row.
+struct TabCard {
+  QWidget* tab;
+  QWidget* card;
+  QVBoxLayout* column;
+};
+
+TabCard tab_card(QTabWidget* tabs, const QString& title, QWidget* badge, int spacing) {
+  auto* tab = new QWidget(tabs);
+  auto* tab_layout = new QVBoxLayout(tab);
+  tab_layout->setContentsMargins(0, 14, 0, 0);
+  tab_layout->setSpacing(12);
+  auto* card = new SectionCard(tab);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(16, 14, 16, 14);
+  column->setSpacing(spacing);
+  auto* title_row = new QHBoxLayout();
+  title_row->addWidget(named_label(title, "ZorvekSectionTitle", card));
+  title_row->addStretch(1);
+  badge->setParent(card);
+  title_row->addWidget(badge);
+  column->addLayout(title_row);
+  tab_layout->addWidget(card, 1);
+  return {tab, card, column};
 }
 
 }  // namespace
@@ -239,18 +224,7 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
       search_field(new SearchField(QString(), entity_panel)),
       entity_list(new QListWidget(entity_panel)),
       a4_settings_button(new SecondaryButton(QStringLiteral("Beállítások"), body)),
-      a4_settings_panel(settings_panel(body)),
-      a4_orientation(orientation_box(a4_settings_panel)),
-      a4_grid(grid_box(a4_settings_panel)),
-      a4_week(week_box(a4_settings_panel)),
-      a4_grayscale(setting_box(QStringLiteral("Fekete-fehér"), false, a4_settings_panel)),
-      a4_institution(setting_box(QStringLiteral("Intézmény neve"), true, a4_settings_panel)),
-      a4_project(setting_box(QStringLiteral("Projekt neve"), true, a4_settings_panel)),
-      a4_school_year(setting_box(QStringLiteral("Tanév"), true, a4_settings_panel)),
-      a4_logo(setting_box(QStringLiteral("ZORVEK-logó"), true, a4_settings_panel)),
-      a4_repeat_headers(setting_box(QStringLiteral("Fejléc minden oldalon"), true, a4_settings_panel)),
-      a4_legend(setting_box(QStringLiteral("A/B hét jelmagyarázata"), false, a4_settings_panel)),
-      a4_page_numbers(setting_box(QStringLiteral("Oldalszám"), false, a4_settings_panel)),
+      a4_settings(new PrintSettingsPanel(QStringLiteral("A4"), {.legend = true}, body)),
       a4_actions(new PrintActions(body)),
       count_badge(new StatusBadge(QStringLiteral("0 órarend"), QStringLiteral("count"), body)),
       a3_scope_box(scope_choice(false, QStringLiteral("Összesített órarend típusa"), body)),
@@ -263,19 +237,7 @@ PrintingCenterPage::PrintingCenterPage(OutputEntityOptions entity_options,
       day_box(choice_box({{QStringLiteral("Mindegyik tanítási nap"), 0}},
                          QStringLiteral("Az egynapos A3 áttekintés napja"), body)),
       a3_settings_button(new SecondaryButton(QStringLiteral("Beállítások"), body)),
-      a3_settings_panel(settings_panel(body)),
-      a3_orientation(orientation_box(a3_settings_panel)),
-      a3_grid(grid_box(a3_settings_panel)),
-      a3_week(week_box(a3_settings_panel)),
-      poster_overlap(number_box(3, 12, 6, QStringLiteral(" mm"), QStringLiteral("Poszterlapok átfedése"),
-                                a3_settings_panel)),
-      a3_grayscale(setting_box(QStringLiteral("Fekete-fehér"), false, a3_settings_panel)),
-      a3_institution(setting_box(QStringLiteral("Intézmény neve"), true, a3_settings_panel)),
-      a3_project(setting_box(QStringLiteral("Projekt neve"), true, a3_settings_panel)),
-      a3_school_year(setting_box(QStringLiteral("Tanév"), true, a3_settings_panel)),
-      a3_logo(setting_box(QStringLiteral("ZORVEK-logó"), true, a3_settings_panel)),
-      a3_repeat_headers(setting_box(QStringLiteral("Fejléc minden oldalon"), true, a3_settings_panel)),
-      a3_page_numbers(setting_box(QStringLiteral("Oldalszám"), true, a3_settings_panel)),
+      a3_settings(new PrintSettingsPanel(QStringLiteral("A3"), {.poster_overlap = true, .page_numbers = true}, body)),
       estimate_label(named_label(QString(), "ZorvekHelperText", body)),
       readability_badge(new StatusBadge(QStringLiteral("Jól olvasható"), QStringLiteral("success"), body)),
       a3_actions(new PrintActions(body)),
@@ -345,36 +307,14 @@ QWidget* PrintingCenterPage::build_context_bar() {
   context_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   context_list->setAccessibleName(QStringLiteral("Nyomtatási kör többszörös kiválasztása"));
   panel->addWidget(context_list, 1);
-  auto* buttons = new QHBoxLayout();
-  auto* whole = new SecondaryButton(QStringLiteral("Teljes projekt"), context_panel);
-  auto* clear = new SecondaryButton(QStringLiteral("Kiválasztás törlése"), context_panel);
-  buttons->addWidget(whole);
-  buttons->addWidget(clear);
-  buttons->addStretch(1);
-  panel->addLayout(buttons);
-  connect(whole, &QPushButton::clicked, this,
-          [this] { run_guarded("PrintingCenterPage::wholeProject", [this] { select_all(*context_list); }); });
-  connect(clear, &QPushButton::clicked, this,
-          [this] { run_guarded("PrintingCenterPage::clearContexts", [this] { context_list->clearSelection(); }); });
+  add_selection_buttons(panel, context_list, QStringLiteral("Teljes projekt"), "PrintingCenterPage::wholeProject",
+                        "PrintingCenterPage::clearContexts");
   context_picker->setMenu(new PersistentSelectionMenu(context_panel, context_picker));
   return bar;
 }
 
 QWidget* PrintingCenterPage::build_individual_tab() {
-  auto* tab = new QWidget(mode_tabs);
-  auto* tab_layout = new QVBoxLayout(tab);
-  tab_layout->setContentsMargins(0, 14, 0, 0);
-  tab_layout->setSpacing(12);
-  auto* card = new SectionCard(tab);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 14, 16, 14);
-  column->setSpacing(9);
-  auto* title_row = new QHBoxLayout();
-  title_row->addWidget(named_label(QStringLiteral("Nyomtatandó órarendek"), "ZorvekSectionTitle", card));
-  title_row->addStretch(1);
-  selection_badge->setParent(card);
-  title_row->addWidget(selection_badge);
-  column->addLayout(title_row);
+  const auto [tab, card, column] = tab_card(mode_tabs, QStringLiteral("Nyomtatandó órarendek"), selection_badge, 9);
   column->addWidget(named_label(QStringLiteral("Válassz típust, majd a lenyíló listában egy vagy több órarendet."),
                                 "ZorvekHelperText", card, true));
   auto* controls = new QHBoxLayout();
@@ -397,17 +337,8 @@ QWidget* PrintingCenterPage::build_individual_tab() {
   entity_list->setAccessibleName(QStringLiteral("Nyomtatandó órarendek többszörös kiválasztása"));
   entity_list->setMinimumHeight(220);
   panel->addWidget(entity_list, 1);
-  auto* buttons = new QHBoxLayout();
-  auto* all = new SecondaryButton(QStringLiteral("Összes kiválasztása"), entity_panel);
-  auto* clear = new SecondaryButton(QStringLiteral("Kiválasztás törlése"), entity_panel);
-  buttons->addWidget(all);
-  buttons->addWidget(clear);
-  buttons->addStretch(1);
-  panel->addLayout(buttons);
-  connect(all, &QPushButton::clicked, this,
-          [this] { run_guarded("PrintingCenterPage::selectAll", [this] { select_all(*entity_list); }); });
-  connect(clear, &QPushButton::clicked, this,
-          [this] { run_guarded("PrintingCenterPage::clearEntities", [this] { entity_list->clearSelection(); }); });
+  add_selection_buttons(panel, entity_list, QStringLiteral("Összes kiválasztása"), "PrintingCenterPage::selectAll",
+                        "PrintingCenterPage::clearEntities");
   auto* menu = new PersistentSelectionMenu(entity_panel, entity_picker);
   menu->setObjectName(QStringLiteral("PrintingEntityMenu"));
   entity_picker->setMenu(menu);
@@ -416,43 +347,16 @@ QWidget* PrintingCenterPage::build_individual_tab() {
   a4_settings_button->set_icon_kind(QStringLiteral("settings"));
   a4_settings_button->setAccessibleName(QStringLiteral("A4 nyomtatási beállítások"));
   controls->addWidget(a4_settings_button);
-  build_a4_settings();
+  a4_settings->setMinimumWidth(390);
+  attach_panel_menu(a4_settings_button, a4_settings);
   column->addLayout(controls);
   a4_actions->setParent(card);
   column->addWidget(a4_actions);
-  tab_layout->addWidget(card, 1);
   return tab;
 }
 
-void PrintingCenterPage::build_a4_settings() {
-  a4_settings_panel->setMinimumWidth(390);
-  auto* form = static_cast<QFormLayout*>(a4_settings_panel->layout());
-  form->addRow(QStringLiteral("Nyomtatási beállítások ·"), new QLabel(QStringLiteral("A4"), a4_settings_panel));
-  form->addRow(QStringLiteral("Tájolás"), a4_orientation);
-  form->addRow(QStringLiteral("Táblázat elrendezése"), a4_grid);
-  form->addRow(QStringLiteral("Hét"), a4_week);
-  for (QCheckBox* box : {a4_grayscale, a4_institution, a4_project, a4_school_year, a4_logo, a4_repeat_headers,
-                         a4_legend, a4_page_numbers}) {
-    form->addRow(box);
-  }
-  attach_panel_menu(a4_settings_button, a4_settings_panel);
-}
-
 QWidget* PrintingCenterPage::build_aggregate_tab() {
-  auto* tab = new QWidget(mode_tabs);
-  auto* tab_layout = new QVBoxLayout(tab);
-  tab_layout->setContentsMargins(0, 14, 0, 0);
-  tab_layout->setSpacing(12);
-  auto* card = new SectionCard(tab);
-  auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(16, 14, 16, 14);
-  column->setSpacing(10);
-  auto* title_row = new QHBoxLayout();
-  title_row->addWidget(named_label(QStringLiteral("Összesített órarendek (A3)"), "ZorvekSectionTitle", card));
-  title_row->addStretch(1);
-  count_badge->setParent(card);
-  title_row->addWidget(count_badge);
-  column->addLayout(title_row);
+  const auto [tab, card, column] = tab_card(mode_tabs, QStringLiteral("Összesített órarendek (A3)"), count_badge, 10);
 
   auto* controls = new QHBoxLayout();
   controls->setSpacing(8);
@@ -467,7 +371,8 @@ QWidget* PrintingCenterPage::build_aggregate_tab() {
   a3_settings_button->set_icon_kind(QStringLiteral("settings"));
   a3_settings_button->setAccessibleName(QStringLiteral("A3 nyomtatási beállítások"));
   controls->addWidget(a3_settings_button);
-  build_a3_settings();
+  a3_settings->setMinimumWidth(410);
+  attach_panel_menu(a3_settings_button, a3_settings);
   column->addLayout(controls);
 
   auto* estimate_row = new QHBoxLayout();
@@ -480,23 +385,7 @@ QWidget* PrintingCenterPage::build_aggregate_tab() {
   column->addLayout(estimate_row);
   a3_actions->setParent(card);
   column->addWidget(a3_actions);
-  tab_layout->addWidget(card, 1);
   return tab;
-}
-
-void PrintingCenterPage::build_a3_settings() {
-  a3_settings_panel->setMinimumWidth(410);
-  a3_form_ = static_cast<QFormLayout*>(a3_settings_panel->layout());
-  a3_form_->addRow(QStringLiteral("Nyomtatási beállítások ·"), new QLabel(QStringLiteral("A3"), a3_settings_panel));
-  a3_form_->addRow(QStringLiteral("Tájolás"), a3_orientation);
-  a3_form_->addRow(QStringLiteral("Táblázat elrendezése"), a3_grid);
-  a3_form_->addRow(QStringLiteral("Hét"), a3_week);
-  a3_form_->addRow(QStringLiteral("Poszter átfedése"), poster_overlap);
-  for (QCheckBox* box :
-       {a3_grayscale, a3_institution, a3_project, a3_school_year, a3_logo, a3_repeat_headers, a3_page_numbers}) {
-    a3_form_->addRow(box);
-  }
-  attach_panel_menu(a3_settings_button, a3_settings_panel);
 }
 
 void PrintingCenterPage::connect_signals() {
@@ -709,24 +598,13 @@ QStringList PrintingCenterPage::selected_entity_ids() const { return sorted_dist
 
 PrintCenterRequest PrintingCenterPage::individual_request() const {
   const auto [branches, sites, profiles] = selected_context_filters();
+  LayoutSettings layout = a4_settings->layout_settings();
+  layout.aggregate_mode = QStringLiteral("entity_pages");
   return {.scope = individual_scope(),
           .selected_entity_ids = selected_entity_ids(),
-          .week_selection = static_cast<WeekSelection>(a4_week->currentData().toInt()),
-          .page = {.paper_size = QStringLiteral("A4"),
-                   .orientation = a4_orientation->currentData().toString(),
-                   .margin_mm = PRINT_MARGIN_MM,
-                   .repeat_headers = a4_repeat_headers->isChecked(),
-                   .page_numbers = a4_page_numbers->isChecked()},
-          .layout = {.fit_mode = QStringLiteral("fit_page"),
-                     .include_legend = a4_legend->isChecked(),
-                     .include_metadata = true,
-                     .include_institution_name = a4_institution->isChecked(),
-                     .include_project_name = a4_project->isChecked(),
-                     .include_school_year = a4_school_year->isChecked(),
-                     .include_logo = a4_logo->isChecked(),
-                     .grayscale = a4_grayscale->isChecked(),
-                     .aggregate_mode = QStringLiteral("entity_pages"),
-                     .grid_orientation = a4_grid->currentData().toString()},
+          .week_selection = a4_settings->week_selection(),
+          .page = a4_settings->page_settings(PRINT_MARGIN_MM),
+          .layout = layout,
           .branch_ids = branches,
           .site_ids = sites,
           .profile_ids = profiles};
@@ -738,27 +616,17 @@ PrintCenterRequest PrintingCenterPage::aggregate_request() const {
   for (const OutputChoice& choice : context_entity_options(aggregate_scope())) offered.append(choice.first);
   const QString mode = layout_box->currentData().toString();
   const QVariant day = day_box->currentData();
+  LayoutSettings layout = a3_settings->layout_settings();
+  layout.aggregate_mode = mode;
+  layout.aggregate_day_key = day.isValid() ? day.toInt() : 1;
+  layout.poster_overlap_mm = static_cast<double>(a3_settings->poster_overlap->value());
+  // Only the enlarged single timetables follow the chosen grid; the overviews keep days in rows.
+  if (mode != u"entity_pages") layout.grid_orientation = QStringLiteral("days_rows");
   return {.scope = aggregate_scope(),
           .selected_entity_ids = offered,
-          .week_selection = static_cast<WeekSelection>(a3_week->currentData().toInt()),
-          .page = {.paper_size = QStringLiteral("A3"),
-                   .orientation = a3_orientation->currentData().toString(),
-                   .margin_mm = PRINT_MARGIN_MM,
-                   .repeat_headers = a3_repeat_headers->isChecked(),
-                   .page_numbers = a3_page_numbers->isChecked()},
-          .layout = {.fit_mode = QStringLiteral("fit_page"),
-                     .include_legend = false,
-                     .include_metadata = true,
-                     .include_institution_name = a3_institution->isChecked(),
-                     .include_project_name = a3_project->isChecked(),
-                     .include_school_year = a3_school_year->isChecked(),
-                     .include_logo = a3_logo->isChecked(),
-                     .grayscale = a3_grayscale->isChecked(),
-                     .aggregate_mode = mode,
-                     .aggregate_day_key = day.isValid() ? day.toInt() : 1,
-                     .poster_overlap_mm = static_cast<double>(poster_overlap->value()),
-                     .grid_orientation = mode == u"entity_pages" ? a3_grid->currentData().toString()
-                                                                 : QStringLiteral("days_rows")},
+          .week_selection = a3_settings->week_selection(),
+          .page = a3_settings->page_settings(PRINT_MARGIN_MM),
+          .layout = layout,
           .branch_ids = branches,
           .site_ids = sites,
           .profile_ids = profiles};
@@ -786,8 +654,8 @@ void PrintingCenterPage::update_aggregate_count() {
   const QString mode = layout_box->currentData().toString();
   const int count = static_cast<int>(context_entity_options(aggregate_scope()).size());
   count_badge->set_state(QStringLiteral("%1 órarend").arg(count), QStringLiteral("count"));
-  a3_form_->setRowVisible(a3_grid, mode == u"entity_pages");
-  a3_form_->setRowVisible(poster_overlap, mode == u"poster_2x2");
+  a3_settings->form()->setRowVisible(a3_settings->grid, mode == u"entity_pages");
+  a3_settings->form()->setRowVisible(a3_settings->poster_overlap, mode == u"poster_2x2");
   day_box->setVisible(mode == u"day_overview");
 
   const std::vector<PrintContextOption> selected = selected_context_options();
@@ -836,8 +704,8 @@ void PrintingCenterPage::apply_width_mode(int width) {
   update_context_picker_widths();
   const bool compact = responsive_policy.is_compact(width);
   entity_panel->setMinimumWidth(compact ? 330 : 410);
-  a4_settings_panel->setMinimumWidth(compact ? 330 : 390);
-  a3_settings_panel->setMinimumWidth(compact ? 340 : 410);
+  a4_settings->setMinimumWidth(compact ? 330 : 390);
+  a3_settings->setMinimumWidth(compact ? 340 : 410);
 }
 
 void PrintingCenterPage::resizeEvent(QResizeEvent* event) {

@@ -4,6 +4,7 @@
 #include "ui/output/output_option_lists.h"
 #include "ui/output/print_center_request.h"
 #include "ui/output/print_context_option.h"
+#include "ui/output/print_settings_panel.h"
 
 #include <QMenu>
 #include <QString>
@@ -15,15 +16,11 @@
 #include <utility>
 #include <vector>
 
-class QCheckBox;
-class QDoubleSpinBox;
-class QFormLayout;
 class QLabel;
 class QListWidget;
 class QResizeEvent;
 class QScrollArea;
 class QShortcut;
-class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QVBoxLayout;
@@ -140,18 +137,7 @@ class PrintingCenterPage : public QWidget {
   SearchField* const search_field;
   QListWidget* const entity_list;
   SecondaryButton* const a4_settings_button;
-  QWidget* const a4_settings_panel;
-  ComboField* const a4_orientation;
-  ComboField* const a4_grid;
-  ComboField* const a4_week;
-  QCheckBox* const a4_grayscale;
-  QCheckBox* const a4_institution;
-  QCheckBox* const a4_project;
-  QCheckBox* const a4_school_year;
-  QCheckBox* const a4_logo;
-  QCheckBox* const a4_repeat_headers;
-  QCheckBox* const a4_legend;
-  QCheckBox* const a4_page_numbers;
+  PrintSettingsPanel* const a4_settings;
   PrintActions* const a4_actions;
   // The A3 tab.
   StatusBadge* const count_badge;
@@ -159,18 +145,7 @@ class PrintingCenterPage : public QWidget {
   ComboField* const layout_box;
   ComboField* const day_box;
   SecondaryButton* const a3_settings_button;
-  QWidget* const a3_settings_panel;
-  ComboField* const a3_orientation;
-  ComboField* const a3_grid;
-  ComboField* const a3_week;
-  QSpinBox* const poster_overlap;
-  QCheckBox* const a3_grayscale;
-  QCheckBox* const a3_institution;
-  QCheckBox* const a3_project;
-  QCheckBox* const a3_school_year;
-  QCheckBox* const a3_logo;
-  QCheckBox* const a3_repeat_headers;
-  QCheckBox* const a3_page_numbers;
+  PrintSettingsPanel* const a3_settings;
   QLabel* const estimate_label;
   StatusBadge* const readability_badge;
   PrintActions* const a3_actions;
@@ -186,8 +161,6 @@ class PrintingCenterPage : public QWidget {
   QWidget* build_context_bar();
   QWidget* build_individual_tab();
   QWidget* build_aggregate_tab();
-  void build_a4_settings();
-  void build_a3_settings();
   void connect_signals();
 
   void populate_contexts();
@@ -209,7 +182,6 @@ class PrintingCenterPage : public QWidget {
   std::vector<PrintContextOption> context_options_;
   bool has_active_project_ = true;
   std::optional<std::pair<TimetableScope, QStringList>> default_selection_key_;
-  QFormLayout* a3_form_ = nullptr;
   QVBoxLayout* body_layout_ = nullptr;
 };
 

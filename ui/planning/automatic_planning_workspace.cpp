@@ -12,6 +12,7 @@
 #include "ui_system/components/cards.h"
 #include "ui_system/components/details_drawer.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/segmented_control.h"
 
@@ -26,12 +27,6 @@
 namespace zorvek {
 
 namespace {
-
-QLabel* named_label(const QString& text, const char* object_name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(object_name));
-  return label;
-}
 
 SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent,
                                 const QString& size = QStringLiteral("compact")) {

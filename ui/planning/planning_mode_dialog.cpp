@@ -8,6 +8,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/theme/style_template.h"
 
@@ -48,13 +49,6 @@ QListWidget#PlanningStartScopeEntities::item:selected:disabled { color: ${text_m
 
 // The kinds whose cards are fixed by the kind itself: the unplaced-only choice does not apply.
 bool is_fixed_scope(const QString& key) { return key == u"days" || key == u"selected"; }
-
-QLabel* wrapped_plain_label(const QString& name, const QString& text, QWidget* parent) {
-  QLabel* label = plain_label(name, parent);
-  label->setWordWrap(true);
-  label->setText(text);
-  return label;
-}
 
 QFrame* start_section(QWidget* parent) {
   auto* frame = new QFrame(parent);
@@ -117,8 +111,8 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
 
   QFrame* scope_section = start_section(this);
   auto* scope_layout = static_cast<QVBoxLayout*>(scope_section->layout());
-  QLabel* scope_label = plain_label(QStringLiteral("PlanningStartLabel"), scope_section);
-  scope_label->setText(QStringLiteral("Érintett órák köre"));
+  QLabel* scope_label =
+      plain_text_label(QStringLiteral("PlanningStartLabel"), QStringLiteral("Érintett órák köre"), scope_section);
   scope_layout->addWidget(scope_label);
   const QList<PlanningChoice> scope_options =
       options_.scope_options.isEmpty()
@@ -149,8 +143,8 @@ PlanningModeDialog::PlanningModeDialog(PlanningModeDialogOptions options, QWidge
 
   QFrame* depth_section = start_section(this);
   auto* depth_layout = static_cast<QVBoxLayout*>(depth_section->layout());
-  QLabel* depth_label = plain_label(QStringLiteral("PlanningStartLabel"), depth_section);
-  depth_label->setText(QStringLiteral("Keresés alapossága"));
+  QLabel* depth_label =
+      plain_text_label(QStringLiteral("PlanningStartLabel"), QStringLiteral("Keresés alapossága"), depth_section);
   depth_layout->addWidget(depth_label);
   for (const PlanningDepthOption& option : PLANNING_MODE_OPTIONS) depth_selector->addItem(option.label.toString());
   depth_selector->setCurrentIndex(valid_planning_depth_index(options_.current_index));

@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -29,13 +30,6 @@ constexpr int ACTION_ID_ROLE = Qt::UserRole;
 constexpr qsizetype DESCRIBED_CARDS = 6;
 
 const QString SEPARATOR = QStringLiteral(" — ");
-
-QLabel* wrapped_plain_label(const QString& name, const QString& text, QWidget* parent) {
-  QLabel* label = plain_label(name, parent);
-  label->setWordWrap(true);
-  label->setText(text);
-  return label;
-}
 
 // The dialog fills most of a small screen and stays within a comfortable size on a large one.
 QSize dialog_size(const QWidget* parent) {

@@ -19,6 +19,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/empty_state.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QAbstractItemView>
@@ -63,13 +64,6 @@ std::optional<Target> target_of(const QVariant& data) {
   const QStringList pair = data.toStringList();
   if (pair.size() != 2) return std::nullopt;
   return Target{pair[0], pair[1]};
-}
-
-
-QLabel* named_label(const QString& text, const char* object_name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(object_name));
-  return label;
 }
 
 SecondaryButton* icon_secondary(const QString& text, const QString& icon, QWidget* parent) {

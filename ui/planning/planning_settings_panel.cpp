@@ -9,6 +9,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/text_fields.h"
 
 #include <QCheckBox>
@@ -90,8 +91,8 @@ void PlanningSettingsPanel::build_interface() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   layout->setSpacing(8);
-  left_panel_title = new QLabel(QStringLiteral("Érintett órák és beállítások"), this);
-  left_panel_title->setObjectName(QStringLiteral("PlanningSectionTitle"));
+  left_panel_title =
+      named_label(QStringLiteral("Érintett órák és beállítások"), QStringLiteral("PlanningSectionTitle"), this);
   layout->addWidget(left_panel_title);
 
   auto* summary = new QFrame(this);
@@ -139,11 +140,9 @@ void PlanningSettingsPanel::build_interface() {
   scope_entities->setMaximumHeight(116);
   scope_entities->setAccessibleName(QStringLiteral("Az érintett órák kijelöléséhez választható elemek"));
   scope_entities->hide();
-  scope_selection_hint = new QLabel(
+  scope_selection_hint = named_label(
       QStringLiteral("Kattints több elemre a kijelöléshez; újabb kattintással megszüntetheted a kijelölést."),
-      scope_page);
-  scope_selection_hint->setObjectName(QStringLiteral("PlanningSelectionHint"));
-  scope_selection_hint->setWordWrap(true);
+      QStringLiteral("PlanningSelectionHint"), scope_page, true);
   scope_selection_hint->hide();
   unplaced_only = new QCheckBox(QStringLiteral("Csak jelenleg elhelyezetlen órák"), scope_page);
   unplaced_only->setChecked(true);
@@ -229,10 +228,9 @@ void PlanningSettingsPanel::build_interface() {
   protection_list->setAccessibleDescription(QStringLiteral(
       "Kattints az órákra a védelem be- vagy kikapcsolásához. A kijelölt órák elhelyezése változatlan marad."));
   change_set_layout->addWidget(protection_list);
-  protection_selection_hint = new QLabel(
-      QStringLiteral("Kattints több órára a védelemhez; újabb kattintással megszüntetheted a kijelölést."), change_set_settings);
-  protection_selection_hint->setObjectName(QStringLiteral("PlanningSelectionHint"));
-  protection_selection_hint->setWordWrap(true);
+  protection_selection_hint =
+      named_label(QStringLiteral("Kattints több órára a védelemhez; újabb kattintással megszüntetheted a kijelölést."),
+                  QStringLiteral("PlanningSelectionHint"), change_set_settings, true);
   change_set_layout->addWidget(protection_selection_hint);
   protection_preview = new SecondaryButton(QStringLiteral("Védelem előnézete"), change_set_settings, QStringLiteral("compact"));
   change_set_layout->addWidget(protection_preview);

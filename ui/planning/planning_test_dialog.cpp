@@ -4,6 +4,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/theme/style_template.h"
 
 #include <QCheckBox>
@@ -57,13 +58,6 @@ LevelLook level_look(PlanningTestLevel level) {
       break;
   }
   return {"green", QStringLiteral("Rendben"), Qt::darkGreen};
-}
-
-QLabel* wrapped_plain_label(const QString& name, const QString& text, QWidget* parent) {
-  QLabel* label = plain_label(name, parent);
-  label->setWordWrap(true);
-  label->setText(text);
-  return label;
 }
 
 // Most of a small screen, at most 1080 × 720, and never below 800 × 540.

@@ -10,7 +10,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/empty_state.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,13 +26,6 @@
 namespace zorvek {
 
 namespace {
-
-QLabel* wrapped_label(const QString& name, const QString& text, QWidget* parent) {
-  QLabel* label = plain_label(name, parent);
-  label->setText(text);
-  label->setWordWrap(true);
-  return label;
-}
 
 // The project's profiles among the scope's, by sort order, then name ignoring case, then id.
 std::vector<const ScheduleProfile*> scope_profiles(const ProjectAggregate& project, const QStringList& profile_ids) {
@@ -66,10 +59,9 @@ PlanningTimetablePreviewDialog::PlanningTimetablePreviewDialog(std::unique_ptr<D
   auto* heading = new QHBoxLayout;
   auto* heading_texts = new QVBoxLayout;
   heading_texts->setSpacing(2);
-  QLabel* title = plain_label(QStringLiteral("PlanningPageTitle"), this);
-  title->setText(contents_.title);
+  QLabel* title = plain_text_label(QStringLiteral("PlanningPageTitle"), contents_.title, this);
   heading_texts->addWidget(title);
-  heading_texts->addWidget(wrapped_label(QStringLiteral("PlanningSubtitle"), contents_.summary, this));
+  heading_texts->addWidget(wrapped_plain_label(QStringLiteral("PlanningSubtitle"), contents_.summary, this));
   heading->addLayout(heading_texts, 1);
   profile_selector_ = new ComboField(this, /*compact=*/true);
   profile_selector_->setAccessibleName(QStringLiteral("Az előnézetben megjelenített órarendi profil"));
@@ -78,13 +70,14 @@ PlanningTimetablePreviewDialog::PlanningTimetablePreviewDialog(std::unique_ptr<D
 
   fill_profiles();
 
-  layout->addWidget(wrapped_label(QStringLiteral("PlanningModeExplanation"),
-                                  QStringLiteral("Ez az alkalmazás előtti, teljes terv. A projekt és a visszavonási "
-                                                 "előzmények az előnézettől nem változnak."),
-                                  this));
+  layout->addWidget(
+      wrapped_plain_label(QStringLiteral("PlanningModeExplanation"),
+                          QStringLiteral("Ez az alkalmazás előtti, teljes terv. A projekt és a visszavonási "
+                                         "előzmények az előnézettől nem változnak."),
+                          this));
 
   const auto room_skips = static_cast<qsizetype>(preview_->planning_room_assignment_skips.size());
-  room_warning_ = wrapped_label(
+  room_warning_ = wrapped_plain_label(
       QStringLiteral("PlanningPreviewDeviations"),
       QStringLiteral("A terv %1 órához nem tud teljes teremkiosztást készíteni. A terv nem alkalmazható; módosítsd "
                      "a teremigényeket vagy az érintett órák időpontját.")
@@ -95,8 +88,7 @@ PlanningTimetablePreviewDialog::PlanningTimetablePreviewDialog(std::unique_ptr<D
   layout->addWidget(room_warning_);
 
   const QString deviation_text = preview_deviation_summary(contents_.deviations);
-  deviation_warning_ = plain_label(QStringLiteral("PlanningPreviewDeviations"), this);
-  deviation_warning_->setText(deviation_text);
+  deviation_warning_ = plain_text_label(QStringLiteral("PlanningPreviewDeviations"), deviation_text, this);
   deviation_warning_->setToolTip(deviation_text);
   deviation_warning_->setAccessibleName(QStringLiteral("A terv alapelvi kivételei"));
   deviation_warning_->setVisible(!deviation_text.isEmpty());

@@ -3,6 +3,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -57,13 +58,6 @@ QString count_meaning(const PlanningVariant& variant, int column) {
 }
 
 QString number_text(const std::optional<int>& value) { return value ? QString::number(*value) : NO_VALUE; }
-
-QLabel* wrapped_plain_label(const QString& name, const QString& text, QWidget* parent) {
-  QLabel* label = plain_label(name, parent);
-  label->setWordWrap(true);
-  label->setText(text);
-  return label;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,12 +19,6 @@ namespace {
 constexpr int ITEM_CODE_ROLE = Qt::UserRole;
 // The detail names this many of the most affected classes or teachers and counts the rest.
 constexpr qsizetype SHOWN_TARGET_LABELS = 8;
-
-QLabel* wrapped_plain_label(const QString& name, QWidget* parent) {
-  QLabel* label = plain_label(name, parent);
-  label->setWordWrap(true);
-  return label;
-}
 
 }  // namespace
 
@@ -41,9 +36,9 @@ QString quality_report_item_detail(const TimetableQualityReportItem& item) {
 TimetableQualityReportDialog::TimetableQualityReportDialog(TimetableQualityReport report, QWidget* parent)
     : QDialog(parent),
       title(plain_label(QStringLiteral("DialogTitle"), this)),
-      summary(wrapped_plain_label(QString(), this)),
+      summary(wrapped_plain_label(QString(), QString(), this)),
       items(new QListWidget(this)),
-      detail(wrapped_plain_label(QString(), this)),
+      detail(wrapped_plain_label(QString(), QString(), this)),
       open_button(new SecondaryButton(QStringLiteral("Érintett órák megnyitása"), this)),
       close_button(new SecondaryButton(QStringLiteral("Bezárás"), this)),
       report_(std::move(report)) {

@@ -9,8 +9,10 @@
 #include "domain/user_failure_text.h"
 #include "sorting/hungarian_natural_key.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/page_headers.h"
 #include "ui_system/components/text_fields.h"
 
@@ -44,13 +46,6 @@ const QStringList STEP_SUBTITLES = {QStringLiteral("Válassz a támogatott sablo
                                     QStringLiteral("Add meg a típushoz tartozó paramétereket."),
                                     QStringLiteral("Ellenőrizd a kapcsolatot mentés előtt.")};
 
-QLabel* named_label(const QString& text, const char* object_name, bool wrap = false) {
-  auto* label = new QLabel(text);
-  label->setObjectName(QLatin1String(object_name));
-  label->setWordWrap(wrap);
-  return label;
-}
-
 QWidget* page_with_header(int step, QVBoxLayout*& layout, int spacing) {
   auto* page = new QWidget();
   layout = new QVBoxLayout(page);
@@ -67,12 +62,6 @@ QList<std::pair<QString, QString>> by_folded_name(const Records& records, Name n
   std::stable_sort(entries.begin(), entries.end(),
                    [](const auto& a, const auto& b) { return hungarian_natural_key(a.second) < hungarian_natural_key(b.second); });
   return entries;
-}
-
-std::optional<QString> choice_value(const QComboBox* combo) {
-  const QVariant data = combo->currentData();
-  if (!data.isValid() || data.toString().isEmpty()) return std::nullopt;
-  return data.toString();
 }
 
 void select_data(QComboBox* combo, const std::optional<QString>& value) {
@@ -113,7 +102,7 @@ RuleWizardDialog::RuleWizardDialog(RuleService& service, const ProjectService& p
   pages = new QStackedWidget();
   pages->setObjectName(QStringLiteral("RuleWizardPages"));
   root->addWidget(pages, 1);
-  error_label = named_label(QString(), "EntityEditorError", true);
+  error_label = named_label(QString(), "EntityEditorError", nullptr, true);
   error_label->hide();
   root->addWidget(error_label);
   auto* footer = new QHBoxLayout();
@@ -163,7 +152,7 @@ QWidget* RuleWizardDialog::build_type_page() {
   rule_type = new ComboField();
   rule_type->setAccessibleName(QStringLiteral("Szabálytípus"));
   card_layout->addWidget(rule_type);
-  example = named_label(QString(), "RuleTemplateExample", true);
+  example = named_label(QString(), "RuleTemplateExample", nullptr, true);
   card_layout->addWidget(example);
   row->addStretch(1);
   row->addWidget(card, 1);
@@ -373,7 +362,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
   primary_title = named_label(QStringLiteral("A szabály értéke"), "RulePrimaryValueTitle");
   primary_title->setMaximumWidth(360);
   primary_help = named_label(QStringLiteral("Ez a szám határozza meg a szabály tényleges korlátját."),
-                             "RulePrimaryValueHelp", true);
+                             "RulePrimaryValueHelp", nullptr, true);
   primary_help->setMaximumWidth(360);
   primary_help->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   primary_texts->addWidget(primary_title);
@@ -524,7 +513,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
       QStringLiteral("Jelöld ki a használható termeket, és add meg, melyikből hány óra kötelező hetente. A 0 értékű "
                      "terem tartalékként használható. Több osztály kijelölésekor a minimum minden osztályra külön "
                      "érvényes."),
-      "RulePrimaryValueHelp", true));
+      "RulePrimaryValueHelp", nullptr, true));
   room_table = new QTableWidget(0, 2);
   room_table->setObjectName(QStringLiteral("RuleRoomMinimumTable"));
   room_table->setAccessibleName(QStringLiteral("Heti teremminimumok"));
@@ -577,7 +566,7 @@ QWidget* RuleWizardDialog::build_settings_page() {
 QWidget* RuleWizardDialog::build_summary_page() {
   QVBoxLayout* layout = nullptr;
   QWidget* page = page_with_header(3, layout, 10);
-  summary = named_label(QString(), "RuleWizardSummary", true);
+  summary = named_label(QString(), "RuleWizardSummary", nullptr, true);
   layout->addWidget(summary);
   layout->addStretch(1);
   return page;
@@ -673,11 +662,11 @@ RuleWizardValues RuleWizardDialog::values() const {
   v.block_size = block_size->value();
   v.week_mode = week_mode->currentData().toString();
   v.measurement = measurement->currentData().toString();
-  v.period_id = choice_value(period);
-  v.break_id = choice_value(break_choice);
-  v.structure_id = choice_value(structure);
-  v.first_card_id = choice_value(first_card);
-  v.second_card_id = choice_value(second_card);
+  v.period_id = chosen_id(period);
+  v.break_id = chosen_id(break_choice);
+  v.structure_id = chosen_id(structure);
+  v.first_card_id = chosen_id(first_card);
+  v.second_card_id = chosen_id(second_card);
   v.include_empty = include_empty->isChecked();
   v.group_mode = group_mode->currentData().toString();
   v.weekdays.clear();

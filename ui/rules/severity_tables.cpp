@@ -2,11 +2,8 @@
 
 #include "domain/folded_text.h"
 #include "ui_system/components/cards.h"
-#include "ui_system/icons.h"
+#include "ui_system/components/metric_card_layout.h"
 #include "ui_system/tokens.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace zorvek {
 
@@ -20,44 +17,18 @@ QString severity_tone(const QString& severity) {
 
 namespace {
 
-struct CardNames {
-  const char* icon;
-  const char* title;
-  const char* value;
-};
-
 std::pair<SummaryCard*, QLabel*> counter_card(const QString& title, const QString& icon_kind, const QString& foreground,
-                                              const QString& background, QWidget* parent, const CardNames& names) {
+                                              const QString& background, QWidget* parent,
+                                              const MetricCardNames& names) {
   auto* card = new SummaryCard(parent);
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(14, 12, 14, 12);
-  row->setSpacing(12);
-  auto* icon = new QLabel(card);
-  icon->setObjectName(QString::fromLatin1(names.icon));
-  icon->setFixedSize(42, 42);
-  icon->setAlignment(Qt::AlignCenter);
-  icon->setPixmap(zorvek_icon(icon_kind, IconRole::Inline, foreground, foreground).pixmap(22, 22));
-  icon->setStyleSheet(QStringLiteral("background: %1; border: none; border-radius: 9px;").arg(background));
-  row->addWidget(icon);
-  auto* texts = new QVBoxLayout();
-  texts->setContentsMargins(0, 0, 0, 0);
-  texts->setSpacing(2);
-  auto* title_label = new QLabel(title, card);
-  title_label->setObjectName(QString::fromLatin1(names.title));
-  auto* value = new QLabel(QStringLiteral("0"), card);
-  value->setObjectName(QString::fromLatin1(names.value));
-  texts->addWidget(title_label);
-  texts->addWidget(value);
-  row->addLayout(texts, 1);
-  return {card, value};
+  return {card, lay_out_metric_card(*card, title, icon_kind, foreground, background, names)};
 }
 
 }  // namespace
 
 std::pair<SummaryCard*, QLabel*> summary_card(const QString& title, const QString& icon_kind, const QString& foreground,
                                               const QString& background, QWidget* parent) {
-  auto made = counter_card(title, icon_kind, foreground, background, parent,
-                           {"ZorvekMetricSummaryIcon", "ZorvekMetricSummaryTitle", "ZorvekMetricSummaryValue"});
+  auto made = counter_card(title, icon_kind, foreground, background, parent, METRIC_SUMMARY_NAMES);
   made.first->setProperty("metricCard", true);
   return made;
 }

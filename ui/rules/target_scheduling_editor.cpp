@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -41,13 +42,6 @@ constexpr int EXTRA_ITEM_ROLE = Qt::UserRole + 1;
 const QString NO_LIMIT = QStringLiteral("Nincs külön korlát");
 const QString NO_AFTERNOON_TOOLTIP =
     QStringLiteral("Ehhez az órarendi profilhoz előbb délutáni kezdőórát kell beállítani az órarendi profiloknál.");
-
-QLabel* styled_label(const QString& text, const char* object_name, bool wrap = false) {
-  auto* label = new QLabel(text);
-  label->setObjectName(QLatin1String(object_name));
-  label->setWordWrap(wrap);
-  return label;
-}
 
 std::optional<int> int_value(const QComboBox* combo) {
   const QVariant data = combo->currentData();
@@ -110,8 +104,8 @@ QFrame* settings_card(const QString& title, const QString& description, QFormLay
   card->setObjectName(QStringLiteral("TeacherAvailabilitySettings"));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(14, 12, 14, 12);
-  layout->addWidget(styled_label(title, "TeacherAvailabilitySectionTitle"));
-  layout->addWidget(styled_label(description, "TeacherAvailabilityHelper", true));
+  layout->addWidget(named_label(title, "TeacherAvailabilitySectionTitle"));
+  layout->addWidget(named_label(description, "TeacherAvailabilityHelper", nullptr, true));
   form = new QFormLayout();
   layout->addLayout(form);
   return card;
@@ -255,9 +249,10 @@ QWidget* TargetSchedulingEditor::build_load_page() {
   auto* content_layout = new QVBoxLayout(content);
   content_layout->setContentsMargins(0, 0, 0, 0);
   content_layout->setSpacing(10);
-  content_layout->addWidget(styled_label(QStringLiteral("Csak a valóban szükséges korlátokat állítsd be. A korlát nélküli "
-                                                        "mezők nem hoznak létre szabályt."),
-                                         "TeacherAvailabilityHelper", true));
+  content_layout->addWidget(
+      named_label(QStringLiteral("Csak a valóban szükséges korlátokat állítsd be. A korlát nélküli "
+                                 "mezők nem hoznak létre szabályt."),
+                  "TeacherAvailabilityHelper", nullptr, true));
   QFormLayout* form = nullptr;
   QFrame* strength = settings_card(QStringLiteral("Szabályerősség"),
                                    QStringLiteral("Az ajánlott célokat az optimalizáló javítja; a kötelezőket minden terv "
@@ -350,11 +345,12 @@ QWidget* TargetSchedulingEditor::build_availability_page() {
                                   "továbbra is kerülhet későbbi időpontra. ")
                  : QStringLiteral("Ez minden csoportórára vonatkozik; az automatikus elhelyezés engedélyezése külön lapon "
                                   "állítható. ");
-  layout->addWidget(styled_label(QStringLiteral("Opcionális – csak különleges kivételekhez. A piros időpontokba az "
-                                                "automatikus tervező nem helyez órát, és az ellenőrzés a kézi elhelyezést "
-                                                "is jelzi. ") +
-                                     scope + QStringLiteral("Kattints egy cellára az engedélyezés vagy tiltás váltásához."),
-                                 "TeacherAvailabilityHelper", true));
+  layout->addWidget(
+      named_label(QStringLiteral("Opcionális – csak különleges kivételekhez. A piros időpontokba az "
+                                 "automatikus tervező nem helyez órát, és az ellenőrzés a kézi elhelyezést "
+                                 "is jelzi. ") +
+                      scope + QStringLiteral("Kattints egy cellára az engedélyezés vagy tiltás váltásához."),
+                  "TeacherAvailabilityHelper", nullptr, true));
   if (is_class()) {
     include_terminal_activities = new QCheckBox(QStringLiteral("A tiltások a napközire és a tanulószobára is vonatkozzanak"));
     include_terminal_activities->setAccessibleName(QStringLiteral("Osztálytiltások alkalmazása napközire és tanulószobára"));
@@ -368,7 +364,7 @@ QWidget* TargetSchedulingEditor::build_availability_page() {
   auto* card_layout = new QVBoxLayout(card);
   card_layout->setContentsMargins(14, 12, 14, 14);
   auto* header = new QHBoxLayout();
-  header->addWidget(styled_label(QStringLiteral("Heti részletes tiltások"), "TeacherAvailabilitySectionTitle"));
+  header->addWidget(named_label(QStringLiteral("Heti részletes tiltások"), "TeacherAvailabilitySectionTitle"));
   header->addStretch(1);
   auto* allow = new SecondaryButton(QStringLiteral("Kijelölt nap engedélyezése"), nullptr, QStringLiteral("compact"));
   auto* block = new SecondaryButton(QStringLiteral("Kijelölt nap tiltása"), nullptr, QStringLiteral("compact"));
@@ -382,7 +378,7 @@ QWidget* TargetSchedulingEditor::build_availability_page() {
   matrix->setAccessibleName(is_class() ? QStringLiteral("Osztály heti elérhetősége") : QStringLiteral("Csoport heti elérhetősége"));
   card_layout->addWidget(matrix, 1);
   layout->addWidget(card, 1);
-  shared_notice = styled_label(QString(), "TeacherAvailabilitySharedNotice", true);
+  shared_notice = named_label(QString(), "TeacherAvailabilitySharedNotice", nullptr, true);
   shared_notice->hide();
   layout->addWidget(shared_notice);
 

@@ -2,7 +2,7 @@
 
 #include "ui/start_center/soft_shadow.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -46,13 +46,9 @@ ActionCard::ActionCard(const QString& title, const QString& description, const Q
   auto* texts = new QVBoxLayout();
   texts->setSpacing(7);
   texts->addStretch();
-  auto* title_label = plain_label(QStringLiteral("StartCardTitle"), this);
-  title_label->setText(title);
-  title_label->setWordWrap(true);
+  auto* title_label = wrapped_plain_label(QStringLiteral("StartCardTitle"), title, this);
   texts->addWidget(title_label);
-  auto* description_label = plain_label(QStringLiteral("StartCardDescription"), this);
-  description_label->setText(description);
-  description_label->setWordWrap(true);
+  auto* description_label = wrapped_plain_label(QStringLiteral("StartCardDescription"), description, this);
   texts->addWidget(description_label);
   texts->addStretch();
   intro_->addLayout(texts, 1);

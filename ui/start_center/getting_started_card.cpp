@@ -1,7 +1,7 @@
 #include "ui/start_center/getting_started_card.h"
 
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,16 +14,14 @@ GettingStartedCard::GettingStartedCard(QWidget* parent) : QFrame(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 16, 20, 16);
   layout->setSpacing(10);
-  auto* title = plain_label(QStringLiteral("StartSectionTitle"), this);
-  title->setText(QStringLiteral("Első lépések"));
+  auto* title = plain_text_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Első lépések"), this);
   layout->addWidget(title);
 
   int number = 0;
   for (const GettingStartedStep& step : STEPS) {
     auto* row = new QHBoxLayout();
     row->setSpacing(12);
-    auto* badge = plain_label(QStringLiteral("StartStepNumber"), this);
-    badge->setText(QString::number(++number));
+    auto* badge = plain_text_label(QStringLiteral("StartStepNumber"), QString::number(++number), this);
     badge->setFixedSize(26, 26);
     badge->setAlignment(Qt::AlignCenter);
     row->addWidget(badge, 0, Qt::AlignTop);

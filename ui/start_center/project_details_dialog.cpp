@@ -1,7 +1,7 @@
 #include "ui/start_center/project_details_dialog.h"
 
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,8 +17,7 @@ ProjectDetailsDialog::ProjectDetailsDialog(const ProjectSummary& summary, const 
   setWindowTitle(QStringLiteral("Projekt részletei – csak olvasható"));
   setMinimumWidth(480);
   auto* layout = new QVBoxLayout(this);
-  auto* title = plain_label(QStringLiteral("DialogTitle"), this);
-  title->setText(summary.display_name);
+  auto* title = plain_text_label(QStringLiteral("DialogTitle"), summary.display_name, this);
   layout->addWidget(title);
 
   std::vector<std::pair<QString, QString>> details{{QStringLiteral("Intézmény"), summary.institution_name},
@@ -32,20 +31,17 @@ ProjectDetailsDialog::ProjectDetailsDialog(const ProjectSummary& summary, const 
   details.emplace_back(QStringLiteral("Fájl"), path);
   for (const auto& [caption, value] : details) {
     auto* row = new QHBoxLayout();
-    auto* caption_label = plain_label(QString(), this);
-    caption_label->setText(caption);
+    auto* caption_label = plain_text_label(QString(), caption, this);
     caption_label->setMinimumWidth(160);
     row->addWidget(caption_label);
-    auto* value_label = plain_label(QString(), this);
-    value_label->setText(value);
+    auto* value_label = plain_text_label(QString(), value, this);
     value_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value_label->setWordWrap(true);
     row->addWidget(value_label, 1);
     layout->addLayout(row);
   }
-  auto* note = plain_label(QString(), this);
-  note->setText(QStringLiteral("Ez a nézet csak olvas; a projektet nem nyitja meg és nem módosítja."));
-  note->setWordWrap(true);
+  auto* note = wrapped_plain_label(
+      QString(), QStringLiteral("Ez a nézet csak olvas; a projektet nem nyitja meg és nem módosítja."), this);
   layout->addWidget(note);
   auto* close = new PrimaryButton(QStringLiteral("Bezárás"), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,7 +3,7 @@
 #include "ui/start_center/soft_shadow.h"
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/buttons.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -18,13 +18,6 @@ namespace {
 
 const QString EMPTY_NAME = QStringLiteral("Nincs kiválasztott projekt");
 const QString EMPTY_MESSAGE = QStringLiteral("Válassz egy projektet a részletek megtekintéséhez.");
-
-QLabel* wrapped_label(const QString& name, const QString& text, QWidget* parent) {
-  auto* label = plain_label(name, parent);
-  label->setText(text);
-  label->setWordWrap(true);
-  return label;
-}
 
 }  // namespace
 
@@ -64,7 +57,8 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   layout_->setContentsMargins(24, 22, 24, 22);
   layout_->setSpacing(12);
   auto* heading = new QHBoxLayout();
-  heading->addWidget(wrapped_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Projekt áttekintése"), this));
+  heading->addWidget(
+      wrapped_plain_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Projekt áttekintése"), this));
   heading->addStretch();
   // The card's way to the read-only details of what it shows.
   details_ = new GhostButton(QStringLiteral("Részletek"), this);
@@ -74,9 +68,9 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   heading->addWidget(details_);
   layout_->addLayout(heading);
 
-  name_ = wrapped_label(QStringLiteral("QuickProjectName"), EMPTY_NAME, this);
+  name_ = wrapped_plain_label(QStringLiteral("QuickProjectName"), EMPTY_NAME, this);
   layout_->addWidget(name_);
-  message_ = wrapped_label(QStringLiteral("QuickOverviewMessage"), EMPTY_MESSAGE, this);
+  message_ = wrapped_plain_label(QStringLiteral("QuickOverviewMessage"), EMPTY_MESSAGE, this);
   layout_->addWidget(message_);
 
   readiness_ = new QFrame(this);
@@ -85,11 +79,11 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   auto* readiness_layout = new QVBoxLayout(readiness_);
   readiness_layout->setContentsMargins(12, 9, 12, 9);
   readiness_layout->setSpacing(3);
-  readiness_status_ =
-      wrapped_label(QStringLiteral("QuickReadinessStatus"), QStringLiteral("A projekt még nincs kiválasztva"), readiness_);
+  readiness_status_ = wrapped_plain_label(QStringLiteral("QuickReadinessStatus"),
+                                          QStringLiteral("A projekt még nincs kiválasztva"), readiness_);
   readiness_layout->addWidget(readiness_status_);
-  next_step_ = wrapped_label(QStringLiteral("QuickNextStep"),
-                             QStringLiteral("Következő ajánlott lépés: válassz egy projektet."), readiness_);
+  next_step_ = wrapped_plain_label(QStringLiteral("QuickNextStep"),
+                                   QStringLiteral("Következő ajánlott lépés: válassz egy projektet."), readiness_);
   readiness_layout->addWidget(next_step_);
   layout_->addWidget(readiness_);
 
@@ -100,11 +94,9 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   progress_layout->setSpacing(5);
   auto* totals = new QHBoxLayout();
   totals->setSpacing(8);
-  total_ = plain_label(QStringLiteral("QuickProgressTotal"), progress_block_);
-  total_->setText(QStringLiteral("0 órakártya"));
+  total_ = plain_text_label(QStringLiteral("QuickProgressTotal"), QStringLiteral("0 órakártya"), progress_block_);
   totals->addWidget(total_);
-  percent_ = plain_label(QStringLiteral("QuickProgressPercent"), progress_block_);
-  percent_->setText(QStringLiteral("0% elhelyezve"));
+  percent_ = plain_text_label(QStringLiteral("QuickProgressPercent"), QStringLiteral("0% elhelyezve"), progress_block_);
   percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   totals->addWidget(percent_);
   progress_layout->addLayout(totals);
@@ -115,8 +107,8 @@ QuickOverviewCard::QuickOverviewCard(QWidget* parent) : SummaryCard(parent) {
   bar_->setTextVisible(false);
   bar_->setAccessibleName(QStringLiteral("Órarend készültsége"));
   progress_layout->addWidget(bar_);
-  updated_ = plain_label(QStringLiteral("QuickUpdatedAt"), progress_block_);
-  updated_->setText(QStringLiteral("Utolsó módosítás: nem elérhető"));
+  updated_ = plain_text_label(QStringLiteral("QuickUpdatedAt"), QStringLiteral("Utolsó módosítás: nem elérhető"),
+                              progress_block_);
   progress_layout->addWidget(updated_);
   layout_->addWidget(progress_block_);
 
@@ -155,14 +147,13 @@ QLabel* QuickOverviewCard::add_tile(QFrame* metrics, const QString& kind, const 
   icon_label->setAlignment(Qt::AlignCenter);
   icon_label->setPixmap(zorvek_icon(icon, IconRole::Action, colour).pixmap(22, 22));
   row->addWidget(icon_label);
-  auto* value = plain_label(QStringLiteral("QuickMetricValue"), tile);
-  value->setText(QStringLiteral("0"));
+  auto* value = plain_text_label(QStringLiteral("QuickMetricValue"), QStringLiteral("0"), tile);
   value->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
   value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   row->addWidget(value);
   row->addStretch();
   layout->addLayout(row);
-  auto* caption_label = wrapped_label(QStringLiteral("QuickMetricLabel"), caption, tile);
+  auto* caption_label = wrapped_plain_label(QStringLiteral("QuickMetricLabel"), caption, tile);
   caption_label->setAlignment(Qt::AlignCenter);
   layout->addWidget(caption_label);
   tiles_.append(tile);

@@ -2,7 +2,7 @@
 
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -61,12 +61,11 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
 
   auto* texts = new QVBoxLayout();
   texts->setSpacing(3);
-  auto* title_label = plain_label(QStringLiteral("RecentProjectTitle"), this);
-  title_label->setText(title());
+  auto* title_label = plain_text_label(QStringLiteral("RecentProjectTitle"), title(), this);
   title_label->setToolTip(title());
   texts->addWidget(title_label);
-  auto* meta = plain_label(QStringLiteral("RecentProjectMeta"), this);
-  meta->setText(QStringLiteral("%1  ·  %2").arg(institution(), school_year()));
+  auto* meta = plain_text_label(QStringLiteral("RecentProjectMeta"),
+                                QStringLiteral("%1  ·  %2").arg(institution(), school_year()), this);
   meta->setToolTip(QStringLiteral("%1, %2").arg(institution(), school_year()));
   texts->addWidget(meta);
   layout->addLayout(texts, 4);
@@ -77,16 +76,14 @@ RecentProjectRow::RecentProjectRow(RecentPresentation presentation, QWidget* par
   auto* time_layout = new QVBoxLayout(time_block_);
   time_layout->setContentsMargins(0, 0, 0, 0);
   time_layout->setSpacing(2);
-  auto* caption = plain_label(QStringLiteral("RecentProjectTimeCaption"), time_block_);
-  caption->setText(QStringLiteral("Legutóbbi használat"));
+  auto* caption =
+      plain_text_label(QStringLiteral("RecentProjectTimeCaption"), QStringLiteral("Legutóbbi használat"), time_block_);
   time_layout->addWidget(caption);
-  auto* time = plain_label(QStringLiteral("RecentProjectTime"), time_block_);
-  time->setText(last_used_text());
+  auto* time = plain_text_label(QStringLiteral("RecentProjectTime"), last_used_text(), time_block_);
   time_layout->addWidget(time);
   layout->addWidget(time_block_);
 
-  status_ = plain_label(QStringLiteral("RecentStatus"), this);
-  status_->setText(presentation_.status);
+  status_ = plain_text_label(QStringLiteral("RecentStatus"), presentation_.status, this);
   status_->setAlignment(Qt::AlignCenter);
   status_->setMinimumWidth(116);
   status_->setProperty("statusKind", status_kind(presentation_.status));

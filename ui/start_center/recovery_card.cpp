@@ -4,6 +4,7 @@
 #include "ui/start_center/start_center_texts.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -25,20 +26,19 @@ RecoveryCard::RecoveryCard(QWidget* parent) : zorvek::RecoveryCard(parent) {
   icon->setFixedSize(26, 26);
   icon->setPixmap(zorvek_icon(QStringLiteral("warning"), IconRole::Action, COLORS.recovery).pixmap(26, 26));
   heading->addWidget(icon);
-  auto* title = plain_label(QStringLiteral("StartSectionTitle"), this);
-  title->setText(QStringLiteral("Helyreállítható munka"));
+  auto* title = plain_text_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Helyreállítható munka"), this);
   heading->addWidget(title);
   heading->addStretch();
   layout_->addLayout(heading);
 
-  auto* description = plain_label(QStringLiteral("RecoveryDescription"), this);
-  description->setText(QStringLiteral("A ZORVEK egy megszakadt projekt mentetlen módosításait találta meg."));
+  auto* description =
+      plain_text_label(QStringLiteral("RecoveryDescription"),
+                       QStringLiteral("A ZORVEK egy megszakadt projekt mentetlen módosításait találta meg."), this);
   description->setWordWrap(true);
   layout_->addWidget(description);
   name_ = plain_label(QStringLiteral("RecoveryProjectName"), this);
   layout_->addWidget(name_);
-  auto* meta = plain_label(QStringLiteral("RecoveryMeta"), this);
-  meta->setText(QStringLiteral("Még nem mentett új projekt"));
+  auto* meta = plain_text_label(QStringLiteral("RecoveryMeta"), QStringLiteral("Még nem mentett új projekt"), this);
   layout_->addWidget(meta);
   time_ = plain_label(QStringLiteral("RecoveryMeta"), this);
   layout_->addWidget(time_);

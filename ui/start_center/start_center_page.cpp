@@ -14,6 +14,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/responsive.h"
 #include "ui_system/tokens.h"
 
@@ -111,8 +112,7 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
   layout->addLayout(action_grid_);
 
   auto* heading = new QHBoxLayout();
-  auto* title = plain_label(QStringLiteral("StartSectionTitle"), surface);
-  title->setText(QStringLiteral("Legutóbbi projektek"));
+  auto* title = plain_text_label(QStringLiteral("StartSectionTitle"), QStringLiteral("Legutóbbi projektek"), surface);
   heading->addWidget(title);
   heading->addStretch();
   auto* other = new SecondaryButton(QStringLiteral("Másik projekt megnyitása"), surface);
@@ -141,14 +141,15 @@ QFrame* StartCenterPage::build_left_surface(QWidget* parent) {
   empty_state_->setObjectName(QStringLiteral("RecentEmptyState"));
   auto* empty_layout = new QVBoxLayout(empty_state_);
   empty_layout->addStretch(1);
-  auto* empty_title = plain_label(QStringLiteral("RecentEmptyTitle"), empty_state_);
-  empty_title->setText(QStringLiteral("Még nincs legutóbbi projekt"));
+  auto* empty_title =
+      plain_text_label(QStringLiteral("RecentEmptyTitle"), QStringLiteral("Még nincs legutóbbi projekt"), empty_state_);
   empty_title->setAlignment(Qt::AlignCenter);
   empty_layout->addWidget(empty_title);
-  auto* empty_text = plain_label(QString(), empty_state_);
-  empty_text->setText(QStringLiteral(
-      "Hozz létre új órarendet, nyiss meg egy .zorvek fájlt, vagy importálj kész órarendet a KRÉTÁ-ból."));
-  empty_text->setWordWrap(true);
+  auto* empty_text = wrapped_plain_label(
+      QString(),
+      QStringLiteral(
+          "Hozz létre új órarendet, nyiss meg egy .zorvek fájlt, vagy importálj kész órarendet a KRÉTÁ-ból."),
+      empty_state_);
   empty_text->setAlignment(Qt::AlignCenter);
   empty_text->setMinimumWidth(500);
   // Without an alignment of its own the label gets the frame's width and the height of all its
@@ -201,12 +202,10 @@ QFrame* StartCenterPage::build_footer(QWidget* parent) {
   footer->setObjectName(QStringLiteral("StartFooter"));
   auto* layout = new QHBoxLayout(footer);
   layout->setContentsMargins(14, 7, 14, 7);
-  auto* info = plain_label(QStringLiteral("StartFooterInfo"), footer);
-  info->setText(QStringLiteral("ZORVEK Ridevuz"));
+  auto* info = plain_text_label(QStringLiteral("StartFooterInfo"), QStringLiteral("ZORVEK Ridevuz"), footer);
   layout->addWidget(info);
   layout->addStretch();
-  auto* caption = plain_label(QString(), footer);
-  caption->setText(QStringLiteral("Alapértelmezett projektmappa:"));
+  auto* caption = plain_text_label(QString(), QStringLiteral("Alapértelmezett projektmappa:"), footer);
   layout->addWidget(caption);
   folder_label_ = plain_label(QStringLiteral("ProjectFolderPath"), footer);
   folder_label_->setTextInteractionFlags(Qt::TextSelectableByMouse);

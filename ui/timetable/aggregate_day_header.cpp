@@ -7,9 +7,8 @@
 #include "ui_system/tokens.h"
 
 #include <QAbstractItemView>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,7 @@ const AggregateTimetableModel* full_view_model(const QAbstractItemModel* model) 
 }  // namespace
 
 AggregateDayHeader::AggregateDayHeader(Qt::Orientation orientation, QWidget* parent)
-    : QHeaderView(orientation, parent) {
+    : WidthDragHeader(orientation, DEFAULT_WIDTH, parent) {
   if (is_row_header()) {
     setMouseTracking(true);
     setFixedWidth(DEFAULT_WIDTH);
@@ -72,60 +71,6 @@ void AggregateDayHeader::set_minimum_resizable_width(int width) {
   if (!is_row_header()) return;
   lower_limit_ = std::max(MINIMUM_WIDTH, std::min(MAXIMUM_WIDTH, width));
   if (this->width() < lower_limit_) set_resizable_width(lower_limit_);
-}
-
-void AggregateDayHeader::mousePressEvent(QMouseEvent* event) {
-  if (is_row_header() && event->button() == Qt::LeftButton && on_grip(event->position().x())) {
-    resizing_ = true;
-    press_global_x_ = event->globalPosition().x();
-    press_width_ = width();
-    setCursor(Qt::SplitHCursor);
-    event->accept();
-    return;
-  }
-  QHeaderView::mousePressEvent(event);
-}
-
-void AggregateDayHeader::mouseMoveEvent(QMouseEvent* event) {
-  if (resizing_) {
-    run_guarded("AggregateDayHeader resize", [&] {
-      set_resizable_width(zoom_pixels(press_width_ + event->globalPosition().x() - press_global_x_));
-    });
-    event->accept();
-    return;
-  }
-  if (is_row_header()) {
-    if (on_grip(event->position().x())) {
-      setCursor(Qt::SplitHCursor);
-    } else {
-      unsetCursor();
-    }
-  }
-  QHeaderView::mouseMoveEvent(event);
-}
-
-void AggregateDayHeader::mouseReleaseEvent(QMouseEvent* event) {
-  if (resizing_ && event->button() == Qt::LeftButton) {
-    resizing_ = false;
-    unsetCursor();
-    event->accept();
-    return;
-  }
-  QHeaderView::mouseReleaseEvent(event);
-}
-
-void AggregateDayHeader::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (is_row_header() && event->button() == Qt::LeftButton && on_grip(event->position().x())) {
-    run_guarded("AggregateDayHeader reset", [&] { set_resizable_width(DEFAULT_WIDTH); });
-    event->accept();
-    return;
-  }
-  QHeaderView::mouseDoubleClickEvent(event);
-}
-
-void AggregateDayHeader::leaveEvent(QEvent* event) {
-  if (!resizing_) unsetCursor();
-  QHeaderView::leaveEvent(event);
 }
 
 void AggregateDayHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {

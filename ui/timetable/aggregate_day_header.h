@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QHeaderView>
+#include "ui/timetable/width_drag_header.h"
 
 namespace zorvek {
 
@@ -9,21 +9,20 @@ namespace zorvek {
 // lesson number (weekly) or class name (day by class), with a stronger line where a day
 // begins. As the row header it names the rows and its width follows an 8 px grip at its
 // right edge; the main window keeps that width in the settings.
-class AggregateDayHeader : public QHeaderView {
+class AggregateDayHeader : public WidthDragHeader {
   Q_OBJECT
 
  public:
   static constexpr int DEFAULT_WIDTH = 104;
   static constexpr int MINIMUM_WIDTH = 56;
   static constexpr int MAXIMUM_WIDTH = 260;
-  static constexpr int EDGE_GRAB_WIDTH = 8;
   static constexpr int COLUMN_HEADER_HEIGHT = 42;
   static constexpr int DAY_BAND_HEIGHT = 20;
 
   explicit AggregateDayHeader(Qt::Orientation orientation, QWidget* parent = nullptr);
 
   // Row header only: bounded to the lower limit..260; the current width emits nothing.
-  void set_resizable_width(int width);
+  void set_resizable_width(int width) override;
   // Row header only: the lower limit, 56..260; a narrower header widens to it.
   void set_minimum_resizable_width(int width);
   int minimum_resizable_width() const noexcept { return lower_limit_; }
@@ -33,27 +32,16 @@ class AggregateDayHeader : public QHeaderView {
   // The day band's label: the whole name from 54 px on, else its first two characters.
   static QString day_band_label(const QString& day_name, double band_width);
 
- signals:
-  void widthChanged(int width);
-
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  // The grip's resize cursor goes with the drag, wherever the button is released.
+  void drag_released() override { unsetCursor(); }
   void paintSection(QPainter* painter, const QRect& rect, int logical_index) const override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  bool is_row_header() const { return orientation() == Qt::Vertical; }
-  bool on_grip(double x) const { return x >= width() - EDGE_GRAB_WIDTH; }
   void paint_day_bands(QPainter& painter);
 
   int lower_limit_ = MINIMUM_WIDTH;
-  bool resizing_ = false;
-  double press_global_x_ = 0.0;
-  int press_width_ = DEFAULT_WIDTH;
 };
 
 }  // namespace zorvek

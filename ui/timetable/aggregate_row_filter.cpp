@@ -241,43 +241,28 @@ bool AggregateTimetableView::corner_event(QEvent* event) {
   QToolButton* button = row_filter_button_;
   const QEvent::Type type = event->type();
   if (type == QEvent::Leave) {
-    if (!corner_resizing_) button->unsetCursor();
+    corner_drag_.leave(*button);
     return false;
   }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
       type != QEvent::MouseButtonDblClick) {
     return false;
   }
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  const bool on_edge = mouse->position().x() >= button->width() - AggregateDayHeader::EDGE_GRAB_WIDTH;
-  const bool left = mouse->button() == Qt::LeftButton;
-  if (type == QEvent::MouseButtonPress && left && on_edge) {
-    corner_resizing_ = true;
-    corner_press_x_ = mouse->globalPosition().x();
-    corner_press_width_ = row_header_->width();
-    button->setCursor(Qt::SplitHCursor);
+  const auto& mouse = *static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress && corner_drag_.press(*button, mouse, row_header_->width())) {
     button->grabMouse();
     return true;
   }
   if (type == QEvent::MouseMove) {
-    if (corner_resizing_) {
-      row_header_->set_resizable_width(zoom_pixels(corner_press_width_ + mouse->globalPosition().x() - corner_press_x_));
-      return true;
-    }
-    if (on_edge) {
-      button->setCursor(Qt::SplitHCursor);
-    } else {
-      button->unsetCursor();
-    }
-    return false;
+    const std::optional<int> asked = corner_drag_.move(*button, mouse);
+    if (asked) row_header_->set_resizable_width(*asked);
+    return asked.has_value();
   }
-  if (type == QEvent::MouseButtonRelease && left && corner_resizing_) {
-    corner_resizing_ = false;
+  if (type == QEvent::MouseButtonRelease && corner_drag_.release(*button, mouse)) {
     button->releaseMouse();
-    if (!on_edge) button->unsetCursor();
     return true;
   }
-  if (type == QEvent::MouseButtonDblClick && left && on_edge) {
+  if (type == QEvent::MouseButtonDblClick && EdgeWidthDrag::grabs(*button, mouse)) {
     row_header_->set_resizable_width(AggregateDayHeader::DEFAULT_WIDTH);
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include "application/checks/preview_matrix.h"
 #include "ui/timetable/card_conflicts.h"
+#include "ui/timetable/edge_width_drag.h"
 #include "ui/timetable/menu_runner.h"
 
 #include <QFont>
@@ -187,9 +188,7 @@ class AggregateTimetableView : public QTableView {
   std::optional<QString> pressed_card_;
   std::optional<QPoint> press_position_;
   bool locked_drag_notified_ = false;
-  bool corner_resizing_ = false;
-  double corner_press_x_ = 0.0;
-  int corner_press_width_ = 0;
+  EdgeWidthDrag corner_drag_;
   QString density_ = QStringLiteral("normal");
   int zoom_percent_ = 100;
   std::optional<QPoint> autoscroll_position_;

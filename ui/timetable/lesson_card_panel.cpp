@@ -9,6 +9,7 @@
 #include "ui_system/components/badges.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/text_fields.h"
 #include "ui_system/metrics.h"
@@ -121,8 +122,7 @@ int LessonCardPanel::visible_card_count() const { return model_.visible_card_cou
 void LessonCardPanel::build_title_row() {
   QHBoxLayout* row = nullptr;
   title_row_ = row_widget("LessonCardTitleBar", this, row);
-  auto* title = new QLabel(QStringLiteral("Órakártyák"), title_row_);
-  title->setObjectName(QStringLiteral("ZorvekSectionTitle"));
+  auto* title = named_label(QStringLiteral("Órakártyák"), QStringLiteral("ZorvekSectionTitle"), title_row_);
   count_badge_ = new CountBadge(0, title_row_);
   height_button_ = new IconButton(QStringLiteral("more"), QStringLiteral("Kártyafiók magasságának váltása"), this,
                                   QStringLiteral("ghost"), true);

@@ -3,6 +3,7 @@
 #include "application/timetable/grid_cell.h"
 #include "ui/timetable/card_conflicts.h"
 #include "ui/timetable/cell_menus.h"
+#include "ui/timetable/edge_width_drag.h"
 #include "ui/timetable/menu_runner.h"
 #include "ui/timetable/timetable_presentation.h"
 
@@ -140,9 +141,7 @@ class TimetableView : public QTableView {
   std::optional<QPoint> press_position_;
   std::optional<QString> mouse_press_card_;
   bool locked_drag_notified_ = false;
-  bool corner_resizing_ = false;
-  double corner_press_x_ = 0.0;
-  int corner_press_width_ = 0;
+  EdgeWidthDrag corner_drag_;
   QFont base_font_;
   QFont base_horizontal_header_font_;
   QFont base_vertical_header_font_;

@@ -106,30 +106,19 @@ bool TimetableView::corner_event(QEvent* event) {
     return false;
   }
   if (type == QEvent::Leave) {
-    if (!corner_resizing_) corner_button_->unsetCursor();
+    corner_drag_.leave(*corner_button_);
     return false;
   }
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  const bool on_edge = ResizableTimetableRowHeader::on_grab_edge(mouse->position().x(), corner_button_->width());
-  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && on_edge) {
-    corner_resizing_ = true;
-    corner_press_x_ = mouse->globalPosition().x();
-    corner_press_width_ = row_header_->width();
-    corner_button_->setCursor(Qt::SplitHCursor);
-    corner_button_->grabMouse();
+  const auto& mouse = *static_cast<QMouseEvent*>(event);
+  if (type == QEvent::MouseButtonPress) {
+    if (corner_drag_.press(*corner_button_, mouse, row_header_->width())) corner_button_->grabMouse();
   } else if (type == QEvent::MouseMove) {
-    if (corner_resizing_) {
-      row_header_->set_resizable_width(zoom_pixels(corner_press_width_ + mouse->globalPosition().x() - corner_press_x_));
-    } else if (on_edge) {
-      corner_button_->setCursor(Qt::SplitHCursor);
-    } else {
-      corner_button_->unsetCursor();
+    if (const std::optional<int> asked = corner_drag_.move(*corner_button_, mouse)) {
+      row_header_->set_resizable_width(*asked);
     }
-  } else if (type == QEvent::MouseButtonRelease && corner_resizing_ && mouse->button() == Qt::LeftButton) {
-    corner_resizing_ = false;
-    corner_button_->releaseMouse();
-    if (!on_edge) corner_button_->unsetCursor();
-  } else if (type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton && on_edge) {
+  } else if (type == QEvent::MouseButtonRelease) {
+    if (corner_drag_.release(*corner_button_, mouse)) corner_button_->releaseMouse();
+  } else if (type == QEvent::MouseButtonDblClick && EdgeWidthDrag::grabs(*corner_button_, mouse)) {
     row_header_->set_resizable_width(ResizableTimetableRowHeader::DEFAULT_WIDTH);
   }
   // Every press, release, double click and move is the handle's: the corner's standard

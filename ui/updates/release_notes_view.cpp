@@ -1,4 +1,5 @@
 #include "ui/updates/release_notes_view.h"
+#include "ui_system/components/named_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -44,9 +45,7 @@ ReleaseNotesView::ReleaseNotesView(const QStringList& notes, QWidget* parent) : 
     bullet_layout->addWidget(bullet, 0, Qt::AlignTop);
     bullet_layout->addStretch(1);
     row_layout->addWidget(bullet_column, 0, Qt::AlignTop);
-    auto* label = new QLabel(note, row);
-    label->setObjectName(QStringLiteral("ZorvekUpdateNoteText"));
-    label->setWordWrap(true);
+    auto* label = named_label(note, QStringLiteral("ZorvekUpdateNoteText"), row, true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

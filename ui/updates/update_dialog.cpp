@@ -5,6 +5,7 @@
 #include "ui_system/asset_paths.h"
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/icons.h"
 #include "ui_system/metrics.h"
 #include "ui_system/tokens.h"
@@ -75,9 +76,8 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   header_layout->addWidget(logo_label(logo_path.isEmpty() ? asset_logo_path() : logo_path));
   auto* heading = new QVBoxLayout();
   heading->setSpacing(8);
-  auto* title = new QLabel(QStringLiteral("Új ZORVEK-verzió érhető el"), header);
-  title->setObjectName(QStringLiteral("ZorvekUpdateTitle"));
-  title->setWordWrap(true);
+  auto* title =
+      named_label(QStringLiteral("Új ZORVEK-verzió érhető el"), QStringLiteral("ZorvekUpdateTitle"), header, true);
   auto* subtitle =
       new QLabel(QStringLiteral("Új verzió érhető el, amely most letölthető és telepíthető a ZORVEK-ból."), header);
   subtitle->setObjectName(QStringLiteral("ZorvekUpdateSubtitle"));
@@ -110,8 +110,8 @@ UpdateDialog::UpdateDialog(const QString& current_version, UpdateManifestPtr man
   notes_icon->setAlignment(Qt::AlignCenter);
   notes_icon->setAccessibleName(QStringLiteral("Frissítési megjegyzések"));
   notes_icon->setPixmap(ZorvekIconRegistry::pixmap(QStringLiteral("document"), IconRole::Inline, QString(COLORS.teal_600), false, 24));
-  auto* notes_title = new QLabel(QStringLiteral("A frissítés tartalma"), notes_heading);
-  notes_title->setObjectName(QStringLiteral("ZorvekUpdateNotesTitle"));
+  auto* notes_title =
+      named_label(QStringLiteral("A frissítés tartalma"), QStringLiteral("ZorvekUpdateNotesTitle"), notes_heading);
   notes_heading_layout->addWidget(notes_icon);
   notes_heading_layout->addWidget(notes_title);
   notes_heading_layout->addStretch(1);
@@ -228,11 +228,9 @@ QFrame* UpdateDialog::version_card(const QString& title, const QString& version,
   layout->addWidget(icon);
   auto* texts = new QVBoxLayout();
   texts->setSpacing(4);
-  auto* caption = new QLabel(title, card);
-  caption->setObjectName(QStringLiteral("ZorvekUpdateVersionCaption"));
+  auto* caption = named_label(title, QStringLiteral("ZorvekUpdateVersionCaption"), card);
   set_tone(caption, tone);
-  auto* value = new QLabel(version, card);
-  value->setObjectName(QStringLiteral("ZorvekUpdateVersionValue"));
+  auto* value = named_label(version, QStringLiteral("ZorvekUpdateVersionValue"), card);
   set_tone(value, tone);
   value->setTextInteractionFlags(Qt::TextSelectableByMouse);
   value->setAccessibleName(QStringLiteral("%1: %2").arg(title, version));

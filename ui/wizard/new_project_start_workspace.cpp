@@ -8,7 +8,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/embedded_dialog.h"
 #include "ui_system/components/event_guard.h"
-#include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
 
@@ -55,8 +55,7 @@ const QString ASSURANCE = QStringLiteral(
     "Kapcsolatok oldalakon.");
 
 QLabel* text_label(const QString& name, const QString& text, QWidget* parent, bool wrapped = true) {
-  QLabel* label = plain_label(name, parent);
-  label->setText(text);
+  QLabel* label = plain_text_label(name, text, parent);
   label->setWordWrap(wrapped);
   return label;
 }

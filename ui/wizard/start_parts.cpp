@@ -1,6 +1,7 @@
 #include "ui/wizard/start_parts.h"
 
 #include "ui_system/components/plain_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -58,15 +59,12 @@ StartPathCard::StartPathCard(const QString& card_mode, const QString& title, con
   heading->addWidget(surface);
   heading->addStretch();
   if (recommended) {
-    QLabel* badge = plain_label(QStringLiteral("NewProjectRecommendedBadge"), this);
-    badge->setText(QStringLiteral("AJÁNLOTT"));
+    QLabel* badge = plain_text_label(QStringLiteral("NewProjectRecommendedBadge"), QStringLiteral("AJÁNLOTT"), this);
     heading->addWidget(badge, 0, Qt::AlignTop);
   }
   layout->addLayout(heading);
   const auto wrapped = [this](const QString& name, const QString& text) {
-    QLabel* label = plain_label(name, this);
-    label->setText(text);
-    label->setWordWrap(true);
+    QLabel* label = wrapped_plain_label(name, text, this);
     return label;
   };
   layout->addWidget(wrapped(QStringLiteral("NewProjectPathTitle"), title));

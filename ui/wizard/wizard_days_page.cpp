@@ -6,6 +6,7 @@
 #include "ui_system/components/buttons.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
@@ -19,7 +20,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,9 +32,7 @@ namespace {
 const QString DATE_FORMAT = QStringLiteral("yyyy-MM-dd");
 
 QLabel* panel_title(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("WizardPanelTitle"));
-  return label;
+  return named_label(text, QStringLiteral("WizardPanelTitle"), parent);
 }
 
 QDateEdit* date_editor(QWidget* parent) {
@@ -66,8 +64,8 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   bar_icon->setObjectName(QStringLiteral("WizardDaysProfileIcon"));
   bar_icon->setPixmap(zorvek_icon(QStringLiteral("timetable"), IconRole::Inline, COLORS.teal_700).pixmap(20, 20));
   bar_row->addWidget(bar_icon);
-  auto* bar_label = new QLabel(QStringLiteral("Melyik órarendi profilt szeretnéd beállítani?"), bar);
-  bar_label->setObjectName(QStringLiteral("WizardDaysProfileLabel"));
+  auto* bar_label = named_label(QStringLiteral("Melyik órarendi profilt szeretnéd beállítani?"),
+                                QStringLiteral("WizardDaysProfileLabel"), bar);
   bar_row->addWidget(bar_label);
   bar_row->addStretch();
   days_profile_ = new ComboField(bar);
@@ -79,13 +77,12 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
 
   auto* periods = new WizardSectionCard(QStringLiteral("Tanítási időszakok"), QStringLiteral("calendar"), content);
   periods->setObjectName(QStringLiteral("WizardTeachingPeriods"));
-  auto* periods_note = new QLabel(
-      QStringLiteral("Ez az órarend csak a megadott dátumok között érvényes. Egy időszaknál szeptember 1. – június 18., "
-                     "két félévnél pedig január 22/23. a javasolt váltás; szükség esetén profilonként külön "
-                     "módosítható."),
-      periods);
-  periods_note->setObjectName(QStringLiteral("WizardDaysInfoText"));
-  periods_note->setWordWrap(true);
+  auto* periods_note = named_label(
+      QStringLiteral(
+          "Ez az órarend csak a megadott dátumok között érvényes. Egy időszaknál szeptember 1. – június 18., "
+          "két félévnél pedig január 22/23. a javasolt váltás; szükség esetén profilonként külön "
+          "módosítható."),
+      QStringLiteral("WizardDaysInfoText"), periods, true);
   periods->body_layout->addWidget(periods_note);
   period_table_ = new QTableWidget(0, 4, periods);
   period_table_->setObjectName(QStringLiteral("WizardPeriodTable"));
@@ -173,8 +170,8 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   single_radio_->setChecked(true);
   auto* first_row = new QHBoxLayout();
   first_row->setContentsMargins(8, 0, 0, 0);
-  auto* first_label = new QLabel(QStringLiteral("A tanév első tanítási hete"), cycle);
-  first_label->setObjectName(QStringLiteral("WizardFirstWeekLabel"));
+  auto* first_label =
+      named_label(QStringLiteral("A tanév első tanítási hete"), QStringLiteral("WizardFirstWeekLabel"), cycle);
   first_week_ = new ComboField(cycle);
   first_week_->addItem(QStringLiteral("A"), QStringLiteral("A"));
   first_week_->addItem(QStringLiteral("B"), QStringLiteral("B"));
@@ -211,15 +208,12 @@ WizardDaysPage::WizardDaysPage(WizardDraftState& draft, QWidget* parent)
   cycle_layout_->setColumnStretch(1, 1);
   layout->addWidget(cycle_row_);
 
-  days_info_ = new WizardSectionCard(QStringLiteral("Külön beállítás minden profilhoz"), QStringLiteral("info"), content);
-  days_info_->setObjectName(QStringLiteral("WizardDaysInfo"));
-  auto* info_text = new QLabel(
-      QStringLiteral("A tanítási napokat és az A/B hét használatát minden órarendi profilhoz külön adhatod meg. Az órák "
-                     "és szünetek pontos időpontjait – köztük a 0. órát is – a következő lépésben állíthatod be."),
-      days_info_);
-  info_text->setObjectName(QStringLiteral("WizardDaysInfoText"));
-  info_text->setWordWrap(true);
-  days_info_->body_layout->addWidget(info_text);
+  days_info_ =
+      info_card(QStringLiteral("Külön beállítás minden profilhoz"), QStringLiteral("WizardDaysInfo"),
+                QStringLiteral(
+                    "A tanítási napokat és az A/B hét használatát minden órarendi profilhoz külön adhatod meg. Az órák "
+                    "és szünetek pontos időpontjait – köztük a 0. órát is – a következő lépésben állíthatod be."),
+                QStringLiteral("WizardDaysInfoText"), content);
   layout->addWidget(days_info_);
   layout->addStretch();
 
@@ -241,16 +235,9 @@ WizardScheduleProfile* WizardDaysPage::days_profile() {
 }
 
 void WizardDaysPage::refresh_profiles() {
-  const QString days_id = days_profile_->currentIndex() >= 0 ? days_profile_->currentData().toString() : QString();
   const bool was_loading = loading_;
   loading_ = true;
-  {
-    const QSignalBlocker block(days_profile_);
-    days_profile_->clear();
-    for (const WizardScheduleProfile& profile : draft_.profiles) days_profile_->addItem(profile.name, profile.id);
-    const int index = days_profile_->findData(days_id);
-    days_profile_->setCurrentIndex(index >= 0 ? index : (days_profile_->count() > 0 ? 0 : -1));
-  }
+  refill_profile_selector(*days_profile_);
   loading_ = was_loading;
   load_days_profile();
 }

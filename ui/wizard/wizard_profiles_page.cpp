@@ -6,6 +6,7 @@
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
 
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -84,8 +84,7 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   grid->setColumnStretch(2, 1);
   int column = 0;
   for (const QString& text : {QStringLiteral("Profil neve"), QStringLiteral("Nulladik óra"), QStringLiteral("Utolsó tanítási óra")}) {
-    auto* label = new QLabel(text, basics);
-    label->setObjectName(QStringLiteral("WizardFieldLabel"));
+    auto* label = named_label(text, QStringLiteral("WizardFieldLabel"), basics);
     grid->addWidget(label, 0, column++);
   }
   profile_name_ = new QLineEdit(basics);
@@ -142,16 +141,12 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
   slots_card_->body_layout->addWidget(slot_table_);
   layout->addWidget(slots_card_);
 
-  auto* help = new WizardSectionCard(QStringLiteral("Mikor szükséges külön órarendi profil?"), QStringLiteral("info"), content);
-  help->setObjectName(QStringLiteral("WizardProfileHelpCard"));
-  auto* help_text = new QLabel(
+  auto* help = info_card(
+      QStringLiteral("Mikor szükséges külön órarendi profil?"), QStringLiteral("WizardProfileHelpCard"),
       QStringLiteral("Külön profil akkor szükséges, ha például az általános iskola és a gimnázium eltérő tanítási "
                      "napokon vagy eltérő csengetési rend szerint működik. Ha minden intézményegységnél azonosak az "
                      "időpontok, elegendő egy közös profil."),
-      help);
-  help_text->setObjectName(QStringLiteral("WizardProfileHelpText"));
-  help_text->setWordWrap(true);
-  help->body_layout->addWidget(help_text);
+      QStringLiteral("WizardProfileHelpText"), content);
   layout->addWidget(help);
   layout->addStretch();
 
@@ -170,16 +165,9 @@ WizardProfilesPage::WizardProfilesPage(WizardDraftState& draft, QWidget* parent)
 }
 
 void WizardProfilesPage::refresh_profiles() {
-  const QString slot_id = slot_profile_->currentIndex() >= 0 ? slot_profile_->currentData().toString() : QString();
   const bool was_loading = loading_;
   loading_ = true;
-  {
-    const QSignalBlocker block(slot_profile_);
-    slot_profile_->clear();
-    for (const WizardScheduleProfile& profile : draft_.profiles) slot_profile_->addItem(profile.name, profile.id);
-    const int index = slot_profile_->findData(slot_id);
-    slot_profile_->setCurrentIndex(index >= 0 ? index : (slot_profile_->count() > 0 ? 0 : -1));
-  }
+  refill_profile_selector(*slot_profile_);
   loading_ = was_loading;
   refresh_profile_tabs();
   load_slot_profile();

@@ -3,6 +3,8 @@
 
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
 
@@ -21,10 +23,7 @@ namespace zorvek {
 namespace {
 
 QLabel* field_label(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QStringLiteral("WizardFieldLabel"));
-  label->setTextFormat(Qt::PlainText);
-  return label;
+  return plain_text_label(QStringLiteral("WizardFieldLabel"), text, parent);
 }
 
 }  // namespace
@@ -112,8 +111,7 @@ WizardProjectPage::WizardProjectPage(WizardDraftState& draft, QWidget* parent)
   notes_->setAccessibleName(QStringLiteral("Megjegyzés, legfeljebb ezer karakter"));
   notes_card->body_layout->addWidget(notes_);
   layout->addWidget(notes_card);
-  auto* required = new QLabel(QStringLiteral("* Kötelező mezők"), content);
-  required->setObjectName(QStringLiteral("WizardRequiredNote"));
+  auto* required = named_label(QStringLiteral("* Kötelező mezők"), QStringLiteral("WizardRequiredNote"), content);
   layout->addWidget(required);
   layout->addStretch();
 

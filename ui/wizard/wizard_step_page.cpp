@@ -1,8 +1,12 @@
 #include "ui/wizard/wizard_step_page.h"
 
+#include "ui_system/components/combo_fields.h"
+#include "ui_system/components/named_label.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/components/wizard_cards.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace zorvek {
@@ -23,16 +27,12 @@ WizardStepPage::WizardStepPage(WizardDraftState& draft, int step_number, const Q
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(30, 24, 30, 20);
   layout_->setSpacing(16);
-  title_ = new QLabel(
-      QStringLiteral("%1. lépés – %2").arg(QString::number(step_number),
-                                           QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
+  title_ = plain_text_label(
+      QStringLiteral("WizardPageTitle"),
+      QStringLiteral("%1. lépés – %2")
+          .arg(QString::number(step_number), QString::fromUtf8(PAGE_TITLES[static_cast<std::size_t>(step_number - 1)])),
       this);
-  title_->setObjectName(QStringLiteral("WizardPageTitle"));
-  title_->setTextFormat(Qt::PlainText);
-  subtitle_ = new QLabel(description, this);
-  subtitle_->setObjectName(QStringLiteral("WizardPageSubtitle"));
-  subtitle_->setWordWrap(true);
-  subtitle_->setTextFormat(Qt::PlainText);
+  subtitle_ = wrapped_plain_label(QStringLiteral("WizardPageSubtitle"), description, this);
   banner_ = new WizardValidationBanner(this);
   banner_->setTextFormat(Qt::PlainText);
   banner_->hide();
@@ -51,6 +51,23 @@ void WizardStepPage::show_error(const QString& text) {
 void WizardStepPage::clear_error() {
   banner_->clear();
   banner_->hide();
+}
+
+WizardSectionCard* WizardStepPage::info_card(const QString& title, const QString& card_name, const QString& text,
+                                             const QString& text_name, QWidget* parent) {
+  auto* card = new WizardSectionCard(title, QStringLiteral("info"), parent);
+  card->setObjectName(card_name);
+  card->body_layout->addWidget(named_label(text, text_name, card, true));
+  return card;
+}
+
+void WizardStepPage::refill_profile_selector(ComboField& selector) const {
+  const QString chosen_id = selector.currentIndex() >= 0 ? selector.currentData().toString() : QString();
+  const QSignalBlocker block(&selector);
+  selector.clear();
+  for (const WizardScheduleProfile& profile : draft_.profiles) selector.addItem(profile.name, profile.id);
+  const int index = selector.findData(chosen_id);
+  selector.setCurrentIndex(index >= 0 ? index : (selector.count() > 0 ? 0 : -1));
 }
 
 }  // namespace zorvek

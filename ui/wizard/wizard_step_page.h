@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace zorvek {
 
+class ComboField;
+class WizardSectionCard;
 class WizardValidationBanner;
 
 // Rail title and subtitle, and page title, of step index 0 to 4.
@@ -49,6 +51,13 @@ class WizardStepPage : public QWidget {
   void draftEdited();
 
  protected:
+  // An information card of the page: its title over a wrapped explanation.
+  static WizardSectionCard* info_card(const QString& title, const QString& card_name, const QString& text,
+                                      const QString& text_name, QWidget* parent);
+  // Refills a profile selector with the draft's profiles, keeping the chosen one while it is
+  // still there, else choosing the first; emits nothing.
+  void refill_profile_selector(ComboField& selector) const;
+
   WizardDraftState& draft_;
 
  private:

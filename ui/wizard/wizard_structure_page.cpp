@@ -6,6 +6,7 @@
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/flow_layout.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
 #include "ui_system/tokens.h"
@@ -109,8 +110,7 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
     box->setSpacing(10);
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
-    auto* heading = new QLabel(heading_text, page);
-    heading->setObjectName(QStringLiteral("WizardStructureHeading"));
+    auto* heading = named_label(heading_text, QStringLiteral("WizardStructureHeading"), page);
     row->addWidget(heading);
     row->addStretch();
     box->addLayout(row);
@@ -184,8 +184,8 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   auto* choice_row = new QHBoxLayout(mode_choices);
   choice_row->setContentsMargins(0, 0, 0, 0);
   choice_row->setSpacing(14);
-  auto* mode_title = new QLabel(QStringLiteral("Órarendi profilok"), mode_lead);
-  mode_title->setObjectName(QStringLiteral("WizardProfileModeTitle"));
+  auto* mode_title =
+      named_label(QStringLiteral("Órarendi profilok"), QStringLiteral("WizardProfileModeTitle"), mode_lead);
   mode_row->addWidget(mode_title);
   auto* help = new IconButton(QStringLiteral("help"), QStringLiteral("Az órarendi profilok közös és eltérő módjának magyarázata"),
                               mode_lead, QStringLiteral("ghost"), true);
@@ -202,16 +202,15 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   auto* panel_layout = new QVBoxLayout(panel);
   panel_layout->setContentsMargins(16, 14, 16, 14);
   panel_layout->setSpacing(10);
-  auto* help_title = new QLabel(QStringLiteral("Melyiket válasszam?"), panel);
-  help_title->setObjectName(QStringLiteral("WizardProfileHelpTitle"));
+  auto* help_title =
+      named_label(QStringLiteral("Melyiket válasszam?"), QStringLiteral("WizardProfileHelpTitle"), panel);
   panel_layout->addWidget(help_title);
   for (const QString& text :
        {QStringLiteral("<b>Közös profil</b><br>Minden intézményegységre ugyanazok a tanítási napok, heti rend és "
                        "csengetési rend érvényes."),
         QStringLiteral("<b>Eltérő profilok intézményegységenként</b><br>Az intézményegységeknek külön tanítási napjai, "
                        "A/B heti rendje és csengetési rendje lehet.")}) {
-    auto* paragraph = new QLabel(text, panel);
-    paragraph->setObjectName(QStringLiteral("WizardProfileHelpText"));
+    auto* paragraph = named_label(text, QStringLiteral("WizardProfileHelpText"), panel);
     paragraph->setTextFormat(Qt::RichText);
     paragraph->setWordWrap(true);
     panel_layout->addWidget(paragraph);
@@ -241,15 +240,11 @@ WizardStructurePage::WizardStructurePage(WizardDraftState& draft, QWidget* paren
   mode_flow->addWidget(mode_choices);
   layout->addWidget(mode_bar);
 
-  explainer_ = new WizardSectionCard(QStringLiteral("Hogyan működnek az oktatási egységek?"), QStringLiteral("info"), content);
-  explainer_->setObjectName(QStringLiteral("WizardStructureExplainer"));
-  auto* explainer_text = new QLabel(
+  explainer_ = info_card(
+      QStringLiteral("Hogyan működnek az oktatási egységek?"), QStringLiteral("WizardStructureExplainer"),
       QStringLiteral("Az egyes intézményegységekhez külön feladatellátási hely és órarendi profil rendelhető, miközben "
                      "a tanárok és a termek több egységben is használhatók."),
-      explainer_);
-  explainer_text->setObjectName(QStringLiteral("WizardStructureExplainerText"));
-  explainer_text->setWordWrap(true);
-  explainer_->body_layout->addWidget(explainer_text);
+      QStringLiteral("WizardStructureExplainerText"), content);
   layout->addWidget(explainer_);
   layout->addStretch();
 

@@ -3,6 +3,7 @@
 
 #include "ui/wizard/wizard_summary_texts.h"
 #include "ui_system/components/event_guard.h"
+#include "ui_system/components/named_label.h"
 #include "ui_system/components/repolish.h"
 #include "ui_system/components/wizard_cards.h"
 #include "ui_system/icons.h"
@@ -62,12 +63,10 @@ WizardSummaryPage::WizardSummaryPage(WizardDraftState& draft, QWidget* parent)
     summary_grid_->addWidget(card, static_cast<int>(i / 2), static_cast<int>(i % 2));
   }
   layout->addLayout(summary_grid_);
-  final_info_ = new QLabel(
+  final_info_ = named_label(
       QStringLiteral("Az intézményi szerkezet, a feladatellátási helyek és az órarendi profilok a projekt létrehozása "
                      "után is módosíthatók az Adatok oldalon."),
-      content);
-  final_info_->setObjectName(QStringLiteral("WizardFinalInfo"));
-  final_info_->setWordWrap(true);
+      QStringLiteral("WizardFinalInfo"), content, true);
   layout->addWidget(final_info_);
   layout->addStretch();
 }

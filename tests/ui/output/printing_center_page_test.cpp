@@ -254,7 +254,7 @@ TEST(PrintingCenterPage, TheA3EstimateAndReadabilityFollowLayoutAndContexts) {
 TEST(PrintingCenterPage, TheA3RequestCarriesTheGridBoxOnlyForEnlargedTimetables) {
   PrintingCenterPage page;
   show_as_window_does(page);
-  page.a3_grid->setCurrentIndex(1);
+  page.a3_settings->grid->setCurrentIndex(1);
   page.layout_box->setCurrentIndex(page.layout_box->findData("week_overview"));
   PrintCenterRequest request = page.aggregate_request();
   EXPECT_EQ(request.layout.grid_orientation, "days_rows");
@@ -270,7 +270,7 @@ TEST(PrintingCenterPage, TheA3RequestCarriesTheGridBoxOnlyForEnlargedTimetables)
   page.layout_box->setCurrentIndex(page.layout_box->findData("entity_pages"));
   EXPECT_EQ(page.aggregate_request().layout.grid_orientation, "days_columns");
   page.layout_box->setCurrentIndex(page.layout_box->findData("poster_2x2"));
-  page.poster_overlap->setValue(9);
+  page.a3_settings->poster_overlap->setValue(9);
   EXPECT_EQ(page.aggregate_request().layout.poster_overlap_mm, 9.0);
 }
 

@@ -39,6 +39,7 @@ namespace {
 using testing::living_children;
 using testing::ModalAnswers;
 using testing::OpenProject;
+using testing::scope_to_class;
 using testing::wait_until;
 
 PlanningProcessTarget test_child(const QStringList& behaviour) {
@@ -50,12 +51,7 @@ TEST(PlanningChildRun, APreparationThatEndsWhileAForgottenChildStopsStartsTheRun
   QTemporaryDir folder;
   OpenProject open(testing::school_with_class_cards(40, 0));
   AutomaticPlanningWorkspace page(*open.session);
-  page.settings_panel().scope_combo->setCurrentIndex(
-      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
-  for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
-    QListWidgetItem* item = page.settings_panel().scope_entities->item(row);
-    item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
-  }
+  scope_to_class(page);
   // A child that sits out its cancellation until the runtime kills it.
   page.run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"),
                                                                folder.filePath("term")}));
@@ -88,12 +84,7 @@ TEST(PlanningChildRun, APageDestroyedWhileItsChildAndAPreparationRunLeavesNothin
   QTemporaryDir folder;
   OpenProject open(testing::school_with_class_cards(40, 0));
   auto page = std::make_unique<AutomaticPlanningWorkspace>(*open.session);
-  page->settings_panel().scope_combo->setCurrentIndex(
-      page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
-  for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
-    QListWidgetItem* item = page->settings_panel().scope_entities->item(row);
-    item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
-  }
+  scope_to_class(*page);
   page->run_controller().set_planning_process_target(test_child({QStringLiteral("ignore_cancel"),
                                                                 folder.filePath("term")}));
   page->start_run();
@@ -122,12 +113,7 @@ TEST(PlanningChildRun, ADeepRunTakesItsPreparedDomainsToTheChild) {
   project.classes.mutable_at(QStringLiteral("kx")).code = QStringLiteral("9X");
   OpenProject open(project);
   AutomaticPlanningWorkspace page(*open.session);
-  page.settings_panel().scope_combo->setCurrentIndex(
-      page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
-  for (int row = 0; row < page.settings_panel().scope_entities->count(); ++row) {
-    QListWidgetItem* item = page.settings_panel().scope_entities->item(row);
-    item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
-  }
+  scope_to_class(page);
   page.run_controller().set_planning_process_target(test_child({QStringLiteral("real")}));
   page.settings_panel().budget_combo->setCurrentIndex(2);  // thorough: its domains are prepared ahead
   page.run_controller().start_with_domain_preparation();

@@ -25,6 +25,7 @@ namespace {
 
 using testing::ModalAnswers;
 using testing::OpenProject;
+using testing::scope_to_class;
 using testing::StandInServices;
 using testing::StandInState;
 using testing::wait_until;
@@ -38,12 +39,7 @@ const QString PREPARATION_STAGE = QStringLiteral("A lehetséges időpontok elők
 struct ClassPage {
   ClassPage(int unplaced, int placed) : project(testing::school_with_class_cards(unplaced, placed)) {
     page = std::make_unique<AutomaticPlanningWorkspace>(*project.session);
-    page->settings_panel().scope_combo->setCurrentIndex(
-        page->settings_panel().scope_combo->findData(QStringLiteral("classes")));
-    for (int row = 0; row < page->settings_panel().scope_entities->count(); ++row) {
-      QListWidgetItem* item = page->settings_panel().scope_entities->item(row);
-      item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
-    }
+    scope_to_class(*page);
   }
 
   OpenProject project;
@@ -412,12 +408,7 @@ TEST(PlanningRoomDecision, RoomsAreAssignedOnlyWhenACardLacksOneAndRoomsExist) {
     }
     OpenProject open(project);
     AutomaticPlanningWorkspace page(*open.session);
-    page.settings_panel().scope_combo->setCurrentIndex(
-        page.settings_panel().scope_combo->findData(QStringLiteral("classes")));
-    for (int index = 0; index < page.settings_panel().scope_entities->count(); ++index) {
-      QListWidgetItem* item = page.settings_panel().scope_entities->item(index);
-      item->setSelected(item->data(Qt::UserRole).toString() == QLatin1String("kx"));
-    }
+    scope_to_class(page);
     EXPECT_EQ(page.settings_panel().room_assignment_option_summary(), row.expected);
     page.set_mode(QStringLiteral("optimisation"));
     EXPECT_FALSE(page.settings_panel().room_assignment_option_summary()) << "optimisation never assigns rooms";

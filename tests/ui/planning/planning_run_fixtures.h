@@ -2,7 +2,8 @@
 
 // What the planning page's run tests share: stand-in planning services that keep a run in
 // this process and answer as the test says, a driver for the modal dialogs a run request
-// opens, and a small project whose one class holds as many cards as a test needs.
+// opens, and a small project whose one class holds as many cards as a test needs, with the
+// page's scope of that class.
 
 #include "application/project/project_service.h"
 #include "application/project/recovery_store.h"
@@ -13,8 +14,13 @@
 #include "tests/editing_session/planning_process/child_processes.h"
 #include "tests/support/aggregate_fixture.h"
 #include "tests/support/built_demo_school.h"
+#include "ui/planning/automatic_planning_workspace.h"
+#include "ui/planning/planning_selection_list.h"
+#include "ui/planning/planning_settings_panel.h"
+#include "ui_system/components/combo_fields.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
@@ -182,6 +188,16 @@ inline ProjectAggregate school_with_class_cards(int unplaced, int placed) {
                       .stack_order = slot / 30});
   }
   return project;
+}
+
+// Scopes the page to the classes and ticks the one class, as a user chooses it in the list.
+inline void scope_to_class(AutomaticPlanningWorkspace& page, const QString& class_id = QStringLiteral("kx")) {
+  PlanningSettingsPanel& settings = page.settings_panel();
+  settings.scope_combo->setCurrentIndex(settings.scope_combo->findData(QStringLiteral("classes")));
+  for (int row = 0; row < settings.scope_entities->count(); ++row) {
+    QListWidgetItem* item = settings.scope_entities->item(row);
+    item->setSelected(item->data(Qt::UserRole).toString() == class_id);
+  }
 }
 
 }  // namespace zorvek::testing

@@ -5,6 +5,7 @@
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/lesson_drag_data.h"
 #include "tests/editing_session/session_fixture.h"
+#include "tests/ui/timetable/menu_answers.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "tests/ui_system/support/window_mouse.h"
 #include "ui/timetable/aggregate_day_header.h"
@@ -35,20 +36,10 @@ namespace {
 
 using testing::SessionSchool;
 
-QAction* action_named(const QMenu& menu, const QString& text) {
-  for (QAction* action : menu.actions()) {
-    if (action->text() == text) return action;
-    if (action->menu()) {
-      if (QAction* found = action_named(*action->menu(), text)) return found;
-    }
-  }
-  return nullptr;
-}
-
 // The session school with classes 9.A, 9.B and 10.A besides K1; card "m" of 9.A sits on
 // Monday's first lesson. Weekly columns: (day d, lesson l) is column 6 * (d - 1) + (l - 1);
 // grid rows count the break after the first lesson, so lesson l > 1 is grid row l.
-class FullView : public ::testing::Test {
+class FullView : public ::testing::Test, protected testing::MenuAnswers {
  protected:
   void SetUp() override {
     for (const auto& [id, name] : {std::pair{"k9a", "9.A"}, {"k9b", "9.B"}, {"k10a", "10.A"}}) {
@@ -62,13 +53,7 @@ class FullView : public ::testing::Test {
   AggregateTimetableView& open(const QString& mode = "all_classes") {
     fixture.open();
     model = std::make_unique<AggregateTimetableModel>(session(), mode);
-    view = std::make_unique<AggregateTimetableView>(session(), model.get(), nullptr,
-                                                    [this](QMenu& menu, const QPoint&) -> QAction* {
-                                                      shown_menus << testing::menu_entry_texts(menu);
-                                                      QAction* chosen = action_named(menu, choose);
-                                                      if (chosen) chosen->trigger();
-                                                      return chosen;
-                                                    });
+    view = std::make_unique<AggregateTimetableView>(session(), model.get(), nullptr, runner());
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->resize(1200, 500);
     view->show();
@@ -109,8 +94,6 @@ class FullView : public ::testing::Test {
   SessionSchool fixture;
   std::unique_ptr<AggregateTimetableModel> model;
   std::unique_ptr<AggregateTimetableView> view;
-  QString choose;
-  QList<QStringList> shown_menus;
 };
 
 // --- Fitting -----------------------------------------------------------------------------

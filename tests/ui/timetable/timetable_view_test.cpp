@@ -3,6 +3,7 @@
 #include "editing_session/lesson_drag_data.h"
 #include "editing_session/timetable_model.h"
 #include "tests/editing_session/session_fixture.h"
+#include "tests/ui/timetable/menu_answers.h"
 #include "tests/ui_system/support/ui_test_support.h"
 #include "tests/ui_system/support/window_mouse.h"
 #include "ui/timetable/resizable_row_header.h"
@@ -29,23 +30,12 @@ using testing::SessionSchool;
 
 using testing::menu_entry_texts;
 
-// The entry of that text, in the menu or one of its submenus.
-QAction* action_named(const QMenu& menu, const QString& text) {
-  for (QAction* action : menu.actions()) {
-    if (action->text() == text) return action;
-    if (action->menu()) {
-      if (QAction* found = action_named(*action->menu(), text)) return found;
-    }
-  }
-  return nullptr;
-}
-
 // The font's size in points, or in pixels for a pixel-sized font.
 double font_size(const QFont& font) { return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize(); }
 
 // A week grid over the session school (row 1 is the break), shown offscreen. Menus are
 // answered by `choose`: the entry of that text is triggered, as a user's click would.
-class WeekGrid : public ::testing::Test {
+class WeekGrid : public ::testing::Test, protected testing::MenuAnswers {
  protected:
   WeekGrid() {
     school().project.subjects.mutable_at("math").color_value = "#3366CC";
@@ -55,13 +45,7 @@ class WeekGrid : public ::testing::Test {
   TimetableView& open() {
     fixture.open();
     model = std::make_unique<TimetableModel>(session());
-    view = std::make_unique<TimetableView>(session(), model.get(), nullptr,
-                                           [this](QMenu& menu, const QPoint&) -> QAction* {
-                                             shown_menus << menu_entry_texts(menu);
-                                             QAction* chosen = action_named(menu, choose);
-                                             if (chosen) chosen->trigger();
-                                             return chosen;
-                                           });
+    view = std::make_unique<TimetableView>(session(), model.get(), nullptr, runner());
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->resize(1000, 700);
@@ -82,8 +66,6 @@ class WeekGrid : public ::testing::Test {
   SessionSchool fixture;
   std::unique_ptr<TimetableModel> model;
   std::unique_ptr<TimetableView> view;
-  QString choose;
-  QList<QStringList> shown_menus;
 };
 
 TEST_F(WeekGrid, ZoomIsBoundedAndSettingTheSamePercentDoesNothing) {
@@ -384,8 +366,8 @@ TEST_F(WeekGrid, DayHeaderBulkMenuCountsLockedAndUnlockedCards) {
   const std::unique_ptr<QMenu> menu(view->build_bulk_lock_menu(ids, "oszlop"));
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu->accessibleName(), "Órakártyák tömeges zárolása: oszlop");
-  QAction* lock = action_named(*menu, "Az oszlop jelenlegi kártyáinak zárolása (3)");
-  QAction* unlock = action_named(*menu, "Az oszlop jelenlegi kártyáinak feloldása (2)");
+  QAction* lock = testing::action_named(*menu, "Az oszlop jelenlegi kártyáinak zárolása (3)");
+  QAction* unlock = testing::action_named(*menu, "Az oszlop jelenlegi kártyáinak feloldása (2)");
   ASSERT_TRUE(lock && unlock);
   EXPECT_TRUE(lock->isEnabled());
   EXPECT_TRUE(unlock->isEnabled());
