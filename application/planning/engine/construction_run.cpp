@@ -344,7 +344,7 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile, state.completed,
                        state.total, /*whole_plan_rules_follow=*/true);
     if (round > 0 && placed_count() <= before) {
-      if (++stalled <= STALLED_ROUNDS) continue;
+      if (cover_the_few() || ++stalled <= STALLED_ROUNDS) continue;
       break;
     }
     if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
