@@ -105,6 +105,19 @@ std::optional<PlanningPreflightReport> preflight_for(const PlanningSnapshot& sna
   }
 }
 
+// A planned card as the planner records it or as a plan lists it: the two carry the same fields.
+template <typename Record, typename Placed>
+Record placed_card_record(const Placed& placed) {
+  return {.lesson_id = placed.lesson_id,
+          .profile_id = placed.profile_id,
+          .target = placed.target,
+          .status = placed.status,
+          .message = placed.message,
+          .connection_label = placed.connection_label,
+          .connection_id = placed.connection_id,
+          .teaching_period_id = placed.teaching_period_id};
+}
+
 // The search stopped early: no slot was found, which does not prove that none exists.
 void reword_as_search_limit(BatchPlacementSkip& skip) {
   skip.reason = u"A választott tervezési keretben még nem készült szabályos elhelyezés; ettől az óra nem "
@@ -435,14 +448,7 @@ class PlacementRun {
       const auto found = planned.find(item.lesson_id);
       if (found == planned.end() || !frontier_set_.contains(item.lesson_id)) continue;
       placements.insert_or_assign(item.lesson_id, *found->second);
-      assignments.push_back({.lesson_id = item.lesson_id,
-                             .profile_id = item.profile_id,
-                             .target = item.target,
-                             .status = item.status,
-                             .message = item.message,
-                             .connection_label = item.connection_label,
-                             .connection_id = item.connection_id,
-                             .teaching_period_id = item.teaching_period_id});
+      assignments.push_back(placed_card_record<PlannedAssignment>(item));
     }
     workspace_->restore_placements(placements);
     return assignments;
@@ -477,14 +483,7 @@ class PlacementRun {
   void collect_planned_and_deferred() {
     for (const PlannedAssignment& assignment : outcome_.assignments) {
       if (failed_cards_.contains(assignment.lesson_id)) continue;
-      items_.push_back({.lesson_id = assignment.lesson_id,
-                        .profile_id = assignment.profile_id,
-                        .target = assignment.target,
-                        .status = assignment.status,
-                        .message = assignment.message,
-                        .connection_label = assignment.connection_label,
-                        .connection_id = assignment.connection_id,
-                        .teaching_period_id = assignment.teaching_period_id});
+      items_.push_back(placed_card_record<BatchPlacementItem>(assignment));
     }
 
     bounded_ = outcome_.timed_out || outcome_.state_exhausted;
