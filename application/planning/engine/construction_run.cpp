@@ -35,6 +35,8 @@ constexpr int STALLED_ROUNDS = 2;
 // far faster, and the walk after the chains needs the rest of the time to mend the students'
 // days and the teachers' day limits before the check takes lessons back for them.
 constexpr double QUICK_CONSTRUCTION_TIME_SHARE = 0.4;
+// The most cards left out that the exact neighbourhood repair takes on between the rounds.
+constexpr int EXACT_REPAIR_MOST_CARDS = 10;
 
 PlanningDeferral search_limit_deferral(const QString& lesson_id, const QString& profile_id, const QString& reason,
                                        const QString& title) {
@@ -172,7 +174,21 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
                          .requested = requested,
                          .schedulable_ids = schedulable_ids,
                          .pre_pass_deferred = pre_pass_deferred};
-  run_global_attempt(finishing);
+  // A shallower run's plan stands in for the construction: what it left waits for the repairs.
+  const bool continued = !options_.starting_assignments.empty();
+  if (continued) {
+    for (const PlannedAssignment& assignment : options_.starting_assignments) {
+      if (!schedulable.contains(assignment.lesson_id) || state.completed.contains(assignment.lesson_id)) continue;
+      state.assignments.push_back(assignment);
+      state.completed.insert(assignment.lesson_id);
+    }
+    for (const QString& id : schedulable_ids) {
+      if (!state.completed.contains(id)) deferred_by_profile.add(profile_of.value(id), id);
+    }
+    report(static_cast<int>(state.assignments.size()), state.total, u"Az órák helyének összeállítása"_s);
+  } else {
+    run_global_attempt(finishing);
+  }
   const auto open_cards = [&](const auto& keep) {
     QStringList ids;
     for (const QString& id : schedulable) {
@@ -202,77 +218,79 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     repair_remaining(FrontierSearch(*this).place_profile_frontier(ids, state));
   };
 
-  // Linked units whose cards lie in more than one profile.
-  const QStringList cross_profile = open_cards([&](const QString& id) {
-    const CompoundPlanningComponent* component = component_of.value(id);
-    if (component == nullptr) return false;
-    QSet<QString> profiles;
-    for (const QString& member : component->card_ids) {
-      if (const LessonCard* card = project.lesson_cards.find(member)) profiles.insert(card_profile_id(project, *card));
+  if (!continued) {
+    // Linked units whose cards lie in more than one profile.
+    const QStringList cross_profile = open_cards([&](const QString& id) {
+      const CompoundPlanningComponent* component = component_of.value(id);
+      if (component == nullptr) return false;
+      QSet<QString> profiles;
+      for (const QString& member : component->card_ids) {
+        if (const LessonCard* card = project.lesson_cards.find(member))
+          profiles.insert(card_profile_id(project, *card));
+      }
+      return profiles.size() > 1;
+    });
+    if (!cross_profile.isEmpty() && !stop_requested()) {
+      FrontierSearch(*this).place_compound_units(QString(), cross_profile, state);
     }
-    return profiles.size() > 1;
-  });
-  if (!cross_profile.isEmpty() && !stop_requested()) {
-    FrontierSearch(*this).place_compound_units(QString(), cross_profile, state);
-  }
 
-  // Linked units that mix group cards with cards of whole classes, profile by profile.
-  for (const QString& profile : profile_order) {
-    if (stop_requested()) break;
-    activate_profile(profile);
-    const auto units =
-        linked_planning_units(project, session_.active_rules(), cards_by_profile[profile], profile).first;
-    QStringList mixed;
-    for (const LinkedPlanningUnit& unit : units) {
-      bool grouped = false;
-      bool whole = false;
-      for (const QString& id : unit.lesson_ids) {
-        (project.lesson_cards.at(id).group_id ? grouped : whole) = true;
+    // Linked units that mix group cards with cards of whole classes, profile by profile.
+    for (const QString& profile : profile_order) {
+      if (stop_requested()) break;
+      activate_profile(profile);
+      const auto units =
+          linked_planning_units(project, session_.active_rules(), cards_by_profile[profile], profile).first;
+      QStringList mixed;
+      for (const LinkedPlanningUnit& unit : units) {
+        bool grouped = false;
+        bool whole = false;
+        for (const QString& id : unit.lesson_ids) {
+          (project.lesson_cards.at(id).group_id ? grouped : whole) = true;
+        }
+        if (!grouped || !whole) continue;
+        for (const QString& id : unit.lesson_ids) {
+          if (!terminal.contains(id) && !state.completed.contains(id)) mixed.push_back(id);
+        }
       }
-      if (!grouped || !whole) continue;
-      for (const QString& id : unit.lesson_ids) {
-        if (!terminal.contains(id) && !state.completed.contains(id)) mixed.push_back(id);
-      }
+      if (!mixed.isEmpty()) FrontierSearch(*this).place_compound_units(profile, sorted_distinct(mixed), state);
     }
-    if (!mixed.isEmpty()) FrontierSearch(*this).place_compound_units(profile, sorted_distinct(mixed), state);
-  }
 
-  // Group cards under a mandatory fixed-period policy, with their linked partners.
-  QSet<QString> fixed_group_ids;
-  for (const QString& profile : profile_order) {
-    if (stop_requested()) break;
-    QStringList candidates;
-    QSet<QString> seeds;
-    for (const QString& id : cards_by_profile[profile]) {
-      if (!project.lesson_cards.at(id).group_id || state.completed.contains(id) || terminal.contains(id)) continue;
-      candidates.push_back(id);
-      if (has_mandatory_fixed_group_policy(id, profile)) seeds.insert(id);
-    }
-    fixed_group_ids.unite(seeds);
-    for (const LinkedPlanningUnit& unit :
-         linked_planning_units(project, session_.active_rules(), candidates, profile).first) {
-      const bool seeded = std::any_of(unit.lesson_ids.begin(), unit.lesson_ids.end(),
-                                      [&](const QString& id) { return seeds.contains(id); });
-      if (seeded) {
-        for (const QString& id : unit.lesson_ids) fixed_group_ids.insert(id);
+    // Group cards under a mandatory fixed-period policy, with their linked partners.
+    QSet<QString> fixed_group_ids;
+    for (const QString& profile : profile_order) {
+      if (stop_requested()) break;
+      QStringList candidates;
+      QSet<QString> seeds;
+      for (const QString& id : cards_by_profile[profile]) {
+        if (!project.lesson_cards.at(id).group_id || state.completed.contains(id) || terminal.contains(id)) continue;
+        candidates.push_back(id);
+        if (has_mandatory_fixed_group_policy(id, profile)) seeds.insert(id);
+      }
+      fixed_group_ids.unite(seeds);
+      for (const LinkedPlanningUnit& unit :
+           linked_planning_units(project, session_.active_rules(), candidates, profile).first) {
+        const bool seeded = std::any_of(unit.lesson_ids.begin(), unit.lesson_ids.end(),
+                                        [&](const QString& id) { return seeds.contains(id); });
+        if (seeded) {
+          for (const QString& id : unit.lesson_ids) fixed_group_ids.insert(id);
+        }
       }
     }
+    QStringList fixed;
+    for (const QString& id : fixed_group_ids) {
+      if (!state.completed.contains(id)) fixed.push_back(id);
+    }
+    frontier_phase(sorted_distinct(fixed));
+    frontier_phase(open_cards([&](const QString& id) { return !project.lesson_cards.at(id).group_id; }));
+    frontier_phase(open_cards(
+        [&](const QString& id) { return project.lesson_cards.at(id).group_id && !fixed_group_ids.contains(id); }));
+    QStringList terminal_open;
+    for (const QString& id : terminal) {
+      if (!state.completed.contains(id)) terminal_open.push_back(id);
+    }
+    frontier_phase(sorted_distinct(terminal_open));
+    run_deep_repair(finishing);
   }
-  QStringList fixed;
-  for (const QString& id : fixed_group_ids) {
-    if (!state.completed.contains(id)) fixed.push_back(id);
-  }
-  frontier_phase(sorted_distinct(fixed));
-  frontier_phase(open_cards([&](const QString& id) { return !project.lesson_cards.at(id).group_id; }));
-  frontier_phase(open_cards([&](const QString& id) {
-    return project.lesson_cards.at(id).group_id && !fixed_group_ids.contains(id);
-  }));
-  QStringList terminal_open;
-  for (const QString& id : terminal) {
-    if (!state.completed.contains(id)) terminal_open.push_back(id);
-  }
-  frontier_phase(sorted_distinct(terminal_open));
-  run_deep_repair(finishing);
   // The cards the construction had no time for wait for the repair like those it could not place.
   if (construction_end_) {
     construction_end_.reset();
@@ -290,6 +308,23 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
   // A round that ends with fewer cards than it began with (the mending ran out of time and the
   // check took whole days back) gives way to the plan it began with, checked.
   const auto placed_count = [&] { return static_cast<int>(state.assignments.size()); };
+  // The few cards a checked plan still leaves out go to the exact repair of the neighbourhoods
+  // around them, which holds every mandatory rule: the walk places them on the grid at once
+  // but breaks a student's day or a teacher's minimum that the check then takes them back for.
+  // Many cards left make too many neighbourhoods; those the chains and the walk place faster.
+  // A quick run has no time for the solves before its deadline.
+  const auto cover_the_few = [&] {
+    const int left = static_cast<int>(schedulable_ids.size()) - placed_count();
+    if (strategy_.identifier == u"quick" || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || stop_requested()) {
+      return false;
+    }
+    const int before = placed_count();
+    improve_global_coverage(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile, state.completed,
+                            state.total);
+    return placed_count() > before;
+  };
+  // A shallower run's checked plan has had the chains and the walk already.
+  if (continued) cover_the_few();
   struct Kept {
     OrderedMap<QString, Placement> placements;
     ConstructionState state;
@@ -309,13 +344,14 @@ IncrementalPlanOutcome IncrementalPlacementPlanner::run(const QStringList& lesso
     repair_by_ejection(schedulable_ids, state.assignments, state.deferrals, deferred_by_profile, state.completed,
                        state.total, /*whole_plan_rules_follow=*/true);
     if (round > 0 && placed_count() <= before) {
-      if (++stalled <= STALLED_ROUNDS) continue;
+      if (cover_the_few() || ++stalled <= STALLED_ROUNDS) continue;
       break;
     }
     if (!stop_requested()) close_whole_plan_rules(schedulable_ids, state.assignments, state.total);
     // The check runs at the deadline too: the mending may have left students' days over their
     // gap limit for it, and the final check would take those days back whole.
     check_first_plan(schedulable_ids, state, deferred_by_profile);
+    cover_the_few();
     if (placed_count() > before) continue;
     if (placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;
     if (placed_count() < before) {

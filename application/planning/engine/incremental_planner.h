@@ -67,6 +67,9 @@ struct PlannerOptions {
   // strategy's (coverage_neighbourhood_limit).
   std::optional<int> coverage_neighbourhood_limit{};
   double coverage_neighbourhood_time_limit_s = 2.0;
+  // A checked plan of a shallower run, already on the workspace: the run takes it as its
+  // construction and goes on to place what it left out, then to the quality phases.
+  std::vector<PlannedAssignment> starting_assignments{};
 };
 
 // One thing that a finishing phase places as a whole: a linked unit or one unlinked card.

@@ -105,6 +105,19 @@ std::optional<PlanningPreflightReport> preflight_for(const PlanningSnapshot& sna
   }
 }
 
+// A planned card as the planner records it or as a plan lists it: the two carry the same fields.
+template <typename Record, typename Placed>
+Record placed_card_record(const Placed& placed) {
+  return {.lesson_id = placed.lesson_id,
+          .profile_id = placed.profile_id,
+          .target = placed.target,
+          .status = placed.status,
+          .message = placed.message,
+          .connection_label = placed.connection_label,
+          .connection_id = placed.connection_id,
+          .teaching_period_id = placed.teaching_period_id};
+}
+
 // The search stopped early: no slot was found, which does not prove that none exists.
 void reword_as_search_limit(BatchPlacementSkip& skip) {
   skip.reason = u"A választott tervezési keretben még nem készült szabályos elhelyezés; ettől az óra nem "
@@ -178,6 +191,9 @@ struct StageGroundwork {
   std::optional<PlanningPreflightReport> preflight{};
   std::optional<PlacementPreview> starting_check{};  // of the snapshot's placements
   bool contradiction_ruled_out = false;
+  // The best checked plan a shallower stage ended with: a deeper stage goes on from it rather
+  // than construct the timetable again, which would spend its time reaching the same point.
+  std::optional<FeasibilityResult> best_ending{};
 };
 
 // One placement run at the budget of its options, without a shallower stage: what its
@@ -412,10 +428,30 @@ class PlacementRun {
         .large_global_construction = depth.large_global_construction,
         .global_construction_time_limit_s = depth.global_construction_time_limit_s,
     };
+    if (groundwork_.best_ending && groundwork_.best_ending->witness_plan) {
+      planner_options.starting_assignments = continue_from(*groundwork_.best_ending->witness_plan);
+    }
     IncrementalPlacementPlanner planner(*workspace_, depth.strategy, std::move(planner_options));
     outcome_ = planner.run(frontier_);
     if (cancel_requested()) return cancelled();
     return std::nullopt;
+  }
+
+  // The shallower stage's planned cards where its plan put them, as the planner's starting
+  // assignments; both stages start from the same timetable, so the rest stays as it is.
+  std::vector<PlannedAssignment> continue_from(const BatchPlacementPlan& plan) {
+    std::map<QString, const Placement*> planned;
+    for (const Placement& placement : plan.after_placements) planned.emplace(placement.lesson_card_id, &placement);
+    OrderedMap<QString, Placement> placements = workspace_->placements();
+    std::vector<PlannedAssignment> assignments;
+    for (const BatchPlacementItem& item : plan.items) {
+      const auto found = planned.find(item.lesson_id);
+      if (found == planned.end() || !frontier_set_.contains(item.lesson_id)) continue;
+      placements.insert_or_assign(item.lesson_id, *found->second);
+      assignments.push_back(placed_card_record<PlannedAssignment>(item));
+    }
+    workspace_->restore_placements(placements);
+    return assignments;
   }
 
   // A linked unit that the planner could not complete goes back exactly where it was.
@@ -447,14 +483,7 @@ class PlacementRun {
   void collect_planned_and_deferred() {
     for (const PlannedAssignment& assignment : outcome_.assignments) {
       if (failed_cards_.contains(assignment.lesson_id)) continue;
-      items_.push_back({.lesson_id = assignment.lesson_id,
-                        .profile_id = assignment.profile_id,
-                        .target = assignment.target,
-                        .status = assignment.status,
-                        .message = assignment.message,
-                        .connection_label = assignment.connection_label,
-                        .connection_id = assignment.connection_id,
-                        .teaching_period_id = assignment.teaching_period_id});
+      items_.push_back(placed_card_record<BatchPlacementItem>(assignment));
     }
 
     bounded_ = outcome_.timed_out || outcome_.state_exhausted;
@@ -663,7 +692,11 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
           [&](const SearchBudget& budget) {
             FeasibilityRunOptions stage = staged;
             stage.budget = budget;
-            return PlacementRun(snapshot, stage, groundwork).run();
+            FeasibilityResult ending = PlacementRun(snapshot, stage, groundwork).run();
+            if (!groundwork.best_ending || ends_better(ending, *groundwork.best_ending, snapshot.project)) {
+              groundwork.best_ending = ending;
+            }
+            return ending;
           },
       .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
       .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },
