@@ -210,6 +210,7 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
 
   PlanQualityKey incumbent = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
   incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
+  if (!partial_rescue) incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total);
   if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
     improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
   }

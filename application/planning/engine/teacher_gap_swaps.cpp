@@ -1,0 +1,202 @@
+#include "application/planning/engine/quality_phase.h"
+
+#include "application/planning/engine/quality_move_support.h"
+#include "application/planning/workspace/profile_load_index.h"
+#include "application/timetable/timetable_view_state.h"
+#include "domain/text_rules.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+using quality_moves::covered_positions;
+using quality_moves::movable_core_records;
+using quality_moves::record_accepted;
+using quality_moves::RecordsById;
+using quality_moves::shown_count;
+
+namespace {
+
+const QString TEACHER_GAP_STAGE = QStringLiteral("Tanári lyukasórák csökkentése cserékkel");
+const QString TEACHER_GAP_MESSAGE = QStringLiteral("Tanári lyukasóra javítása cserével");
+
+// Trials (each one a whole-plan check) per pass.
+int teacher_gap_try_limit(const QString& identifier) {
+  if (identifier == u"quick") return 32;
+  if (identifier == u"deep") return 2000;
+  return 600;
+}
+
+// (teacher, column, week) → lesson position → lessons there
+using TeacherDayKey = std::tuple<QString, int, QString>;
+using TeacherDays = std::map<TeacherDayKey, std::map<int, int>>;
+
+int gaps_of(const std::map<int, int>& positions) {
+  std::set<int> held;
+  for (const auto& [position, count] : positions) {
+    if (count > 0) held.insert(position);
+  }
+  return ProfileLoadIndex::gap_count(held);
+}
+
+// Where a movable record stands and what its swap changes: its cell, its covered positions,
+// its teachers and the weeks it takes part in.
+struct SwapSide {
+  QString id{};
+  int column = 0;
+  std::vector<int> positions{};
+  QStringList teachers{};
+  QStringList weeks{};
+};
+
+// The change of the teachers' gap count when the two lessons trade places, or nothing when a
+// teacher of one would then teach twice at once.
+std::optional<int> swap_gap_change(const TeacherDays& days, const SwapSide& first, const SwapSide& second) {
+  std::map<TeacherDayKey, std::map<int, int>> touched;
+  const auto day = [&](const QString& teacher, int column, const QString& week) -> std::map<int, int>& {
+    const TeacherDayKey key{teacher, column, week};
+    auto found = touched.find(key);
+    if (found != touched.end()) return found->second;
+    const auto existing = days.find(key);
+    return touched.emplace(key, existing == days.end() ? std::map<int, int>{} : existing->second).first->second;
+  };
+  const auto shift = [&](const SwapSide& from, const SwapSide& to) {
+    for (const QString& teacher : from.teachers) {
+      for (const QString& week : from.weeks) {
+        std::map<int, int>& left = day(teacher, from.column, week);
+        for (const int position : from.positions) --left[position];
+        std::map<int, int>& entered = day(teacher, to.column, week);
+        for (const int position : to.positions) ++entered[position];
+      }
+    }
+  };
+  shift(first, second);
+  shift(second, first);
+  int change = 0;
+  for (const auto& [key, positions] : touched) {
+    if (std::any_of(positions.begin(), positions.end(), [](const auto& entry) { return entry.second > 1; })) {
+      return std::nullopt;
+    }
+    const auto existing = days.find(key);
+    change += gaps_of(positions) - (existing == days.end() ? 0 : gaps_of(existing->second));
+  }
+  return change;
+}
+
+// (gap change, first card, second card): the largest reduction first.
+struct TeacherGapSwap {
+  int change = 0;
+  QString first{};
+  QString second{};
+
+  friend bool operator<(const TeacherGapSwap& a, const TeacherGapSwap& b) {
+    if (a.change != b.change) return a.change < b.change;
+    if (a.first != b.first) return code_point_less(a.first, b.first);
+    return code_point_less(a.second, b.second);
+  }
+};
+
+}  // namespace
+
+PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                                const PlanQualityKey& incumbent_key, int total) {
+  if (planner_.stop_requested()) return incumbent_key;
+  const ProjectAggregate& project = planner_.session().project();
+  RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);
+  if (movable.size() < 2) return incumbent_key;
+  KeptPlan kept{
+      .key = incumbent_key,
+      .allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan())};
+  const ProfileGrid& grid = planner_.session().grid(profile_id);
+  const int try_limit = teacher_gap_try_limit(planner_.strategy().identifier);
+  int tried = 0;
+  // A refused trade stays refused for the pass: (first, second, first's cell, second's cell).
+  std::set<std::tuple<QString, QString, int, int, int, int>> refused;
+
+  while (tried < try_limit && !planner_.stop_requested()) {
+    TeacherDays days;
+    std::map<QString, SwapSide> sides;
+    // Lessons that trade places without changing any class day: the same classes, weeks and length.
+    std::map<std::tuple<QStringList, QString, int>, QStringList> interchangeable;
+    for (const auto& [id, placement] : project.placements) {
+      const LessonCard* card = project.lesson_cards.find(id);
+      if (card == nullptr || card_profile_id(project, *card) != profile_id) continue;
+      const std::optional<GridCell> cell = grid.start_cell(placement);
+      if (!cell) continue;
+      SwapSide side{.id = id,
+                    .column = cell->column,
+                    .positions = covered_positions(project, grid, placement, card->duration_units),
+                    .teachers = card->all_teacher_ids(),
+                    .weeks = TimetablePrinciplesEvaluator::effective_weeks(card->week_mode)};
+      for (const QString& teacher : side.teachers) {
+        for (const QString& week : side.weeks) {
+          std::map<int, int>& day = days[{teacher, side.column, week}];
+          for (const int position : side.positions) ++day[position];
+        }
+      }
+      if (!movable.contains(id) || side.teachers.isEmpty()) continue;
+      QStringList targets = planner_.principles().student_target_ids(id);
+      std::sort(targets.begin(), targets.end(), code_point_less);
+      interchangeable[{targets, card->week_mode, card->duration_units}].push_back(id);
+      sides.emplace(id, std::move(side));
+    }
+
+    std::set<TeacherGapSwap> candidates;
+    for (const auto& [shape, ids] : interchangeable) {
+      for (qsizetype i = 0; i < ids.size(); ++i) {
+        for (qsizetype j = i + 1; j < ids.size(); ++j) {
+          const SwapSide& first = sides.at(ids[i]);
+          const SwapSide& second = sides.at(ids[j]);
+          if (first.column == second.column && first.positions == second.positions) continue;
+          const GridCell& first_cell = movable.at(first.id).target;
+          const GridCell& second_cell = movable.at(second.id).target;
+          if (refused.contains(
+                  {first.id, second.id, first_cell.column, first_cell.row, second_cell.column, second_cell.row})) {
+            continue;
+          }
+          const std::optional<int> change = swap_gap_change(days, first, second);
+          if (change && *change < 0) candidates.insert({.change = *change, .first = first.id, .second = second.id});
+        }
+      }
+    }
+
+    bool accepted = false;
+    for (const TeacherGapSwap& candidate : candidates) {
+      if (tried >= try_limit || planner_.stop_requested()) return kept.key;
+      const PlannedAssignment first = movable.at(candidate.first);
+      const PlannedAssignment second = movable.at(candidate.second);
+      const OrderedMap<QString, Placement> saved = planner_.session().placements();
+      ++tried;
+      ++planner_.explored_targets;
+      PlannedAssignment first_moved = first;
+      first_moved.target = second.target;
+      PlannedAssignment second_moved = second;
+      second_moved.target = first.target;
+      const bool moved = planner_.remove_assignment(first) && planner_.remove_assignment(second) &&
+                         planner_.move_assignment(first_moved, first_moved.target) &&
+                         planner_.move_assignment(second_moved, second_moved.target);
+      if (!moved) planner_.session().restore_placements(saved);
+      if (!moved || !planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) {
+        refused.insert({first.lesson_id, second.lesson_id, first.target.column, first.target.row, second.target.column,
+                        second.target.row});
+        continue;
+      }
+      first_moved.message = TEACHER_GAP_MESSAGE;
+      second_moved.message = TEACHER_GAP_MESSAGE;
+      std::vector<PlannedAssignment> swapped{std::move(first_moved), std::move(second_moved)};
+      record_accepted(planner_.session().project(), swapped, assignments, movable);
+      ++planner_.lns_improvements;
+      planner_.report(shown_count(assignments, total), total, TEACHER_GAP_STAGE);
+      accepted = true;
+      break;
+    }
+    if (!accepted) break;
+  }
+  return kept.key;
+}
+
+}  // namespace zorvek
