@@ -149,6 +149,9 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   // The relocations admit the errors of the plan as the class-day blocks leave it.
   kept.allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan());
   kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
+  // The teachers' gaps come before the relocations, which try every record and on a large
+  // plan can take the rest of a short run; what the relocations open is closed at the end.
+  if (!partial_rescue) kept.key = close_teacher_gaps(profile_id, assignments, kept.key, total);
 
   for (std::size_t stage_index = 0; stage_index < stages.size(); ++stage_index) {
     const PlannerStrategy& stage = stages[stage_index];

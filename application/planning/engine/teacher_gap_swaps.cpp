@@ -5,6 +5,8 @@
 #include "application/timetable/timetable_view_state.h"
 #include "domain/text_rules.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -24,11 +26,14 @@ namespace {
 const QString TEACHER_GAP_STAGE = QStringLiteral("Tanári lyukasórák csökkentése cserékkel");
 const QString TEACHER_GAP_MESSAGE = QStringLiteral("Tanári lyukasóra javítása cserével");
 
+// Trades that go through one whole-plan check together.
+constexpr std::size_t TEACHER_GAP_BATCH = 24;
+
 // Trials (each one a whole-plan check) per pass.
 int teacher_gap_try_limit(const QString& identifier) {
-  if (identifier == u"quick") return 32;
-  if (identifier == u"deep") return 2000;
-  return 600;
+  if (identifier == u"quick") return 400;
+  if (identifier == u"deep") return 8000;
+  return 2000;
 }
 
 // (teacher, column, week) → lesson position → lessons there
@@ -51,6 +56,7 @@ struct SwapSide {
   std::vector<int> positions{};
   QStringList teachers{};
   QStringList weeks{};
+  QStringList targets{};  // the classes, for a movable record
 };
 
 // The change of the teachers' gap count when the two lessons trade places, or nothing when a
@@ -139,9 +145,9 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
         }
       }
       if (!movable.contains(id) || side.teachers.isEmpty()) continue;
-      QStringList targets = planner_.principles().student_target_ids(id);
-      std::sort(targets.begin(), targets.end(), code_point_less);
-      interchangeable[{targets, card->week_mode, card->duration_units}].push_back(id);
+      side.targets = planner_.principles().student_target_ids(id);
+      std::sort(side.targets.begin(), side.targets.end(), code_point_less);
+      interchangeable[{side.targets, card->week_mode, card->duration_units}].push_back(id);
       sides.emplace(id, std::move(side));
     }
 
@@ -164,35 +170,56 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
       }
     }
 
-    bool accepted = false;
-    for (const TeacherGapSwap& candidate : candidates) {
-      if (tried >= try_limit || planner_.stop_requested()) return kept.key;
-      const PlannedAssignment first = movable.at(candidate.first);
-      const PlannedAssignment second = movable.at(candidate.second);
+    // One whole-plan check for the trades: taken together when it admits them, none when not.
+    const auto trade = [&](const std::vector<const TeacherGapSwap*>& trades) {
       const OrderedMap<QString, Placement> saved = planner_.session().placements();
       ++tried;
       ++planner_.explored_targets;
-      PlannedAssignment first_moved = first;
-      first_moved.target = second.target;
-      PlannedAssignment second_moved = second;
-      second_moved.target = first.target;
-      const bool moved = planner_.remove_assignment(first) && planner_.remove_assignment(second) &&
-                         planner_.move_assignment(first_moved, first_moved.target) &&
-                         planner_.move_assignment(second_moved, second_moved.target);
-      if (!moved) planner_.session().restore_placements(saved);
-      if (!moved || !planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) {
-        refused.insert({first.lesson_id, second.lesson_id, first.target.column, first.target.row, second.target.column,
-                        second.target.row});
-        continue;
+      std::vector<PlannedAssignment> swapped;
+      bool moved = true;
+      for (const TeacherGapSwap* candidate : trades) {
+        const PlannedAssignment& first = movable.at(candidate->first);
+        const PlannedAssignment& second = movable.at(candidate->second);
+        PlannedAssignment first_moved = first;
+        first_moved.target = second.target;
+        first_moved.message = TEACHER_GAP_MESSAGE;
+        PlannedAssignment second_moved = second;
+        second_moved.target = first.target;
+        second_moved.message = TEACHER_GAP_MESSAGE;
+        moved = moved && planner_.remove_assignment(first) && planner_.remove_assignment(second) &&
+                planner_.move_assignment(first_moved, first_moved.target) &&
+                planner_.move_assignment(second_moved, second_moved.target);
+        swapped.push_back(std::move(first_moved));
+        swapped.push_back(std::move(second_moved));
       }
-      first_moved.message = TEACHER_GAP_MESSAGE;
-      second_moved.message = TEACHER_GAP_MESSAGE;
-      std::vector<PlannedAssignment> swapped{std::move(first_moved), std::move(second_moved)};
+      if (!moved) planner_.session().restore_placements(saved);
+      if (!moved || !planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return false;
       record_accepted(planner_.session().project(), swapped, assignments, movable);
       ++planner_.lns_improvements;
       planner_.report(shown_count(assignments, total), total, TEACHER_GAP_STAGE);
-      accepted = true;
-      break;
+      return true;
+    };
+    // Trades that share no teacher and no class cannot change each other's gaps, so the best
+    // of them go through one check together; one at a time only when that check refuses.
+    std::vector<const TeacherGapSwap*> batch;
+    QSet<QString> busy;
+    for (const TeacherGapSwap& candidate : candidates) {
+      if (batch.size() >= TEACHER_GAP_BATCH) break;
+      QStringList touched =
+          sides.at(candidate.first).teachers + sides.at(candidate.first).targets + sides.at(candidate.second).teachers;
+      if (std::any_of(touched.begin(), touched.end(), [&](const QString& id) { return busy.contains(id); })) continue;
+      busy.unite(QSet<QString>(touched.begin(), touched.end()));
+      batch.push_back(&candidate);
+    }
+    bool accepted = batch.size() > 1 && trade(batch);
+    for (auto candidate = candidates.begin(); !accepted && candidate != candidates.end(); ++candidate) {
+      if (tried >= try_limit || planner_.stop_requested()) return kept.key;
+      accepted = trade({&*candidate});
+      if (!accepted) {
+        const GridCell& first = movable.at(candidate->first).target;
+        const GridCell& second = movable.at(candidate->second).target;
+        refused.insert({candidate->first, candidate->second, first.column, first.row, second.column, second.row});
+      }
     }
     if (!accepted) break;
   }

@@ -34,8 +34,9 @@ class HandPlaced {
     school.place(id, day, slot);
   }
 
-  // A card of class k1 taught by the teacher at (day, lesson), its own subject.
-  void taught(const QString& id, const QString& teacher, const QString& day, const QString& slot) {
+  // A card of the class taught by the teacher at (day, lesson), its own subject.
+  void taught(const QString& id, const QString& teacher, const QString& day, const QString& slot,
+              const QString& class_id = "k1") {
     if (!school.project.teachers.contains(teacher)) {
       testing::put(school.project.teachers, Teacher{.id = teacher, .name = teacher.toUpper()});
     }
@@ -43,7 +44,7 @@ class HandPlaced {
     if (!school.project.subjects.contains(subject)) {
       testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
     }
-    school.add_card(id, {.teacher = teacher, .class_id = "k1", .subject = subject});
+    school.add_card(id, {.teacher = teacher, .class_id = class_id, .subject = subject});
     school.place(id, day, slot);
   }
 
@@ -360,6 +361,35 @@ TEST_F(QualityMoveTest, ATeachersGapStaysWhenTheTradeWouldBreakAMandatoryRule) {
   EXPECT_EQ(workspace().project().placements, entry);
   EXPECT_EQ(list, entry_records);
   EXPECT_EQ(moves.explored_targets, 2);  // "x" or "z" with "y": each refused by the whole-plan check
+}
+
+// Trades of different classes and teachers go through one whole-plan check together; when
+// that check refuses them, each is tried alone, so the one that keeps every rule still stays.
+TEST_F(QualityMoveTest, TeacherGapTradesAreCheckedTogetherAndAloneWhenRefusedTogether) {
+  for (const bool closed : {false, true}) {
+    HandPlaced fresh;
+    fresh.teacher_waiting_on_monday(/*whole_week=*/false);
+    fresh.taught("u", "t4", "d1", "l1", "k3");
+    fresh.taught("v", "t5", "d1", "l2", "k3");
+    fresh.taught("w", "t4", "d1", "l3", "k3");
+    if (closed) {
+      fresh.school.add_rule("closed", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
+                            {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
+    }
+    IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
+    std::vector<PlannedAssignment> list = fresh.records();
+    const PlanQualityKey before = fresh.current_key();
+    ASSERT_EQ(before.measures[8], 4) << closed;  // t1's and t4's gaps, in both weeks
+    const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 6);
+    EXPECT_EQ(after, fresh.current_key()) << closed;
+    EXPECT_EQ(after.measures[8], closed ? 2 : 0) << closed;
+    EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty()) << closed;
+    // Together: one check. Refused together: then k3's trade alone, which stays, and each
+    // of k1's two, which t1's closed hour refuses.
+    EXPECT_EQ(moves.explored_targets, closed ? 4 : 1) << closed;
+    EXPECT_EQ(moves.lns_improvements, 1) << closed;
+    fresh.expect_records_match(list);
+  }
 }
 
 TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothingUnderQuick) {
