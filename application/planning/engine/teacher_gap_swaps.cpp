@@ -20,6 +20,7 @@ using quality_moves::movable_core_records;
 using quality_moves::record_accepted;
 using quality_moves::RecordsById;
 using quality_moves::shown_count;
+using quality_moves::trade_cells;
 
 namespace {
 
@@ -178,19 +179,8 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
       std::vector<PlannedAssignment> swapped;
       bool moved = true;
       for (const TeacherGapSwap* candidate : trades) {
-        const PlannedAssignment& first = movable.at(candidate->first);
-        const PlannedAssignment& second = movable.at(candidate->second);
-        PlannedAssignment first_moved = first;
-        first_moved.target = second.target;
-        first_moved.message = TEACHER_GAP_MESSAGE;
-        PlannedAssignment second_moved = second;
-        second_moved.target = first.target;
-        second_moved.message = TEACHER_GAP_MESSAGE;
-        moved = moved && planner_.remove_assignment(first) && planner_.remove_assignment(second) &&
-                planner_.move_assignment(first_moved, first_moved.target) &&
-                planner_.move_assignment(second_moved, second_moved.target);
-        swapped.push_back(std::move(first_moved));
-        swapped.push_back(std::move(second_moved));
+        moved = moved && trade_cells(planner_, movable.at(candidate->first), movable.at(candidate->second),
+                                     TEACHER_GAP_MESSAGE, swapped);
       }
       if (!moved) planner_.session().restore_placements(saved);
       if (!moved || !planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) return false;
