@@ -28,9 +28,10 @@ class QualityPhase {
                                               const PlanQualityKey& incumbent, int total);
   // Two lessons of the same classes, weeks and length trade places when that leaves their
   // teachers fewer gaps: the class days stay as they were, so the trade costs nothing the
-  // ranking puts before the teachers' gaps that a whole-plan check would not refuse.
+  // ranking puts before the teachers' gaps that a whole-plan check would not refuse. It
+  // spends at most time_share of the time the run has left.
   PlanQualityKey close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                    const PlanQualityKey& incumbent, int total);
+                                    const PlanQualityKey& incumbent, int total, double time_share = 1.0);
   PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                                 const PlanQualityKey& incumbent, int total);
   PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <tuple>
@@ -110,8 +111,18 @@ struct TeacherGapSwap {
 }  // namespace
 
 PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
-                                                const PlanQualityKey& incumbent_key, int total) {
+                                                const PlanQualityKey& incumbent_key, int total, double time_share) {
   if (planner_.stop_requested()) return incumbent_key;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (planner_.options().remaining_time_s) {
+    if (const std::optional<double> remaining = planner_.options().remaining_time_s()) {
+      deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(*remaining * time_share));
+    }
+  }
+  const auto out_of_time = [&] {
+    return planner_.stop_requested() || (deadline && std::chrono::steady_clock::now() >= *deadline);
+  };
   const ProjectAggregate& project = planner_.session().project();
   RecordsById movable = movable_core_records(project, planner_.principles(), assignments, profile_id);
   if (movable.size() < 2) return incumbent_key;
@@ -124,7 +135,7 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
   // A refused trade stays refused for the pass: (first, second, first's cell, second's cell).
   std::set<std::tuple<QString, QString, int, int, int, int>> refused;
 
-  while (tried < try_limit && !planner_.stop_requested()) {
+  while (tried < try_limit && !out_of_time()) {
     TeacherDays days;
     std::map<QString, SwapSide> sides;
     // Lessons that trade places without changing any class day: the same classes, weeks and length.
@@ -203,7 +214,7 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
     }
     bool accepted = batch.size() > 1 && trade(batch);
     for (auto candidate = candidates.begin(); !accepted && candidate != candidates.end(); ++candidate) {
-      if (tried >= try_limit || planner_.stop_requested()) return kept.key;
+      if (tried >= try_limit || out_of_time()) break;
       accepted = trade({&*candidate});
       if (!accepted) {
         const GridCell& first = movable.at(candidate->first).target;

@@ -363,6 +363,21 @@ TEST_F(QualityMoveTest, ATeachersGapStaysWhenTheTradeWouldBreakAMandatoryRule) {
   EXPECT_EQ(moves.explored_targets, 2);  // "x" or "z" with "y": each refused by the whole-plan check
 }
 
+// The pass spends its share of the time the run has left: none, and it tries nothing.
+TEST_F(QualityMoveTest, TheTeacherGapPassSpendsOnlyItsShareOfTheTimeLeft) {
+  for (const double share : {0.0, 0.5}) {
+    HandPlaced fresh;
+    fresh.teacher_waiting_on_monday(/*whole_week=*/false);
+    IncrementalPlacementPlanner& moves =
+        fresh.planner(PlannerStrategy::normal(), {.remaining_time_s = []() -> std::optional<double> { return 60.0; }});
+    std::vector<PlannedAssignment> list = fresh.records();
+    const PlanQualityKey before = fresh.current_key();
+    const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 3, share);
+    EXPECT_EQ(after.measures[8], share > 0.0 ? 0 : 2) << share;
+    EXPECT_EQ(moves.explored_targets, share > 0.0 ? 1 : 0) << share;
+  }
+}
+
 // Trades of different classes and teachers go through one whole-plan check together; when
 // that check refuses them, each is tried alone, so the one that keeps every rule still stays.
 TEST_F(QualityMoveTest, TeacherGapTradesAreCheckedTogetherAndAloneWhenRefusedTogether) {
