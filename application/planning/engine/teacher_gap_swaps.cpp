@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <tuple>
 
 namespace zorvek {
@@ -183,7 +185,7 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
     }
 
     // One whole-plan check for the trades: taken together when it admits them, none when not.
-    const auto trade = [&](const std::vector<const TeacherGapSwap*>& trades) {
+    const auto trade = [&](std::span<const TeacherGapSwap* const> trades) {
       const OrderedMap<QString, Placement> saved = planner_.session().placements();
       ++tried;
       ++planner_.explored_targets;
@@ -200,8 +202,26 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
       planner_.report(shown_count(assignments, total), total, TEACHER_GAP_STAGE);
       return true;
     };
+    // A refused group is halved until the trades that keep every rule are found, so that a
+    // few refused ones cost a few checks each rather than one check for every trade.
+    const std::function<bool(std::span<const TeacherGapSwap* const>)> settle =
+        [&](std::span<const TeacherGapSwap* const> group) {
+          if (group.empty() || tried >= try_limit || out_of_time()) return false;
+          if (trade(group)) return true;
+          if (group.size() == 1) {
+            const TeacherGapSwap& candidate = *group.front();
+            const GridCell& first = movable.at(candidate.first).target;
+            const GridCell& second = movable.at(candidate.second).target;
+            refused.insert({candidate.first, candidate.second, first.column, first.row, second.column, second.row});
+            return false;
+          }
+          const std::size_t half = group.size() / 2;
+          const bool front = settle(group.first(half));
+          const bool back = settle(group.subspan(half));
+          return front || back;
+        };
     // Trades that share no teacher and no class cannot change each other's gaps, so the best
-    // of them go through one check together; one at a time only when that check refuses.
+    // of them go through one check together.
     std::vector<const TeacherGapSwap*> batch;
     QSet<QString> busy;
     for (const TeacherGapSwap& candidate : candidates) {
@@ -212,17 +232,9 @@ PlanQualityKey QualityPhase::close_teacher_gaps(const QString& profile_id, std::
       busy.unite(QSet<QString>(touched.begin(), touched.end()));
       batch.push_back(&candidate);
     }
-    bool accepted = batch.size() > 1 && trade(batch);
-    for (auto candidate = candidates.begin(); !accepted && candidate != candidates.end(); ++candidate) {
-      if (tried >= try_limit || out_of_time()) break;
-      accepted = trade({&*candidate});
-      if (!accepted) {
-        const GridCell& first = movable.at(candidate->first).target;
-        const GridCell& second = movable.at(candidate->second).target;
-        refused.insert({candidate->first, candidate->second, first.column, first.row, second.column, second.row});
-      }
-    }
-    if (!accepted) break;
+    // Each round takes a trade or refuses one for good, until none is left.
+    if (batch.empty()) break;
+    settle(batch);
   }
   return kept.key;
 }
