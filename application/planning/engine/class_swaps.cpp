@@ -17,6 +17,7 @@ using quality_moves::movable_core_records;
 using quality_moves::record_accepted;
 using quality_moves::RecordsById;
 using quality_moves::shown_count;
+using quality_moves::trade_cells;
 
 namespace {
 
@@ -268,24 +269,12 @@ PlanQualityKey QualityPhase::improve_targeted_class_swaps(const QString& profile
       const OrderedMap<QString, Placement> saved = planner_.session().placements();
       ++tried;
       ++planner_.explored_targets;
-      if (!planner_.remove_assignment(first)) continue;
-      if (!planner_.remove_assignment(second)) {
-        planner_.session().restore_placements(saved);
-        continue;
-      }
-      PlannedAssignment first_moved = first;
-      first_moved.target = second.target;
-      PlannedAssignment second_moved = second;
-      second_moved.target = first.target;
-      if (!planner_.move_assignment(first_moved, first_moved.target) ||
-          !planner_.move_assignment(second_moved, second_moved.target)) {
+      std::vector<PlannedAssignment> swapped;
+      if (!trade_cells(planner_, first, second, SWAP_MESSAGE, swapped)) {
         planner_.session().restore_placements(saved);
         continue;
       }
       if (!planner_.keep_if_better(kept, saved, TrialComparison::WithoutTieBreak)) continue;
-      first_moved.message = SWAP_MESSAGE;
-      second_moved.message = SWAP_MESSAGE;
-      std::vector<PlannedAssignment> swapped{std::move(first_moved), std::move(second_moved)};
       record_accepted(planner_.session().project(), swapped, assignments, movable);
       ++accepted_count;
       ++planner_.lns_improvements;

@@ -60,6 +60,12 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
     if (!protected_cards.contains(id)) movable.push_back(id);
   }
   if (movable.size() < GLOBAL_FRONTIER_MIN_SIZE) return;
+  // The model of a large plan is not even presolved within the attempt a shallower run can
+  // give it (on 760 lessons the presolve outlasted both attempts and nothing came back), so
+  // only the deep run, with its longer time, asks it; the others leave that time to the
+  // quality passes.
+  const bool large = planner_.strategy().identifier == u"deep" && movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
+  if (!large && movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT) return;
   std::sort(movable.begin(), movable.end(), code_point_less);
 
   const OrderedMap<QString, Placement> baseline = planner_.session().placements();
@@ -70,7 +76,6 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   for (const QString& id : movable) without.erase(id);
   planner_.session().restore_placements(without);
 
-  const bool large = planner_.strategy().identifier == u"deep" && movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
   const double time = planner_.options().large_global_construction ? planner_.options().global_construction_time_limit_s
                                                                    : planner_.strategy().global_repair_time_limit_s;
   double attempt_limit = large ? time : GLOBAL_BALANCE_ATTEMPT_S;

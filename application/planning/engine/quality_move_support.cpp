@@ -30,6 +30,22 @@ void record_accepted(const ProjectAggregate& project, std::vector<PlannedAssignm
   }
 }
 
+bool trade_cells(IncrementalPlacementPlanner& planner, const PlannedAssignment& first, const PlannedAssignment& second,
+                 const QString& message, std::vector<PlannedAssignment>& traded) {
+  PlannedAssignment first_moved = first;
+  first_moved.target = second.target;
+  first_moved.message = message;
+  PlannedAssignment second_moved = second;
+  second_moved.target = first.target;
+  second_moved.message = message;
+  const bool moved = planner.remove_assignment(first) && planner.remove_assignment(second) &&
+                     planner.move_assignment(first_moved, first_moved.target) &&
+                     planner.move_assignment(second_moved, second_moved.target);
+  traded.push_back(std::move(first_moved));
+  traded.push_back(std::move(second_moved));
+  return moved;
+}
+
 std::vector<int> covered_positions(const ProjectAggregate& project, const ProfileGrid& grid, const Placement& placement,
                                    int duration) {
   std::vector<int> covered;

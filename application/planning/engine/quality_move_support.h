@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace zorvek {
+class IncrementalPlacementPlanner;
 class TimetablePrinciplesEvaluator;
 }
 
@@ -44,6 +45,12 @@ RecordsById movable_core_records(const ProjectAggregate& project, const Timetabl
 // now holds and replaces the card's entry in the run's assignments and in the pass's records.
 void record_accepted(const ProjectAggregate& project, std::vector<PlannedAssignment>& moved,
                      std::vector<PlannedAssignment>& assignments, RecordsById& records);
+
+// Two cards trade cells on the workspace: both are taken off, then each is put on the other's
+// target, as `traded` gives them (each with the other's target and the message). False when a
+// step fails; the workspace may then be part way, and the caller puts it back.
+bool trade_cells(IncrementalPlacementPlanner& planner, const PlannedAssignment& first, const PlannedAssignment& second,
+                 const QString& message, std::vector<PlannedAssignment>& traded);
 
 // The lesson positions (the rows that accept lessons, numbered from 0) of the slots that a
 // placement covers in the grid of its profile; slots without a row are left out, and a

@@ -19,6 +19,7 @@ namespace {
 const QString RESCUE_STAGE = QStringLiteral("A szabályos részterv lyukasóráinak csökkentése");
 // The neighbourhood search re-plans whole neighbourhoods; only small runs can afford it.
 constexpr std::size_t NEIGHBOURHOOD_RUN_LIMIT = 64;
+constexpr double TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE = 0.25;
 
 // The presets whose limits bound the relocation stages of one quality pass.
 std::vector<PlannerStrategy> quality_stages(const PlannerStrategy& strategy, bool partial_rescue) {
@@ -149,6 +150,12 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
   // The relocations admit the errors of the plan as the class-day blocks leave it.
   kept.allowed_errors = IncrementalPlacementPlanner::preview_error_fingerprints(planner_.evaluate_whole_plan());
   kept.key = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
+  // The teachers' gaps come before the relocations, which try every record and on a large
+  // plan can take the rest of a short run, but only with a share of the time: the classes'
+  // measures rank first. What the relocations open is closed at the end.
+  if (!partial_rescue) {
+    kept.key = close_teacher_gaps(profile_id, assignments, kept.key, total, TEACHER_GAPS_BEFORE_RELOCATIONS_SHARE);
+  }
 
   for (std::size_t stage_index = 0; stage_index < stages.size(); ++stage_index) {
     const PlannerStrategy& stage = stages[stage_index];
@@ -210,6 +217,7 @@ void QualityPhase::improve_profile_quality(const QString& profile_id, std::vecto
 
   PlanQualityKey incumbent = improve_targeted_class_swaps(profile_id, assignments, kept.key, total);
   incumbent = improve_targeted_daily_balance(profile_id, assignments, incumbent, total);
+  if (!partial_rescue) incumbent = close_teacher_gaps(profile_id, assignments, incumbent, total);
   if (!partial_rescue && assignments.size() <= NEIGHBOURHOOD_RUN_LIMIT) {
     improve_profile_neighborhoods(profile_id, assignments, incumbent, total);
   }

@@ -10,9 +10,10 @@
 namespace zorvek {
 
 // The quality passes over one profile's placed cards: whole class days pulled forward,
-// targeted class swaps, relocations judged like candidates, the targeted daily balance and,
-// on small runs, neighbourhoods planned again. Each pass keeps a trial only when the whole
-// plan shows no new error and a better key; it works on the run's shared state.
+// targeted class swaps, relocations judged like candidates, the targeted daily balance, the
+// teachers' gaps closed by trades and, on small runs, neighbourhoods planned again. Each pass
+// keeps a trial only when the whole plan shows no new error and a better key; it works on the
+// run's shared state.
 class QualityPhase {
  public:
   explicit QualityPhase(IncrementalPlacementPlanner& planner) : planner_(planner) {}
@@ -25,6 +26,12 @@ class QualityPhase {
                                                 const PlanQualityKey& incumbent, int total);
   PlanQualityKey improve_targeted_class_swaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                               const PlanQualityKey& incumbent, int total);
+  // Two lessons of the same classes, weeks and length trade places when that leaves their
+  // teachers fewer gaps: the class days stay as they were, so the trade costs nothing the
+  // ranking puts before the teachers' gaps that a whole-plan check would not refuse. It
+  // spends at most time_share of the time the run has left.
+  PlanQualityKey close_teacher_gaps(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
+                                    const PlanQualityKey& incumbent, int total, double time_share = 1.0);
   PlanQualityKey improve_targeted_daily_balance(const QString& profile_id, std::vector<PlannedAssignment>& assignments,
                                                 const PlanQualityKey& incumbent, int total);
   PlanQualityKey improve_profile_neighborhoods(const QString& profile_id, std::vector<PlannedAssignment>& assignments,

@@ -29,6 +29,19 @@ PlanningTestTerms::PlanningTestTerms(const ProjectAggregate& project, const QStr
   for (const auto& [id, rule] : project.timetable_rules) {
     if (rule.active && rule.requirement_level == u"mandatory") mandatory_rules_.push_back(&rule);
   }
+  for (const TimetableRule* rule : mandatory_rules_) {
+    if (rule->rule_type == u"teacher_unavailable_time") {
+      time_rules_.push_back({.rule = rule,
+                             .unavailable = true,
+                             .weekday = rule->config.value(u"weekday"_s).toInt(),
+                             .start = config_minute(*rule, u"start_time"_s),
+                             .end = config_minute(*rule, u"end_time"_s)});
+    } else if (rule->rule_type == u"subject_time_window") {
+      time_rules_.push_back({.rule = rule,
+                             .start = config_minute(*rule, u"earliest_time"_s),
+                             .end = config_minute(*rule, u"latest_time"_s)});
+    }
+  }
   for (const CompoundPlanningComponent& component : graph.components) {
     if (!component.ready()) continue;
     for (const QString& card_id : component.card_ids) ready_units_.insert(card_id, &component);
@@ -96,30 +109,26 @@ const std::vector<PlanningSlotKey>& PlanningTestTerms::profile_slot_keys(const Q
 
 // Times are compared as minutes: "8:00" and "08:00" are the same moment, and as texts
 // "8:00" would sort after "10:00".
-bool PlanningTestTerms::slot_allowed_by_mandatory_rules(const LessonCard& card, const PlanningSlotKey& key) const {
-  for (const TimetableRule* rule : mandatory_rules_) {
-    if (rule->rule_type == u"teacher_unavailable_time") {
-      if (rule->config.value(u"weekday"_s).toInt() != key.weekday) continue;
-      const std::optional<int> start = config_minute(*rule, u"start_time"_s);
-      const std::optional<int> end = config_minute(*rule, u"end_time"_s);
-      if (!start || !end || !overlaps(*start, *end, key.start_minute, key.end_minute)) continue;
-      if (rule_matches_card(*rule, card)) return false;
-    } else if (rule->rule_type == u"subject_time_window") {
-      const std::optional<int> earliest = config_minute(*rule, u"earliest_time"_s);
-      const std::optional<int> latest = config_minute(*rule, u"latest_time"_s);
-      const bool outside = (earliest && *earliest > key.start_minute) || (latest && *latest < key.end_minute);
-      if (outside && rule_matches_card(*rule, card)) return false;
+bool PlanningTestTerms::slot_allowed_by(const std::vector<const TimeRule*>& rules, const PlanningSlotKey& key) {
+  return std::none_of(rules.begin(), rules.end(), [&](const TimeRule* time) {
+    if (time->unavailable) {
+      return time->weekday == key.weekday && time->start && time->end &&
+             overlaps(*time->start, *time->end, key.start_minute, key.end_minute);
     }
-  }
-  return true;
+    return (time->start && *time->start > key.start_minute) || (time->end && *time->end < key.end_minute);
+  });
 }
 
 const std::set<PlanningSlotKey>& PlanningTestTerms::allowed_slot_keys(const LessonCard& card) {
   const auto found = allowed_slots_.find(card.id);
   if (found != allowed_slots_.end()) return found->second;
+  std::vector<const TimeRule*> matching;
+  for (const TimeRule& time : time_rules_) {
+    if (rule_matches_card(*time.rule, card)) matching.push_back(&time);
+  }
   std::set<PlanningSlotKey> allowed;
   for (const PlanningSlotKey& key : profile_slot_keys(profile_id(card))) {
-    if (slot_allowed_by_mandatory_rules(card, key)) allowed.insert(key);
+    if (slot_allowed_by(matching, key)) allowed.insert(key);
   }
   return allowed_slots_.emplace(card.id, std::move(allowed)).first->second;
 }

@@ -91,12 +91,22 @@ class PlanningTestTerms {
   std::vector<const PlanningFixedStart*> fixed_starts_sharing_people(const QStringList& card_ids);
 
  private:
-  bool slot_allowed_by_mandatory_rules(const LessonCard& card, const PlanningSlotKey& key) const;
+  // A mandatory unavailable time or subject time window with its clock times read once: the
+  // slot test runs for every card, slot and rule.
+  struct TimeRule {
+    const TimetableRule* rule = nullptr;
+    bool unavailable = false;  // else a subject time window
+    int weekday = 0;
+    std::optional<int> start{};  // of the unavailable time, or the window's earliest time
+    std::optional<int> end{};    // of the unavailable time, or the window's latest time
+  };
+  static bool slot_allowed_by(const std::vector<const TimeRule*>& rules, const PlanningSlotKey& key);
 
   const ProjectAggregate& project_;
   QStringList selection_;
   QSet<QString> selected_;
   std::vector<const TimetableRule*> mandatory_rules_;
+  std::vector<TimeRule> time_rules_;  // in project order
   QHash<QString, const CompoundPlanningComponent*> ready_units_;
   QStringList fixed_card_ids_;
   std::map<QString, std::vector<PlanningSlotKey>> profile_slots_;

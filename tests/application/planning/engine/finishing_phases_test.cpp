@@ -450,6 +450,43 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
   EXPECT_TRUE(unused.requests.empty());
 }
 
+// A complete plan of more movable cards than a large frontier: a normal run leaves it to the
+// quality passes without asking the global model, a deep run asks it once.
+TEST_F(FinishingRunTest, OnlyADeepRunAsksTheGlobalModelToBalanceALargeCompletePlan) {
+  const int classes = LARGE_GLOBAL_FRONTIER_LIMIT / 30 + 1;  // each with a full week of thirty lessons
+  for (int index = 0; index < classes; ++index) {
+    const QString class_id = QStringLiteral("c%1").arg(index);
+    const QString teacher = QStringLiteral("ct%1").arg(index);
+    school.add_class(class_id);
+    testing::put(school.project.teachers, Teacher{.id = teacher, .name = teacher.toUpper()});
+    const QStringList ids = add_cards(class_id + u'-', class_id, teacher, 30);
+    for (int cell = 0; cell < 30; ++cell) {
+      school.place(ids[cell], QStringLiteral("d%1").arg(cell / 6 + 1), QStringLiteral("l%1").arg(cell % 6 + 1));
+    }
+  }
+  ASSERT_GT(school.project.placements.size(), static_cast<std::size_t>(LARGE_GLOBAL_FRONTIER_LIMIT));
+  for (const auto& [strategy, asked] :
+       {std::pair{PlannerStrategy::normal(), 0u}, std::pair{PlannerStrategy::deep(), 1u}}) {
+    PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
+    std::vector<PlannedAssignment> records;
+    for (const Placement& placement : detached.ordered_placements()) {
+      records.push_back({.lesson_id = placement.lesson_card_id,
+                         .profile_id = "p",
+                         .target = *detached.grid("p").start_cell(placement),
+                         .status = "allowed"});
+    }
+    const OrderedMap<QString, Placement> entry = detached.placements();
+    FakeGlobalModel model{.complete = true};
+    IncrementalPlacementPlanner planner(
+        detached, strategy, {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+          return model(session, request);
+        }});
+    DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
+    EXPECT_EQ(model.requests.size(), asked) << strategy.identifier.toStdString();
+    EXPECT_EQ(detached.project().placements, entry) << strategy.identifier.toStdString();
+  }
+}
+
 TEST_F(FinishingRunTest, TheGlobalDailyBalanceTakesAStrictlyBetterCompleteResolve) {
   // Two classes with three lessons a day, and one more lesson of k1 after a free fourth.
   QStringList cards;

@@ -34,6 +34,34 @@ class HandPlaced {
     school.place(id, day, slot);
   }
 
+  // A card of the class taught by the teacher at (day, lesson), its own subject.
+  void taught(const QString& id, const QString& teacher, const QString& day, const QString& slot,
+              const QString& class_id = "k1") {
+    if (!school.project.teachers.contains(teacher)) {
+      testing::put(school.project.teachers, Teacher{.id = teacher, .name = teacher.toUpper()});
+    }
+    const QString subject = QStringLiteral("s%1").arg(++subjects_);
+    if (!school.project.subjects.contains(subject)) {
+      testing::put(school.project.subjects, NamedEntity{.id = subject, .name = subject.toUpper(), .code = subject});
+    }
+    school.add_card(id, {.teacher = teacher, .class_id = class_id, .subject = subject});
+    school.place(id, day, slot);
+  }
+
+  // Class k1's Monday, where t1 waits: "x" (t1), "y" (t2) and "z" (t1) in that order; with
+  // the whole week, an even one of three lessons a day that t3 teaches on the other days.
+  void teacher_waiting_on_monday(bool whole_week) {
+    taught("x", "t1", "d1", "l1");
+    taught("y", "t2", "d1", "l2");
+    taught("z", "t1", "d1", "l3");
+    for (int day = 2; day <= 5 && whole_week; ++day) {
+      for (int lesson = 1; lesson <= 3; ++lesson) {
+        taught(QStringLiteral("w%1%2").arg(day).arg(lesson), "t3", QStringLiteral("d%1").arg(day),
+               QStringLiteral("l%1").arg(lesson));
+      }
+    }
+  }
+
   // Class k1 with one lesson on each day but the first, and on_first_day lessons from the
   // first slot of the first day ("a0", "a1", …; the others "e2" to "e5").
   void first_day_with(int on_first_day) {
@@ -299,6 +327,86 @@ TEST_F(QualityMoveTest, TheQualityPassClosesAGapAndLeavesAnOptimalWeekAlone) {
   EXPECT_EQ(optimal_list, entry_records);
 }
 
+// The class day stays whole and even, so only a trade inside it can take t1's wait away.
+TEST_F(QualityMoveTest, TheQualityPassTradesTwoLessonsOfAClassToCloseATeachersGap) {
+  teacher_waiting_on_monday(/*whole_week=*/true);
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const PlanQualityKey before = current_key();
+  ASSERT_EQ(before.measures[8], 2);  // t1's gap, in week A and in week B
+  QualityPhase(moves).improve_profile_quality("p", list, 15);
+  const PlanQualityKey after = current_key();
+  EXPECT_EQ(after.measures[8], 0);
+  // Every measure of the classes stays as it was.
+  for (std::size_t measure = 0; measure < 8; ++measure) EXPECT_EQ(after.measures[measure], before.measures[measure]);
+  EXPECT_EQ(workspace().project().placements.size(), 15);
+  EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty());
+  bool noted = false;
+  for (const PlannedAssignment& record : list) noted = noted || record.message == "Tanári lyukasóra javítása cserével";
+  EXPECT_TRUE(noted);
+  expect_records_match(list);
+}
+
+TEST_F(QualityMoveTest, ATeachersGapStaysWhenTheTradeWouldBreakAMandatoryRule) {
+  teacher_waiting_on_monday(/*whole_week=*/false);
+  // t1 may not teach Monday's second lesson, where either trade of the day would take it.
+  school.add_rule("closed", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
+                  {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
+  IncrementalPlacementPlanner& moves = planner(PlannerStrategy::normal());
+  std::vector<PlannedAssignment> list = records();
+  const std::vector<PlannedAssignment> entry_records = list;
+  const OrderedMap<QString, Placement> entry = workspace().placements();
+  const PlanQualityKey key = current_key();
+  EXPECT_EQ(QualityPhase(moves).close_teacher_gaps("p", list, key, 3), key);
+  EXPECT_EQ(workspace().project().placements, entry);
+  EXPECT_EQ(list, entry_records);
+  EXPECT_EQ(moves.explored_targets, 2);  // "x" or "z" with "y": each refused by the whole-plan check
+}
+
+// The pass spends its share of the time the run has left: none, and it tries nothing.
+TEST_F(QualityMoveTest, TheTeacherGapPassSpendsOnlyItsShareOfTheTimeLeft) {
+  for (const double share : {0.0, 0.5}) {
+    HandPlaced fresh;
+    fresh.teacher_waiting_on_monday(/*whole_week=*/false);
+    IncrementalPlacementPlanner& moves =
+        fresh.planner(PlannerStrategy::normal(), {.remaining_time_s = []() -> std::optional<double> { return 60.0; }});
+    std::vector<PlannedAssignment> list = fresh.records();
+    const PlanQualityKey before = fresh.current_key();
+    const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 3, share);
+    EXPECT_EQ(after.measures[8], share > 0.0 ? 0 : 2) << share;
+    EXPECT_EQ(moves.explored_targets, share > 0.0 ? 1 : 0) << share;
+  }
+}
+
+// Trades of different classes and teachers go through one whole-plan check together; when
+// that check refuses them, each is tried alone, so the one that keeps every rule still stays.
+TEST_F(QualityMoveTest, TeacherGapTradesAreCheckedTogetherAndAloneWhenRefusedTogether) {
+  for (const bool closed : {false, true}) {
+    HandPlaced fresh;
+    fresh.teacher_waiting_on_monday(/*whole_week=*/false);
+    fresh.taught("u", "t4", "d1", "l1", "k3");
+    fresh.taught("v", "t5", "d1", "l2", "k3");
+    fresh.taught("w", "t4", "d1", "l3", "k3");
+    if (closed) {
+      fresh.school.add_rule("closed", "teacher_unavailable_time", {.teachers = {"t1"}}, "mandatory",
+                            {{"weekday", 1}, {"start_time", "08:55"}, {"end_time", "09:40"}});
+    }
+    IncrementalPlacementPlanner& moves = fresh.planner(PlannerStrategy::normal());
+    std::vector<PlannedAssignment> list = fresh.records();
+    const PlanQualityKey before = fresh.current_key();
+    ASSERT_EQ(before.measures[8], 4) << closed;  // t1's and t4's gaps, in both weeks
+    const PlanQualityKey after = QualityPhase(moves).close_teacher_gaps("p", list, before, 6);
+    EXPECT_EQ(after, fresh.current_key()) << closed;
+    EXPECT_EQ(after.measures[8], closed ? 2 : 0) << closed;
+    EXPECT_TRUE(moves.evaluate_whole_plan().errors.empty()) << closed;
+    // Together: one check. Refused together: then k3's trade alone, which stays, and each
+    // of k1's two, which t1's closed hour refuses.
+    EXPECT_EQ(moves.explored_targets, closed ? 4 : 1) << closed;
+    EXPECT_EQ(moves.lns_improvements, 1) << closed;
+    fresh.expect_records_match(list);
+  }
+}
+
 TEST_F(QualityMoveTest, TheNeighbourhoodSearchReplansALateClassDayAndDoesNothingUnderQuick) {
   placed("a", "k1", "d1", "l2");
   placed("b", "k1", "d1", "l3");
@@ -339,6 +447,8 @@ TEST_F(QualityMoveTest, AStopAnywhereInAMoveLeavesAWholePlan) {
        [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_class_swaps("p", list, key, 9); }},
       {"balance",
        [](auto& p, auto& list, const auto& key) { QualityPhase(p).improve_targeted_daily_balance("p", list, key, 9); }},
+      {"teacher gaps",
+       [](auto& p, auto& list, const auto& key) { QualityPhase(p).close_teacher_gaps("p", list, key, 9); }},
       {"quality", [](auto& p, auto& list, const auto&) { QualityPhase(p).improve_profile_quality("p", list, 9); }},
       {"after source",
        [](auto& p, auto& list, const auto&) { CompactionPhase(p).compact_after_source_activities(list, 9); }},
