@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zorvek {
@@ -63,6 +64,14 @@ class ColourAllocator {
                               int reroll = 0) const;
   // Marks the colour as in use; texts that are not colours are ignored.
   void take(const QString& color);
+  // The colour that `suggest` picks from this allocator, taken at once so that the next new
+  // entity avoids it too.
+  template <class Suggest>
+  QString hand_out(Suggest suggest) {
+    QString colour = suggest(std::as_const(*this));
+    take(colour);
+    return colour;
+  }
 
  private:
   // Taken colours by a coarse grid of the RGB cube, so that the nearness test of a candidate

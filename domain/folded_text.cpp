@@ -2,6 +2,10 @@
 
 #include "domain/text_rules.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -28,6 +32,18 @@ QString accent_folded_text(const QString& text) {
     if (character.combiningClass() == 0) bare.append(character);
   }
   return folded_text(bare);
+}
+
+QStringList sorted_timetable_names(QStringList names) {
+  std::vector<std::pair<QString, QString>> keyed;
+  keyed.reserve(static_cast<std::size_t>(names.size()));
+  for (QString& name : names) keyed.emplace_back(folded_text(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end(), code_point_pair_less<std::pair<QString, QString>>);
+  QStringList sorted;
+  for (auto& [key, name] : keyed) {
+    if (sorted.isEmpty() || sorted.back() != name) sorted.append(std::move(name));
+  }
+  return sorted;
 }
 
 }  // namespace zorvek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zorvek {
 
@@ -13,5 +14,9 @@ QString folded_text(const QString& text);
 // (NFKD), every combining mark removed, then NFC and full case folding; "Történelem" becomes
 // "tortenelem".
 QString accent_folded_text(const QString& text);
+
+// Names as timetables list them: sorted by their folded form, then by the exact text, with
+// repeats dropped. The KRÉTA timetable workbook and its import list names in this order.
+QStringList sorted_timetable_names(QStringList names);
 
 }  // namespace zorvek

@@ -15,4 +15,9 @@ QString stable_id(const QString& kind, const QString& value) {
   return url_name_uuid(QStringLiteral("zorvek-v2:%1:%2").arg(kind, value));
 }
 
+QStringList without_repeats(QStringList ids) {
+  ids.removeDuplicates();
+  return ids;
+}
+
 }  // namespace zorvek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zorvek {
 
@@ -14,5 +15,8 @@ QString url_name_uuid(const QString& name);
 // A reproducible id: the version 5 UUID in the URL namespace of "zorvek-v2:{kind}:{value}",
 // as lower-case hyphenated text. The same kind and value give the same id on every run.
 QString stable_id(const QString& kind, const QString& value);
+
+// The ids in their order, each once at its first place.
+QStringList without_repeats(QStringList ids);
 
 }  // namespace zorvek

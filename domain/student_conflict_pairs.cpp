@@ -49,10 +49,7 @@ GroupPairRules pair_lookup(const RuleSequence& rules, Counts counts) {
 
 }  // namespace
 
-bool operator<(const GroupPair& left, const GroupPair& right) {
-  if (left.first != right.first) return code_point_less(left.first, right.first);
-  return code_point_less(left.second, right.second);
-}
+bool operator<(const GroupPair& left, const GroupPair& right) { return code_point_pair_less(left, right); }
 
 RuleSequence::RuleSequence(const QList<TimetableRule>& rules) {
   rules_.reserve(static_cast<std::size_t>(rules.size()));

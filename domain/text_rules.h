@@ -12,6 +12,13 @@ qsizetype character_count(const QString& text);
 // the order of stored id lists.
 bool code_point_less(const QString& left, const QString& right);
 
+// Ascending order of pairs of texts: by the first, then by the second, each by code point.
+template <class Pair>
+bool code_point_pair_less(const Pair& left, const Pair& right) {
+  if (left.first != right.first) return code_point_less(left.first, right.first);
+  return code_point_less(left.second, right.second);
+}
+
 // The text under full Unicode case folding: "ignoring case" in the domain's own checks.
 QString case_folded(const QString& text);
 

@@ -1,16 +1,15 @@
 // The roles, the interaction state and drag and drop of the full-view model.
 
-#include "domain/user_failure_text.h"
 #include "editing_session/aggregate_timetable_model.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/full_view_colors.h"
 #include "editing_session/lesson_drag_data.h"
+#include "editing_session/lesson_drops.h"
 
 #include <QColor>
 #include <QMimeData>
 
 #include <algorithm>
-#include <exception>
 
 namespace zorvek {
 namespace {
@@ -314,8 +313,7 @@ Qt::ItemFlags AggregateTimetableModel::flags(const QModelIndex& index) const {
   if (!is_valid_cell(index)) return Qt::NoItemFlags;
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
   for (const QString& id : lesson_ids(index)) {
-    const LessonCard* card = session_.project().lesson_cards.find(id);
-    if (card && !card->is_locked) return result | Qt::ItemIsDragEnabled;
+    if (is_movable_card(session_.project(), id)) return result | Qt::ItemIsDragEnabled;
   }
   return result;
 }
@@ -330,9 +328,9 @@ QMimeData* AggregateTimetableModel::mimeData(const QModelIndexList& indexes) con
     const QStringList ids = lesson_ids(index);
     if (!ids.isEmpty()) dragged = ids.front();
   }
-  if (!dragged) return data;
-  const LessonCard* card = session_.project().lesson_cards.find(*dragged);
-  if (card && !card->is_locked) data->setData(MIME_TYPE, lesson_drag_payload(*dragged));
+  if (dragged && is_movable_card(session_.project(), *dragged)) {
+    data->setData(MIME_TYPE, lesson_drag_payload(*dragged));
+  }
   return data;
 }
 
@@ -340,9 +338,7 @@ bool AggregateTimetableModel::canDropMimeData(const QMimeData* data, Qt::DropAct
                                               int /*column*/, const QModelIndex& parent) const {
   if (!is_valid_cell(parent)) return false;
   const std::optional<QString> id = lesson_id_from_drag_data(data);
-  if (!id) return false;
-  const LessonCard* card = session_.project().lesson_cards.find(*id);
-  return card && !card->is_locked && card_matches_index(*id, parent);
+  return id && is_movable_card(session_.project(), *id) && card_matches_index(*id, parent);
 }
 
 bool AggregateTimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
@@ -350,12 +346,7 @@ bool AggregateTimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction
   if (!canDropMimeData(data, action, row, column, parent)) return false;
   const GridTarget target = target_cell(parent);
   if (!target) return false;
-  try {
-    return session_.move_lesson(*lesson_id_from_drag_data(data), target);
-  } catch (...) {
-    emit session_.placementBlocked(user_failure_text(std::current_exception()));
-  }
-  return false;
+  return move_dropped_lesson(session_, *lesson_id_from_drag_data(data), target);
 }
 
 }  // namespace zorvek

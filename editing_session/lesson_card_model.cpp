@@ -2,16 +2,15 @@
 
 #include "application/timetable/timetable_view_state.h"
 #include "domain/folded_text.h"
-#include "domain/user_failure_text.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_drag_data.h"
+#include "editing_session/lesson_drops.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
 
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
 
 namespace zorvek {
@@ -497,8 +496,7 @@ Qt::ItemFlags LessonCardModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   if (index.row() < 0 || index.row() >= rowCount()) return result;
   for (const QString& id : rows_[static_cast<std::size_t>(index.row())]) {
-    const LessonCard* card = session_.project().lesson_cards.find(id);
-    if (card && !card->is_locked) return result | Qt::ItemIsDragEnabled;
+    if (is_movable_card(session_.project(), id)) return result | Qt::ItemIsDragEnabled;
   }
   return result;
 }
@@ -511,8 +509,7 @@ QMimeData* LessonCardModel::mimeData(const QModelIndexList& indexes) const {
   const int row = indexes.front().row();
   if (!indexes.front().isValid() || row < 0 || row >= rowCount()) return data;
   for (const QString& id : rows_[static_cast<std::size_t>(row)]) {
-    const LessonCard* card = session_.project().lesson_cards.find(id);
-    if (card && !card->is_locked) {
+    if (is_movable_card(session_.project(), id)) {
       data->setData(MIME_TYPE, lesson_drag_payload(id));
       break;
     }
@@ -523,13 +520,7 @@ QMimeData* LessonCardModel::mimeData(const QModelIndexList& indexes) const {
 bool LessonCardModel::dropMimeData(const QMimeData* data, Qt::DropAction /*action*/, int /*row*/, int /*column*/,
                                    const QModelIndex& /*parent*/) {
   const std::optional<QString> id = lesson_id_from_drag_data(data);
-  if (!id) return false;
-  try {
-    return session_.move_lesson(*id, std::nullopt);
-  } catch (...) {
-    emit session_.placementBlocked(user_failure_text(std::current_exception()));
-  }
-  return false;
+  return id && move_dropped_lesson(session_, *id, std::nullopt);
 }
 
 }  // namespace zorvek

@@ -1,14 +1,13 @@
 #include "editing_session/timetable_model.h"
 
 #include "application/timetable/profile_grid.h"
-#include "domain/user_failure_text.h"
 #include "editing_session/editing_session.h"
 #include "editing_session/lesson_drag_data.h"
+#include "editing_session/lesson_drops.h"
 
 #include <QMimeData>
 
 #include <algorithm>
-#include <exception>
 
 namespace zorvek {
 namespace {
@@ -288,9 +287,7 @@ QMimeData* TimetableModel::mimeData(const QModelIndexList& indexes) const {
   auto* data = new QMimeData;
   for (const QModelIndex& index : indexes) {
     const std::optional<QString> id = lesson_id_for_index(index);
-    if (!id) continue;
-    const LessonCard* card = session_.project().lesson_cards.find(*id);
-    if (!card || card->is_locked) continue;
+    if (!id || !is_movable_card(session_.project(), *id)) continue;
     data->setData(MIME_TYPE, lesson_drag_payload(*id));
     break;
   }
@@ -303,21 +300,14 @@ bool TimetableModel::canDropMimeData(const QMimeData* data, Qt::DropAction /*act
   const TimetableRow* row = row_at(parent.row());
   if (!row || !row->accepts_lessons()) return false;
   const std::optional<QString> id = lesson_id_from_drag_data(data);
-  if (!id) return false;
-  const LessonCard* card = session_.project().lesson_cards.find(*id);
-  return card && !card->is_locked;
+  return id && is_movable_card(session_.project(), *id);
 }
 
 bool TimetableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                                   const QModelIndex& parent) {
   if (!canDropMimeData(data, action, row, column, parent)) return false;
-  const QString id = *lesson_id_from_drag_data(data);
-  try {
-    return session_.move_lesson(id, GridCell{.row = parent.row(), .column = parent.column()});
-  } catch (...) {
-    emit session_.placementBlocked(user_failure_text(std::current_exception()));
-  }
-  return false;
+  return move_dropped_lesson(session_, *lesson_id_from_drag_data(data),
+                             GridCell{.row = parent.row(), .column = parent.column()});
 }
 
 std::optional<QString> TimetableModel::lesson_id_for_index(const QModelIndex& index) const {

@@ -5,6 +5,7 @@
 #include "exporting/datasets/timetable.h"
 #include "exporting/excel/workbook_writer.h"
 #include "exporting/rule_recheck.h"
+#include "exporting/snapshot_lookup.h"
 #include "persistence/native_path.h"
 
 #include <QHash>
@@ -19,16 +20,6 @@ namespace zorvek {
 namespace {
 
 using Severity = PreflightSeverity;
-
-template <class Record>
-QHash<QString, const Record*> index_by_id(const std::vector<Record>& records) {
-  QHash<QString, const Record*> index;
-  index.reserve(static_cast<qsizetype>(records.size()));
-  for (const Record& record : records) index.insert(record.id, &record);
-  return index;
-}
-
-QStringList or_single(const QStringList& ids, const QString& single) { return ids.isEmpty() ? QStringList{single} : ids; }
 
 int severity_rank(Severity severity) {
   switch (severity) {

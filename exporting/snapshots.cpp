@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace zorvek {
 namespace {
@@ -32,6 +35,26 @@ void sort_entities(std::vector<Record>& records) {
   });
   records.clear();
   for (auto& [folded, record] : keyed) records.push_back(std::move(record));
+}
+
+// The records that `make` gives for the project's entities of one kind, in entity order.
+template <class Entities, class Make>
+auto sorted_entity_records(const Entities& entities, Make make) {
+  std::vector<std::invoke_result_t<Make, const typename Entities::value_type::second_type&>> records;
+  records.reserve(entities.size());
+  for (const auto& [id, entity] : entities) records.push_back(make(entity));
+  sort_entities(records);
+  return records;
+}
+
+SnapshotProfile profile_record(const ScheduleProfile& profile) {
+  return {.id = profile.id,
+          .name = profile.name,
+          .short_name = profile.short_name,
+          .week_cycle_mode = profile.week_cycle_mode,
+          .first_week_type = profile.first_week_type,
+          .active = profile.active,
+          .sort_order = profile.sort_order};
 }
 
 SnapshotEntity site_entity(const Site& site) {
@@ -308,30 +331,15 @@ ExportSnapshot build_export_snapshot(const ProjectAggregate& project, const Snap
       .current_view_type = options.current_view_type,
   };
 
-  for (const auto& [id, profile] : project.schedule_profiles) {
-    snapshot.profiles.push_back({.id = profile.id,
-                                 .name = profile.name,
-                                 .short_name = profile.short_name,
-                                 .week_cycle_mode = profile.week_cycle_mode,
-                                 .first_week_type = profile.first_week_type,
-                                 .active = profile.active,
-                                 .sort_order = profile.sort_order});
-  }
-  sort_entities(snapshot.profiles);
-  for (const auto& [id, site] : project.sites) snapshot.sites.push_back(site_entity(site));
-  sort_entities(snapshot.sites);
-  for (const auto& [id, branch] : project.education_branches) snapshot.branches.push_back(branch_entity(branch));
-  sort_entities(snapshot.branches);
-  for (const auto& [id, teacher] : project.teachers) snapshot.teachers.push_back(teacher_entity(teacher));
-  sort_entities(snapshot.teachers);
-  for (const auto& [id, entity] : project.classes) snapshot.classes.push_back(class_entity(project, entity));
-  sort_entities(snapshot.classes);
-  for (const auto& [id, group] : project.groups) snapshot.groups.push_back(group_entity(group));
-  sort_entities(snapshot.groups);
-  for (const auto& [id, subject] : project.subjects) snapshot.subjects.push_back(subject_entity(subject));
-  sort_entities(snapshot.subjects);
-  for (const auto& [id, room] : project.rooms) snapshot.rooms.push_back(room_entity(project, room));
-  sort_entities(snapshot.rooms);
+  snapshot.profiles = sorted_entity_records(project.schedule_profiles, profile_record);
+  snapshot.sites = sorted_entity_records(project.sites, site_entity);
+  snapshot.branches = sorted_entity_records(project.education_branches, branch_entity);
+  snapshot.teachers = sorted_entity_records(project.teachers, teacher_entity);
+  snapshot.classes =
+      sorted_entity_records(project.classes, [&](const NamedEntity& entity) { return class_entity(project, entity); });
+  snapshot.groups = sorted_entity_records(project.groups, group_entity);
+  snapshot.subjects = sorted_entity_records(project.subjects, subject_entity);
+  snapshot.rooms = sorted_entity_records(project.rooms, [&](const Room& room) { return room_entity(project, room); });
 
   for (const auto& [id, day] : project.teaching_days) {
     snapshot.days.push_back({.id = day.id,
@@ -398,10 +406,7 @@ ExportSnapshot build_export_snapshot(const ProjectAggregate& project, const Snap
                                                                              : std::pair{first, second});
   }
   std::sort(snapshot.parallel_card_pairs.begin(), snapshot.parallel_card_pairs.end(),
-            [](const auto& left, const auto& right) {
-              if (left.first != right.first) return code_point_less(left.first, right.first);
-              return code_point_less(left.second, right.second);
-            });
+            code_point_pair_less<std::pair<QString, QString>>);
 
   snapshot.fingerprint = snapshot_fingerprint(snapshot);
   return snapshot;

@@ -38,33 +38,22 @@ HalfHourValue half_hour_value(const ImportDecimal& value);
 
 enum class BooleanValue { True, False, Unknown };
 
-struct IdentifierResult {
-  std::optional<QString> value{};
+// What a parser found in one cell: the value when it was usable, whether it was there, and
+// the field diagnostics of the finding.
+template <class Value>
+struct ParsedValue {
+  std::optional<Value> value{};
   ValueState state = ValueState::Missing;
   std::vector<ImportDiagnostic> diagnostics{};
 };
-struct DecimalResult {
-  std::optional<ImportDecimal> value{};
-  ValueState state = ValueState::Missing;
-  std::vector<ImportDiagnostic> diagnostics{};
-};
-struct HalfHourResult {
-  std::optional<HalfHourValue> value{};
-  ValueState state = ValueState::Missing;
-  std::vector<ImportDiagnostic> diagnostics{};
-};
+using IdentifierResult = ParsedValue<QString>;
+using DecimalResult = ParsedValue<ImportDecimal>;
+using HalfHourResult = ParsedValue<HalfHourValue>;
+using DateResult = ParsedValue<QDate>;
+using WeekPatternResult = ParsedValue<WeekPattern>;
+// A boolean is never missing: an empty or unreadable cell is Unknown.
 struct BooleanResult {
   BooleanValue value = BooleanValue::Unknown;
-  std::vector<ImportDiagnostic> diagnostics{};
-};
-struct DateResult {
-  std::optional<QDate> value{};
-  ValueState state = ValueState::Missing;
-  std::vector<ImportDiagnostic> diagnostics{};
-};
-struct WeekPatternResult {
-  std::optional<WeekPattern> value{};
-  ValueState state = ValueState::Missing;
   std::vector<ImportDiagnostic> diagnostics{};
 };
 

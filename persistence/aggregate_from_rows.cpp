@@ -2,6 +2,7 @@
 
 #include "domain/errors.h"
 #include "domain/project_normal_form.h"
+#include "domain/record_fields.h"
 #include "domain/time_text.h"
 #include "persistence/rule_config_json.h"
 
@@ -314,6 +315,18 @@ bool read_single_row(Connection& connection, const Select& select, Read read) {
   return true;
 }
 
+// Reads every row of an entity table into its collection by id: `read` gives the record's own
+// columns, the entity columns are read into it, and `finish` (a normalisation) has the last word.
+template <class Collection, class Read, class Finish = KeepAsRead>
+void read_entities(Connection& connection, const Select& select, Collection& collection, Read read,
+                   Finish finish = {}) {
+  for_each_row(connection, select, [&](const Row& row) {
+    auto entity = finish(with_entity_columns(row, read(row)));
+    const QString id = entity.id;
+    collection.insert_or_assign(id, std::move(entity));
+  });
+}
+
 // Link rows of one table grouped by owner, each owner's ids in the query's order.
 QHash<QString, QStringList> grouped_links(Connection& connection, const char* table,
                                           const char* owner, const char* target,
@@ -423,24 +436,23 @@ void read_institution_and_sites(Connection& connection, ProjectAggregate& projec
     throw InvalidProjectFileError(QStringLiteral("Az intézményi szerkezet hiányzik."));
   }
 
-  for_each_row(connection,
-               {"sites",
-                {"institution_id", "name", "short_name", "address", "notes", "active",
-                 "sort_order"},
-                {},
-                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 Site site = with_entity_columns(row, Site{
-                     .institution_id = row.text("institution_id"),
-                     .name = row.text("name"),
-                     .short_name = row.text("short_name"),
-                     .address = row.text("address"),
-                     .notes = row.text("notes"),
-                     .active = row.flag("active"),
-                     .sort_order = row.integer("sort_order"),
-                 });
-                 project.sites.insert_or_assign(site.id, site);
-               });
+  read_entities(connection,
+                {"sites",
+                 {"institution_id", "name", "short_name", "address", "notes", "active", "sort_order"},
+                 {},
+                 "ORDER BY sort_order, name",
+                 WITH_ENTITY_COLUMNS},
+                project.sites, [&](const Row& row) {
+                  return Site{
+                      .institution_id = row.text("institution_id"),
+                      .name = row.text("name"),
+                      .short_name = row.text("short_name"),
+                      .address = row.text("address"),
+                      .notes = row.text("notes"),
+                      .active = row.flag("active"),
+                      .sort_order = row.integer("sort_order"),
+                  };
+                });
 
   if (!connection.has_table(QStringLiteral("site_travel_times"))) {
     if (!allow_legacy) {
@@ -448,19 +460,19 @@ void read_institution_and_sites(Connection& connection, ProjectAggregate& projec
     }
     return;
   }
-  for_each_row(connection,
-               {"site_travel_times",
-                {"from_site_id", "to_site_id", "travel_minutes"},
-                {},
-                "ORDER BY from_site_id, to_site_id, id", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 SiteTravelTime time = with_entity_columns(row, SiteTravelTime{
-                     .from_site_id = row.text("from_site_id"),
-                     .to_site_id = row.text("to_site_id"),
-                     .travel_minutes = row.integer("travel_minutes"),
-                 });
-                 project.site_travel_times.insert_or_assign(time.id, time);
-               });
+  read_entities(connection,
+                {"site_travel_times",
+                 {"from_site_id", "to_site_id", "travel_minutes"},
+                 {},
+                 "ORDER BY from_site_id, to_site_id, id",
+                 WITH_ENTITY_COLUMNS},
+                project.site_travel_times, [&](const Row& row) {
+                  return SiteTravelTime{
+                      .from_site_id = row.text("from_site_id"),
+                      .to_site_id = row.text("to_site_id"),
+                      .travel_minutes = row.integer("travel_minutes"),
+                  };
+                });
 }
 
 constexpr std::initializer_list<const char*> STRENGTHS = {"off", "normal", "strong"};
@@ -512,46 +524,45 @@ void read_calendar(Connection& connection, ProjectAggregate& project) {
         project.schedule_profiles.insert_or_assign(profile.id, profile);
       });
 
-  for_each_row(connection,
-               {"teaching_periods",
-                {"name", "schedule_profile_id", "short_name", "start_date", "end_date",
-                 "sort_order"},
-                {},
-                "ORDER BY sort_order, name, id", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 TeachingPeriod period = with_entity_columns(row, TeachingPeriod{
-                     .name = row.text("name"),
-                     .schedule_profile_id = row.text("schedule_profile_id"),
-                     .short_name = row.text("short_name"),
-                     .start_date = row.optional_text("start_date"),
-                     .end_date = row.optional_text("end_date"),
-                     .sort_order = row.integer("sort_order"),
-                 });
-                 project.teaching_periods.insert_or_assign(period.id, period);
-               });
+  read_entities(connection,
+                {"teaching_periods",
+                 {"name", "schedule_profile_id", "short_name", "start_date", "end_date", "sort_order"},
+                 {},
+                 "ORDER BY sort_order, name, id",
+                 WITH_ENTITY_COLUMNS},
+                project.teaching_periods, [&](const Row& row) {
+                  return TeachingPeriod{
+                      .name = row.text("name"),
+                      .schedule_profile_id = row.text("schedule_profile_id"),
+                      .short_name = row.text("short_name"),
+                      .start_date = row.optional_text("start_date"),
+                      .end_date = row.optional_text("end_date"),
+                      .sort_order = row.integer("sort_order"),
+                  };
+                });
 
-  for_each_row(connection,
-               {"education_branches",
-                {"institution_id", "name", "short_name", "branch_type", "grade_from", "grade_to",
-                 "grade_label", "schedule_profile_id", "notes", "active", "sort_order"},
-                {},
-                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 EducationBranch branch = with_entity_columns(row, EducationBranch{
-                     .institution_id = row.text("institution_id"),
-                     .name = row.text("name"),
-                     .short_name = row.text("short_name"),
-                     .branch_type = row.text("branch_type"),
-                     .grade_from = row.optional_integer("grade_from"),
-                     .grade_to = row.optional_integer("grade_to"),
-                     .grade_label = row.text("grade_label"),
-                     .schedule_profile_id = row.text("schedule_profile_id"),
-                     .notes = row.text("notes"),
-                     .active = row.flag("active"),
-                     .sort_order = row.integer("sort_order"),
-                 });
-                 project.education_branches.insert_or_assign(branch.id, branch);
-               });
+  read_entities(connection,
+                {"education_branches",
+                 {"institution_id", "name", "short_name", "branch_type", "grade_from", "grade_to", "grade_label",
+                  "schedule_profile_id", "notes", "active", "sort_order"},
+                 {},
+                 "ORDER BY sort_order, name",
+                 WITH_ENTITY_COLUMNS},
+                project.education_branches, [&](const Row& row) {
+                  return EducationBranch{
+                      .institution_id = row.text("institution_id"),
+                      .name = row.text("name"),
+                      .short_name = row.text("short_name"),
+                      .branch_type = row.text("branch_type"),
+                      .grade_from = row.optional_integer("grade_from"),
+                      .grade_to = row.optional_integer("grade_to"),
+                      .grade_label = row.text("grade_label"),
+                      .schedule_profile_id = row.text("schedule_profile_id"),
+                      .notes = row.text("notes"),
+                      .active = row.flag("active"),
+                      .sort_order = row.integer("sort_order"),
+                  };
+                });
 
   for_each_row(connection,
                {"education_branch_sites",
@@ -568,21 +579,24 @@ void read_calendar(Connection& connection, ProjectAggregate& project) {
 }
 
 void read_master_data(Connection& connection, ProjectAggregate& project) {
-  for_each_row(connection,
-               {"teachers",
-                {"name", "specialty", "email", "active", "sort_order"},
-                COLOUR_COLUMNS,
-                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 Teacher teacher = normalized_teacher(with_entity_columns(row, with_colour_columns(row, Teacher{
-                     .name = row.text("name"),
-                     .specialty = row.text("specialty"),
-                     .email = row.text("email"),
-                     .active = row.flag("active"),
-                     .sort_order = row.integer("sort_order"),
-                 })));
-                 project.teachers.insert_or_assign(teacher.id, teacher);
-               });
+  read_entities(
+      connection,
+      {"teachers",
+       {"name", "specialty", "email", "active", "sort_order"},
+       COLOUR_COLUMNS,
+       "ORDER BY sort_order, name",
+       WITH_ENTITY_COLUMNS},
+      project.teachers,
+      [&](const Row& row) {
+        return with_colour_columns(row, Teacher{
+                                            .name = row.text("name"),
+                                            .specialty = row.text("specialty"),
+                                            .email = row.text("email"),
+                                            .active = row.flag("active"),
+                                            .sort_order = row.integer("sort_order"),
+                                        });
+      },
+      normalized_teacher);
 
   for_each_row(connection,
                {"classes",
@@ -607,42 +621,44 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                  project.classes.insert_or_assign(entity.id, entity);
                });
 
-  for_each_row(connection,
-               {"subjects",
-                {"name", "code", "active", "sort_order"},
-                COLOUR_COLUMNS,
-                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 // A subject keeps no class-only field.
-                 NamedEntity entity = normalized_named_entity(with_entity_columns(row, with_colour_columns(row, NamedEntity{
-                     .name = row.text("name"),
-                     .code = row.text("code"),
-                     .active = row.flag("active"),
-                     .sort_order = row.integer("sort_order"),
-                 })));
-                 project.subjects.insert_or_assign(entity.id, entity);
-               });
+  read_entities(
+      connection,
+      {"subjects",
+       {"name", "code", "active", "sort_order"},
+       COLOUR_COLUMNS,
+       "ORDER BY sort_order, name",
+       WITH_ENTITY_COLUMNS},
+      project.subjects,
+      [&](const Row& row) {
+        // A subject keeps no class-only field.
+        return with_colour_columns(row, NamedEntity{
+                                            .name = row.text("name"),
+                                            .code = row.text("code"),
+                                            .active = row.flag("active"),
+                                            .sort_order = row.integer("sort_order"),
+                                        });
+      },
+      normalized_named_entity);
 
-  for_each_row(connection,
-               {"rooms",
-                {"name", "code", "site_id", "room_type", "capacity", "active", "notes",
-                 "sort_order"},
-                {"home_class_id"},
-                "ORDER BY sort_order, name", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 Room room = with_entity_columns(row, Room{
-                     .name = row.text("name"),
-                     .code = row.text("code"),
-                     .site_id = row.optional_text("site_id").value_or(QString()),
-                     .room_type = row.text("room_type"),
-                     .capacity = row.optional_integer("capacity"),
-                     .active = row.flag("active"),
-                     .notes = row.text("notes"),
-                     .sort_order = row.integer("sort_order"),
-                     .home_class_id = row.optional_text_or_null("home_class_id"),
-                 });
-                 project.rooms.insert_or_assign(room.id, room);
-               });
+  read_entities(connection,
+                {"rooms",
+                 {"name", "code", "site_id", "room_type", "capacity", "active", "notes", "sort_order"},
+                 {"home_class_id"},
+                 "ORDER BY sort_order, name",
+                 WITH_ENTITY_COLUMNS},
+                project.rooms, [&](const Row& row) {
+                  return Room{
+                      .name = row.text("name"),
+                      .code = row.text("code"),
+                      .site_id = row.optional_text("site_id").value_or(QString()),
+                      .room_type = row.text("room_type"),
+                      .capacity = row.optional_integer("capacity"),
+                      .active = row.flag("active"),
+                      .notes = row.text("notes"),
+                      .sort_order = row.integer("sort_order"),
+                      .home_class_id = row.optional_text_or_null("home_class_id"),
+                  };
+                });
   normalize_room_sites(project);  // every room's stored site as its entry
 
   const QHash<QString, QStringList> source_classes =
@@ -688,27 +704,27 @@ void read_master_data(Connection& connection, ProjectAggregate& project) {
                  project.teaching_days.insert_or_assign(day.id, day);
                });
 
-  for_each_row(connection,
-               {"bell_periods",
-                {"schedule_profile_id", "slot_type", "lesson_number", "period_index",
-                 "timetable_row", "label", "start_time", "end_time", "sort_order"},
-                {"active"},
-                "ORDER BY schedule_profile_id, sort_order", WITH_ENTITY_COLUMNS},
-               [&](const Row& row) {
-                 BellPeriod slot = with_entity_columns(row, BellPeriod{
-                     .schedule_profile_id = row.text("schedule_profile_id"),
-                     .slot_type = row.text("slot_type"),
-                     .lesson_number = row.optional_integer("lesson_number"),
-                     .period_index = row.optional_integer("period_index"),
-                     .timetable_row = row.optional_integer("timetable_row"),
-                     .label = row.text("label"),
-                     .start_time = row.text("start_time"),
-                     .end_time = row.text("end_time"),
-                     .sort_order = row.integer("sort_order"),
-                     .active = row.flag_or("active", true),
-                 });
-                 project.bell_periods.insert_or_assign(slot.id, slot);
-               });
+  read_entities(connection,
+                {"bell_periods",
+                 {"schedule_profile_id", "slot_type", "lesson_number", "period_index", "timetable_row", "label",
+                  "start_time", "end_time", "sort_order"},
+                 {"active"},
+                 "ORDER BY schedule_profile_id, sort_order",
+                 WITH_ENTITY_COLUMNS},
+                project.bell_periods, [&](const Row& row) {
+                  return BellPeriod{
+                      .schedule_profile_id = row.text("schedule_profile_id"),
+                      .slot_type = row.text("slot_type"),
+                      .lesson_number = row.optional_integer("lesson_number"),
+                      .period_index = row.optional_integer("period_index"),
+                      .timetable_row = row.optional_integer("timetable_row"),
+                      .label = row.text("label"),
+                      .start_time = row.text("start_time"),
+                      .end_time = row.text("end_time"),
+                      .sort_order = row.integer("sort_order"),
+                      .active = row.flag_or("active", true),
+                  };
+                });
 }
 
 // A card holds every teacher and class that its link rows name, the primary moved to the
@@ -801,44 +817,43 @@ void read_cards_and_structures(Connection& connection, ProjectAggregate& project
                });
 
   if (connection.has_table(QStringLiteral("lesson_structures"))) {
-    for_each_row(connection,
-                 {"lesson_structures",
-                  {"display_name", "mode", "required_weekly_weight_half_units", "preset_code",
-                   "template_code", "preferred_time_window"},
-                  {},
-                  "ORDER BY created_at, id", WITH_ENTITY_COLUMNS},
-                 [&](const Row& row) {
-                   LessonStructure structure = with_entity_columns(row, LessonStructure{
-                       .display_name = row.text("display_name"),
-                       .mode = row.text("mode"),
-                       .required_weekly_weight_half_units =
-                           row.integer("required_weekly_weight_half_units"),
-                       .preset_code = row.optional_text("preset_code"),
-                       .template_code = row.text("template_code"),
-                       .preferred_time_window = row.text("preferred_time_window"),
-                   });
-                   project.lesson_structures.insert_or_assign(structure.id, structure);
-                 });
+    read_entities(connection,
+                  {"lesson_structures",
+                   {"display_name", "mode", "required_weekly_weight_half_units", "preset_code", "template_code",
+                    "preferred_time_window"},
+                   {},
+                   "ORDER BY created_at, id",
+                   WITH_ENTITY_COLUMNS},
+                  project.lesson_structures, [&](const Row& row) {
+                    return LessonStructure{
+                        .display_name = row.text("display_name"),
+                        .mode = row.text("mode"),
+                        .required_weekly_weight_half_units = row.integer("required_weekly_weight_half_units"),
+                        .preset_code = row.optional_text("preset_code"),
+                        .template_code = row.text("template_code"),
+                        .preferred_time_window = row.text("preferred_time_window"),
+                    };
+                  });
   }
   if (connection.has_table(QStringLiteral("lesson_structure_occurrences"))) {
-    for_each_row(connection,
-                 {"lesson_structure_occurrences",
-                  {"structure_id", "lesson_card_id", "sort_order", "duration_units",
-                   "weekly_weight_half_units", "label", "active"},
-                  {},
-                  "ORDER BY structure_id, sort_order, id", WITH_ENTITY_COLUMNS},
-                 [&](const Row& row) {
-                   LessonStructureOccurrence occurrence = with_entity_columns(row, LessonStructureOccurrence{
-                       .structure_id = row.text("structure_id"),
-                       .lesson_card_id = row.text("lesson_card_id"),
-                       .sort_order = row.integer("sort_order"),
-                       .duration_units = row.integer("duration_units"),
-                       .weekly_weight_half_units = row.integer("weekly_weight_half_units"),
-                       .label = row.text("label"),
-                       .active = row.flag("active"),
-                   });
-                   project.lesson_structure_occurrences.insert_or_assign(occurrence.id, occurrence);
-                 });
+    read_entities(connection,
+                  {"lesson_structure_occurrences",
+                   {"structure_id", "lesson_card_id", "sort_order", "duration_units", "weekly_weight_half_units",
+                    "label", "active"},
+                   {},
+                   "ORDER BY structure_id, sort_order, id",
+                   WITH_ENTITY_COLUMNS},
+                  project.lesson_structure_occurrences, [&](const Row& row) {
+                    return LessonStructureOccurrence{
+                        .structure_id = row.text("structure_id"),
+                        .lesson_card_id = row.text("lesson_card_id"),
+                        .sort_order = row.integer("sort_order"),
+                        .duration_units = row.integer("duration_units"),
+                        .weekly_weight_half_units = row.integer("weekly_weight_half_units"),
+                        .label = row.text("label"),
+                        .active = row.flag("active"),
+                    };
+                  });
   }
 }
 

@@ -14,14 +14,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace master_data;
 
-QStringList without_repeats(const QStringList& ids) {
-  QStringList kept;
-  for (const QString& id : ids) {
-    if (!kept.contains(id)) kept.push_back(id);
-  }
-  return kept;
-}
-
 }  // namespace
 
 std::vector<EducationBranch> BranchSiteService::education_branches(bool include_inactive) const {

@@ -1,6 +1,7 @@
 #include "application/editing/timetable_service.h"
 
 #include "domain/errors.h"
+#include "domain/ids.h"
 #include "domain/time_text.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@ namespace zorvek {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QStringList without_repeats(QStringList ids) {
-  ids.removeDuplicates();
-  return ids;
-}
 
 }  // namespace
 

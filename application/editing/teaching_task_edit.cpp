@@ -77,12 +77,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_edit(const QStringL
                                                                   bool selected_only) const {
   const ProjectAggregate& live = project();
   const QStringList ids = teaching_tasks::sorted_ids(lesson_ids, u"Nincs kiválasztott tanítási feladat."_s);
-  QList<LessonCard> selected;
-  for (const QString& id : ids) {
-    const LessonCard* card = live.lesson_cards.find(id);
-    if (!card) refuse(u"A tanítási feladat egyik órakártyája nem található."_s);
-    selected.push_back(*card);
-  }
+  const QList<LessonCard> selected = teaching_tasks::selected_task_cards(live, ids);
   const LessonCard source = selected.front();
   QList<LessonCard> task;
   if (source.is_import_owned()) {

@@ -204,19 +204,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
                                       .created_at = stamp,
                                       .updated_at = stamp};
       after.structures.push_back(structure);
-      for (qsizetype index = 0; index < member_cards.size(); ++index) {
-        const LessonCard& card = member_cards.at(index);
-        after.occurrences.push_back({.id = prefixed_id(u"occurrence-"_s),
-                                     .structure_id = structure.id,
-                                     .lesson_card_id = card.id,
-                                     .sort_order = static_cast<int>(index),
-                                     .duration_units = card.duration_units,
-                                     .weekly_weight_half_units = card.weekly_weight_half_units.value_or(0),
-                                     .label = occurrence_label(card.duration_units),
-                                     .active = true,
-                                     .created_at = stamp,
-                                     .updated_at = stamp});
-      }
+      after.occurrences += teaching_tasks::structure_occurrences(structure.id, member_cards, stamp);
     }
     after.cards += member_cards;
   }
@@ -247,12 +235,7 @@ TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_creation(const Teac
 TeachingTaskEditPlan TeachingTaskService::plan_teaching_task_deletion(const QStringList& lesson_ids) const {
   const ProjectAggregate& live = project();
   const QStringList ids = teaching_tasks::sorted_ids(lesson_ids, u"Nincs kiválasztott tanítási feladat."_s);
-  QList<LessonCard> selected;
-  for (const QString& id : ids) {
-    const LessonCard* card = live.lesson_cards.find(id);
-    if (!card) refuse(u"A tanítási feladat egyik órakártyája nem található."_s);
-    selected.push_back(*card);
-  }
+  const QList<LessonCard> selected = teaching_tasks::selected_task_cards(live, ids);
   const LessonCard& source = selected.front();
 
   QList<LessonStructureOccurrence> occurrences;
@@ -342,20 +325,8 @@ TeachingTaskEditPlan TeachingTaskService::plan_structure_from_cards(const QStrin
                                   .preferred_time_window = QString(),
                                   .created_at = stamp,
                                   .updated_at = stamp};
-  QList<LessonStructureOccurrence> occurrences;
-  for (qsizetype index = 0; index < cards.size(); ++index) {
-    const LessonCard& card = cards.at(index);
-    occurrences.push_back({.id = prefixed_id(u"occurrence-"_s),
-                           .structure_id = structure.id,
-                           .lesson_card_id = card.id,
-                           .sort_order = static_cast<int>(index),
-                           .duration_units = card.duration_units,
-                           .weekly_weight_half_units = card.weekly_weight_half_units.value_or(0),
-                           .label = occurrence_label(card.duration_units),
-                           .active = true,
-                           .created_at = stamp,
-                           .updated_at = stamp});
-  }
+  const QList<LessonStructureOccurrence> occurrences =
+      teaching_tasks::structure_occurrences(structure.id, cards, stamp);
   ProjectAggregate candidate = live;
   candidate.lesson_structures.insert_or_assign(structure.id, structure);
   for (const LessonStructureOccurrence& occurrence : occurrences) {

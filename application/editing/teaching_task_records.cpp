@@ -1,19 +1,13 @@
 #include "application/editing/teaching_task_records.h"
 
+#include "domain/ids.h"
+
 #include <algorithm>
 
 namespace zorvek {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QStringList without_repeats(const QStringList& ids) {
-  QStringList kept;
-  for (const QString& id : ids) {
-    if (!kept.contains(id)) kept.push_back(id);
-  }
-  return kept;
-}
 
 }  // namespace
 

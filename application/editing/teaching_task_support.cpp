@@ -1,5 +1,7 @@
 #include "application/editing/teaching_task_support.h"
 
+#include "application/editing/teaching_task_records.h"
+
 #include "domain/errors.h"
 #include "domain/ids.h"
 #include "domain/sorted_texts.h"
@@ -56,6 +58,35 @@ QList<Placement> placements_of(const ProjectAggregate& project, const QList<Less
 
 bool any_imported(const QList<LessonCard>& cards) {
   return std::any_of(cards.begin(), cards.end(), [](const LessonCard& card) { return card.is_import_owned(); });
+}
+
+QList<LessonCard> selected_task_cards(const ProjectAggregate& project, const QStringList& ids) {
+  QList<LessonCard> selected;
+  for (const QString& id : ids) {
+    const LessonCard* card = project.lesson_cards.find(id);
+    if (!card) throw ValidationError(QStringLiteral("A tanítási feladat egyik órakártyája nem található."));
+    selected.push_back(*card);
+  }
+  return selected;
+}
+
+QList<LessonStructureOccurrence> structure_occurrences(const QString& structure_id, const QList<LessonCard>& cards,
+                                                       const QString& stamp) {
+  QList<LessonStructureOccurrence> occurrences;
+  for (qsizetype index = 0; index < cards.size(); ++index) {
+    const LessonCard& card = cards.at(index);
+    occurrences.push_back({.id = prefixed_id(QStringLiteral("occurrence-")),
+                           .structure_id = structure_id,
+                           .lesson_card_id = card.id,
+                           .sort_order = static_cast<int>(index),
+                           .duration_units = card.duration_units,
+                           .weekly_weight_half_units = card.weekly_weight_half_units.value_or(0),
+                           .label = occurrence_label(card.duration_units),
+                           .active = true,
+                           .created_at = stamp,
+                           .updated_at = stamp});
+  }
+  return occurrences;
 }
 
 }  // namespace zorvek::teaching_tasks

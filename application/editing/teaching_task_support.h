@@ -17,6 +17,14 @@ QString prefixed_id(const QString& prefix);
 // is left.
 QStringList sorted_ids(const QStringList& ids, const QString& empty_message);
 
+// The project's cards of the ids, in their order; ValidationError "A tanítási feladat egyik
+// órakártyája nem található." when one is missing.
+QList<LessonCard> selected_task_cards(const ProjectAggregate& project, const QStringList& ids);
+
+// One new occurrence of the structure per card, in the cards' order, stamped `stamp`.
+QList<LessonStructureOccurrence> structure_occurrences(const QString& structure_id, const QList<LessonCard>& cards,
+                                                       const QString& stamp);
+
 // Whether two cards come from the same imported teaching assignment.
 bool same_assignment(const LessonCard& first, const LessonCard& second);
 // The project's cards of the card's teaching assignment by (unit index, missing as 0; id).

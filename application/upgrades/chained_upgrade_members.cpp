@@ -262,28 +262,36 @@ class Step2 final : public ChainMember {
   CountMap deltas_;
 };
 
-class Step3 final : public ChainMember {
+// Steps 3 and 4 name the source version in the texts of its validation, read their baseline
+// after the backup and remove a backup copy that failed its validation at once.
+class EarlyVersionedMember : public ChainMember {
  public:
   using ChainMember::ChainMember;
-  int step() const override { return 3; }
-
   void validate_source(const QString& path) const override {
-    validate_project_file(context(), path, 2,
-                          {.version = QStringLiteral("A fájl nem schema-2 projekt."),
-                           .integrity = QStringLiteral("A schema-2 projektfájl sérült."),
-                           .foreign_keys = QStringLiteral("A schema-2 projekt idegen kulcsai sérültek.")});
+    const int source = step() - 1;
+    validate_project_file(context(), path, source,
+                          {.version = QStringLiteral("A fájl nem schema-%1 projekt.").arg(source),
+                           .integrity = QStringLiteral("A schema-%1 projektfájl sérült.").arg(source),
+                           .foreign_keys = QStringLiteral("A schema-%1 projekt idegen kulcsai sérültek.").arg(source)});
   }
   bool baseline_before_backup() const override { return false; }
+  QString backup_failure_message() const override {
+    return QStringLiteral("A schema-%1 migráció előtti biztonsági mentés nem sikerült.").arg(step());
+  }
+  bool keeps_failed_backup_copy() const override { return false; }
+};
+
+class Step3 final : public EarlyVersionedMember {
+ public:
+  using EarlyVersionedMember::EarlyVersionedMember;
+  int step() const override { return 3; }
+
   void read_baseline(const QString& path) override {
     Connection connection = context().open_read_only(path);
     baseline_ = count_rows(connection, COUNTED_TABLES_OF_STEPS_2_AND_3);
     class_ids_ = id_list(connection, QStringLiteral("classes"));
     group_ids_ = id_list(connection, QStringLiteral("groups"));
   }
-  QString backup_failure_message() const override {
-    return QStringLiteral("A schema-3 migráció előtti biztonsági mentés nem sikerült.");
-  }
-  bool keeps_failed_backup_copy() const override { return false; }
   void apply(Connection& connection) override { migrations::migration_003_classes_groups::apply(connection); }
   void check_in_transaction(Connection& connection) override {
     check_counts_unchanged(baseline_, connection, QStringLiteral("Domain count changed during schema-3 migration: "),
@@ -317,27 +325,16 @@ class Step3 final : public ChainMember {
   QStringList group_ids_;
 };
 
-class Step4 final : public ChainMember {
+class Step4 final : public EarlyVersionedMember {
  public:
-  using ChainMember::ChainMember;
+  using EarlyVersionedMember::EarlyVersionedMember;
   int step() const override { return 4; }
 
-  void validate_source(const QString& path) const override {
-    validate_project_file(context(), path, 3,
-                          {.version = QStringLiteral("A fájl nem schema-3 projekt."),
-                           .integrity = QStringLiteral("A schema-3 projektfájl sérült."),
-                           .foreign_keys = QStringLiteral("A schema-3 projekt idegen kulcsai sérültek.")});
-  }
-  bool baseline_before_backup() const override { return false; }
   void read_baseline(const QString& path) override {
     Connection connection = context().open_read_only(path);
     baseline_ = count_rows(connection, COUNTED_TABLES_OF_STEP_4);
     snapshot_ = snapshot_of(connection, SNAPSHOT_COLUMNS());
   }
-  QString backup_failure_message() const override {
-    return QStringLiteral("A schema-4 migráció előtti biztonsági mentés nem sikerült.");
-  }
-  bool keeps_failed_backup_copy() const override { return false; }
   void apply(Connection& connection) override { migrations::migration_004_adatok_completion::apply(connection); }
   void check_in_transaction(Connection& connection) override {
     check_counts_unchanged(baseline_, connection, QStringLiteral("Domain count changed during schema-4 migration: "),

@@ -2,9 +2,9 @@
 
 #include "application/upgrades/checked_commit.h"
 #include "application/upgrades/upgrade_files.h"
-#include "application/upgrades/upgrade_messages.h"
 #include "application/upgrades/upgrade_restore_error.h"
 #include "application/upgrades/upgrade_sql.h"
+#include "application/upgrades/upgrade_validation.h"
 #include "domain/errors.h"
 #include "persistence/migrations/schema_steps.h"
 #include "persistence/schema_gate.h"
@@ -153,15 +153,8 @@ class ExactCopyStep {
 }  // namespace
 
 ExactCopyOutcome migrate_exact_copy_step(int step, const UpgradeContext& context, const QString& path) {
-  const int version = context.repository->schema_version(path);
-  if (version > step) {
-    throw UnsupportedSchemaError(version);
-  }
-  if (version == step) {
+  if (!step_is_due(step, context, path)) {
     return {};
-  }
-  if (version != step - 1) {
-    throw InvalidProjectFileError(gate_refusal_message(step));
   }
   const ExactCopyStep frame(step, context);
   frame.validate_source(path);

@@ -3,7 +3,6 @@
 #include "application/upgrades/checked_commit.h"
 #include "application/upgrades/online_copy_backup.h"
 #include "application/upgrades/upgrade_files.h"
-#include "application/upgrades/upgrade_messages.h"
 #include "application/upgrades/upgrade_restore_error.h"
 #include "application/upgrades/upgrade_validation.h"
 #include "domain/errors.h"
@@ -28,15 +27,8 @@ CountMap SingleStepPlan::check_counts(Connection& connection, const CountMap& ba
 }
 
 SingleStepOutcome migrate_single_step(int step, const UpgradeContext& context, const QString& path) {
-  const int version = context.repository->schema_version(path);
-  if (version > step) {
-    throw UnsupportedSchemaError(version);
-  }
-  if (version == step) {
+  if (!step_is_due(step, context, path)) {
     return {};
-  }
-  if (version != step - 1) {
-    throw InvalidProjectFileError(gate_refusal_message(step));
   }
   const FileValidation validate_source = [&](const QString& file) {
     validate_project_file(context, file, step - 1);

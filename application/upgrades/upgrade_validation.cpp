@@ -1,5 +1,6 @@
 #include "application/upgrades/upgrade_validation.h"
 
+#include "application/upgrades/upgrade_messages.h"
 #include "application/upgrades/upgrade_sql.h"
 #include "domain/errors.h"
 #include "persistence/schema_gate.h"
@@ -30,6 +31,20 @@ void validate_project_file(const UpgradeContext& context, const QString& path, i
       throw InvalidProjectFileError(messages.foreign_keys);
     }
   });
+}
+
+bool step_is_due(int step, const UpgradeContext& context, const QString& path) {
+  const int version = context.repository->schema_version(path);
+  if (version > step) {
+    throw UnsupportedSchemaError(version);
+  }
+  if (version == step) {
+    return false;
+  }
+  if (version != step - 1) {
+    throw InvalidProjectFileError(gate_refusal_message(step));
+  }
+  return true;
 }
 
 }  // namespace zorvek::upgrades

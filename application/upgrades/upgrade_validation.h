@@ -23,4 +23,9 @@ const SourceCheckMessages& VERSIONED_CHECK_MESSAGES();
 void validate_project_file(const UpgradeContext& context, const QString& path, int version,
                            const SourceCheckMessages& messages = VERSIONED_CHECK_MESSAGES());
 
+// Whether step `step` has the file to upgrade: false for a file already at the step's version.
+// A newer file is an UnsupportedSchemaError, one older than the step's source version an
+// InvalidProjectFileError with the step's gate refusal.
+bool step_is_due(int step, const UpgradeContext& context, const QString& path);
+
 }  // namespace zorvek::upgrades

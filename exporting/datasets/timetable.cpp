@@ -3,6 +3,7 @@
 #include "domain/folded_text.h"
 #include "domain/text_rules.h"
 #include "domain/timetable_spans.h"
+#include "exporting/snapshot_lookup.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,20 +14,8 @@ namespace zorvek {
 namespace {
 
 template <class Record>
-QHash<QString, const Record*> index_by_id(const std::vector<Record>& records) {
-  QHash<QString, const Record*> index;
-  index.reserve(static_cast<qsizetype>(records.size()));
-  for (const Record& record : records) index.insert(record.id, &record);
-  return index;
-}
-
-template <class Record>
 const Record* find(const QHash<QString, const Record*>& index, const QString& id) {
   return index.value(id, nullptr);
-}
-
-QStringList or_single(const QStringList& ids, const QString& single) {
-  return ids.isEmpty() ? QStringList{single} : ids;
 }
 
 bool week_passes(const ExportPlan& plan, const QString& week_mode) {
@@ -108,19 +97,6 @@ class ScopeTest {
   QSet<QString> profile_ids_;
   QSet<QString> selected_;
 };
-
-const std::vector<SnapshotEntity>* scope_entities(const ExportSnapshot& snapshot, TimetableScope scope) {
-  switch (scope) {
-    case TimetableScope::Classes: return &snapshot.classes;
-    case TimetableScope::Teachers: return &snapshot.teachers;
-    case TimetableScope::Rooms: return &snapshot.rooms;
-    case TimetableScope::Subjects: return &snapshot.subjects;
-    case TimetableScope::CurrentView: break;
-  }
-  return nullptr;
-}
-
-QString name_of(const SnapshotEntity* entity) { return entity ? entity->name : QString(); }
 
 // A row with its sort key's folded texts worked out once.
 struct KeyedRow {
@@ -258,9 +234,9 @@ std::vector<TimetableLessonRow> build_timetable_rows(const ExportSnapshot& snaps
         .profile_id = day->profile_id,
         .profile_name = find(profiles, day->profile_id) ? find(profiles, day->profile_id)->name : QString(),
         .branch_id = branch_id,
-        .branch_name = name_of(find(branches, branch_id)),
+        .branch_name = name_or_empty(find(branches, branch_id)),
         .site_id = site_id,
-        .site_name = name_of(find(sites, site_id)),
+        .site_name = name_or_empty(find(sites, site_id)),
         .day_id = day->id,
         .weekday_key = day->weekday_key,
         .day_name = day->name,
@@ -277,15 +253,15 @@ std::vector<TimetableLessonRow> build_timetable_rows(const ExportSnapshot& snaps
         .teacher_id = card->teacher_id,
         .teacher_name = teacher_names.join(QStringLiteral(" + ")),
         .subject_id = card->subject_id,
-        .subject_name = name_of(subject),
+        .subject_name = name_or_empty(subject),
         .class_id = card->class_id,
-        .class_name = name_of(primary),
+        .class_name = name_or_empty(primary),
         .group_id = card->group_id,
-        .group_name = name_of(group),
+        .group_name = name_or_empty(group),
         .group_source_class_ids = audience,
         .room_id = card->room_id,
         .room_name = room_name,
-        .title = !card->title_override.isEmpty() ? card->title_override : name_of(subject),
+        .title = !card->title_override.isEmpty() ? card->title_override : name_or_empty(subject),
         .notes = card->notes,
         .teacher_ids = teacher_ids,
         .room_ids = card->room_ids,

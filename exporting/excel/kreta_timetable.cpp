@@ -28,21 +28,11 @@ QString week_text(const QString& week_mode) {
 
 // Trimmed, without empties, each value once, by case-folded text and then by the text itself.
 QStringList cleaned_list(const QStringList& values) {
-  QSet<QString> seen;
-  std::vector<std::pair<QString, QString>> keyed;
+  QStringList trimmed;
   for (const QString& value : values) {
-    const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty() || seen.contains(trimmed)) continue;
-    seen.insert(trimmed);
-    keyed.emplace_back(folded_text(trimmed), trimmed);
+    if (QString name = value.trimmed(); !name.isEmpty()) trimmed << std::move(name);
   }
-  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
-    if (left.first != right.first) return code_point_less(left.first, right.first);
-    return code_point_less(left.second, right.second);
-  });
-  QStringList cleaned;
-  for (auto& [key, value] : keyed) cleaned << value;
-  return cleaned;
+  return sorted_timetable_names(std::move(trimmed));
 }
 
 QStringList active_names(const std::vector<SnapshotEntity>& entities, bool kreta_room_names = false) {

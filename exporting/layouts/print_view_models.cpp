@@ -3,6 +3,7 @@
 #include "domain/colour_policy.h"
 #include "domain/text_rules.h"
 #include "exporting/datasets/timetable.h"
+#include "exporting/snapshot_lookup.h"
 #include "sorting/hungarian_natural_key.h"
 #include "sorting/scope_entity_sort.h"
 
@@ -28,25 +29,6 @@ struct PrintGroupContext {
   QString site_id{};
   QString site_name{};
 };
-
-template <class Record>
-const Record* find_by_id(const std::vector<Record>& records, const QString& id) {
-  const auto found = std::find_if(records.begin(), records.end(), [&](const Record& record) { return record.id == id; });
-  return found == records.end() ? nullptr : &*found;
-}
-
-QString name_or_empty(const SnapshotEntity* entity) { return entity ? entity->name : QString(); }
-
-const std::vector<SnapshotEntity>* scope_collection(const ExportSnapshot& snapshot, TimetableScope scope) {
-  switch (scope) {
-    case TimetableScope::Classes: return &snapshot.classes;
-    case TimetableScope::Teachers: return &snapshot.teachers;
-    case TimetableScope::Rooms: return &snapshot.rooms;
-    case TimetableScope::Subjects: return &snapshot.subjects;
-    case TimetableScope::CurrentView: break;
-  }
-  return nullptr;
-}
 
 QString scope_label(TimetableScope scope) {
   switch (scope) {
@@ -329,7 +311,7 @@ QStringList profile_ids_for_plan(const ExportSnapshot& snapshot, const ExportPla
 // The printed entities: the active records of the scope that the plan selects, in the
 // scope's sort order.
 std::vector<SnapshotEntity> printed_entities(const ExportSnapshot& snapshot, const ExportPlan& plan) {
-  const std::vector<SnapshotEntity>* collection = scope_collection(snapshot, plan.scope());
+  const std::vector<SnapshotEntity>* collection = scope_entities(snapshot, plan.scope());
   if (collection == nullptr) return {};
   const QStringList selected = selected_scope_entity_ids(snapshot, plan);
   const QSet<QString> wanted(selected.begin(), selected.end());

@@ -183,10 +183,7 @@ int draw_overview_page(QPainter& painter, const QPagedPaintDevice& device, const
   const LayoutSettings& layout = options.layout;
   const double mm = device_mm(device);
   const QRectF area = paintable_rect(device);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.fillRect(area, Qt::white);
+  begin_page(painter, area);
   QString title = overview_scope_title(page.rows) + u" - "_s +
                   (page.title_suffix.isEmpty() ? u"teljes hét"_s : page.title_suffix);
   if (page.section_count > 1) title += u" · %1/%2"_s.arg(QString::number(page.section_number),
@@ -285,10 +282,7 @@ int draw_matrix_page(QPainter& painter, const QPagedPaintDevice& device, const M
   const LayoutSettings& layout = options.layout;
   const double mm = device_mm(device);
   const QRectF area = paintable_rect(device);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.fillRect(area, Qt::white);
+  begin_page(painter, area);
   const QRectF header(area.left(), area.top(), area.width(), 13.0 * mm);
   draw_header(painter, header,
               {.title = overview_scope_title(page.rows) + u" · A3 mátrix"_s, .metadata = page_metadata(page, layout),

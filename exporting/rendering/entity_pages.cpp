@@ -205,10 +205,7 @@ int draw_entity_page(QPainter& painter, const QPagedPaintDevice& device, const P
   const double mm = device_mm(device);
   const double scale = static_cast<double>(layout.font_scale_percent) / 100.0;
   const QRectF area = paintable_rect(device);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.fillRect(area, Qt::white);
+  begin_page(painter, area);
 
   QStringList metadata;
   if (layout.include_metadata) {

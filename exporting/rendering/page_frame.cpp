@@ -115,6 +115,13 @@ QRectF paintable_rect(const QPaintDevice& device) {
   return {0.0, 0.0, static_cast<double>(std::max(0, device.width())), static_cast<double>(std::max(0, device.height()))};
 }
 
+void begin_page(QPainter& painter, const QRectF& area) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.fillRect(area, Qt::white);
+}
+
 QFont print_font(double point_size, int weight) {
   QFont font(u"Inter"_s);
   font.setPointSizeF(std::max(0.1, point_size));

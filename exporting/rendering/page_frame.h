@@ -25,6 +25,10 @@ double device_mm(const QPaintDevice& device);
 // The page area inside the margins, from (0, 0), in device units.
 QRectF paintable_rect(const QPaintDevice& device);
 
+// Saves the painter's state, smooths its lines and texts and clears the area to white: the
+// start of every printed page or tile; the caller restores the painter when done.
+void begin_page(QPainter& painter, const QRectF& area);
+
 // "Inter" at a fractional point size and a Qt weight (400, 500, 600 or 700).
 QFont print_font(double point_size, int weight);
 

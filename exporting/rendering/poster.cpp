@@ -105,10 +105,7 @@ int draw_poster_tile(QPainter& painter, const QPagedPaintDevice& device, const P
   const QRectF canvas(0.0, 0.0, 2.0 * sheet.width() - overlap, 2.0 * sheet.height() - overlap);
   const QPointF region(tile.tile_column * (sheet.width() - overlap), tile.tile_row * (sheet.height() - overlap));
   const QRectF clip = poster_content_clip_rect(sheet, tile.tile_row, tile.tile_column, overlap);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.fillRect(area, Qt::white);
+  begin_page(painter, area);
 
   QStringList metadata;
   if (layout.include_metadata && !tile.matrix.rows.empty()) {

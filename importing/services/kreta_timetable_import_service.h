@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/folded_text.h"
 #include "domain/project_aggregate.h"
 #include "importing/import_errors.h"
 #include "importing/sources/kreta_timetable/kreta_timetable_rows.h"
@@ -63,8 +64,5 @@ class KretaTimetableImportService {
   ProjectAggregate build_project(const KretaTimetablePreview& preview, const KretaTimetableProjectDetails& details,
                                  const CancelPredicate& cancelled = {}) const;
 };
-
-// Names sorted by their case-folded form, then by the exact text; repeats dropped.
-QStringList sorted_timetable_names(QStringList names);
 
 }  // namespace zorvek

@@ -224,21 +224,6 @@ WorkbookContent read_workbook(const QString& path, const CancelPredicate& cancel
 
 }  // namespace
 
-QStringList sorted_timetable_names(QStringList names) {
-  std::vector<std::pair<QString, QString>> keyed;
-  keyed.reserve(static_cast<std::size_t>(names.size()));
-  for (QString& name : names) keyed.emplace_back(folded_text(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end(), [](const auto& left, const auto& right) {
-    if (left.first != right.first) return code_point_less(left.first, right.first);
-    return code_point_less(left.second, right.second);
-  });
-  QStringList sorted;
-  for (auto& [key, name] : keyed) {
-    if (sorted.isEmpty() || sorted.back() != name) sorted.append(std::move(name));
-  }
-  return sorted;
-}
-
 qsizetype KretaTimetablePreview::teacher_count() const { return distinct_names(lessons, &KretaTimetableLesson::teacher_name); }
 qsizetype KretaTimetablePreview::subject_count() const { return distinct_names(lessons, &KretaTimetableLesson::subject_name); }
 qsizetype KretaTimetablePreview::group_count() const { return distinct_names(lessons, &KretaTimetableLesson::group_name); }

@@ -146,14 +146,6 @@ class CodeBook {
   QSet<QString> taken_{};
 };
 
-// The colour that a new entity gets, taken at once so that the next one avoids it.
-template <class Suggest>
-QString handed_out(ColourAllocator& allocator, Suggest suggest) {
-  const QString colour = suggest(std::as_const(allocator));
-  allocator.take(colour);
-  return colour;
-}
-
 struct EntityIds {
   QHash<QString, QString> classes;
   QHash<QString, QString> subjects;
@@ -181,7 +173,7 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
                         .updated_at = stamp,
                         .sort_order = position++,
                         .site_id = site_id,
-                        .color_value = handed_out(class_colours, [&](const ColourAllocator& colours) {
+                        .color_value = class_colours.hand_out([&](const ColourAllocator& colours) {
                           return colours.suggest_class_color(id, QString(), name);
                         })});
     project.class_branch_assignments.insert_or_assign(id, branch_id);
@@ -201,9 +193,8 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
                         .created_at = stamp,
                         .updated_at = stamp,
                         .sort_order = position++,
-                        .color_value = handed_out(subject_colours, [&](const ColourAllocator& colours) {
-                          return colours.suggest_subject_color(id);
-                        })});
+                        .color_value = subject_colours.hand_out(
+                            [&](const ColourAllocator& colours) { return colours.suggest_subject_color(id); })});
     ids.subjects.insert(name, id);
   }
 
@@ -218,9 +209,8 @@ void add_entities(ProjectAggregate& project, const KretaTimetablePreview& previe
                     .created_at = stamp,
                     .updated_at = stamp,
                     .sort_order = position++,
-                    .color_value = handed_out(teacher_colours, [&](const ColourAllocator& colours) {
-                      return colours.suggest_teacher_color(id);
-                    })});
+                    .color_value = teacher_colours.hand_out(
+                        [&](const ColourAllocator& colours) { return colours.suggest_teacher_color(id); })});
     ids.teachers.insert(name, id);
   }
 

@@ -37,6 +37,28 @@ QString entity_kind_of(const PlannedOperation& operation) {
   return kind;
 }
 
+// A new record of an imported entity: active, stamped now and listed after the records that
+// the collection already holds.
+template <class Entity, class Collection>
+Entity new_entity(const Collection& collection, const QString& id, const QString& name, const QString& stamp) {
+  Entity entity{};
+  entity.id = id;
+  entity.name = name;
+  entity.active = true;
+  entity.created_at = stamp;
+  entity.updated_at = stamp;
+  entity.sort_order = static_cast<int>(collection.size());
+  return entity;
+}
+
+// Stores an edited record with a new update stamp, when the import changed it.
+template <class Entity, class Collection>
+void store_if_changed(Collection& collection, const QString& id, Entity entity, bool changed, const QString& stamp) {
+  if (!changed) return;
+  entity.updated_at = stamp;
+  collection.insert_or_assign(id, std::move(entity));
+}
+
 // A malformed class list is a plan that no longer fits the project.
 QStringList class_list(const QString& json) {
   QJsonParseError error{};
@@ -85,14 +107,6 @@ ColourAllocator& allocator_of(std::optional<ColourAllocator>& allocator, const M
     allocator.emplace(colours);
   }
   return *allocator;
-}
-
-// The colour handed out is taken at once, so the next new entity avoids it too.
-template <class Suggest>
-QString handed_out(ColourAllocator& allocator, Suggest suggest) {
-  const QString colour = suggest(std::as_const(allocator));
-  allocator.take(colour);
-  return colour;
 }
 
 // Assigns the value to the field when it differs; true when it did.
@@ -171,74 +185,52 @@ bool MasterDataImportCommitAdapter::create(ProjectAggregate& project, const Plan
     if (code.isEmpty()) throw ValidationError(QString::fromUtf16(message));
   };
   if (kind == u"teacher") {
-    project.teachers.insert_or_assign(
-        id, Teacher{.id = id,
-                    .name = name,
-                    .active = true,
-                    .created_at = stamp,
-                    .updated_at = stamp,
-                    .sort_order = static_cast<int>(project.teachers.size()),
-                    .color_mode = u"auto"_s,
-                    .color_value = handed_out(allocator_of(colours.teachers, project.teachers),
-                                              [&](const ColourAllocator& a) { return a.suggest_teacher_color(id); })});
+    Teacher teacher = new_entity<Teacher>(project.teachers, id, name, stamp);
+    teacher.color_mode = u"auto"_s;
+    teacher.color_value = allocator_of(colours.teachers, project.teachers).hand_out([&](const ColourAllocator& a) {
+      return a.suggest_teacher_color(id);
+    });
+    project.teachers.insert_or_assign(id, std::move(teacher));
   } else if (kind == u"class") {
     require_code(u"Új osztályhoz rövidítés szükséges.");
-    const QString grade_label = values.value(u"grade_label"_s);
-    project.classes.insert_or_assign(
-        id, NamedEntity{.id = id,
-                        .name = name,
-                        .code = code,
-                        .active = true,
-                        .created_at = stamp,
-                        .updated_at = stamp,
-                        .sort_order = static_cast<int>(project.classes.size()),
-                        .grade_label = grade_label,
-                        .site_id = values.value(u"site_id"_s),
-                        .color_mode = u"auto"_s,
-                        .color_value = handed_out(allocator_of(colours.classes, project.classes), [&](const ColourAllocator& a) {
-                          return a.suggest_class_color(id, grade_label, name);
-                        })});
+    NamedEntity entity = new_entity<NamedEntity>(project.classes, id, name, stamp);
+    entity.code = code;
+    entity.grade_label = values.value(u"grade_label"_s);
+    entity.site_id = values.value(u"site_id"_s);
+    entity.color_mode = u"auto"_s;
+    entity.color_value = allocator_of(colours.classes, project.classes).hand_out([&](const ColourAllocator& a) {
+      return a.suggest_class_color(id, entity.grade_label, name);
+    });
+    project.classes.insert_or_assign(id, std::move(entity));
     project.class_branch_assignments.insert_or_assign(id, values.value(u"education_branch_id"_s));
   } else if (kind == u"group") {
     require_code(u"Új csoporthoz rövidítés szükséges.");
     const QStringList classes = class_list(values.value(u"source_class_ids"_s, u"[]"_s));
     if (classes.isEmpty()) throw StalePreviewError();
     const QString type = values.value(u"group_type"_s);
-    project.groups.insert_or_assign(id, Group{.id = id,
-                                              .class_id = classes.front(),
-                                              .name = name,
-                                              .code = code,
-                                              .active = true,
-                                              .created_at = stamp,
-                                              .updated_at = stamp,
-                                              .sort_order = static_cast<int>(project.groups.size()),
-                                              .group_type = type.isEmpty() ? u"Egyéb"_s : type,
-                                              .source_class_ids = classes});
+    Group group = new_entity<Group>(project.groups, id, name, stamp);
+    group.class_id = classes.front();
+    group.code = code;
+    group.group_type = type.isEmpty() ? u"Egyéb"_s : type;
+    group.source_class_ids = classes;
+    project.groups.insert_or_assign(id, std::move(group));
   } else if (kind == u"subject") {
     require_code(u"Új tantárgyhoz rövid név szükséges.");
-    project.subjects.insert_or_assign(
-        id, NamedEntity{.id = id,
-                        .name = name,
-                        .code = code,
-                        .active = true,
-                        .created_at = stamp,
-                        .updated_at = stamp,
-                        .sort_order = static_cast<int>(project.subjects.size()),
-                        .color_mode = u"auto"_s,
-                        .color_value = handed_out(allocator_of(colours.subjects, project.subjects),
-                                                  [&](const ColourAllocator& a) { return a.suggest_subject_color(id); })});
+    NamedEntity entity = new_entity<NamedEntity>(project.subjects, id, name, stamp);
+    entity.code = code;
+    entity.color_mode = u"auto"_s;
+    entity.color_value = allocator_of(colours.subjects, project.subjects).hand_out([&](const ColourAllocator& a) {
+      return a.suggest_subject_color(id);
+    });
+    project.subjects.insert_or_assign(id, std::move(entity));
   } else {
     require_code(u"Új teremhez rövidítés szükséges.");
     const QString site = values.value(u"site_id"_s);
-    project.rooms.insert_or_assign(id, Room{.id = id,
-                                            .name = name,
-                                            .code = code,
-                                            .site_id = site,
-                                            .room_type = values.value(u"room_type"_s),
-                                            .active = true,
-                                            .created_at = stamp,
-                                            .updated_at = stamp,
-                                            .sort_order = static_cast<int>(project.rooms.size())});
+    Room room = new_entity<Room>(project.rooms, id, name, stamp);
+    room.code = code;
+    room.site_id = site;
+    room.room_type = values.value(u"room_type"_s);
+    project.rooms.insert_or_assign(id, std::move(room));
     project.room_site_assignments.insert_or_assign(id, site.isEmpty() ? std::nullopt : std::optional<QString>(site));
   }
   return true;
@@ -255,10 +247,7 @@ bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const Plan
   if (kind == u"teacher") {
     Teacher teacher = project.teachers.at(id);
     changed = assign(teacher.name, values, u"name"_s);
-    if (changed) {
-      teacher.updated_at = stamp;
-      project.teachers.insert_or_assign(id, teacher);
-    }
+    store_if_changed(project.teachers, id, std::move(teacher), changed, stamp);
   } else if (kind == u"class" || kind == u"subject") {
     auto& collection = kind == u"class" ? project.classes : project.subjects;
     NamedEntity entity = collection.at(id);
@@ -272,10 +261,7 @@ bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const Plan
       }
       changed = assign(entity.site_id, values, u"site_id"_s) || changed;
     }
-    if (changed) {
-      entity.updated_at = stamp;
-      collection.insert_or_assign(id, entity);
-    }
+    store_if_changed(collection, id, std::move(entity), changed, stamp);
   } else if (kind == u"group") {
     Group group = project.groups.at(id);
     changed = assign(group.name, values, u"name"_s) | assign(group.code, values, u"code"_s) |
@@ -288,10 +274,7 @@ bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const Plan
         changed = true;
       }
     }
-    if (changed) {
-      group.updated_at = stamp;
-      project.groups.insert_or_assign(id, group);
-    }
+    store_if_changed(project.groups, id, std::move(group), changed, stamp);
   } else {
     Room room = project.rooms.at(id);
     changed = assign(room.name, values, u"name"_s) | assign(room.code, values, u"code"_s) |
@@ -304,10 +287,7 @@ bool MasterDataImportCommitAdapter::update(ProjectAggregate& project, const Plan
         changed = true;
       }
     }
-    if (changed) {
-      room.updated_at = stamp;
-      project.rooms.insert_or_assign(id, room);
-    }
+    store_if_changed(project.rooms, id, std::move(room), changed, stamp);
   }
   return changed;
 }

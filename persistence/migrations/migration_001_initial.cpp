@@ -1,7 +1,28 @@
 #include "persistence/migrations/lesson_card_tables.h"
 #include "persistence/migrations/schema_steps.h"
 
+#include <string>
+#include <string_view>
+
 namespace zorvek::migrations::migration_001_initial {
+
+namespace {
+
+// The first layout's classes, subjects and rooms carry the same columns.
+std::string named_entity_table_sql(std::string_view table) {
+  return "\nCREATE TABLE " + std::string(table) + R"sql( (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    code TEXT NOT NULL,
+    active INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1)),
+    created_at TEXT NOT NULL,
+    updated_at TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0
+)
+)sql";
+}
+
+}  // namespace
 
 const std::array<std::string, 13> STATEMENTS = {
     R"sql(
@@ -36,17 +57,7 @@ CREATE TABLE teachers (
     sort_order INTEGER NOT NULL DEFAULT 0
 )
 )sql",
-    R"sql(
-CREATE TABLE classes (
-    id TEXT PRIMARY KEY,
-    name TEXT NOT NULL,
-    code TEXT NOT NULL,
-    active INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1)),
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL,
-    sort_order INTEGER NOT NULL DEFAULT 0
-)
-)sql",
+    named_entity_table_sql("classes"),
     R"sql(
 CREATE TABLE groups (
     id TEXT PRIMARY KEY,
@@ -59,28 +70,8 @@ CREATE TABLE groups (
     sort_order INTEGER NOT NULL DEFAULT 0
 )
 )sql",
-    R"sql(
-CREATE TABLE subjects (
-    id TEXT PRIMARY KEY,
-    name TEXT NOT NULL,
-    code TEXT NOT NULL,
-    active INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1)),
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL,
-    sort_order INTEGER NOT NULL DEFAULT 0
-)
-)sql",
-    R"sql(
-CREATE TABLE rooms (
-    id TEXT PRIMARY KEY,
-    name TEXT NOT NULL,
-    code TEXT NOT NULL,
-    active INTEGER NOT NULL DEFAULT 1 CHECK (active IN (0, 1)),
-    created_at TEXT NOT NULL,
-    updated_at TEXT NOT NULL,
-    sort_order INTEGER NOT NULL DEFAULT 0
-)
-)sql",
+    named_entity_table_sql("subjects"),
+    named_entity_table_sql("rooms"),
     R"sql(
 CREATE TABLE teaching_days (
     id TEXT PRIMARY KEY,
