@@ -31,8 +31,14 @@ std::vector<KretaClassItem> school_items() {
           item(QStringLiteral("10.A")), item(QStringLiteral("10.B")), item(QStringLiteral("11.A"), {}, false)};
 }
 
-// A shown selector whose scroll viewport is `viewport_width` px wide.
+// A viewport width that holds three columns and that the themed selector can take.
+constexpr int THREE_COLUMN_VIEWPORT = 400;
+
+// A shown selector whose scroll viewport is `viewport_width` px wide. Its widths come from the
+// program's look, installed here rather than left to whichever test of the process ran first:
+// without it the controls are narrower and the selector takes widths the program never shows.
 void show_with_viewport(KretaTimetableClassSelector& selector, int viewport_width) {
+  install_application_theme();
   selector.resize(viewport_width + 40, 420);
   selector.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&selector));
@@ -103,7 +109,7 @@ TEST(TimetableClassSelector, EverySetterEmitsOnceAndLoadingItemsNever) {
 TEST(TimetableClassSelector, ClickingTheRowTextTogglesItsBoxButNotOnADisabledRow) {
   KretaTimetableClassSelector selector;
   selector.set_items(school_items());
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   QSignalSpy changes(&selector, &KretaTimetableClassSelector::selectionChanged);
   KretaClassRow* row = selector.row(QStringLiteral("9.B"));
   QTest::mouseClick(row, Qt::LeftButton, {}, row->label->geometry().center());
@@ -205,7 +211,7 @@ TEST(TimetableClassSelector, ColumnsFollowTheViewportWidth) {
   }
   KretaTimetableClassSelector selector;
   selector.set_items(many);
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   EXPECT_EQ(used_columns(selector), 3);
   show_with_viewport(selector, 644);
   EXPECT_EQ(used_columns(selector), 6);
@@ -223,12 +229,12 @@ TEST(TimetableClassSelector, ARowWithALongNameGrowsToShowEveryLine) {
   KretaTimetableClassSelector selector;
   const QString long_name = QStringLiteral("Nyelvi előkészítő évfolyam hosszú nevű osztálya");
   selector.set_items({item(QStringLiteral("9.A")), item(long_name)});
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   const KretaClassRow* short_row = selector.row(QStringLiteral("9.A"));
   const KretaClassRow* long_row = selector.row(long_name);
   // A one-line row is as high as its check box and the row's margins.
   EXPECT_EQ(short_row->minimumHeight(), 22 + 8);
-  const int label_width = (320 - 2 * 4) / 3 - 38;
+  const int label_width = (THREE_COLUMN_VIEWPORT - 2 * 4) / 3 - 38;
   EXPECT_EQ(long_row->minimumHeight(), long_row->label->heightForWidth(label_width) + 8);
   EXPECT_GT(long_row->minimumHeight(), 2 * short_row->minimumHeight());
 }
@@ -236,7 +242,7 @@ TEST(TimetableClassSelector, ARowWithALongNameGrowsToShowEveryLine) {
 TEST(TimetableClassSelector, ASearchWithoutMatchesShowsTheEmptyTextAcrossTheColumns) {
   KretaTimetableClassSelector selector;
   selector.set_items(school_items());
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   selector.search->setText(QStringLiteral("12.Z"));
   ASSERT_FALSE(selector.empty_label->isHidden());
   int row = 0;
