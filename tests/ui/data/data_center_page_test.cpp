@@ -68,16 +68,24 @@ void lay_out_for_screen(DataCenterPage& page, QSize screen) {
 
 #define REQUIRE_DEMO(center) ASSERT_TRUE((center).page) << "the build writes demo-projects beside the program"
 
+// The data center over the first demonstration school, in the program's look.
+class DataCenterPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    install_application_theme();
+    REQUIRE_DEMO(center);
+  }
+
+  DataCenter center;
+};
+
 QList<QWidget*> stack_pages(const DataCenterPage& page) {
   QList<QWidget*> widgets;
   for (int index = 0; index < page.stack->count(); ++index) widgets << page.stack->widget(index);
   return widgets;
 }
 
-TEST(DataCenterPage, ANewDataCenterShowsTheNoProjectPage) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
+TEST_F(DataCenterPageTest, ANewDataCenterShowsTheNoProjectPage) {
   DataCenterPage& page = *center.page;
   EXPECT_EQ(page.stack->currentWidget(), page.no_project_page);
   EXPECT_TRUE(page.navigation->isHidden());
@@ -92,10 +100,7 @@ TEST(DataCenterPage, ANewDataCenterShowsTheNoProjectPage) {
   EXPECT_EQ(asked_open.count(), 1);
 }
 
-TEST(DataCenterPage, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
+TEST_F(DataCenterPageTest, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
   DataCenterPage& page = *center.page;
   EXPECT_EQ(DataCenterPage::section_order(),
             QStringList({"teachers", "classes", "groups", "subjects", "rooms", "lesson_cards", "school"}));
@@ -125,10 +130,7 @@ TEST(DataCenterPage, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
   delete center.cards;
 }
 
-TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
+TEST_F(DataCenterPageTest, SwitchingRefreshesTheSectionAndSaysSo) {
   DataCenterPage& page = *center.page;
   center.embed();
   QStringList shown;
@@ -172,10 +174,7 @@ TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
   EXPECT_EQ(page.current_section(), "classes");
 }
 
-TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
+TEST_F(DataCenterPageTest, ImportStandsJustLeftOfEachListsNewButton) {
   DataCenterPage& page = *center.page;
   center.embed();
   page.resize(1600, 900);
@@ -213,10 +212,7 @@ TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
   EXPECT_FALSE(page.import_buttons.contains("lesson_cards"));
 }
 
-TEST(DataCenterPage, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
+TEST_F(DataCenterPageTest, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
   DataCenterPage& page = *center.page;
   center.embed();
   page.resize(1600, 900);
@@ -245,10 +241,7 @@ TEST(DataCenterPage, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
   EXPECT_EQ(uploads.count(), 1);
 }
 
-TEST(DataCenterPage, EverySectionPicturedAtTwoWidths) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
+TEST_F(DataCenterPageTest, EverySectionPicturedAtTwoWidths) {
   DataCenterPage& page = *center.page;
   ASSERT_TRUE(center.show_with_data());
   for (int width : {1600, 1300}) {
@@ -269,10 +262,7 @@ TEST(DataCenterPage, EverySectionPicturedAtTwoWidths) {
 
 // Every section as the window shows it on a laptop and on a full HD screen: nothing is cut,
 // also inside the scrolling pages, the tables and the tab rows.
-TEST(DataCenterPage, EverySectionIsWholeOnBothScreens) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
+TEST_F(DataCenterPageTest, EverySectionIsWholeOnBothScreens) {
   DataCenterPage& page = *center.page;
   ASSERT_TRUE(center.show_with_data());
   const QStringList keys = page.section_keys();
