@@ -84,4 +84,11 @@ class WindowFixture : public ::testing::Test {
   std::unique_ptr<MainWindow> window_;
 };
 
+// A window with a project file of rich_project() at "iskola.zorvek" open, where a test starts
+// from the school rather than from the start center.
+class SchoolWindowFixture : public WindowFixture {
+ protected:
+  void SetUp() override;
+};
+
 }  // namespace zorvek::testing
