@@ -5,6 +5,7 @@
 #include "application/project/settings_store.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/shell/project_workflow.h"
 
 #include <QSettings>
@@ -22,6 +23,12 @@
 #include <vector>
 
 namespace zorvek::testing {
+
+// The workspaces the window builds only when one is first asked for.
+inline constexpr PageNavigator::PageIndex LAZY_PAGES[] = {
+    PageNavigator::ImportCenterIndex, PageNavigator::DataCenterIndex,     PageNavigator::RelationshipsIndex,
+    PageNavigator::ChecksIndex,       PageNavigator::OutputCenterIndex,   PageNavigator::PrintingCenterIndex,
+    PageNavigator::AutomaticPlanningIndex};
 
 // Answers for the window's questions, given in advance, and a record of what was asked.
 struct ScriptedAnswers {
