@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace zorvek::testing {
 namespace {
@@ -72,11 +73,13 @@ void lay_out_for_screen(DataCenterPage& page, QSize screen) {
 class DataCenterPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Before the pages are built: they take their sizes from the look.
     install_application_theme();
-    REQUIRE_DEMO(center);
+    center.emplace();
+    REQUIRE_DEMO(*center);
   }
 
-  DataCenter center;
+  std::optional<DataCenter> center;
 };
 
 QList<QWidget*> stack_pages(const DataCenterPage& page) {
@@ -86,7 +89,7 @@ QList<QWidget*> stack_pages(const DataCenterPage& page) {
 }
 
 TEST_F(DataCenterPageTest, ANewDataCenterShowsTheNoProjectPage) {
-  DataCenterPage& page = *center.page;
+  DataCenterPage& page = *center->page;
   EXPECT_EQ(page.stack->currentWidget(), page.no_project_page);
   EXPECT_TRUE(page.navigation->isHidden());
   EXPECT_EQ(page.current_section(), "");
@@ -101,38 +104,38 @@ TEST_F(DataCenterPageTest, ANewDataCenterShowsTheNoProjectPage) {
 }
 
 TEST_F(DataCenterPageTest, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
-  DataCenterPage& page = *center.page;
+  DataCenterPage& page = *center->page;
   EXPECT_EQ(DataCenterPage::section_order(),
             QStringList({"teachers", "classes", "groups", "subjects", "rooms", "lesson_cards", "school"}));
   EXPECT_FALSE(page.show_section("lesson_cards")) << "not there before it is embedded";
   EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
                                                 page.subjects_page, page.rooms_page, page.school_page,
                                                 page.no_project_page}));
-  center.embed();
+  center->embed();
   EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
-                                                page.subjects_page, page.rooms_page, center.cards, page.school_page,
+                                                page.subjects_page, page.rooms_page, center->cards, page.school_page,
                                                 page.no_project_page}));
   EXPECT_EQ(page.section_keys(),
             QStringList({"teachers", "classes", "groups", "subjects", "rooms", "school", "lesson_cards"}));
-  EXPECT_TRUE(center.cards->heading->isHidden());
-  EXPECT_TRUE(center.cards->back_button->isHidden());
+  EXPECT_TRUE(center->cards->heading->isHidden());
+  EXPECT_TRUE(center->cards->back_button->isHidden());
 
   // The same page again changes nothing; another one takes its place.
-  page.set_lesson_cards_page(center.cards);
-  EXPECT_EQ(stack_pages(page).count(center.cards), 1);
-  auto* other = new LessonCardManagerPage(*center.demo.session);
+  page.set_lesson_cards_page(center->cards);
+  EXPECT_EQ(stack_pages(page).count(center->cards), 1);
+  auto* other = new LessonCardManagerPage(*center->demo.session);
   page.set_lesson_cards_page(other);
   EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
                                                 page.subjects_page, page.rooms_page, other, page.school_page,
                                                 page.no_project_page}));
   EXPECT_EQ(page.page("lesson_cards"), other);
   EXPECT_EQ(page.navigation->action_widgets, (QList<QWidget*>{page.ttf_import_button, other->create_button}));
-  delete center.cards;
+  delete center->cards;
 }
 
 TEST_F(DataCenterPageTest, SwitchingRefreshesTheSectionAndSaysSo) {
-  DataCenterPage& page = *center.page;
-  center.embed();
+  DataCenterPage& page = *center->page;
+  center->embed();
   QStringList shown;
   QObject::connect(&page, &DataCenterPage::sectionChanged, [&](const QString& key) { shown << key; });
   page.refresh(true);
@@ -148,7 +151,7 @@ TEST_F(DataCenterPageTest, SwitchingRefreshesTheSectionAndSaysSo) {
 
   // A section shows what the project holds now, without any notice between the pages.
   const int teachers = page.teachers_page->model->rowCount();
-  center.demo.session->master_data_service().add_teacher(TeacherValues{.name = "Frissen Felvett"});
+  center->demo.session->master_data_service().add_teacher(TeacherValues{.name = "Frissen Felvett"});
   EXPECT_EQ(page.teachers_page->model->rowCount(), teachers);
   EXPECT_TRUE(page.show_section("teachers"));
   EXPECT_EQ(page.teachers_page->model->rowCount(), teachers + 1);
@@ -162,7 +165,7 @@ TEST_F(DataCenterPageTest, SwitchingRefreshesTheSectionAndSaysSo) {
   page.refresh(true);
   EXPECT_EQ(page.current_section(), "lesson_cards") << "the section last used opens again";
 
-  const QString class_id = center.demo.service->project().classes.begin()->first;
+  const QString class_id = center->demo.service->project().classes.begin()->first;
   EXPECT_TRUE(page.show_class(class_id));
   EXPECT_EQ(page.current_section(), "classes");
   EXPECT_EQ(page.classes_page->selected_id(), class_id);
@@ -175,8 +178,8 @@ TEST_F(DataCenterPageTest, SwitchingRefreshesTheSectionAndSaysSo) {
 }
 
 TEST_F(DataCenterPageTest, ImportStandsJustLeftOfEachListsNewButton) {
-  DataCenterPage& page = *center.page;
-  center.embed();
+  DataCenterPage& page = *center->page;
+  center->embed();
   page.resize(1600, 900);
   page.apply_width_mode(1600);
   page.show();
@@ -213,8 +216,8 @@ TEST_F(DataCenterPageTest, ImportStandsJustLeftOfEachListsNewButton) {
 }
 
 TEST_F(DataCenterPageTest, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
-  DataCenterPage& page = *center.page;
-  center.embed();
+  DataCenterPage& page = *center->page;
+  center->embed();
   page.resize(1600, 900);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -222,9 +225,9 @@ TEST_F(DataCenterPageTest, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) 
   ASSERT_NE(page.ttf_import_button, nullptr);
   EXPECT_EQ(page.ttf_import_button->text(), "TTF feltöltése");
   EXPECT_EQ(page.ttf_import_button->accessibleName(), "KRÉTA tantárgyfelosztás feltöltése vagy cseréje");
-  EXPECT_EQ(center.cards->create_button->parentWidget(), page.navigation) << "the create button moves into the bar";
-  const auto shown = [&] { return page.ttf_import_button->isVisible() && center.cards->create_button->isVisible(); };
-  const auto hidden = [&] { return page.ttf_import_button->isHidden() && center.cards->create_button->isHidden(); };
+  EXPECT_EQ(center->cards->create_button->parentWidget(), page.navigation) << "the create button moves into the bar";
+  const auto shown = [&] { return page.ttf_import_button->isVisible() && center->cards->create_button->isVisible(); };
+  const auto hidden = [&] { return page.ttf_import_button->isHidden() && center->cards->create_button->isHidden(); };
   EXPECT_TRUE(hidden());
   ASSERT_TRUE(page.show_section("lesson_cards"));
   EXPECT_TRUE(shown());
@@ -242,8 +245,8 @@ TEST_F(DataCenterPageTest, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) 
 }
 
 TEST_F(DataCenterPageTest, EverySectionPicturedAtTwoWidths) {
-  DataCenterPage& page = *center.page;
-  ASSERT_TRUE(center.show_with_data());
+  DataCenterPage& page = *center->page;
+  ASSERT_TRUE(center->show_with_data());
   for (int width : {1600, 1300}) {
     // The width mode first: it may change what the page needs, and the picture must be of
     // the width it is named after.
@@ -263,8 +266,8 @@ TEST_F(DataCenterPageTest, EverySectionPicturedAtTwoWidths) {
 // Every section as the window shows it on a laptop and on a full HD screen: nothing is cut,
 // also inside the scrolling pages, the tables and the tab rows.
 TEST_F(DataCenterPageTest, EverySectionIsWholeOnBothScreens) {
-  DataCenterPage& page = *center.page;
-  ASSERT_TRUE(center.show_with_data());
+  DataCenterPage& page = *center->page;
+  ASSERT_TRUE(center->show_with_data());
   const QStringList keys = page.section_keys();
   EXPECT_EQ(keys.size(), 7);
   for (const QString& key : keys) {
