@@ -34,11 +34,11 @@ std::vector<KretaClassItem> school_items() {
 // A viewport width that holds three columns and that the themed selector can take.
 constexpr int THREE_COLUMN_VIEWPORT = 400;
 
-// A shown selector whose scroll viewport is `viewport_width` px wide. Its widths come from the
-// program's look, installed here rather than left to whichever test of the process ran first:
-// without it the controls are narrower and the selector takes widths the program never shows.
+// A shown selector whose scroll viewport is `viewport_width` px wide. The tests that measure it
+// install the program's look first rather than leave it to whichever test of the process ran
+// before: without it the controls are narrower and the selector takes widths the program never
+// shows.
 void show_with_viewport(KretaTimetableClassSelector& selector, int viewport_width) {
-  install_application_theme();
   selector.resize(viewport_width + 40, 420);
   selector.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&selector));
@@ -107,6 +107,7 @@ TEST(TimetableClassSelector, EverySetterEmitsOnceAndLoadingItemsNever) {
 }
 
 TEST(TimetableClassSelector, ClickingTheRowTextTogglesItsBoxButNotOnADisabledRow) {
+  install_application_theme();
   KretaTimetableClassSelector selector;
   selector.set_items(school_items());
   show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
@@ -201,6 +202,7 @@ TEST(TimetableClassSelector, ADisabledSelectorSelectsAndSuggestsNothing) {
 }
 
 TEST(TimetableClassSelector, ColumnsFollowTheViewportWidth) {
+  install_application_theme();
   const std::vector<std::pair<int, int>> cases{{100, 1}, {211, 1}, {212, 2}, {320, 3}, {643, 5}, {644, 6}, {1200, 6}};
   for (const auto& [width, columns] : cases) {
     EXPECT_EQ(KretaTimetableClassSelector::columns_for_width(width), columns) << width;
@@ -226,6 +228,7 @@ TEST(TimetableClassSelector, ColumnsFollowTheViewportWidth) {
 }
 
 TEST(TimetableClassSelector, ARowWithALongNameGrowsToShowEveryLine) {
+  install_application_theme();
   KretaTimetableClassSelector selector;
   const QString long_name = QStringLiteral("Nyelvi előkészítő évfolyam hosszú nevű osztálya");
   selector.set_items({item(QStringLiteral("9.A")), item(long_name)});
@@ -240,6 +243,7 @@ TEST(TimetableClassSelector, ARowWithALongNameGrowsToShowEveryLine) {
 }
 
 TEST(TimetableClassSelector, ASearchWithoutMatchesShowsTheEmptyTextAcrossTheColumns) {
+  install_application_theme();
   KretaTimetableClassSelector selector;
   selector.set_items(school_items());
   show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
