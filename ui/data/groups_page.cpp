@@ -13,6 +13,7 @@
 #include "ui/data/master_data_table.h"
 #include "ui/rules/inline_notice.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/chosen_id.h"
 #include "ui_system/components/combo_fields.h"
 #include "ui_system/components/event_guard.h"
 #include "ui_system/components/text_fields.h"
@@ -27,12 +28,6 @@ namespace {
 
 // How many checked groups the link confirmation names before it counts the rest.
 constexpr int NAMED_IN_PREVIEW = 8;
-
-std::optional<QString> chosen_id(const ComboField* combo) {
-  const QVariant data = combo->currentData();
-  if (!data.isValid() || data.toString().isEmpty()) return std::nullopt;
-  return data.toString();
-}
 
 // What the editor holds, as the values of a new group or as an edit of every field.
 template <class Values>

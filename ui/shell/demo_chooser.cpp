@@ -2,6 +2,7 @@
 
 #include "application/project/demo_catalog.h"
 #include "ui_system/components/buttons.h"
+#include "ui_system/components/plain_text_labels.h"
 #include "ui_system/tokens.h"
 
 #include <QBoxLayout>
@@ -31,16 +32,8 @@ constexpr MetricCell METRICS[] = {{0, 0, "osztályok", "osztály"},
                                   {1, 1, "profilok", "profil"},
                                   {2, 0, "órakártyák", "órakártya"}};
 
-QLabel* label(const QString& text, const char* object_name, QWidget* parent, bool wrap = false) {
-  auto* item = new QLabel(text, parent);
-  item->setObjectName(QString::fromLatin1(object_name));
-  item->setTextFormat(Qt::PlainText);
-  item->setWordWrap(wrap);
-  return item;
-}
-
-QLabel* badge(const QString& text, const char* object_name, QWidget* parent) {
-  QLabel* item = label(text, object_name, parent);
+QLabel* badge(const QString& text, const QString& object_name, QWidget* parent) {
+  QLabel* item = plain_text_label(object_name, text, parent);
   item->setAlignment(Qt::AlignCenter);
   item->setFixedHeight(28);
   item->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -54,6 +47,22 @@ void shape_card(QFrame* card, QVBoxLayout* layout) {
   card->setFixedHeight(454);
   layout->setContentsMargins(22, 20, 22, 20);
   layout->setSpacing(12);
+}
+
+// A card's text: its object name and what it shows.
+struct CardText {
+  QString name;
+  QString text;
+};
+
+// The title and description that open a card, each kept to a height that lines the cards up.
+void add_card_texts(QVBoxLayout& layout, const CardText& title, const CardText& description, QWidget* card) {
+  QLabel* title_label = wrapped_plain_label(title.name, title.text, card);
+  title_label->setMinimumHeight(48);
+  layout.addWidget(title_label);
+  QLabel* description_label = wrapped_plain_label(description.name, description.text, card);
+  description_label->setMaximumHeight(54);
+  layout.addWidget(description_label);
 }
 
 QString count_text(const DemoDescriptor& demo, const char* key) {
@@ -110,15 +119,11 @@ DemoProjectCard::DemoProjectCard(const DemoDescriptor& demo, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   shape_card(this, layout);
 
-  QLabel* level = badge(demo.difficulty, "ZorvekDemoDifficultyBadge", this);
+  QLabel* level = badge(demo.difficulty, QStringLiteral("ZorvekDemoDifficultyBadge"), this);
   level->setProperty("difficulty", demo.key);
   layout->addWidget(level, 0, Qt::AlignLeft);
-  QLabel* title = label(demo.title, "ZorvekDemoProjectTitle", this, true);
-  title->setMinimumHeight(48);
-  layout->addWidget(title);
-  QLabel* description = label(demo.description, "ZorvekDemoProjectDescription", this, true);
-  description->setMaximumHeight(54);
-  layout->addWidget(description);
+  add_card_texts(*layout, {QStringLiteral("ZorvekDemoProjectTitle"), demo.title},
+                 {QStringLiteral("ZorvekDemoProjectDescription"), demo.description}, this);
 
   auto* metrics = new QFrame(this);
   metrics->setObjectName(QStringLiteral("ZorvekDemoProjectMetrics"));
@@ -128,9 +133,11 @@ DemoProjectCard::DemoProjectCard(const DemoDescriptor& demo, QWidget* parent)
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(5);
   for (const MetricCell& cell : METRICS) {
-    grid->addWidget(label(QStringLiteral("%1 %2").arg(count_text(demo, cell.key), QString::fromUtf8(cell.caption)),
-                          "ZorvekDemoProjectMetric", metrics),
-                    cell.row, cell.column);
+    grid->addWidget(
+        plain_text_label(QStringLiteral("ZorvekDemoProjectMetric"),
+                         QStringLiteral("%1 %2").arg(count_text(demo, cell.key), QString::fromUtf8(cell.caption)),
+                         metrics),
+        cell.row, cell.column);
   }
   layout->addWidget(metrics);
 
@@ -140,7 +147,7 @@ DemoProjectCard::DemoProjectCard(const DemoDescriptor& demo, QWidget* parent)
   tag_grid->setContentsMargins(0, 0, 0, 0);
   tag_grid->setSpacing(6);
   for (qsizetype index = 0; index < demo.feature_tags.size(); ++index) {
-    QLabel* tag = label(demo.feature_tags.at(index), "ZorvekDemoFeatureTag", tags);
+    QLabel* tag = plain_text_label(QStringLiteral("ZorvekDemoFeatureTag"), demo.feature_tags.at(index), tags);
     tag->setAlignment(Qt::AlignCenter);
     // Two chips share the card's width: a longer one wraps rather than losing its end.
     tag->setWordWrap(true);
@@ -166,15 +173,12 @@ NewProjectChoiceCard::NewProjectChoiceCard(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   shape_card(this, layout);
 
-  layout->addWidget(badge(QStringLiteral("Saját projekt"), "ZorvekNewProjectBadge", this), 0, Qt::AlignLeft);
-  QLabel* title = label(QStringLiteral("Új projekt létrehozása"), "ZorvekNewProjectTitle", this, true);
-  title->setMinimumHeight(48);
-  layout->addWidget(title);
-  QLabel* description = label(
-      QStringLiteral("Indulj saját intézményi adatokkal, és állítsd össze az órarendet lépésről lépésre."),
-      "ZorvekNewProjectDescription", this, true);
-  description->setMaximumHeight(54);
-  layout->addWidget(description);
+  layout->addWidget(badge(QStringLiteral("Saját projekt"), QStringLiteral("ZorvekNewProjectBadge"), this), 0,
+                    Qt::AlignLeft);
+  add_card_texts(*layout, {QStringLiteral("ZorvekNewProjectTitle"), QStringLiteral("Új projekt létrehozása")},
+                 {QStringLiteral("ZorvekNewProjectDescription"),
+                  QStringLiteral("Indulj saját intézményi adatokkal, és állítsd össze az órarendet lépésről lépésre.")},
+                 this);
 
   auto* steps = new QFrame(this);
   steps->setObjectName(QStringLiteral("ZorvekNewProjectSteps"));
@@ -185,7 +189,7 @@ NewProjectChoiceCard::NewProjectChoiceCard(QWidget* parent)
   for (const QString& step :
        {QStringLiteral("1. Intézményi alapadatok"), QStringLiteral("2. Profilok és csengetési rend"),
         QStringLiteral("3. Saját projekt létrehozása")}) {
-    step_layout->addWidget(label(step, "ZorvekNewProjectStep", steps));
+    step_layout->addWidget(plain_text_label(QStringLiteral("ZorvekNewProjectStep"), step, steps));
   }
   layout->addWidget(steps);
 
@@ -196,7 +200,7 @@ NewProjectChoiceCard::NewProjectChoiceCard(QWidget* parent)
   tag_grid->setHorizontalSpacing(6);
   int column = 0;
   for (const QString& text : {QStringLiteral("Saját adatok"), QStringLiteral("Projektvarázsló")}) {
-    QLabel* tag = label(text, "ZorvekNewProjectTag", tags);
+    QLabel* tag = plain_text_label(QStringLiteral("ZorvekNewProjectTag"), text, tags);
     tag->setAlignment(Qt::AlignCenter);
     tag_grid->addWidget(tag, 0, column++);
   }
@@ -238,10 +242,13 @@ DemoProjectSelectorDialog::DemoProjectSelectorDialog(QWidget* parent)
   auto* heading = new QHBoxLayout;
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
-  texts->addWidget(label(QStringLiteral("Válassz egy kiindulási lehetőséget"), "ZorvekDemoSelectorTitle", panel_));
-  texts->addWidget(label(QStringLiteral("Nyiss meg egy írható demópéldányt, vagy hozz létre új projektet a saját "
-                                        "adataiddal."),
-                         "ZorvekDemoSelectorSubtitle", panel_, true));
+  texts->addWidget(plain_text_label(QStringLiteral("ZorvekDemoSelectorTitle"),
+                                    QStringLiteral("Válassz egy kiindulási lehetőséget"), panel_));
+  texts->addWidget(
+      wrapped_plain_label(QStringLiteral("ZorvekDemoSelectorSubtitle"),
+                          QStringLiteral("Nyiss meg egy írható demópéldányt, vagy hozz létre új projektet a saját "
+                                         "adataiddal."),
+                          panel_));
   heading->addLayout(texts, 1);
   auto* close = new IconButton(QStringLiteral("close"), QStringLiteral("A demóválasztó bezárása"), panel_);
   close->setObjectName(QStringLiteral("ZorvekDemoSelectorClose"));

@@ -20,12 +20,31 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace zorvek {
 
 namespace {
 
 // The readiness check needs a target that passes the target-file checks; nothing is written.
 QString readiness_target() { return QDir(QDir::tempPath()).filePath(QStringLiteral("zorvek-d1-kreta-readiness.xlsx")); }
+
+// The KRÉTA workbook of both weeks of the current view, of `profile` (every profile when empty),
+// for the snapshot it is planned from: the readiness check and the export plan the same.
+ExportPlanFields kreta_plan_fields(const ExportSnapshot& snapshot, const QString& profile, const QDate& validity_start,
+                                   const QDate& validity_end, const QString& output_path,
+                                   OverwritePolicy overwrite_policy) {
+  return {.kind = ExportKind::KretaTimetableXlsx,
+          .scope = TimetableScope::CurrentView,
+          .profile_ids = profile.isEmpty() ? QStringList() : QStringList{profile},
+          .validity_start = validity_start,
+          .validity_end = validity_end,
+          .week_selection = WeekSelection::Both,
+          .output_path = output_path,
+          .overwrite_policy = overwrite_policy,
+          .expected_project_revision = snapshot.project_revision,
+          .snapshot_fingerprint = snapshot.fingerprint};
+}
 
 }  // namespace
 
@@ -47,17 +66,8 @@ ExportPreflightResult OutputFlows::output_center_preflight(const QDate& validity
                                                            const QString& profile_id) const {
   const ExportSnapshot snapshot = window_.snapshot();
   const QString profile = profile_id.isEmpty() ? snapshot.selected_profile_id : profile_id;
-  const ExportPlan plan(ExportPlanFields{.kind = ExportKind::KretaTimetableXlsx,
-                                         .scope = TimetableScope::CurrentView,
-                                         .profile_ids = profile.isEmpty() ? QStringList() : QStringList{profile},
-                                         .validity_start = validity_start,
-                                         .validity_end = validity_end,
-                                         .week_selection = WeekSelection::Both,
-                                         .output_path = readiness_target(),
-                                         .overwrite_policy = OverwritePolicy::Replace,
-                                         .expected_project_revision = snapshot.project_revision,
-                                         .snapshot_fingerprint = snapshot.fingerprint});
-  return run_export_preflight(snapshot, plan);
+  return run_export_preflight(snapshot, ExportPlan(kreta_plan_fields(snapshot, profile, validity_start, validity_end,
+                                                                     readiness_target(), OverwritePolicy::Replace)));
 }
 
 void OutputFlows::start_kreta_export(const QDate& validity_start, const QDate& validity_end,
@@ -80,17 +90,10 @@ void OutputFlows::start_kreta_export(const QDate& validity_start, const QDate& v
     return;
   }
   try {
-    const ExportPlan plan(ExportPlanFields{.kind = ExportKind::KretaTimetableXlsx,
-                                           .scope = TimetableScope::CurrentView,
-                                           .profile_ids = profile.isEmpty() ? QStringList() : QStringList{profile},
-                                           .validity_start = validity_start,
-                                           .validity_end = validity_end,
-                                           .week_selection = WeekSelection::Both,
-                                           .output_path = target,
-                                           .overwrite_policy = exists ? OverwritePolicy::Replace : OverwritePolicy::Fail,
-                                           .expected_project_revision = snapshot.project_revision,
-                                           .snapshot_fingerprint = snapshot.fingerprint,
-                                           .allow_critical_errors = allow_critical_errors});
+    ExportPlanFields fields = kreta_plan_fields(snapshot, profile, validity_start, validity_end, target,
+                                                exists ? OverwritePolicy::Replace : OverwritePolicy::Fail);
+    fields.allow_critical_errors = allow_critical_errors;
+    const ExportPlan plan(std::move(fields));
     const ExportPreflightResult preflight = export_coordinator_->preflight(snapshot, plan);
     if (!preflight.allows(allow_critical_errors)) throw ExportBlockedError(preflight);
     const ExportCoordinator* coordinator = export_coordinator_.get();

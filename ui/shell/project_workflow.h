@@ -120,6 +120,9 @@ class ProjectWorkflow : public QObject {
   bool restore_project_backup(const std::optional<QString>& backup_path = std::nullopt);
   bool confirm_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt);
   UnsavedChangesDecision unsaved_decision(std::optional<UnsavedChangesDecision> decision = std::nullopt);
+  // What becomes of the open project's unsaved changes, as `decision` or the user says, with a
+  // save done when chosen: Cancel when the project stays open, also when that save fails.
+  UnsavedChangesDecision settle_unsaved(std::optional<UnsavedChangesDecision> decision = std::nullopt);
   // "save", "discard" or "cancel" in any letter case; any other text is cancel.
   static UnsavedChangesDecision decision_from_text(const QString& text);
   // A planning run works on a copy of the open project and would outlive it: another project

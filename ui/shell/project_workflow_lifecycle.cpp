@@ -169,16 +169,9 @@ bool ProjectWorkflow::prepare_shutdown(bool for_update) {
   bool discard = false;
   if (feedback_.interactive_prompts() && !suppress_close_prompt_) {
     if (window_.has_project() && project_service_.dirty()) {
-      switch (unsaved_decision()) {
-        case UnsavedChangesDecision::Cancel:
-          return false;
-        case UnsavedChangesDecision::Save:
-          if (!save_project()) return false;
-          break;
-        case UnsavedChangesDecision::Discard:
-          discard = true;
-          break;
-      }
+      const UnsavedChangesDecision settled = settle_unsaved();
+      if (settled == UnsavedChangesDecision::Cancel) return false;
+      discard = settled == UnsavedChangesDecision::Discard;
     } else if (!for_update &&
                !feedback_.ask({.title = QStringLiteral("ZORVEK Ridevuz bezárása"),
                                .text = QStringLiteral("Biztosan bezárod a ZORVEK Ridevuzt?"),

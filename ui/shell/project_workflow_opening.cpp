@@ -40,17 +40,15 @@ UnsavedChangesDecision ProjectWorkflow::unsaved_decision(std::optional<UnsavedCh
   return dialogs_.unsaved_changes(feedback_.dialog_parent());
 }
 
+UnsavedChangesDecision ProjectWorkflow::settle_unsaved(std::optional<UnsavedChangesDecision> decision) {
+  const UnsavedChangesDecision settled = unsaved_decision(decision);
+  if (settled == UnsavedChangesDecision::Save && !save_project()) return UnsavedChangesDecision::Cancel;
+  return settled;
+}
+
 bool ProjectWorkflow::confirm_unsaved(std::optional<UnsavedChangesDecision> decision) {
   if (!window_.has_project() || !project_service_.dirty()) return true;
-  switch (unsaved_decision(decision)) {
-    case UnsavedChangesDecision::Save:
-      return save_project();
-    case UnsavedChangesDecision::Discard:
-      return true;
-    case UnsavedChangesDecision::Cancel:
-      return false;
-  }
-  return false;
+  return settle_unsaved(decision) != UnsavedChangesDecision::Cancel;
 }
 
 bool ProjectWorkflow::refuse_during_planning_run() {
@@ -126,16 +124,9 @@ bool ProjectWorkflow::open_project(const std::optional<QString>& path, std::opti
 
   std::optional<QString> discarded_project_id;
   if (window_.has_project() && project_service_.dirty()) {
-    switch (unsaved_decision(unsaved)) {
-      case UnsavedChangesDecision::Cancel:
-        return false;
-      case UnsavedChangesDecision::Save:
-        if (!save_project()) return false;
-        break;
-      case UnsavedChangesDecision::Discard:
-        discarded_project_id = project_service_.project().metadata.id;
-        break;
-    }
+    const UnsavedChangesDecision settled = settle_unsaved(unsaved);
+    if (settled == UnsavedChangesDecision::Cancel) return false;
+    if (settled == UnsavedChangesDecision::Discard) discarded_project_id = project_service_.project().metadata.id;
   }
 
   try {

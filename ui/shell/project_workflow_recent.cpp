@@ -188,9 +188,8 @@ bool ProjectWorkflow::open_demo_project(const QString& key, std::optional<Unsave
   if (background_work_.refuse_while_running() || refuse_during_planning_run()) return false;
   std::optional<UnsavedChangesDecision> settled;
   if (window_.has_project() && project_service_.dirty()) {
-    settled = unsaved_decision(unsaved);
+    settled = settle_unsaved(unsaved);
     if (*settled == UnsavedChangesDecision::Cancel) return false;
-    if (*settled == UnsavedChangesDecision::Save && !save_project()) return false;
   }
   QString copy;
   try {

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace zorvek::testing {
 namespace {
@@ -68,17 +69,27 @@ void lay_out_for_screen(DataCenterPage& page, QSize screen) {
 
 #define REQUIRE_DEMO(center) ASSERT_TRUE((center).page) << "the build writes demo-projects beside the program"
 
+// The data center over the first demonstration school, in the program's look.
+class DataCenterPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Before the pages are built: they take their sizes from the look.
+    install_application_theme();
+    center.emplace();
+    REQUIRE_DEMO(*center);
+  }
+
+  std::optional<DataCenter> center;
+};
+
 QList<QWidget*> stack_pages(const DataCenterPage& page) {
   QList<QWidget*> widgets;
   for (int index = 0; index < page.stack->count(); ++index) widgets << page.stack->widget(index);
   return widgets;
 }
 
-TEST(DataCenterPage, ANewDataCenterShowsTheNoProjectPage) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
-  DataCenterPage& page = *center.page;
+TEST_F(DataCenterPageTest, ANewDataCenterShowsTheNoProjectPage) {
+  DataCenterPage& page = *center->page;
   EXPECT_EQ(page.stack->currentWidget(), page.no_project_page);
   EXPECT_TRUE(page.navigation->isHidden());
   EXPECT_EQ(page.current_section(), "");
@@ -92,45 +103,39 @@ TEST(DataCenterPage, ANewDataCenterShowsTheNoProjectPage) {
   EXPECT_EQ(asked_open.count(), 1);
 }
 
-TEST(DataCenterPage, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
-  DataCenterPage& page = *center.page;
+TEST_F(DataCenterPageTest, TheSectionsStandInOrderWithTheLessonCardsBeforeTheSchool) {
+  DataCenterPage& page = *center->page;
   EXPECT_EQ(DataCenterPage::section_order(),
             QStringList({"teachers", "classes", "groups", "subjects", "rooms", "lesson_cards", "school"}));
   EXPECT_FALSE(page.show_section("lesson_cards")) << "not there before it is embedded";
   EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
                                                 page.subjects_page, page.rooms_page, page.school_page,
                                                 page.no_project_page}));
-  center.embed();
+  center->embed();
   EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
-                                                page.subjects_page, page.rooms_page, center.cards, page.school_page,
+                                                page.subjects_page, page.rooms_page, center->cards, page.school_page,
                                                 page.no_project_page}));
   EXPECT_EQ(page.section_keys(),
             QStringList({"teachers", "classes", "groups", "subjects", "rooms", "school", "lesson_cards"}));
-  EXPECT_TRUE(center.cards->heading->isHidden());
-  EXPECT_TRUE(center.cards->back_button->isHidden());
+  EXPECT_TRUE(center->cards->heading->isHidden());
+  EXPECT_TRUE(center->cards->back_button->isHidden());
 
   // The same page again changes nothing; another one takes its place.
-  page.set_lesson_cards_page(center.cards);
-  EXPECT_EQ(stack_pages(page).count(center.cards), 1);
-  auto* other = new LessonCardManagerPage(*center.demo.session);
+  page.set_lesson_cards_page(center->cards);
+  EXPECT_EQ(stack_pages(page).count(center->cards), 1);
+  auto* other = new LessonCardManagerPage(*center->demo.session);
   page.set_lesson_cards_page(other);
   EXPECT_EQ(stack_pages(page), (QList<QWidget*>{page.teachers_page, page.classes_page, page.groups_page,
                                                 page.subjects_page, page.rooms_page, other, page.school_page,
                                                 page.no_project_page}));
   EXPECT_EQ(page.page("lesson_cards"), other);
   EXPECT_EQ(page.navigation->action_widgets, (QList<QWidget*>{page.ttf_import_button, other->create_button}));
-  delete center.cards;
+  delete center->cards;
 }
 
-TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
-  DataCenterPage& page = *center.page;
-  center.embed();
+TEST_F(DataCenterPageTest, SwitchingRefreshesTheSectionAndSaysSo) {
+  DataCenterPage& page = *center->page;
+  center->embed();
   QStringList shown;
   QObject::connect(&page, &DataCenterPage::sectionChanged, [&](const QString& key) { shown << key; });
   page.refresh(true);
@@ -146,7 +151,7 @@ TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
 
   // A section shows what the project holds now, without any notice between the pages.
   const int teachers = page.teachers_page->model->rowCount();
-  center.demo.session->master_data_service().add_teacher(TeacherValues{.name = "Frissen Felvett"});
+  center->demo.session->master_data_service().add_teacher(TeacherValues{.name = "Frissen Felvett"});
   EXPECT_EQ(page.teachers_page->model->rowCount(), teachers);
   EXPECT_TRUE(page.show_section("teachers"));
   EXPECT_EQ(page.teachers_page->model->rowCount(), teachers + 1);
@@ -160,7 +165,7 @@ TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
   page.refresh(true);
   EXPECT_EQ(page.current_section(), "lesson_cards") << "the section last used opens again";
 
-  const QString class_id = center.demo.service->project().classes.begin()->first;
+  const QString class_id = center->demo.service->project().classes.begin()->first;
   EXPECT_TRUE(page.show_class(class_id));
   EXPECT_EQ(page.current_section(), "classes");
   EXPECT_EQ(page.classes_page->selected_id(), class_id);
@@ -172,12 +177,9 @@ TEST(DataCenterPage, SwitchingRefreshesTheSectionAndSaysSo) {
   EXPECT_EQ(page.current_section(), "classes");
 }
 
-TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
-  DataCenterPage& page = *center.page;
-  center.embed();
+TEST_F(DataCenterPageTest, ImportStandsJustLeftOfEachListsNewButton) {
+  DataCenterPage& page = *center->page;
+  center->embed();
   page.resize(1600, 900);
   page.apply_width_mode(1600);
   page.show();
@@ -213,12 +215,9 @@ TEST(DataCenterPage, ImportStandsJustLeftOfEachListsNewButton) {
   EXPECT_FALSE(page.import_buttons.contains("lesson_cards"));
 }
 
-TEST(DataCenterPage, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
-  DataCenterPage& page = *center.page;
-  center.embed();
+TEST_F(DataCenterPageTest, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
+  DataCenterPage& page = *center->page;
+  center->embed();
   page.resize(1600, 900);
   page.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -226,9 +225,9 @@ TEST(DataCenterPage, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
   ASSERT_NE(page.ttf_import_button, nullptr);
   EXPECT_EQ(page.ttf_import_button->text(), "TTF feltöltése");
   EXPECT_EQ(page.ttf_import_button->accessibleName(), "KRÉTA tantárgyfelosztás feltöltése vagy cseréje");
-  EXPECT_EQ(center.cards->create_button->parentWidget(), page.navigation) << "the create button moves into the bar";
-  const auto shown = [&] { return page.ttf_import_button->isVisible() && center.cards->create_button->isVisible(); };
-  const auto hidden = [&] { return page.ttf_import_button->isHidden() && center.cards->create_button->isHidden(); };
+  EXPECT_EQ(center->cards->create_button->parentWidget(), page.navigation) << "the create button moves into the bar";
+  const auto shown = [&] { return page.ttf_import_button->isVisible() && center->cards->create_button->isVisible(); };
+  const auto hidden = [&] { return page.ttf_import_button->isHidden() && center->cards->create_button->isHidden(); };
   EXPECT_TRUE(hidden());
   ASSERT_TRUE(page.show_section("lesson_cards"));
   EXPECT_TRUE(shown());
@@ -245,12 +244,9 @@ TEST(DataCenterPage, TheUploadAndCreateButtonsShowOnlyWithTheLessonCards) {
   EXPECT_EQ(uploads.count(), 1);
 }
 
-TEST(DataCenterPage, EverySectionPicturedAtTwoWidths) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
-  DataCenterPage& page = *center.page;
-  ASSERT_TRUE(center.show_with_data());
+TEST_F(DataCenterPageTest, EverySectionPicturedAtTwoWidths) {
+  DataCenterPage& page = *center->page;
+  ASSERT_TRUE(center->show_with_data());
   for (int width : {1600, 1300}) {
     // The width mode first: it may change what the page needs, and the picture must be of
     // the width it is named after.
@@ -269,12 +265,9 @@ TEST(DataCenterPage, EverySectionPicturedAtTwoWidths) {
 
 // Every section as the window shows it on a laptop and on a full HD screen: nothing is cut,
 // also inside the scrolling pages, the tables and the tab rows.
-TEST(DataCenterPage, EverySectionIsWholeOnBothScreens) {
-  install_application_theme();
-  DataCenter center;
-  REQUIRE_DEMO(center);
-  DataCenterPage& page = *center.page;
-  ASSERT_TRUE(center.show_with_data());
+TEST_F(DataCenterPageTest, EverySectionIsWholeOnBothScreens) {
+  DataCenterPage& page = *center->page;
+  ASSERT_TRUE(center->show_with_data());
   const QStringList keys = page.section_keys();
   EXPECT_EQ(keys.size(), 7);
   for (const QString& key : keys) {

@@ -31,7 +31,13 @@ std::vector<KretaClassItem> school_items() {
           item(QStringLiteral("10.A")), item(QStringLiteral("10.B")), item(QStringLiteral("11.A"), {}, false)};
 }
 
-// A shown selector whose scroll viewport is `viewport_width` px wide.
+// A viewport width that holds three columns and that the themed selector can take.
+constexpr int THREE_COLUMN_VIEWPORT = 400;
+
+// A shown selector whose scroll viewport is `viewport_width` px wide. The tests that measure it
+// install the program's look first rather than leave it to whichever test of the process ran
+// before: without it the controls are narrower and the selector takes widths the program never
+// shows.
 void show_with_viewport(KretaTimetableClassSelector& selector, int viewport_width) {
   selector.resize(viewport_width + 40, 420);
   selector.show();
@@ -101,9 +107,10 @@ TEST(TimetableClassSelector, EverySetterEmitsOnceAndLoadingItemsNever) {
 }
 
 TEST(TimetableClassSelector, ClickingTheRowTextTogglesItsBoxButNotOnADisabledRow) {
+  install_application_theme();
   KretaTimetableClassSelector selector;
   selector.set_items(school_items());
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   QSignalSpy changes(&selector, &KretaTimetableClassSelector::selectionChanged);
   KretaClassRow* row = selector.row(QStringLiteral("9.B"));
   QTest::mouseClick(row, Qt::LeftButton, {}, row->label->geometry().center());
@@ -195,6 +202,7 @@ TEST(TimetableClassSelector, ADisabledSelectorSelectsAndSuggestsNothing) {
 }
 
 TEST(TimetableClassSelector, ColumnsFollowTheViewportWidth) {
+  install_application_theme();
   const std::vector<std::pair<int, int>> cases{{100, 1}, {211, 1}, {212, 2}, {320, 3}, {643, 5}, {644, 6}, {1200, 6}};
   for (const auto& [width, columns] : cases) {
     EXPECT_EQ(KretaTimetableClassSelector::columns_for_width(width), columns) << width;
@@ -205,7 +213,7 @@ TEST(TimetableClassSelector, ColumnsFollowTheViewportWidth) {
   }
   KretaTimetableClassSelector selector;
   selector.set_items(many);
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   EXPECT_EQ(used_columns(selector), 3);
   show_with_viewport(selector, 644);
   EXPECT_EQ(used_columns(selector), 6);
@@ -220,23 +228,25 @@ TEST(TimetableClassSelector, ColumnsFollowTheViewportWidth) {
 }
 
 TEST(TimetableClassSelector, ARowWithALongNameGrowsToShowEveryLine) {
+  install_application_theme();
   KretaTimetableClassSelector selector;
   const QString long_name = QStringLiteral("Nyelvi előkészítő évfolyam hosszú nevű osztálya");
   selector.set_items({item(QStringLiteral("9.A")), item(long_name)});
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   const KretaClassRow* short_row = selector.row(QStringLiteral("9.A"));
   const KretaClassRow* long_row = selector.row(long_name);
   // A one-line row is as high as its check box and the row's margins.
   EXPECT_EQ(short_row->minimumHeight(), 22 + 8);
-  const int label_width = (320 - 2 * 4) / 3 - 38;
+  const int label_width = (THREE_COLUMN_VIEWPORT - 2 * 4) / 3 - 38;
   EXPECT_EQ(long_row->minimumHeight(), long_row->label->heightForWidth(label_width) + 8);
   EXPECT_GT(long_row->minimumHeight(), 2 * short_row->minimumHeight());
 }
 
 TEST(TimetableClassSelector, ASearchWithoutMatchesShowsTheEmptyTextAcrossTheColumns) {
+  install_application_theme();
   KretaTimetableClassSelector selector;
   selector.set_items(school_items());
-  show_with_viewport(selector, 320);
+  show_with_viewport(selector, THREE_COLUMN_VIEWPORT);
   selector.search->setText(QStringLiteral("12.Z"));
   ASSERT_FALSE(selector.empty_label->isHidden());
   int row = 0;

@@ -9,11 +9,10 @@
 namespace zorvek::testing {
 namespace {
 
-using AutomaticPlanningHookupTest = WindowFixture;
+using AutomaticPlanningHookupTest = SchoolWindowFixture;
 
 TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   window.resize(1400, 860);
   const bool unplaced_in_view = !window.session().visible_unplaced().isEmpty();
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
@@ -35,8 +34,7 @@ TEST_F(AutomaticPlanningHookupTest, TheBatchPlanningEntryOpensThePlanningPage) {
 }
 
 TEST_F(AutomaticPlanningHookupTest, AnAppliedPlanReturnsToTheEditorWithItsCount) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   auto* page =
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));

@@ -15,11 +15,11 @@
 namespace zorvek::testing {
 namespace {
 
-using ChecksHookupTest = WindowFixture;
+using ChecksHookupTest = SchoolWindowFixture;
+using ChecksDemoSchoolHookupTest = WindowFixture;
 
 TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ChecksPage* page = window.workspace_pages().checks_page();
   ASSERT_EQ(window.page_navigator().page(MainWindow::ChecksIndex), page);
   window.run_command(QStringLiteral("validate"));
@@ -35,8 +35,7 @@ TEST_F(ChecksHookupTest, ValidateShowsThePageAndRunsTheChecks) {
 }
 
 TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   window.show_checks();
   const auto& placements = window.session().project().placements;
   ASSERT_FALSE(placements.empty());
@@ -48,7 +47,7 @@ TEST_F(ChecksHookupTest, AJumpToAPlacedFindingOpensTheEditor) {
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::DataCenterIndex);
 }
 
-TEST_F(ChecksHookupTest, EveryKretaExportFindingIsNamedByItsOwnType) {
+TEST_F(ChecksDemoSchoolHookupTest, EveryKretaExportFindingIsNamedByItsOwnType) {
   MainWindow& window = make_window();
   // The school of two profiles, whose laboratory blocks are double lessons.
   ASSERT_TRUE(window.project_workflow().open_demo_project(QStringLiteral("combined_school")));

@@ -44,8 +44,8 @@
 namespace zorvek::testing {
 namespace {
 
-using DataCenterHookupTest = WindowFixture;
-
+using DataCenterHookupTest = SchoolWindowFixture;
+using DataCenterWithoutProjectHookupTest = WindowFixture;
 
 template <typename Records>
 QString id_named(const Records& records, const QString& name) {
@@ -62,8 +62,7 @@ void choose(QComboBox* combo, const QString& id) {
 }
 
 TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   window.page_navigator().set_primary_context(QStringLiteral("Adatok"));
   DataCenterPage* center = window.workspace_pages().data_center();
   ASSERT_EQ(window.page_navigator().page(MainWindow::DataCenterIndex), center);
@@ -94,7 +93,7 @@ TEST_F(DataCenterHookupTest, TheDataPageIsTheDataCenterWithItsSectionsInOrder) {
   EXPECT_EQ(center->current_section(), "classes");
 }
 
-TEST_F(DataCenterHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) {
+TEST_F(DataCenterWithoutProjectHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.show_data_center());
   DataCenterPage* center = window.workspace_pages().data_center();
@@ -109,8 +108,7 @@ TEST_F(DataCenterHookupTest, WithoutAProjectTheDataCenterShowsItsNoProjectPage) 
 }
 
 TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.show_data_center());
   DataCenterPage* center = window.workspace_pages().data_center();
   center->import_buttons.value("subjects")->click();
@@ -125,8 +123,7 @@ TEST_F(DataCenterHookupTest, ImportRequestsAskForTheWorkbook) {
 }
 
 TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   window.show();
   QTest::mouseClick(window.header()->button(QStringLiteral("Adatok")), Qt::LeftButton);
   ASSERT_EQ(window.pages()->currentWidget(), window.workspace_pages().data_center());
@@ -148,8 +145,7 @@ TEST_F(DataCenterHookupTest, WithAProjectOpenTheDataPageLeadsToTheImportCenter) 
 }
 
 TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.show_data_center());
   DataCenterPage* center = window.workspace_pages().data_center();
   ASSERT_TRUE(center->show_section("subjects"));
@@ -176,8 +172,7 @@ TEST_F(DataCenterHookupTest, TheNewCommandCreatesInTheSectionShown) {
 }
 
 TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.timetable_editor().show_site_travel_times());
   EXPECT_EQ(window.pages()->currentWidget(), window.workspace_pages().data_center());
   EXPECT_EQ(window.workspace_pages().data_center()->current_section(), "school");
@@ -185,8 +180,7 @@ TEST_F(DataCenterHookupTest, TheTravelTimesOpenInTheSchoolSection) {
 }
 
 TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.show_checks());
   DataCenterPage* center = window.workspace_pages().data_center();
   emit window.workspace_pages().checks_page()->entityRequested(QStringLiteral("t2"));
@@ -200,8 +194,7 @@ TEST_F(DataCenterHookupTest, AnEntityOfAFindingOpensSelectedInItsList) {
 }
 
 TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   const TimetableRule group = window.session().conflict_group_service().create(QStringLiteral("Angol és fizika"),
                                                                                {QStringLiteral("g1"), QStringLiteral("g2")});
   window.page_navigator().set_primary_context(QStringLiteral("Kapcsolatok"));
@@ -232,9 +225,8 @@ TEST_F(DataCenterHookupTest, ConflictGroupRequestsLeadToTheChecksAndTheEditor) {
 }
 
 TEST_F(DataCenterHookupTest, MasterDataMadeInTheDataCenterIsTaughtPlacedSavedAndReopened) {
-  const QString file = project_file(QStringLiteral("iskola.zorvek"));
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(file));
+  const QString file = path(QStringLiteral("iskola.zorvek"));
+  MainWindow& window = *window_;
   window.page_navigator().set_primary_context(QStringLiteral("Adatok"));
   DataCenterPage* center = window.workspace_pages().data_center();
 

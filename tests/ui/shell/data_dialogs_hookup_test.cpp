@@ -9,11 +9,11 @@
 namespace zorvek::testing {
 namespace {
 
-using DataDialogsHookupTest = WindowFixture;
+using DataDialogsHookupTest = SchoolWindowFixture;
+using DataDialogsWithoutProjectHookupTest = WindowFixture;
 
 TEST_F(DataDialogsHookupTest, TheSettingsCommandOpensOneDialogOverTheProject) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   window.run_command(QStringLiteral("settings"));
   auto* dialog = window.findChild<SettingsDialog*>();
   ASSERT_NE(dialog, nullptr);
@@ -28,7 +28,7 @@ TEST_F(DataDialogsHookupTest, TheSettingsCommandOpensOneDialogOverTheProject) {
   teachers->reject();
 }
 
-TEST_F(DataDialogsHookupTest, WithoutAProjectTheCommandsLeadToTheStartCenter) {
+TEST_F(DataDialogsWithoutProjectHookupTest, WithoutAProjectTheCommandsLeadToTheStartCenter) {
   MainWindow& window = make_window();
   EXPECT_EQ(window.open_settings_dialog(), nullptr);
   EXPECT_EQ(window.pages()->currentIndex(), MainWindow::StartCenterIndex);

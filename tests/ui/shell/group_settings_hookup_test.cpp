@@ -6,13 +6,12 @@
 namespace zorvek::testing {
 namespace {
 
-using GroupSettingsHookupTest = WindowFixture;
+using GroupSettingsHookupTest = SchoolWindowFixture;
 
 // Without the opener a selection of groups that is no A/B bundle could not be linked from the
 // lesson-card manager at all.
 TEST_F(GroupSettingsHookupTest, TheManagerCanOpenTheGroupSettings) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   EXPECT_TRUE(static_cast<bool>(window.workspace_pages().data_center()->lesson_cards->open_group_parallel_settings));
 }
 

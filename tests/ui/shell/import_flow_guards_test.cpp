@@ -4,6 +4,7 @@
 #include "application/project/project_service.h"
 #include "importing/import_errors.h"
 #include "tests/importing/assignment_workbook_fixture.h"
+#include "tests/ui/shell/scripted_wizard_run.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/import_flows.h"
@@ -26,23 +27,6 @@ namespace {
 using ImportFlowGuardsTest = WindowFixture;
 
 const QString STILL_RUNNING = QStringLiteral("Egy import vagy kimenet még fut. Várd meg a végét, vagy szakítsd meg.");
-
-// The embedded wizard: while it "runs", `probe` acts on the window; it then ends rejected.
-class ProbingWizard final : public ImportWizardRun {
- public:
-  explicit ProbingWizard(std::function<void()> probe) : probe_(std::move(probe)) {}
-  QWidget* widget() override { return &widget_; }
-  int exec() override {
-    probe_();
-    return QDialog::Rejected;
-  }
-  bool committed() const override { return false; }
-  QString success_message() const override { return {}; }
-
- private:
-  std::function<void()> probe_;
-  QWidget widget_;
-};
 
 TEST_F(ImportFlowGuardsTest, DestroyingTheWindowDuringAnImportStepStopsTheTaskAndEndsItsThread) {
   MainWindow& window = make_window(false);
@@ -101,7 +85,7 @@ TEST_F(ImportFlowGuardsTest, WhileTheEmbeddedWizardRunsClosingOpeningAndCreating
   bool wizard_ran = false;
   answers_.imports.import_wizard = [&](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
     EXPECT_TRUE(request.embedded);
-    return std::make_unique<ProbingWizard>([&] {
+    return std::make_unique<ScriptedWizardRun>(ScriptedWizardRun::Ending::Rejected, [&](QWidget*) {
       wizard_ran = true;
       QWidget* wizard = window.background_work().embedded_wizard();
       ASSERT_NE(wizard, nullptr);

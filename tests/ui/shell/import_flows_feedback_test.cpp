@@ -14,6 +14,7 @@
 
 #include "tests/importing/assignment_workbook_fixture.h"
 #include "tests/ui/shell/recording_feedback.h"
+#include "tests/ui/shell/scripted_wizard_run.h"
 #include "tests/ui/shell/window_fixture.h"
 
 #include <QDialog>
@@ -27,23 +28,6 @@
 
 namespace zorvek::testing {
 namespace {
-
-// The embedded wizard's run: `during` looks at the window while it runs; it then fails.
-class FailingWizard final : public ImportWizardRun {
- public:
-  explicit FailingWizard(std::function<void(QWidget*)> during) : during_(std::move(during)) {}
-  QWidget* widget() override { return &widget_; }
-  int exec() override {
-    during_(&widget_);
-    throw std::runtime_error("a varázsló összeomlott");
-  }
-  bool committed() const override { return false; }
-  QString success_message() const override { return {}; }
-
- private:
-  std::function<void(QWidget*)> during_;
-  QWidget widget_;
-};
 
 // The import flows over a fake feedback, a page stack and the demonstration project. What the
 // window does for them is recorded among the feedback's events as "window: …", so that the
@@ -230,7 +214,7 @@ TEST_F(ImportFlowsFeedbackTest, TheEmbeddedWizardHidesTheBarsAndTheWindowComesBa
   bool ran = false;
   answers_.imports.import_wizard = [&](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
     EXPECT_TRUE(request.embedded);
-    return std::make_unique<FailingWizard>([&](QWidget* wizard) {
+    return std::make_unique<ScriptedWizardRun>(ScriptedWizardRun::Ending::Fails, [&](QWidget* wizard) {
       ran = true;
       EXPECT_EQ(pages_.currentWidget(), wizard) << "the wizard runs as the current page";
       EXPECT_EQ(work_.embedded_wizard(), wizard) << "it counts as work under way";

@@ -4,6 +4,7 @@
 #include "importing/sources/kreta_master_data/master_data_contracts.h"
 #include "importing/sources/kreta_teaching_assignments/teaching_assignments_contract.h"
 #include "tests/importing/workbook_fixture.h"
+#include "tests/ui/shell/scripted_wizard_run.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/import/import_center_page.h"
 #include "ui/shell/background_work.h"
@@ -32,23 +33,6 @@ using ImportFlowsTest = WindowFixture;
 using test::write_xlsx;
 
 const QString BUSY = QStringLiteral("Már folyamatban van egy importellenőrzés.");
-
-// A wizard that commits through `commit` (which may change nothing) and ends accepted.
-class CommittingWizard final : public ImportWizardRun {
- public:
-  explicit CommittingWizard(std::function<void()> commit) : commit_(std::move(commit)) {}
-  QWidget* widget() override { return &widget_; }
-  int exec() override {
-    commit_();
-    return QDialog::Accepted;
-  }
-  bool committed() const override { return true; }
-  QString success_message() const override { return QStringLiteral("Az import kész."); }
-
- private:
-  std::function<void()> commit_;
-  QWidget widget_;
-};
 
 void write_teachers(const QString& path, int rows) {
   std::vector<QStringList> table{{QStringLiteral("Tanár neve"), QStringLiteral("Oktatási azonosító"),
@@ -166,7 +150,8 @@ TEST_F(ImportFlowsTest, OnlyACommitThatChangedTheProjectClearsTheUndoHistory) {
     ImportWizardRequest seen;
     answers_.imports.import_wizard = [&](QWidget*, ImportWizardRequest request, ImportWizardRequests) {
       seen = request;
-      return std::make_unique<CommittingWizard>([&] {
+      // The wizard commits (which may change nothing) and ends accepted.
+      return std::make_unique<ScriptedWizardRun>(ScriptedWizardRun::Ending::Committed, [&](QWidget*) {
         if (!c.changes_project) return;
         ProjectAggregate copy = service_->project();
         copy.metadata.notes = QStringLiteral("importált");

@@ -22,11 +22,6 @@ namespace {
 
 using LazyPagesTest = WindowFixture;
 
-const MainWindow::PageIndex LAZY_PAGES[] = {MainWindow::ImportCenterIndex,  MainWindow::DataCenterIndex,
-                                            MainWindow::RelationshipsIndex, MainWindow::ChecksIndex,
-                                            MainWindow::OutputCenterIndex,  MainWindow::PrintingCenterIndex,
-                                            MainWindow::AutomaticPlanningIndex};
-
 void expect_no_heavy_page(MainWindow& window) {
   for (const MainWindow::PageIndex index : LAZY_PAGES) EXPECT_FALSE(window.page_navigator().page_built(index)) << index;
   EXPECT_TRUE(window.findChildren<DataCenterPage*>().isEmpty());

@@ -15,11 +15,10 @@
 namespace zorvek::testing {
 namespace {
 
-using LessonCardHookupTest = WindowFixture;
+using LessonCardHookupTest = SchoolWindowFixture;
 
 TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   DataCenterPage* data_center = window.workspace_pages().data_center();
   ASSERT_EQ(window.page_navigator().page(MainWindow::DataCenterIndex), data_center);
   // The card shelf's manage button is the way into the section.
@@ -38,8 +37,7 @@ TEST_F(LessonCardHookupTest, TheDataCenterHoldsTheManagerAsItsLessonCardsSection
 }
 
 TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.show_lesson_card_manager());
   LessonCardManagerPage* manager = window.workspace_pages().data_center()->lesson_cards;
   for (const auto& [width, compact] : {std::pair{1365, true}, {1366, false}, {1200, true}, {1500, false}}) {
@@ -50,8 +48,7 @@ TEST_F(LessonCardHookupTest, TheWindowWidthDecidesTheManagersMode) {
 }
 
 TEST_F(LessonCardHookupTest, AHiddenManagerWaitsAndAFailureOfItsOwnIsShown) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   window.show();
   ASSERT_TRUE(window.show_lesson_card_manager());
   LessonCardManagerPage* manager = window.workspace_pages().data_center()->lesson_cards;

@@ -2,12 +2,12 @@
 
 #include "domain/project_aggregate.h"
 #include "exporting/errors.h"
-#include "exporting/os_open.h"
 #include "exporting/snapshots.h"
 #include "ui/shell/background_work.h"
 #include "ui/shell/window_dialogs.h"
 
 #include "tests/ui/shell/recording_feedback.h"
+#include "tests/ui/shell/recording_opener.h"
 #include "tests/ui/shell/window_fixture.h"
 
 #include <QDialog>
@@ -20,16 +20,6 @@
 
 namespace zorvek::testing {
 namespace {
-
-class CountingOpener final : public SystemOpener {
- public:
-  bool open_url(const QUrl& url) override {
-    urls << url;
-    return !refuse;
-  }
-  QList<QUrl> urls;
-  bool refuse = false;
-};
 
 // The output flows over a fake feedback and an empty project that no output accepts; what
 // the window does for them is recorded in `window_events`.
@@ -71,7 +61,7 @@ class OutputFlowsFeedbackTest : public ::testing::Test {
                                                          .progress_parent = [this] { return &window_; }}};
   ScriptedAnswers answers_;
   WindowDialogs dialogs_;
-  CountingOpener opener_;
+  RecordingOpener opener_;
   QDialog* open_dialog_ = nullptr;
   QStringList window_events;
 };

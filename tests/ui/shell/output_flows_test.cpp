@@ -4,9 +4,9 @@
 #include "application/project/project_service.h"
 #include "exporting/errors.h"
 #include "exporting/filenames.h"
-#include "exporting/os_open.h"
 #include "exporting/snapshots.h"
 #include "tests/exporting/workbook_reader.h"
+#include "tests/ui/shell/recording_opener.h"
 #include "tests/ui/shell/window_fixture.h"
 #include "ui/shell/output_flows.h"
 #include "ui/shell/window_output_names.h"
@@ -41,18 +41,6 @@
 
 namespace zorvek::testing {
 namespace {
-
-// Takes every file and folder the window would hand to the system; with `refuse` the system
-// has no program for them.
-class RecordingOpener : public SystemOpener {
- public:
-  bool open_url(const QUrl& url) override {
-    urls << url;
-    return !refuse;
-  }
-  QList<QUrl> urls;
-  bool refuse = false;
-};
 
 // Presses "Megszakítás" as soon as an output's progress dialog shows, before its task starts.
 class CancelOnShow : public QObject {

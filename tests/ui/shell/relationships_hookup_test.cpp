@@ -13,11 +13,10 @@
 namespace zorvek::testing {
 namespace {
 
-using RelationshipsHookupTest = WindowFixture;
+using RelationshipsHookupTest = SchoolWindowFixture;
 
 TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.show_relationships());
   auto* workspace = qobject_cast<RelationshipsWorkspace*>(window.page_navigator().page(MainWindow::RelationshipsIndex));
   ASSERT_NE(workspace, nullptr);
@@ -34,8 +33,7 @@ TEST_F(RelationshipsHookupTest, TheRulesListStandsOnTheRelationshipsPage) {
 }
 
 TEST_F(RelationshipsHookupTest, ThePlanningPageOffersTheParallelOverview) {
-  MainWindow& window = make_window();
-  ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+  MainWindow& window = *window_;
   ASSERT_TRUE(window.timetable_editor().show_batch_placement_plan());
   auto* planning =
       qobject_cast<AutomaticPlanningWorkspace*>(window.page_navigator().page(MainWindow::AutomaticPlanningIndex));

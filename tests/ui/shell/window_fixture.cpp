@@ -152,6 +152,12 @@ void WindowFixture::SetUp() {
 
 void WindowFixture::TearDown() { window_.reset(); }
 
+void SchoolWindowFixture::SetUp() {
+  WindowFixture::SetUp();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(make_window().project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
+}
+
 MainWindow& WindowFixture::make_window(bool interactive_prompts,
                                                 std::optional<EditorDecisionProvider> editor_decisions) {
   window_.reset();

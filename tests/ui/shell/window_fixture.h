@@ -5,6 +5,7 @@
 #include "application/project/settings_store.h"
 #include "persistence/sqlite_project_repository.h"
 #include "ui/shell/main_window.h"
+#include "ui/shell/page_navigator.h"
 #include "ui/shell/project_workflow.h"
 
 #include <QSettings>
@@ -22,6 +23,12 @@
 #include <vector>
 
 namespace zorvek::testing {
+
+// The workspaces the window builds only when one is first asked for.
+inline constexpr PageNavigator::PageIndex LAZY_PAGES[] = {
+    PageNavigator::ImportCenterIndex, PageNavigator::DataCenterIndex,     PageNavigator::RelationshipsIndex,
+    PageNavigator::ChecksIndex,       PageNavigator::OutputCenterIndex,   PageNavigator::PrintingCenterIndex,
+    PageNavigator::AutomaticPlanningIndex};
 
 // Answers for the window's questions, given in advance, and a record of what was asked.
 struct ScriptedAnswers {
@@ -82,6 +89,13 @@ class WindowFixture : public ::testing::Test {
   // The printer and print dialogs of the windows' outputs; the platform's when none.
   std::shared_ptr<const NativePrintFactories> print_factories_;
   std::unique_ptr<MainWindow> window_;
+};
+
+// A window with a project file of rich_project() at "iskola.zorvek" open, where a test starts
+// from the school rather than from the start center.
+class SchoolWindowFixture : public WindowFixture {
+ protected:
+  void SetUp() override;
 };
 
 }  // namespace zorvek::testing

@@ -15,11 +15,6 @@ namespace {
 
 using WorkspacePagesTest = WindowFixture;
 
-const PageNavigator::PageIndex LAZY_PAGES[] = {PageNavigator::ImportCenterIndex,     PageNavigator::DataCenterIndex,
-                                               PageNavigator::RelationshipsIndex,    PageNavigator::ChecksIndex,
-                                               PageNavigator::OutputCenterIndex,     PageNavigator::PrintingCenterIndex,
-                                               PageNavigator::AutomaticPlanningIndex};
-
 TEST_F(WorkspacePagesTest, WhatTheWindowAsksOfPagesNotBuiltBuildsNone) {
   MainWindow& window = make_window();
   ASSERT_TRUE(window.project_workflow().open_project(project_file(QStringLiteral("iskola.zorvek"))));
