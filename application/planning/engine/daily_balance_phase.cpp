@@ -64,8 +64,8 @@ void DailyBalancePhase::improve_global_daily_balance(std::vector<PlannedAssignme
   // give it (on 760 lessons the presolve outlasted both attempts and nothing came back), so
   // only the deep run, with its longer time, asks it; the others leave that time to the
   // quality passes.
-  const bool large = planner_.strategy().identifier == u"deep" && movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
-  if (!large && movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT) return;
+  const bool large = movable.size() > LARGE_GLOBAL_FRONTIER_LIMIT;
+  if (large && planner_.strategy().identifier != u"deep") return;
   std::sort(movable.begin(), movable.end(), code_point_less);
 
   const OrderedMap<QString, Placement> baseline = planner_.session().placements();

@@ -692,18 +692,20 @@ FeasibilityResult FeasibilityService::run(const PlanningSnapshot& snapshot,
           [&](const SearchBudget& budget) {
             FeasibilityRunOptions stage = staged;
             stage.budget = budget;
-            FeasibilityResult ending = PlacementRun(snapshot, stage, groundwork).run();
-            if (!groundwork.best_ending || ends_better(ending, *groundwork.best_ending, snapshot.project)) {
-              groundwork.best_ending = ending;
-            }
-            return ending;
+            return PlacementRun(snapshot, stage, groundwork).run();
           },
       .settled = [](const FeasibilityResult& result) { return !continues_after(result); },
       .cancelled = [](const FeasibilityResult& result) { return result.status == FeasibilityStatus::Cancelled; },
       .ends_better = [&](const FeasibilityResult& candidate,
                          const FeasibilityResult& kept) { return ends_better(candidate, kept, snapshot.project); },
       .set_elapsed_ms = [](FeasibilityResult& result, double elapsed_ms) { result.elapsed_ms = elapsed_ms; },
-      .depth_ended = options.depth_ended,
+      // Each depth's ending is the better one the staging kept, which the next deeper stage
+      // goes on from.
+      .depth_ended =
+          [&](const SearchBudget& budget, const FeasibilityResult& ending) {
+            groundwork.best_ending = ending;
+            if (options.depth_ended) options.depth_ended(budget, ending);
+          },
   };
   return run_in_depth_stages(options.budget, options.clock, staging);
 }
