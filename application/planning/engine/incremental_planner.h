@@ -27,6 +27,7 @@
 
 namespace zorvek {
 
+struct ConstructionRunContext;
 
 using PlannerProgress = std::function<void(int done, int total, const QString& stage)>;
 
@@ -338,6 +339,22 @@ class IncrementalPlacementPlanner {
                                                       const BatchCompoundOption& option) const;
 
  private:
+  // The stages of the construction run over its shared lists (construction_run.cpp and the
+  // files beside it).
+  void sort_out_unplannable(ConstructionRunContext& context);
+  void index_schedulable(ConstructionRunContext& context);
+  void take_starting_plan(ConstructionRunContext& context);
+  void run_construction_phases(ConstructionRunContext& context);
+  void place_cross_profile_units(ConstructionRunContext& context);
+  void place_mixed_units(ConstructionRunContext& context);
+  QSet<QString> fixed_period_group_ids(const ConstructionRunContext& context);
+  void run_frontier_phase(ConstructionRunContext& context, const QStringList& lesson_ids);
+  void defer_unreached_cards(ConstructionRunContext& context);
+  void run_mending_rounds(ConstructionRunContext& context);
+  bool cover_the_few(ConstructionRunContext& context);
+  void explain_leftovers(ConstructionRunContext& context);
+  IncrementalPlanOutcome run_outcome(ConstructionRunContext& context);
+
   PlannedAssignment assignment_for(const QString& lesson_id, const QString& profile_id, GridCell target,
                                    const PlacementPreview& preview) const;
   QStringList class_set(const LessonCard& card) const;

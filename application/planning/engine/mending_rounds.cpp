@@ -1,0 +1,92 @@
+#include "application/planning/engine/construction_run_context.h"
+#include "application/planning/engine/incremental_planner.h"
+
+namespace zorvek {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Rounds of placing what is left by ejection chains, mending the rules judged on the whole
+// plan and the authoritative check.
+constexpr int MENDING_ROUNDS = 8;
+// Rounds that end with as many cards as they began with, and still another round follows: the
+// walk after the chains starts from another timetable or seed each time, and a card placed is
+// worth more than the quality phases would make of the time.
+constexpr int STALLED_ROUNDS = 2;
+// The most cards left out that the exact neighbourhood repair takes on between the rounds.
+constexpr int EXACT_REPAIR_MOST_CARDS = 10;
+
+// The plan a round began with, given back when the round ends with fewer cards.
+struct KeptRound {
+  OrderedMap<QString, Placement> placements;
+  ConstructionState state;
+  DeferredByProfile deferred_by_profile;
+};
+
+}  // namespace
+
+// The few cards a checked plan still leaves out go to the exact repair of the neighbourhoods
+// around them, which holds every mandatory rule: the walk places them on the grid at once
+// but breaks a student's day or a teacher's minimum that the check then takes them back for.
+// Many cards left make too many neighbourhoods; those the chains and the walk place faster.
+// A quick run has no time for the solves before its deadline.
+bool IncrementalPlacementPlanner::cover_the_few(ConstructionRunContext& context) {
+  ConstructionState& state = context.state;
+  const int left = static_cast<int>(context.schedulable_ids.size()) - context.placed_count();
+  if (strategy_.identifier == u"quick" || left <= 0 || left > EXACT_REPAIR_MOST_CARDS || stop_requested()) {
+    return false;
+  }
+  const int before = context.placed_count();
+  improve_global_coverage(context.schedulable_ids, state.assignments, state.deferrals, context.deferred_by_profile,
+                          state.completed, state.total);
+  return context.placed_count() > before;
+}
+
+// What the construction left is placed by ejection chains before the rules judged on the
+// whole plan are mended, so that the mending works on the fuller timetable; then the check.
+// The cards it takes back, and what the chains find from the new timetable, get the same
+// again while a round ends with more cards placed.
+// A round that ends with fewer cards than it began with (the mending ran out of time and the
+// check took whole days back) gives way to the plan it began with, checked.
+void IncrementalPlacementPlanner::run_mending_rounds(ConstructionRunContext& context) {
+  ConstructionState& state = context.state;
+  const QStringList& frontier = context.schedulable_ids;
+  // A shallower run's checked plan has had the chains and the walk already.
+  if (context.continued) cover_the_few(context);
+  const auto keep = [&] { return KeptRound{session_.placements(), state, context.deferred_by_profile}; };
+  const auto restore = [&](const KeptRound& kept) {
+    session_.restore_placements(kept.placements);
+    state = kept.state;
+    context.deferred_by_profile = kept.deferred_by_profile;
+  };
+  int stalled = 0;
+  for (int round = 0; round < MENDING_ROUNDS; ++round) {
+    if (state.assignments.empty() || stop_requested()) break;
+    const int before = context.placed_count();
+    const KeptRound entry = keep();
+    repair_by_ejection(frontier, state.assignments, state.deferrals, context.deferred_by_profile, state.completed,
+                       state.total, /*whole_plan_rules_follow=*/true);
+    if (round > 0 && context.placed_count() <= before) {
+      if (cover_the_few(context) || ++stalled <= STALLED_ROUNDS) continue;
+      break;
+    }
+    if (!stop_requested()) close_whole_plan_rules(frontier, state.assignments, state.total);
+    // The check runs at the deadline too: the mending may have left students' days over their
+    // gap limit for it, and the final check would take those days back whole.
+    check_first_plan(frontier, state, context.deferred_by_profile);
+    cover_the_few(context);
+    if (context.placed_count() > before) continue;
+    if (context.placed_count() == before && ++stalled <= STALLED_ROUNDS) continue;
+    if (context.placed_count() < before) {
+      const KeptRound mended = keep();
+      restore(entry);
+      // Only the first round began with a plan that no check has seen.
+      if (round == 0) check_first_plan(frontier, state, context.deferred_by_profile);
+      if (context.placed_count() < static_cast<int>(mended.state.assignments.size())) restore(mended);
+    }
+    break;
+  }
+}
+
+}  // namespace zorvek
