@@ -3,6 +3,7 @@
 #include "application/planning/engine/compiled_planning_problem.h"
 #include "application/planning/engine/compiled_problem_cache.h"
 #include "application/planning/engine/ejection_search.h"
+#include "application/planning/engine/ejection_take_backs.h"
 #include "application/planning/engine/incremental_planner.h"
 #include "application/planning/engine/quality_move_support.h"
 
@@ -129,7 +130,8 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
   const auto tolerated = [&](const CheckIssue& issue) {
     return allowed.contains(issue.fingerprint) || (whole_plan_rules_follow && is_whole_plan_rule_type(issue.check_type));
   };
-  // A unit named in a new error leaves the grid.
+  // A unit named in a new error leaves the grid; for a teacher's week over its days limit, only
+  // the units on her days that cost the fewest lessons.
   bool clean = false;
   for (int round = 0; round < VALIDATION_ROUNDS; ++round) {
     const PlacementPreview preview = evaluate_whole_plan();
@@ -142,8 +144,10 @@ void IncrementalPlacementPlanner::repair_by_ejection(const QStringList& frontier
     bool removed = false;
     for (const CheckIssue& issue : preview.errors) {
       if (tolerated(issue)) continue;
-      QStringList cards = issue.lesson_card_ids;
-      for (const QString& placement_id : issue.placement_ids) cards.push_back(card_of_placement.value(placement_id));
+      QStringList named = issue.lesson_card_ids;
+      for (const QString& placement_id : issue.placement_ids) named.push_back(card_of_placement.value(placement_id));
+      const QStringList cards = ejection_take_backs(issue, named, session_.project().placements,
+                                                    [&](const QString& id) { return unit_of.contains(id); });
       for (const QString& id : cards) {
         const CompiledUnit* unit = unit_of.value(id);
         if (unit == nullptr) continue;

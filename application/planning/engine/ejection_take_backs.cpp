@@ -1,0 +1,51 @@
+#include "application/planning/engine/ejection_take_backs.h"
+
+#include "domain/sorted_texts.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace zorvek {
+
+namespace {
+
+constexpr QStringView WEEKLY_DAYS_CHECK_TYPE = u"teacher_weekly_days_max";
+
+QStringList moved_only(const QStringList& named, const std::function<bool(const QString&)>& movable) {
+  QStringList cards;
+  for (const QString& id : named) {
+    if (movable(id)) cards.push_back(id);
+  }
+  return cards;
+}
+
+}  // namespace
+
+QStringList ejection_take_backs(const CheckIssue& issue, const QStringList& named,
+                                const OrderedMap<QString, Placement>& placements,
+                                const std::function<bool(const QString&)>& movable) {
+  if (issue.check_type != WEEKLY_DAYS_CHECK_TYPE) return moved_only(named, movable);
+  // Per teaching day: her named lessons there, and whether all of them moved.
+  std::map<QString, std::pair<QStringList, bool>> days;
+  for (const QString& id : sorted_distinct(named)) {
+    const Placement* placement = placements.find(id);
+    if (placement == nullptr) continue;
+    auto& [cards, all_moved] = days.try_emplace(placement->teaching_day_id, QStringList{}, true).first->second;
+    cards.push_back(id);
+    all_moved = all_moved && movable(id);
+  }
+  std::vector<std::pair<qsizetype, QString>> emptiable;
+  for (const auto& [day, entry] : days) {
+    if (entry.second) emptiable.emplace_back(entry.first.size(), day);
+  }
+  const std::size_t surplus = static_cast<std::size_t>(std::max(1, issue.violation_value));
+  if (emptiable.size() < surplus) return moved_only(named, movable);
+  std::sort(emptiable.begin(), emptiable.end());
+  QStringList cards;
+  for (std::size_t k = 0; k < surplus; ++k) cards += days.at(emptiable[k].second).first;
+  return cards;
+}
+
+}  // namespace zorvek

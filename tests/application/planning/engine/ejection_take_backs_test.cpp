@@ -1,0 +1,73 @@
+// After the ejection chains and the walk, a teacher's week over her days limit gives up only
+// her moved lessons on the days that cost the fewest of them; every other new error takes
+// back all the moved cards it names.
+
+#include "application/planning/engine/ejection_take_backs.h"
+
+#include "domain/sorted_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace zorvek {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct TakeBackCase {
+  const char* name;
+  QString check_type;
+  int violation_value;
+  std::map<QString, int> lessons_by_day;  // teaching day: her lessons there, cards <day>-<n>
+  QStringList unmoved;                    // cards the search did not move
+  QStringList expected;
+};
+
+TEST(EjectionTakeBacksTest, AWeekOverItsDaysLimitGivesUpItsCheapestMovedDays) {
+  const std::map<QString, int> week{{"d1", 3}, {"d2", 1}, {"d3", 2}};
+  const std::vector<TakeBackCase> cases{
+      {"one day too many: the day with one lesson", u"teacher_weekly_days_max"_s, 1, week, {}, {"d2-1"}},
+      {"two days too many: the two lightest days", u"teacher_weekly_days_max"_s, 2, week, {}, {"d2-1", "d3-1", "d3-2"}},
+      {"a day with a lesson that did not move stays taught",
+       u"teacher_weekly_days_max"_s,
+       1,
+       week,
+       {"d2-1"},
+       {"d3-1", "d3-2"}},
+      {"too few days to empty: every moved lesson",
+       u"teacher_weekly_days_max"_s,
+       2,
+       week,
+       {"d2-1", "d3-2"},
+       {"d1-1", "d1-2", "d1-3", "d3-1"}},
+      {"another error: every moved card it names",
+       u"teacher_daily_max"_s,
+       1,
+       week,
+       {"d1-1"},
+       {"d1-2", "d1-3", "d2-1", "d3-1", "d3-2"}},
+  };
+  for (const TakeBackCase& test : cases) {
+    OrderedMap<QString, Placement> placements;
+    QStringList named;
+    for (const auto& [day, count] : test.lessons_by_day) {
+      for (int n = 1; n <= count; ++n) {
+        const QString id = day + u'-' + QString::number(n);
+        placements.insert_or_assign(id, Placement{.id = u"p-"_s + id,
+                                                  .lesson_card_id = id,
+                                                  .teaching_day_id = day,
+                                                  .bell_period_id = u"l"_s + QString::number(n)});
+        named.push_back(id);
+      }
+    }
+    const CheckIssue issue{.check_type = test.check_type, .violation_value = test.violation_value};
+    const QStringList cards =
+        ejection_take_backs(issue, named, placements, [&](const QString& id) { return !test.unmoved.contains(id); });
+    EXPECT_EQ(sorted_distinct(cards), test.expected) << test.name;
+  }
+}
+
+}  // namespace
+}  // namespace zorvek
