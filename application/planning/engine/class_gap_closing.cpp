@@ -129,7 +129,10 @@ void IncrementalPlacementPlanner::close_whole_plan_rules(const QStringList& fron
          .mandatory_only = true});
     ++lns_neighborhoods;
     lns_states += found.iterations;
-    if (mandatory_measures(found.after) >= mandatory_measures(found.before)) continue;
+    // A walk that finds nothing better ends the closing: the next try would start from the
+    // same plan with only another seed, and on a large school it spends seconds failing again
+    // that the check and the repairs after it put to better use.
+    if (mandatory_measures(found.after) >= mandatory_measures(found.before)) return;
     const OrderedMap<QString, Placement> baseline = session_.placements();
     const QSet<QString> allowed = other_error_fingerprints(entry);
     const std::vector<const CompiledUnit*> changed = apply_compiled_starts(session_, problem, found.starts);
