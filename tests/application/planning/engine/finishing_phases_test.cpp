@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <memory>
 
 namespace zorvek {
@@ -400,6 +403,58 @@ TEST_F(CoverageTest, NeighbourhoodsStopWhenTheirShareOfTheTimeIsSpentAndNoFailed
     detached->restore_placements(baseline);
     state = saved_state;
     deferred = saved_deferred;
+  }
+}
+
+// A plan handed on with a consecutive pair of k4's left out, which the ejection chains do not
+// move and whose neighbourhood only a solve longer than the first one places: the run goes on
+// placing with a longer limit instead of settling for the partial plan's gap reduction, and
+// the complete plan breaks no mandatory rule.
+TEST_F(CoverageTest, ARunHandedAnIncompletePlanGoesOnPlacingBeforeTheGapReduction) {
+  // Forty-two cards: too many for the two left out to have the whole timetable solved at once.
+  construct(40);
+  QJsonObject& pair = school.relate("pair", "immediately_follows", "x1", "x2").config;
+  const QJsonObject settings{{"minimum_periods", 0},
+                             {"minimum_minutes", 0},
+                             {"directed", true},
+                             {"same_day", true},
+                             {"allowed_break_ids", QJsonArray{}},
+                             {"week_mode", "every"}};
+  for (auto setting = settings.begin(); setting != settings.end(); ++setting)
+    pair.insert(setting.key(), setting.value());
+  detached = std::make_unique<PlanningWorkspace>(school.valid_project(), PlanningView{.profile_id = "p"});
+  for (const PlannedAssignment& assignment : state.assignments) {
+    ASSERT_TRUE(detached->move_lesson(assignment.lesson_id, assignment.target, "p", std::nullopt));
+  }
+  const double first_solve_s = PlannerOptions{}.coverage_neighbourhood_time_limit_s;
+  for (const PlannerStrategy& strategy : {PlannerStrategy::normal(), PlannerStrategy::deep()}) {
+    const std::string name = strategy.identifier.toStdString();
+    PlanningWorkspace workspace(detached->project(), PlanningView{.profile_id = "p"});
+    FakeGlobalModel placing{.extra = {{"x1", {"d1", "l1"}}, {"x2", {"d1", "l2"}}}, .complete = true};
+    FakeGlobalModel failing;
+    double longest_pair_solve_s = 0.0;
+    QStringList stages;
+    IncrementalPlacementPlanner planner(
+        workspace, strategy,
+        {.progress = [&](int, int, const QString& stage) { stages.push_back(stage); },
+         .begin_quality_phase = [] {},
+         .global_solve =
+             [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
+               if (!request.lesson_ids.contains("x1")) return failing(session, request);
+               longest_pair_solve_s = std::max(longest_pair_solve_s, request.construction_time_limit_s);
+               return request.construction_time_limit_s > first_solve_s ? placing(session, request)
+                                                                        : failing(session, request);
+             },
+         // Neighbourhoods of the pair and its competitors, never the whole frontier at once.
+         .coverage_neighbourhood_limit = 8,
+         .starting_assignments = state.assignments});
+    const IncrementalPlanOutcome outcome = planner.run(frontier);
+    EXPECT_GT(longest_pair_solve_s, first_solve_s) << name;
+    EXPECT_EQ(static_cast<qsizetype>(outcome.assignments.size()), frontier.size()) << name;
+    EXPECT_TRUE(outcome.deferrals.empty()) << name;
+    EXPECT_FALSE(stages.contains(u"A szabályos részterv lyukasóráinak csökkentése"_qs)) << name;
+    EXPECT_TRUE(stages.contains(u"Az első teljes órarendi terv elkészült"_qs)) << name;
+    EXPECT_TRUE(workspace.checks().evaluate_placement_snapshot(workspace.ordered_placements()).errors.empty()) << name;
   }
 }
 
