@@ -505,9 +505,10 @@ TEST_F(CoverageTest, TheGlobalDailyBalanceTriesASecondAttemptAndKeepsOnlyAStrict
   EXPECT_TRUE(unused.requests.empty());
 }
 
-// A complete plan of more movable cards than a large frontier: a normal run leaves it to the
-// quality passes without asking the global model, a deep run asks it once.
-TEST_F(FinishingRunTest, OnlyADeepRunAsksTheGlobalModelToBalanceALargeCompletePlan) {
+// A complete plan of more movable cards than a large frontier: a normal run and a deep run
+// without the large global construction's time leave it to the quality passes without asking
+// the global model; a run with that time asks it once, with that time as its limit.
+TEST_F(FinishingRunTest, OnlyARunWithTheLargeConstructionsTimeAsksTheGlobalModelToBalanceALargeCompletePlan) {
   const int classes = LARGE_GLOBAL_FRONTIER_LIMIT / 30 + 1;  // each with a full week of thirty lessons
   for (int index = 0; index < classes; ++index) {
     const QString class_id = QStringLiteral("c%1").arg(index);
@@ -520,8 +521,14 @@ TEST_F(FinishingRunTest, OnlyADeepRunAsksTheGlobalModelToBalanceALargeCompletePl
     }
   }
   ASSERT_GT(school.project.placements.size(), static_cast<std::size_t>(LARGE_GLOBAL_FRONTIER_LIMIT));
-  for (const auto& [strategy, asked] :
-       {std::pair{PlannerStrategy::normal(), 0u}, std::pair{PlannerStrategy::deep(), 1u}}) {
+  struct Case {
+    PlannerStrategy strategy;
+    bool large_construction;
+    std::size_t asked;
+  };
+  for (const auto& [strategy, large_construction, asked] :
+       {Case{PlannerStrategy::normal(), false, 0u}, Case{PlannerStrategy::deep(), false, 0u},
+        Case{PlannerStrategy::very_deep(), true, 1u}}) {
     PlanningWorkspace detached(school.valid_project(), PlanningView{.profile_id = "p"});
     std::vector<PlannedAssignment> records;
     for (const Placement& placement : detached.ordered_placements()) {
@@ -533,11 +540,16 @@ TEST_F(FinishingRunTest, OnlyADeepRunAsksTheGlobalModelToBalanceALargeCompletePl
     const OrderedMap<QString, Placement> entry = detached.placements();
     FakeGlobalModel model{.complete = true};
     IncrementalPlacementPlanner planner(
-        detached, strategy, {.global_solve = [&](PlanningWorkspace& session, const GlobalPlacementRequest& request) {
-          return model(session, request);
-        }});
+        detached, strategy,
+        {.global_solve = [&](PlanningWorkspace& session,
+                             const GlobalPlacementRequest& request) { return model(session, request); },
+         .large_global_construction = large_construction,
+         .global_construction_time_limit_s = 150.0});
     DailyBalancePhase(planner).improve_global_daily_balance(records, static_cast<int>(records.size()));
-    EXPECT_EQ(model.requests.size(), asked) << strategy.identifier.toStdString();
+    ASSERT_EQ(model.requests.size(), asked) << strategy.identifier.toStdString();
+    if (asked > 0) {
+      EXPECT_EQ(model.requests[0].construction_time_limit_s, 150.0);
+    }
     EXPECT_EQ(detached.project().placements, entry) << strategy.identifier.toStdString();
   }
 }
